@@ -1,0 +1,16 @@
+# Compiler, linker and cache settings.
+find_program(HALVORN_CCACHE ccache)
+if(HALVORN_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        ${HALVORN_CCACHE})
+endif()
+
+find_program(HALVORN_LLD ld.lld)
+if(HALVORN_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=lld)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+endif()

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QByteArray>
+#include <QList>
+#include <QHash>
+#include <QMap>
+#include <vector>
+#include <map>
+#include <memory>
+#include <string>

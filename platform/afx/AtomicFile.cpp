@@ -1,0 +1,233 @@
+#include "platform/afx/AtomicFile.h"
+
+#include "platform/afx/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CAtomicFile, CFile)
+
+namespace {
+
+const AtomicWriteFaults* g_atomicWriteFaults = nullptr;
+
+QByteArray AtomicNativePath(const CString& path) { return QFile::encodeName(path.ToQString()); }
+
+CFileException AtomicOsException(int osError, const CString& fileName)
+{
+    return CFileException(CFileException::OsErrorToException(osError), osError, fileName.ToQString());
+}
+
+void AtomicSyncFolder(const QString& folder)
+{
+    // Makes the rename itself durable; the new file is already complete, so a failure here is not
+    // a failure of the save.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+CAtomicFile::CAtomicFile() = default;
+
+CAtomicFile::CAtomicFile(const CString& targetPath, UINT nOpenFlags)
+{
+    CFileException error;
+    if (!Open(targetPath, nOpenFlags, &error))
+        throw error;
+}
+
+CAtomicFile::~CAtomicFile()
+{
+    if (m_fd < 0)
+        return;
+    // Without an exception on the way this is a save that was never closed: say so in the log.
+    if (std::uncaught_exceptions() <= m_nUncaughtAtOpen)
+        qWarning("%s was not saved: the file was not closed", qUtf8Printable(m_strTargetPath.ToQString()));
+    Discard();
+}
+
+bool CAtomicFile::Open(const CString& targetPath, UINT nOpenFlags, CFileException* pError)
+{
+    Discard();
+    m_nWritten = 0;
+    m_bFailed = false;
+    m_nUncaughtAtOpen = std::uncaught_exceptions();
+
+    QString target = QDir::cleanPath(QFileInfo(targetPath.ToQString()).absoluteFilePath());
+    auto fail = [&](int osError) {
+        if (pError)
+            *pError = AtomicOsException(osError, CString(target));
+        return false;
+    };
+    if (targetPath.IsEmpty())
+        return fail(ENOENT);
+
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isSymLink()) {
+        const QString resolved = targetInfo.canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+
+    struct stat st = {};
+    bool exists = false;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        exists = true;
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        if ((st.st_mode & S_IWUSR) == 0 || ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+            return fail(EACCES);
+    }
+
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const int access = (nOpenFlags & 0x3) == modeWrite ? O_WRONLY : O_RDWR;
+    int fd = -1;
+    QString temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+               QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16).rightJustified(6, u'0') +
+               QLatin1String(".tmp");
+        fd = ::open(QFile::encodeName(temp).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+
+    m_strTargetPath = CString(target);
+    m_strTempPath = CString(temp);
+    AttachDescriptor(fd, m_strTargetPath);
+    return true;
+}
+
+void CAtomicFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0)
+        ThrowNotOpen();
+    try {
+        if (g_atomicWriteFaults && g_atomicWriteFaults->failAfterBytes >= 0) {
+            const auto limit = static_cast<ULONGLONG>(g_atomicWriteFaults->failAfterBytes);
+            if (m_nWritten + nCount > limit) {
+                // Part of the write gets through, as when the disk fills up during it.
+                const auto part = static_cast<UINT>(limit > m_nWritten ? limit - m_nWritten : 0);
+                CFile::Write(lpBuf, part);
+                m_nWritten += part;
+                ThrowOsError(ENOSPC);
+            }
+        }
+        CFile::Write(lpBuf, nCount);
+        m_nWritten += nCount;
+    } catch (const CFileException& e) {
+        // The temporary file is incomplete now: a later Close must not put it in place.
+        m_failure = e;
+        m_bFailed = true;
+        throw;
+    }
+}
+
+void CAtomicFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    if (m_bFailed) {
+        Discard();
+        throw m_failure;
+    }
+
+    int error = 0;
+    if (g_atomicWriteFaults && g_atomicWriteFaults->failSync)
+        error = EIO;
+    else if (::fsync(m_fd) != 0)
+        error = errno;
+    if (error != 0) {
+        Discard();
+        ThrowOsError(error);
+    }
+
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        error = errno;
+        ::unlink(AtomicNativePath(m_strTempPath).constData());
+        m_strTempPath.Empty();
+        ThrowOsError(error);
+    }
+
+    if (g_atomicWriteFaults && g_atomicWriteFaults->failRename)
+        error = EACCES;
+    else if (::rename(AtomicNativePath(m_strTempPath).constData(), AtomicNativePath(m_strTargetPath).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(AtomicNativePath(m_strTempPath).constData());
+        m_strTempPath.Empty();
+        ThrowOsError(error);
+    }
+    m_strTempPath.Empty();
+    AtomicSyncFolder(QFileInfo(m_strTargetPath.ToQString()).absolutePath());
+}
+
+void CAtomicFile::Abort() { Discard(); }
+
+void CAtomicFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_strTempPath.IsEmpty()) {
+        ::unlink(AtomicNativePath(m_strTempPath).constData());
+        m_strTempPath.Empty();
+    }
+}
+
+bool WriteFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError)
+{
+    try {
+        WriteFileAtomicallyOrThrow(path, bytes);
+        return true;
+    } catch (const CFileException& e) {
+        if (pError)
+            *pError = e;
+        return false;
+    }
+}
+
+void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes)
+{
+    CAtomicFile file(path);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const auto chunk = static_cast<UINT>(std::min<qsizetype>(left, 1 << 30));
+        file.Write(data, chunk);
+        data += chunk;
+        left -= chunk;
+    }
+    file.Close();
+}
+
+ScopedAtomicWriteFaults::ScopedAtomicWriteFaults(const AtomicWriteFaults& faults)
+    : m_faults(faults), m_previous(g_atomicWriteFaults)
+{
+    g_atomicWriteFaults = &m_faults;
+}
+
+ScopedAtomicWriteFaults::~ScopedAtomicWriteFaults() { g_atomicWriteFaults = m_previous; }

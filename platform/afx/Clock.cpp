@@ -1,0 +1,64 @@
+#include "platform/afx/Clock.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+namespace afx_clock {
+
+// nullptr means the system clock.
+std::atomic<const IClock*>& InstalledClock()
+{
+    static std::atomic<const IClock*> clock{nullptr};
+    return clock;
+}
+
+const CSystemClock& SystemClock()
+{
+    static const CSystemClock clock;
+    return clock;
+}
+
+} // namespace afx_clock
+
+COleDateTime CSystemClock::Now() const
+{
+    // Whole seconds, as the runtime's time() gives them.
+    return COleDateTime(QDateTime::currentDateTime());
+}
+
+const IClock& GetClock()
+{
+    const IClock* clock = afx_clock::InstalledClock().load(std::memory_order_acquire);
+    return clock != nullptr ? *clock : afx_clock::SystemClock();
+}
+
+const IClock* SetClock(const IClock* clock)
+{
+    return afx_clock::InstalledClock().exchange(clock, std::memory_order_acq_rel);
+}
+
+ScopedFixedClock::ScopedFixedClock(const COleDateTime& now) : m_now(now)
+{
+    m_previous = SetClock(this);
+}
+
+ScopedFixedClock::~ScopedFixedClock()
+{
+    SetClock(m_previous);
+}
+
+COleDateTime ScopedFixedClock::Now() const
+{
+    return m_now;
+}
+
+void ScopedFixedClock::Set(const COleDateTime& now)
+{
+    m_now = now;
+}
+
+void ScopedFixedClock::Advance(const COleDateTimeSpan& span)
+{
+    m_now += span;
+}

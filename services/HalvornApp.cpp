@@ -1,0 +1,355 @@
+#include "services/HalvornApp.h"
+
+#include "platform/afx/StringTable.h"
+#include "services/DataFolders.h"
+#include "services/Languages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace {
+
+CHalvornApp* g_pHalvornApp = nullptr;
+
+constexpr int kLongProfileTextPiece = 250;
+
+// An argument that stands for an option rather than a file: "-x", or "/x" unless it names a file
+// (on this platform absolute paths begin with a slash too).
+bool IsCommandLineOption(const QString& argument)
+{
+    if (argument.startsWith(u'-')) {
+        return true;
+    }
+    return argument.startsWith(u'/') && !QFileInfo::exists(argument);
+}
+
+QStringList ProcessArguments()
+{
+    return QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+}
+
+}  // namespace
+
+CHalvornApp* AfxGetHalvornApp() { return g_pHalvornApp; }
+
+CHalvornApp& TheApp()
+{
+    if (!g_pHalvornApp) {
+        qFatal("the application object is used before it exists");
+    }
+    return *g_pHalvornApp;
+}
+
+CHalvornApp::CHalvornApp() : CWinAppProfile(u"Halvorn"), m_pPreviousApp(g_pHalvornApp)
+{
+    g_pHalvornApp = this;
+}
+
+CHalvornApp::~CHalvornApp()
+{
+    if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {
+        AfxSetResourceStrings(nullptr);
+    }
+    if (g_pHalvornApp == this) {
+        g_pHalvornApp = m_pPreviousApp;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Languages and resources
+
+void CHalvornApp::InitLanguageTables()
+{
+    m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = m_nProgramLanguage;
+    m_mapLanguageLibrary.clear();
+    for (int id = 0; id < LANGUAGE_COUNT; ++id) {
+        m_mapGroupCommandLanguage[GetLanguageGroupCommand(id)] = id;
+        const CString pack = GetLanguageResourcePackName(id);
+        if (!pack.IsEmpty()) {
+            m_mapLanguageLibrary[id] = pack;
+        }
+    }
+}
+
+void CHalvornApp::ApplyLanguageCommandLine() { ApplyLanguageCommandLine(ProcessArguments()); }
+
+void CHalvornApp::ApplyLanguageCommandLine(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals < 0) {
+            continue;
+        }
+        if (CString(argument.left(equals)).CompareNoCase(CString(u"/lang")) != 0) {
+            continue;
+        }
+        CString code(argument.mid(equals + 1));
+        code.MakeUpper();
+        // The code becomes part of a file name: only the table's own codes may get there.
+        if (FindLanguageByCode(code) < 0) {
+            qWarning("ignoring /lang with the unknown language code \"%s\"", qPrintable(code.ToQString()));
+            continue;
+        }
+        m_strLanguageLibraryOverride = GetLanguageFilesFolder() + MakeResourcePackName(code);
+    }
+}
+
+void CHalvornApp::ParseStartupFile() { ParseStartupFile(ProcessArguments()); }
+
+void CHalvornApp::ParseStartupFile(const QStringList& arguments)
+{
+    m_bStartupFilePending = false;
+    // The first argument after the program that is not an option names the file.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument.isEmpty() || IsCommandLineOption(argument)) {
+            continue;
+        }
+        const QFileInfo info(argument);
+        if (info.exists() && info.isFile()) {
+            m_bStartupFilePending = true;
+            // Absolute, so that a running instance that gets it handed over opens the same file.
+            m_strStartupFile = CString(info.absoluteFilePath());
+        }
+        return;
+    }
+}
+
+void CHalvornApp::LoadLanguageResources(int language)
+{
+    if (!IsValidLanguageId(language)) {
+        qWarning("the saved program language %d is unknown; using English", language);
+        language = LANGUAGE_ENGLISH;
+    }
+    m_nProgramLanguage = language;
+    m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = language;
+
+    CString pack = m_strLanguageLibraryOverride;
+    if (pack.IsEmpty() && language != LANGUAGE_ENGLISH) {
+        const auto it = m_mapLanguageLibrary.find(language);
+        if (it != m_mapLanguageLibrary.end()) {
+            pack = GetLanguageFilesFolder() + it->second;
+        }
+    }
+    if (pack.IsEmpty()) {
+        return;
+    }
+    auto table = std::make_unique<CStringTable>();
+    if (!QFileInfo(pack.ToQString()).isFile() || !table->LoadFromFile(pack.ToQString())) {
+        return; // strings keep coming from the built-in table
+    }
+    AfxSetResourceStrings(table.get());
+    m_pProgramPack = std::move(table);
+    m_hProgramResources = m_pProgramPack.get();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Labels
+
+CString CHalvornApp::GetLabelsIniPath(int language) const
+{
+    const CString name = GetLanguageLabelsFileName(language);
+    return name.IsEmpty() ? CString() : GetLanguageFilesFolder() + name;
+}
+
+void CHalvornApp::LoadLanguageLabels(LabelMap& map, int language, bool group)
+{
+    map.clear();
+    ReadLabelsFile(GetLabelsIniPath(language), map);
+    LoadDayAndMonthNames(group);
+}
+
+void CHalvornApp::LoadDayAndMonthNames(bool group)
+{
+    const int language = group ? m_nGroupLanguage : m_nProgramLanguage;
+    if (!IsDateNameLanguage(language)) {
+        return;
+    }
+    const LabelMap& labels = group ? m_mapGroupLabels : m_mapProgramLabels;
+    DateNameMap& names = group ? m_mapGroupDateNames : m_mapProgramDateNames;
+    std::vector<CString>& months = names[DateNameMonths];
+    std::vector<CString>& monthsShort = names[DateNameMonthsAbbreviated];
+    std::vector<CString>& days = names[DateNameDays];
+    std::vector<CString>& daysShort = names[DateNameDaysAbbreviated];
+    months.clear();
+    monthsShort.clear();
+    days.clear();
+    daysShort.clear();
+    CString key;
+    for (int d = 0; d < 7; ++d) {
+        key.Format(u"Day%d", d);
+        days.push_back(LookupLabel(labels, u"Days", key, LABEL_ERROR_TEXT));
+        daysShort.push_back(LookupLabel(labels, u"DaysAbbreviated", key, LABEL_ERROR_TEXT));
+    }
+    for (int m = 1; m <= 12; ++m) {
+        key.Format(u"Month%d", m);
+        months.push_back(LookupLabel(labels, u"Months", key, LABEL_ERROR_TEXT));
+        monthsShort.push_back(LookupLabel(labels, u"MonthsAbbreviated", key, LABEL_ERROR_TEXT));
+    }
+}
+
+CString CHalvornApp::GetTranslatedString(int language, const CString& section, UINT stringId,
+                                         const CString& key) const
+{
+    if (IsValidLanguageId(language) && IsLabelsFileLanguage(language)) {
+        return LookupLabel(m_mapGroupLabels, section, key, LABEL_ERROR_TEXT);
+    }
+    // Without a group module strings come from the program's own table, as Windows reads the
+    // program file when no module is given.
+    const CStringTable* module = m_hGroupResources ? m_hGroupResources : &CStringTable::BuiltIn();
+    CString text;
+    if (!text.LoadString(module, stringId)) {
+        return CString(LABEL_ERROR_TEXT);
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Foreign-language group
+
+int GetForeignGroupLanguage()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app ? app->GetProfileInt(u"Options", u"ForeignGroupLanguage", GROUP_COMMAND_NONE) : GROUP_COMMAND_NONE;
+}
+
+void SetForeignGroupLanguage(int commandId)
+{
+    if (CHalvornApp* app = AfxGetHalvornApp()) {
+        app->WriteProfileInt(u"Options", u"ForeignGroupLanguage", commandId);
+    }
+}
+
+int CHalvornApp::GetActiveGroupLanguage()
+{
+    const auto it = m_mapGroupCommandLanguage.find(GetForeignGroupLanguage());
+    return it == m_mapGroupCommandLanguage.end() ? m_nProgramLanguage : it->second;
+}
+
+int CHalvornApp::LoadActiveGroupLanguage()
+{
+    m_nGroupLanguage = GetActiveGroupLanguage();
+    m_pGroupPack.reset();
+    m_hGroupResources = nullptr;
+    m_mapGroupLabels.clear();
+
+    if (IsLabelsFileLanguage(m_nGroupLanguage)) {
+        LoadLanguageLabels(m_mapGroupLabels, m_nGroupLanguage, true);
+        return m_nGroupLanguage;
+    }
+    if (m_nGroupLanguage == LANGUAGE_ENGLISH) {
+        m_hGroupResources = &CStringTable::BuiltIn();
+        return m_nGroupLanguage;
+    }
+    const auto it = m_mapLanguageLibrary.find(m_nGroupLanguage);
+    if (it != m_mapLanguageLibrary.end()) {
+        const CString path = GetLanguageFilesFolder() + it->second;
+        auto table = std::make_unique<CStringTable>();
+        if (QFileInfo(path.ToQString()).isFile() && table->LoadFromFile(path.ToQString())) {
+            m_pGroupPack = std::move(table);
+            m_hGroupResources = m_pGroupPack.get();
+        }
+    }
+    return m_nGroupLanguage;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Long profile texts
+
+CString& CHalvornApp::ReadProfileStringList(CString& out, const CString& section, const CString& prefix,
+                                            const CString& strDefault)
+{
+    const int count = GetProfileInt(section, prefix + u"Count", -1);
+    if (count == -1) {
+        out = strDefault;
+        return out;
+    }
+    out.Empty();
+    CString name;
+    for (int i = 0; i < count; ++i) {
+        name.Format(u"%s%d", prefix, i);
+        const CString piece = GetProfileString(section, name, u"");
+        // The writer never stores an empty piece: a gap means the count is damaged.
+        if (piece.IsEmpty()) {
+            break;
+        }
+        out += piece;
+    }
+    return out;
+}
+
+void CHalvornApp::WriteProfileStringList(const CString& section, const CString& prefix, const CString& text)
+{
+    const int length = text.GetLength();
+    int pieces = 0;
+    CString name;
+    for (int start = 0; start < length;) {
+        int take = std::min(kLongProfileTextPiece, length - start);
+        // Never cut a surrogate pair in two: neither half can be stored on its own.
+        if (start + take < length && QChar::isHighSurrogate(text.GetAt(start + take - 1))) {
+            --take;
+        }
+        name.Format(u"%s%d", prefix, pieces);
+        WriteProfileString(section, name, text.Mid(start, take));
+        start += take;
+        ++pieces;
+    }
+    WriteProfileInt(section, prefix + u"Count", pieces);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Schedule types
+
+int CHalvornApp::GetActiveScheduleType()
+{
+    const int type = GetProfileInt(u"", u"ActiveScheduleType", 0);
+    if (type != 0) {
+        return type;
+    }
+    WriteProfileInt(u"", u"ActiveScheduleType", 0);
+    if (GetProfileInt(u"", u"NumScheduleTypes", 0) != 0) {
+        return 0;
+    }
+    WriteProfileInt(u"", u"NumScheduleTypes", 0);
+    return 0;
+}
+
+void CHalvornApp::SetActiveScheduleType(int type) { WriteProfileInt(u"", u"ActiveScheduleType", type); }
+
+CString& CHalvornApp::GetScheduleTypeSection(CString& out, const CString& section)
+{
+    const int type = GetActiveScheduleType();
+    if (type == 0) {
+        out = section;
+    } else {
+        // A registry path, not a text for the user: always the built-in form.
+        CString format;
+        format.LoadString(&CStringTable::BuiltIn(), 229);
+        out.Format(format, type, section);
+    }
+    return out;
+}
+
+CString CHalvornApp::GetScheduleTypeSection(const CString& section)
+{
+    CString out;
+    return GetScheduleTypeSection(out, section);
+}
+
+CString& CHalvornApp::GetActiveScheduleTypeDescription(CString& out)
+{
+    const int type = GetActiveScheduleType();
+    if (type == 0) {
+        out.LoadString(232);
+        return out;
+    }
+    CString section;
+    section.Format(u"ScheduleType%d", type);
+    out = GetProfileString(section, u"Description", u"");
+    return out;
+}
+
+int CHalvornApp::GetReportMode() { return GetProfileInt(GetScheduleTypeSection(u"Options"), u"ReportMode", 0); }

@@ -1,0 +1,108 @@
+#pragma once
+// CHalvornApp: the one application object. It owns the process-wide state that the subsystems
+// share (languages with their resources and labels, the schedule type, the profile) and is reached
+// everywhere through AfxGetHalvornApp().
+//
+// Constructing one makes it the current application object until it is destroyed (the one before
+// it becomes current again), so a test simply makes its own on the stack.
+#include "platform/afx/String.h"
+#include "platform/profile/ProfileApp.h"
+#include "services/Labels.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class CStringTable;
+
+class CHalvornApp : public CWinAppProfile
+{
+public:
+    CHalvornApp();
+    ~CHalvornApp() override;
+
+    // --- Languages, resources and labels -------------------------------------------------------
+
+    // Builds the table of group menu commands to languages and the table of resource packs.
+    void InitLanguageTables();
+    // Sets the program language and makes its resource pack (or the one named by "/lang") the source
+    // of every string. An id outside the table is taken as English.
+    void LoadLanguageResources(int language);
+    // Reads "/lang=<code>" from the command line: the resource pack of that language for this run.
+    // Only the codes of the language table are accepted; anything else is ignored.
+    void ApplyLanguageCommandLine();
+    void ApplyLanguageCommandLine(const QStringList& arguments);
+    // Remembers the file named on the command line when it exists.
+    void ParseStartupFile();
+    void ParseStartupFile(const QStringList& arguments);
+
+    // The labels file of a language, empty for a language without one.
+    CString GetLabelsIniPath(int language) const;
+    // Empties the map, reads the language's labels file into it and reloads the date names.
+    void LoadLanguageLabels(LabelMap& map, int language, bool group);
+    // Fills the program's (or the group's) day and month names from its labels, for the languages
+    // whose names come from there; others keep their tables.
+    void LoadDayAndMonthNames(bool group);
+    // A text in the active group's language: from the group's resources, or for a labels-file
+    // language from the group's labels. "<ERROR>" when missing.
+    CString GetTranslatedString(int language, const CString& section, UINT stringId, const CString& key) const;
+
+    // The language of the chosen foreign-language group (the program language without one).
+    int GetActiveGroupLanguage();
+    // Makes the stored group choice active: language, resources, labels and date names.
+    int LoadActiveGroupLanguage();
+
+    // --- Long profile texts and schedule types -------------------------------------------------
+
+    // A text stored in numbered pieces of 250 characters with a count ("<prefix>Count").
+    CString& ReadProfileStringList(CString& out, const CString& section, const CString& prefix,
+                                   const CString& strDefault);
+    void WriteProfileStringList(const CString& section, const CString& prefix, const CString& text);
+
+    int GetActiveScheduleType();
+    void SetActiveScheduleType(int type);
+    // The section to use for the active schedule type ("ScheduleType2\Options" for type 2).
+    CString& GetScheduleTypeSection(CString& out, const CString& section);
+    CString GetScheduleTypeSection(const CString& section);
+    CString& GetActiveScheduleTypeDescription(CString& out);
+    // "ReportMode" of the active schedule type's options.
+    int GetReportMode();
+
+    // --- Members -------------------------------------------------------------------------------
+
+    // The active resource pack of the program language; null while the built-in strings are used.
+    const CStringTable* m_hProgramResources = nullptr;
+    int m_nProgramLanguage = 0;
+    DateNameMap m_mapProgramDateNames;
+    DateNameMap m_mapGroupDateNames;
+    LabelMap m_mapProgramLabels;
+    // The pack named by "/lang"; empty when none.
+    CString m_strLanguageLibraryOverride;
+    // Group menu command id to language id; GROUP_COMMAND_NONE stands for the program language.
+    std::map<int, int> m_mapGroupCommandLanguage;
+    // Language id to its resource pack's file name.
+    std::map<int, CString> m_mapLanguageLibrary;
+    // Where the group's strings come from: the built-in table for English, the group's pack, or
+    // null when neither (strings then come from the built-in table too).
+    const CStringTable* m_hGroupResources = nullptr;
+    LabelMap m_mapGroupLabels;
+    int m_nGroupLanguage = 0;
+    bool m_bStartupFilePending = false;
+    CString m_strStartupFile;
+
+private:
+    std::unique_ptr<CStringTable> m_pProgramPack;
+    std::unique_ptr<CStringTable> m_pGroupPack;
+    CHalvornApp* m_pPreviousApp = nullptr;
+};
+
+// The current application object, or null when there is none.
+CHalvornApp* AfxGetHalvornApp();
+// The current application object; there must be one.
+CHalvornApp& TheApp();
+
+// The foreign-language group menu command stored in "Options" ("ForeignGroupLanguage"); the
+// "none" command when nothing is stored.
+int GetForeignGroupLanguage();
+void SetForeignGroupLanguage(int commandId);

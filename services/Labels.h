@@ -1,0 +1,41 @@
+#pragma once
+// Translated labels: the labels files of the languages without a resource pack, read into a map of
+// sections of keys, and the day and month names taken from them.
+#include "platform/afx/String.h"
+
+#include <map>
+#include <vector>
+
+// Orders section names and keys case-sensitively by code point.
+struct LabelKeyLess
+{
+    bool operator()(const CString& a, const CString& b) const;
+};
+
+using LabelSection = std::map<CString, CString, LabelKeyLess>;
+using LabelMap = std::map<CString, LabelSection, LabelKeyLess>;
+
+enum DateNameKind {
+    DateNameMonths = 0,             // 12, January first
+    DateNameMonthsAbbreviated = 1,  // 12
+    DateNameDays = 2,               // 7, Sunday first
+    DateNameDaysAbbreviated = 3,    // 7
+};
+using DateNameMap = std::map<DateNameKind, std::vector<CString>>;
+
+// The text of a label that is missing.
+inline constexpr const char16_t* LABEL_ERROR_TEXT = u"<ERROR>";
+
+// Reads a labels file into the map (adding to what it holds; the first section or key of a name
+// wins). A missing or unreadable file adds nothing; false then.
+bool ReadLabelsFile(const CString& path, LabelMap& map);
+
+// The text of the key in the section, or the default when either is missing.
+CString LookupLabel(const LabelMap& map, const CString& section, const CString& key, const CString& strDefault);
+// The same in the labels of the program language.
+CString GetLabelText(const CString& section, const CString& key, const CString& strDefault);
+// A label of the group language read as a decimal number (leading blanks and a sign allowed, reading
+// stops at the first other character, no digits give 0); the default when the key is missing.
+int GetGroupLabelInt(const CString& section, const CString& key, int nDefault);
+// A label of the duty-rota editor ("TMBLLabels").
+CString GetDutyRotaLabel(const CString& key);

@@ -1,0 +1,254 @@
+#include "services/DataFolders.h"
+
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/Clock.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+
+#include "ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gsl/narrow>
+
+#include <set>
+
+namespace {
+
+class DataFoldersTest : public ::testing::Test
+{
+protected:
+    ServicesTestEnvironment m_env;
+};
+
+TEST_F(DataFoldersTest, DataFolderIsTheHalvornFolderOfTheDataHome)
+{
+    EXPECT_EQ(GetAppDataFolder(), CString(m_env.DataHome() + QStringLiteral("/Halvorn/")));
+    // A data home that ends with a separator gives no doubled one.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_env.DataHome() + QStringLiteral("/")));
+    EXPECT_EQ(GetAppDataFolder(), CString(m_env.DataHome() + QStringLiteral("/Halvorn/")));
+}
+
+TEST_F(DataFoldersTest, ProgramFolderAndInstalledData)
+{
+    const CString folder = GetAppFolder();
+    const CString path = GetAppPath();
+    EXPECT_TRUE(folder.ToQString().endsWith(u'/'));
+    EXPECT_EQ(folder + QFileInfo(path.ToQString()).fileName(), path);
+    EXPECT_TRUE(QFileInfo(path.ToQString()).isExecutable());
+
+    {
+        ScopedCommonAppDataFolder none(CString{});
+        EXPECT_EQ(GetCommonAppDataFolder(),
+                  CString(QDir::cleanPath(folder.ToQString() + QStringLiteral("../share/halvorn")) + QStringLiteral("/")));
+    }
+    ScopedCommonAppDataFolder fixture(u"/opt/somewhere");
+    EXPECT_EQ(GetCommonAppDataFolder(), CString(u"/opt/somewhere/"));
+    EXPECT_EQ(GetLanguageFilesFolder(), CString(u"/opt/somewhere/lang/"));
+}
+
+TEST_F(DataFoldersTest, TemporaryNamesAreUniqueFreeAndInsideTheFolder)
+{
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    const QRegularExpression form(QStringLiteral("^MWE[0-9A-F]{4}\\.XML$"));
+    std::set<QString> names;
+    for (int i = 0; i < 50; ++i) {
+        const CString path = MakeTempFilePathIn(GetAppDataFolder(), u"MWEXYZ", u"XML");
+        const QFileInfo info(path.ToQString());
+        EXPECT_EQ(CString(info.absolutePath() + QStringLiteral("/")), GetAppDataFolder());
+        EXPECT_TRUE(form.match(info.fileName()).hasMatch()) << info.fileName().toStdString();
+        EXPECT_FALSE(info.exists());
+        EXPECT_FALSE(QFileInfo::exists(QString(path.ToQString()).replace(QStringLiteral(".XML"), QStringLiteral(".TMP"))));
+        names.insert(info.fileName());
+        // Callers write the file; the next name must not be this one again.
+        ServicesTestEnvironment::WriteBytes(path.ToQString(), "x");
+    }
+    EXPECT_EQ(names.size(), 50u);
+
+    const CString inTemp = MakeTempFilePath(u"EXP", u"HTML");
+    EXPECT_TRUE(inTemp.ToQString().startsWith(GetTempFolder().ToQString()));
+    EXPECT_TRUE(inTemp.ToQString().endsWith(QStringLiteral(".HTML")));
+}
+
+TEST_F(DataFoldersTest, TemporaryNameInAMissingFolderIsEmptyNotJustTheExtension)
+{
+    EXPECT_TRUE(MakeTempFilePathIn(CString(m_env.Root() + QStringLiteral("/missing")), u"MWP", u"XML").IsEmpty());
+}
+
+TEST_F(DataFoldersTest, ToolsLogFileChangesAtLocalMidnight)
+{
+    ScopedFixedClock clock(COleDateTime(2024, 3, 1, 23, 59, 59));
+    EXPECT_EQ(GetToolsLogFile(), GetAppDataFolder() + u"Error Logs/HLVNTools/2024-03-01.log");
+    clock.Advance(COleDateTimeSpan(0, 0, 0, 1));
+    EXPECT_EQ(GetToolsLogFile(), GetAppDataFolder() + u"Error Logs/HLVNTools/2024-03-02.log");
+    EXPECT_EQ(GetToolsLibraryLogFolder(), GetAppDataFolder() + u"Error Logs/HLVNToolsLibrary");
+}
+
+TEST_F(DataFoldersTest, MachineWideDefaults)
+{
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"BackupPromptMode", 7), 7);
+    EXPECT_EQ(GetMachineProfileString(u"Options", u"BackupAtShutdownLocalPath", u"dflt"), CString(u"dflt"));
+
+    m_env.WriteMachineDword(QStringLiteral("Options"), QStringLiteral("BackupPromptMode"), 2);
+    m_env.WriteMachineString(QStringLiteral("Options"), QStringLiteral("BackupAtShutdownLocalPath"), QStringLiteral("/mnt/b"));
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"BackupPromptMode", 7), 2);
+    EXPECT_EQ(GetMachineProfileString(u"Options", u"BackupAtShutdownLocalPath", u"dflt"), CString(u"/mnt/b"));
+    // A value of the other type is not converted.
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"BackupAtShutdownLocalPath", 7), 7);
+    EXPECT_EQ(GetMachineProfileInt(u"Other", u"BackupPromptMode", 7), 7);
+
+    // 0xFFFFFFFF is no option's value: the default comes back instead of -1 or an exception.
+    m_env.WriteMachineDword(QStringLiteral("Options"), QStringLiteral("Language"), 0xFFFFFFFFu);
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"Language", 0), 0);
+    m_env.WriteMachineDword(QStringLiteral("Options"), QStringLiteral("Language"), 0x80000000u);
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"Language", 3), 3);
+    m_env.WriteMachineDword(QStringLiteral("Options"), QStringLiteral("Language"), 0x7FFFFFFFu);
+    EXPECT_EQ(GetMachineProfileInt(u"Options", u"Language", 3), 0x7FFFFFFF);
+
+    // The callers' defaults are never negative; one that is is a programming error.
+    EXPECT_THROW(GetMachineProfileInt(u"Options", u"Missing", -1), gsl::narrowing_error);
+}
+
+class FatalErrorRecorder
+{
+public:
+    FatalErrorRecorder()
+        : m_previous(SetFatalFileErrorHandler([this](DWORD error, UINT id, const CString& source, const CString& target) {
+              ++calls;
+              lastError = error;
+              lastId = id;
+              lastSource = source;
+              lastTarget = target;
+          }))
+    {
+    }
+    ~FatalErrorRecorder() { SetFatalFileErrorHandler(std::move(m_previous)); }
+
+    int calls = 0;
+    DWORD lastError = 0;
+    UINT lastId = 0;
+    CString lastSource;
+    CString lastTarget;
+
+private:
+    FatalFileErrorHandler m_previous;
+};
+
+TEST_F(DataFoldersTest, CreatesTheDataFolderWithItsSubFolders)
+{
+    // A fresh account may not even have its data home yet.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_env.Root() + QStringLiteral("/fresh/share")));
+    FatalErrorRecorder errors;
+    ASSERT_TRUE(CreateDataFolders());
+    EXPECT_EQ(errors.calls, 0);
+    const QString data = GetAppDataFolder().ToQString();
+    for (const char* sub : {"AssignmentSlips", "Images", "AutoUpdate", "Error Logs", "Error Logs/HLVNTools",
+                            "Error Logs/HLVNToolsLibrary", "Error Logs/HLVNToolsEmailLibrary", "Error Logs/OutlookSync",
+                            "Error Logs/GoogleSync"}) {
+        EXPECT_TRUE(QFileInfo(data + QString::fromUtf8(sub)).isDir()) << sub;
+    }
+    EXPECT_TRUE(CreateDataFolders()); // everything there already
+}
+
+TEST_F(DataFoldersTest, DataFolderThatCannotBeMadeIsFatal)
+{
+    // A file where the folder should be stops start-up even for the superuser.
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(m_env.DataHome() + QStringLiteral("/Halvorn"), "file"));
+    FatalErrorRecorder errors;
+    EXPECT_FALSE(CreateDataFolders());
+    EXPECT_EQ(errors.calls, 1);
+    EXPECT_EQ(errors.lastId, 754u);
+    EXPECT_EQ(errors.lastSource, GetAppDataFolder());
+    EXPECT_TRUE(errors.lastTarget.IsEmpty());
+    EXPECT_NE(errors.lastError, 0u);
+}
+
+TEST_F(DataFoldersTest, SubFolderThatCannotBeMadeIsFatal)
+{
+    int round = 0;
+    for (const char* sub : {"Images", "Error Logs/GoogleSync"}) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_env.Root() + QStringLiteral("/case%1").arg(++round)));
+        QDir().mkpath(GetAppDataFolder().ToQString() + QStringLiteral("Error Logs"));
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(GetAppDataFolder().ToQString() + QString::fromUtf8(sub), "f"));
+        FatalErrorRecorder errors;
+        EXPECT_FALSE(CreateDataFolders()) << sub;
+        EXPECT_EQ(errors.calls, 1);
+        EXPECT_EQ(errors.lastId, 755u);
+        EXPECT_EQ(errors.lastSource, GetAppDataFolder() + CString(sub));
+    }
+}
+
+TEST_F(DataFoldersTest, FatalErrorWithoutAWindowGoesToTheMessageBox)
+{
+    QString shown;
+    MessageBoxHandler previous = AfxSetMessageBoxHandler([&shown](const QString& text, UINT, UINT) {
+        shown = text;
+        return IDOK;
+    });
+    ReportFatalFileError(ENOENT, 754, u"/some/folder", u"");
+    AfxSetMessageBoxHandler(std::move(previous));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Creating Working Data Folder")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("/some/folder")));
+}
+
+class RestoreHistoryTest : public ::testing::Test
+{
+protected:
+    RestoreHistoryTest() : m_env(ServicesTestEnvironment::Fixture("history-defaults"))
+    {
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_messages.append(text);
+            m_lastType = type;
+            return IDOK;
+        });
+    }
+    ~RestoreHistoryTest() override { AfxSetMessageBoxHandler(std::move(m_previous)); }
+
+    QByteArray UserFile(const char* name) const
+    {
+        return ServicesTestEnvironment::ReadBytes(GetAppDataFolder().ToQString() + QString::fromUtf8(name));
+    }
+
+    ServicesTestEnvironment m_env;
+    MessageBoxHandler m_previous;
+    QStringList m_messages;
+    UINT m_lastType = 0;
+};
+
+TEST_F(RestoreHistoryTest, ReplacesAllThreeAndAMissingUserFileIsFine)
+{
+    ServicesTestEnvironment::WriteBytes(GetAppDataFolder().ToQString() + QStringLiteral("AssignHistory.XML"), "mine");
+    EXPECT_TRUE(RestoreDefaultHistoryFiles());
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(UserFile("AssignHistory.XML"), QByteArray("<AssignHistory/>\n"));
+    EXPECT_EQ(UserFile("DutyAssignHistory.XML"), QByteArray("<DutyAssignHistory/>\n"));
+    EXPECT_EQ(UserFile("ForeignAssignHistory.XML"), QByteArray("<ForeignAssignHistory/>\n"));
+}
+
+TEST_F(RestoreHistoryTest, AMissingInstalledFileTouchesNothing)
+{
+    ScopedCommonAppDataFolder empty(CString(m_env.Root() + QStringLiteral("/installed")));
+    ServicesTestEnvironment::WriteBytes(GetAppDataFolder().ToQString() + QStringLiteral("AssignHistory.XML"), "mine");
+    EXPECT_FALSE(RestoreDefaultHistoryFiles());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_lastType & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(UserFile("AssignHistory.XML"), QByteArray("mine"));
+}
+
+TEST_F(RestoreHistoryTest, AFailedReplaceIsReported)
+{
+    AtomicWriteFaults faults;
+    faults.failRename = true;
+    ScopedAtomicWriteFaults failing(faults);
+    ServicesTestEnvironment::WriteBytes(GetAppDataFolder().ToQString() + QStringLiteral("AssignHistory.XML"), "mine");
+    EXPECT_FALSE(RestoreDefaultHistoryFiles());
+    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(UserFile("AssignHistory.XML"), QByteArray("mine"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// A private world for one test: its own data home, settings file, installed-data folder and
+// application object, all put back when the test ends.
+#include "platform/profile/RegistryStore.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ServicesTestEnvironment
+{
+public:
+    // installedFolder: what GetCommonAppDataFolder gives (a fixture); a fresh empty folder if empty.
+    explicit ServicesTestEnvironment(const QString& installedFolder = QString())
+        : m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("installed"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+        AfxGetUserRegistry().Open(m_dir.path() + QStringLiteral("/registry.json"));
+        m_installed = std::make_unique<ScopedCommonAppDataFolder>(
+            CString(installedFolder.isEmpty() ? m_dir.path() + QStringLiteral("/installed") : installedFolder));
+        m_app = std::make_unique<CHalvornApp>();
+        m_app->SetRegistryKey(u"Halvorn");
+    }
+
+    ~ServicesTestEnvironment()
+    {
+        m_app.reset();
+        m_installed.reset();
+        AfxGetUserRegistry().Open(QString());
+        AfxGetMachineRegistry().Open(QString());
+        if (m_hadDataHome) {
+            qputenv("XDG_DATA_HOME", m_oldDataHome);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+    }
+
+    ServicesTestEnvironment(const ServicesTestEnvironment&) = delete;
+    ServicesTestEnvironment& operator=(const ServicesTestEnvironment&) = delete;
+
+    CHalvornApp& App() { return *m_app; }
+    QString Root() const { return m_dir.path(); }
+    QString DataHome() const { return m_dir.path() + QStringLiteral("/data"); }
+
+    // Installs machine-wide values: each call adds to the machine store of this test.
+    void WriteMachineDword(const QString& section, const QString& entry, DWORD value)
+    {
+        const QString path = m_dir.path() + QStringLiteral("/machine.json");
+        {
+            CRegistryStore writer(path);
+            writer.WriteDword(QStringLiteral("Software\\Halvorn\\Halvorn\\") + section, entry, value);
+            writer.Flush();
+        }
+        AfxGetMachineRegistry().Open(path);
+    }
+    void WriteMachineString(const QString& section, const QString& entry, const QString& value)
+    {
+        const QString path = m_dir.path() + QStringLiteral("/machine.json");
+        {
+            CRegistryStore writer(path);
+            writer.WriteString(QStringLiteral("Software\\Halvorn\\Halvorn\\") + section, entry, value);
+            writer.Flush();
+        }
+        AfxGetMachineRegistry().Open(path);
+    }
+
+    static QString Fixture(const char* name) { return QStringLiteral(HALVORN_FIXTURES_DIR "/") + QString::fromUtf8(name); }
+
+    static bool WriteBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_hadDataHome;
+    QByteArray m_oldDataHome;
+    std::unique_ptr<ScopedCommonAppDataFolder> m_installed;
+    std::unique_ptr<CHalvornApp> m_app;
+};
