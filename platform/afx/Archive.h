@@ -89,6 +89,7 @@ public:
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
     // Whether a loading archive accepts an object tag that refers to an object read before.
     void SetAllowObjectReferences(bool allow) { m_bAllowObjectReferences = allow; }
+    bool GetAllowObjectReferences() const { return m_bAllowObjectReferences; }
 
     // Numbers.
     CArchive& operator<<(bool b);

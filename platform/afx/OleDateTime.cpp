@@ -20,8 +20,6 @@
 namespace afx_oledatetime {
 
 constexpr long long kSecondsPerDay = 86400;
-// DISP_E_OVERFLOW: a text that reads as a date outside the range.
-constexpr HRESULT kDispOverflow = static_cast<HRESULT>(0x8002000Au);
 // Days from 1970-01-01 (the epoch of the civil-day formulas) back to 1899-12-30.
 constexpr long long kOleEpochOffset = 25569;
 constexpr long long kMinDay = -657434;  // 100-01-01
@@ -875,7 +873,7 @@ HRESULT ParseText(const QString& source, const QLocale& locale, ULONG flags, DAT
         if (monthValue < 1 || monthValue > 12 || day < 1 || day > 31)
             return DISP_E_TYPEMISMATCH;
         if (year < 100 || year > 9999)
-            return kDispOverflow;
+            return DISP_E_OVERFLOW;
         if (day > DaysInMonth(static_cast<int>(year), static_cast<int>(monthValue)))
             return DISP_E_TYPEMISMATCH;
         oleDay = OleDayFromCivil(static_cast<int>(year), static_cast<int>(monthValue), static_cast<int>(day));

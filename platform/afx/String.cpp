@@ -93,7 +93,7 @@ int CollateTexts(const QString& a, const QString& b, bool ignoreCase)
 
 // ---- printf -----------------------------------------------------------------------------------
 
-struct Spec
+struct PrintfField
 {
     bool left = false;
     bool plus = false;
@@ -106,21 +106,21 @@ struct Spec
     char16_t conversion = 0;
 };
 
-QString Pad(const QString& body, const Spec& spec)
+QString Pad(const QString& body, const PrintfField& field)
 {
-    if (spec.width < 0 || body.size() >= spec.width) {
+    if (field.width < 0 || body.size() >= field.width) {
         return body;
     }
-    const QString fill(spec.width - body.size(), QChar(u' '));
-    return spec.left ? body + fill : fill + body;
+    const QString fill(field.width - body.size(), QChar(u' '));
+    return field.left ? body + fill : fill + body;
 }
 
 QString CText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
-QString FormatInteger(const Spec& spec, const afx_detail::FormatArg& arg)
+QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg)
 {
     using Kind = afx_detail::FormatArg::Kind;
-    const bool isSigned = spec.conversion == u'd' || spec.conversion == u'i';
+    const bool isSigned = field.conversion == u'd' || field.conversion == u'i';
     unsigned long long raw = 0;
     switch (arg.kind) {
     case Kind::Signed:
@@ -133,35 +133,35 @@ QString FormatInteger(const Spec& spec, const afx_detail::FormatArg& arg)
     long long sv = 0;
     unsigned long long uv = 0;
     // Without a size prefix int and long are 32 bits wide, as on Windows: -1 with %u is 4294967295.
-    switch (spec.size) {
-    case Spec::Size::Char:
+    switch (field.size) {
+    case PrintfField::Size::Char:
         sv = static_cast<signed char>(raw);
         uv = static_cast<unsigned char>(raw);
         break;
-    case Spec::Size::Short:
+    case PrintfField::Size::Short:
         sv = static_cast<short>(raw);
         uv = static_cast<unsigned short>(raw);
         break;
-    case Spec::Size::Default:
+    case PrintfField::Size::Default:
         sv = static_cast<std::int32_t>(raw);
         uv = static_cast<std::uint32_t>(raw);
         break;
-    case Spec::Size::Long64:
-    case Spec::Size::Pointer:
+    case PrintfField::Size::Long64:
+    case PrintfField::Size::Pointer:
         sv = static_cast<long long>(raw);
         uv = raw;
         break;
     }
     QByteArray format("%");
-    if (spec.left) format += '-';
-    if (spec.plus && isSigned) format += '+';
-    if (spec.space && isSigned) format += ' ';
-    if (spec.zero) format += '0';
-    if (spec.alt && !isSigned && spec.conversion != u'u') format += '#';
-    if (spec.width >= 0) format += QByteArray::number(spec.width);
-    if (spec.precision >= 0) format += '.' + QByteArray::number(spec.precision);
+    if (field.left) format += '-';
+    if (field.plus && isSigned) format += '+';
+    if (field.space && isSigned) format += ' ';
+    if (field.zero) format += '0';
+    if (field.alt && !isSigned && field.conversion != u'u') format += '#';
+    if (field.width >= 0) format += QByteArray::number(field.width);
+    if (field.precision >= 0) format += '.' + QByteArray::number(field.precision);
     format += "ll";
-    format += static_cast<char>(spec.conversion);
+    format += static_cast<char>(field.conversion);
     char buffer[128];
     if (isSigned) {
         std::snprintf(buffer, sizeof buffer, format.constData(), sv);
@@ -171,7 +171,7 @@ QString FormatInteger(const Spec& spec, const afx_detail::FormatArg& arg)
     return CText(buffer);
 }
 
-QString FormatFloating(const Spec& spec, const afx_detail::FormatArg& arg)
+QString FormatFloating(const PrintfField& field, const afx_detail::FormatArg& arg)
 {
     using Kind = afx_detail::FormatArg::Kind;
     double v = 0.0;
@@ -182,14 +182,14 @@ QString FormatFloating(const Spec& spec, const afx_detail::FormatArg& arg)
     default: break;
     }
     QByteArray format("%");
-    if (spec.left) format += '-';
-    if (spec.plus) format += '+';
-    if (spec.space) format += ' ';
-    if (spec.zero) format += '0';
-    if (spec.alt) format += '#';
-    if (spec.width >= 0) format += QByteArray::number(std::min(spec.width, 4096));
-    if (spec.precision >= 0) format += '.' + QByteArray::number(std::min(spec.precision, 4096));
-    format += static_cast<char>(spec.conversion);
+    if (field.left) format += '-';
+    if (field.plus) format += '+';
+    if (field.space) format += ' ';
+    if (field.zero) format += '0';
+    if (field.alt) format += '#';
+    if (field.width >= 0) format += QByteArray::number(std::min(field.width, 4096));
+    if (field.precision >= 0) format += '.' + QByteArray::number(std::min(field.precision, 4096));
+    format += static_cast<char>(field.conversion);
     const int needed = std::snprintf(nullptr, 0, format.constData(), v);
     if (needed < 0) {
         return QString();
@@ -200,22 +200,22 @@ QString FormatFloating(const Spec& spec, const afx_detail::FormatArg& arg)
     return CText(buffer);
 }
 
-QString FormatOne(const Spec& spec, const afx_detail::FormatArg& arg)
+QString FormatOne(const PrintfField& field, const afx_detail::FormatArg& arg)
 {
     using Kind = afx_detail::FormatArg::Kind;
-    switch (spec.conversion) {
+    switch (field.conversion) {
     case u'c':
     case u'C': {
         char16_t ch = 0;
         if (arg.kind == Kind::None) {
-            return Pad(QStringLiteral(""), spec);
+            return Pad(QStringLiteral(""), field);
         }
         if (arg.kind == Kind::Text) {
             ch = arg.text.isEmpty() ? 0 : arg.text.at(0).unicode();
         } else {
             ch = static_cast<char16_t>(arg.u);
         }
-        return Pad(QString(QChar(ch)), spec);
+        return Pad(QString(QChar(ch)), field);
     }
     case u's':
     case u'S': {
@@ -231,17 +231,17 @@ QString FormatOne(const Spec& spec, const afx_detail::FormatArg& arg)
         } else if (arg.kind == Kind::Floating) {
             text = QString::number(arg.d);
         }
-        if (spec.precision >= 0 && text.size() > spec.precision) {
-            text.truncate(spec.precision);
+        if (field.precision >= 0 && text.size() > field.precision) {
+            text.truncate(field.precision);
         }
-        return Pad(text, spec);
+        return Pad(text, field);
     }
     case u'd':
     case u'i':
     case u'u':
     case u'o':
     case u'x':
-    case u'X': return FormatInteger(spec, arg);
+    case u'X': return FormatInteger(field, arg);
     case u'e':
     case u'E':
     case u'f':
@@ -249,12 +249,12 @@ QString FormatOne(const Spec& spec, const afx_detail::FormatArg& arg)
     case u'g':
     case u'G':
     case u'a':
-    case u'A': return FormatFloating(spec, arg);
+    case u'A': return FormatFloating(field, arg);
     case u'p': {
         const auto value = arg.kind == Kind::Pointer ? reinterpret_cast<std::uintptr_t>(arg.p)
                                                      : static_cast<std::uintptr_t>(arg.u);
         return Pad(QStringLiteral("%1").arg(static_cast<qulonglong>(value), int(sizeof(void*) * 2), 16, QChar(u'0')).toUpper(),
-                   spec);
+                   field);
     }
     default: return QString();
     }
@@ -272,24 +272,24 @@ int TakeInt(const afx_detail::FormatArg* args, std::size_t count, std::size_t& n
 
 // Parses one specification starting after '%'. Returns the index after it, or -1 when the text
 // there is not a complete specification.
-qsizetype ParseSpec(const QString& f, qsizetype pos, Spec& spec, const afx_detail::FormatArg* args, std::size_t count,
+qsizetype ParseField(const QString& f, qsizetype pos, PrintfField& field, const afx_detail::FormatArg* args, std::size_t count,
                     std::size_t* next)
 {
     const qsizetype n = f.size();
     for (; pos < n; ++pos) {
         const char16_t c = f.at(pos).unicode();
-        if (c == u'-') spec.left = true;
-        else if (c == u'+') spec.plus = true;
-        else if (c == u' ') spec.space = true;
-        else if (c == u'0') spec.zero = true;
-        else if (c == u'#') spec.alt = true;
+        if (c == u'-') field.left = true;
+        else if (c == u'+') field.plus = true;
+        else if (c == u' ') field.space = true;
+        else if (c == u'0') field.zero = true;
+        else if (c == u'#') field.alt = true;
         else break;
     }
     if (pos < n && f.at(pos) == u'*') {
-        spec.width = next ? TakeInt(args, count, *next) : 0;
-        if (spec.width < 0) {
-            spec.left = true;
-            spec.width = -spec.width;
+        field.width = next ? TakeInt(args, count, *next) : 0;
+        if (field.width < 0) {
+            field.left = true;
+            field.width = -field.width;
         }
         ++pos;
     } else {
@@ -298,14 +298,14 @@ qsizetype ParseSpec(const QString& f, qsizetype pos, Spec& spec, const afx_detai
             width = std::min((width < 0 ? 0 : width) * 10 + (f.at(pos).unicode() - u'0'), 100000);
             ++pos;
         }
-        spec.width = width;
+        field.width = width;
     }
     if (pos < n && f.at(pos) == u'.') {
         ++pos;
         if (pos < n && f.at(pos) == u'*') {
-            spec.precision = next ? TakeInt(args, count, *next) : 0;
-            if (spec.precision < 0) {
-                spec.precision = -1;
+            field.precision = next ? TakeInt(args, count, *next) : 0;
+            if (field.precision < 0) {
+                field.precision = -1;
             }
             ++pos;
         } else {
@@ -314,31 +314,31 @@ qsizetype ParseSpec(const QString& f, qsizetype pos, Spec& spec, const afx_detai
                 precision = std::min(precision * 10 + (f.at(pos).unicode() - u'0'), 100000);
                 ++pos;
             }
-            spec.precision = precision;
+            field.precision = precision;
         }
     }
     // Size prefixes.
     if (pos < n) {
         const QStringView rest = QStringView(f).mid(pos);
         if (rest.startsWith(u"I64") || rest.startsWith(u"ll")) {
-            spec.size = Spec::Size::Long64;
+            field.size = PrintfField::Size::Long64;
             pos += rest.startsWith(u"I64") ? 3 : 2;
         } else if (rest.startsWith(u"I32")) {
             pos += 3;
         } else if (rest.startsWith(u"hh")) {
-            spec.size = Spec::Size::Char;
+            field.size = PrintfField::Size::Char;
             pos += 2;
         } else {
             switch (rest.at(0).unicode()) {
-            case u'h': spec.size = Spec::Size::Short; ++pos; break;
+            case u'h': field.size = PrintfField::Size::Short; ++pos; break;
             case u'l':
             case u'w':
             case u'L': ++pos; break;
             case u'I':
             case u'z':
             case u't':
-            case u'j': spec.size = Spec::Size::Pointer; ++pos; break;
-            case u'q': spec.size = Spec::Size::Long64; ++pos; break;
+            case u'j': field.size = PrintfField::Size::Pointer; ++pos; break;
+            case u'q': field.size = PrintfField::Size::Long64; ++pos; break;
             default: break;
             }
         }
@@ -346,7 +346,7 @@ qsizetype ParseSpec(const QString& f, qsizetype pos, Spec& spec, const afx_detai
     if (pos >= n) {
         return -1;
     }
-    spec.conversion = f.at(pos).unicode();
+    field.conversion = f.at(pos).unicode();
     return pos + 1;
 }
 
@@ -385,22 +385,22 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
             pos += 2;
             continue;
         }
-        Spec spec;
-        const qsizetype after = ParseSpec(format, pos + 1, spec, args, count, &next);
+        PrintfField field;
+        const qsizetype after = ParseField(format, pos + 1, field, args, count, &next);
         if (after < 0) {
             // A lone '%' at the end is dropped, as the C runtime does.
             break;
         }
         const FormatArg& arg = next < count ? args[next] : none;
         ++next;
-        if (spec.conversion == u'n') {
+        if (field.conversion == u'n') {
             pos = after;
             continue;
         }
-        const QString piece = FormatOne(spec, arg);
-        if (piece.isNull() && spec.conversion != u's' && spec.conversion != u'S') {
+        const QString piece = FormatOne(field, arg);
+        if (piece.isNull() && field.conversion != u's' && field.conversion != u'S') {
             // Not a conversion: the character stands for itself.
-            out += QChar(spec.conversion);
+            out += QChar(field.conversion);
         } else {
             out += piece;
         }
@@ -435,22 +435,22 @@ QString FormatMessageInserts(const QString& format, const FormatArg* args, std::
                 // %0 ends the message.
                 break;
             }
-            Spec spec;
-            spec.conversion = u's';
+            PrintfField field;
+            field.conversion = u's';
             if (p < n && format.at(p) == u'!') {
                 const qsizetype close = format.indexOf(u'!', p + 1);
                 if (close > p) {
                     const QString inner = format.mid(p + 1, close - p - 1) + QChar(u'\0');
-                    Spec parsed;
-                    if (ParseSpec(inner, 0, parsed, nullptr, 0, nullptr) > 0) {
-                        spec = parsed;
+                    PrintfField parsed;
+                    if (ParseField(inner, 0, parsed, nullptr, 0, nullptr) > 0) {
+                        field = parsed;
                     }
                     p = close + 1;
                 }
             }
             const FormatArg none;
             const FormatArg& arg = static_cast<std::size_t>(number) <= count ? args[number - 1] : none;
-            out += FormatOne(spec, arg);
+            out += FormatOne(field, arg);
             pos = p;
             continue;
         }

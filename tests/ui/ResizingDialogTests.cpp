@@ -1,0 +1,286 @@
+#include "platform/afx/MessageBox.h"
+#include "ui/ResizingDialog.h"
+#include "ui/UiProfile.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSizeGrip>
+
+#include <map>
+
+namespace {
+
+class PlacementTestProfile final : public IUiProfile
+{
+public:
+    std::map<QString, int> values;
+    static QString Key(const CString& section, const CString& entry)
+    {
+        return section.ToQString() + QLatin1Char('/') + entry.ToQString();
+    }
+    int GetProfileInt(const CString& section, const CString& entry, int defaultValue) override
+    {
+        const auto it = values.find(Key(section, entry));
+        return it == values.end() ? defaultValue : it->second;
+    }
+    BOOL WriteProfileInt(const CString& section, const CString& entry, int value) override
+    {
+        values[Key(section, entry)] = value;
+        return TRUE;
+    }
+    int At(const char* section, const char* entry) const
+    {
+        const auto it = values.find(QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry));
+        return it == values.end() ? -12345 : it->second;
+    }
+};
+
+class ResizingDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_previous = SetUiProfile(&m_profile); }
+    void TearDown() override { SetUiProfile(m_previous); }
+
+    void Store(const char* section, int top, int left, int bottom, int right, int show = SW_SHOWNORMAL)
+    {
+        const QString s = QString::fromLatin1(section);
+        m_profile.values[s + QStringLiteral("/Top")] = top;
+        m_profile.values[s + QStringLiteral("/Left")] = left;
+        m_profile.values[s + QStringLiteral("/Bottom")] = bottom;
+        m_profile.values[s + QStringLiteral("/Right")] = right;
+        m_profile.values[s + QStringLiteral("/ShowCmd")] = show;
+    }
+
+    static QRect Work()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    PlacementTestProfile m_profile;
+    IUiProfile* m_previous = nullptr;
+};
+
+DialogTemplate ResizingTestTemplate()
+{
+    return DialogTemplate{
+        9101,
+        "Resizing",
+        160,
+        90,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Resizable,
+        {
+            {IDC_STATIC, DlgCtrl::LText, "Text", 7, 7, 100, 8},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 103, 69, 50, 14, 0, 100, 100},
+        },
+    };
+}
+
+class TestResizingDialog : public CResizingDialog
+{
+public:
+    TestResizingDialog(const char* key, bool keepSize, bool restore = true)
+        : CResizingDialog(CString(key), ResizingTestTemplate(), nullptr, keepSize, restore)
+    {
+    }
+    void SetScrolling(bool on)
+    {
+        m_bScrolling = on;
+        m_bMinimumSizeTracking = !on;
+    }
+    using CResizingDialog::GetInitialClientSize;
+};
+
+TEST(WindowPlacement, RestoredRectangle)
+{
+    const QRect monitor(0, 0, 1920, 1080);
+    const QRect work(0, 40, 1920, 1040);  // a task bar at the top
+    WindowPlacementRecord r;
+    r.left = 100;
+    r.top = 50;
+    r.right = 700;
+    r.bottom = 450;
+    // Stored in work-area coordinates: moved by the work area's offset.
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false), QRect(100, 90, 600, 400));
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(300, 200), true), QRect(100, 90, 300, 200));
+    // Off every work area: the corner of the work area, the stored size kept.
+    r.left = 5000;
+    r.right = 5600;
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false), QRect(0, 40, 600, 400));
+    // The far corner outside the work area also counts.
+    r.left = 1800;
+    r.right = 2400;
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false).topLeft(), QPoint(0, 40));
+}
+
+TEST(WindowPlacement, ScrollActions)
+{
+    ScrollBarInfo info;
+    info.min = 1;
+    info.max = 500;
+    info.page = 200;
+    info.pos = 150;
+    info.trackPos = 77;
+    struct Case
+    {
+        UINT code;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {{SB_LINEUP, 149},      {SB_LINEDOWN, 151},       {SB_PAGEUP, 1},
+                          {SB_PAGEDOWN, 301},    {SB_THUMBTRACK, 77},      {SB_TOP, 1},
+                          {SB_BOTTOM, 301},      {SB_THUMBPOSITION, std::nullopt}, {SB_ENDSCROLL, std::nullopt}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrollPositionFor(info, c.code), c.expected) << c.code;
+    }
+    info.pos = 1;
+    EXPECT_EQ(ScrollPositionFor(info, SB_LINEUP), 1);
+    info.pos = 301;
+    EXPECT_EQ(ScrollPositionFor(info, SB_LINEDOWN), 301);
+}
+
+TEST_F(ResizingDialogTest, FirstRunOpensAsTheTemplateSaysAndSavesAllFive)
+{
+    TestResizingDialog dialog("FirstRun", false);
+    WhenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->done(IDOK); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.size(), dialog.GetInitialClientSize());
+    EXPECT_EQ(dialog.minimumSize(), dialog.GetInitialClientSize()) << "the opening size is the smallest";
+    for (const char* entry : {"Top", "Left", "Bottom", "Right", "ShowCmd"}) {
+        EXPECT_NE(m_profile.At("FirstRun", entry), -12345) << entry;
+    }
+    EXPECT_EQ(m_profile.At("FirstRun", "ShowCmd"), SW_SHOWNORMAL);
+    EXPECT_EQ(m_profile.At("FirstRun", "Right") - m_profile.At("FirstRun", "Left"), dialog.width());
+}
+
+TEST_F(ResizingDialogTest, PlacementIsRestoredFromTheProfile)
+{
+    const QRect work = Work();
+    ASSERT_TRUE(work.isValid());
+    const QPoint corner = work.topLeft() + QPoint(40, 30);
+    Store("Restored", corner.y(), corner.x(), corner.y() + 300, corner.x() + 420);
+    TestResizingDialog dialog("Restored", false);
+    QRect seen;
+    WhenModalShown([&seen](QWidget* modal) {
+        seen = QRect(modal->pos(), modal->size());
+        static_cast<QDialog*>(modal)->done(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint expectedCorner = corner - screen->geometry().topLeft() + work.topLeft();
+    EXPECT_EQ(seen, QRect(expectedCorner, QSize(420, 300)));
+
+    // Saved again on the way out: a second run opens in the same place.
+    TestResizingDialog again("Restored", false);
+    WhenModalShown([&seen](QWidget* modal) {
+        seen = QRect(modal->pos(), modal->size());
+        static_cast<QDialog*>(modal)->done(IDCANCEL);
+    });
+    again.DoModal();
+    EXPECT_EQ(seen, QRect(expectedCorner, QSize(420, 300)));
+}
+
+TEST_F(ResizingDialogTest, PartlyMissingEntriesRestoreNothing)
+{
+    const QRect work = Work();
+    Store("Partial", work.top() + 10, work.left() + 10, work.top() + 400, work.left() + 500, SW_SHOWMAXIMIZED);
+    m_profile.values.erase(QStringLiteral("Partial/Right"));
+    TestResizingDialog dialog("Partial", false);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.size(), dialog.GetInitialClientSize());
+    EXPECT_FALSE(dialog.isMaximized()) << "not even the show command is applied";
+    dialog.DestroyWindow();
+}
+
+TEST_F(ResizingDialogTest, MinimisedAndMaximisedShowCommands)
+{
+    const QRect work = Work();
+    Store("Maximised", work.top() + 10, work.left() + 10, work.top() + 300, work.left() + 400, SW_SHOWMAXIMIZED);
+    TestResizingDialog dialog("Maximised", false);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.windowState() & Qt::WindowMaximized);
+    dialog.DestroyWindow();
+
+    Store("Minimised", work.top() + 10, work.left() + 10, work.top() + 300, work.left() + 400, SW_SHOWNORMAL);
+    TestResizingDialog closing("Minimised", false);
+    ASSERT_TRUE(closing.Create());
+    closing.setWindowState(Qt::WindowMinimized);
+    closing.DestroyWindow();
+    EXPECT_EQ(m_profile.At("Minimised", "ShowCmd"), SW_SHOWMINIMIZED);
+}
+
+TEST_F(ResizingDialogTest, KeepSizeRestoresThePositionOnly)
+{
+    const QRect work = Work();
+    Store("Kept", work.top() + 20, work.left() + 30, work.top() + 620, work.left() + 830);
+    TestResizingDialog dialog("Kept", true);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.size(), dialog.GetInitialClientSize());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.isSizeGripEnabled());
+    dialog.DestroyWindow();
+
+    TestResizingDialog resizable("Grip", false);
+    ASSERT_TRUE(resizable.Create());
+    EXPECT_TRUE(resizable.isSizeGripEnabled());
+    auto* grip = resizable.findChild<QSizeGrip*>();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(grip->size(), QSize(17, 17));
+    resizable.DestroyWindow();
+}
+
+TEST_F(ResizingDialogTest, NoMonitorInformationStillAppliesTheShowCommand)
+{
+    // Without any screen the message box reports it; with screens this path is not reachable, so
+    // only the record reading is checked here.
+    Store("Read", 1, 2, 3, 4, SW_SHOWMAXIMIZED);
+    const WindowPlacementRecord r = CResizingDialog::ReadWindowPlacement(CString(u"Read"));
+    EXPECT_TRUE(r.IsComplete());
+    EXPECT_EQ(r.top, 1);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 3);
+    EXPECT_EQ(r.right, 4);
+    EXPECT_EQ(r.showCmd, SW_SHOWMAXIMIZED);
+    const WindowPlacementRecord empty = CResizingDialog::ReadWindowPlacement(CString(u"Nothing"));
+    EXPECT_FALSE(empty.IsComplete());
+    EXPECT_EQ(empty.showCmd, SW_SHOWNORMAL);
+    CResizingDialog::SaveWindowPlacement(CString(u"Null"), nullptr);
+    CResizingDialog::RestoreWindowPlacement(CString(u"Read"), nullptr);
+    EXPECT_EQ(m_profile.At("Null", "Top"), -12345);
+}
+
+TEST_F(ResizingDialogTest, ScrollingBringsBackTheEndWhenEnlarged)
+{
+    TestResizingDialog dialog("Scrolling", false, false);
+    dialog.SetScrolling(true);
+    ASSERT_TRUE(dialog.Create());
+    dialog.InitialiseScrollBars();
+    QCoreApplication::processEvents();
+    const QSize design = dialog.GetInitialClientSize();
+    QWidget* ok = dialog.GetDlgItem(IDOK);
+    const QPoint okAtStart = ok->pos();
+
+    // Smaller than the design: the content can be scrolled to its end.
+    dialog.resize(design.width() / 2, design.height() / 2);
+    QCoreApplication::processEvents();
+    const int clientWidth = dialog.GetClientArea()->width();
+    dialog.HandleScroll(SB_HORZ, SB_BOTTOM);
+    const ScrollBarInfo end = dialog.GetScrollInfo(SB_HORZ);
+    EXPECT_EQ(end.pos, design.width() - clientWidth + 1);
+    EXPECT_EQ(ok->pos().x(), okAtStart.x() - (end.pos - 1));
+    dialog.HandleScroll(SB_HORZ, SB_THUMBPOSITION);
+    EXPECT_EQ(dialog.GetScrollInfo(SB_HORZ).pos, end.pos);
+
+    // Enlarged again: no empty band is left, the content comes back to its start.
+    dialog.resize(design.width() + 40, design.height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.GetScrollInfo(SB_HORZ).pos, 1);
+    EXPECT_EQ(ok->pos().x(), okAtStart.x() + dialog.GetClientArea()->width() - design.width());
+    dialog.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "platform/afx/MessageBox.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskDialog.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include <cerrno>
+
+namespace {
+
+template <typename T>
+T* FindIn(QWidget* window, const QString& name)
+{
+    return window->findChild<T*>(name);
+}
+
+QAbstractButton* TaskButton(QWidget* window, int id)
+{
+    return FindIn<QAbstractButton>(window, QStringLiteral("TaskDialogButton_%1").arg(id));
+}
+
+TEST(TaskDialog, ReturnsTheChosenButtonRadioAndVerification)
+{
+    CTaskDialog dialog(CString(u"How would you like to download the data?"), CString(u"Download Schedule Information"),
+                       CString(u"Halvorn"), TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON);
+    dialog.AddRadioButton(7019, CString(u"Download data for all weeks"));
+    dialog.AddRadioButton(7020, CString(u"Download data for selected week"));
+    dialog.AddRadioButton(7021, CString(u"Download data for selected week and all additional weeks"));
+    dialog.SetVerificationCheckboxText(CString(u"Stop displaying this message"));
+    dialog.SetFooterText(CString(u"All assignments for the selected weeks will be reset."));
+    dialog.SetFooterIcon(TD_WARNING_ICON);
+    dialog.SetDialogWidth(280);
+
+    bool firstWasChecked = false;
+    WhenModalShown([&firstWasChecked](QWidget* window) {
+        auto* first = FindIn<QRadioButton>(window, QStringLiteral("TaskDialogRadio_7019"));
+        firstWasChecked = first != nullptr && first->isChecked();
+        FindIn<QRadioButton>(window, QStringLiteral("TaskDialogRadio_7021"))->click();
+        FindIn<QCheckBox>(window, QStringLiteral("TaskDialogVerification"))->click();
+        TaskButton(window, IDOK)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(firstWasChecked) << "the first radio button is the default";
+    EXPECT_EQ(dialog.GetSelectedRadioButtonID(), 7021);
+    EXPECT_TRUE(dialog.GetVerificationCheckboxState());
+    EXPECT_EQ(dialog.GetWindow(), nullptr);
+}
+
+TEST(TaskDialog, DefaultRadioAndCommandLinks)
+{
+    CTaskDialog dialog(CString(u"You already have the most recent version (25.1.0.0) installed."),
+                       CString(u"Check for Update"), CString(u"Halvorn"), TDCBF_OK_BUTTON);
+    dialog.AddCommandControl(6579, CString(u"Having issues?\nDownload and re-install anyway"));
+    dialog.AddRadioButton(4128, CString(u"Update now"));
+    dialog.AddRadioButton(4129, CString(u"Update later"));
+    dialog.SetDefaultRadioButton(4129);
+    int radioSeen = 0;
+    WhenModalShown([&radioSeen, &dialog](QWidget* window) {
+        radioSeen = dialog.GetSelectedRadioButtonID();
+        TaskButton(window, 6579)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 6579);
+    EXPECT_EQ(radioSeen, 4129);
+    EXPECT_EQ(dialog.GetSelectedCommandControlID(), 6579);
+}
+
+TEST(TaskDialog, EscapeFollowsTheButtons)
+{
+    struct Case
+    {
+        int buttons;
+        int options;
+        int expected;
+    };
+    // Cancel or allowed cancellation give IDCANCEL; OK alone gives IDOK; Yes/No cannot be escaped.
+    const Case cases[] = {{TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 0, IDCANCEL},
+                          {TDCBF_YES_BUTTON | TDCBF_NO_BUTTON | TDCBF_CANCEL_BUTTON, 0, IDCANCEL},
+                          {TDCBF_OK_BUTTON, 0, IDOK},
+                          {TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, TDF_ALLOW_DIALOG_CANCELLATION, IDCANCEL},
+                          {TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0, -99}};
+    for (const Case& c : cases) {
+        CTaskDialog dialog(CString(u"Content"), CString(), CString(u"Halvorn"), c.buttons, c.options);
+        WhenModalShown([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }, 200);
+        EXPECT_EQ(dialog.DoModal(), c.expected) << c.buttons;
+    }
+}
+
+TEST(TaskDialog, ExpansionAreaOnlyWithText)
+{
+    CTaskDialog dialog(CString(u"Content"), CString(u"Main"), CString(u"Halvorn"));
+    dialog.SetExpansionArea(CString(u"By supplying this data you will be helping us."), CString(u"Find out more"),
+                            CString(u"Collapse"));
+    bool collapsedFirst = false;
+    bool shownAfterClick = false;
+    QString label;
+    WhenModalShown([&](QWidget* window) {
+        auto* details = FindIn<QLabel>(window, QStringLiteral("TaskDialogExpandedInformation"));
+        auto* expando = FindIn<QToolButton>(window, QStringLiteral("TaskDialogExpando"));
+        collapsedFirst = details && expando && !details->isVisible() && expando->text() == QStringLiteral("Find out more");
+        expando->click();
+        shownAfterClick = details->isVisible();
+        label = expando->text();
+        TaskButton(window, IDOK)->click();
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(collapsedFirst);
+    EXPECT_TRUE(shownAfterClick);
+    EXPECT_EQ(label, QStringLiteral("Collapse"));
+
+    CTaskDialog plain(CString(u"Content"), CString(u"Main"), CString(u"Halvorn"));
+    plain.SetExpansionArea(CString(), CString(u"Find out more"), CString(u"Collapse"));
+    bool hasExpando = true;
+    WhenModalShown([&hasExpando](QWidget* window) {
+        hasExpando = FindIn<QToolButton>(window, QStringLiteral("TaskDialogExpando")) != nullptr;
+        TaskButton(window, IDOK)->click();
+    });
+    plain.DoModal();
+    EXPECT_FALSE(hasExpando);
+}
+
+TEST(TaskDialog, WidthIsGivenInDialogUnits)
+{
+    CTaskDialog dialog(CString(u"Content"), CString(u"Main"), CString(u"Halvorn"));
+    dialog.SetDialogWidth(200);
+    int width = 0;
+    WhenModalShown([&width](QWidget* window) {
+        width = window->width();
+        TaskButton(window, IDOK)->click();
+    });
+    dialog.DoModal();
+    EXPECT_EQ(width, MulDiv(200, TaskDialogBaseUnits().x, 4));
+}
+
+TEST(TaskDialog, LinksInContentAndFooter)
+{
+    EXPECT_EQ(TaskDialogTextToHtml(QStringLiteral("a < b\nsee <a href=\"mailto:x@y.z\">x@y.z</a> & more")),
+              QStringLiteral("a &lt; b<br>see <a href=\"mailto:x@y.z\">x@y.z</a> &amp; more"));
+    class LinkDialog : public CTaskDialog
+    {
+    public:
+        using CTaskDialog::CTaskDialog;
+        QStringList clicked;
+        void OnHyperlinkClick(const CString& href) override { clicked << href.ToQString(); }
+    } dialog(CString(u"Text"), CString(u"Main"), CString(u"Halvorn"), TDCBF_OK_BUTTON, TDF_ENABLE_HYPERLINKS,
+             CString(u"Reference: <a href=\"https://example.org/ref\">ref</a>"));
+    WhenModalShown([](QWidget* window) {
+        auto* footer = FindIn<QLabel>(window, QStringLiteral("TaskDialogFooter"));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->textFormat(), Qt::RichText);
+        emit footer->linkActivated(QStringLiteral("https://example.org/ref"));
+        TaskButton(window, IDOK)->click();
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.clicked, QStringList{QStringLiteral("https://example.org/ref")});
+}
+
+TEST(TaskDialogMessages, MessageBoxTypesBecomeButtonsAndIcons)
+{
+    struct Case
+    {
+        UINT type;
+        std::vector<int> buttons;
+        bool icon;
+        int press;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, true, IDNO},
+        {MB_OK, {IDOK}, false, IDOK},
+        {MB_OKCANCEL | MB_ICONWARNING, {IDOK, IDCANCEL}, true, IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION, {IDYES, IDNO, IDCANCEL}, true, IDYES},
+        {MB_RETRYCANCEL | MB_ICONERROR, {IDRETRY, IDCANCEL}, true, IDRETRY},
+        {MB_ABORTRETRYIGNORE, {IDOK}, false, IDOK},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> present;
+        bool hasIcon = false;
+        QString title;
+        QString content;
+        WhenModalShown([&](QWidget* window) {
+            for (const int id : {IDOK, IDCANCEL, IDYES, IDNO, IDRETRY, IDABORT, IDIGNORE}) {
+                if (TaskButton(window, id) != nullptr) {
+                    present.push_back(id);
+                }
+            }
+            hasIcon = FindIn<QLabel>(window, QStringLiteral("TaskDialogMainIcon")) != nullptr;
+            title = window->windowTitle();
+            content = FindIn<QLabel>(window, QStringLiteral("TaskDialogContent"))->text();
+            TaskButton(window, c.press)->click();
+        });
+        EXPECT_EQ(DoTaskDialogMessageBox(QStringLiteral("Delete the file?"), c.type, 0), c.press) << c.type;
+        std::sort(present.begin(), present.end());
+        std::vector<int> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(present, expected) << c.type;
+        EXPECT_EQ(hasIcon, c.icon) << c.type;
+        EXPECT_EQ(title, QStringLiteral("Halvorn"));
+        EXPECT_EQ(content, QStringLiteral("Delete the file?"));
+    }
+}
+
+TEST(TaskDialogMessages, InstalledHandlerServesAfxMessageBoxWithItsDefaultButton)
+{
+    InstallTaskDialogMessageBoxes();
+    bool noIsDefault = false;
+    WhenModalShown([&noIsDefault](QWidget* window) {
+        auto* no = qobject_cast<QPushButton*>(TaskButton(window, IDNO));
+        noIsDefault = no != nullptr && no->isDefault();
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(AfxMessageBox(QStringLiteral("Remove?"), MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_TRUE(noIsDefault);
+    AfxSetMessageBoxHandler(nullptr);
+}
+
+TEST(TaskDialogMessages, ABoxAskedForOnAWorkerThreadIsShownOnTheWindowThread)
+{
+    Qt::HANDLE shownOn = nullptr;
+    WhenModalShown([&shownOn](QWidget* window) {
+        shownOn = QThread::currentThreadId();
+        TaskButton(window, IDYES)->click();
+    });
+    int answer = 0;
+    QThread* worker = QThread::create([&answer] {
+        answer = DoTaskDialogMessageBox(QStringLiteral("Continue?"), MB_YESNO, 0);
+    });
+    worker->start();
+    while (!worker->isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(shownOn, QThread::currentThreadId());
+}
+
+TEST(TaskDialogMessages, FatalFileErrorTexts)
+{
+    QString content;
+    QString footer;
+    bool errorIcon = false;
+    auto capture = [&](QWidget* window) {
+        content = FindIn<QLabel>(window, QStringLiteral("TaskDialogContent"))->text();
+        auto* f = FindIn<QLabel>(window, QStringLiteral("TaskDialogFooter"));
+        footer = f ? f->text() : QString();
+        errorIcon = FindIn<QLabel>(window, QStringLiteral("TaskDialogMainIcon")) != nullptr;
+        TaskButton(window, IDOK)->click();
+    };
+    const QString error = FormatSystemMessage(ENOENT).ToQString().trimmed();
+    ASSERT_FALSE(error.isEmpty());
+
+    WhenModalShown(capture);
+    ShowFatalFileError(ENOENT, 754, CString(u"/data/a.xml"), CString());
+    EXPECT_EQ(content, TaskDialogTextToHtml(error + QStringLiteral("\n\n/data/a.xml\n\nHalvorn will now close down.")));
+    EXPECT_TRUE(errorIcon);
+    EXPECT_TRUE(footer.contains(QStringLiteral("mailto:"))) << footer.toStdString();
+
+    WhenModalShown(capture);
+    ShowFatalFileError(ENOENT, 754, CString(u"/a"), CString(u"/b"));
+    EXPECT_EQ(content, TaskDialogTextToHtml(error + QStringLiteral(
+                           "\n\nSource file:\u00a0/a\nTarget file:\u00a0/b\n\nHalvorn will now close down.")));
+}
+
+TEST(TaskDialogMessages, SystemMessagesAndWidth)
+{
+    const CString text = FormatSystemMessage(ENOENT);
+    EXPECT_TRUE(text.ToQString().endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(FormatSystemMessage(987654).IsEmpty());
+    // 1920 pixels over 508 mm: 30 % is 576, 150 mm is 566 pixels; the smaller in dialog units.
+    EXPECT_EQ(ComputeTaskDialogWidth(1920, 508, 8), 283);
+    EXPECT_EQ(ComputeTaskDialogWidth(1920, 508, 7), MulDiv(566, 4, 7));
+    EXPECT_EQ(ComputeTaskDialogWidth(1000, 0, 8), MulDiv(300, 4, 8));
+    EXPECT_GT(GetTaskDialogWidth(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "ui/FileDialogs.h"
+
+#include "platform/afx/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+QStringList MfcFilterToNameFilters(const CString& filter)
+{
+    const QStringList parts = filter.ToQString().split(u'|');
+    QStringList filters;
+    // Pairs until the empty entry of the closing "||".
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        if (description.isEmpty())
+            break;
+        QStringList patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            pattern = pattern.trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(u' ')));
+    }
+    return filters;
+}
+
+int PromptForFileName(QWidget* parent, bool open, UINT titleId, UINT filterId, const CString& defaultExtension,
+                      CString& path, int* pFilterIndex)
+{
+    CString filter;
+    filter.LoadString(filterId);
+    const QStringList nameFilters = MfcFilterToNameFilters(filter);
+
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (titleId != 0) {
+        CString title;
+        if (title.LoadString(titleId))
+            dialog.setWindowTitle(title.ToQString());
+    }
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    if (pFilterIndex && *pFilterIndex >= 1 && *pFilterIndex <= nameFilters.size())
+        dialog.selectNameFilter(nameFilters.at(*pFilterIndex - 1));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(defaultExtension.ToQString());
+
+    if (open) {
+        dialog.selectFile(QStringLiteral("Untitled.%1").arg(defaultExtension.ToQString()));
+    } else if (!path.IsEmpty()) {
+        // Stored paths may carry backslashes.
+        const QString given = QString(path.ToQString()).replace(u'\\', u'/');
+        const QFileInfo info(given);
+        if (info.dir().exists())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    path = CString(dialog.selectedFiles().constFirst());
+    if (pFilterIndex) {
+        const qsizetype chosen = nameFilters.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            *pFilterIndex = static_cast<int>(chosen) + 1;
+    }
+    return IDOK;
+}
+
+int PromptForSaveFileName(QWidget* parent, UINT titleId, UINT filterId, const CString& defaultExtension,
+                          CString& path, int* pFilterIndex)
+{
+    return PromptForFileName(parent, false, titleId, filterId, defaultExtension, path, pFilterIndex);
+}
+
+int PromptForOpenFileName(QWidget* parent, UINT titleId, UINT filterId, const CString& defaultExtension,
+                          CString& path)
+{
+    return PromptForFileName(parent, true, titleId, filterId, defaultExtension, path, nullptr);
+}

@@ -1,0 +1,342 @@
+#include "ui/ResizingDialog.h"
+
+#include "platform/afx/MessageBox.h"
+#include "ui/DarkModeBars.h"
+#include "ui/UiProfile.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSizeGrip>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QScreen* ScreenNearestTo(const QPoint& point)
+{
+    if (QScreen* exact = QGuiApplication::screenAt(point)) {
+        return exact;
+    }
+    QScreen* nearest = nullptr;
+    long long best = std::numeric_limits<long long>::max();
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        const QRect g = screen->geometry();
+        const long long dx = point.x() < g.left() ? g.left() - point.x() : point.x() > g.right() ? point.x() - g.right() : 0;
+        const long long dy = point.y() < g.top() ? g.top() - point.y() : point.y() > g.bottom() ? point.y() - g.bottom() : 0;
+        const long long distance = dx * dx + dy * dy;
+        if (distance < best) {
+            best = distance;
+            nearest = screen;
+        }
+    }
+    return nearest;
+}
+
+void ApplyShowCommand(QWidget* window, int showCmd)
+{
+    switch (showCmd) {
+    case SW_HIDE:
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case SW_SHOWMAXIMIZED:
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
+    }
+}
+
+const CString kPlacementTop(u"Top");
+const CString kPlacementLeft(u"Left");
+const CString kPlacementBottom(u"Bottom");
+const CString kPlacementRight(u"Right");
+const CString kPlacementShowCmd(u"ShowCmd");
+
+}  // namespace
+
+QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect& monitor, const QRect& work,
+                                const QSize& currentSize, bool keepSize)
+{
+    QPoint position(record.left - monitor.left() + work.left(), record.top - monitor.top() + work.top());
+    if (!work.contains(position) || !work.contains(QPoint(record.right, record.bottom))) {
+        position = work.topLeft();
+    }
+    const QSize size = keepSize ? currentSize : QSize(record.right - record.left, record.bottom - record.top);
+    return QRect(position, size);
+}
+
+std::optional<int> ScrollPositionFor(const ScrollBarInfo& info, UINT code)
+{
+    const int last = info.max - info.page + 1;
+    switch (code) {
+    case SB_LINEUP: return std::max(info.min, info.pos - 1);
+    case SB_LINEDOWN: return std::min(info.pos + 1, last);
+    case SB_PAGEUP: return std::max(info.min, info.pos - info.page);
+    case SB_PAGEDOWN: return std::min(info.pos + info.page, last);
+    case SB_THUMBTRACK: return info.trackPos;
+    case SB_TOP: return info.min;
+    case SB_BOTTOM: return last;
+    default: return std::nullopt;
+    }
+}
+
+CResizingDialog::CResizingDialog(const CString& layoutKey, UINT templateId, QWidget* parent, bool keepSize,
+                                 bool restorePlacement)
+    : CDarkModeDialogEx(templateId, parent),
+      m_strLayoutKey(layoutKey),
+      m_bKeepSize(keepSize),
+      m_bRestorePlacement(restorePlacement)
+{
+}
+
+CResizingDialog::CResizingDialog(const CString& layoutKey, const DialogTemplate& dialogTemplate, QWidget* parent,
+                                 bool keepSize, bool restorePlacement)
+    : CDarkModeDialogEx(dialogTemplate, parent),
+      m_strLayoutKey(layoutKey),
+      m_bKeepSize(keepSize),
+      m_bRestorePlacement(restorePlacement)
+{
+}
+
+BOOL CResizingDialog::OnInitDialog()
+{
+    CDarkModeDialogEx::OnInitDialog();
+    // The size the dialog opens with, menu bar included, is its smallest size from now on.
+    const int menuHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
+    m_rcInitial = QRect(pos(), QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + menuHeight));
+    if (!isVisible()) {
+        resize(m_rcInitial.size());
+    }
+    if (m_bRestorePlacement) {
+        RestoreWindowPlacement(m_strLayoutKey, this, m_bKeepSize);
+    }
+    return TRUE;
+}
+
+void CResizingDialog::ApplySizeConstraints()
+{
+    if (!m_bScrolling) {
+        m_bMinimumSizeTracking = true;
+    }
+    const bool fixed = m_bKeepSize || (m_bFixedFrame && !m_bScrolling);
+    if (fixed) {
+        setFixedSize(m_bKeepSize ? size() : m_rcInitial.size());
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    } else if (m_bMinimumSizeTracking) {
+        setMinimumSize(m_rcInitial.size());
+    } else {
+        setMinimumSize(0, 0);
+    }
+    // Dialogs drawing their own status bar in the corner have no grip.
+    const bool grip = !m_bKeepSize && !m_bNoGrip && !fixed;
+    setSizeGripEnabled(grip);
+    if (grip) {
+        if (auto* sizeGrip = findChild<QSizeGrip*>(QString(), Qt::FindDirectChildrenOnly)) {
+            sizeGrip->setFixedSize(SM_CXVSCROLL_PIXELS, SM_CYHSCROLL_PIXELS);
+        }
+    }
+}
+
+void CResizingDialog::OnDestroy()
+{
+    CDarkModeDialogEx::OnDestroy();
+    SaveWindowPlacement(m_strLayoutKey, this);
+}
+
+void CResizingDialog::OnSize(UINT type, int cx, int cy)
+{
+    CDarkModeDialogEx::OnSize(type, cx, cy);
+    if (auto* sizeGrip = findChild<QSizeGrip*>(QString(), Qt::FindDirectChildrenOnly)) {
+        sizeGrip->update();
+    }
+    if (m_bScrolling) {
+        UpdateScrollBars(cx, cy, type);
+    }
+}
+
+WindowPlacementRecord CResizingDialog::ReadWindowPlacement(const CString& section)
+{
+    IUiProfile* profile = GetUiProfile();
+    WindowPlacementRecord record;
+    record.top = profile->GetProfileInt(section, kPlacementTop, -1);
+    record.left = profile->GetProfileInt(section, kPlacementLeft, -1);
+    record.bottom = profile->GetProfileInt(section, kPlacementBottom, -1);
+    record.right = profile->GetProfileInt(section, kPlacementRight, -1);
+    record.showCmd = profile->GetProfileInt(section, kPlacementShowCmd, SW_SHOWNORMAL);
+    return record;
+}
+
+void CResizingDialog::SaveWindowPlacement(const CString& section, QWidget* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    // The normal-position rectangle: the frame's corner and the window's client size, in the
+    // coordinates of the monitor's work area (the form the restore turns back).
+    const QRect normal = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    const QPoint frameOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    QPoint corner = normal.topLeft() - frameOffset;
+    if (QScreen* screen = ScreenNearestTo(corner)) {
+        corner += screen->geometry().topLeft() - screen->availableGeometry().topLeft();
+    }
+    int showCmd = SW_SHOWNORMAL;
+    if (window->isMinimized()) {
+        showCmd = SW_SHOWMINIMIZED;
+    } else if (window->isMaximized()) {
+        showCmd = SW_SHOWMAXIMIZED;
+    }
+    IUiProfile* profile = GetUiProfile();
+    profile->WriteProfileInt(section, kPlacementTop, corner.y());
+    profile->WriteProfileInt(section, kPlacementLeft, corner.x());
+    profile->WriteProfileInt(section, kPlacementBottom, corner.y() + normal.height());
+    profile->WriteProfileInt(section, kPlacementRight, corner.x() + normal.width());
+    profile->WriteProfileInt(section, kPlacementShowCmd, showCmd);
+}
+
+void CResizingDialog::RestoreWindowPlacement(const CString& section, QWidget* window, bool keepSize)
+{
+    if (window == nullptr) {
+        return;
+    }
+    if (auto* resizing = dynamic_cast<CResizingDialog*>(window)) {
+        keepSize = keepSize || resizing->m_bKeepSize;
+    }
+    const WindowPlacementRecord record = ReadWindowPlacement(section);
+    if (!record.IsComplete()) {
+        return;
+    }
+    QScreen* screen = ScreenNearestTo(QPoint(record.left, record.top));
+    if (screen == nullptr) {
+        AfxMessageBox(QStringLiteral("GetMonitorInfo failed"), MB_OK);
+    } else {
+        const QRect target = ComputeRestoredWindowRect(record, screen->geometry(), screen->availableGeometry(),
+                                                       window->size(), keepSize);
+        window->move(target.topLeft());
+        if (!keepSize && target.width() > 0 && target.height() > 0) {
+            window->resize(target.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
+        }
+    }
+    ApplyShowCommand(window, record.showCmd);
+}
+
+// ---- scrolling -------------------------------------------------------------------------------
+
+QScrollBar* CResizingDialog::ScrollBarOf(int bar) const
+{
+    return bar == SB_HORZ ? m_pHorzBar : bar == SB_VERT ? m_pVertBar : nullptr;
+}
+
+ScrollBarInfo CResizingDialog::GetScrollInfo(int bar) const
+{
+    ScrollBarInfo info = bar == SB_HORZ ? m_horzInfo : m_vertInfo;
+    if (QScrollBar* scroll = ScrollBarOf(bar)) {
+        info.pos = scroll->value();
+        info.trackPos = scroll->sliderPosition();
+    }
+    return info;
+}
+
+void CResizingDialog::EnsureScrollBars()
+{
+    if (m_pHorzBar != nullptr) {
+        return;
+    }
+    m_pHorzBar = new QScrollBar(Qt::Horizontal, this);
+    m_pVertBar = new QScrollBar(Qt::Vertical, this);
+    m_pHorzBar->setSingleStep(1);
+    m_pVertBar->setSingleStep(1);
+    GetFrameLayout()->addWidget(m_pVertBar, 0, 1);
+    GetFrameLayout()->addWidget(m_pHorzBar, 1, 0);
+    connect(m_pHorzBar, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(SB_HORZ, value); });
+    connect(m_pVertBar, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(SB_VERT, value); });
+}
+
+void CResizingDialog::InitialiseScrollBars()
+{
+    if (!m_bScrolling) {
+        return;
+    }
+    EnsureScrollBars();
+    const QSize design = GetInitialClientSize();
+    m_horzInfo = {1, design.width(), design.width(), 1, 1};
+    m_vertInfo = {1, design.height(), design.height(), 1, 1};
+    m_bSyncingBars = true;
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        const ScrollBarInfo& info = bar == SB_HORZ ? m_horzInfo : m_vertInfo;
+        QScrollBar* scroll = ScrollBarOf(bar);
+        scroll->setRange(info.min, std::max(info.min, info.max - info.page + 1));
+        scroll->setPageStep(info.page);
+        scroll->setValue(1);
+        scroll->show();
+    }
+    m_nHorzScrollPos = 1;
+    m_nVertScrollPos = 1;
+    m_bSyncingBars = false;
+}
+
+void CResizingDialog::SetScrollPage(int bar, int page)
+{
+    ScrollBarInfo& info = bar == SB_HORZ ? m_horzInfo : m_vertInfo;
+    info.page = std::max(1, page);
+    QScrollBar* scroll = ScrollBarOf(bar);
+    // The bar keeps its position within the new range; a position past the end comes back to it,
+    // and the content follows through the bar's change.
+    scroll->setPageStep(info.page);
+    scroll->setRange(info.min, std::max(info.min, info.max - info.page + 1));
+}
+
+void CResizingDialog::UpdateScrollBars(int width, int height, UINT sizeType)
+{
+    if (m_pHorzBar == nullptr) {
+        return;
+    }
+    SetScrollPage(SB_HORZ, width);
+    SetScrollPage(SB_VERT, height);
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        const ScrollBarInfo info = GetScrollInfo(bar);
+        const int last = info.max - info.page + 1;
+        if ((info.pos != info.min && info.pos == last) || sizeType == SIZE_MAXIMIZED) {
+            ScrollTo(bar, info.pos);
+        }
+    }
+}
+
+void CResizingDialog::ScrollTo(int bar, int position)
+{
+    int& stored = bar == SB_HORZ ? m_nHorzScrollPos : m_nVertScrollPos;
+    const int delta = stored - position;
+    stored = position;
+    (bar == SB_HORZ ? m_horzInfo : m_vertInfo).pos = position;
+    SetLayoutOffset(QPoint(1 - m_nHorzScrollPos, 1 - m_nVertScrollPos));
+    if (delta != 0 && GetClientArea() != nullptr) {
+        if (bar == SB_HORZ) {
+            GetClientArea()->scroll(delta, 0);
+        } else {
+            GetClientArea()->scroll(0, delta);
+        }
+    }
+}
+
+void CResizingDialog::HandleScroll(int bar, UINT scrollCode)
+{
+    QScrollBar* scroll = ScrollBarOf(bar);
+    if (scroll == nullptr) {
+        return;
+    }
+    const std::optional<int> position = ScrollPositionFor(GetScrollInfo(bar), scrollCode);
+    if (!position) {
+        return;
+    }
+    scroll->setValue(*position);
+    ScrollTo(bar, scroll->value());
+}
