@@ -15,6 +15,9 @@
 #include <memory>
 
 class CStringTable;
+namespace ToolsLib {
+class IToolsLibrary;
+}
 
 class CHalvornApp : public CWinAppProfile
 {
@@ -90,6 +93,8 @@ public:
     int m_nGroupLanguage = 0;
     bool m_bStartupFilePending = false;
     CString m_strStartupFile;
+    // The tools library; null until start-up has made it, and for the whole run when that failed.
+    std::shared_ptr<ToolsLib::IToolsLibrary> m_pToolsLibrary;
 
 private:
     std::unique_ptr<CStringTable> m_pProgramPack;

@@ -1,0 +1,260 @@
+#pragma once
+// One week of the midweek meeting with the same week's weekend meeting: the record that the
+// schedule document and the transfer file store, and that the editor shows week by week.
+#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
+#include "midweek/data/DemoInfo.h"
+#include "midweek/data/MemorialInfo.h"
+#include "midweek/data/PublicTalkInfo.h"
+#include "platform/afx/Arrays.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/Object.h"
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+#include "platform/afx/Types.h"
+
+#include <map>
+#include <vector>
+
+struct SpecialEventInfo;
+struct TransferOptions;
+struct HistoryWeekRecord;
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}
+
+// One field-service meeting arrangement of a day.
+struct MinistryMeetingArrangement
+{
+    int Arrangement = 0;
+    CString Conductor;
+    CString Location;
+    CString LocationMap;
+    COleDateTime Time;
+
+    bool operator==(const MinistryMeetingArrangement&) const = default;
+};
+
+// A data-reading error of a week, with its finished message.
+class CChristianLifeMinistryEntryException : public CException
+{
+public:
+    explicit CChristianLifeMinistryEntryException(CString message) : m_strMessage(std::move(message)) {}
+    QString ErrorText() const override { return m_strMessage.ToQString(); }
+    CString m_strMessage;
+};
+
+class CChristianLifeMinistryEntry : public CObject
+{
+    DECLARE_SERIAL(CChristianLifeMinistryEntry)
+public:
+    // The class tag's schema; older files carry their version there instead.
+    static constexpr UINT ArchiveSchema = 7294;
+    // The version every store writes.
+    static constexpr UINT CurrentVersion = 25010000;
+
+    // Array sizes every record keeps.
+    static constexpr int SongCount = 3;
+    static constexpr int PrayerCount = 2;
+    static constexpr int NameCount = 10;
+    static constexpr int ClassCount = 3;
+    static constexpr int ItemCount = 7;
+    static constexpr int TimeCount = 13;
+    static constexpr int TalkTypeCount = 5;
+    static constexpr int TalkKindCount = 4;
+    static constexpr int StudentSlotCount = 9;
+    static constexpr int StudyPointSlotCount = 5;
+
+    explicit CChristianLifeMinistryEntry(bool bCreateDemoItems = false);
+    ~CChristianLifeMinistryEntry() override;
+    CChristianLifeMinistryEntry(const CChristianLifeMinistryEntry&) = delete;
+    CChristianLifeMinistryEntry& operator=(const CChristianLifeMinistryEntry&) = delete;
+
+    void Serialize(CArchive& ar) override;
+
+    void InitialiseWeek(COleDateTime& weekDate, COleDateTime& midweekMeetingTime, COleDateTime& weekendMeetingTime,
+                        bool bResetEventsAndNotes);
+
+    // --- Accessors (index errors raise CInvalidArgException) ----------------------------------
+    CString GetChairman() const;
+    void SetChairman(CString name);
+    void SetTreasures1Name(CString name);
+    void SetTreasures2Name(CString name);
+    void SetLiving1Name(CString name);
+    void SetLiving2Name(CString name);
+    void SetLiving3Name(CString name);
+    void SetCBSConductorName(CString name);
+    void SetCBSReaderName(CString name);
+    void SetAuxCounsellor1Name(CString name);
+    void SetAuxCounsellor2Name(CString name);
+    void SetVideoConferenceHostName(CString name);
+    void SetVideoConferenceCohostName(CString name);
+    void SetZoomAttendantName(CString name);
+    CString GetVideoConferenceHost() const;
+    CString GetVideoConferenceCohost() const;
+    void SetTeachingMainHallName(CString name);
+    void SetTeachingAuxClass1Name(CString name);
+    void SetTeachingAuxClass2Name(CString name);
+    CString GetPrayerOpen() const;
+    void SetPrayerOpen(CString name);
+    CString GetPrayerClose() const;
+    void SetPrayerClose(CString name);
+    COleDateTime GetWeekDate() const;
+
+    // Programme item 1-7.
+    void SetItem(int nItem, CString name, CString theme, CString method, CString minutes);
+    void GetCongregationBibleStudy(CString& conductor, CString& reader, CString& sourceMaterial,
+                                   CString& minutes) const;
+    void SetCongregationBibleStudy(CString conductor, CString reader, CString sourceMaterial, CString minutes);
+    void SetBibleReadingStudent(int nClass, CString name, WORD studyPoint);
+    void SetBibleReadingStudentName(int nClass, CString name);
+    // Item 1-4 fills the names too; any other item only the study point of that slot.
+    void GetStudentItem(int nClass, int nItem, CString& student, CString& assistant, UINT& studyPoint) const;
+    void SetStudentItem(int nClass, int nItem, CString student, CString assistant, WORD studyPoint);
+    // An item outside 1-4 changes nothing.
+    void SetStudentName(int nClass, int nItem, CString name);
+    void SetAssistantName(int nClass, int nItem, CString name);
+    void SetStudentItemTimes(CString time1, CString time2, CString time3, CString time4);
+    void GetStudentItemTimes(CString& time1, CString& time2, CString& time3, CString& time4) const;
+    WORD GetLesson(int nSlot) const;
+    void SetVideoconferenceInfo(WORD imageWidthPercent, CString imagePath, CString textBefore, CString textAfter,
+                                int videoconferenceType);
+
+    // --- Week queries -------------------------------------------------------------------------
+    // The names assigned this week; selection null means every group.
+    void GetAssignedNames(CStringArray& names, const TransferOptions* pSelection) const;
+    // Student name to role: 0 Bible reading, 1 student, 2 assistant (first appearance wins).
+    void GetStudentNames(std::map<CString, int>& names, bool bSkipBibleReading) const;
+    static bool IsVideoMethod(const CString& method);
+    void ApplyLessonsToStudyPoints();
+    bool IsMidweekEvent() const;
+    void ApplySpecialEvent(const SpecialEventInfo& event);
+    void CopyFromEntry(const CChristianLifeMinistryEntry& source, TransferOptions options);
+
+    // --- XML forms ----------------------------------------------------------------------------
+    // Readers of required child elements; a missing or malformed one raises
+    // CChristianLifeMinistryEntryException naming this week. A null parent does nothing.
+    CString ReadTextElement(const tinyxml2::XMLElement* parent, const char* name, bool bHistory) const;
+    void ReadIntElement(const tinyxml2::XMLElement* parent, const char* name, int& value) const;
+    void ReadBoolElement(const tinyxml2::XMLElement* parent, const char* name, bool& value) const;
+    // errorText, when not empty, is a format whose %s takes the element name.
+    [[noreturn]] void ThrowWorkbookError(const char* name, const CString& errorText, UINT messageId) const;
+
+    // The week's element of the workbook data document (root "MeetingWorkBook").
+    void WriteWorkbookXml(tinyxml2::XMLDocument& document) const;
+    void ReadWorkbookXml(const tinyxml2::XMLDocument& document);
+
+    // The week's element of the assignment history (root "AssignmentHistory").
+    void WriteHistoryXml(tinyxml2::XMLDocument& document) const;
+    void ReadHistoryXml(const tinyxml2::XMLElement* weekElement, const COleDateTime& weekDate,
+                        HistoryWeekRecord& record);
+    CString GetHistoryTypeLabel(int nClass, int nItem) const;
+
+    // --- Fields -------------------------------------------------------------------------------
+    COleDateTime WeekDate;
+    COleDateTime MidweekMeetingTime;
+    // Song number minus one: [0] opening, [1] middle, [2] closing.
+    CWordArray Songs;
+    bool NoMeeting = false;
+    bool CircuitVisit = false;
+    bool CircuitVisitGroup = false;
+    bool CustomSongEnd = false;
+    bool CustomSongMiddle = false;
+    bool FirstWeekOfMonth = false;
+    bool IncludeNextWeeksStudents = false;
+    // Living items minus one.
+    WORD LivingItemCountIndex = 0;
+    CStringArray Prayers;
+    CStringArray Names;
+    CStringArray TeachingNames;
+    CStringArray Teaching2Names;
+    CStringArray Themes;
+    CStringArray Methods;
+    CStringArray Times;
+    CStringArray StudentTalkTypes;
+    // 2 talk, 4 sample video, else an ordinary assignment.
+    CWordArray StudentTalkKinds;
+    CStringArray StudentMaterials;
+    CStringArray Students[ClassCount];
+    CWordArray StudyPoints[ClassCount];
+    int StudyPointSchemes[StudyPointSlotCount] = {1, 1, 1, 1, 1};
+    CString SpecialEventTitle;
+    CString OpeningComments;
+    CString ClosingComments;
+    CString Treasures1Comments;
+    CString Treasures2Comments;
+    CString Living1Comments;
+    CString Living2Comments;
+    CString Living3Comments;
+    std::vector<CString> OpeningAnnouncements;
+    std::vector<CString> ClosingAnnouncements;
+    CString WeeklyBibleReading;
+    CString CongregationBibleStudySourceMaterial;
+    CString CustomSongEndText;
+    CString CustomSongMiddleText;
+    CWordArray Lessons;
+    CString SpecialEventLocation;
+    COleDateTime SpecialEventDate;
+    bool SpecialEvent = false;
+    CDemoInfo Living1Demos;
+    CDemoInfo Living2Demos;
+    bool AuxClass1 = false;
+    bool AuxClass2 = false;
+    ::PublicTalkInfo PublicTalkInfo;
+    CString AuxCounsellor1;
+    CString AuxCounsellor2;
+    CString ReviewQuestion;
+    bool Locked = false;
+    COleDateTime WeekendMeetingTime;
+    bool EventAllDay = false;
+    bool Memorial = false;
+    COleDateTime EventStartTime;
+    COleDateTime EventFinishTime;
+    bool SetReminder = false;
+    int ReminderUnit = 0;
+    int ReminderInterval = 0;
+    UINT Version = CurrentVersion;
+    // Runtime only: the last week of the schedule shown in the editor.
+    COleDateTime ScheduleLastWeek;
+    bool ChairmanHandleSampleVideoAux1 = true;
+    bool ChairmanHandleSampleVideoAux2 = true;
+    // Runtime only: merged in from a referenced schedule, read-only.
+    bool Referenced = false;
+    WORD ReadingAndTeachingItem = 0;
+    bool StudentItemIncluded[4] = {false, false, false, false};
+    CString VideoConferenceHost;
+    CString VideoConferenceCohost;
+    CString ZoomAttendant;
+    CString TextBeforeImage;
+    CString TextAfterImage;
+    CString ImagePath;
+    WORD ImageWidthPercent = 80;
+    bool VideoconferenceEvent = false;
+    int VideoconferenceType = 0;
+    bool TeachingIncluded = false;
+    // 0 before the student items, 1 after.
+    int TeachingPosition = 0;
+    CString DiscussionVideoTheme;
+    CString SourceMaterial;
+    CString Time;
+    bool Teaching2Included = false;
+    CString Teaching2DiscussionVideoTheme;
+    CString Teaching2SourceMaterial;
+    CString Teaching2Time;
+    bool BethelSpeakerServiceTalk = false;
+    ::BethelSpeakerServiceTalkInfo BethelSpeakerServiceTalkInfo;
+    ::MemorialInfo MemorialInfo;
+    CString SpeakerNotes;
+    CString SpeakerNotesImages;
+    bool MinistryMeetingsIncluded = false;
+    std::map<int, std::vector<MinistryMeetingArrangement>> MinistryMeetings;
+
+private:
+    void StoreTo(CArchive& ar);
+    void LoadFrom(CArchive& ar);
+    void StoreWeekend(CArchive& ar);
+    void LoadWeekend(CArchive& ar);
+    // Brings every array to its fixed size after loading.
+    void EnforceArraySizes();
+};

@@ -1,0 +1,44 @@
+#pragma once
+// One entry of the special-events database, as the week record reads it.
+#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
+#include "midweek/data/MemorialInfo.h"
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+#include "platform/afx/Types.h"
+
+// The midweek event types ("MWBEventType").
+enum MWBEventType : int {
+    MWBMeeting = 0,
+    MWBCircuitOverseerMeeting = 1,
+    MWBMemorial = 2,
+    MWBSpecialEvent = 3,
+    MWBVideoconferenceAssembly = 4,
+    MWBVideoconferenceConvention = 5,
+    MWBBethelSpeakerServiceTalk = 6,
+    MWBExcludeFromSchedule = 7,
+};
+
+struct SpecialEventInfo
+{
+    COleDateTime EventDate;
+    CString Description;
+    CString Location;
+    int MidweekEventType = MWBMeeting;
+    // 35114: no foreign-language group.
+    int GroupCommand = 35114;
+    COleDateTime Start;
+    COleDateTime End;
+    bool AllDay = false;
+    int SetReminder = 0;
+    // 0 minutes, 1 hours, 2 days, 3 weeks.
+    int ReminderUnit = 0;
+    int ReminderInterval = 0;
+    WORD ImageWidthPercent = 80;
+    CString ImagePath;
+    CString TextBeforeImage;
+    CString TextAfterImage;
+    // 1 live, 0 recorded.
+    int VideoconferenceType = 0;
+    ::BethelSpeakerServiceTalkInfo BethelSpeakerServiceTalkInfo;
+    ::MemorialInfo MemorialInfo;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Every XML file of the program is read and written through these functions, so that failures are
+// reported the same way everywhere: a message box naming the file, the reason and a number. Callers
+// only see false and stop.
+//
+// Saving goes through the atomic writer: the new document is written beside the old file and
+// renamed over it, so a failed save leaves the old file exactly as it was.
+#include "platform/afx/String.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+// Parses the file into the document. On failure shows message 1275 and returns false.
+bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
+// Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and
+// returns false; the old file is then unchanged.
+bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document);
+
+// Waits until another program has released the file: true once it can be opened for reading. A
+// missing or unreadable file shows the system's text and gives false at once. The wait is bounded
+// (maxWaitMs, default 60 s in total); when the file stays locked the user may go on waiting or give
+// up (false).
+inline constexpr int kDefaultFileReadableWaitMs = 60000;
+bool WaitForFileReadable(const CString& path, int maxWaitMs = kDefaultFileReadableWaitMs);
+
+// The texts tinyxml2 writes for Boolean attributes and texts are process-wide. Switch them only
+// through this guard: it restores the previous texts on every exit, including exceptions.
+//     CScopedXmlBoolSerialization yesNo("1", "0");
+class CScopedXmlBoolSerialization
+{
+public:
+    CScopedXmlBoolSerialization(const char* writeTrue, const char* writeFalse);
+    ~CScopedXmlBoolSerialization();
+    CScopedXmlBoolSerialization(const CScopedXmlBoolSerialization&) = delete;
+    CScopedXmlBoolSerialization& operator=(const CScopedXmlBoolSerialization&) = delete;
+
+    // The texts in force now ("true"/"false" outside any guard).
+    static const char* CurrentTrue();
+    static const char* CurrentFalse();
+
+private:
+    const char* m_previousTrue;
+    const char* m_previousFalse;
+};

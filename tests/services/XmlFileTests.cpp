@@ -1,0 +1,245 @@
+#include "services/XmlFile.h"
+#include "services/XmlFileDetail.h"
+
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/MessageBox.h"
+
+#include "ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QTemporaryDir>
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct XmlFileBox
+{
+    QString text;
+    UINT type;
+};
+
+class XmlFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_boxes.push_back({text, type});
+            return IDOK;
+        });
+    }
+    void TearDown() override { AfxSetMessageBoxHandler(m_previous); }
+
+    CString Path(const char* name) const { return CString(m_dir.path() + QLatin1Char('/') + QLatin1String(name)); }
+
+    static QByteArray ReadAll(const CString& path)
+    {
+        QFile file(path.ToQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void MakeSample(tinyxml2::XMLDocument& doc, const char* value)
+    {
+        doc.InsertEndChild(doc.NewDeclaration());
+        tinyxml2::XMLElement* root = doc.NewElement("AssignHistory");
+        root->SetAttribute("Version", 25010000);
+        tinyxml2::XMLElement* week = doc.NewElement("W20240108");
+        week->SetText(value);
+        root->InsertEndChild(week);
+        doc.InsertEndChild(root);
+    }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    std::vector<XmlFileBox> m_boxes;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(XmlFileTest, SavedDocumentLoadsBackWithCrLfLineEnds)
+{
+    tinyxml2::XMLDocument doc;
+    MakeSample(doc, "Jürgen");
+    const CString path = Path("history.xml");
+    ASSERT_TRUE(SaveXmlDocument(path, doc));
+    EXPECT_TRUE(m_boxes.empty());
+
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "every line end is CR LF";
+    EXPECT_TRUE(bytes.contains("    <W20240108>J\xc3\xbcrgen</W20240108>")) << "indented, UTF-8";
+
+    tinyxml2::XMLDocument loaded;
+    ASSERT_TRUE(LoadXmlDocument(path, loaded));
+    EXPECT_STREQ(loaded.RootElement()->FirstChildElement("W20240108")->GetText(), "J\xc3\xbcrgen");
+}
+
+TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray content;  // null: no file
+        const char* reason;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing.xml", QByteArray(), "No such file or directory", ENOENT},
+        {"empty.xml", QByteArray(""), "XML_ERROR_EMPTY_DOCUMENT", 0},
+        {"broken.xml", QByteArray("<a>\n<b>\n</a>\n"), "XML_ERROR_MISMATCHED_ELEMENT", 2},  // the unclosed element's line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const CString path = Path(c.name);
+        if (!c.content.isNull()) {
+            ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), c.content));
+        }
+        tinyxml2::XMLDocument doc;
+        EXPECT_FALSE(LoadXmlDocument(path, doc));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].type, MB_ICONINFORMATION);
+        EXPECT_EQ(m_boxes[0].text.toStdString(), QStringLiteral("An error was encountered when trying to read the file:\n\nFile: %1\n"
+                                                  "Error: %2\nError code: %3")
+                                       .arg(path.ToQString(), QLatin1String(c.reason))
+                                       .arg(c.number).toStdString());
+    }
+}
+
+TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile)
+{
+    const CString path = Path("database.xml");
+    const QByteArray old("<old>kept</old>\r\n");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), old));
+
+    tinyxml2::XMLDocument doc;
+    MakeSample(doc, std::string(4096, 'x').c_str());
+
+    {
+        // The disk fills up half way through the new document.
+        AtomicWriteFaults faults;
+        faults.failAfterBytes = 100;
+        ScopedAtomicWriteFaults scoped(faults);
+        EXPECT_FALSE(SaveXmlDocument(path, doc));
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("An error was encountered when trying to save the file:")));
+    EXPECT_TRUE(m_boxes[0].text.endsWith(QStringLiteral("Error code: %1").arg(ENOSPC))) << m_boxes[0].text.toStdString();
+
+    {
+        AtomicWriteFaults faults;
+        faults.failRename = true;
+        ScopedAtomicWriteFaults scoped(faults);
+        EXPECT_FALSE(SaveXmlDocument(path, doc));
+    }
+    EXPECT_EQ(ReadAll(path), old);
+
+    // A read-only file is refused and stays.
+    QFile::setPermissions(path.ToQString(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    m_boxes.clear();
+    EXPECT_FALSE(SaveXmlDocument(path, doc));
+    EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].text.contains(QStringLiteral("Error: Permission denied\nError code: %1").arg(EACCES)));
+
+    // Nothing of the failed attempts is left behind.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("database.xml")});
+}
+
+TEST_F(XmlFileTest, SaveIntoReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    QDir(m_dir.path()).mkdir(QStringLiteral("locked"));
+    const CString path = Path("locked/file.xml");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), QByteArray("<old/>")));
+    QFile::setPermissions(m_dir.path() + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    tinyxml2::XMLDocument doc;
+    MakeSample(doc, "new");
+    EXPECT_FALSE(SaveXmlDocument(path, doc));
+    QFile::setPermissions(m_dir.path() + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                        QFileDevice::ExeOwner);
+    EXPECT_EQ(ReadAll(path), QByteArray("<old/>"));
+    EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+int g_xmlProbeCalls = 0;
+int XmlProbeAlwaysLocked(const CString&)
+{
+    ++g_xmlProbeCalls;
+    return EBUSY;
+}
+int XmlProbeLockedTwice(const CString&)
+{
+    return ++g_xmlProbeCalls <= 2 ? EBUSY : 0;
+}
+
+TEST_F(XmlFileTest, WaitForFileReadable)
+{
+    const CString present = Path("present.html");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(present.ToQString(), QByteArray("x")));
+    EXPECT_TRUE(WaitForFileReadable(present));
+    EXPECT_TRUE(m_boxes.empty());
+
+    EXPECT_FALSE(WaitForFileReadable(Path("missing.html")));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("No such file or directory"));
+
+    // Released after two tries: waits, then succeeds.
+    m_boxes.clear();
+    g_xmlProbeCalls = 0;
+    auto previous = xmlfile_detail::SetReadableProbe(&XmlProbeLockedTwice);
+    EXPECT_TRUE(WaitForFileReadable(present, 5000));
+    EXPECT_EQ(g_xmlProbeCalls, 3);
+    EXPECT_TRUE(m_boxes.empty());
+
+    // Never released: gives up once the bound is reached instead of hanging.
+    g_xmlProbeCalls = 0;
+    xmlfile_detail::SetReadableProbe(&XmlProbeAlwaysLocked);
+    EXPECT_FALSE(WaitForFileReadable(present, 100));
+    EXPECT_GE(g_xmlProbeCalls, 2);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    xmlfile_detail::SetReadableProbe(previous);
+}
+
+TEST(XmlBoolSerialization, GuardRestoresOnEveryExit)
+{
+    auto render = [] {
+        tinyxml2::XMLDocument doc;
+        tinyxml2::XMLElement* e = doc.NewElement("e");
+        e->SetAttribute("a", true);
+        e->SetAttribute("b", false);
+        doc.InsertEndChild(e);
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        doc.Print(&printer);
+        return std::string(printer.CStr());
+    };
+    const std::string normal = render();
+    EXPECT_EQ(normal, "<e a=\"true\" b=\"false\"/>");
+    {
+        CScopedXmlBoolSerialization outer("1", "0");
+        EXPECT_EQ(render(), "<e a=\"1\" b=\"0\"/>");
+        try {
+            CScopedXmlBoolSerialization inner("Yes", "No");
+            EXPECT_EQ(render(), "<e a=\"Yes\" b=\"No\"/>");
+            throw std::runtime_error("writer failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(render(), "<e a=\"1\" b=\"0\"/>");
+        EXPECT_STREQ(CScopedXmlBoolSerialization::CurrentTrue(), "1");
+    }
+    EXPECT_EQ(render(), normal);
+    EXPECT_STREQ(CScopedXmlBoolSerialization::CurrentFalse(), "false");
+}
+
+}  // namespace

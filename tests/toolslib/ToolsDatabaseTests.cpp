@@ -1,0 +1,431 @@
+#include "ToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ToolsLib;
+using ToolsTest::LibraryFolder;
+
+namespace {
+
+COleDateTime Day(int y, int m, int d, int h = 0, int min = 0)
+{
+    return COleDateTime(y, m, d, h, min, 0);
+}
+
+TEST(ToolsPublisherDatabase, EveryPublisherFieldSurvivesSaveAndReopen)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    int groupId = 0;
+    ASSERT_EQ(lib.AddFieldServiceGroup(CString(u"Nord & Süd"), &groupId), S_OK);
+    ASSERT_EQ(lib.AddFieldMinistryArrangement(6, 3, CString(u"Élise Ø"), CString(u"Hall <A>"), CString(u"https://m/x?a=1&b=2"),
+                                              Day(1899, 12, 30, 9, 30)),
+              S_OK);
+    bool added = false;
+    ASSERT_EQ(lib.AddPublisher(CString(u"Élise Ø"), CString(u"line 1\nline \"2\""), 1, 0, 2, true, false, true, &added), S_OK);
+    ASSERT_TRUE(added);
+    PublisherPtr p;
+    bool found = false;
+    ASSERT_EQ(lib.FindPublisher(CString(u"Élise Ø"), p, &found), S_OK);
+    ASSERT_TRUE(found);
+    p->SetAppointment(2);
+    p->SetAssignedToCongregation(false);
+    p->SetAssignedToForeignGroup(true);
+    p->SetGroupOverseer(true);
+    p->SetGroupAssistant(true);
+    p->SetFieldServiceGroupId(groupId);
+    p->SetAssignment(kAssignStudent, true);
+    p->SetAssignmentExclusion(kAssignStudent, 3);
+    p->AddAssignmentEntry(kAssignNumbered, 7, 5, 2);
+    p->GetAvailability()->AddUnavailableDates(Day(2024, 3, 4), Day(2024, 3, 10));
+    bool saved = false;
+    ASSERT_EQ(lib.SavePublisherDatabase(&saved), S_OK);
+    ASSERT_TRUE(saved);
+
+    CToolsLibrary& again = folder.Reopen();
+    ASSERT_EQ(again.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    PublisherPtr q;
+    ASSERT_EQ(again.FindPublisher(CString(u"Élise Ø"), q, &found), S_OK);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(q->GetNotes(), CString(u"line 1\nline \"2\""));
+    EXPECT_EQ(q->GetGender(), 1);
+    EXPECT_EQ(q->GetAppointment(), 2);
+    EXPECT_EQ(q->GetServingAs(), 2);
+    EXPECT_FALSE(q->GetAssignedToCongregation());
+    EXPECT_TRUE(q->GetAssignedToForeignGroup());
+    EXPECT_TRUE(q->GetGroupOverseer());
+    EXPECT_TRUE(q->GetGroupAssistant());
+    EXPECT_EQ(q->GetFieldServiceGroupId(), groupId);
+    EXPECT_TRUE(q->HasAssignment(kAssignPrayer));
+    EXPECT_TRUE(q->HasAssignment(kAssignStudent));
+    EXPECT_TRUE(q->HasAssignment(kAssignNumbered, 7));
+    EXPECT_FALSE(q->HasAssignment(kAssignNumbered, 8));
+    EXPECT_EQ(q->GetAssignmentExclusion(kAssignStudent), 3);
+    ASSERT_EQ(q->AssignmentEntries().size(), 1u);
+    EXPECT_EQ(q->AssignmentEntries()[0], (PublisherAssignmentEntry{kAssignNumbered, 7, 5, 2}));
+    EXPECT_FALSE(q->GetAvailability()->GetMidweek());
+    EXPECT_TRUE(q->GetAvailability()->GetWeekend());
+    ASSERT_EQ(q->GetAvailability()->GetUnavailableDates().size(), 1u);
+    EXPECT_EQ(q->GetAvailability()->GetUnavailableDates()[0], (DateRange{Day(2024, 3, 4), Day(2024, 3, 10)}));
+
+    int count = 0;
+    ASSERT_EQ(again.GetFieldServiceGroupCount(&count), S_OK);
+    ASSERT_EQ(count, 1);
+    int id = 0;
+    CString name;
+    ASSERT_EQ(again.GetFieldServiceGroupAt(0, &id, name), S_OK);
+    EXPECT_EQ(id, groupId);
+    EXPECT_EQ(name, CString(u"Nord & Süd"));
+    FieldMinistryArrangementPtr a;
+    ASSERT_EQ(again.GetFieldMinistryArrangementCount(6, &count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(again.GetFieldMinistryArrangementCount(0, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(again.GetFieldMinistryArrangement(6, 0, a), S_OK);
+    EXPECT_EQ(a->GetDay(), 6);
+    EXPECT_EQ(a->GetNumber(), 3);
+    EXPECT_EQ(a->GetConductor(), CString(u"Élise Ø"));
+    EXPECT_EQ(a->GetLocation(), CString(u"Hall <A>"));
+    EXPECT_EQ(a->GetLocationLink(), CString(u"https://m/x?a=1&b=2"));
+    EXPECT_EQ(a->GetTime(), Day(1899, 12, 30, 9, 30));
+    int version = 0;
+    ASSERT_EQ(again.GetPublisherDatabaseVersion(&version), S_OK);
+    EXPECT_EQ(version, CToolsLibrary::kPublisherDatabaseVersion);
+}
+
+TEST(ToolsPublisherDatabase, ListsFilterByDisplayGroupAndText)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    bool added = false;
+    for (const char16_t* n : {u"Anna Berg", u"Bob Stone", u"Carl East"}) {
+        lib.AddPublisher(CString(n), CString(), 0, 0, 1, false, true, true, &added);
+    }
+    PublisherPtr bob;
+    bool found = false;
+    lib.FindPublisher(CString(u"Bob Stone"), bob, &found);
+    bob->SetAssignedToForeignGroup(true);
+    bob->SetAssignedToCongregation(false);
+    bob->SetFieldServiceGroupId(2);
+    bool dup = true;
+    lib.AddPublisher(CString(u"Bob Stone"), CString(), 0, 0, 1, false, true, true, &dup);
+    EXPECT_FALSE(dup) << "a name is added once";
+
+    const struct { int display; const char16_t* filter; int group; std::vector<CString> expected; } cases[] = {
+        {DisplayEveryone, u"", -1, {CString(u"Anna Berg"), CString(u"Bob Stone"), CString(u"Carl East")}},
+        {DisplayCongregation, u"", -1, {CString(u"Anna Berg"), CString(u"Carl East")}},
+        {DisplayForeignGroup, u"", -1, {CString(u"Bob Stone")}},
+        {DisplayEveryone, u"", 0, {CString(u"Anna Berg"), CString(u"Carl East")}},
+        {DisplayEveryone, u"", 2, {CString(u"Bob Stone")}},
+        {DisplayEveryone, u"EAST", -1, {CString(u"Carl East")}},
+    };
+    for (const auto& c : cases) {
+        CStringArray names;
+        names.Add(CString(u"stale"));
+        ASSERT_EQ(lib.GetPublisherNames(names, c.display, CString(c.filter), c.group), S_OK);
+        std::vector<CString> got;
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+            got.push_back(names[i]);
+        }
+        EXPECT_EQ(got, c.expected) << "display " << c.display << " group " << c.group;
+    }
+}
+
+TEST(ToolsPublisherDatabase, PublishersWithAnAssignmentComeFromTheActiveGroup)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    bool ok = false;
+    for (const char16_t* n : {u"zed", u"Anna", u"Foreign", u"NoBit"}) {
+        lib.AddPublisher(CString(n), CString(), 0, 0, 1, true, true, true, &ok);
+    }
+    PublisherPtr p;
+    lib.FindPublisher(CString(u"Foreign"), p, &ok);
+    p->SetAssignedToCongregation(false);
+    p->SetAssignedToForeignGroup(true);
+    lib.FindPublisher(CString(u"NoBit"), p, &ok);
+    p->SetAssignment(kAssignPrayer, false);
+    CStringArray names;
+    lib.GetPublishersWithAssignment(kAssignPrayer, false, true, names);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], CString(u"Anna"));
+    EXPECT_EQ(names[1], CString(u"zed"));
+    lib.GetPublishersWithAssignment(kAssignPrayer, true, true, names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(u"Foreign"));
+}
+
+TEST(ToolsPublisherDatabase, DeletingAGroupUnassignsItsMembers)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    int g1 = 0, g2 = 0;
+    lib.AddFieldServiceGroup(CString(u"One"), &g1);
+    lib.AddFieldServiceGroup(CString(u"Two"), &g2);
+    EXPECT_NE(g1, g2);
+    bool ok = false;
+    lib.AddPublisher(CString(u"Anna"), CString(), 0, 0, 1, false, true, true, &ok);
+    PublisherPtr anna;
+    lib.FindPublisher(CString(u"Anna"), anna, &ok);
+    anna->SetFieldServiceGroupId(g1);
+    anna->SetGroupOverseer(true);
+    ASSERT_EQ(lib.DeleteFieldServiceGroup(g1, &ok), S_OK);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(anna->GetFieldServiceGroupId(), 0);
+    EXPECT_FALSE(anna->GetGroupOverseer());
+    int next = 0;
+    lib.AddFieldServiceGroup(CString(u"Three"), &next);
+    EXPECT_GT(next, g2) << "ids are not reused while a higher one exists";
+}
+
+TEST(ToolsPublisherDatabase, PickerSkipsThoseAwayAllWeekAndWithoutTheBit)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    bool ok = false;
+    for (const char16_t* n : {u"Away", u"Partly", u"NoBit"}) {
+        lib.AddPublisher(CString(n), CString(), 0, 0, 1, true, true, true, &ok);
+    }
+    PublisherPtr p;
+    lib.FindPublisher(CString(u"Away"), p, &ok);
+    p->GetAvailability()->AddUnavailableDates(Day(2024, 3, 1), Day(2024, 3, 12));
+    lib.FindPublisher(CString(u"Partly"), p, &ok);
+    p->GetAvailability()->AddUnavailableDates(Day(2024, 3, 5), Day(2024, 3, 6));
+    lib.FindPublisher(CString(u"NoBit"), p, &ok);
+    p->SetAssignment(kAssignPrayer, false);
+    std::vector<PublisherPtr> list;
+    ASSERT_EQ(lib.GetPickerRecords(kAssignPrayer, Day(2024, 3, 4).m_dt, list), S_OK);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetName(), CString(u"Partly"));
+}
+
+TEST(ToolsCongregationDatabase, EveryCongregationAndSpeakerFieldSurvivesSaveAndReopen)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+    CongregationPtr c;
+    bool ok = false;
+    ASSERT_EQ(lib.AddCongregation(CString(u"Øster & Co"), c, &ok), S_OK);
+    ASSERT_TRUE(ok && c);
+    c->SetLink(CString(u"https://x/?a&b"));
+    c->SetLastInvited(Day(2023, 11, 5));
+    c->SetWeekendMeetingTime(Day(1899, 12, 30, 13, 30));
+    c->SetMidweekMeetingTime(Day(1899, 12, 30, 18, 45));
+    c->SetLocal(true);
+    c->SetLocationMap(CString(u"geo:1,2"));
+    c->SetWeekendMeetingDay(6);
+    c->SetMidweekMeetingDay(2);
+    for (int i = 1; i <= 5; ++i) {
+        c->GetMemos()->SetMemo(i, CString(QStringLiteral("memo %1").arg(i)));
+    }
+    c->GetMemos()->SetNotes(CString(u"notes\nmore"));
+    c->GetTalkCoordinator()->SetName(CString(u"Tom Coord"));
+    c->GetTalkCoordinator()->GetMemos()->SetMemo2(CString(u"phone"));
+    c->GetTimeChanges()->SetCurrentMeetingTime(Day(1899, 12, 30, 10, 0));
+    c->GetTimeChanges()->SetValidFrom(Day(2024, 1, 1));
+    c->GetTimeChanges()->SetNoChanges(false);
+    c->GetTimeChanges()->AddChange(Day(2024, 6, 1), Day(1899, 12, 30, 15, 0));
+    SpeakerPtr s;
+    ASSERT_EQ(lib.AddSpeaker(CString(u"Øster & Co"), CString(u"Ivan Ray"), s, &ok), S_OK);
+    ASSERT_TRUE(ok && s);
+    s->SetMinisterialServant(true);
+    s->SetNotAvailable(true);
+    s->SetLink(CString(u"mailto:i@r"));
+    s->GetMemos()->SetMemo5(CString(u"m5"));
+    s->GetMemos()->SetNotes(CString(u"sn"));
+    s->AddTalk(42, false);
+    s->AddTalk(7, true);
+    s->AddUnavailableDates(Day(2024, 2, 1), Day(2024, 2, 3));
+    ASSERT_EQ(lib.AddCongregation(CString(u"North"), c, &ok), S_OK);
+    ASSERT_EQ(lib.SaveCongregationDatabase(&ok), S_OK);
+    ASSERT_TRUE(ok);
+
+    CToolsLibrary& again = folder.Reopen();
+    ASSERT_EQ(again.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+    CStringArray names;
+    again.GetCongregationNames(names);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], CString(u"Øster & Co"));
+    CString local;
+    again.GetLocalCongregationName(local);
+    EXPECT_EQ(local, CString(u"Øster & Co"));
+    CongregationPtr r;
+    ASSERT_EQ(again.GetCongregation(local, r), S_OK);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetLink(), CString(u"https://x/?a&b"));
+    EXPECT_EQ(r->GetLastInvited(), Day(2023, 11, 5));
+    EXPECT_EQ(r->GetWeekendMeetingTime(), Day(1899, 12, 30, 13, 30));
+    EXPECT_EQ(r->GetMidweekMeetingTime(), Day(1899, 12, 30, 18, 45));
+    EXPECT_EQ(r->GetLocationMap(), CString(u"geo:1,2"));
+    EXPECT_EQ(r->GetWeekendMeetingDay(), 6);
+    EXPECT_EQ(r->GetMidweekMeetingDay(), 2);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(r->GetMemos()->GetMemo(i), CString(QStringLiteral("memo %1").arg(i)));
+    }
+    EXPECT_EQ(r->GetMemos()->GetNotes(), CString(u"notes\nmore"));
+    EXPECT_EQ(r->GetTalkCoordinator()->GetName(), CString(u"Tom Coord"));
+    EXPECT_EQ(r->GetTalkCoordinator()->GetMemos()->GetMemo2(), CString(u"phone"));
+    EXPECT_EQ(r->GetTimeChanges()->GetCurrentMeetingTime(), Day(1899, 12, 30, 10, 0));
+    EXPECT_EQ(r->GetTimeChanges()->GetValidFrom(), Day(2024, 1, 1));
+    EXPECT_FALSE(r->GetTimeChanges()->GetNoChanges());
+    COleDateTime from, time;
+    ASSERT_TRUE(r->GetTimeChanges()->GetChange(0, from, time));
+    EXPECT_EQ(from, Day(2024, 6, 1));
+    EXPECT_EQ(time, Day(1899, 12, 30, 15, 0));
+    SpeakerPtr t;
+    again.GetSpeaker(local, CString(u"Ivan Ray"), t);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->GetMinisterialServant());
+    EXPECT_TRUE(t->GetNotAvailable());
+    EXPECT_EQ(t->GetLink(), CString(u"mailto:i@r"));
+    EXPECT_EQ(t->GetMemos()->GetMemo5(), CString(u"m5"));
+    EXPECT_EQ(t->GetMemos()->GetNotes(), CString(u"sn"));
+    ASSERT_EQ(t->GetTalkCount(), 2);
+    int number = 0;
+    bool excluded = false;
+    ASSERT_TRUE(t->GetTalk(1, number, excluded));
+    EXPECT_EQ(number, 7);
+    EXPECT_TRUE(excluded);
+    ASSERT_EQ(t->GetUnavailableDates().size(), 1u);
+    EXPECT_EQ(t->GetUnavailableDates()[0], (DateRange{Day(2024, 2, 1), Day(2024, 2, 3)}));
+    DATE onDate = 0;
+    ASSERT_EQ(again.GetMeetingTimeOnDate(local, Day(2024, 7, 7).m_dt, true, &onDate), S_OK);
+    EXPECT_EQ(COleDateTime(onDate), Day(1899, 12, 30, 15, 0)) << "the change in force on the date";
+    ASSERT_EQ(again.GetMeetingTimeOnDate(local, Day(2024, 5, 5).m_dt, true, &onDate), S_OK);
+    EXPECT_EQ(COleDateTime(onDate), Day(1899, 12, 30, 13, 30));
+}
+
+TEST(ToolsCongregationDatabase, SpeakersMoveRenameAndAnswerTalkQuestions)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+    CongregationPtr local, other;
+    bool ok = false;
+    lib.AddCongregation(CString(u"Home"), local, &ok);
+    local->SetLocal(true);
+    lib.AddCongregation(CString(u"Away"), other, &ok);
+    SpeakerPtr s;
+    lib.AddSpeaker(CString(u"Home"), CString(u"Ann"), s, &ok);
+    s->AddTalk(10, false);
+    s->AddTalk(11, true);
+    lib.AddSpeaker(CString(u"Home"), CString(u"Ann"), s, &ok);
+    EXPECT_FALSE(ok) << "a speaker name is unique in its congregation";
+    lib.SpeakerHasTalk(CString(u"Ann"), 10, &ok);
+    EXPECT_TRUE(ok);
+    lib.SpeakerHasTalk(CString(u"Ann"), 11, &ok);
+    EXPECT_FALSE(ok) << "an excluded talk is not offered";
+    std::vector<int> talks;
+    lib.GetLocallyAvailableTalks(talks);
+    EXPECT_EQ(talks, std::vector<int>{10});
+    TalkInfoPtr talk;
+    lib.GetSpeakerTalk(CString(u"Ann"), 11, CString(u"Home"), talk);
+    ASSERT_TRUE(talk);
+    EXPECT_TRUE(talk->GetExcluded());
+
+    lib.RenameSpeaker(CString(u"Home"), CString(u"Ann"), CString(u"Anne"));
+    lib.SpeakerExists(CString(u"Home"), CString(u"Anne"), &ok);
+    EXPECT_TRUE(ok);
+    lib.AddSpeaker(CString(u"Home"), CString(u"Ben"), s, &ok);
+    lib.RenameCongregationSpeaker(CString(u"Home"), CString(u"Anne"), CString(u"Ben"), &ok);
+    EXPECT_FALSE(ok) << "the new name is taken";
+    lib.RenameCongregationSpeaker(CString(u"Home"), CString(u"Anne"), CString(u"Ann"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(local->GetSpeakerCount(), 2);
+    lib.RenameCongregation(CString(u"Away"), CString(u"Home"), &ok);
+    EXPECT_FALSE(ok) << "renaming onto an existing name is refused";
+    lib.RenameCongregation(CString(u"Away"), CString(u"Far"), &ok);
+    EXPECT_TRUE(ok);
+    lib.CongregationExists(CString(u"Far"), &ok);
+    EXPECT_TRUE(ok);
+    lib.DeleteCongregation(CString(u"Far"), &ok);
+    EXPECT_TRUE(ok);
+    lib.CongregationExists(CString(u"Far"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(ToolsCongregationDatabase, ExportWritesOnlyTheChosenCongregations)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+    CongregationPtr c;
+    bool ok = false;
+    lib.AddCongregation(CString(u"A"), c, &ok);
+    lib.AddCongregation(CString(u"B"), c, &ok);
+    const CString exportPath(folder.File(QStringLiteral("export.xml")));
+    ASSERT_EQ(lib.ExportCongregations(exportPath, {CString(u"B"), CString(u"missing")}, &ok), S_OK);
+    EXPECT_TRUE(ok);
+    CToolsLibrary reader;
+    ASSERT_EQ(reader.OpenCongregationDatabase(exportPath), S_OK);
+    CStringArray names;
+    reader.GetCongregationNames(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(u"B"));
+}
+
+// A file that cannot be read is an error, and the library never writes over it.
+TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
+{
+    const QByteArray damaged[] = {
+        QByteArray("<PublisherDatabase Version=\"5\"><Publisher Name=\"A\">"),
+        QByteArray("<?xml version=\"1.0\"?>\n<Other/>"),
+        QByteArray("\xEF\xBB\xBF<Publisher"),
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : damaged) {
+        for (const bool congregation : {false, true}) {
+            LibraryFolder folder;
+            CToolsLibrary& lib = folder.Library();
+            const CString path = congregation ? folder.CongregationPath() : folder.PublisherPath();
+            ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), bytes));
+            const HRESULT hr = congregation ? lib.OpenCongregationDatabase(path) : lib.OpenPublisherDatabase(path);
+            EXPECT_TRUE(FAILED(hr)) << bytes.constData();
+            EXPECT_TRUE(lib.GetLastErrorText().ToQString().contains(path.ToQString()));
+            EXPECT_TRUE(folder.Log().contains(path.ToQString().toUtf8()));
+            bool saved = true;
+            const HRESULT save = congregation ? lib.SaveCongregationDatabase(&saved) : lib.SavePublisherDatabase(&saved);
+            EXPECT_TRUE(FAILED(save));
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), bytes) << "the damaged file is kept as it was";
+        }
+    }
+}
+
+TEST(ToolsDatabaseFiles, AMissingFileStartsEmptyAndTheFirstSaveCreatesIt)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    CStringArray names;
+    lib.GetPublisherNames(names, DisplayEveryone, CString(), -1);
+    EXPECT_EQ(names.GetSize(), 0);
+    bool saved = false;
+    ASSERT_EQ(lib.SavePublisherDatabase(&saved), S_OK);
+    EXPECT_TRUE(QFile::exists(folder.PublisherPath().ToQString()));
+}
+
+TEST(ToolsDatabaseFiles, RefreshDropsUnsavedChanges)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    bool ok = false;
+    lib.AddPublisher(CString(u"Kept"), CString(), 0, 0, 1, false, true, true, &ok);
+    lib.SavePublisherDatabase(&ok);
+    lib.AddPublisher(CString(u"Dropped"), CString(), 0, 0, 1, false, true, true, &ok);
+    ASSERT_EQ(lib.RefreshPublishers(&ok), S_OK);
+    EXPECT_TRUE(ok);
+    lib.PublisherExists(CString(u"Kept"), &ok);
+    EXPECT_TRUE(ok);
+    lib.PublisherExists(CString(u"Dropped"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "ToolsTestSupport.h"
+
+#include "toolslib/ToolsHistoryIndex.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace ToolsLib;
+using ToolsTest::LibraryFolder;
+
+namespace {
+
+COleDateTime HDay(int y, int m, int d)
+{
+    return COleDateTime(y, m, d, 0, 0, 0);
+}
+
+// The fixture history copied into the test's folder (the renames write to it).
+CString CopyHistory(LibraryFolder& folder)
+{
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    EXPECT_TRUE(ToolsTest::WriteAll(path, ToolsTest::ReadAll(ToolsTest::FixturePath(QStringLiteral("tools-history/AssignHistory.XML")))));
+    return CString(path);
+}
+
+std::vector<QString> Texts(const std::vector<HistoryItemPtr>& items)
+{
+    std::vector<QString> out;
+    for (const auto& i : items) {
+        out.push_back(i->GetDate().ToQDate().toString(Qt::ISODate) + QLatin1Char(' ') + i->GetAssignment().ToQString() +
+                      QLatin1Char(' ') + QString::number(i->GetNumber()));
+    }
+    return out;
+}
+
+TEST(ToolsAssignmentHistory, PersonHistoryListsEveryRoleNewestFirst)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    std::vector<HistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Bob Stone"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    const std::vector<QString> expected = {
+        QStringLiteral("2025-01-06 Chairman 0"),
+        QStringLiteral("2024-03-10 PublicTalkChairman 0"),
+        QStringLiteral("2024-03-10 AwayTalk 7"),
+        QStringLiteral("2024-03-04 PrayerOpen 0"),
+        QStringLiteral("2024-03-04 Treasures talk 1"),
+        QStringLiteral("2024-03-04 Teaching 0"),
+    };
+    EXPECT_EQ(Texts(items), expected);
+
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Bob Stone"), HDay(2025, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_EQ(items.size(), 1u) << "lines before the start date are left out";
+
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Fay Moss"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_EQ(Texts(items), std::vector<QString>{QStringLiteral("2024-03-04 Initial Call (Main) 7")});
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Gil Hart"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_TRUE(items.empty()) << "a student item that was not included is no assignment";
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Élise Ø"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_EQ(items.size(), 1u);
+}
+
+TEST(ToolsAssignmentHistory, WeekHistoryGivesEachRoleOfTheWeekContainingTheDate)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    std::vector<WeekHistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetWeekHistory(HDay(2024, 3, 6).m_dt, path, items), S_OK);
+    ASSERT_EQ(items.size(), 1u);
+    const WeekHistoryItem& w = *items[0];
+    EXPECT_EQ(w.GetDate(), HDay(2024, 3, 4));
+    const struct { WeekHistoryItem::Role role; const char16_t* name; } roles[] = {
+        {WeekHistoryItem::Chairman, u"Anna Berg"},       {WeekHistoryItem::Counsellor1, u"Carl East"},
+        {WeekHistoryItem::Counsellor2, u""},             {WeekHistoryItem::OpeningPrayer, u"Bob Stone"},
+        {WeekHistoryItem::Treasure1, u"Bob Stone"},      {WeekHistoryItem::Treasure2, u"Carl East"},
+        {WeekHistoryItem::TeachingMain, u"Bob Stone"},   {WeekHistoryItem::TeachingAux1, u"Carl East"},
+        {WeekHistoryItem::TeachingAux2, u""},            {WeekHistoryItem::Living1, u"Dan Host"},
+        {WeekHistoryItem::Living2, u""},                 {WeekHistoryItem::CBSConductor, u"Anna Berg"},
+        {WeekHistoryItem::CBSReader, u"Élise Ø"},        {WeekHistoryItem::ConcludingPrayer, u"Carl East"},
+        {WeekHistoryItem::VideoConferenceHost, u"Dan Host"},
+    };
+    for (const auto& r : roles) {
+        EXPECT_EQ(w.GetName(r.role), CString(r.name)) << r.role;
+    }
+    ASSERT_EQ(folder.Library().GetWeekHistory(HDay(2024, 3, 11).m_dt, path, items), S_OK);
+    EXPECT_TRUE(items.empty()) << "no week element covers that date";
+}
+
+TEST(ToolsAssignmentHistory, NamesForDateFollowTheAssignmentBits)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    const auto names = [&](bool weekend, int bits) {
+        CStringArray out;
+        out.Add(CString(u"stale"));
+        const HRESULT hr = weekend ? folder.Library().GetNamesForDateAlt(HDay(2024, 3, 9).m_dt, path, bits, out)
+                                   : folder.Library().GetNamesForDate(HDay(2024, 3, 9).m_dt, path, bits, out);
+        EXPECT_EQ(hr, S_OK);
+        QStringList list;
+        for (INT_PTR i = 0; i < out.GetSize(); ++i) {
+            list << out[i].ToQString();
+        }
+        return list.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(names(false, HistoryBits::MidweekChairman), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(names(false, HistoryBits::MidweekPrayer), QStringLiteral("Bob Stone|Carl East"));
+    EXPECT_EQ(names(false, HistoryBits::MidweekCBSReader | HistoryBits::MidweekHost), QStringLiteral("Élise Ø|Dan Host"));
+    EXPECT_EQ(names(false, 0), QString());
+    EXPECT_EQ(names(true, HistoryBits::WeekendPrayer), QStringLiteral("Dan Host"));
+    EXPECT_EQ(names(true, HistoryBits::WeekendAwaySpeaker | HistoryBits::WeekendWTReader),
+              QStringLiteral("Carl East|Bob Stone"));
+    EXPECT_EQ(names(true, 7167), QStringLiteral("Bob Stone|Dan Host|East Side|Anna Berg|Carl East"));
+}
+
+TEST(ToolsAssignmentHistory, RenameChangesWholeNamesOnlyAndUpdatesTheIndex)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    std::vector<HistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Carl East"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    const size_t before = items.size();
+    ASSERT_GT(before, 0u);
+    bool renamed = false;
+    ASSERT_EQ(folder.Library().RenameInHistory(path, CString(u"Carl East"), CString(u"\u00ACDELETED\u00AC"), &renamed), S_OK);
+    EXPECT_TRUE(renamed);
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Carl East"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_TRUE(items.empty());
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"\u00ACDELETED\u00AC"), HDay(2000, 1, 1).m_dt, path, items), S_OK);
+    EXPECT_EQ(items.size(), before);
+
+    // Congregation names: only the named elements, only whole texts ("East" is not "East Side").
+    int count = -1;
+    ASSERT_EQ(folder.Library().UpdateHistoryNames(path, {CString(u"PublicTalkCongregation"), CString(u"Congregation")},
+                                                  CString(u"East"), CString(u"West"), &count),
+              S_OK);
+    EXPECT_EQ(count, 1);
+    const QByteArray text = ToolsTest::ReadAll(path.ToQString());
+    EXPECT_TRUE(text.contains("<PublicTalkCongregation>West</PublicTalkCongregation>"));
+    EXPECT_TRUE(text.contains("<PublicTalkHospitality>East Side</PublicTalkHospitality>"));
+    EXPECT_TRUE(text.contains("<Congregation>North</Congregation>"));
+}
+
+TEST(ToolsAssignmentHistory, SpeakerRenamesFollowTheCongregation)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenCongregationDatabase(CString(folder.File(QStringLiteral("c.xml")))), S_OK);
+    CongregationPtr home;
+    bool ok = false;
+    lib.AddCongregation(CString(u"Home"), home, &ok);
+    home->SetLocal(true);
+    int count = -1;
+    ASSERT_EQ(lib.RenameSpeakerInHistory(path, CString(u"North"), CString(u"Ivan Ray"), CString(u"Ivo Ray"), &count), S_OK);
+    EXPECT_EQ(count, 0) << "Ivan Ray spoke for East, not North";
+    ASSERT_EQ(lib.RenameSpeakerInHistory(path, CString(u"East"), CString(u"Ivan Ray"), CString(u"Ivo Ray"), &count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(lib.RenameSpeakerInHistory(path, CString(u"Home"), CString(u"Bob Stone"), CString(u"Rob Stone"), &count), S_OK);
+    EXPECT_EQ(count, 1) << "the away talk of the local speaker; his other roles stay";
+    const QByteArray text = ToolsTest::ReadAll(path.ToQString());
+    EXPECT_TRUE(text.contains("<PublicTalkSpeaker>Ivo Ray</PublicTalkSpeaker>"));
+    EXPECT_TRUE(text.contains("<Speaker>Rob Stone</Speaker>"));
+    EXPECT_TRUE(text.contains("<PublicTalkChairman>Bob Stone</PublicTalkChairman>"));
+}
+
+TEST(ToolsAssignmentHistory, ChangesOnDiskAreSeenAndDamageIsAnErrorThatKeepsTheFile)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    int year = 0;
+    ASSERT_EQ(folder.Library().GetHistoryYear(path, &year), S_OK);
+    EXPECT_EQ(year, 2025);
+
+    // Another writer (the program's own history save) replaces the file.
+    const QByteArray damaged("<AssignmentHistory><W20240304><Chairman>Anna");
+    ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), damaged));
+    QFile(path.ToQString()).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    std::vector<HistoryItemPtr> items;
+    EXPECT_TRUE(FAILED(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, path, items)));
+    EXPECT_TRUE(items.empty());
+    bool renamed = true;
+    EXPECT_TRUE(FAILED(folder.Library().RenameInHistory(path, CString(u"Anna"), CString(u"Bea"), &renamed)));
+    EXPECT_FALSE(renamed);
+    int count = 0;
+    ASSERT_EQ(folder.Library().UpdateHistoryNames(path, {CString(u"Speaker")}, CString(u"A"), CString(u"B"), &count), S_OK);
+    EXPECT_EQ(count, -1) << "the callers show the log on a negative count";
+    EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), damaged);
+    EXPECT_TRUE(folder.Log().contains("damaged XML"));
+}
+
+TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
+{
+    LibraryFolder folder;
+    std::vector<WeekHistoryItemPtr> weeks;
+    EXPECT_EQ(folder.Library().GetWeekHistory(HDay(2024, 3, 4).m_dt, CString(folder.File(QStringLiteral("none.xml"))), weeks), S_OK);
+    EXPECT_TRUE(weeks.empty());
+    const CString installed(ToolsTest::FixturePath(QStringLiteral("history-defaults/AssignHistory.XML")));
+    EXPECT_EQ(folder.Library().GetWeekHistory(HDay(2024, 3, 4).m_dt, installed, weeks), S_OK);
+    bool renamed = false;
+    EXPECT_EQ(folder.Library().RenameInHistory(CString(folder.File(QStringLiteral("none.xml"))), CString(u"A"),
+                                               CString(u"B"), &renamed),
+              S_OK);
+    EXPECT_FALSE(QFile::exists(folder.File(QStringLiteral("none.xml")))) << "nothing to rename creates no file";
+}
+
+TEST(ToolsDutyHistory, UpdatesSurviveSaveAndAreListedPerDuty)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    const CString path(folder.File(QStringLiteral("DutyAssignHistory.XML")));
+    bool ok = false;
+    lib.OpenDutyHistory(path);
+    ASSERT_EQ(lib.ReadDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    CStringArray names;
+    names.Add(CString(u"Anna"));
+    names.Add(CString());
+    names.Add(CString(u"Bob"));
+    ASSERT_EQ(lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(u"W20240304"), 0, 2, {1, 2, 3}, {0, 0, 1}, names, &ok), S_OK);
+    ASSERT_TRUE(ok);
+    names.SetAt(0, CString(u"Carl"));
+    ASSERT_EQ(lib.UpdateDutyHistory(HDay(2024, 3, 14).m_dt, CString(u"W20240311"), 0, 2, {1, 2, 3}, {0, 0, 1}, names, &ok), S_OK);
+    ASSERT_EQ(lib.UpdateDutyHistory(HDay(2024, 3, 14).m_dt, CString(u"W20240311"), 1, 2, {1, 2, 3}, {0, 0, 1}, names, &ok), S_OK);
+    ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+
+    CToolsLibrary& again = folder.Reopen();
+    again.OpenDutyHistory(path);
+    ASSERT_EQ(again.ReadDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    std::vector<DutyHistoryRecordPtr> records;
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 14).m_dt, 0, 1, 0, true, records), S_OK);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->GetText(), CString(u"Carl"));
+    EXPECT_EQ(records[0]->GetDate(), HDay(2024, 3, 14));
+    EXPECT_EQ(records[1]->GetText(), CString(u"Anna"));
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 14).m_dt, 0, 1, 0, false, records), S_OK);
+    ASSERT_EQ(records.size(), 1u) << "without the flag the date itself is left out";
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 14).m_dt, 0, 3, 0, true, records), S_OK);
+    EXPECT_TRUE(records.empty()) << "type 3 was recorded with kind 1";
+
+    // Custom type 3 is held with index type 2; the fixed duty of index 3 (type 0) is another duty.
+    names.SetAt(0, CString(u"Dora"));
+    ASSERT_EQ(again.UpdateDutyHistory(HDay(2024, 3, 21).m_dt, CString(u"W20240318"), 0, 2, {3, 3, 9}, {2, 0, 0}, names, &ok), S_OK);
+    again.RemoveDutyAssignmentType(3, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 21).m_dt, 0, 3, 2, true, records), S_OK);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 21).m_dt, 0, 1, 0, true, records), S_OK);
+    EXPECT_EQ(records.size(), 2u) << "other duties stay";
+    ASSERT_EQ(again.ClearDutyHistoryRange(HDay(2024, 3, 1).m_dt, HDay(2024, 3, 31).m_dt, 0), S_OK);
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 14).m_dt, 0, 3, 1, true, records), S_OK);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 14).m_dt, 1, 3, 1, true, records), S_OK);
+    EXPECT_EQ(records.size(), 1u) << "another schedule type keeps its records";
+}
+
+TEST(ToolsDutyHistory, ADamagedOrUnreadFileIsNeverOverwritten)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    const CString path(folder.File(QStringLiteral("DutyAssignHistory.XML")));
+    const QByteArray damaged("<DutyAssignHistory><Meeting Date=");
+    ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), damaged));
+    bool ok = true;
+    lib.OpenDutyHistory(path);
+    ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
+    EXPECT_FALSE(ok) << "saving before reading would drop the records";
+    ASSERT_EQ(lib.ReadDutyHistory(&ok), S_OK);
+    EXPECT_FALSE(ok);
+    CStringArray names;
+    names.Add(CString(u"A"));
+    lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(u"W20240304"), 0, 2, {1}, {0}, names, &ok);
+    EXPECT_FALSE(ok);
+    lib.SaveDutyHistory(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), damaged);
+    EXPECT_TRUE(FAILED(lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(), 0, 2, {}, {0}, names, &ok)))
+        << "fewer type numbers than names";
+}
+
+} // namespace

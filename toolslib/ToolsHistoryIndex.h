@@ -1,0 +1,73 @@
+#pragma once
+// The look-up tables of one assignment history file ("AssignHistory.XML" and its foreign-group
+// twin): every name with the lines it holds, and every week with who held each role. Built in one
+// pass over the document so that per-name and per-week questions never scan the file.
+#include "toolslib/ToolsObjects.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <map>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+namespace ToolsLib {
+
+// Bits of the names-for-date questions (the duty rota's choices of meeting assignments).
+namespace HistoryBits {
+inline constexpr int MidweekChairman = 8, MidweekPrayer = 64, MidweekHost = 8192, MidweekCohost = 16384,
+                     MidweekZoom = 2097152, MidweekTreasures = 32768, MidweekGems = 65536,
+                     MidweekLiving = 131072, MidweekCBSConductor = 2, MidweekCBSReader = 4;
+inline constexpr int WeekendChairman = 8, WeekendPrayer = 16, WeekendHost = 1, WeekendCohost = 2,
+                     WeekendZoom = 4, WeekendHospitality = 512, WeekendInterpreter = 256,
+                     WeekendAwaySpeaker = 2048, WeekendWTConductor = 32, WeekendWTReader = 64,
+                     WeekendBibleVersesReader = 128, WeekendMisc = 4096;
+} // namespace HistoryBits
+
+class CHistoryIndex
+{
+public:
+    struct Line
+    {
+        CString name;
+        HistoryItemPtr item;
+        int midweekBits = 0;
+        int weekendBits = 0;
+    };
+    struct Week
+    {
+        COleDateTime date;
+        WeekHistoryItemPtr midweek; // null when the week has no midweek content
+        std::vector<size_t> lines;  // into m_lines
+    };
+
+    // Reads the document; false with a reason when it is not an assignment history.
+    bool Build(const tinyxml2::XMLDocument& doc, CString& reason);
+
+    // Lines of the name dated on or after from, newest first.
+    void PersonHistory(const CString& name, const COleDateTime& from, std::vector<HistoryItemPtr>& out) const;
+    // The week that contains the date (a week is keyed by its first day), or null.
+    const Week* WeekOf(const COleDateTime& date) const;
+    const Line& LineAt(size_t i) const { return m_lines[i]; }
+    int LatestYear() const;
+    size_t WeekCount() const { return m_weeks.size(); }
+    size_t LineCount() const { return m_lines.size(); }
+
+    // The file version the index was built from.
+    QDateTime m_modified;
+    QDateTime m_changed; // a replaced file (a new inode) changes this even within the same tick
+    qint64 m_size = -1;
+
+private:
+    void AddLine(Week& week, const CString& name, const CString& assignment, const COleDateTime& date,
+                 int number, int midweekBits, int weekendBits);
+
+    std::vector<Line> m_lines;
+    std::map<qint64, Week> m_weeks; // by Julian day of the week's date
+    QHash<QString, std::vector<size_t>> m_byName;
+};
+
+} // namespace ToolsLib

@@ -1,0 +1,191 @@
+#pragma once
+// CToolsLibrary: the program's tools library. Databases are XML files (tinyxml2) saved through the
+// atomic writer; a file that cannot be read is reported (HRESULT and log) and the database is then
+// locked against saving, so a damaged file is never replaced by an empty one.
+#include "toolslib/IToolsLibrary.h"
+
+#include <QHash>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace ToolsLib {
+
+// Reads one of the program's assignment history files into look-up tables, once per file version.
+class CHistoryIndex;
+
+class CToolsLibrary : public IToolsLibrary
+{
+public:
+    CToolsLibrary();
+    ~CToolsLibrary() override;
+    CToolsLibrary(const CToolsLibrary&) = delete;
+    CToolsLibrary& operator=(const CToolsLibrary&) = delete;
+
+    // Where the per-user key of the protected texts lives (default: "Halvorn/keys/HLVN_UserKey.bin"
+    // in the per-user config folder, outside the data folder that backups copy).
+    void SetKeyFilePath(const CString& path) { m_strKeyPath = path; }
+    // The reason of the last failure (also written to the log).
+    CString GetLastErrorText() const { return m_strLastError; }
+
+    HRESULT SetLogFile(const CString& path) override;
+    CString GetLogFile() const override { return m_strLogPath; }
+    HRESULT OpenPublisherDatabase(const CString& path) override;
+    HRESULT OpenCongregationDatabase(const CString& path) override;
+    HRESULT ShutDown() override;
+
+    HRESULT SavePublisherDatabase(bool* saved) override;
+    HRESULT RefreshPublishers(bool* ok) override;
+    HRESULT AddPublisher(const CString& name, const CString& notes, int gender, int appointed, int servingAs,
+                         bool holdsPrayer, bool midweek, bool weekend, bool* added) override;
+    HRESULT DeletePublisher(const CString& name) override;
+    HRESULT GetPublisherNames(CStringArray& names, int display, const CString& filter, int group) override;
+    HRESULT FindPublisher(const CString& name, PublisherPtr& publisher, bool* found) override;
+    HRESULT PublisherExists(const CString& name, bool* exists) override;
+    HRESULT GetPublisherDatabaseVersion(int* version) override;
+    HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) override;
+    HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) override;
+    HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second, int reserved,
+                                    bool sorted) override;
+    HRESULT ExportPublisherNames(const CString& path, bool* exported) override;
+    HRESULT RenamePublisherReferences(const CString& oldName, const CString& newName, bool* renamed) override;
+    HRESULT BeginLegacyImport(bool* ok) override;
+    HRESULT ImportLegacyNotes(const CString& name, const CString& notes) override;
+    HRESULT ImportLegacyDates(const CString& name, const std::vector<DATE>& dates) override;
+
+    HRESULT GetFieldServiceGroups(std::vector<PublisherPtr>& publishers) override;
+    HRESULT GetFieldServiceGroupCount(int* count) override;
+    HRESULT GetFieldServiceGroupAt(int index, int* id, CString& name) override;
+    HRESULT AddFieldServiceGroup(const CString& name, int* id) override;
+    HRESULT RenameFieldServiceGroup(int id, const CString& name, bool* renamed) override;
+    HRESULT DeleteFieldServiceGroup(int id, bool* deleted) override;
+    HRESULT RemoveFromGroups(const CString& name, bool* removed) override;
+    HRESULT RenameInGroups(const CString& oldName, const CString& newName, bool* renamed) override;
+    HRESULT ClearFieldMinistryArrangements() override;
+    HRESULT AddFieldMinistryArrangement(int day, int number, const CString& conductor, const CString& location,
+                                        const CString& link, DATE time) override;
+    HRESULT GetFieldMinistryArrangementCount(int day, int* count) override;
+    HRESULT GetFieldMinistryArrangement(int day, int index, FieldMinistryArrangementPtr& arrangement) override;
+
+    HRESULT RenameInHistory(const CString& path, const CString& oldName, const CString& newName,
+                            bool* renamed) override;
+    HRESULT GetPublisherHistory(const CString& name, DATE from, const CString& path,
+                                std::vector<HistoryItemPtr>& items) override;
+    HRESULT GetWeekHistory(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) override;
+    HRESULT UpdateHistoryNames(const CString& path, const std::vector<CString>& elementNames,
+                               const CString& oldText, const CString& newText, int* count) override;
+    HRESULT RenameSpeakerInHistory(const CString& path, const CString& congregation, const CString& oldName,
+                                   const CString& newName, int* count) override;
+    HRESULT GetHistoryYear(const CString& path, int* year) override;
+    HRESULT GetNamesForDate(DATE date, const CString& path, int assignmentBits, CStringArray& names) override;
+    HRESULT GetNamesForDateAlt(DATE date, const CString& path, int assignmentBits, CStringArray& names) override;
+
+    HRESULT OpenDutyHistory(const CString& path) override;
+    HRESULT ReadDutyHistory(bool* ok) override;
+    HRESULT UpdateDutyHistory(DATE date, const CString& weekKey, int scheduleType, int rowKind,
+                              const std::vector<int>& types, const std::vector<int>& kinds,
+                              const CStringArray& names, bool* ok) override;
+    HRESULT SaveDutyHistory(bool* ok) override;
+    HRESULT RemoveDutyAssignmentType(int typeNumber, bool* ok) override;
+    HRESULT UpgradeDutyHistory(bool* ok) override;
+    HRESULT GetDutyHistory(DATE date, int scheduleType, int typeNumber, int kind, bool includeDate,
+                           std::vector<DutyHistoryRecordPtr>& records) override;
+    HRESULT ClearDutyHistoryRange(DATE from, DATE to, int scheduleType) override;
+
+    HRESULT SaveCongregationDatabase(bool* saved) override;
+    HRESULT AddCongregation(const CString& name, CongregationPtr& congregation, bool* added) override;
+    HRESULT GetCongregationNames(CStringArray& names) override;
+    HRESULT CongregationExists(const CString& name, bool* exists) override;
+    HRESULT GetCongregation(const CString& name, CongregationPtr& congregation) override;
+    HRESULT DeleteCongregation(const CString& name, bool* deleted) override;
+    HRESULT RenameCongregation(const CString& oldName, const CString& newName, bool* renamed) override;
+    HRESULT DeleteSpeaker(const CString& congregation, const CString& speaker) override;
+    HRESULT GetSpeaker(const CString& congregation, const CString& speaker, SpeakerPtr& object) override;
+    HRESULT AddSpeaker(const CString& congregation, const CString& speaker, SpeakerPtr& object,
+                       bool* added) override;
+    HRESULT SpeakerExists(const CString& congregation, const CString& speaker, bool* exists) override;
+    HRESULT RenameSpeaker(const CString& congregation, const CString& oldName, const CString& newName) override;
+    HRESULT RenameCongregationSpeaker(const CString& congregation, const CString& oldName, const CString& newName,
+                                      bool* renamed) override;
+    HRESULT GetLocalCongregationName(CString& name) override;
+    HRESULT GetSpeakerTalk(const CString& speaker, int number, const CString& congregation,
+                           TalkInfoPtr& talk) override;
+    HRESULT SpeakerHasTalk(const CString& speaker, int number, bool* has) override;
+    HRESULT ExportCongregations(const CString& path, const std::vector<CString>& names, bool* exported) override;
+    HRESULT GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time) override;
+    HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) override;
+
+    HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
+                         bool* ok) override;
+    HRESULT GetStyleSheetCssFiles(const CString& xslPath, CStringArray& files) override;
+    HRESULT CryptText(const CString& text, CString& result, bool encrypt, bool* ok) override;
+    HRESULT GetTalksDatabasePassword(const CString& text, CString& result, bool reserved, bool* ok) override;
+
+    // Writes a line to the log (never a clear protected text).
+    void Log(const CString& line);
+    // The publisher database version written by this library.
+    static constexpr int kPublisherDatabaseVersion = 5;
+
+private:
+    HRESULT Fail(HRESULT hr, const CString& reason);
+    HRESULT LoadPublishers(const CString& path);
+    HRESULT WritePublishers();
+    HRESULT LoadCongregations(const CString& path);
+    HRESULT WriteCongregations(const CString& path, const std::vector<CongregationPtr>& which);
+    PublisherPtr LookupPublisher(const CString& name) const;
+    CongregationPtr LookupCongregation(const CString& name) const;
+    void ReindexPublishers();
+    void ReindexCongregations();
+    // The history index of a file, read again when the file changed on disk. Null on failure
+    // (the HRESULT comes back through hr).
+    const CHistoryIndex* History(const CString& path, HRESULT& hr);
+    HRESULT ReplaceInHistoryFile(const CString& path, const std::vector<CString>& elementNames,
+                                 const CString& oldText, const CString& newText, int& count);
+    HRESULT NamesForDate(DATE date, const CString& path, int bits, bool weekend, CStringArray& names);
+    bool LoadKey(QByteArray& key, bool create);
+
+    CString m_strLogPath;
+    CString m_strKeyPath;
+    CString m_strLastError;
+
+    CString m_strPublisherPath;
+    bool m_bPublishersLocked = false; // the file could not be read: never overwrite it
+    int m_nPublisherFileVersion = kPublisherDatabaseVersion;
+    std::vector<PublisherPtr> m_publishers;
+    QHash<QString, PublisherPtr> m_publisherIndex;
+    std::vector<FieldServiceGroup> m_groups;
+    std::vector<FieldMinistryArrangementPtr> m_arrangements;
+
+    CString m_strCongregationPath;
+    bool m_bCongregationsLocked = false;
+    std::vector<CongregationPtr> m_congregations;
+    QHash<QString, CongregationPtr> m_congregationIndex;
+
+    std::map<QString, std::unique_ptr<CHistoryIndex>> m_histories;
+
+    struct DutyEntry
+    {
+        int type = 0;
+        int kind = 0;
+        CString name;
+    };
+    struct DutyMeeting
+    {
+        COleDateTime date;
+        CString weekKey;
+        int scheduleType = 0;
+        int rowKind = 0;
+        std::vector<DutyEntry> duties;
+    };
+    CString m_strDutyPath;
+    bool m_bDutyRead = false;
+    bool m_bDutyLocked = false;
+    // keyed by (schedule type, date key yyyymmdd, row kind)
+    std::map<std::tuple<int, int, int>, DutyMeeting> m_duty;
+};
+
+// The library start-up creates (the application object holds it in m_pToolsLibrary).
+IToolsLibraryPtr CreateToolsLibrary();
+
+} // namespace ToolsLib

@@ -1,0 +1,186 @@
+#include "toolslib/ToolsObjects.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace ToolsLib {
+
+CString Memos::GetMemo(int index) const
+{
+    return index >= 1 && index <= 5 ? m_strMemo[index - 1] : CString();
+}
+
+void Memos::SetMemo(int index, const CString& text)
+{
+    if (index >= 1 && index <= 5) {
+        m_strMemo[index - 1] = text;
+    }
+}
+
+void TimeChanges::AddChange(const COleDateTime& validFrom, const COleDateTime& meetingTime)
+{
+    m_changes.push_back({validFrom, meetingTime});
+}
+
+bool TimeChanges::GetChange(int index, COleDateTime& validFrom, COleDateTime& meetingTime) const
+{
+    if (index < 0 || index >= GetCount()) {
+        return false;
+    }
+    validFrom = m_changes[static_cast<size_t>(index)].validFrom;
+    meetingTime = m_changes[static_cast<size_t>(index)].meetingTime;
+    return true;
+}
+
+bool Speaker::GetTalk(int index, int& number, bool& excluded) const
+{
+    if (index < 0 || index >= GetTalkCount()) {
+        return false;
+    }
+    number = m_talks[static_cast<size_t>(index)]->GetNumber();
+    excluded = m_talks[static_cast<size_t>(index)]->GetExcluded();
+    return true;
+}
+
+TalkInfoPtr Speaker::GetTalkInfo(int number) const
+{
+    for (const auto& talk : m_talks) {
+        if (talk->GetNumber() == number) {
+            return talk;
+        }
+    }
+    return nullptr;
+}
+
+void Speaker::AddTalk(int number, bool excluded)
+{
+    if (TalkInfoPtr talk = GetTalkInfo(number)) {
+        talk->SetExcluded(excluded);
+        return;
+    }
+    m_talks.push_back(std::make_shared<TalkInfo>(number, excluded));
+}
+
+void Speaker::AddUnavailableDates(const COleDateTime& from, const COleDateTime& to)
+{
+    m_unavailable.push_back({from, to});
+}
+
+Congregation::Congregation()
+    : m_weekendTime(1899, 12, 30, 10, 0, 0), m_midweekTime(1899, 12, 30, 19, 0, 0),
+      m_memos(std::make_shared<Memos>()), m_coordinator(std::make_shared<TalkCoordinator>()),
+      m_timeChanges(std::make_shared<TimeChanges>())
+{
+}
+
+void Congregation::GetSpeakerNames(CStringArray& names) const
+{
+    names.RemoveAll();
+    for (const auto& speaker : m_speakers) {
+        names.Add(speaker->GetName());
+    }
+}
+
+SpeakerPtr Congregation::FindSpeaker(const CString& name) const
+{
+    for (const auto& speaker : m_speakers) {
+        if (speaker->GetName() == name) {
+            return speaker;
+        }
+    }
+    return nullptr;
+}
+
+SpeakerPtr Congregation::AddSpeaker(const CString& name)
+{
+    if (name.IsEmpty() || FindSpeaker(name)) {
+        return nullptr;
+    }
+    auto speaker = std::make_shared<Speaker>();
+    speaker->SetName(name);
+    m_speakers.push_back(speaker);
+    return speaker;
+}
+
+bool Congregation::DeleteSpeaker(const CString& name)
+{
+    const auto it = std::find_if(m_speakers.begin(), m_speakers.end(),
+                                 [&](const SpeakerPtr& s) { return s->GetName() == name; });
+    if (it == m_speakers.end()) {
+        return false;
+    }
+    m_speakers.erase(it);
+    return true;
+}
+
+void PublisherAvailability::AddUnavailableDates(const COleDateTime& from, const COleDateTime& to)
+{
+    m_unavailable.push_back({from, to});
+}
+
+bool PublisherAvailability::IsUnavailableOn(const COleDateTime& date) const
+{
+    if (date.GetStatus() != COleDateTime::valid) {
+        return false;
+    }
+    const QDate day = date.ToQDate();
+    for (const auto& range : m_unavailable) {
+        if (range.from.GetStatus() != COleDateTime::valid) {
+            continue;
+        }
+        const QDate first = range.from.ToQDate();
+        const QDate last = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : first;
+        if (day >= first && day <= last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Publisher::HasAssignment(int bit, int number) const
+{
+    if (number < 0) {
+        return (m_nAssignments & static_cast<unsigned>(bit)) != 0;
+    }
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const PublisherAssignmentEntry& e) {
+        return (e.bit & bit) != 0 && (e.number == number || e.number == -1);
+    });
+}
+
+void Publisher::SetAssignment(int bit, bool holds)
+{
+    if (holds) {
+        m_nAssignments |= static_cast<unsigned>(bit);
+    } else {
+        m_nAssignments &= ~static_cast<unsigned>(bit);
+    }
+}
+
+int Publisher::GetAssignmentExclusion(int bit) const
+{
+    const auto it = m_exclusions.find(bit);
+    return it == m_exclusions.end() ? 0 : it->second;
+}
+
+void Publisher::SetAssignmentExclusion(int bit, int value)
+{
+    if (value == 0) {
+        m_exclusions.erase(bit);
+    } else {
+        m_exclusions[bit] = value;
+    }
+}
+
+void Publisher::AddAssignmentEntry(int bit, int number, int subNumber, int scope)
+{
+    const PublisherAssignmentEntry entry{bit, number, subNumber, scope};
+    if (bit != 0) {
+        m_nAssignments |= static_cast<unsigned>(bit);
+    }
+    if (std::find(m_entries.begin(), m_entries.end(), entry) == m_entries.end()) {
+        m_entries.push_back(entry);
+    }
+}
+
+} // namespace ToolsLib

@@ -1,0 +1,139 @@
+#include "toolslib/ToolsXml.h"
+
+#include "platform/afx/AtomicFile.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <tinyxml2.h>
+
+namespace ToolsLib::Xml {
+
+LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason)
+{
+    QFile file(path.ToQString());
+    if (!file.exists()) {
+        return LoadResult::Missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
+        return LoadResult::Failed;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
+        return LoadResult::Failed;
+    }
+    doc.Clear();
+    if (doc.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS) {
+        reason = CString(QStringLiteral("%1: damaged XML (%2, line %3)")
+                             .arg(path.ToQString(), QString::fromUtf8(doc.ErrorName()))
+                             .arg(doc.ErrorLineNum()));
+        return LoadResult::Failed;
+    }
+    if (!doc.RootElement()) {
+        reason = CString(QStringLiteral("%1: damaged XML (no root element)").arg(path.ToQString()));
+        return LoadResult::Failed;
+    }
+    return LoadResult::Loaded;
+}
+
+bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason)
+{
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    QByteArray bytes(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    CFileException error;
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        reason = CString(QStringLiteral("%1: cannot be saved (%2)").arg(path.ToQString(), error.ErrorText()));
+        return false;
+    }
+    return true;
+}
+
+QByteArray Utf8(const CString& text)
+{
+    return text.ToQString().toUtf8();
+}
+
+CString Text(const char* utf8)
+{
+    return utf8 ? CString(QString::fromUtf8(utf8)) : CString();
+}
+
+QByteArray DateText(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid) {
+        return QByteArray();
+    }
+    return date.ToQDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+}
+
+COleDateTime ParseDate(const char* text)
+{
+    COleDateTime result;
+    result.SetStatus(COleDateTime::null);
+    if (!text || !*text) {
+        return result;
+    }
+    const QString s = QString::fromLatin1(text);
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) {
+            return result;
+        }
+        return COleDateTime(d);
+    }
+    return COleDateTime(dt);
+}
+
+CString Attr(const tinyxml2::XMLElement* e, const char* name)
+{
+    return Text(e ? e->Attribute(name) : nullptr);
+}
+
+int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback)
+{
+    return e ? e->IntAttribute(name, fallback) : fallback;
+}
+
+bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback)
+{
+    return e ? e->BoolAttribute(name, fallback) : fallback;
+}
+
+COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name)
+{
+    return ParseDate(e ? e->Attribute(name) : nullptr);
+}
+
+CString ChildText(const tinyxml2::XMLElement* e, const char* name)
+{
+    const tinyxml2::XMLElement* child = e ? e->FirstChildElement(name) : nullptr;
+    return Text(child ? child->GetText() : nullptr);
+}
+
+void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value)
+{
+    e->SetAttribute(name, Utf8(value).constData());
+}
+
+void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value)
+{
+    const QByteArray text = DateText(value);
+    if (!text.isEmpty()) {
+        e->SetAttribute(name, text.constData());
+    }
+}
+
+tinyxml2::XMLElement* AddTextChild(tinyxml2::XMLElement* parent, const char* name, const CString& text)
+{
+    tinyxml2::XMLElement* child = parent->InsertNewChildElement(name);
+    if (!text.IsEmpty()) {
+        child->SetText(Utf8(text).constData());
+    }
+    return child;
+}
+
+} // namespace ToolsLib::Xml

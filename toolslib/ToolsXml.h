@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers the library's files share: reading a document with a clear reason on failure,
+// saving through the atomic writer, and the text forms of dates and flags.
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+
+#include <QByteArray>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+} // namespace tinyxml2
+
+namespace ToolsLib::Xml {
+
+enum class LoadResult { Loaded, Missing, Failed };
+
+// Reads and parses the file. Failed: reason names the file and what is wrong with it.
+LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason);
+// Prints the document and replaces the file atomically; false with a reason when it failed.
+bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason);
+
+QByteArray Utf8(const CString& text);
+CString Text(const char* utf8);
+
+// "yyyy-MM-ddTHH:mm:ss"; an empty text for a date that is not valid.
+QByteArray DateText(const COleDateTime& date);
+// Reads DateText's form (also a bare "yyyy-MM-dd"); a null date for an empty or bad text.
+COleDateTime ParseDate(const char* text);
+
+// Attribute and child-text readers with defaults.
+CString Attr(const tinyxml2::XMLElement* e, const char* name);
+int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback = 0);
+bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback = false);
+COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name);
+CString ChildText(const tinyxml2::XMLElement* e, const char* name);
+void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value);
+void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value);
+// A child element with a text (the text is left out when empty).
+tinyxml2::XMLElement* AddTextChild(tinyxml2::XMLElement* parent, const char* name, const CString& text);
+
+} // namespace ToolsLib::Xml
