@@ -412,6 +412,35 @@ void CDarkModeMFCLinkCtrl::SetTooltip(const CString& tip)
     setToolTip(tip.ToQString());
 }
 
+void CDarkModeMFCLinkCtrl::SetLinkColours(COLORREF normal, COLORREF hover, COLORREF visited)
+{
+    m_bOwnColours = true;
+    m_clrNormal = normal;
+    m_clrHover = hover;
+    m_clrVisited = visited;
+    update();
+}
+
+COLORREF CDarkModeMFCLinkCtrl::GetCurrentTextColour() const
+{
+    if (!m_bOwnColours) {
+        return TextColour(m_bHover);
+    }
+    if (m_bHover) {
+        return m_clrHover;
+    }
+    return m_bVisited ? m_clrVisited : m_clrNormal;
+}
+
+void CDarkModeMFCLinkCtrl::SetTextAlignment(Qt::Alignment horizontal)
+{
+    m_alignment = horizontal & Qt::AlignHorizontal_Mask;
+    if (m_alignment == Qt::Alignment()) {
+        m_alignment = Qt::AlignLeft;
+    }
+    update();
+}
+
 QSize CDarkModeMFCLinkCtrl::sizeHint() const
 {
     QFont f = font();
@@ -426,9 +455,10 @@ void CDarkModeMFCLinkCtrl::paintEvent(QPaintEvent*)
     QFont f = font();
     f.setUnderline(m_bAlwaysUnderlineText || m_bHover);
     painter.setFont(f);
-    painter.setPen(ToQColor(TextColour(m_bHover)));
-    const int flags = (m_bMultilineText ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::AlignLeft | Qt::AlignTop
-                      | Qt::TextShowMnemonic;
+    painter.setPen(ToQColor(GetCurrentTextColour()));
+    const int horizontal = m_bMultilineText ? int(Qt::AlignLeft) : int(m_alignment);
+    const int flags = (m_bMultilineText ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)) | horizontal
+                      | int(Qt::AlignTop) | int(Qt::TextShowMnemonic);
     painter.drawText(rect(), flags, m_strText.ToQString());
     if (hasFocus()) {
         painter.setPen(QPen(ToQColor(TextColour(false)), 1, Qt::DotLine));
@@ -470,6 +500,8 @@ void CDarkModeMFCLinkCtrl::keyPressEvent(QKeyEvent* event)
 
 void CDarkModeMFCLinkCtrl::Activate()
 {
+    m_bVisited = true;
+    update();
     if (m_onClicked) {
         m_onClicked();
         return;

@@ -118,6 +118,15 @@ public:
     void SetAlwaysUnderline(bool on) { m_bAlwaysUnderlineText = on; update(); }
     void SetMultiline(bool on) { m_bMultilineText = on; update(); }
     bool IsHot() const { return m_bHover; }
+    // Own text colours (normal, under the mouse, after a click) instead of the look's link colours.
+    void SetLinkColours(COLORREF normal, COLORREF hover, COLORREF visited);
+    bool HasLinkColours() const { return m_bOwnColours; }
+    // The colour the text is drawn with now.
+    COLORREF GetCurrentTextColour() const;
+    bool IsVisited() const { return m_bVisited; }
+    // Horizontal placement of a single-line text (left by default).
+    void SetTextAlignment(Qt::Alignment horizontal);
+    Qt::Alignment GetTextAlignment() const { return m_alignment; }
 
     // Runs on a click; without it the address is opened in the user's browser.
     std::function<void()> m_onClicked;
@@ -141,6 +150,12 @@ private:
     bool m_bAlwaysUnderlineText = false;
     bool m_bMultilineText = false;
     bool m_bHover = false;
+    bool m_bVisited = false;
+    bool m_bOwnColours = false;
+    COLORREF m_clrNormal = 0;
+    COLORREF m_clrHover = 0;
+    COLORREF m_clrVisited = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 // The colour picker, in the look of the run.

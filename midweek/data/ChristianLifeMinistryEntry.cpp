@@ -36,22 +36,7 @@ CChristianLifeMinistryEntry::CChristianLifeMinistryEntry(bool bCreateDemoItems)
     SpecialEventDate = now;
     WeekendMeetingTime = now;
     EventStartTime = now;
-    Songs.SetSize(SongCount);
-    Prayers.SetSize(PrayerCount);
-    Names.SetSize(NameCount);
-    TeachingNames.SetSize(ClassCount);
-    Teaching2Names.SetSize(ClassCount);
-    Themes.SetSize(ItemCount);
-    Methods.SetSize(ItemCount);
-    Times.SetSize(TimeCount);
-    StudentTalkTypes.SetSize(TalkTypeCount);
-    StudentTalkKinds.SetSize(TalkKindCount);
-    StudentMaterials.SetSize(TalkTypeCount);
-    for (int c = 0; c < ClassCount; ++c) {
-        Students[c].SetSize(StudentSlotCount);
-        StudyPoints[c].SetSize(StudyPointSlotCount);
-    }
-    Lessons.SetSize(StudyPointSlotCount);
+    EnforceArraySizes();
     if (bCreateDemoItems) {
         Living1Demos.CreateItems();
         Living2Demos.CreateItems();
