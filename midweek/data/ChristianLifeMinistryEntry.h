@@ -45,6 +45,21 @@ public:
     CString m_strMessage;
 };
 
+using MinistryMeetingMap = std::map<int, std::vector<MinistryMeetingArrangement>>;
+
+// The largest number of arrangements of one day (0 for an empty map).
+int MaxMeetingsPerDay(const MinistryMeetingMap& days);
+// Sets "Duplicate" on the element when the name holds two roles or more; false without a mark.
+bool MarkDuplicateName(tinyxml2::XMLElement* element, const std::map<CString, int>& names, const CString& name);
+// The "DemoInfo" element of a living item.
+void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos);
+
+// The counsel text of a slip for a study point word in its numbering scheme. The slip settings
+// install their own formats; the default uses theirs as shipped ("#%c", "#%l-#%p").
+using SlipCounselFormatter = CString (*)(WORD number, int scheme);
+// Returns the previous formatter; nullptr restores the default.
+SlipCounselFormatter SetSlipCounselFormatter(SlipCounselFormatter formatter);
+
 class CChristianLifeMinistryEntry : public CObject
 {
     DECLARE_SERIAL(CChristianLifeMinistryEntry)
@@ -150,6 +165,56 @@ public:
     void ReadHistoryXml(const tinyxml2::XMLElement* weekElement, const COleDateTime& weekDate,
                         HistoryWeekRecord& record);
     CString GetHistoryTypeLabel(int nClass, int nItem) const;
+
+    // The week's "Meeting" element of the report document (the plain form).
+    void WriteScheduleXml(int nPreviewMode, tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                          const COleDateTime& meetingDate, const CString& dateCaption,
+                          const CString& meetingDateCaption, int nBookmark, bool bPageBreak) const;
+    // A student (and, for items 1-4, the assistant as name + "A") with the study point.
+    void WriteStudyPointXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
+                            int nIndex, int nClass, int nItem, int nSlot, bool bIncluded) const;
+    // Teaching parts, student items and their counsel.
+    int GetStudentSectionMinutes() const;
+    // Report pieces both report forms share; names counts the roles of each name this week (empty:
+    // no duplicate marks).
+    void WriteTeachingXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                          const std::map<CString, int>& names, COleDateTime& clock) const;
+    void WriteTeaching2Xml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                           const std::map<CString, int>& names, COleDateTime& clock) const;
+    void WriteChairmanNotesXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent) const;
+    void WriteMinistryMeetingsXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent) const;
+    // The sectioned form of the "Meeting" element (templates of the printed schedule).
+    void WriteSectionedScheduleXml(int nPreviewMode, tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                   const COleDateTime& meetingDate, const CString& dateCaption,
+                                   const CString& meetingDateCaption, int nBookmark, bool bPageBreak) const;
+    // Returns the student-section minutes.
+    int WriteTfgwSectionXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* meeting,
+                            const std::map<CString, int>& names, COleDateTime& clock) const;
+    void WriteAyfmSectionXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* meeting,
+                             const std::map<CString, int>& names, COleDateTime& clock, int nStudentMinutes,
+                             int& nIndex) const;
+    void WriteLacSectionXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* meeting,
+                            const std::map<CString, int>& names, COleDateTime& clock, int& nIndex) const;
+    void WritePublicTalkSectionXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* meeting) const;
+    // The week's "Week" element of the calendar document (Outlook or Google form).
+    void WriteCalendarXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* root, const COleDateTime& meetingDay,
+                          bool bOutlook) const;
+
+    // The assignment slips of the week, opening a new "Page" whenever the current one is full.
+    // selection: 15 flags (Bible reading and items 1-4 of the main class, class 2, class 3) or null.
+    void WriteSlipsXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* root, tinyxml2::XMLElement*& page,
+                       const CString& date, int& nSlipCount, int nSlipsPerPage, const std::vector<bool>* selection,
+                       bool bIncludeStudents, bool bIncludePrayerOpen, bool bIncludePrayerClose,
+                       bool bIncludeReader) const;
+    void WriteStudentSlipXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* root,
+                             tinyxml2::XMLElement*& page, const CString& date, int nScheme, const CString& assignment,
+                             const CString& student, const CString& assistant, int nItemPosition, WORD studyPoint,
+                             int nClass, int& nSlipCount, int nSlipsPerPage, int nItemCount, int nPartNumber) const;
+    // How many roles each name holds this week (an empty name counts 0).
+    void CountWeekNames(std::map<CString, int>& names) const;
+    static void WriteMinistryMeetingDays(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                         const COleDateTime& weekDate,
+                                         const std::map<int, std::vector<MinistryMeetingArrangement>>& days);
 
     // --- Fields -------------------------------------------------------------------------------
     COleDateTime WeekDate;

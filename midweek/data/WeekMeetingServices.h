@@ -4,6 +4,12 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 
+#include <map>
+#include <vector>
+
+struct MinistryMeetingArrangement;
+struct SpecialEventInfo;
+
 class IWeekMeetingServices
 {
 public:
@@ -18,6 +24,12 @@ public:
     // keeps what it has); a failure of the source raises its own error (_com_error).
     virtual bool GetCongregationWeekendStartTime(const COleDateTime& date, const CString& congregation,
                                                  COleDateTime& startTime) const;
+    // The congregation's current field-service arrangements by weekday (0 = Sunday); empty when
+    // none are known.
+    virtual void LoadFieldMinistryArrangements(
+        std::map<int, std::vector<MinistryMeetingArrangement>>& arrangements) const;
+    // The special-events database entry on that date; false when there is none.
+    virtual bool GetSpecialEvent(const COleDateTime& date, SpecialEventInfo& event) const;
 };
 
 // The services in use; never null.

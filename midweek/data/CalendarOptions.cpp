@@ -1,0 +1,73 @@
+#include "midweek/data/CalendarOptions.h"
+
+#include "services/HalvornApp.h"
+
+namespace calendar_options {
+
+CString Translated(UINT id, const char16_t* key)
+{
+    CHalvornApp& app = TheApp();
+    return app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(u"Google"), id, CString(key));
+}
+
+CString ReadText(const char16_t* entry, const CString& fallback)
+{
+    return TheApp().GetProfileString(CString(u"Options"), CString(entry), fallback);
+}
+
+int ReadInt(const char16_t* entry)
+{
+    return TheApp().GetProfileInt(CString(u"Options"), CString(entry), 0);
+}
+
+CString EventTitleDefault()
+{
+    return Translated(5056, u"IDS_STR_GOOGLE_EVENT_SERVICE_MEETING");
+}
+
+CString LocationDefault()
+{
+    return Translated(454, u"IDS_STR_KINGDOM_HALL");
+}
+
+}  // namespace calendar_options
+
+CString GetGoogleEventSM()
+{
+    return calendar_options::ReadText(u"GoogleEventSM", calendar_options::EventTitleDefault());
+}
+
+CString GetOutlookMWBEventDescription()
+{
+    return calendar_options::ReadText(u"Outlook_MWBEventDescription", calendar_options::EventTitleDefault());
+}
+
+int GetGoogleCreateWeekendMeetingEvents()
+{
+    return calendar_options::ReadInt(u"GoogleCreateWeekendMeetingEvents");
+}
+
+int GetOutlookCreateWeekendMeetingEvents()
+{
+    return calendar_options::ReadInt(u"Outlook_CreateWeekendMeetingEvents");
+}
+
+CString GetOutlookDefaultLocation()
+{
+    return calendar_options::ReadText(u"Outlook_DefaultLocation", calendar_options::LocationDefault());
+}
+
+CString GetForeignOutlookDefaultLocation()
+{
+    return calendar_options::ReadText(u"Foreign_Outlook_DefaultLocation", calendar_options::LocationDefault());
+}
+
+CString GetGoogleEventLocation()
+{
+    return calendar_options::ReadText(u"GoogleEventLocation", calendar_options::LocationDefault());
+}
+
+CString GetForeignGoogleEventLocation()
+{
+    return calendar_options::ReadText(u"Foreign_GoogleEventLocation", calendar_options::LocationDefault());
+}

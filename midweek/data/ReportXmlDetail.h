@@ -1,0 +1,42 @@
+#pragma once
+// Pieces that the plain and the sectioned report forms of a week share.
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}
+
+namespace report_xml {
+
+// A label of the group language (section "SMLabels" unless given).
+CString Label(UINT id, const char16_t* key, const char16_t* section = u"SMLabels");
+// Carriage-return and line-feed pairs as "<br/>".
+CString NoteText(CString text);
+CString DecimalText(int value);
+void SetText(tinyxml2::XMLElement* element, const char* name, const CString& value);
+// A child with the minutes label and the times of the running clock.
+tinyxml2::XMLElement* AddTimeChild(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
+                                   const CString& minutes, COleDateTime& clock, bool bOrLess = false);
+// A song: the number and its title; a custom text replaces both (number 0). Takes 5 minutes.
+void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,
+             const CString& customText, const COleDateTime& weekDate, COleDateTime& clock);
+// A weekend song when set, else only the 5 minutes of the clock.
+void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,
+                    const COleDateTime& weekDate, COleDateTime& clock);
+void MoveClock(COleDateTime& clock, int minutes);
+// Concluding-comment minutes after living items of livingMinutes and a study of studyMinutes.
+int ClosingCommentMinutes(int livingMinutes, int studyMinutes);
+
+}  // namespace report_xml
+
+class CDemoInfo;
+
+namespace history_xml {
+
+// "DemoItems" of the assignment history; the calendar form also gives each "Demo" its "Prefix".
+void WriteDemoItems(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos,
+                    bool bWithPrefix = false);
+
+}  // namespace history_xml

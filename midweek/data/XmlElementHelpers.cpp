@@ -1,0 +1,125 @@
+#include "midweek/data/XmlElementHelpers.h"
+
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "platform/afx/Exceptions.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+tinyxml2::XMLElement* NewAppendedElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                         const char* name)
+{
+    tinyxml2::XMLElement* element = document.NewElement(name);
+    if (element == nullptr)
+        AfxThrowMemoryException();
+    // Appends only when the parent is of the same document, as tinyxml2 decides.
+    if (parent != nullptr)
+        parent->InsertEndChild(element);
+    return element;
+}
+
+const tinyxml2::XMLElement* FindRequiredChild(const tinyxml2::XMLElement* parent, const char* name)
+{
+    return parent->FirstChildElement(name);
+}
+
+}  // namespace
+
+tinyxml2::XMLElement* AddIntElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
+                                    int value)
+{
+    tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
+    element->SetText(value);
+    return element;
+}
+
+tinyxml2::XMLElement* AddBoolElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
+                                     bool value)
+{
+    tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
+    element->SetText(value);
+    return element;
+}
+
+tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
+                                     CString value)
+{
+    tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
+    const QByteArray utf8 = value.ToUtf8();
+    element->SetText(utf8.constData());
+    return element;
+}
+
+tinyxml2::XMLElement* AddChildElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                      const char* name)
+{
+    return NewAppendedElement(document, parent, name);
+}
+
+void CChristianLifeMinistryEntry::ThrowWorkbookError(const char* name, const CString& errorText,
+                                                     UINT messageId) const
+{
+    const CString date = WeekDate.Format(VAR_DATEVALUEONLY);
+    CString message;
+    if (messageId == 931)
+    {
+        message.Format(messageId, date);
+    }
+    else
+    {
+        CString code;
+        if (errorText.IsEmpty())
+            code = CString::FromUtf8(name);
+        else
+            code.Format(errorText, CString::FromUtf8(name));
+        message.Format(messageId, date, code);
+    }
+    throw CChristianLifeMinistryEntryException(message);
+}
+
+CString CChristianLifeMinistryEntry::ReadTextElement(const tinyxml2::XMLElement* parent, const char* name,
+                                                     bool bHistory) const
+{
+    if (parent == nullptr)
+        return CString();
+    const tinyxml2::XMLElement* element = FindRequiredChild(parent, name);
+    if (element == nullptr)
+        ThrowWorkbookError(name, CString(), bHistory ? 934 : 932);
+    const char* text = element->GetText();
+    return text == nullptr ? CString() : CString::FromUtf8(text);
+}
+
+void CChristianLifeMinistryEntry::ReadIntElement(const tinyxml2::XMLElement* parent, const char* name,
+                                                 int& value) const
+{
+    if (parent == nullptr)
+        return;
+    const tinyxml2::XMLElement* element = FindRequiredChild(parent, name);
+    if (element == nullptr)
+        ThrowWorkbookError(name, CString(), 932);
+    int read = 0;
+    if (element->QueryIntText(&read) != tinyxml2::XML_SUCCESS)
+        ThrowWorkbookError(name, CString(u"%s (QueryIntText)"), 932);
+    if (read < 0)
+    {
+        CString detail;
+        detail.Format(CString(u"(QueryIntText value %d)"), read);
+        ThrowWorkbookError(name, CString(u"%s ") + detail, 932);
+    }
+    value = read;
+}
+
+void CChristianLifeMinistryEntry::ReadBoolElement(const tinyxml2::XMLElement* parent, const char* name,
+                                                  bool& value) const
+{
+    if (parent == nullptr)
+        return;
+    const tinyxml2::XMLElement* element = FindRequiredChild(parent, name);
+    if (element == nullptr)
+        ThrowWorkbookError(name, CString(), 932);
+    bool read = false;
+    if (element->QueryBoolText(&read) != tinyxml2::XML_SUCCESS)
+        ThrowWorkbookError(name, CString(u"%s (QueryBoolText)"), 932);
+    value = read;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Shared pieces of the week XML tests: golden files are compared after a parse and a compact print
+// on both sides, so that indentation and <a></a> against <a/> do not matter.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <QFile>
+#include <QString>
+#include <string>
+
+namespace week_xml_test {
+
+inline std::string ReadFixture(const char* relativePath)
+{
+    QFile file(QString::fromUtf8(HALVORN_FIXTURES_DIR) + QStringLiteral("/") + QString::fromUtf8(relativePath));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath;
+    return file.readAll().toStdString();
+}
+
+inline std::string Compact(const tinyxml2::XMLDocument& document)
+{
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    document.Print(&printer);
+    return printer.CStr();
+}
+
+// Parses and prints compactly; a parse failure gives a marker text.
+inline std::string Normalized(const std::string& xml)
+{
+    tinyxml2::XMLDocument document;
+    if (document.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return "<parse error: " + std::string(document.ErrorStr()) + ">";
+    // Drops the declaration and top-level comments so that built documents and files compare alike.
+    for (tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr;)
+    {
+        tinyxml2::XMLNode* next = node->NextSibling();
+        if (node->ToDeclaration() != nullptr || node->ToComment() != nullptr)
+            document.DeleteNode(node);
+        node = next;
+    }
+    return Compact(document);
+}
+
+inline std::string Normalized(const tinyxml2::XMLDocument& document)
+{
+    return Normalized(Compact(document));
+}
+
+// Replaces every occurrence of the marker with the text escaped for an attribute.
+inline void ReplaceMarker(std::string& xml, const std::string& marker, const std::string& text)
+{
+    std::string escaped;
+    for (char ch : text)
+    {
+        switch (ch)
+        {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += ch;
+        }
+    }
+    for (std::size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + escaped.size()))
+        xml.replace(at, marker.size(), escaped);
+}
+
+inline void InitialiseTestWeek(CChristianLifeMinistryEntry& week, const COleDateTime& date)
+{
+    COleDateTime weekDate = date;
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week.InitialiseWeek(weekDate, midweek, weekend, true);
+}
+
+}  // namespace week_xml_test
