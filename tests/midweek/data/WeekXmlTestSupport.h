@@ -75,4 +75,8 @@ inline void InitialiseTestWeek(CChristianLifeMinistryEntry& week, const COleDate
     week.InitialiseWeek(weekDate, midweek, weekend, true);
 }
 
+// The ordinary week of the report golden files (Monday 6 January 2025), filled in every field.
+inline const COleDateTime kReportWeekDate(2025, 1, 6, 0, 0, 0);
+void FillReportWeek(CChristianLifeMinistryEntry& week);
+
 }  // namespace week_xml_test

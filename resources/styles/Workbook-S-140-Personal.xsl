@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- A personal copy of the midweek schedule: the printed schedule with the names of "NamesToHighlight"
+     marked wherever they appear. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:import href="Workbook-S-140.xsl"/>
+  <xsl:output method="html" encoding="UTF-8" indent="no"
+              doctype-public="-//W3C//DTD HTML 4.01//EN" doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
+
+  <xsl:variable name="css-file" select="'Workbook-S-140-Personal.css'"/>
+  <xsl:variable name="personal" select="true()"/>
+</xsl:stylesheet>

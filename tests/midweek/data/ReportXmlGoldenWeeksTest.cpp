@@ -1,0 +1,103 @@
+// The report XML of the weeks that are not ordinary: a Memorial, a week without a meeting and a
+// week of a right-to-left group language, each against a golden file written by hand.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/data/SpecialEventInfo.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/ServicesTestSupport.h"
+#include "services/StudyPoints.h"
+#include "services/WeekHelpers.h"
+#include "services/XmlFile.h"
+#include "tests/midweek/data/WeekXmlTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <string>
+
+namespace report_golden_weeks {
+
+using namespace week_xml_test;
+
+const COleDateTime kGoldenWeek = kReportWeekDate;
+
+CString U8(const char* text)
+{
+    return CString::FromUtf8(text);
+}
+
+std::string WriteReport(CChristianLifeMinistryEntry& week)
+{
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* root = document.NewElement("Report");
+    document.InsertEndChild(root);
+    CScopedXmlBoolSerialization digits("1", "0");
+    week.WriteScheduleXml(0, document, root, COleDateTime(2025, 1, 9, 0, 0, 0), U8("January 6-12"),
+                          U8("Thursday 9 January"), 3, false);
+    return Normalized(document);
+}
+
+// The golden file with its song and study-point markers filled from the active group language.
+std::string GoldenWithMarkers(const char* file)
+{
+    std::string golden = ReadFixture(file);
+    const int language = TheApp().GetActiveGroupLanguage();
+    const bool newBook = UseNewSongBook(kGoldenWeek);
+    for (int song : {10, 94, 151, 20, 30})
+        ReplaceMarker(golden, "@SONG" + std::to_string(song) + "@",
+                      GetSongTitle(language, song, newBook, false).ToStdString());
+    for (int point : {1, 5, 12})
+        ReplaceMarker(golden, "@SP" + std::to_string(point) + "@",
+                      GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, static_cast<WORD>(point), false).ToStdString());
+    return Normalized(golden);
+}
+
+TEST(ReportXmlGoldenWeeks, MemorialOnAWeekdayKeepsTheProgrammeWithOneLivingItem)
+{
+    ServicesTestEnvironment env;
+    CChristianLifeMinistryEntry week(true);
+    FillReportWeek(week);
+    SpecialEventInfo memorial;
+    memorial.EventDate = COleDateTime(2025, 1, 9, 0, 0, 0);
+    memorial.Description = U8("Memorial of Christ's Death");
+    memorial.Location = U8("Kingdom Hall & Annex");
+    memorial.MidweekEventType = MWBMemorial;
+    memorial.Start = COleDateTime(2025, 1, 9, 19, 30, 0);
+    memorial.End = COleDateTime(2025, 1, 9, 20, 30, 0);
+    memorial.MemorialInfo.Speaker = U8("Memorial speaker");
+    week.ApplySpecialEvent(memorial);
+    ASSERT_TRUE(week.Memorial);
+
+    EXPECT_EQ(WriteReport(week), GoldenWithMarkers("week-xml-report/memorial-week.xml"));
+}
+
+TEST(ReportXmlGoldenWeeks, WeekWithoutMeetingOnlyRaisesTheFlag)
+{
+    ServicesTestEnvironment env;
+    CChristianLifeMinistryEntry week(true);
+    FillReportWeek(week);
+    week.NoMeeting = true;
+
+    EXPECT_EQ(WriteReport(week), GoldenWithMarkers("week-xml-report/no-meeting-week.xml"));
+}
+
+TEST(ReportXmlGoldenWeeks, ArabicGroupOfAnEnglishProgram)
+{
+    ServicesTestEnvironment env(ServicesTestEnvironment::Fixture("week-xml-report/arabic-group"));
+    CHalvornApp& app = env.App();
+    app.InitLanguageTables();
+    app.LoadLanguageResources(LANGUAGE_ENGLISH);
+    SetForeignGroupLanguage(GetLanguageGroupCommand(LANGUAGE_ARABIC));
+    ASSERT_EQ(app.LoadActiveGroupLanguage(), LANGUAGE_ARABIC);
+    // The direction of the page follows the program language, not the group's.
+    EXPECT_EQ(GetHtmlTextDirection(), CString(u"ltr"));
+
+    CChristianLifeMinistryEntry week(true);
+    FillReportWeek(week);
+    week.Themes.SetAt(0, U8("كنوز من كلمة الله"));
+
+    // The file holds the Arabic texts themselves: no markers to fill.
+    EXPECT_EQ(WriteReport(week), Normalized(ReadFixture("week-xml-report/arabic-group-week.xml")));
+}
+
+}  // namespace report_golden_weeks
