@@ -270,8 +270,8 @@ int TakeInt(const afx_detail::FormatArg* args, std::size_t count, std::size_t& n
     return static_cast<int>(arg.kind == afx_detail::FormatArg::Kind::Floating ? static_cast<long long>(arg.d) : arg.i);
 }
 
-// Parses one specification starting after '%'. Returns the index after it, or -1 when the text
-// there is not a complete specification.
+// Parses one conversion field starting after '%'. Returns the index after it, or -1 when the text
+// there is not a complete field.
 qsizetype ParseField(const QString& f, qsizetype pos, PrintfField& field, const afx_detail::FormatArg* args, std::size_t count,
                     std::size_t* next)
 {
