@@ -100,6 +100,25 @@ int ClosingCommentMinutes(int livingMinutes, int studyMinutes)
     return minutes;
 }
 
+tinyxml2::XMLElement* AddWeekendAssignments(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                           const PublicTalkInfo& talk)
+{
+    tinyxml2::XMLElement* assignments = AddChildElement(document, parent, "Assignments");
+    AddTextElement(document, assignments, "Chairman", talk.PublicTalkChairman);
+    AddTextElement(document, assignments, "Conductor", talk.WatchtowerConductor);
+    AddTextElement(document, assignments, "Reader", talk.WatchtowerReader);
+    AddTextElement(document, assignments, "Hospitality", talk.PublicTalkHospitality);
+    AddTextElement(document, assignments, "Interpreter", talk.Interpreter);
+    AddTextElement(document, assignments, "Misc", talk.Misc);
+    AddTextElement(document, assignments, "BibleVersesReader", talk.BibleVersesReader);
+    AddTextElement(document, assignments, "VideoConferenceHost", talk.VideoConferenceHost);
+    AddTextElement(document, assignments, "VideoConferenceCohost", talk.VideoConferenceCohost);
+    AddTextElement(document, assignments, "ZoomAttendant", talk.ZoomAttendant);
+    AddTextElement(document, assignments, "PrayerOpen", talk.PrayerOpen);
+    AddTextElement(document, assignments, "PrayerClose", talk.PrayerClose);
+    return assignments;
+}
+
 }  // namespace report_xml
 
 void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos)
@@ -436,19 +455,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
             AddTextElement(document, element, "MeetingDate", away.MeetingDate.Format(CString(u"%Y-%m-%d")));
             AddTextElement(document, element, "MeetingTime", away.MeetingTime.Format(CString(u"%H:%M")));
         }
-        tinyxml2::XMLElement* assignments = AddChildElement(document, publicTalk, "Assignments");
-        AddTextElement(document, assignments, "Chairman", talk.PublicTalkChairman);
-        AddTextElement(document, assignments, "Conductor", talk.WatchtowerConductor);
-        AddTextElement(document, assignments, "Reader", talk.WatchtowerReader);
-        AddTextElement(document, assignments, "Hospitality", talk.PublicTalkHospitality);
-        AddTextElement(document, assignments, "Interpreter", talk.Interpreter);
-        AddTextElement(document, assignments, "Misc", talk.Misc);
-        AddTextElement(document, assignments, "BibleVersesReader", talk.BibleVersesReader);
-        AddTextElement(document, assignments, "VideoConferenceHost", talk.VideoConferenceHost);
-        AddTextElement(document, assignments, "VideoConferenceCohost", talk.VideoConferenceCohost);
-        AddTextElement(document, assignments, "ZoomAttendant", talk.ZoomAttendant);
-        AddTextElement(document, assignments, "PrayerOpen", talk.PrayerOpen);
-        AddTextElement(document, assignments, "PrayerClose", talk.PrayerClose);
+        tinyxml2::XMLElement* assignments = AddWeekendAssignments(document, publicTalk, talk);
         weekendSong("SongMiddle", talk.WeekendSongMiddle);
         tinyxml2::XMLElement* watchtower = AddChildElement(document, assignments, "WatchtowerStudy");
         AddTextElement(document, watchtower, "Theme", talk.WatchtowerStudyTheme);

@@ -432,19 +432,7 @@ void CChristianLifeMinistryEntry::WritePublicTalkSectionXml(tinyxml2::XMLDocumen
         SetText(time, "Time24", away.MeetingTime.Format(CString(u"%#H:%M")));
     }
 
-    tinyxml2::XMLElement* assignments = AddChildElement(document, section, "Assignments");
-    AddTextElement(document, assignments, "Chairman", talk.PublicTalkChairman);
-    AddTextElement(document, assignments, "Conductor", talk.WatchtowerConductor);
-    AddTextElement(document, assignments, "Reader", talk.WatchtowerReader);
-    AddTextElement(document, assignments, "Hospitality", talk.PublicTalkHospitality);
-    AddTextElement(document, assignments, "Interpreter", talk.Interpreter);
-    AddTextElement(document, assignments, "Misc", talk.Misc);
-    AddTextElement(document, assignments, "BibleVersesReader", talk.BibleVersesReader);
-    AddTextElement(document, assignments, "VideoConferenceHost", talk.VideoConferenceHost);
-    AddTextElement(document, assignments, "VideoConferenceCohost", talk.VideoConferenceCohost);
-    AddTextElement(document, assignments, "ZoomAttendant", talk.ZoomAttendant);
-    AddTextElement(document, assignments, "PrayerOpen", talk.PrayerOpen);
-    AddTextElement(document, assignments, "PrayerClose", talk.PrayerClose);
+    tinyxml2::XMLElement* assignments = AddWeekendAssignments(document, section, talk);
 
     AddWeekendSong(document, songs, "SongMiddle", talk.WeekendSongMiddle, WeekDate, clock);
 

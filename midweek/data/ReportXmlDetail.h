@@ -8,6 +8,8 @@ class XMLDocument;
 class XMLElement;
 }
 
+struct PublicTalkInfo;
+
 namespace report_xml {
 
 // A label of the group language (section "SMLabels" unless given).
@@ -26,6 +28,9 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
 void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,
                     const COleDateTime& weekDate, COleDateTime& clock);
 void MoveClock(COleDateTime& clock, int minutes);
+// "Assignments" of the weekend meeting: the names of its parts, the same in both report forms.
+tinyxml2::XMLElement* AddWeekendAssignments(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
+                                           const PublicTalkInfo& talk);
 // Concluding-comment minutes after living items of livingMinutes and a study of studyMinutes.
 int ClosingCommentMinutes(int livingMinutes, int studyMinutes);
 
