@@ -1,13 +1,37 @@
-# halvorn_library(name DIRS dir... LINKS lib... [PCH])
-# A static library of every source under the given folders (picked up without editing this file).
-function(halvorn_library name)
-    cmake_parse_arguments(ARG "PCH" "" "DIRS;LINKS" ${ARGN})
+# halvorn_sources(out ROOT root DIRS dir... [CORE_ONLY] [NO_CORE])
+# Every source under the given folders (picked up without editing a CMake file). Sources in a folder
+# named "core" hold window-free logic of a window-side area: CORE_ONLY keeps just those, NO_CORE
+# leaves them out.
+function(halvorn_sources out)
+    cmake_parse_arguments(ARG "CORE_ONLY;NO_CORE" "ROOT" "DIRS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
-             ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+             ${ARG_ROOT}/${dir}/*.cpp ${ARG_ROOT}/${dir}/*.h)
         list(APPEND sources ${found})
     endforeach()
+    if(ARG_CORE_ONLY)
+        list(FILTER sources INCLUDE REGEX "/core/")
+    elseif(ARG_NO_CORE)
+        list(FILTER sources EXCLUDE REGEX "/core/")
+    endif()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# halvorn_library(name DIRS dir... [CORE_DIRS dir...] [NO_CORE] LINKS lib... [PCH])
+# A static library of every source under DIRS, plus the "core" sub-folders of CORE_DIRS. NO_CORE
+# leaves the "core" sub-folders of DIRS to the core library.
+function(halvorn_library name)
+    cmake_parse_arguments(ARG "PCH;NO_CORE" "" "DIRS;CORE_DIRS;LINKS" ${ARGN})
+    set(mode)
+    if(ARG_NO_CORE)
+        set(mode NO_CORE)
+    endif()
+    halvorn_sources(sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_DIRS} ${mode})
+    if(ARG_CORE_DIRS)
+        halvorn_sources(core_sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_CORE_DIRS} CORE_ONLY)
+        list(APPEND sources ${core_sources})
+    endif()
     # Program entry points belong to their executables, not to the libraries.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(NOT sources)

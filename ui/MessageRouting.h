@@ -4,6 +4,7 @@
 // and the command-state updates that run whenever the event loop goes idle.
 #include "platform/afx/String.h"
 #include "platform/os/WindowMessages.h"
+#include "resources/dialogs/DialogTemplateTypes.h"
 
 #include <functional>
 #include <vector>
@@ -14,7 +15,6 @@ class QObject;
 class QWidget;
 
 // The id of a dialog control, kept as a property of its widget; IDC_STATIC (-1) when it has none.
-inline constexpr int IDC_STATIC = -1;
 inline constexpr const char* CONTROL_ID_PROPERTY = "dialogControlId";
 void SetControlId(QWidget* control, int id);
 int GetControlId(const QWidget* control);

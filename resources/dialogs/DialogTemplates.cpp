@@ -1,16 +1,24 @@
-#include "resources/dialogs/DialogTemplates.h"
+#include "resources/dialogs/DialogTemplateTypes.h"
 
-#include <array>
+#include <vector>
+
+namespace {
+std::vector<DialogTemplateAccessor>& Registry()
+{
+    static std::vector<DialogTemplateAccessor> accessors;
+    return accessors;
+}
+}  // namespace
+
+bool RegisterDialogTemplate(DialogTemplateAccessor accessor)
+{
+    Registry().push_back(accessor);
+    return true;
+}
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
-    // Every template of the program, looked up by id.
-    using Accessor = const DialogTemplate& (*)();
-    static const std::array<Accessor, 2> templates = {
-        &FindTextDialogTemplate,
-        &ReplaceTextDialogTemplate,
-    };
-    for (const Accessor accessor : templates) {
+    for (const DialogTemplateAccessor accessor : Registry()) {
         const DialogTemplate& t = accessor();
         if (t.id == id) {
             return &t;

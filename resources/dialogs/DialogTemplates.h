@@ -1,8 +1,7 @@
 #pragma once
-// The program's dialog templates, one accessor per template. FindDialogTemplate (ui/DialogTemplate.h)
-// finds them by id.
-#include "ui/DialogTemplate.h"
-#include "ui/MessageRouting.h"
+// The find and replace templates of the dark-mode layer. Other areas keep their templates in files
+// of their own beside this one.
+#include "resources/dialogs/DialogTemplateTypes.h"
 
 // The find and replace dialogs of the dark-mode layer.
 inline constexpr UINT IDD_FIND_TEXT = 1540;

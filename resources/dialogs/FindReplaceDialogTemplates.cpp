@@ -54,3 +54,6 @@ const DialogTemplate& ReplaceTextDialogTemplate()
     };
     return t;
 }
+
+REGISTER_DIALOG_TEMPLATE(FindTextDialogTemplate);
+REGISTER_DIALOG_TEMPLATE(ReplaceTextDialogTemplate);
