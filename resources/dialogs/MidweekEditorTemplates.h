@@ -99,6 +99,11 @@ inline constexpr UINT ID_MWE_SAVE = 57603, ID_MWE_SAVE_AS = 32829, ID_MWE_QUIET_
 
 const DialogTemplate& MidweekEditorDialogTemplate();
 
+// The date-range dialog: the new last week.
+inline constexpr UINT IDD_MIDWEEK_DATE_RANGE = 6256;
+inline constexpr int IDC_MWE_DATE_RANGE_END = 34507;
+const DialogTemplate& MidweekDateRangeDialogTemplate();
+
 // A menu as data: items in order with their depth; a popup has id 0 and the items below it one
 // level deeper; a separator has no text.
 struct MenuItemTemplate
