@@ -126,6 +126,8 @@ void ApplyClassesChoice(WeekFormValues& form, int classes)
 int BalancedLivingMinutesIndex(int chosenIndex)
 {
     // Item i shows i + 1 minutes: the other part gets 15 - (i + 1) minutes, item 13 - i.
+    if (chosenIndex < 0)
+        return -1;
     const int other = 13 - chosenIndex;
     return other >= 0 && other <= 14 ? other : -1;
 }
