@@ -151,7 +151,14 @@ bool CHalvornShell::OpenToolsLibrary()
         tinyxml2::XMLUtil::SetBoolSerialization("1", "0");
         m_app.LoadActiveGroupLanguage();
     } catch (const _com_error& error) {
-        AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
+        // The code's text, and what the library found wrong (which file, why) when it says.
+        QString text = error.ErrorMessage().ToQString();
+        if (const auto* library = dynamic_cast<const ToolsLib::CToolsLibrary*>(m_app.m_pToolsLibrary.get())) {
+            if (!library->GetLastErrorText().IsEmpty()) {
+                text += QStringLiteral("\n\n") + library->GetLastErrorText().ToQString();
+            }
+        }
+        AfxMessageBox(text, MB_ICONERROR);
         return false;
     }
     return true;
