@@ -23,8 +23,9 @@ QApplication& Application()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to the end of the process: destroying it among the static objects crashes at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void FillInstalled(const QString& folder)
