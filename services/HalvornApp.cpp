@@ -1,6 +1,10 @@
 #include "services/HalvornApp.h"
 
 #include "platform/afx/StringTable.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/os/WindowMessages.h"
+#include "services/AppMessages.h"
+#include "services/ProcessRunner.h"
 #include "services/DataFolders.h"
 #include "services/Languages.h"
 
@@ -46,7 +50,27 @@ CHalvornApp& TheApp()
 CHalvornApp::CHalvornApp() : CWinAppProfile(u"Halvorn"), m_pPreviousApp(g_pHalvornApp)
 {
     g_pHalvornApp = this;
+    UINT* const ids[REGISTERED_MESSAGE_COUNT] = {
+        &UM_DYN_COMBO_ITEM_DELETED, &UWM_ARE_YOU_ME, &UWM_OPEN_DLG_FILE, &WM_TRAY_CALLBACK,
+        &UWM_POPUP_REMINDER, &UWM_REBUILD_STUDENT_HISTORY, &UWM_UPDATE_STUDY_POINT, &UWM_DELETE_NAME_HISTORY,
+        &UWM_SELECT_MEETING_DATE, &UWM_EXPORT_TO_XML, &UWM_HTMLVIEW_CHANGE_ZOOM, &UWM_REFRESHED_SPECIAL_EVENTS,
+        &UWM_SET_TMBL_FILENAME, &UWM_GET_TMBL_FILENAME, &UWM_UPDATE_LABELS, &UWM_GET_DATE,
+        &UWM_MWB_EXPORT, &UWM_UPDATE_PREVIEW, &UWM_VIEW_CSS, &UWM_VIEW_XSL,
+        &UWM_VIEW_XML, &UWM_VIEW_HTML, &UWM_INIT_BROTHER_COMBOS, &UWM_UPDATE_MOST_RECENT_LIST,
+        &UWM_FIND, &UWM_FIND_NEXT, &UWM_POPUP_CLOSED, &UWM_SET_MODIFIED,
+    };
+    for (int i = 0; i < REGISTERED_MESSAGE_COUNT; ++i) {
+        *ids[i] = RegisterWindowMessage(GetRegisteredMessageString(i));
+        m_arrRegisteredMessages[static_cast<std::size_t>(i)] = *ids[i];
+    }
 }
+
+UINT CHalvornApp::GetRegisteredMessage(int index) const
+{
+    return index >= 0 && index < REGISTERED_MESSAGE_COUNT ? m_arrRegisteredMessages[static_cast<std::size_t>(index)] : 0;
+}
+
+bool CHalvornApp::IsExternalProgramRunning() const { return ::IsExternalProgramRunning(); }
 
 CHalvornApp::~CHalvornApp()
 {

@@ -7,13 +7,18 @@
 // it becomes current again), so a test simply makes its own on the stack.
 #include "platform/afx/String.h"
 #include "platform/profile/ProfileApp.h"
+#include "services/InstalledBrowsers.h"
 #include "services/Labels.h"
 
 #include <QStringList>
 
+#include <array>
+#include <list>
 #include <map>
 #include <memory>
 
+class CSingleInstance;
+class CSplashDlg;
 class CStringTable;
 namespace ToolsLib {
 class IToolsLibrary;
@@ -74,6 +79,54 @@ public:
 
     // --- Members -------------------------------------------------------------------------------
 
+    // The registered window messages, registered by the constructor in this order.
+    UINT UM_DYN_COMBO_ITEM_DELETED = 0;
+    UINT UWM_ARE_YOU_ME = 0;
+    UINT UWM_OPEN_DLG_FILE = 0;
+    UINT WM_TRAY_CALLBACK = 0;
+    UINT UWM_POPUP_REMINDER = 0;
+    UINT UWM_REBUILD_STUDENT_HISTORY = 0;
+    UINT UWM_UPDATE_STUDY_POINT = 0;
+    UINT UWM_DELETE_NAME_HISTORY = 0;
+    UINT UWM_SELECT_MEETING_DATE = 0;
+    UINT UWM_EXPORT_TO_XML = 0;
+    UINT UWM_HTMLVIEW_CHANGE_ZOOM = 0;
+    UINT UWM_REFRESHED_SPECIAL_EVENTS = 0;
+    UINT UWM_SET_TMBL_FILENAME = 0;
+    UINT UWM_GET_TMBL_FILENAME = 0;
+    UINT UWM_UPDATE_LABELS = 0;
+    UINT UWM_GET_DATE = 0;
+    UINT UWM_MWB_EXPORT = 0;
+    UINT UWM_UPDATE_PREVIEW = 0;
+    UINT UWM_VIEW_CSS = 0;
+    UINT UWM_VIEW_XSL = 0;
+    UINT UWM_VIEW_XML = 0;
+    UINT UWM_VIEW_HTML = 0;
+    UINT UWM_INIT_BROTHER_COMBOS = 0;
+    UINT UWM_UPDATE_MOST_RECENT_LIST = 0;
+    UINT UWM_FIND = 0;
+    UINT UWM_FIND_NEXT = 0;
+    UINT UWM_POPUP_CLOSED = 0;
+    UINT UWM_SET_MODIFIED = 0;
+    // The ids above by registration order.
+    UINT GetRegisteredMessage(int index) const;
+
+    // The single-instance lock and hand-over server; null until start-up has taken the lock.
+    std::unique_ptr<CSingleInstance> m_pSingleInstance;
+    // True while the program waits for an outside program (nested waits count).
+    bool IsExternalProgramRunning() const;
+    // Today's log file handed to the tools library at start-up.
+    CString m_strToolsLibraryLogFile;
+    // The program path of the sibling visits program, when installed.
+    CString m_strQuenburyAppPath;
+    std::list<InstalledBrowser> m_listBrowsers;
+    // The splash window while start-up runs.
+    CSplashDlg* m_pSplash = nullptr;
+    // Set when the program closes itself to be restarted or updated: no shutdown backup then.
+    bool m_bClosingForRestart = false;
+    // The offline help folder (start-up sets it).
+    CString m_strHelpFilePath;
+
     // The active resource pack of the program language; null while the built-in strings are used.
     const CStringTable* m_hProgramResources = nullptr;
     int m_nProgramLanguage = 0;
@@ -97,6 +150,7 @@ public:
     std::shared_ptr<ToolsLib::IToolsLibrary> m_pToolsLibrary;
 
 private:
+    std::array<UINT, 28> m_arrRegisteredMessages{};
     std::unique_ptr<CStringTable> m_pProgramPack;
     std::unique_ptr<CStringTable> m_pGroupPack;
     CHalvornApp* m_pPreviousApp = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/MessageBoxes.h"
 
 #include "platform/afx/MessageBox.h"
+#include "services/ProductSettings.h"
 #include "ui/DialogTemplate.h"
 #include "ui/TaskDialog.h"
 
@@ -62,11 +63,7 @@ int TaskButtonsFromType(UINT type, std::vector<int>& order)
 
 }  // namespace
 
-CString GetSupportEmailAddress()
-{
-    // A product setting; the real address is set when the product is released.
-    return CString(u"support@halvorn.invalid");
-}
+CString GetSupportEmailAddress() { return GetProductSetting(ProductSetting::SupportEmail); }
 
 int ComputeTaskDialogWidth(int screenPixels, int screenMillimetres, int baseUnitX)
 {
@@ -123,15 +120,21 @@ void InstallTaskDialogMessageBoxes()
 void ShowTaskDialogMessage(UINT mainInstructionId, const CString& content, int mainIcon, const CString& collapsedLabel,
                            const CString& expandedLabel, const CString& expandedInformation)
 {
+    // The invitation to write to the maker only when the packager named an address.
     CString footer;
-    footer.Format(LoadAppString(kSupportFooterStringId), GetSupportEmailAddress(), GetSupportEmailAddress());
+    const CString support = GetSupportEmailAddress();
+    if (!support.IsEmpty()) {
+        footer.Format(LoadAppString(kSupportFooterStringId), support, support);
+    }
     CTaskDialog dialog(content, LoadAppString(mainInstructionId), LoadAppString(kAppTitleStringId), TDCBF_OK_BUTTON,
                        kTaskMessageOptions, footer);
     dialog.SetMainIcon(mainIcon);
     if (!expandedInformation.IsEmpty()) {
         dialog.SetExpansionArea(expandedInformation, collapsedLabel, expandedLabel);
     }
-    dialog.SetFooterIcon(TD_INFORMATION_ICON);
+    if (!footer.IsEmpty()) {
+        dialog.SetFooterIcon(TD_INFORMATION_ICON);
+    }
     dialog.SetDialogWidth(GetTaskDialogWidth());
     dialog.DoModal();
 }

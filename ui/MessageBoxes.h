@@ -34,5 +34,6 @@ int GetTaskDialogWidth();
 // The same from the screen's figures and the horizontal dialog base unit.
 int ComputeTaskDialogWidth(int screenPixels, int screenMillimetres, int baseUnitX);
 
-// The maker's support address shown in the footer of task-dialog messages.
+// The maker's support address shown in the footer of task-dialog messages (a product setting;
+// empty when unset, and the footer is then left out).
 CString GetSupportEmailAddress();

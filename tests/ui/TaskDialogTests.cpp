@@ -1,4 +1,5 @@
 #include "platform/afx/MessageBox.h"
+#include "services/DataFolders.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
 #include "UiTestSupport.h"
@@ -7,9 +8,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -258,11 +261,22 @@ TEST(TaskDialogMessages, FatalFileErrorTexts)
     const QString error = FormatSystemMessage(ENOENT).ToQString().trimmed();
     ASSERT_FALSE(error.isEmpty());
 
+    // The footer names the support address the packager set, and is left out without one.
+    QTemporaryDir installed;
+    ScopedCommonAppDataFolder common(CString(installed.path() + u'/'));
     WhenModalShown(capture);
     ShowFatalFileError(ENOENT, 754, CString(u"/data/a.xml"), CString());
     EXPECT_EQ(content, TaskDialogTextToHtml(error + QStringLiteral("\n\n/data/a.xml\n\nHalvorn will now close down.")));
     EXPECT_TRUE(errorIcon);
-    EXPECT_TRUE(footer.contains(QStringLiteral("mailto:"))) << footer.toStdString();
+    EXPECT_TRUE(footer.isEmpty()) << footer.toStdString();
+
+    QFile product(installed.filePath(QStringLiteral("Product.ini")));
+    ASSERT_TRUE(product.open(QIODevice::WriteOnly));
+    product.write("[Product]\nSupportEmail=help@example.org\n");
+    product.close();
+    WhenModalShown(capture);
+    ShowFatalFileError(ENOENT, 754, CString(u"/data/a.xml"), CString());
+    EXPECT_TRUE(footer.contains(QStringLiteral("mailto:help@example.org"))) << footer.toStdString();
 
     WhenModalShown(capture);
     ShowFatalFileError(ENOENT, 754, CString(u"/a"), CString(u"/b"));

@@ -1,0 +1,233 @@
+#include "app/AppShell.h"
+
+#include "app/HttpDownloadDlg.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/Help.h"
+#include "services/ProcessRunner.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskDialog.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QUrl>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr UINT kLaunchApplication = 1826;
+constexpr UINT kShowCommandLine = 1827;
+constexpr UINT kHideCommandLine = 1828;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+QWidget* WidgetOf(QObject* object)
+{
+    QWidget* widget = qobject_cast<QWidget*>(object);
+    return widget ? widget : QApplication::activeWindow();
+}
+
+// The log viewer's error presentation: the text in a task dialog's detail area, error icon.
+void ShowLogTextDialog(QObject* parent, const CString& text, const CString& title)
+{
+    CTaskDialog dialog(title, CString(), LoadText(57344), TDCBF_OK_BUTTON, TDF_ENABLE_HYPERLINKS);
+    dialog.SetMainIcon(TD_ERROR_ICON);
+    dialog.SetExpansionArea(text, CString(u"Show log"), CString(u"Hide log"));
+    dialog.SetOptions(dialog.GetOptions() | TDF_EXPANDED_BY_DEFAULT);
+    dialog.SetDialogWidth(GetTaskDialogWidth());
+    dialog.DoModal(WidgetOf(parent));
+}
+
+#ifdef Q_OS_UNIX
+int g_closeRequestPipe[2] = {-1, -1};
+
+void OnCloseSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_closeRequestPipe[1], &byte, 1);
+}
+#endif
+
+}  // namespace
+
+void InstallShellUi()
+{
+    InstallTaskDialogMessageBoxes();
+    SetFatalFileErrorHandler(&ShowFatalFileError);
+    ProcessRunnerUi ui;
+    ui.showLaunchFailure = [](const CString& errorText, const CString& commandLine) {
+        ShowTaskDialogMessage(kLaunchApplication, errorText, TD_INFORMATION_ICON, LoadText(kShowCommandLine),
+                              LoadText(kHideCommandLine), commandLine);
+    };
+    ui.showLogFile = [](QObject* parent, const CString& path) {
+        QFile file(path.ToQString());
+        if (file.open(QIODevice::ReadOnly)) {
+            ShowLogTextDialog(parent, CString(QString::fromUtf8(file.read(1024 * 1024))), path);
+        }
+    };
+    ui.showLogText = [](QObject* parent, const CString& text) { ShowLogTextDialog(parent, text, CString()); };
+    ui.openWithDesktop = [](const CString& target) {
+        const QString text = target.ToQString();
+        const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath())
+                                                 : QUrl(text, QUrl::StrictMode);
+        return url.isValid() && QDesktopServices::openUrl(url);
+    };
+    ui.waitCursor = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    SetProcessRunnerUi(std::move(ui));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { CancelProcessWaits(); });
+}
+
+bool DownloadWithProgressDialog(QWidget* parent, const CString& address, const CString& folder, const CString& fileName)
+{
+    const QString dir = folder.ToQString();
+    if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir)) {
+        AfxThrowUserException();
+    }
+    CHTTPDownloadDlg dialog(address.ToQString(), QDir(dir).filePath(fileName.ToQString()), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void InstallOfflineHelp(QWidget* parent)
+{
+    const CString address = GetOfflineHelpArchiveAddress();
+    if (address.IsEmpty()) {
+        return;
+    }
+    if (AfxMessageBox(LoadText(588).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    const CString folder = GetAppDataFolder();
+    const CString name(u"HLVNHelpDocumentation.zip");
+    try {
+        if (!DownloadWithProgressDialog(parent, address, folder, name)) {
+            AfxMessageBox(LoadText(590).ToQString(), MB_ICONERROR);
+            return;
+        }
+        // The archive holds only pages; it is unpacked, never run.
+        CString error;
+        const bool installed = InstallOfflineHelpArchive(folder + name, error);
+        QFile archive((folder + name).ToQString());
+        const bool deleted = archive.remove();
+        const int code = deleted ? 0 : errno;
+        if (!installed) {
+            CString message;
+            message.Format(LoadText(593), error);
+            AfxMessageBox(message.ToQString(), MB_ICONERROR);
+            return;
+        }
+        if (!deleted) {
+            CString message;
+            message.Format(LoadText(592), CString(archive.errorString()), code);
+            AfxMessageBox(message.ToQString(), MB_ICONERROR);
+            return;
+        }
+        AfxMessageBox(LoadText(589).ToQString(), MB_ICONINFORMATION);
+    } catch (CException& exception) {
+        CString message;
+        message.Format(LoadText(593), CString(exception.ErrorText().left(260)));
+        AfxMessageBox(message.ToQString(), MB_ICONERROR);
+    }
+}
+
+CString GetRestarterPath(const CString& programPath)
+{
+    const QFileInfo program(programPath.ToQString());
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("Relvion.exe");
+#else
+    const QString name = QStringLiteral("Relvion");
+#endif
+    return CString(QDir(program.absolutePath()).filePath(name));
+}
+
+QStringList MakeRestarterArguments(quint64 window, qint64 processId, const CString& programPath)
+{
+    return {QString::number(window), QString::number(processId), programPath.ToQString()};
+}
+
+void RestartApplication()
+{
+    CHalvornApp& app = TheApp();
+    app.m_bClosingForRestart = true;
+    QWidget* mainWindow = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->property("halvornMainWindow").toBool()) {
+            mainWindow = widget;
+        }
+    }
+    // Only X11 gives windows an id another process can name; elsewhere the id is 0.
+    const quint64 window = mainWindow && QGuiApplication::platformName() == u"xcb" ? mainWindow->winId() : 0;
+    const CString program = GetAppPath();
+    if (program.IsEmpty() || !QFileInfo(program.ToQString()).isFile()) {
+        app.m_bClosingForRestart = false;
+        AfxMessageBox(QStringLiteral("ERROR: Could not obtain full filespec of this application to restart it."),
+                      MB_ICONERROR);
+        return;
+    }
+    const CString restarter = GetRestarterPath(program);
+    if (!QFileInfo(restarter.ToQString()).isExecutable()
+        || !QProcess::startDetached(restarter.ToQString(),
+                                    MakeRestarterArguments(window, QCoreApplication::applicationPid(), program),
+                                    QDir::currentPath())) {
+        // The program goes on running, so its next close is an ordinary one with its backup.
+        app.m_bClosingForRestart = false;
+        AfxMessageBox(QStringLiteral("ERROR: Could not run application restarter."), MB_ICONERROR);
+    }
+}
+
+void InstallCloseRequestHandler(QWidget* mainWindow)
+{
+#ifdef Q_OS_UNIX
+    static QPointer<QWidget> target;
+    target = mainWindow;
+    if (g_closeRequestPipe[0] >= 0) {
+        return;
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_closeRequestPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(g_closeRequestPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(g_closeRequestPipe[0], &byte, 1);
+        if (target) {
+            target->close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = &OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+#else
+    Q_UNUSED(mainWindow);
+#endif
+}

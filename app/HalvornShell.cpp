@@ -1,0 +1,319 @@
+#include "app/HalvornShell.h"
+
+#include "app/AppShell.h"
+#include "app/PlaceholderMainWindow.h"
+#include "app/SplashDlg.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/profile/SettingsStore.h"
+#include "services/DataFolders.h"
+#include "services/AppMessages.h"
+#include "services/DefaultFiles.h"
+#include "services/HalvornApp.h"
+#include "services/Help.h"
+#include "services/InstalledBrowsers.h"
+#include "services/Languages.h"
+#include "services/StartupMaintenance.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeTools.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <tinyxml2.h>
+
+namespace {
+
+constexpr UINT kInstanceNameStringId = 103;
+constexpr UINT kInstallingFilesStringId = 756;
+constexpr UINT kClosingDownStringId = 759;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+CHalvornShell::CHalvornShell(CHalvornApp& app, ShellOptions options) : m_app(app), m_options(std::move(options)) {}
+
+CHalvornShell::~CHalvornShell()
+{
+    RemoveSplash();
+    delete m_pMainWindow.data();
+}
+
+QString CHalvornShell::InstanceLockFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Halvorn"));
+}
+
+QString CHalvornShell::InstanceName() { return SingleInstanceName(LoadText(kInstanceNameStringId), InstanceLockFolder()); }
+
+CSplashDlg* CHalvornShell::GetSplash() const { return m_app.m_pSplash; }
+
+bool CHalvornShell::HandOverToRunningInstance()
+{
+    const QString name = InstanceName();
+    m_app.m_pSingleInstance = std::make_unique<CSingleInstance>(name, GetRegisteredMessageString(1).ToQString(),
+                                                                InstanceLockFolder());
+    if (m_app.m_pSingleInstance->TryLock()) {
+        m_app.m_pSingleInstance->SetReceiver([this](const CString& path) { return ReceiveHandOver(path); });
+        QObject::connect(m_app.m_pSingleInstance.get(), &CSingleInstance::activationRequested,
+                         [this] { BringForward(); });
+        if (!m_app.m_pSingleInstance->Listen()) {
+            qWarning("the single-instance socket %s cannot be opened", qPrintable(name));
+        }
+        return false;
+    }
+    // Another instance holds the lock. One that does not answer (busy or hung) is not taken for
+    // this program: this one then starts next to it.
+    const QString probe = GetRegisteredMessageString(1).ToQString();
+    m_app.m_pSingleInstance.reset();
+    if (!CSingleInstance::AskIsRunning(name, probe)) {
+        return false;
+    }
+    m_app.ParseStartupFile();
+    const CString path = m_app.m_bStartupFilePending ? m_app.m_strStartupFile : CString();
+    if (path.GetLength() >= HANDOVER_PATH_UNITS) {
+        qDebug("InitInstance: the path is too long to hand over; the running instance is only brought forward.");
+    }
+    switch (CSingleInstance::SendRecord(name, HANDOVER_TAG, MakeHandOverRecord(path))) {
+    case CSingleInstance::HandOverResult::NoAnswer:
+        qDebug("InitInstance::SendMessageTimeout [ERROR_TIMEOUT].");
+        break;
+    case CSingleInstance::HandOverResult::Refused:
+        qDebug("InitInstance::SendMessageTimeout [dwResult was FALSE].");
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CHalvornShell::ReceiveHandOver(const CString& path)
+{
+    // While a dialog of this instance is open the file is refused; opening it would pull the main
+    // window away from the dialog.
+    if (QApplication::activeModalWidget() != nullptr || !m_pMainWindow) {
+        return false;
+    }
+    if (!path.IsEmpty()) {
+        m_app.m_strStartupFile = path;
+        m_app.m_bStartupFilePending = true;
+    }
+    BringForward();
+    return true;
+}
+
+void CHalvornShell::BringForward()
+{
+    if (!m_pMainWindow) {
+        return;
+    }
+    if (m_pMainWindow->isMinimized()) {
+        m_pMainWindow->showNormal();
+    }
+    m_pMainWindow->raise();
+    m_pMainWindow->activateWindow();
+}
+
+bool CHalvornShell::OpenToolsLibrary()
+{
+    try {
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        m_app.m_pToolsLibrary = ToolsLib::CreateToolsLibrary();
+        if (!m_app.m_pToolsLibrary) {
+            throw _com_error(E_FAIL);
+        }
+        m_app.m_strToolsLibraryLogFile = GetToolsLibraryLogFolder() + now.Format(u"/%Y-%m-%d.log");
+        ToolsLib::IToolsLibrary& library = ToolsInstance(m_app.m_pToolsLibrary);
+        ThrowIfFailed(library.SetLogFile(m_app.m_strToolsLibraryLogFile));
+        const CString data = GetAppDataFolder();
+        ThrowIfFailed(library.OpenPublisherDatabase(data + u"HLVN_PublisherDatabase.XML"));
+        ThrowIfFailed(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"));
+        ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
+        ToolsRefreshPublishers(m_app.m_pToolsLibrary);
+        ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
+        FindInstalledBrowsers();
+        // Every XML file written from here on says "1" and "0" for its booleans.
+        tinyxml2::XMLUtil::SetBoolSerialization("1", "0");
+        m_app.LoadActiveGroupLanguage();
+    } catch (const _com_error& error) {
+        // The code's text, and what the library found wrong (which file, why) when it says.
+        QString text = error.ErrorMessage().ToQString();
+        if (const auto* library = dynamic_cast<const ToolsLib::CToolsLibrary*>(m_app.m_pToolsLibrary.get())) {
+            if (!library->GetLastErrorText().IsEmpty()) {
+                text += QStringLiteral("\n\n") + library->GetLastErrorText().ToQString();
+            }
+        }
+        AfxMessageBox(text, MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CHalvornShell::RemoveSplash()
+{
+    if (m_app.m_pSplash) {
+        m_nSplashShownMs = m_splashTimer.elapsed();
+        m_app.m_pSplash->close();
+        delete m_app.m_pSplash;
+        m_app.m_pSplash = nullptr;
+    }
+}
+
+CHalvornShell::Outcome CHalvornShell::Start()
+{
+    m_outcome = Outcome::Failed;
+    InstallShellUi();
+
+    // Single instance: a second start hands its file to the first and ends.
+    if (HandOverToRunningInstance()) {
+        m_outcome = Outcome::HandedOver;
+        return m_outcome;
+    }
+
+    // The splash comes from the program's own resources, before any language is chosen.
+    m_app.m_pSplash = new CSplashDlg;
+    m_splashTimer.start();
+    m_app.m_pSplash->ShowSplash();
+
+    if (!LoadScintillaLibraries()) {
+        return m_outcome;
+    }
+    m_app.ApplyLanguageCommandLine();
+    m_app.ParseStartupFile();
+    m_app.InitLanguageTables();
+    m_app.m_strHelpFilePath = GetOfflineHelpFolder();
+
+    int language = m_app.GetProfileInt(u"Options", u"Language", -999);
+    if (language == -999) {
+        language = GetMachineProfileInt(u"Options", u"Language", 0);
+    }
+    m_app.LoadLanguageResources(language);
+
+    // Offline help wanted but missing (only offered when there is a help site to fetch it from).
+    if (GetDownloadHelpDocumentation() != 0 && !IsOfflineHelpInstalled() && !GetOfflineHelpArchiveAddress().IsEmpty()) {
+        if (AfxMessageBox(LoadText(4113).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            InstallOfflineHelp(nullptr);
+        } else {
+            AfxMessageBox(LoadText(4114).ToQString(), MB_ICONINFORMATION);
+            SetDownloadHelpDocumentation(0);
+        }
+    }
+
+    const int programLanguage = m_app.m_nProgramLanguage;
+    if (IsLabelsFileLanguage(programLanguage) || programLanguage == 4 || programLanguage == 28) {
+        m_app.LoadLanguageLabels(m_app.m_mapProgramLabels, programLanguage, false);
+    }
+
+    if (!CreateDataFolders()) {
+        return m_outcome;
+    }
+    try {
+        if (!InstallDefaultFiles() || !CleanUpLogsAndObsoleteFiles()) {
+            return m_outcome;
+        }
+    } catch (CFileException& error) {
+        CString content;
+        content.Format(LoadText(kClosingDownStringId), CString(error.ErrorText().left(260)));
+        ShowTaskDialogMessage(kInstallingFilesStringId, content, TD_INFORMATION_ICON);
+        return m_outcome;
+    }
+
+    // The sibling visits program, when its installer registered it.
+    CSettingsStore machine(TRUE, TRUE);
+    if (machine.Open(u"Software\\Brindlewick\\Quenbury")) {
+        machine.Read(u"AppPath", m_app.m_strQuenburyAppPath);
+    }
+
+    if (!OpenToolsLibrary()) {
+        return m_outcome;
+    }
+
+    // The splash stays its minimum time over the work; the wait keeps it painted.
+    if (m_app.m_pSplash) {
+        const qint64 remaining = m_options.splashMinimumMs - m_splashTimer.elapsed();
+        if (remaining > 0) {
+            QEventLoop wait;
+            QTimer::singleShot(static_cast<int>(remaining), &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        RemoveSplash();
+    }
+
+    m_pMainWindow = m_options.createMainWindow ? m_options.createMainWindow() : new CPlaceholderMainWindow;
+    m_pMainWindow->setProperty("halvornMainWindow", true);
+    m_pMainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    DarkModeTools::IsDarkModeCallback = DarkModeTools::MakeProfileDarkModeCallback();
+    DarkModeTools::InitialiseDarkMode();
+    InstallCloseRequestHandler(m_pMainWindow);
+    m_pMainWindow->show();
+    m_outcome = Outcome::Running;
+    return m_outcome;
+}
+
+void CHalvornShell::Run()
+{
+    if (m_outcome != Outcome::Running || !m_pMainWindow) {
+        return;
+    }
+    QEventLoop loop;
+    // The main window's closing ends its loop, as the end of a modal window would.
+    class CloseWatcher : public QObject
+    {
+    public:
+        explicit CloseWatcher(QEventLoop& loop) : m_loop(loop) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isHidden()) {
+                m_loop.quit();
+            }
+            return false;
+        }
+
+    private:
+        QEventLoop& m_loop;
+    } watcher(loop);
+    m_pMainWindow->installEventFilter(&watcher);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    if (m_pMainWindow->isVisible()) {
+        loop.exec();
+    }
+    m_pMainWindow->removeEventFilter(&watcher);
+}
+
+bool CHalvornShell::InitInstance()
+{
+    if (Start() == Outcome::Running) {
+        Run();
+    }
+    return false;
+}
+
+int CHalvornShell::ExitInstance()
+{
+    if (m_app.m_pToolsLibrary) {
+        const HRESULT hr = m_app.m_pToolsLibrary->ShutDown();
+        if (FAILED(hr)) {
+            qWarning("the tools library did not shut down cleanly (0x%08X)", static_cast<unsigned>(hr));
+        }
+        m_app.m_pToolsLibrary.reset();
+    }
+    RemoveSplash();
+    delete m_pMainWindow.data();
+    m_app.m_pSingleInstance.reset();
+    return m_outcome == Outcome::Failed ? 1 : 0;
+}

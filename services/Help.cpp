@@ -1,0 +1,174 @@
+#include "services/Help.h"
+
+#include "platform/afx/Exceptions.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ProcessRunner.h"
+#include "services/ProductSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <zip.h>
+
+namespace {
+
+const char16_t* const kOptions = u"Options";
+const char16_t* const kEntry = u"DownloadHelpDocumentation";
+
+// A name inside the archive that stays inside the target folder: relative, no "..", no drive.
+bool IsContainedEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':')
+        || name.contains(u'\\')) {
+        return false;
+    }
+    for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int GetDownloadHelpDocumentation()
+{
+    const int machine = GetMachineProfileInt(kOptions, kEntry, 0);
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app ? static_cast<int>(app->GetProfileInt(kOptions, kEntry, machine)) : machine;
+}
+
+void SetDownloadHelpDocumentation(int value)
+{
+    if (CHalvornApp* app = AfxGetHalvornApp()) {
+        app->WriteProfileInt(kOptions, kEntry, value);
+    }
+}
+
+CString GetOfflineHelpFolder() { return GetAppDataFolder() + u"Help/"; }
+
+bool IsOfflineHelpInstalled()
+{
+    const QDir folder(GetOfflineHelpFolder().ToQString());
+    return folder.exists() && !folder.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+CString GetOfflineHelpArchiveAddress()
+{
+    const CString server = GetProductSetting(ProductSetting::HelpServer);
+    return server.IsEmpty() ? CString() : server + u"/downloads/HLVNHelpDocumentation.zip";
+}
+
+CString GetHelpTopicAddress(const CString& topic)
+{
+    if (GetDownloadHelpDocumentation() != 0) {
+        QString page = topic.ToQString();
+        QString anchor;
+        if (const qsizetype hash = page.indexOf(u'#'); hash >= 0) {
+            anchor = page.mid(hash + 1);
+            page = page.left(hash);
+        }
+        page.replace(QStringLiteral(".html"), QStringLiteral(".htm"));
+        QUrl url = QUrl::fromLocalFile(GetOfflineHelpFolder().ToQString() + page);
+        if (!anchor.isEmpty()) {
+            url.setFragment(anchor);
+        }
+        return CString(url.toString(QUrl::FullyEncoded));
+    }
+    const CString server = GetProductSetting(ProductSetting::HelpServer);
+    return server.IsEmpty() ? CString() : server + u"/help-hlvn/" + topic;
+}
+
+void ShowHelpTopic(const CString& topic)
+{
+    const CString address = GetHelpTopicAddress(topic);
+    if (address.IsEmpty()) {
+        return;
+    }
+    try {
+        OpenWithShell(address);
+    } catch (CUserException&) {
+        // Nothing to add: the desktop had no browser for it.
+    }
+}
+
+bool InstallOfflineHelpArchive(const CString& archivePath, CString& error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(archivePath.ToQString()).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        zip_error_t zerror;
+        zip_error_init_with_code(&zerror, code);
+        error = CString(QString::fromUtf8(zip_error_strerror(&zerror)));
+        zip_error_fini(&zerror);
+        return false;
+    }
+    const QString target = QDir::cleanPath(GetOfflineHelpFolder().ToQString());
+    const QString staging = target + QStringLiteral(".new");
+    const QString previous = target + QStringLiteral(".old");
+    QDir(staging).removeRecursively();
+    QDir(previous).removeRecursively();
+    bool ok = QDir().mkpath(staging);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; ok && i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
+        if (!IsContainedEntryName(name)) {
+            error = CString(QStringLiteral("The help archive holds an unsafe name: %1").arg(name));
+            ok = false;
+            break;
+        }
+        const QString path = staging + u'/' + name;
+        if (name.endsWith(u'/')) {
+            ok = QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        QFile out(path);
+        if (!entry || !out.open(QIODevice::WriteOnly)) {
+            error = CString(entry ? out.errorString() : QString::fromUtf8(zip_strerror(archive)));
+            if (entry)
+                zip_fclose(entry);
+            ok = false;
+            break;
+        }
+        char buffer[65536];
+        zip_int64_t read;
+        while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+            if (out.write(buffer, read) != read) {
+                error = CString(out.errorString());
+                ok = false;
+                break;
+            }
+        }
+        if (read < 0) {
+            error = CString(QString::fromUtf8(zip_file_strerror(entry)));
+            ok = false;
+        }
+        zip_fclose(entry);
+    }
+    zip_close(archive);
+    if (ok && QDir(staging).isEmpty()) {
+        error = CString(QStringLiteral("The help archive is empty."));
+        ok = false;
+    }
+    if (ok) {
+        // Swap the folders; the old help is only removed once the new one is in place.
+        if (QFileInfo::exists(target) && !QDir().rename(target, previous)) {
+            ok = false;
+        } else if (!QDir().rename(staging, target)) {
+            QDir().rename(previous, target);
+            ok = false;
+        }
+        if (!ok) {
+            error = CString(QStringLiteral("The help folder could not be replaced: %1").arg(target));
+        }
+    }
+    QDir(staging).removeRecursively();
+    QDir(previous).removeRecursively();
+    return ok;
+}

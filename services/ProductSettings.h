@@ -1,0 +1,21 @@
+#pragma once
+// The product's addresses (support, web page, tracker, video channel, help, update and online
+// library), set by the packager in "Product.ini" beside the installed data. An unset or unusable
+// value reads as empty, and whatever needs it is hidden or disabled.
+#include "platform/afx/String.h"
+
+enum class ProductSetting {
+    SupportEmail,
+    WebPage,
+    IssueTracker,
+    VideoChannel,
+    HelpServer,
+    UpdateServer,
+    LibraryAddress,
+    LibraryTitle,
+};
+
+CString GetProductSetting(ProductSetting setting);
+// Reads settings from a file's text ("key=value" lines of the [Product] section); web addresses
+// must be http or https, the e-mail address a plain address. Exposed for tests.
+CString ParseProductSetting(const QByteArray& text, ProductSetting setting);

@@ -1,0 +1,100 @@
+#include "services/StartupMaintenance.h"
+
+#include "services/DataFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+constexpr UINT kDeletingObsoleteFilesStringId = 760;
+
+std::vector<CString> Strings(std::initializer_list<const char16_t*> items)
+{
+    std::vector<CString> out;
+    for (const char16_t* item : items)
+        out.emplace_back(item);
+    return out;
+}
+
+// Errno of a failed removal: the folder or file is still there, so something refused it.
+DWORD RemovalError(const QString& path)
+{
+    const QFileInfo parent(QFileInfo(path).absolutePath());
+    return parent.isWritable() ? EIO : EACCES;
+}
+
+}  // namespace
+
+bool LoadScintillaLibraries() { return true; }
+
+const std::vector<CString>& GetObsoleteLogFolders()
+{
+    static const std::vector<CString> folders =
+        Strings({u"HLVNToolsGMailLibraryErrorLogs", u"HLVNToolsLibraryErrorLogs", u"OutlookCalIFConsoleErrorLogs"});
+    return folders;
+}
+
+const std::vector<CString>& GetObsoleteDataFiles()
+{
+    static const std::vector<CString> files = Strings({
+        u"../test-google-log.txt",
+        u"CounselForm.css",
+        u"CounselForm.xsl",
+        u"OutlookCalendarTokenCache.dat",
+        u"Workbook RTL.css",
+        u"Workbook RTL.xsl",
+        u"Workbook.css",
+        u"Workbook.xsl",
+        u"Workbook-off.css",
+        u"Workbook-off-12h.xsl",
+        u"Workbook-off-12h-PublicTalks.xsl",
+        u"Workbook-off-24h.xsl",
+        u"Workbook-off-PublicTalks.css",
+        u"Workbook-S-140-PublicTalks.xsl",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy.css",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy.xsl",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk v2.xsl",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk.css",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk.xsl",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk-Songs.xsl",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk-Videoconference.css",
+        u"Workbook-S-140-PublicTalk-WatchtowerStudy-ServiceTalk-Videoconference.xsl",
+        u"Workbook-S-140-Ministry.xsl",
+        u"Workbook-S-140-RTL.css",
+        u"Workbook-S-140-RTL.xsl",
+        u"Workbook-S-140-Weekend Meeting Only.xsl",
+        u"Workbook-S-140-Weekend Meeting Only v2.xsl",
+        u"Worksheet-Next Students 2019.xsl",
+    });
+    return files;
+}
+
+bool CleanUpLogsAndObsoleteFiles()
+{
+    const CString data = GetAppDataFolder();
+    for (const CString& name : GetObsoleteLogFolders()) {
+        const QString folder = (data + name).ToQString();
+        QDir dir(folder);
+        if (dir.exists() && !dir.removeRecursively()) {
+            ReportFatalFileError(RemovalError(folder), kDeletingObsoleteFilesStringId, CString(folder), CString());
+            return false;
+        }
+    }
+    for (const CString& name : GetObsoleteDataFiles()) {
+        const QString path = QDir::cleanPath((data + name).ToQString());
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) {
+            continue;
+        }
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        if (!QFile::remove(path)) {
+            ReportFatalFileError(RemovalError(path), kDeletingObsoleteFilesStringId, CString(path), CString());
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up chores besides the program's own state: the editing component, old log folders, data
+// files that earlier versions installed and the program no longer uses.
+#include "platform/afx/String.h"
+
+#include <vector>
+
+// The script editor's component is linked into the program, so it is always there.
+bool LoadScintillaLibraries();
+
+// The log folders of the outside programs that are cleared at start-up (under the data folder).
+const std::vector<CString>& GetObsoleteLogFolders();
+// The 28 obsolete files, relative to the data folder ("../test-google-log.txt" lies one level up).
+const std::vector<CString>& GetObsoleteDataFiles();
+// Removes the log folders and the obsolete files, read-only ones too. False after the fatal error
+// was shown (string 760 with the file).
+bool CleanUpLogsAndObsoleteFiles();

@@ -1,0 +1,46 @@
+// A stand-in for outside programs and for Halvorn itself in tests of process handling.
+//   (no arguments)        record the start and end
+//   --print TEXT          print TEXT on standard output, end with 0
+//   --exit N              end with N
+//   --hang                wait until ended by a signal
+//   --ignore-term         (with --hang) ignore the polite close request
+// HALVORN_FAKE_RECORD names a file to which every start appends "started <arguments>".
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (const char* record = std::getenv("HALVORN_FAKE_RECORD")) {
+        if (FILE* file = std::fopen(record, "a")) {
+            std::string line = "started";
+            for (int i = 1; i < argc; ++i) {
+                line += ' ';
+                line += argv[i];
+            }
+            std::fprintf(file, "%s\n", line.c_str());
+            std::fclose(file);
+        }
+    }
+    bool hang = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--print") == 0 && i + 1 < argc) {
+            std::printf("%s\n", argv[++i]);
+            std::fflush(stdout);
+        } else if (std::strcmp(argv[i], "--exit") == 0 && i + 1 < argc) {
+            return std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--hang") == 0) {
+            hang = true;
+        } else if (std::strcmp(argv[i], "--ignore-term") == 0) {
+            std::signal(SIGTERM, SIG_IGN);
+        }
+    }
+    while (hang) {
+        ::pause();
+    }
+    return 0;
+}

@@ -1,0 +1,382 @@
+// Services of the application shell that need no window: default files, outside programs, product
+// settings, installed components and browsers, start-up clean-up, help addresses, messages.
+#include "ServicesTestSupport.h"
+
+#include "platform/afx/Exceptions.h"
+#include "platform/os/WindowMessages.h"
+#include "services/AppMessages.h"
+#include "services/DefaultFiles.h"
+#include "services/Help.h"
+#include "services/InstalledBrowsers.h"
+#include "services/InstalledComponents.h"
+#include "services/ProcessRunner.h"
+#include "services/ProductSettings.h"
+#include "services/StartupMaintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QSet>
+#include <QTimer>
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+
+namespace {
+
+struct FatalError
+{
+    DWORD error = 0;
+    UINT instruction = 0;
+    QString source;
+    QString target;
+};
+
+class FatalErrorCatcher
+{
+public:
+    FatalErrorCatcher()
+    {
+        m_previous = SetFatalFileErrorHandler([this](DWORD e, UINT id, const CString& s, const CString& t) {
+            errors.push_back({e, id, s.ToQString(), t.ToQString()});
+        });
+    }
+    ~FatalErrorCatcher() { SetFatalFileErrorHandler(m_previous); }
+    std::vector<FatalError> errors;
+
+private:
+    FatalFileErrorHandler m_previous;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = QDateTime())
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    if (time.isValid()) {
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    }
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kFake = QStringLiteral(HALVORN_FAKE_PROGRAM);
+
+}  // namespace
+
+// --- Default files ----------------------------------------------------------------------------------
+
+TEST(DefaultFilesTest, ListAndShippedFiles)
+{
+    const std::vector<CString>& names = GetDefaultFileNames();
+    ASSERT_EQ(names.size(), 86u);
+    QSet<QString> unique;
+    for (const CString& name : names)
+        unique.insert(name.ToQString());
+    EXPECT_EQ(unique.size(), 86);
+    EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Workbook-S-140.xsl")));
+    EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Custom--S-140--Student-Assignments.css")));
+    EXPECT_FALSE(IsDefaultReportTemplate(CString(u"HLVN_PublisherDatabase.XML")));
+    EXPECT_FALSE(IsDefaultReportTemplate(CString(u"workbook.xsl")));  // case-sensitive
+
+    // Every shipped XML document and style sheet parses; the midweek sheets come with their reports.
+    const QDir data(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data"));
+    for (const QString& file : data.entryList(QDir::Files)) {
+        if (!file.endsWith(QStringLiteral(".css")) && !file.endsWith(QStringLiteral(".png"))) {
+            tinyxml2::XMLDocument doc;
+            EXPECT_EQ(doc.LoadFile(QFile::encodeName(data.filePath(file)).constData()), tinyxml2::XML_SUCCESS)
+                << file.toStdString();
+        }
+        EXPECT_TRUE(unique.contains(file)) << file.toStdString();
+    }
+}
+
+TEST(DefaultFilesTest, FreshUserThenUpdatesAndEdits)
+{
+    ServicesTestEnvironment env;
+    const QString installed = env.Root() + QStringLiteral("/installed/");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-10);
+    for (const CString& name : GetDefaultFileNames()) {
+        WriteFile(installed + name.ToQString(), "v1 " + name.ToQString().toUtf8(), old);
+    }
+    ASSERT_TRUE(CreateDataFolders());
+    FatalErrorCatcher catcher;
+    ASSERT_TRUE(InstallDefaultFiles());
+    const QString user = GetAppDataFolder().ToQString();
+    EXPECT_TRUE(QFile::exists(user + QStringLiteral("Images/copy_paste.png")));
+    EXPECT_FALSE(QFile::exists(user + QStringLiteral("copy_paste.png")));
+    for (const CString& name : GetDefaultFileNames()) {
+        EXPECT_TRUE(QFile::exists(GetDefaultFileTarget(name).ToQString())) << name.ToQString().toStdString();
+    }
+
+    // The user edits a template and the publisher database; a program update brings newer templates.
+    WriteFile(user + QStringLiteral("Worksheet.css"), "edited by the user");          // newer than installed
+    WriteFile(user + QStringLiteral("HLVN_PublisherDatabase.XML"), "publishers", old.addDays(-5));
+    WriteFile(installed + QStringLiteral("HLVN_PublisherDatabase.XML"), "new default");
+    WriteFile(installed + QStringLiteral("Workbook-S-140.xsl"), "v2");                 // newer than the user's
+    WriteFile(user + QStringLiteral("TalkDB--Public Talk Report.css"), "same time", old);  // same time, other content
+    const QString readOnly = user + QStringLiteral("CongDB--Congregation Report.xsl");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    WriteFile(installed + QStringLiteral("CongDB--Congregation Report.xsl"), "v2 cong");
+    // A missing installed file whose user copy exists is no error.
+    QFile::remove(installed + QStringLiteral("Reminders.XML"));
+
+    ASSERT_TRUE(InstallDefaultFiles());
+    EXPECT_EQ(ReadFile(user + QStringLiteral("Worksheet.css")), "edited by the user");
+    EXPECT_EQ(ReadFile(user + QStringLiteral("HLVN_PublisherDatabase.XML")), "publishers");
+    EXPECT_EQ(ReadFile(user + QStringLiteral("Workbook-S-140.xsl")), "v2");
+    EXPECT_EQ(ReadFile(user + QStringLiteral("TalkDB--Public Talk Report.css")), "same time");
+    EXPECT_EQ(ReadFile(readOnly), "v2 cong");
+    EXPECT_TRUE(catcher.errors.empty());
+
+    // Both copies missing: start-up stops, naming the installed file.
+    QFile::remove(user + QStringLiteral("Reminders.XML"));
+    EXPECT_FALSE(InstallDefaultFiles());
+    ASSERT_EQ(catcher.errors.size(), 1u);
+    EXPECT_EQ(catcher.errors[0].instruction, 756u);
+    EXPECT_EQ(catcher.errors[0].error, static_cast<DWORD>(ENOENT));
+    EXPECT_EQ(catcher.errors[0].source, installed + QStringLiteral("Reminders.XML"));
+    EXPECT_TRUE(catcher.errors[0].target.isEmpty());
+}
+
+// --- Process runner ---------------------------------------------------------------------------------
+
+class ProcessRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessRunnerUi ui;
+        ui.showLaunchFailure = [this](const CString& text, const CString& line) {
+            launchFailures << text.ToQString() + u'|' + line.ToQString();
+        };
+        ui.showLogFile = [this](QObject*, const CString& path) { logs << path.ToQString(); };
+        SetProcessRunnerUi(ui);
+    }
+    void TearDown() override { SetProcessRunnerUi({}); }
+
+    QStringList launchFailures;
+    QStringList logs;
+    QObject parent;
+};
+
+TEST_F(ProcessRunnerTest, ExitCodesAndLogs)
+{
+    QTemporaryDir dir;
+    const CString log(dir.filePath(QStringLiteral("tools.log")));
+    DWORD code = 7;
+    EXPECT_TRUE(RunProcessAndWait(CString(kFake), {QStringLiteral("--print"), QString(100000, u'x')}, code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code));
+    EXPECT_EQ(code, 3u);
+    // With a parent and the log asked for: false, and a missing log shows nothing.
+    EXPECT_FALSE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code, &parent, true, log));
+    EXPECT_TRUE(logs.isEmpty());
+    WriteFile(log.ToQString(), "it failed");
+    EXPECT_FALSE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code, &parent, true, log));
+    EXPECT_EQ(logs, QStringList{log.ToQString()});
+    EXPECT_TRUE(launchFailures.isEmpty());
+    EXPECT_FALSE(IsExternalProgramRunning());
+}
+
+TEST_F(ProcessRunnerTest, MissingProgramShowsTheLaunchDialog)
+{
+    DWORD code = 0;
+    const CString missing(u"/nonexistent/HLVNTools/HLVNTools");
+    EXPECT_FALSE(RunProcessAndWait(missing, {QStringLiteral("--log"), QStringLiteral("a b")}, code));
+    EXPECT_EQ(code, 0xFFFFFFFFu);
+    ASSERT_EQ(launchFailures.size(), 1);
+    EXPECT_EQ(launchFailures[0], qt_error_string(ENOENT) + QStringLiteral("|/nonexistent/HLVNTools/HLVNTools --log \"a b\""));
+    EXPECT_FALSE(IsExternalProgramRunning());
+}
+
+TEST_F(ProcessRunnerTest, HangingProgramIsCancelledAndWaitsNest)
+{
+    // While the outer program hangs, the event loop runs: a timer starts an inner run, whose end
+    // must leave the outer wait marked; then the hanging program is ended.
+    bool innerDone = false;
+    bool runningAfterInner = false;
+    QTimer::singleShot(50, [&] {
+        DWORD inner = 0;
+        RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("0")}, inner);
+        innerDone = true;
+        runningAfterInner = IsExternalProgramRunning();
+        CancelProcessWaits();
+    });
+    DWORD code = 0;
+    EXPECT_FALSE(RunProcessAndWait(CString(kFake), {QStringLiteral("--hang")}, code));
+    EXPECT_EQ(code, 0xFFFFFFFFu);
+    EXPECT_TRUE(innerDone);
+    EXPECT_TRUE(runningAfterInner);
+    EXPECT_FALSE(IsExternalProgramRunning());
+}
+
+TEST_F(ProcessRunnerTest, ShellOpeningWithoutADesktopFails)
+{
+    EXPECT_THROW(OpenWithShell(CString(u"https://example.org/")), CUserException);
+    EXPECT_THROW(RunAndWait(CString(u"/nonexistent/file.pdf"), CString()), CUserException);
+    EXPECT_TRUE(RunAndWait(CString(kFake), CString(u"--exit 4")));
+    EXPECT_FALSE(IsExternalProgramRunning());
+}
+
+// --- Product settings, components -----------------------------------------------------------------
+
+TEST(ProductSettingsTest, ReadsOnlyUsableValues)
+{
+    const QByteArray text = "; comment\n[Other]\nHelpServer=https://wrong.example\n[Product]\n"
+                            "HelpServer = https://help.example.org/\nUpdateServer=ftp://updates.example.org\n"
+                            "WebPage=javascript:alert(1)\nSupportEmail=Help <x@y.z>\nIssueTracker=\n"
+                            "LibraryTitle=Online Library, English\nLibraryAddress=https://lib.example.org/x?y=1\n"
+                            "broken line without equals\n=value\n";
+    EXPECT_EQ(ParseProductSetting(text, ProductSetting::HelpServer), CString(u"https://help.example.org"));
+    EXPECT_TRUE(ParseProductSetting(text, ProductSetting::UpdateServer).IsEmpty());
+    EXPECT_TRUE(ParseProductSetting(text, ProductSetting::WebPage).IsEmpty());
+    EXPECT_TRUE(ParseProductSetting(text, ProductSetting::SupportEmail).IsEmpty());
+    EXPECT_TRUE(ParseProductSetting(text, ProductSetting::IssueTracker).IsEmpty());
+    EXPECT_TRUE(ParseProductSetting(text, ProductSetting::VideoChannel).IsEmpty());
+    EXPECT_EQ(ParseProductSetting(text, ProductSetting::LibraryTitle), CString(u"Online Library, English"));
+    EXPECT_EQ(ParseProductSetting(text, ProductSetting::LibraryAddress), CString(u"https://lib.example.org/x?y=1"));
+    EXPECT_EQ(ParseProductSetting("[Product]\nSupportEmail=help@example.org", ProductSetting::SupportEmail),
+              CString(u"help@example.org"));
+    EXPECT_TRUE(ParseProductSetting(QByteArray("\xff\xfe\x00[", 4), ProductSetting::HelpServer).IsEmpty());
+}
+
+TEST(InstalledComponentsTest, AccessIsNotPresentHere)
+{
+    EXPECT_EQ(GetInstalledComponents().at(COMPONENT_ACCESS), 0);
+    EXPECT_EQ(ProgIdMajorVersion(std::nullopt), 0);
+    EXPECT_EQ(ProgIdMajorVersion(CString()), -1);
+    EXPECT_EQ(ProgIdMajorVersion(CString(u"Access.Application.16")), 16);
+    EXPECT_EQ(ProgIdMajorVersion(CString(u"Access.Application")), 0);
+}
+
+// --- Browsers ---------------------------------------------------------------------------------------
+
+TEST(InstalledBrowsersTest, DesktopEntriesSortedWithIdsInFoundOrder)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/applications"));
+    const QString system = dir.filePath(QStringLiteral("system/applications"));
+    const auto entry = [](const QString& name, const QString& exec, const QString& extra = QString()) {
+        return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nCategories=Network;WebBrowser;\n%3"
+                              "[Desktop Action new]\nName=New Window\n")
+            .arg(name, exec, extra)
+            .toUtf8();
+    };
+    WriteFile(user + QStringLiteral("/b-zeta.desktop"), entry(QStringLiteral("Zeta Browser"), u'"' + kFake + QStringLiteral("\" %u")));
+    WriteFile(user + QStringLiteral("/a-alpha.desktop"), entry(QStringLiteral("Alpha"), QStringLiteral("env A=1 ") + kFake));
+    WriteFile(user + QStringLiteral("/c-gone.desktop"), entry(QStringLiteral("Gone"), QStringLiteral("/nonexistent/browser %u")));
+    WriteFile(user + QStringLiteral("/d-hidden.desktop"), entry(QStringLiteral("Hidden"), kFake, QStringLiteral("Hidden=true\n")));
+    WriteFile(user + QStringLiteral("/e-editor.desktop"),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=Editor\nExec=%1\nCategories=Utility;\n").arg(kFake).toUtf8());
+    // The same id further down is hidden by the user's; the same name under another id is dropped.
+    WriteFile(system + QStringLiteral("/b-zeta.desktop"), entry(QStringLiteral("System Zeta"), kFake));
+    WriteFile(system + QStringLiteral("/f-alpha-again.desktop"), entry(QStringLiteral("Alpha"), kFake));
+
+    const std::list<InstalledBrowser> found = FindBrowsersIn({user, system}, QStringLiteral("b-zeta.desktop"));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.front().m_strName, CString(u"Alpha"));
+    EXPECT_EQ(found.front().m_nCommandId, 35312);
+    EXPECT_FALSE(found.front().m_bDefault);
+    EXPECT_EQ(found.back().m_strName, CString(u"Zeta Browser"));
+    EXPECT_EQ(found.back().m_nCommandId, 35313);
+    EXPECT_TRUE(found.back().m_bDefault);
+    EXPECT_EQ(found.back().m_strPath, CString(QFileInfo(kFake).absoluteFilePath()));
+    EXPECT_TRUE(FindBrowsersIn({dir.filePath(QStringLiteral("none"))}, QString()).empty());
+}
+
+// --- Start-up clean-up ------------------------------------------------------------------------------
+
+TEST(StartupMaintenanceTest, RemovesLogFoldersAndObsoleteFiles)
+{
+    ServicesTestEnvironment env;
+    ASSERT_TRUE(CreateDataFolders());
+    const QString data = GetAppDataFolder().ToQString();
+    WriteFile(data + QStringLiteral("HLVNToolsLibraryErrorLogs/sub/old.log"), "x");
+    WriteFile(data + QStringLiteral("Workbook.xsl"), "old");
+    QFile::setPermissions(data + QStringLiteral("Workbook.xsl"), QFileDevice::ReadOwner);
+    WriteFile(data + QStringLiteral("../test-google-log.txt"), "x");
+    WriteFile(data + QStringLiteral("Workbook-S-140.xsl"), "current");
+    EXPECT_EQ(GetObsoleteDataFiles().size(), 28u);
+    FatalErrorCatcher catcher;
+    EXPECT_TRUE(LoadScintillaLibraries());
+    EXPECT_TRUE(CleanUpLogsAndObsoleteFiles());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("HLVNToolsLibraryErrorLogs")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Workbook.xsl")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("../test-google-log.txt")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Workbook-S-140.xsl")));
+    EXPECT_TRUE(catcher.errors.empty());
+}
+
+// --- Help -------------------------------------------------------------------------------------------
+
+TEST(HelpTest, TopicAddresses)
+{
+    ServicesTestEnvironment env;
+    // No help site configured: online help is not offered.
+    EXPECT_TRUE(GetHelpTopicAddress(CString(u"hlvn-database-options.html")).IsEmpty());
+    WriteFile(env.Root() + QStringLiteral("/installed/Product.ini"), "[Product]\nHelpServer=https://help.example.org\n");
+    EXPECT_EQ(GetHelpTopicAddress(CString(u"hlvn-database-options.html")),
+              CString(u"https://help.example.org/help-hlvn/hlvn-database-options.html"));
+    EXPECT_EQ(GetOfflineHelpArchiveAddress(), CString(u"https://help.example.org/downloads/HLVNHelpDocumentation.zip"));
+    SetDownloadHelpDocumentation(1);
+    const CString offline = GetHelpTopicAddress(CString(u"mwb-editor-chairman-notes.html#notes"));
+    EXPECT_TRUE(offline.ToQString().startsWith(QStringLiteral("file://")));
+    EXPECT_TRUE(offline.ToQString().endsWith(QStringLiteral("/Help/mwb-editor-chairman-notes.htm#notes")))
+        << offline.ToQString().toStdString();
+}
+
+TEST(HelpTest, MachineDefaultTurnsOfflineHelpOn)
+{
+    ServicesTestEnvironment env;
+    EXPECT_EQ(GetDownloadHelpDocumentation(), 0);
+    env.WriteMachineDword(QStringLiteral("Options"), QStringLiteral("DownloadHelpDocumentation"), 1);
+    EXPECT_EQ(GetDownloadHelpDocumentation(), 1);
+}
+
+TEST(HelpTest, ArchiveInstallIsAllOrNothing)
+{
+    ServicesTestEnvironment env;
+    ASSERT_TRUE(CreateDataFolders());
+    const QString help = GetOfflineHelpFolder().ToQString();
+    WriteFile(help + QStringLiteral("index.htm"), "old help");
+    CString error;
+    const QString broken = env.Root() + QStringLiteral("/broken.zip");
+    WriteFile(broken, "PK\x03\x04 this is no archive");
+    EXPECT_FALSE(InstallOfflineHelpArchive(CString(broken), error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(ReadFile(help + QStringLiteral("index.htm")), "old help");
+    EXPECT_FALSE(InstallOfflineHelpArchive(CString(env.Root() + QStringLiteral("/missing.zip")), error));
+    EXPECT_TRUE(IsOfflineHelpInstalled());
+}
+
+// --- Registered messages ----------------------------------------------------------------------------
+
+TEST(RegisteredMessagesTest, DistinctFixedAndSharedByInstances)
+{
+    ServicesTestEnvironment env;
+    QSet<UINT> ids;
+    for (int i = 0; i < REGISTERED_MESSAGE_COUNT; ++i) {
+        const UINT id = env.App().GetRegisteredMessage(i);
+        EXPECT_NE(id, 0u);
+        ids.insert(id);
+        EXPECT_EQ(GetRegisteredMessageName(id), GetRegisteredMessageString(i));
+    }
+    EXPECT_EQ(ids.size(), REGISTERED_MESSAGE_COUNT);
+    CHalvornApp second;
+    EXPECT_EQ(second.UWM_ARE_YOU_ME, env.App().UWM_ARE_YOU_ME);
+    EXPECT_EQ(second.UWM_SET_MODIFIED, env.App().GetRegisteredMessage(27));
+    EXPECT_EQ(GetRegisteredMessageString(1), CString(u"UWM_ARE_YOU_ME_5C2E7A41_9B3D_4F6A_8E21_7D4C3B9A1F06"));
+    EXPECT_EQ(GetRegisteredMessageString(2), CString(u"UWM_OPEN_DLG_FILE_{3E9B6D2A_71C4_4A8F_B5E0_9C2D47F1A8B3"));
+    EXPECT_EQ(GetRegisteredMessageString(3), CString(u"WM_3E9B6D2A_71C4_4A8F_B5E0_9C2D47F1A8B3"));
+    EXPECT_EQ(GetRegisteredMessageString(0), CString(u"UM_DYN_COMBO_ITEM_DELETED_{3E9B6D2A-71C4-4A8F-B5E0-9C2D47F1A8B3}"));
+    CString instance;
+    instance.LoadString(103);
+    EXPECT_TRUE(instance.ToQString().endsWith(GetSingleInstanceGuid().ToQString()));
+}
