@@ -13,7 +13,7 @@ struct PreviewTempFiles
     CString referenceXml;   // "MWM….XML": while a referenced schedule is open
     CString referenceHtml;  // "MWM….HTML"
 
-    // Five fresh names in the folder; none of the files exists yet.
+    // Five fresh files in the folder, created empty and private so no other process can take the names.
     static PreviewTempFiles MakeIn(const CString& folder);
     // Deletes those of the five files that exist; failures are ignored.
     void Remove() const;

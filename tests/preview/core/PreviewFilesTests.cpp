@@ -28,7 +28,7 @@ bool Touch(const QString& path, const QDateTime& modified = QDateTime())
     return true;
 }
 
-TEST(PreviewTempFiles, FiveFreshNamesThatDoNotExist)
+TEST(PreviewTempFiles, FiveFreshFilesReservedEmpty)
 {
     QTemporaryDir dir;
     const PreviewTempFiles files = PreviewTempFiles::MakeIn(CString(dir.path()));
@@ -47,10 +47,11 @@ TEST(PreviewTempFiles, FiveFreshNamesThatDoNotExist)
         EXPECT_TRUE(info.fileName().startsWith(QLatin1String(e.prefix))) << info.fileName().toStdString();
         EXPECT_TRUE(info.fileName().endsWith(QLatin1String(e.extension))) << info.fileName().toStdString();
         EXPECT_TRUE(IsPreviewTempFileName(info.fileName())) << info.fileName().toStdString();
-        EXPECT_FALSE(info.exists());
+        EXPECT_TRUE(info.exists());
+        EXPECT_EQ(info.size(), 0);
     }
-    // Nothing was left behind by the name requests.
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // The five reserved files and nothing else (no probe files left behind).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
 TEST(PreviewTempFiles, RemoveDeletesOnlyTheFiveFiles)
