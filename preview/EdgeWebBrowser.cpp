@@ -102,7 +102,9 @@ public:
     {
         QWebEngineSettings* s = settings();
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // Pages need their style sheets beside them; the profile's request check keeps every read
+        // inside the program's folders.
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
         s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
