@@ -81,7 +81,11 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
     };
     for (const Case& c : {Case{MWB::TabWorkbook, u"Workbook-S-140.xsl", false},
                           Case{MWB::TabWorkbook, u"Workbook-S-140-Personal.xsl", true},
-                          Case{MWB::TabWorksheet, u"Worksheet.xsl", false}})
+                          Case{MWB::TabWorkbook, u"Workbook-S-140-Legacy.xsl", false},
+                          Case{MWB::TabWorkbook, u"Workbook-S-140-CLM Explorer.xsl", false},
+                          Case{MWB::TabWorkbook, u"Workbook-S-140-Full.xsl", false},
+                          Case{MWB::TabWorksheet, u"Worksheet.xsl", false},
+                          Case{MWB::TabWorksheet, u"Worksheet RTL.xsl", false}})
     {
         MeetingWorkBookRequest request;
         request.tab = c.tab;
@@ -99,7 +103,17 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
         EXPECT_TRUE(page.contains(QStringLiteral("Bartholomew Alexander Montgomery-Fitzgerald")))
             << CString(c.sheet).ToStdString();
         if (c.personal)
+        {
             EXPECT_TRUE(page.contains(QStringLiteral("highlight"))) << "the personal copy marks its name";
+        }
+        const QString css = QString(CString(c.sheet).ToQString()).replace(QStringLiteral("-Full.xsl"), QStringLiteral(".xsl"))
+                                .replace(QStringLiteral(".xsl"), QStringLiteral(".css"));
+        // The HTML output writes the address with its blanks escaped.
+        EXPECT_TRUE(page.contains(QString(css).replace(QStringLiteral(" "), QStringLiteral("%20"))))
+            << "links " << css.toStdString();
+        EXPECT_TRUE(QFile::exists(f.folder + QStringLiteral("/") + css)) << css.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("dir=\"rtl\"")), CString(c.sheet).Find(CString(u"RTL")) >= 0)
+            << CString(c.sheet).ToStdString();
     }
 
     AssignmentSlipsRequest slips;
