@@ -1,0 +1,178 @@
+#include "midweek/dialogs/core/ReminderStore.h"
+
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "services/DataFolders.h"
+#include "services/XmlFile.h"
+#include "services/XmlFileDetail.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+
+#include <string>
+
+namespace {
+
+tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
+{
+    for (tinyxml2::XMLElement* element = document.FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement())
+    {
+        if (std::string(element->Name()) == "Reminders")
+            return element;
+    }
+    return nullptr;
+}
+
+// The element's text: its text and CDATA children one after the other, so that a text written in
+// several sections (one holding "]]>") reads back whole.
+CString ReminderText(const tinyxml2::XMLElement* element)
+{
+    std::string text;
+    const tinyxml2::XMLNode* node = element->FirstChild();
+    while (node != nullptr && node->ToComment() != nullptr)
+        node = node->NextSibling();
+    for (; node != nullptr && node->ToText() != nullptr; node = node->NextSibling())
+        text += node->Value();
+    return CString::FromUtf8(text.c_str(), static_cast<int>(text.size()));
+}
+
+int KeyOfName(const CString& name)
+{
+    int i = 0;
+    while (i < name.GetLength() && name.GetAt(i) == u'W')
+        ++i;
+    long long key = 0;
+    for (; i < name.GetLength() && name.GetAt(i) >= u'0' && name.GetAt(i) <= u'9'; ++i)
+    {
+        key = key * 10 + (name.GetAt(i) - u'0');
+        if (key > 2147483647LL)
+            return 0;  // no date has that many digits
+    }
+    return static_cast<int>(key);
+}
+
+}  // namespace
+
+CReminderStore::CReminderStore() : CReminderStore(GetAppDataFolder() + CString(u"Reminders.XML")) {}
+
+CReminderStore::CReminderStore(const CString& path) : m_strPath(path)
+{
+    Load();
+}
+
+COleDateTime CReminderStore::DateOfKey(int key)
+{
+    COleDateTime date;
+    if (date.SetDate(key / 10000, (key / 100) % 100, key % 100) != 0)
+        date.SetStatus(COleDateTime::invalid);
+    return date;
+}
+
+bool CReminderStore::Load()
+{
+    m_mapReminders.clear();
+    m_document.Clear();
+    if (!LoadXmlDocument(m_strPath, m_document))
+    {
+        m_document.Clear();
+        AfxThrowFileException(CFileException::genericException, 0, m_strPath.ToQString());
+    }
+    tinyxml2::XMLElement* root = FindRemindersRoot(m_document);
+    if (root == nullptr)
+    {
+        m_document.Clear();
+        AfxThrowMemoryException();
+    }
+    for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement())
+        AddReminder(KeyOfName(CString::FromUtf8(element->Name())), ReminderText(element));
+    return true;
+}
+
+void CReminderStore::Save()
+{
+    tinyxml2::XMLElement* root = FindRemindersRoot(m_document);
+    if (root == nullptr)
+        return;
+    root->DeleteChildren();
+    for (const auto& [key, item] : m_mapReminders)
+    {
+        // A key that names no date still needs a readable element name that loads back to it.
+        CString name;
+        if (item.date.GetStatus() == COleDateTime::valid)
+            name = item.date.Format(CString(u"W%Y%m%d"));
+        else
+            name.Format(CString(u"W%08d"), key < 0 ? 0 : key);
+        tinyxml2::XMLElement* element = m_document.NewElement(name.ToUtf8().constData());
+        root->InsertEndChild(element);
+        // "]]>" cannot stand inside one CDATA section: split it over two.
+        const std::string text = item.text.ToUtf8().toStdString();
+        std::size_t start = 0;
+        for (std::size_t end = text.find("]]>"); end != std::string::npos; end = text.find("]]>", start))
+        {
+            tinyxml2::XMLText* part = m_document.NewText(text.substr(start, end + 2 - start).c_str());
+            part->SetCData(true);
+            element->InsertEndChild(part);
+            start = end + 2;
+        }
+        tinyxml2::XMLText* rest = m_document.NewText(text.substr(start).c_str());
+        rest->SetCData(true);
+        element->InsertEndChild(rest);
+    }
+    // Written as printed: the texts keep their single line feeds, which a CR LF conversion of the
+    // whole file would change.
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    m_document.Print(&printer);
+    const int size = printer.CStrSize();
+    const QByteArray bytes(printer.CStr(), size > 0 ? size - 1 : 0);
+    CFileException error;
+    if (!WriteFileAtomically(m_strPath, bytes, &error))
+    {
+        constexpr UINT IDS_SAVE_FILE_ERROR = 161;
+        const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
+        CString text;
+        text.Format(IDS_SAVE_FILE_ERROR, m_strPath, xmlfile_detail::ErrnoText(number), number);
+        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+        AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
+    }
+}
+
+void CReminderStore::AddReminder(int key, const CString& text)
+{
+    ReminderItem& item = m_mapReminders[key];
+    item.date = DateOfKey(key);
+    item.text = text;
+}
+
+void CReminderStore::SetReminderText(int key, const CString& text)
+{
+    const auto found = m_mapReminders.find(key);
+    if (found != m_mapReminders.end())
+        found->second.text = text;
+}
+
+void CReminderStore::RemoveReminder(int key, bool save)
+{
+    m_mapReminders.erase(key);
+    if (save)
+        Save();
+}
+
+CString CReminderStore::GetReminderText(int key) const
+{
+    const auto found = m_mapReminders.find(key);
+    return found != m_mapReminders.end() ? found->second.text : CString();
+}
+
+CString CReminderStore::GetDisplayText(int key) const
+{
+    const auto found = m_mapReminders.find(key);
+    if (found == m_mapReminders.end())
+        return CString(u"<ERROR>");
+    CString text;
+    text.Format(CString(u"[%s] %s"), found->second.date.Format(VAR_DATEVALUEONLY), found->second.text);
+    return text;
+}

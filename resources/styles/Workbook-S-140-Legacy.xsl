@@ -1,0 +1,10 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The printed schedule in the older look: serif type, ruled rows, the sections in plain capitals. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:import href="Workbook-S-140.xsl"/>
+  <xsl:output method="html" encoding="UTF-8" indent="no"
+              doctype-public="-//W3C//DTD HTML 4.01//EN" doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
+
+  <xsl:variable name="css-file" select="'Workbook-S-140-Legacy.css'"/>
+
+</xsl:stylesheet>
