@@ -1,4 +1,6 @@
 // Halvorn: start-up of the program.
+#include "services/DataFolders.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Halvorn"));
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    SecureUserFolders();
 
     // Stands in until the main window of the shell is built.
     QMainWindow window;
