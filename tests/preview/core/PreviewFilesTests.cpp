@@ -47,10 +47,12 @@ TEST(PreviewTempFiles, FiveFreshNamesThatDoNotExist)
         EXPECT_TRUE(info.fileName().startsWith(QLatin1String(e.prefix))) << info.fileName().toStdString();
         EXPECT_TRUE(info.fileName().endsWith(QLatin1String(e.extension))) << info.fileName().toStdString();
         EXPECT_TRUE(IsPreviewTempFileName(info.fileName())) << info.fileName().toStdString();
-        EXPECT_FALSE(info.exists());
+        // Made empty and exclusively, so no one else can take the name before the host writes it.
+        EXPECT_TRUE(info.exists());
+        EXPECT_EQ(info.size(), 0);
     }
-    // Nothing was left behind by the name requests.
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // The five files and nothing else (no probe files).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
 TEST(PreviewTempFiles, RemoveDeletesOnlyTheFiveFiles)
