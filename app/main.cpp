@@ -1,6 +1,7 @@
 // Halvorn: start-up of the program.
 #include "app/HalvornShell.h"
 #include "services/HalvornApp.h"
+#include "services/DataFolders.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Halvorn"));
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    SecureUserFolders();
 
     CHalvornApp app;
     CHalvornShell shell(app);

@@ -4,6 +4,8 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/afx/OleDateTime.h"
+#include "platform/os/PrivateFiles.h"
+#include "platform/profile/RegistryStore.h"
 #include "platform/profile/SettingsStore.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
@@ -79,6 +81,17 @@ CString GetAppDataFolder()
     CString folder = WithTrailingSeparator(home);
     folder += u"Halvorn/";
     return folder;
+}
+
+void SecureUserFolders()
+{
+    const QString config = QFileInfo(CRegistryStore::DefaultUserFilePath()).absolutePath();
+    for (const QString& folder : {GetAppDataFolder().ToQString(), config}) {
+        const int removed = PrivateFiles::TightenPrivateTree(folder);
+        if (removed > 0) {
+            qInfo("removed %d unfinished temporary file(s) in %s", removed, qPrintable(folder));
+        }
+    }
 }
 
 CString& GetAppFolder(CString& out)

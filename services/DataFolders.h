@@ -9,6 +9,9 @@
 
 // "$XDG_DATA_HOME/Halvorn/" ("~/.local/share/Halvorn/" by default). Not created here.
 CString GetAppDataFolder();
+// Start-up: the per-user data and config folders of the program made or tightened to the user's
+// alone (folders 0700, files 0600), with the temporary files of a crashed save removed.
+void SecureUserFolders();
 // The installed data: "<program folder>/../share/halvorn/" (the default data files, the string
 // table, the language files).
 CString GetCommonAppDataFolder();

@@ -1,6 +1,8 @@
 // The library's set-up, its log, and the publisher database with groups and field ministry.
 #include "toolslib/ToolsLibrary.h"
 
+#include "platform/os/PrivateFiles.h"
+
 #include "toolslib/ToolsHistoryIndex.h"
 #include "toolslib/ToolsXml.h"
 
@@ -44,7 +46,7 @@ void CToolsLibrary::Log(const CString& line)
     }
     // The log is a diagnostic trail that grows line by line, the one file not replaced whole.
     QFile file(m_strLogPath.ToQString());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    if (PrivateFiles::OpenPrivateForAppend(file)) {
         const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate);
         file.write((stamp + QLatin1Char(' ') + line.ToQString() + QLatin1Char('\n')).toUtf8());
     }

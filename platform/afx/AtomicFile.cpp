@@ -103,7 +103,8 @@ bool CAtomicFile::Open(const CString& targetPath, UINT nOpenFlags, CFileExceptio
         temp = folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
                QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16).rightJustified(6, u'0') +
                QLatin1String(".tmp");
-        fd = ::open(QFile::encodeName(temp).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private from the first byte; an existing target's rights are put on below.
+        fd = ::open(QFile::encodeName(temp).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST && errno != EINTR)
             return fail(errno);
     }

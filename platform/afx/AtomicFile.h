@@ -19,8 +19,8 @@
 // In one call: WriteFileAtomically(path, bytes[, &error]) returns false on failure and fills the
 // exception (its ErrorText is the message for the user); WriteFileAtomicallyOrThrow throws it.
 //
-// Errors are CFileException with the target's path and the errno value. An existing target keeps
-// its permissions; a symbolic link is followed and the file it points to is replaced. A target
+// Errors are CFileException with the target's path and the errno value. A new file is readable by
+// the user only (0600); an existing target keeps its permissions; a symbolic link is followed and the file it points to is replaced. A target
 // without the owner's write permission (the read-only attribute) is refused with accessDenied.
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/File.h"

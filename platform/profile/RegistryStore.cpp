@@ -1,5 +1,7 @@
 #include "platform/profile/RegistryStore.h"
 
+#include "platform/os/PrivateFiles.h"
+
 #include "platform/afx/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -412,7 +414,7 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
             return false;
         }
         const QFileInfo info(filePath);
-        if (!QDir().mkpath(info.absolutePath())) {
+        if (!PrivateFiles::MakePrivateFolder(info.absolutePath())) {
             qWarning("Settings are not saved: the folder \"%s\" cannot be created.",
                      qPrintable(QDir::toNativeSeparators(info.absolutePath())));
             return false;

@@ -4,11 +4,14 @@
 #include "platform/afx/Clock.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/os/PrivateFiles.h"
+#include "platform/profile/RegistryStore.h"
 
 #include "ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -266,3 +269,58 @@ TEST_F(RestoreHistoryTest, AFailedReplaceIsReported)
 }
 
 }  // namespace
+
+TEST_F(DataFoldersTest, UserFoldersAreTightenedAndCrashedSavesCleanedAtStartUp)
+{
+    const QString data = GetAppDataFolder().ToQString();
+    const QString config = QFileInfo(CRegistryStore::DefaultUserFilePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("Error Logs")));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+    const QString database = data + QStringLiteral("HLVN_PublisherDatabase.XML");
+    const QString log = data + QStringLiteral("Error Logs/today.log");
+    const QString stale = data + QStringLiteral(".HLVN_PublisherDatabase.XML.0a1b2c.tmp");
+    const QString fresh = data + QStringLiteral(".AssignHistory.XML.123abc.tmp");
+    const QString notOurs = data + QStringLiteral("notes.tmp");
+    for (const QString& path : {database, log, stale, fresh, notOurs}) {
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "personal"));
+        QFile::setPermissions(path, everyone);
+    }
+    QFile::setPermissions(data, everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    {
+        QFile old(stale);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+
+    SecureUserFolders();
+
+    auto others = [](const QString& path) {
+        return QFileInfo(path).permissions() &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    for (const QString& path : {data, data + QStringLiteral("Error Logs"), config, database, log, fresh, notOurs}) {
+        EXPECT_EQ(others(path), QFileDevice::Permissions()) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(database).isReadable());
+    EXPECT_FALSE(QFile::exists(stale)) << "a crashed save's partial copy is removed";
+    EXPECT_TRUE(QFile::exists(fresh)) << "a save that may be running is spared";
+    EXPECT_TRUE(QFile::exists(notOurs));
+}
+
+TEST_F(DataFoldersTest, NewFilesAndLogsAreReadableByTheUserOnly)
+{
+    const QString data = GetAppDataFolder().ToQString();
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString saved = data + QStringLiteral("saved.xml");
+    ASSERT_TRUE(WriteFileAtomically(CString(saved), QByteArray("<a/>")));
+    QFile log(data + QStringLiteral("tools.log"));
+    ASSERT_TRUE(PrivateFiles::OpenPrivateForAppend(log));
+    log.close();
+    for (const QString& path : {saved, log.fileName()}) {
+        EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << path.toStdString();
+    }
+}

@@ -47,10 +47,11 @@ TEST(PreviewTempFiles, FiveFreshFilesReservedEmpty)
         EXPECT_TRUE(info.fileName().startsWith(QLatin1String(e.prefix))) << info.fileName().toStdString();
         EXPECT_TRUE(info.fileName().endsWith(QLatin1String(e.extension))) << info.fileName().toStdString();
         EXPECT_TRUE(IsPreviewTempFileName(info.fileName())) << info.fileName().toStdString();
+        // Made empty and exclusively, so no one else can take the name before the host writes it.
         EXPECT_TRUE(info.exists());
         EXPECT_EQ(info.size(), 0);
     }
-    // The five reserved files and nothing else (no probe files left behind).
+    // The five files and nothing else (no probe files).
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
