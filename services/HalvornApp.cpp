@@ -15,6 +15,8 @@ namespace {
 CHalvornApp* g_pHalvornApp = nullptr;
 
 constexpr int kLongProfileTextPiece = 250;
+// The longest long text (notes, rota texts) stays far below a million characters.
+constexpr int kLongProfileTextMaxPieces = 1000000 / kLongProfileTextPiece;
 
 // An argument that stands for an option rather than a file: "-x", or "/x" unless it names a file
 // (on this platform absolute paths begin with a slash too).
@@ -126,6 +128,8 @@ void CHalvornApp::LoadLanguageResources(int language)
     }
     m_nProgramLanguage = language;
     m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = language;
+    m_mapProgramTitles.clear();
+    ReadLabelsFile(GetUserTitlesPath(language), m_mapProgramTitles);
 
     CString pack = m_strLanguageLibraryOverride;
     if (pack.IsEmpty() && language != LANGUAGE_ENGLISH) {
@@ -153,6 +157,12 @@ CString CHalvornApp::GetLabelsIniPath(int language) const
 {
     const CString name = GetLanguageLabelsFileName(language);
     return name.IsEmpty() ? CString() : GetLanguageFilesFolder() + name;
+}
+
+CString CHalvornApp::GetUserTitlesPath(int language) const
+{
+    const CString code = GetLanguageCode(IsValidLanguageId(language) ? language : LANGUAGE_ENGLISH);
+    return GetAppDataFolder() + u"Halvorn_Titles_" + code + u".INI";
 }
 
 void CHalvornApp::LoadLanguageLabels(LabelMap& map, int language, bool group)
@@ -207,6 +217,15 @@ CString CHalvornApp::GetTranslatedString(int language, const CString& section, U
     return text;
 }
 
+CString GetGroupText(UINT stringId, const char16_t* key, const char16_t* section)
+{
+    const CHalvornApp* app = AfxGetHalvornApp();
+    if (!app) {
+        return CString(LABEL_ERROR_TEXT);
+    }
+    return app->GetTranslatedString(app->m_nGroupLanguage, CString(section), stringId, CString(key));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Foreign-language group
 
@@ -235,6 +254,8 @@ int CHalvornApp::LoadActiveGroupLanguage()
     m_pGroupPack.reset();
     m_hGroupResources = nullptr;
     m_mapGroupLabels.clear();
+    m_mapGroupTitles.clear();
+    ReadLabelsFile(GetUserTitlesPath(m_nGroupLanguage), m_mapGroupTitles);
 
     if (IsLabelsFileLanguage(m_nGroupLanguage)) {
         LoadLanguageLabels(m_mapGroupLabels, m_nGroupLanguage, true);
@@ -267,16 +288,17 @@ CString& CHalvornApp::ReadProfileStringList(CString& out, const CString& section
         out = strDefault;
         return out;
     }
+    // No text the program keeps needs more pieces: a larger count is damaged, not a text to walk.
+    if (count > kLongProfileTextMaxPieces) {
+        qWarning("ignoring the damaged piece count %d of \"%s\"", count, qPrintable(prefix.ToQString()));
+        out = strDefault;
+        return out;
+    }
     out.Empty();
     CString name;
     for (int i = 0; i < count; ++i) {
         name.Format(u"%s%d", prefix, i);
-        const CString piece = GetProfileString(section, name, u"");
-        // The writer never stores an empty piece: a gap means the count is damaged.
-        if (piece.IsEmpty()) {
-            break;
-        }
-        out += piece;
+        out += GetProfileString(section, name, u"");
     }
     return out;
 }

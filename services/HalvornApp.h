@@ -42,6 +42,9 @@ public:
 
     // The labels file of a language, empty for a language without one.
     CString GetLabelsIniPath(int language) const;
+    // The user's own titles of songs, study points and lessons for a language
+    // ("Halvorn_Titles_<code>.INI" in the data folder, sections and keys as in a labels file).
+    CString GetUserTitlesPath(int language) const;
     // Empties the map, reads the language's labels file into it and reloads the date names.
     void LoadLanguageLabels(LabelMap& map, int language, bool group);
     // Fills the program's (or the group's) day and month names from its labels, for the languages
@@ -90,6 +93,9 @@ public:
     // null when neither (strings then come from the built-in table too).
     const CStringTable* m_hGroupResources = nullptr;
     LabelMap m_mapGroupLabels;
+    // The user's titles files of the program and the group language (see GetUserTitlesPath).
+    LabelMap m_mapProgramTitles;
+    LabelMap m_mapGroupTitles;
     int m_nGroupLanguage = 0;
     bool m_bStartupFilePending = false;
     CString m_strStartupFile;
@@ -104,6 +110,9 @@ private:
 
 // The current application object, or null when there is none.
 CHalvornApp* AfxGetHalvornApp();
+// A text of the active group in its loaded language: string id from the group's resources, or the
+// key of the section from its labels (GetTranslatedString). "<ERROR>" without an application object.
+CString GetGroupText(UINT stringId, const char16_t* key, const char16_t* section = u"SMLabels");
 // The current application object; there must be one.
 CHalvornApp& TheApp();
 

@@ -34,15 +34,6 @@ void LoadTextList(CArchive& ar, std::vector<CString>& list)
         ar >> text;
 }
 
-CString TranslatedTalkMethod()
-{
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
-        return CString(u"<ERROR>");
-    return app->GetTranslatedString(app->GetActiveGroupLanguage(), CString(u"SMMethods"), 730,
-                                    CString(u"IDS_CMB_METHOD_TALK"));
-}
-
 void LoadInto(CArchive& ar, int& value)
 {
     WORD word = 0;
@@ -299,7 +290,7 @@ void CChristianLifeMinistryEntry::LoadFrom(CArchive& ar)
         Times.Add(CString(u"3"));
     if (v < 202800u) {
         if (Methods.GetSize() >= 5)
-            Methods.InsertAt(5, cad::TranslatedTalkMethod());
+            Methods.InsertAt(5, GetGroupText(730, u"IDS_CMB_METHOD_TALK", u"SMMethods"));
         if (Themes.GetSize() >= 5)
             Themes.InsertAt(5, CString());
         if (Times.GetSize() >= 5)

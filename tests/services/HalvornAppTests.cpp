@@ -278,9 +278,20 @@ TEST_F(HalvornAppTest, WithoutACountTheDefaultIsRead)
     EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"dflt"));
     App().WriteProfileInt(u"Notes", u"TCount", 0);
     EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString());
-    // A damaged count does not make the reader walk two billion missing pieces.
+    App().WriteProfileInt(u"Notes", u"TCount", -5);
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString());
+}
+
+TEST_F(HalvornAppTest, MissingPiecesReadAsEmptyAndADamagedCountGivesTheDefault)
+{
+    App().WriteProfileString(u"Notes", u"T0", u"x");
+    App().WriteProfileString(u"Notes", u"T2", u"z");
+    App().WriteProfileInt(u"Notes", u"TCount", 3);
+    CString back;
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"xz"));
+    // More pieces than the longest text needs: damaged, and never walked.
     App().WriteProfileInt(u"Notes", u"TCount", 0x7FFFFFFF);
-    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"orphan"));
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"dflt"));
 }
 
 TEST_F(HalvornAppTest, SurrogatePairsAreNotCutAtAPieceBoundary)
