@@ -3,6 +3,7 @@
 #include "platform/afx/StringTable.h"
 #include "services/DataFolders.h"
 #include "services/Languages.h"
+#include "services/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,6 +55,9 @@ CHalvornApp::~CHalvornApp()
 {
     if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {
         AfxSetResourceStrings(nullptr);
+    }
+    if (m_nProgramLanguage != LANGUAGE_ENGLISH) {
+        InstallQtTranslations(LANGUAGE_ENGLISH);
     }
     if (g_pHalvornApp == this) {
         g_pHalvornApp = m_pPreviousApp;
@@ -130,6 +134,7 @@ void CHalvornApp::LoadLanguageResources(int language)
     m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = language;
     m_mapProgramTitles.clear();
     ReadLabelsFile(GetUserTitlesPath(language), m_mapProgramTitles);
+    InstallQtTranslations(language);
 
     CString pack = m_strLanguageLibraryOverride;
     if (pack.IsEmpty() && language != LANGUAGE_ENGLISH) {

@@ -30,7 +30,8 @@ public:
     // Builds the table of group menu commands to languages and the table of resource packs.
     void InitLanguageTables();
     // Sets the program language and makes its resource pack (or the one named by "/lang") the source
-    // of every string. An id outside the table is taken as English.
+    // of every string, English where the pack lacks one; Qt's own texts follow. An id outside the
+    // table is taken as English.
     void LoadLanguageResources(int language);
     // Reads "/lang=<code>" from the command line: the resource pack of that language for this run.
     // Only the codes of the language table are accepted; anything else is ignored.

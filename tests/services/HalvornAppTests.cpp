@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -352,3 +353,23 @@ TEST_F(HalvornAppTest, ScheduleTypeSectionIgnoresATranslatedFormat)
 }
 
 }  // namespace
+
+TEST_F(HalvornAppTest, QtTextsFollowTheProgramLanguage)
+{
+    const QString english = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    App().LoadLanguageResources(1);  // German
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    App().LoadLanguageResources(LANGUAGE_ENGLISH);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), english);
+}
+
+TEST_F(HalvornAppTest, StringsAPackLacksStayEnglish)
+{
+    App().InitLanguageTables();
+    App().LoadLanguageResources(1);  // the German pack of the fixture holds a few strings only
+    CString text;
+    EXPECT_TRUE(text.LoadString(855));
+    EXPECT_EQ(text, CString(u"Leiter"));
+    EXPECT_TRUE(text.LoadString(754));
+    EXPECT_EQ(text, CString(u"Creating Working Data Folder"));
+}
