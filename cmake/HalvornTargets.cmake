@@ -18,11 +18,12 @@ function(halvorn_sources out)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# halvorn_library(name DIRS dir... [CORE_DIRS dir...] [NO_CORE] LINKS lib... [PCH])
+# halvorn_library(name DIRS dir... [CORE_DIRS dir...] [NO_CORE] LINKS lib... [PCH | PCH_FROM target])
 # A static library of every source under DIRS, plus the "core" sub-folders of CORE_DIRS. NO_CORE
-# leaves the "core" sub-folders of DIRS to the core library.
+# leaves the "core" sub-folders of DIRS to the core library. PCH reuses the Qt Core header, PCH_FROM
+# the precompiled header of another target.
 function(halvorn_library name)
-    cmake_parse_arguments(ARG "PCH;NO_CORE" "" "DIRS;CORE_DIRS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "PCH;NO_CORE" "PCH_FROM" "DIRS;CORE_DIRS;LINKS" ${ARGN})
     set(mode)
     if(ARG_NO_CORE)
         set(mode NO_CORE)
@@ -42,6 +43,8 @@ function(halvorn_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     if(ARG_PCH)
         target_precompile_headers(${name} REUSE_FROM halvorn_pch)
+    elseif(ARG_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
     endif()
 endfunction()
 
@@ -88,5 +91,33 @@ function(halvorn_check_core_links)
                 message(FATAL_ERROR "${target} is a core target and must not link ${lib}")
             endif()
         endforeach()
+    endforeach()
+endfunction()
+
+# Fails the build when a source of a core target includes a header of Qt's window modules: the link
+# check alone misses a header that happens to be on the include path.
+function(halvorn_check_core_includes)
+    get_target_property(qt_core_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    set(qt_root)
+    foreach(dir IN LISTS qt_core_includes)
+        if(dir MATCHES "/QtCore$")
+            get_filename_component(qt_root ${dir} DIRECTORY)
+        endif()
+    endforeach()
+    foreach(target IN LISTS ARGN)
+        get_target_property(sources ${target} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
+        set(list_file ${CMAKE_BINARY_DIR}/${target}_sources.txt)
+        string(REPLACE ";" "\n" lines "${sources}")
+        file(WRITE ${list_file} "${lines}\n")
+        set(stamp ${CMAKE_BINARY_DIR}/${target}_includes.stamp)
+        add_custom_command(OUTPUT ${stamp}
+            COMMAND ${CMAKE_COMMAND} -D SOURCES_FILE=${list_file} -D QT_INCLUDE_ROOT=${qt_root} -D STAMP=${stamp}
+                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake
+            DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake
+            COMMENT "Checking the includes of ${target}"
+            VERBATIM)
+        add_custom_target(${target}_include_check DEPENDS ${stamp})
+        add_dependencies(${target} ${target}_include_check)
     endforeach()
 endfunction()

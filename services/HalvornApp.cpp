@@ -7,6 +7,7 @@
 #include "services/ProcessRunner.h"
 #include "services/DataFolders.h"
 #include "services/Languages.h"
+#include "services/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +20,8 @@ namespace {
 CHalvornApp* g_pHalvornApp = nullptr;
 
 constexpr int kLongProfileTextPiece = 250;
+// The longest long text (notes, rota texts) stays far below a million characters.
+constexpr int kLongProfileTextMaxPieces = 1000000 / kLongProfileTextPiece;
 
 // An argument that stands for an option rather than a file: "-x", or "/x" unless it names a file
 // (on this platform absolute paths begin with a slash too).
@@ -76,6 +79,9 @@ CHalvornApp::~CHalvornApp()
 {
     if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {
         AfxSetResourceStrings(nullptr);
+    }
+    if (m_nProgramLanguage != LANGUAGE_ENGLISH) {
+        InstallQtTranslations(LANGUAGE_ENGLISH);
     }
     if (g_pHalvornApp == this) {
         g_pHalvornApp = m_pPreviousApp;
@@ -150,6 +156,9 @@ void CHalvornApp::LoadLanguageResources(int language)
     }
     m_nProgramLanguage = language;
     m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = language;
+    m_mapProgramTitles.clear();
+    ReadLabelsFile(GetUserTitlesPath(language), m_mapProgramTitles);
+    InstallQtTranslations(language);
 
     CString pack = m_strLanguageLibraryOverride;
     if (pack.IsEmpty() && language != LANGUAGE_ENGLISH) {
@@ -177,6 +186,12 @@ CString CHalvornApp::GetLabelsIniPath(int language) const
 {
     const CString name = GetLanguageLabelsFileName(language);
     return name.IsEmpty() ? CString() : GetLanguageFilesFolder() + name;
+}
+
+CString CHalvornApp::GetUserTitlesPath(int language) const
+{
+    const CString code = GetLanguageCode(IsValidLanguageId(language) ? language : LANGUAGE_ENGLISH);
+    return GetAppDataFolder() + u"Halvorn_Titles_" + code + u".INI";
 }
 
 void CHalvornApp::LoadLanguageLabels(LabelMap& map, int language, bool group)
@@ -231,6 +246,15 @@ CString CHalvornApp::GetTranslatedString(int language, const CString& section, U
     return text;
 }
 
+CString GetGroupText(UINT stringId, const char16_t* key, const char16_t* section)
+{
+    const CHalvornApp* app = AfxGetHalvornApp();
+    if (!app) {
+        return CString(LABEL_ERROR_TEXT);
+    }
+    return app->GetTranslatedString(app->m_nGroupLanguage, CString(section), stringId, CString(key));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Foreign-language group
 
@@ -259,6 +283,8 @@ int CHalvornApp::LoadActiveGroupLanguage()
     m_pGroupPack.reset();
     m_hGroupResources = nullptr;
     m_mapGroupLabels.clear();
+    m_mapGroupTitles.clear();
+    ReadLabelsFile(GetUserTitlesPath(m_nGroupLanguage), m_mapGroupTitles);
 
     if (IsLabelsFileLanguage(m_nGroupLanguage)) {
         LoadLanguageLabels(m_mapGroupLabels, m_nGroupLanguage, true);
@@ -291,16 +317,17 @@ CString& CHalvornApp::ReadProfileStringList(CString& out, const CString& section
         out = strDefault;
         return out;
     }
+    // No text the program keeps needs more pieces: a larger count is damaged, not a text to walk.
+    if (count > kLongProfileTextMaxPieces) {
+        qWarning("ignoring the damaged piece count %d of \"%s\"", count, qPrintable(prefix.ToQString()));
+        out = strDefault;
+        return out;
+    }
     out.Empty();
     CString name;
     for (int i = 0; i < count; ++i) {
         name.Format(u"%s%d", prefix, i);
-        const CString piece = GetProfileString(section, name, u"");
-        // The writer never stores an empty piece: a gap means the count is damaged.
-        if (piece.IsEmpty()) {
-            break;
-        }
-        out += piece;
+        out += GetProfileString(section, name, u"");
     }
     return out;
 }

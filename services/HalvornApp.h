@@ -35,7 +35,8 @@ public:
     // Builds the table of group menu commands to languages and the table of resource packs.
     void InitLanguageTables();
     // Sets the program language and makes its resource pack (or the one named by "/lang") the source
-    // of every string. An id outside the table is taken as English.
+    // of every string, English where the pack lacks one; Qt's own texts follow. An id outside the
+    // table is taken as English.
     void LoadLanguageResources(int language);
     // Reads "/lang=<code>" from the command line: the resource pack of that language for this run.
     // Only the codes of the language table are accepted; anything else is ignored.
@@ -47,6 +48,9 @@ public:
 
     // The labels file of a language, empty for a language without one.
     CString GetLabelsIniPath(int language) const;
+    // The user's own titles of songs, study points and lessons for a language
+    // ("Halvorn_Titles_<code>.INI" in the data folder, sections and keys as in a labels file).
+    CString GetUserTitlesPath(int language) const;
     // Empties the map, reads the language's labels file into it and reloads the date names.
     void LoadLanguageLabels(LabelMap& map, int language, bool group);
     // Fills the program's (or the group's) day and month names from its labels, for the languages
@@ -143,6 +147,9 @@ public:
     // null when neither (strings then come from the built-in table too).
     const CStringTable* m_hGroupResources = nullptr;
     LabelMap m_mapGroupLabels;
+    // The user's titles files of the program and the group language (see GetUserTitlesPath).
+    LabelMap m_mapProgramTitles;
+    LabelMap m_mapGroupTitles;
     int m_nGroupLanguage = 0;
     bool m_bStartupFilePending = false;
     CString m_strStartupFile;
@@ -158,6 +165,9 @@ private:
 
 // The current application object, or null when there is none.
 CHalvornApp* AfxGetHalvornApp();
+// A text of the active group in its loaded language: string id from the group's resources, or the
+// key of the section from its labels (GetTranslatedString). "<ERROR>" without an application object.
+CString GetGroupText(UINT stringId, const char16_t* key, const char16_t* section = u"SMLabels");
 // The current application object; there must be one.
 CHalvornApp& TheApp();
 

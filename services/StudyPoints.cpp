@@ -10,62 +10,82 @@
 
 namespace studypoints_detail {
 
-// A string of a resource module; the built-in table stands in for a missing module.
-CString LoadModuleString(const CStringTable* module, UINT id)
+// A title from the language's own source; a missing one comes from the user's titles file of that
+// language, and is empty when that lacks it too (no titles ship with the program).
+CString TitleOrUserTitle(const CString& fromSource, bool found, const LabelMap* userTitles, const CString& section,
+                         const CString& key)
+{
+    if (found)
+        return fromSource;
+    return userTitles ? LookupLabel(*userTitles, section, key, CString()) : CString();
+}
+
+CString ModuleTitle(const CStringTable* module, long long id, const LabelMap* userTitles, const CString& section,
+                    const CString& key)
 {
     CString text;
-    if (!text.LoadString(module ? module : &CStringTable::BuiltIn(), id))
-        return CString(LABEL_ERROR_TEXT);
+    const bool found = id > 0 && id <= 0xFFFF && text.LoadString(module ? module : &CStringTable::BuiltIn(),
+                                                                 static_cast<UINT>(id));
+    return TitleOrUserTitle(text, found, userTitles, section, key);
+}
+
+CString LabelTitle(const LabelMap* labels, const LabelMap* userTitles, const CString& section, const CString& key)
+{
+    const CString missing(LABEL_ERROR_TEXT);
+    const CString text = labels ? LookupLabel(*labels, section, key, missing) : missing;
+    return TitleOrUserTitle(text, text != missing, userTitles, section, key);
+}
+
+// The number alone when the title is unknown.
+CString Numbered(const char16_t* format, int number, const CString& title)
+{
+    CString text;
+    if (title.IsEmpty()) {
+        CString numberFormat(format);
+        numberFormat = numberFormat.Left(numberFormat.Find(u' '));
+        text.Format(numberFormat, number);
+    } else {
+        text.Format(format, number, title);
+    }
     return text;
-}
-
-CString GroupLabel(const CString& section, const CString& key)
-{
-    const CHalvornApp* app = AfxGetHalvornApp();
-    return app ? LookupLabel(app->m_mapGroupLabels, section, key, LABEL_ERROR_TEXT) : CString(LABEL_ERROR_TEXT);
-}
-
-const CStringTable* GroupResources()
-{
-    const CHalvornApp* app = AfxGetHalvornApp();
-    return app ? app->m_hGroupResources : nullptr;
 }
 
 }  // namespace studypoints_detail
 
 CString GetSongTitle(int language, int song, bool secondSongBook, bool withNumber)
 {
+    using namespace studypoints_detail;
+    const CHalvornApp* app = AfxGetHalvornApp();
+    const LabelMap* userTitles = app ? &app->m_mapGroupTitles : nullptr;
+    const CString section = secondSongBook ? u"NewJoyfulSongTitles" : u"NewSongTitles";
+    CString key;
+    key.Format(u"SongTitle%d", song);
     CString title;
     if (!IsValidLanguageId(language) || !IsLabelsFileLanguage(language)) {
         const long long id = (secondSongBook ? 6000LL : 1499LL) + song;
-        title = id > 0 && id <= 0xFFFF
-                    ? studypoints_detail::LoadModuleString(studypoints_detail::GroupResources(), static_cast<UINT>(id))
-                    : CString(LABEL_ERROR_TEXT);
+        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, section, key);
     } else {
-        CString key;
-        key.Format(u"SongTitle%d", song);
-        title = studypoints_detail::GroupLabel(secondSongBook ? u"NewJoyfulSongTitles" : u"NewSongTitles", key);
+        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, section, key);
     }
-    if (!withNumber)
-        return title;
-    CString numbered;
-    numbered.Format(u"%03d - %s", song, title);
-    return numbered;
+    return withNumber ? Numbered(u"%03d - %s", song, title) : title;
 }
 
 CString GetFirstStudyPointTitle(bool series2019)
 {
+    using namespace studypoints_detail;
     const CHalvornApp* app = AfxGetHalvornApp();
     const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
-    if (IsValidLanguageId(language) && IsLabelsFileLanguage(language)) {
-        return series2019 ? GetLabelText(u"StudyPoints2019", u"IDS_STR_NEW_STUDY_POINT_01", LABEL_ERROR_TEXT)
-                          : GetLabelText(u"StudyPoints", u"IDS_STR_STUDY_POINT_01", LABEL_ERROR_TEXT);
-    }
-    return studypoints_detail::LoadModuleString(app ? app->m_hProgramResources : nullptr, series2019 ? 6201 : 2201);
+    const LabelMap* userTitles = app ? &app->m_mapProgramTitles : nullptr;
+    const CString section = series2019 ? u"StudyPoints2019" : u"StudyPoints";
+    const CString key = series2019 ? u"IDS_STR_NEW_STUDY_POINT_01" : u"IDS_STR_STUDY_POINT_01";
+    if (IsValidLanguageId(language) && IsLabelsFileLanguage(language))
+        return LabelTitle(app ? &app->m_mapProgramLabels : nullptr, userTitles, section, key);
+    return ModuleTitle(app ? app->m_hProgramResources : nullptr, series2019 ? 6201 : 2201, userTitles, section, key);
 }
 
 CString GetStudyPointOrLessonTitle(int kind, WORD number, bool withNumber)
 {
+    using namespace studypoints_detail;
     if (number == 0)
         return CString();
     if (kind != STUDY_POINT_KIND_2019 && kind != STUDY_POINT_KIND_LESSON)
@@ -73,25 +93,24 @@ CString GetStudyPointOrLessonTitle(int kind, WORD number, bool withNumber)
 
     const CHalvornApp* app = AfxGetHalvornApp();
     const int language = app ? app->m_nGroupLanguage : LANGUAGE_ENGLISH;
+    const LabelMap* userTitles = app ? &app->m_mapGroupTitles : nullptr;
+    CString section;
+    CString key;
+    if (kind == STUDY_POINT_KIND_2019) {
+        section = u"StudyPoints2019";
+        key.Format(u"IDS_STR_NEW_STUDY_POINT_%02d", number);
+    } else {
+        section = u"LovePeopleLessons";
+        key.Format(u"IDS_STR_LOVE_PEOPLE_LESSON%d", number);
+    }
     CString title;
     if (IsValidLanguageId(language) && IsLabelsFileLanguage(language)) {
-        CString key;
-        if (kind == STUDY_POINT_KIND_2019) {
-            key.Format(u"IDS_STR_NEW_STUDY_POINT_%02d", number);
-            title = studypoints_detail::GroupLabel(u"StudyPoints2019", key);
-        } else {
-            key.Format(u"IDS_STR_LOVE_PEOPLE_LESSON%d", number);
-            title = studypoints_detail::GroupLabel(u"LovePeopleLessons", key);
-        }
+        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, section, key);
     } else {
         const UINT id = kind == STUDY_POINT_KIND_2019 ? 6200u + number : 6507u + (number & 0xFFu);
-        title = studypoints_detail::LoadModuleString(studypoints_detail::GroupResources(), id);
+        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, section, key);
     }
-    if (!withNumber)
-        return title;
-    CString numbered;
-    numbered.Format(u"%d - %s", number, title);
-    return numbered;
+    return withNumber ? Numbered(u"%d - %s", number, title) : title;
 }
 
 bool FindSlipTemplate(int language, CString* pImageFile, CString* pStyleSheetFile)

@@ -1,7 +1,9 @@
 #pragma once
 // Titles of songs, study points and lessons in the right language from the right source (the
 // group's resource pack or its labels file), and the assignment-slip template of a language.
-// A missing title is "<ERROR>", never an exception.
+// No titles ship with the program: a title the language's source lacks comes from the user's titles
+// file of that language (GetUserTitlesPath), else it is empty and the numbered form is the number
+// alone.
 #include "platform/afx/String.h"
 
 // Kinds of GetStudyPointOrLessonTitle.

@@ -4,12 +4,6 @@
 
 namespace calendar_options {
 
-CString Translated(UINT id, const char16_t* key)
-{
-    CHalvornApp& app = TheApp();
-    return app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(u"Google"), id, CString(key));
-}
-
 CString ReadText(const char16_t* entry, const CString& fallback)
 {
     return TheApp().GetProfileString(CString(u"Options"), CString(entry), fallback);
@@ -22,12 +16,12 @@ int ReadInt(const char16_t* entry)
 
 CString EventTitleDefault()
 {
-    return Translated(5056, u"IDS_STR_GOOGLE_EVENT_SERVICE_MEETING");
+    return GetGroupText(5056, u"IDS_STR_GOOGLE_EVENT_SERVICE_MEETING", u"Google");
 }
 
 CString LocationDefault()
 {
-    return Translated(454, u"IDS_STR_KINGDOM_HALL");
+    return GetGroupText(454, u"IDS_STR_KINGDOM_HALL", u"Google");
 }
 
 }  // namespace calendar_options

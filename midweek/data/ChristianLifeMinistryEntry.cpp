@@ -10,15 +10,6 @@ IMPLEMENT_SERIAL(CChristianLifeMinistryEntry, CObject, CChristianLifeMinistryEnt
 
 namespace clm_entry_detail {
 
-// A text of the active group language.
-CString Translated(const char16_t* section, UINT id, const char16_t* key)
-{
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
-        return CString(u"<ERROR>");
-    return app->GetTranslatedString(app->GetActiveGroupLanguage(), CString(section), id, CString(key));
-}
-
 void CheckClass(int nClass)
 {
     if (nClass < 0 || nClass >= CChristianLifeMinistryEntry::ClassCount)
@@ -28,7 +19,6 @@ void CheckClass(int nClass)
 }  // namespace clm_entry_detail
 
 using clm_entry_detail::CheckClass;
-using clm_entry_detail::Translated;
 
 CChristianLifeMinistryEntry::CChristianLifeMinistryEntry(bool bCreateDemoItems)
 {
@@ -231,16 +221,16 @@ void CChristianLifeMinistryEntry::InitialiseWeek(COleDateTime& weekDate, COleDat
         ClosingAnnouncements.clear();
     }
 
-    SetItem(1, CString(), CString(), Translated(u"SMMethods", 730, u"IDS_CMB_METHOD_TALK"), CString(u"10"));
+    SetItem(1, CString(), CString(), GetGroupText(730, u"IDS_CMB_METHOD_TALK", u"SMMethods"), CString(u"10"));
     const bool tenMinuteGems = WeekDate >= COleDateTime(2020, 1, 6, 0, 0, 0);
-    SetItem(2, CString(), Translated(u"SMLabels", 917, u"IDS_STR_THEME_SPIRITUAL_GEMS"),
-            Translated(u"SMMethods", 734, u"IDS_CMB_METHOD_QA"), CString(tenMinuteGems ? u"10" : u"8"));
+    SetItem(2, CString(), GetGroupText(917, u"IDS_STR_THEME_SPIRITUAL_GEMS", u"SMLabels"),
+            GetGroupText(734, u"IDS_CMB_METHOD_QA", u"SMMethods"), CString(tenMinuteGems ? u"10" : u"8"));
 
-    StudentTalkTypes.SetAt(0, Translated(u"SMMethods", 923, u"IDS_CMB_METHOD_BIBLE_READING"));
-    StudentTalkTypes.SetAt(1, Translated(u"SMMethods", 920, u"IDS_CMB_METHOD_INITIAL_CALL"));
-    StudentTalkTypes.SetAt(2, Translated(u"SMMethods", 921, u"IDS_CMB_METHOD_RETURN_VISIT"));
-    StudentTalkTypes.SetAt(3, Translated(u"SMMethods", 922, u"IDS_CMB_METHOD_BIBLE_STUDY"));
-    StudentTalkTypes.SetAt(4, Translated(u"SMMethods", 920, u"IDS_CMB_METHOD_INITIAL_CALL"));
+    StudentTalkTypes.SetAt(0, GetGroupText(923, u"IDS_CMB_METHOD_BIBLE_READING", u"SMMethods"));
+    StudentTalkTypes.SetAt(1, GetGroupText(920, u"IDS_CMB_METHOD_INITIAL_CALL", u"SMMethods"));
+    StudentTalkTypes.SetAt(2, GetGroupText(921, u"IDS_CMB_METHOD_RETURN_VISIT", u"SMMethods"));
+    StudentTalkTypes.SetAt(3, GetGroupText(922, u"IDS_CMB_METHOD_BIBLE_STUDY", u"SMMethods"));
+    StudentTalkTypes.SetAt(4, GetGroupText(920, u"IDS_CMB_METHOD_INITIAL_CALL", u"SMMethods"));
 
     Times.SetAt(8, CString(u"4"));
     SetStudentItemTimes(CString(u"3"), CString(u"4"), CString(u"5"), CString(u"3"));
@@ -267,11 +257,11 @@ void CChristianLifeMinistryEntry::InitialiseWeek(COleDateTime& weekDate, COleDat
 
     FirstWeekOfMonth = false;
 
-    SetItem(3, CString(), Translated(u"SMLabels", 918, u"IDS_STR_THEME_PRESENTATIONS"),
-            Translated(u"SMMethods", 1005, u"IDS_CMB_METHOD_DISC_VIDEO"), CString(u"15"));
+    SetItem(3, CString(), GetGroupText(918, u"IDS_STR_THEME_PRESENTATIONS", u"SMLabels"),
+            GetGroupText(1005, u"IDS_CMB_METHOD_DISC_VIDEO", u"SMMethods"), CString(u"15"));
     LivingItemCountIndex = 0;
-    SetItem(4, CString(), CString(), Translated(u"SMMethods", 1005, u"IDS_CMB_METHOD_DISC_VIDEO"), CString(u"15"));
-    const CString talk = Translated(u"SMMethods", 730, u"IDS_CMB_METHOD_TALK");
+    SetItem(4, CString(), CString(), GetGroupText(1005, u"IDS_CMB_METHOD_DISC_VIDEO", u"SMMethods"), CString(u"15"));
+    const CString talk = GetGroupText(730, u"IDS_CMB_METHOD_TALK", u"SMMethods");
     SetItem(5, CString(), CString(), talk, CString(u"5"));
     SetItem(6, CString(), CString(), talk, CString(u"5"));
     SetItem(7, CString(), CString(), talk, CString(u"30"));
@@ -396,7 +386,7 @@ bool CChristianLifeMinistryEntry::IsVideoMethod(const CString& method)
         {522, u"IDS_CMB_METHOD_SECOND_RETURN_VISIT_VIDEO"},
     };
     for (const VideoMethod& video : kVideoMethods) {
-        if (method == Translated(u"SMMethods", video.id, video.key))
+        if (method == GetGroupText(video.id, video.key, u"SMMethods"))
             return true;
     }
     return false;

@@ -37,15 +37,6 @@ void LoadTextList(CArchive& ar, std::vector<CString>& list)
         ar >> text;
 }
 
-CString TranslatedTalkMethod()
-{
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
-        return CString(u"<ERROR>");
-    return app->GetTranslatedString(app->GetActiveGroupLanguage(), CString(u"SMMethods"), 730,
-                                    CString(u"IDS_CMB_METHOD_TALK"));
-}
-
 // The reminder a record may carry: what the calendar pages let a user choose (minutes up to four
 // weeks, hours up to 672, days up to 28, weeks up to 4). Other units are tolerated as the pages
 // tolerate them (the calendar writer then uses one day), but nothing the signed fields cannot hold.
@@ -318,7 +309,7 @@ void CChristianLifeMinistryEntry::LoadFrom(CArchive& ar)
         Times.Add(CString(u"3"));
     if (v < 202800u) {
         if (Methods.GetSize() >= 5)
-            Methods.InsertAt(5, cad::TranslatedTalkMethod());
+            Methods.InsertAt(5, GetGroupText(730, u"IDS_CMB_METHOD_TALK", u"SMMethods"));
         if (Themes.GetSize() >= 5)
             Themes.InsertAt(5, CString());
         if (Times.GetSize() >= 5)

@@ -158,12 +158,9 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
     addItem(treasures, 1);
     addItem(treasures, 2);
 
-    CHalvornApp& app = TheApp();
-    const int language = app.GetActiveGroupLanguage();
-    const CString studyReference =
-        app.GetTranslatedString(language, CString(u"SMLabels"), 1177, CString(u"IDS_TPL_STUDY_NUMBER_REFERENCE"));
-    const CString lessonReference = app.GetTranslatedString(language, CString(u"LovePeopleLessons"), 6506,
-                                                            CString(u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE"));
+    const CString studyReference = GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE");
+    const CString lessonReference =
+        GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons");
     tinyxml2::XMLElement* classes = AddChildElement(document, week, "Classes");
     classes->SetAttribute("Count", AuxClass2 ? 3 : (AuxClass1 ? 2 : 1));
     static const char* const kClassNames[] = {"Main", "Aux1", "Aux2"};
@@ -250,7 +247,7 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
     SetText(weekend, "Date", talk.MeetingDate.Format(CString(u"%Y-%m-%d")));
     SetText(weekend, "StartTime", talk.MeetingTime.Format(CString(u"%H:%M")));
     SetText(weekend, "Title",
-            app.GetTranslatedString(language, CString(u"Google"), 494, CString(u"IDS_TPL_KVDX_OUTLOOK_WEEKEND_MEETING")));
+            GetGroupText(494, u"IDS_TPL_KVDX_OUTLOOK_WEEKEND_MEETING", u"Google"));
     weekend->SetAttribute("EventDuration", 105);
     const bool givesWay = (Memorial && IsWeekendDay(SpecialEventDate)) ||
                           (!Memorial && SpecialEvent && !CircuitVisit && !CircuitVisitGroup);

@@ -17,23 +17,6 @@ constexpr int kMaxStudentItems = 27;
 constexpr int kItemsPerBlock = 9;
 constexpr int kMaxCounsel = 51;
 
-CString DemoKindName(WORD kind)
-{
-    struct KindName
-    {
-        UINT id;
-        const char16_t* key;
-    };
-    static constexpr KindName kNames[] = {{872, u"IDS_STR_CMB_DEMO_DEMONSTRATION"},
-                                          {873, u"IDS_STR_CMB_DEMO_INTERVIEW"},
-                                          {874, u"IDS_STR_CMB_DEMO_SOLILOQUY"}};
-    if (kind >= std::size(kNames))
-        return CString();  // no such kind: the reader does not look at the description
-    const CHalvornApp& app = TheApp();
-    return app.GetTranslatedString(app.m_nProgramLanguage, CString(u"SMLabels"), kNames[kind].id,
-                                   CString(kNames[kind].key));
-}
-
 void WriteDemoItems(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos,
                     bool bWithPrefix)
 {
@@ -46,7 +29,7 @@ void WriteDemoItems(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* paren
         if (item == nullptr)
             continue;
         tinyxml2::XMLElement* demo = AddChildElement(document, items, "Demo");
-        demo->SetAttribute("Description", DemoKindName(item->Kind).ToUtf8().constData());
+        demo->SetAttribute("Description", GetDemoKindName(item->Kind).ToUtf8().constData());
         demo->SetAttribute("Count", static_cast<int>(item->ParticipantCount));
         if (bWithPrefix)
             AddTextElement(document, demo, "Prefix", item->Prefix);

@@ -12,12 +12,6 @@
 
 namespace report_xml {
 
-CString Label(UINT id, const char16_t* key, const char16_t* section)
-{
-    CHalvornApp& app = TheApp();
-    return app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(section), id, CString(key));
-}
-
 CString NoteText(CString text)
 {
     text.Replace(CString(u"\r\n"), CString(u"<br/>"));
@@ -58,8 +52,7 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
     else
     {
         song = AddIntElement(document, parent, name, number);
-        CHalvornApp& app = TheApp();
-        SetText(song, "Title", GetSongTitle(app.GetActiveGroupLanguage(), number, UseNewSongBook(weekDate), false));
+        SetText(song, "Title", GetSongTitle(TheApp().m_nGroupLanguage, number, UseNewSongBook(weekDate), false));
     }
     AddTimeAttributes(song, clock, CString(u"5"));
 }
@@ -123,15 +116,6 @@ tinyxml2::XMLElement* AddWeekendAssignments(tinyxml2::XMLDocument& document, tin
 
 void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos)
 {
-    struct KindName
-    {
-        UINT id;
-        const char16_t* key;
-    };
-    static constexpr KindName kKinds[] = {{872, u"IDS_STR_CMB_DEMO_DEMONSTRATION"},
-                                          {873, u"IDS_STR_CMB_DEMO_INTERVIEW"},
-                                          {874, u"IDS_STR_CMB_DEMO_SOLILOQUY"}};
-    const CHalvornApp& app = TheApp();
     tinyxml2::XMLElement* info = AddChildElement(document, parent, "DemoInfo");
     info->SetAttribute("ItemCount", static_cast<int>(demos.Count));
     const int count = std::min<int>(demos.Count, static_cast<int>(demos.Items.GetSize()));
@@ -142,11 +126,7 @@ void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* par
         if (item == nullptr)
             continue;
         tinyxml2::XMLElement* demo = AddChildElement(document, info, "Demo");
-        const CString kindName = item->Kind < std::size(kKinds)
-                                     ? app.GetTranslatedString(app.m_nProgramLanguage, CString(u"SMLabels"),
-                                                               kKinds[item->Kind].id, CString(kKinds[item->Kind].key))
-                                     : CString();
-        report_xml::SetText(demo, "Type", kindName);
+        report_xml::SetText(demo, "Type", GetDemoKindName(item->Kind));
         demo->SetAttribute("ParticipantCount", static_cast<int>(item->ParticipantCount));
         demo->SetAttribute("InsertNewLine", previousKind == -1 || item->Kind != previousKind);
         previousKind = item->Kind;
@@ -204,7 +184,7 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
         {
             element->SetAttribute("StudyPoint", static_cast<int>(number));
             CString reference;
-            reference.Format(report_xml::Label(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(number));
+            reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(number));
             report_xml::SetText(element, "StudyPointReference", reference);
             report_xml::SetText(element, "StudyPointDescription",
                                 GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
@@ -217,7 +197,7 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
             element->SetAttribute("StudyPoint", point);
             CString description;
             description.Format(
-                report_xml::Label(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
+                GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
                 point);
             report_xml::SetText(element, "StudyPointDescription", description);
         }
@@ -267,7 +247,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
 
     AddSong(document, meeting, "SongOpen", Songs.GetAt(0) + 1, CString(), WeekDate, clock);
     tinyxml2::XMLElement* opening = AddChildElement(document, meeting, "OpeningComments");
-    AddTextElement(document, opening, "Theme", Label(972, u"IDS_STR_MWB_OPENING_COMMENTS"));
+    AddTextElement(document, opening, "Theme", GetGroupText(972, u"IDS_STR_MWB_OPENING_COMMENTS"));
     const bool shortOpening = WeekDate >= COleDateTime(2020, 1, 6, 0, 0, 0);
     AddTimeChild(document, opening, "Time", CString(shortOpening ? u"1" : u"3"), clock);
     AddTextElement(document, meeting, "ReviewQuestion", ReviewQuestion);
@@ -386,7 +366,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
                                       : 0;
     auto writeClosingComments = [&](int minutes) {
         tinyxml2::XMLElement* closing = AddChildElement(document, meeting, "ClosingComments");
-        AddTextElement(document, closing, "Theme", Label(982, u"IDS_STR_MWB_CLOSING_COMMENTS"));
+        AddTextElement(document, closing, "Theme", GetGroupText(982, u"IDS_STR_MWB_CLOSING_COMMENTS"));
         AddTimeChild(document, closing, "Time", DecimalText(minutes), clock);
     };
     if (CircuitVisit && !CircuitVisitGroup)

@@ -38,11 +38,7 @@ std::vector<int> ClassOrder(bool auxClass1, bool auxClass2)
 
 CString LessonTitle(int lesson)
 {
-    CHalvornApp& app = TheApp();
-    CString key;
-    key.Format(CString(u"IDS_STR_LOVE_PEOPLE_LESSON%d"), lesson);
-    return app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(u"LovePeopleLessons"),
-                                   static_cast<UINT>(6507 + lesson), key);
+    return GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, static_cast<WORD>(lesson), false);
 }
 
 }  // namespace sectioned_xml
@@ -143,7 +139,7 @@ void CChristianLifeMinistryEntry::WriteSectionedScheduleXml(int nPreviewMode, ti
         AddMarkedName(document, meeting, "PrayerOpen", Prayers.GetAt(0), names);
 
         tinyxml2::XMLElement* opening = AddChildElement(document, meeting, "OpeningComments");
-        AddTextElement(document, opening, "Theme", Label(972, u"IDS_STR_MWB_OPENING_COMMENTS"));
+        AddTextElement(document, opening, "Theme", GetGroupText(972, u"IDS_STR_MWB_OPENING_COMMENTS"));
         if (WeekDate < sectioned_xml::kShortOpeningFrom)
             AddTimeChild(document, opening, "Time", CString(u"3"), clock, true);
         else
@@ -190,7 +186,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
         const int number = Lessons.GetAt(0);
         material->SetAttribute("StudyPoint", number);
         CString reference;
-        reference.Format(Label(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), number);
+        reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), number);
         SetText(material, "StudyPointReference", reference);
     }
     AddTimeChild(document, reading, "Time", Times.GetAt(8), clock, true);
@@ -259,14 +255,14 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
                 material->SetAttribute("Brochure", "lmd");
                 material->SetAttribute("Lesson", lesson);
                 material->SetAttribute("StudyPoint", point);
-                reference.Format(Label(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
+                reference.Format(GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
                                  point);
             }
             else
             {
                 material->SetAttribute("Brochure", "th");
                 material->SetAttribute("StudyPoint", static_cast<int>(lessonWord));
-                reference.Format(Label(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(lessonWord));
+                reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(lessonWord));
             }
             SetText(material, "StudyPointReference", reference);
         }
@@ -345,7 +341,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     const bool addTreasuresRest = GetAddTimeToConcludingComments() != 0;
     auto writeClosingComments = [&](int minutes, bool orLess) {
         tinyxml2::XMLElement* closing = AddChildElement(document, section, "ClosingComments");
-        AddTextElement(document, closing, "Theme", Label(4042, u"IDS_STR_S140_CLOSING_COMMENTS"));
+        AddTextElement(document, closing, "Theme", GetGroupText(4042, u"IDS_STR_S140_CLOSING_COMMENTS"));
         AddTimeChild(document, closing, "Time", DecimalText(minutes), clock, orLess);
     };
     if (CircuitVisit && !CircuitVisitGroup)

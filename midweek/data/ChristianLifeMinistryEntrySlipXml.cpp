@@ -21,12 +21,6 @@ CString DefaultCounselText(WORD number, int scheme)
 
 SlipCounselFormatter g_counselFormatter = nullptr;
 
-CString GroupLabel(UINT id, const char16_t* key, const char16_t* section)
-{
-    CHalvornApp& app = TheApp();
-    return app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(section), id, CString(key));
-}
-
 // 2 initial call, 3 return visit, 6 Bible study, 7 talk, 0 anything else.
 int AssignmentKind(const CString& assignment)
 {
@@ -43,7 +37,7 @@ int AssignmentKind(const CString& assignment)
                                           {730, u"IDS_CMB_METHOD_TALK", 7}};
     for (const Method& method : kMethods)
     {
-        if (GroupLabel(method.id, method.key, u"SMMethods") == assignment)
+        if (GetGroupText(method.id, method.key, u"SMMethods") == assignment)
             return method.kind;
     }
     return 0;
@@ -64,7 +58,6 @@ void CChristianLifeMinistryEntry::WriteSlipsXml(tinyxml2::XMLDocument& document,
                                                 bool bIncludeStudents, bool bIncludePrayerOpen,
                                                 bool bIncludePrayerClose, bool bIncludeReader) const
 {
-    using slip_xml::GroupLabel;
     auto selected = [selection](int nClass, int slot) {
         const std::size_t flag = static_cast<std::size_t>(nClass * 5 + slot);
         return selection == nullptr || (flag < selection->size() && (*selection)[flag]);
@@ -73,7 +66,7 @@ void CChristianLifeMinistryEntry::WriteSlipsXml(tinyxml2::XMLDocument& document,
 
     if (bIncludeStudents)
     {
-        const CString bibleReading = GroupLabel(978, u"IDS_STR_MWB_BIBLE_READING", u"SMLabels");
+        const CString bibleReading = GetGroupText(978, u"IDS_STR_MWB_BIBLE_READING", u"SMLabels");
         for (int c = 0; c < ClassCount; ++c)
         {
             if (!classInUse[c] || !selected(c, 0))
@@ -111,7 +104,7 @@ void CChristianLifeMinistryEntry::WriteSlipsXml(tinyxml2::XMLDocument& document,
     auto writeSingle = [&](bool include, const CString& name, UINT id, const char16_t* key) {
         if (!include || name.IsEmpty())
             return;
-        WriteStudentSlipXml(document, root, page, date, 0, GroupLabel(id, key, u"SMLabels"), name, CString(), 0, 0,
+        WriteStudentSlipXml(document, root, page, date, 0, GetGroupText(id, key, u"SMLabels"), name, CString(), 0, 0,
                             1, nSlipCount, nSlipsPerPage, 1, -1);
     };
     writeSingle(bIncludePrayerOpen, Prayers.GetAt(0), 5054, u"IDS_STR_PRAYER_OPEN");

@@ -2,6 +2,11 @@
 
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exceptions.h"
+#include "services/HalvornApp.h"
+#include "services/Labels.h"
+#include "services/Languages.h"
+
+#include <iterator>
 
 IMPLEMENT_SERIAL(CDemoItem, CObject, 1)
 IMPLEMENT_SERIAL(CDemoInfo, CObject, 1)
@@ -136,4 +141,26 @@ void CDemoInfo::Serialize(CArchive& ar)
         throw;
     }
     ar.SetAllowObjectReferences(allowReferences);
+}
+
+CString GetDemoKindName(WORD kind)
+{
+    struct KindName
+    {
+        UINT id;
+        const char16_t* key;
+    };
+    static constexpr KindName kKinds[] = {{872, u"IDS_STR_CMB_DEMO_DEMONSTRATION"},
+                                          {873, u"IDS_STR_CMB_DEMO_INTERVIEW"},
+                                          {874, u"IDS_STR_CMB_DEMO_SOLILOQUY"}};
+    if (kind >= std::size(kKinds))
+        return CString();
+    const CHalvornApp* app = AfxGetHalvornApp();
+    const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
+    if (IsValidLanguageId(language) && IsLabelsFileLanguage(language))
+        return GetLabelText(u"SMLabels", kKinds[kind].key, LABEL_ERROR_TEXT);
+    CString text;
+    if (!text.LoadString(kKinds[kind].id))
+        return CString(LABEL_ERROR_TEXT);
+    return text;
 }

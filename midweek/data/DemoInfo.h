@@ -61,3 +61,7 @@ public:
     WORD Count = 0;
     CObArray Items;
 };
+
+// The name of a kind in the program language, as both XML forms of a week show it: the "SMLabels"
+// label of a program language kept as a labels file, else strings 872-874. Empty for an unknown kind.
+CString GetDemoKindName(WORD kind);

@@ -41,12 +41,8 @@ void AddDateAttributes(tinyxml2::XMLElement* element, const COleDateTime& date)
 
 CString FormatMinutes(const CString& minutes, bool bOrLess)
 {
-    CHalvornApp& app = TheApp();
     const CString label =
-        bOrLess ? app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(u"SMLabels"), 4041,
-                                          CString(u"IDS_STR_S140_MIN_OR_LESS"))
-                : app.GetTranslatedString(app.GetActiveGroupLanguage(), CString(u"SMLabels"), 981,
-                                          CString(u"IDS_TPL_MWB_MIN"));
+        bOrLess ? GetGroupText(4041, u"IDS_STR_S140_MIN_OR_LESS") : GetGroupText(981, u"IDS_TPL_MWB_MIN");
     CString text;
     text.Format(label, minutes);
     return text;

@@ -12,8 +12,6 @@ struct PublicTalkInfo;
 
 namespace report_xml {
 
-// A label of the group language (section "SMLabels" unless given).
-CString Label(UINT id, const char16_t* key, const char16_t* section = u"SMLabels");
 // Carriage-return and line-feed pairs as "<br/>".
 CString NoteText(CString text);
 CString DecimalText(int value);

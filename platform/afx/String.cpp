@@ -875,7 +875,12 @@ int CString::CompareNoCase(const CString& other) const
 int CString::Collate(const CString& other) const { return CollateTexts(m_str, other.m_str, false); }
 int CString::CollateNoCase(const CString& other) const { return CollateTexts(m_str, other.m_str, true); }
 
-BOOL CString::LoadString(UINT id) { return LoadString(AfxGetResourceStrings(), id); }
+BOOL CString::LoadString(UINT id)
+{
+    // A pack that lacks a string (or an older pack) leaves that text in English rather than empty.
+    const CStringTable* active = AfxGetResourceStrings();
+    return LoadString(active, id) || (active != &CStringTable::BuiltIn() && LoadString(&CStringTable::BuiltIn(), id));
+}
 
 BOOL CString::LoadString(const CStringTable* module, UINT id)
 {

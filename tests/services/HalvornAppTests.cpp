@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -278,9 +279,20 @@ TEST_F(HalvornAppTest, WithoutACountTheDefaultIsRead)
     EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"dflt"));
     App().WriteProfileInt(u"Notes", u"TCount", 0);
     EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString());
-    // A damaged count does not make the reader walk two billion missing pieces.
+    App().WriteProfileInt(u"Notes", u"TCount", -5);
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString());
+}
+
+TEST_F(HalvornAppTest, MissingPiecesReadAsEmptyAndADamagedCountGivesTheDefault)
+{
+    App().WriteProfileString(u"Notes", u"T0", u"x");
+    App().WriteProfileString(u"Notes", u"T2", u"z");
+    App().WriteProfileInt(u"Notes", u"TCount", 3);
+    CString back;
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"xz"));
+    // More pieces than the longest text needs: damaged, and never walked.
     App().WriteProfileInt(u"Notes", u"TCount", 0x7FFFFFFF);
-    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"orphan"));
+    EXPECT_EQ(App().ReadProfileStringList(back, u"Notes", u"T", u"dflt"), CString(u"dflt"));
 }
 
 TEST_F(HalvornAppTest, SurrogatePairsAreNotCutAtAPieceBoundary)
@@ -341,3 +353,23 @@ TEST_F(HalvornAppTest, ScheduleTypeSectionIgnoresATranslatedFormat)
 }
 
 }  // namespace
+
+TEST_F(HalvornAppTest, QtTextsFollowTheProgramLanguage)
+{
+    const QString english = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    App().LoadLanguageResources(1);  // German
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    App().LoadLanguageResources(LANGUAGE_ENGLISH);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), english);
+}
+
+TEST_F(HalvornAppTest, StringsAPackLacksStayEnglish)
+{
+    App().InitLanguageTables();
+    App().LoadLanguageResources(1);  // the German pack of the fixture holds a few strings only
+    CString text;
+    EXPECT_TRUE(text.LoadString(855));
+    EXPECT_EQ(text, CString(u"Leiter"));
+    EXPECT_TRUE(text.LoadString(754));
+    EXPECT_EQ(text, CString(u"Creating Working Data Folder"));
+}

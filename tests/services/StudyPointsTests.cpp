@@ -1,6 +1,8 @@
 #include "services/StudyPoints.h"
 
 #include "platform/afx/StringTable.h"
+#include "services/DataFolders.h"
+#include "services/Languages.h"
 
 #include "ServicesTestSupport.h"
 
@@ -18,27 +20,58 @@ TEST(StudyPointTitles, SongsFromResourcesOrLabels)
     ServicesTestEnvironment env;
     CHalvornApp& app = env.App();
 
-    EXPECT_EQ(GetSongTitle(0, 1, false, false), CString(u"Jehovah’s Attributes"));
-    EXPECT_EQ(GetSongTitle(0, 1, false, true), CString(u"001 - Jehovah’s Attributes"));
-    // No such strings.
-    EXPECT_EQ(GetSongTitle(0, 0, false, false), CString(u"<ERROR>"));
-    EXPECT_EQ(GetSongTitle(0, 200, false, false), CString(u"<ERROR>"));
-    EXPECT_EQ(GetSongTitle(99, 1, false, false), CString(u"Jehovah’s Attributes"));  // unknown id: resources
+    // No titles ship: the number stands alone.
+    EXPECT_EQ(GetSongTitle(0, 1, false, false), CString());
+    EXPECT_EQ(GetSongTitle(0, 1, false, true), CString(u"001"));
+    EXPECT_EQ(GetSongTitle(0, 0, false, true), CString(u"000"));
+    EXPECT_EQ(GetSongTitle(0, 200, false, false), CString());
 
-    // The group's pack is the source for a language with resources.
+    // The group's pack is the source for a language with resources (1499 + n, 6000 + n).
     CStringTable pack;
     pack.SetAt(6005, QStringLiteral("Die Schöpfung"));
+    pack.SetAt(1502, QStringLiteral("Lied drei"));
     app.m_hGroupResources = &pack;
     EXPECT_EQ(GetSongTitle(kStudyGerman, 5, true, true), CString(u"005 - Die Schöpfung"));
-    EXPECT_EQ(GetSongTitle(kStudyGerman, 6, true, false), CString(u"<ERROR>"));
+    EXPECT_EQ(GetSongTitle(kStudyGerman, 3, false, false), CString(u"Lied drei"));
+    EXPECT_EQ(GetSongTitle(kStudyGerman, 6, true, false), CString());
+    EXPECT_EQ(GetSongTitle(99, 3, false, false), CString(u"Lied drei"));  // unknown id: resources
+
+    // The user's titles fill what the source lacks, and only that.
+    app.m_mapGroupTitles[u"NewJoyfulSongTitles"][u"SongTitle6"] = u"Eigener Titel";
+    app.m_mapGroupTitles[u"NewJoyfulSongTitles"][u"SongTitle5"] = u"not used";
+    EXPECT_EQ(GetSongTitle(kStudyGerman, 6, true, true), CString(u"006 - Eigener Titel"));
+    EXPECT_EQ(GetSongTitle(kStudyGerman, 5, true, false), CString(u"Die Schöpfung"));
     app.m_hGroupResources = nullptr;
+    app.m_mapGroupTitles.clear();
 
     // Labels-file languages read the group labels.
     app.m_mapGroupLabels[u"NewJoyfulSongTitles"][u"SongTitle5"] = u"Kreyasyon";
     app.m_mapGroupLabels[u"NewSongTitles"][u"SongTitle5"] = u"Ansyen";
     EXPECT_EQ(GetSongTitle(kStudyHaitianCreole, 5, true, true), CString(u"005 - Kreyasyon"));
     EXPECT_EQ(GetSongTitle(kStudyHaitianCreole, 5, false, false), CString(u"Ansyen"));
-    EXPECT_EQ(GetSongTitle(kStudyHaitianCreole, 6, false, true), CString(u"006 - <ERROR>"));
+    EXPECT_EQ(GetSongTitle(kStudyHaitianCreole, 6, false, true), CString(u"006"));
+    app.m_mapGroupTitles[u"NewSongTitles"][u"SongTitle6"] = u"Pwòp tit";
+    EXPECT_EQ(GetSongTitle(kStudyHaitianCreole, 6, false, true), CString(u"006 - Pwòp tit"));
+}
+
+TEST(StudyPointTitles, UserTitlesFileOfTheLanguageIsRead)
+{
+    ServicesTestEnvironment env;
+    CHalvornApp& app = env.App();
+    EXPECT_EQ(app.GetUserTitlesPath(0), GetAppDataFolder() + u"Halvorn_Titles_ENG.INI");
+    ASSERT_TRUE(QDir().mkpath(GetAppDataFolder().ToQString()));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+        app.GetUserTitlesPath(0).ToQString(),
+        "\xEF\xBB\xBF[NewSongTitles]\r\nSongTitle1=Jehovah\xE2\x80\x99s Attributes\r\n"
+        "[StudyPoints2019]\r\nIDS_STR_NEW_STUDY_POINT_01=Effective Introduction\r\n"
+        "[StudyPoints]\r\nIDS_STR_STUDY_POINT_01=Accurate Reading\r\n"));
+    app.InitLanguageTables();
+    app.LoadLanguageResources(LANGUAGE_ENGLISH);
+    app.LoadActiveGroupLanguage();
+    EXPECT_EQ(GetSongTitle(0, 1, false, true), CString(u"001 - Jehovah’s Attributes"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 1, true), CString(u"1 - Effective Introduction"));
+    EXPECT_EQ(GetFirstStudyPointTitle(false), CString(u"Accurate Reading"));
+    EXPECT_EQ(GetFirstStudyPointTitle(true), CString(u"Effective Introduction"));
 }
 
 TEST(StudyPointTitles, StudyPointsAndLessons)
@@ -47,27 +80,32 @@ TEST(StudyPointTitles, StudyPointsAndLessons)
     CHalvornApp& app = env.App();
 
     EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 0, true), CString());
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 1, true), CString(u"1 - Effective Introduction"));
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 1, false), CString(u"Interest in Others"));
-    // The lesson's string comes from the low byte; the number shown is the one passed.
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 0x0101, true), CString(u"257 - Interest in Others"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 1, true), CString(u"1"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 1, false), CString());
     EXPECT_EQ(GetStudyPointOrLessonTitle(2, 1, false), CString(u"<ERROR>"));
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 99, false), CString(u"<ERROR>"));
+    EXPECT_EQ(GetFirstStudyPointTitle(true), CString());
 
-    EXPECT_EQ(GetFirstStudyPointTitle(true), CString(u"Effective Introduction"));
-    EXPECT_EQ(GetFirstStudyPointTitle(false), CString(u"Accurate Reading"));
+    CStringTable pack;
+    pack.SetAt(6508, QStringLiteral("Interesse"));
+    pack.SetAt(6203, QStringLiteral("Punkt 3"));
+    app.m_hGroupResources = &pack;
+    // The lesson's string comes from the low byte; the number shown is the one passed.
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 0x0101, true), CString(u"257 - Interesse"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 3, false), CString(u"Punkt 3"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 99, false), CString());
+    app.m_hGroupResources = nullptr;
 
     app.m_nGroupLanguage = kStudyHaitianCreole;
     app.m_mapGroupLabels[u"StudyPoints2019"][u"IDS_STR_NEW_STUDY_POINT_03"] = u"Pwen 3";
     app.m_mapGroupLabels[u"LovePeopleLessons"][u"IDS_STR_LOVE_PEOPLE_LESSON12"] = u"Leson 12";
     EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 3, true), CString(u"3 - Pwen 3"));
     EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 12, false), CString(u"Leson 12"));
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 13, false), CString(u"<ERROR>"));
+    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 13, true), CString(u"13"));
 
     app.m_nProgramLanguage = kStudyHaitianCreole;
     app.m_mapProgramLabels[u"StudyPoints"][u"IDS_STR_STUDY_POINT_01"] = u"Lekti";
     EXPECT_EQ(GetFirstStudyPointTitle(false), CString(u"Lekti"));
-    EXPECT_EQ(GetFirstStudyPointTitle(true), CString(u"<ERROR>"));
+    EXPECT_EQ(GetFirstStudyPointTitle(true), CString());
 }
 
 TEST(StudyPointSlips, NewestFolderWithTheImage)

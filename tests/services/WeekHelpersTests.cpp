@@ -207,10 +207,12 @@ TEST(WeekSongBooks, ComboItems)
     GetSongComboItems(true, 0, true, items);
     ASSERT_EQ(items.GetSize(), 162);
     EXPECT_TRUE(items[0].IsEmpty());
-    EXPECT_TRUE(items[1].Left(6) == CString(u"001 - "));
+    EXPECT_EQ(items[1], CString(u"001"));
+    TheApp().m_mapGroupTitles[u"NewSongTitles"][u"SongTitle1"] = u"Jehovah’s Attributes";
     GetSongComboItems(false, 0, false, items);
     ASSERT_EQ(items.GetSize(), 154);
     EXPECT_EQ(items[0], CString(u"001 - Jehovah’s Attributes"));
+    EXPECT_EQ(items[153], CString(u"154"));
 }
 
 class PurgeHistoryTest : public ::testing::Test

@@ -42,7 +42,7 @@ TEST_F(SongCombosTest, NewerSongbookWithEmptyItemInEveryCombo)
         EXPECT_TRUE(combo->itemText(0).isEmpty());
         EXPECT_EQ(CString(combo->itemText(1)), GetSongTitle(0, 1, true, true));
         EXPECT_EQ(CString(combo->itemText(161)), GetSongTitle(0, 161, true, true));
-        EXPECT_TRUE(combo->itemText(161).startsWith(QStringLiteral("161 - ")));
+        EXPECT_EQ(combo->itemText(161), QStringLiteral("161"));  // no title: the number alone
         EXPECT_FALSE(combo->itemData(1).isValid());
     }
 }
@@ -52,8 +52,8 @@ TEST_F(SongCombosTest, OlderSongbookWithoutEmptyItemAndAbsentCombos)
     Preload(m_middle, 3, 1);
     FillSongCombos(false, 0, nullptr, &m_middle, nullptr, false);
     ASSERT_EQ(m_middle.count(), 154);
-    EXPECT_EQ(m_middle.itemText(0), QStringLiteral(u"001 - Jehovah’s Attributes"));
-    EXPECT_TRUE(m_middle.itemText(153).startsWith(QStringLiteral("154 - ")));
+    EXPECT_EQ(m_middle.itemText(0), QStringLiteral("001"));
+    EXPECT_EQ(m_middle.itemText(153), QStringLiteral("154"));
     EXPECT_EQ(m_opening.count(), 0);
     EXPECT_EQ(m_closing.count(), 0);
     FillSongCombos(false, 0, nullptr, nullptr, nullptr, true);  // nothing to fill: no effect
@@ -67,7 +67,7 @@ TEST_F(SongCombosTest, EachComboGetsItsOwnSelectionIndexBack)
     // The older songbook without the empty item has 154 entries: index 160 no longer exists.
     FillSongCombos(false, 0, &m_opening, &m_middle, &m_closing, false);
     EXPECT_EQ(m_opening.currentIndex(), 5);
-    EXPECT_EQ(m_opening.currentText(), QStringLiteral("006 - ") + GetSongTitle(0, 6, false, false).ToQString());
+    EXPECT_EQ(m_opening.currentText(), GetSongTitle(0, 6, false, true).ToQString());
     // A list with nothing selected stays so (a Qt combo would otherwise pick its first item).
     EXPECT_EQ(m_middle.currentIndex(), -1);
     EXPECT_EQ(m_closing.currentIndex(), -1);
@@ -99,7 +99,7 @@ TEST_F(SongCombosTest, LabelsFileLanguageTakesItsSongCount)
     FillSongCombos(true, 15, &m_opening, nullptr, nullptr, false);
     ASSERT_EQ(m_opening.count(), 3);
     EXPECT_EQ(m_opening.itemText(1), QStringLiteral("002 - Zwei"));
-    EXPECT_EQ(m_opening.itemText(2), QStringLiteral("003 - <ERROR>"));
+    EXPECT_EQ(m_opening.itemText(2), QStringLiteral("003"));
 
     // A count of 0 leaves only the empty item; the remembered index still comes back.
     m_env.App().m_mapGroupLabels[CString(u"NewJoyfulSongTitles")][CString(u"NumberSongs")] = CString(u"0");

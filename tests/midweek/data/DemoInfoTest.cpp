@@ -1,8 +1,14 @@
 #include "ArchiveTestSupport.h"
 #include "WeekRecordBytes.h"
+#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/DemoInfo.h"
+#include "midweek/data/ReportXmlDetail.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 using week_archive_test::LoadBytes;
 using week_archive_test::StoreBytes;
@@ -185,5 +191,51 @@ TEST(DemoInfo, RefusesForeignClassesAndSharedItems)
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
         }
+    }
+}
+
+// Both XML forms name a demonstration's kind in the program language, whatever the group's language.
+TEST(DemoInfo, KindNamesComeFromTheProgramLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        int programLanguage;
+        int groupLanguage;  // LANGUAGE_ENGLISH or a labels-file language
+        const char16_t* expected;
+    };
+    constexpr int kHaitianCreole = 16;  // kept as a labels file
+    constexpr int kGerman = 1;          // has a resource pack
+    const Case cases[] = {
+        {"labels-file program, English group", kHaitianCreole, LANGUAGE_ENGLISH, u"Entèvyou"},
+        {"pack program, English group", kGerman, LANGUAGE_ENGLISH, u"Gespräch"},
+        {"English program, labels-file group", LANGUAGE_ENGLISH, kHaitianCreole, u"Interview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServicesTestEnvironment env(ServicesTestEnvironment::Fixture("language-files"));
+        CHalvornApp& app = env.App();
+        app.InitLanguageTables();
+        app.LoadLanguageResources(c.programLanguage);
+        app.LoadLanguageLabels(app.m_mapProgramLabels, c.programLanguage, false);
+        SetForeignGroupLanguage(GetLanguageGroupCommand(c.groupLanguage));
+        ASSERT_EQ(app.LoadActiveGroupLanguage(), c.groupLanguage);
+
+        CDemoInfo demos;
+        demos.CreateItems();
+        demos.Count = 1;
+        demos.GetItem(0)->Kind = 1;
+        demos.GetItem(0)->ParticipantCount = 1;
+        tinyxml2::XMLDocument document;
+        tinyxml2::XMLElement* root = document.NewElement("Root");
+        document.InsertEndChild(root);
+        WriteDemoInfoXml(document, root, demos);
+        history_xml::WriteDemoItems(document, root, demos);
+        const CString expected(c.expected);
+        EXPECT_EQ(CString::FromUtf8(root->FirstChildElement("DemoInfo")->FirstChildElement("Demo")->Attribute("Type")),
+                  expected);
+        EXPECT_EQ(CString::FromUtf8(
+                      root->FirstChildElement("DemoItems")->FirstChildElement("Demo")->Attribute("Description")),
+                  expected);
     }
 }

@@ -19,8 +19,6 @@ namespace report_golden_weeks {
 
 using namespace week_xml_test;
 
-const COleDateTime kGoldenWeek = kReportWeekDate;
-
 CString U8(const char* text)
 {
     return CString::FromUtf8(text);
@@ -37,24 +35,15 @@ std::string WriteReport(CChristianLifeMinistryEntry& week)
     return Normalized(document);
 }
 
-// The golden file with its song and study-point markers filled from the active group language.
-std::string GoldenWithMarkers(const char* file)
+std::string Golden(const char* file)
 {
-    std::string golden = ReadFixture(file);
-    const int language = TheApp().GetActiveGroupLanguage();
-    const bool newBook = UseNewSongBook(kGoldenWeek);
-    for (int song : {10, 94, 151, 20, 30})
-        ReplaceMarker(golden, "@SONG" + std::to_string(song) + "@",
-                      GetSongTitle(language, song, newBook, false).ToStdString());
-    for (int point : {1, 5, 12})
-        ReplaceMarker(golden, "@SP" + std::to_string(point) + "@",
-                      GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, static_cast<WORD>(point), false).ToStdString());
-    return Normalized(golden);
+    return Normalized(ReadFixture(file));
 }
 
 TEST(ReportXmlGoldenWeeks, MemorialOnAWeekdayKeepsTheProgrammeWithOneLivingItem)
 {
     ServicesTestEnvironment env;
+    InstallReportTitles(env.App());
     CChristianLifeMinistryEntry week(true);
     FillReportWeek(week);
     SpecialEventInfo memorial;
@@ -68,17 +57,18 @@ TEST(ReportXmlGoldenWeeks, MemorialOnAWeekdayKeepsTheProgrammeWithOneLivingItem)
     week.ApplySpecialEvent(memorial);
     ASSERT_TRUE(week.Memorial);
 
-    EXPECT_EQ(WriteReport(week), GoldenWithMarkers("week-xml-report/memorial-week.xml"));
+    EXPECT_EQ(WriteReport(week), Golden("week-xml-report/memorial-week.xml"));
 }
 
 TEST(ReportXmlGoldenWeeks, WeekWithoutMeetingOnlyRaisesTheFlag)
 {
     ServicesTestEnvironment env;
+    InstallReportTitles(env.App());
     CChristianLifeMinistryEntry week(true);
     FillReportWeek(week);
     week.NoMeeting = true;
 
-    EXPECT_EQ(WriteReport(week), GoldenWithMarkers("week-xml-report/no-meeting-week.xml"));
+    EXPECT_EQ(WriteReport(week), Golden("week-xml-report/no-meeting-week.xml"));
 }
 
 TEST(ReportXmlGoldenWeeks, ArabicGroupOfAnEnglishProgram)

@@ -25,22 +25,10 @@ CString U8(const char* text)
     return CString::FromUtf8(text);
 }
 
-// Fills the language-dependent markers of a report golden file.
+// A report golden file with its away-talk date in this machine's date form.
 std::string ReportGolden(const char* file)
 {
     std::string golden = ReadFixture(file);
-    CHalvornApp& app = TheApp();
-    const int language = app.GetActiveGroupLanguage();
-    const bool newBook = UseNewSongBook(kReportWeek);
-    for (int song : {10, 94, 151, 20, 30})
-        ReplaceMarker(golden, "@SONG" + std::to_string(song) + "@",
-                      GetSongTitle(language, song, newBook, false).ToStdString());
-    for (int point : {1, 5, 12})
-        ReplaceMarker(golden, "@SP" + std::to_string(point) + "@",
-                      GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, static_cast<WORD>(point), false).ToStdString());
-    ReplaceMarker(golden, "@LESSON7@",
-                  app.GetTranslatedString(language, U8("LovePeopleLessons"), 6514, U8("IDS_STR_LOVE_PEOPLE_LESSON7"))
-                      .ToStdString());
     ReplaceMarker(golden, "@AWAYDATE@", COleDateTime(2025, 1, 12, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToStdString());
     return golden;
 }
@@ -62,7 +50,11 @@ public:
 class ReportXmlTest : public ::testing::Test
 {
 protected:
-    ReportXmlTest() : week(true) { FillReportWeek(week); }
+    ReportXmlTest() : week(true)
+    {
+        InstallReportTitles(env.App());
+        FillReportWeek(week);
+    }
 
     const tinyxml2::XMLElement* Write(int previewMode = 0)
     {
@@ -144,15 +136,7 @@ private:
 TEST_F(ReportXmlTest, WriterProducesTheGoldenWeek)
 {
     Write();
-    std::string golden = ReadFixture("week-xml-report/normal-week.xml");
-    const int language = TheApp().GetActiveGroupLanguage();
-    const bool newBook = UseNewSongBook(kReportWeek);
-    for (int song : {10, 94, 151, 20, 30})
-        ReplaceMarker(golden, "@SONG" + std::to_string(song) + "@",
-                      GetSongTitle(language, song, newBook, false).ToStdString());
-    for (int point : {1, 5, 12})
-        ReplaceMarker(golden, "@SP" + std::to_string(point) + "@",
-                      GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, static_cast<WORD>(point), false).ToStdString());
+    const std::string golden = ReadFixture("week-xml-report/normal-week.xml");
     EXPECT_EQ(Normalized(document), Normalized(golden));
 }
 

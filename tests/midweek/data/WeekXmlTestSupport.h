@@ -2,6 +2,7 @@
 // Shared pieces of the week XML tests: golden files are compared after a parse and a compact print
 // on both sides, so that indentation and <a></a> against <a/> do not matter.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "services/HalvornApp.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -73,6 +74,23 @@ inline void InitialiseTestWeek(CChristianLifeMinistryEntry& week, const COleDate
     COleDateTime midweek(1899, 12, 30, 19, 0, 0);
     COleDateTime weekend(1899, 12, 30, 10, 0, 0);
     week.InitialiseWeek(weekDate, midweek, weekend, true);
+}
+
+// The titles the report golden files expect: no titles ship, so the tests give the group its own.
+// The older songbook's titles differ, so that a week taking the wrong book fails.
+inline void InstallReportTitles(CHalvornApp& app)
+{
+    for (int song : {10, 20, 30, 94, 151}) {
+        const CString key = CString::FromUtf8(("SongTitle" + std::to_string(song)).c_str());
+        app.m_mapGroupTitles[u"NewJoyfulSongTitles"][key] = CString::FromUtf8(("Joyful song " + std::to_string(song)).c_str());
+        app.m_mapGroupTitles[u"NewSongTitles"][key] = CString::FromUtf8(("Older song " + std::to_string(song)).c_str());
+    }
+    for (int point : {1, 5, 12}) {
+        CString key;
+        key.Format(u"IDS_STR_NEW_STUDY_POINT_%02d", point);
+        app.m_mapGroupTitles[u"StudyPoints2019"][key] = CString::FromUtf8(("Study point " + std::to_string(point)).c_str());
+    }
+    app.m_mapGroupTitles[u"LovePeopleLessons"][u"IDS_STR_LOVE_PEOPLE_LESSON7"] = u"Lesson 7";
 }
 
 // The ordinary week of the report golden files (Monday 6 January 2025), filled in every field.

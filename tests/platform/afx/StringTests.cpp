@@ -304,7 +304,7 @@ TEST(CStringTest, OperatorsAndOrdering)
     EXPECT_EQ(CString(u'-', 3), CString(u"---"));
 }
 
-TEST(CStringTableTest, ReadsPacksAndFallsBackToNothing)
+TEST(CStringTableTest, ReadsPacksAndFallsBackToEnglish)
 {
     CStringTable pack;
     pack.LoadFromText(QStringLiteral("# comment\n100\tHallo\\tWelt\\n\r\nbad line\n101\tC:\\\\Daten\n\n"));
@@ -317,11 +317,17 @@ TEST(CStringTableTest, ReadsPacksAndFallsBackToNothing)
     EXPECT_FALSE(s.LoadString(&pack, 102));
     EXPECT_EQ(s, CString(u"C:\\Daten"));  // unchanged on failure
 
-    // The built-in table answers until a pack is made active.
+    // The built-in table answers until a pack is made active, and then for what the pack lacks.
     EXPECT_TRUE(s.LoadString(57344));
     EXPECT_EQ(s, CString(u"Halvorn"));
     AfxSetResourceStrings(&pack);
-    EXPECT_FALSE(s.LoadString(57344));
+    pack.SetAt(855, QStringLiteral("Leiter"));
+    EXPECT_TRUE(s.LoadString(855));
+    EXPECT_EQ(s, CString(u"Leiter"));
+    s.Empty();
+    EXPECT_TRUE(s.LoadString(57344));
+    EXPECT_EQ(s, CString(u"Halvorn"));
+    EXPECT_FALSE(s.LoadString(99999));
     EXPECT_TRUE(s.LoadString(100));
     AfxSetResourceStrings(nullptr);
     EXPECT_TRUE(s.LoadString(57344));

@@ -1,0 +1,26 @@
+# Fails when a source of a core target includes a header of Qt's Gui, Widgets, WebEngine or other
+# window modules. Variables: SOURCES_FILE (one path a line), QT_INCLUDE_ROOT, STAMP.
+set(window_modules QtGui QtWidgets QtWebEngineCore QtWebEngineWidgets QtWebEngineQuick QtPrintSupport
+    QtOpenGL QtOpenGLWidgets QtQuick QtQuickWidgets QtSvg QtSvgWidgets Qsci)
+file(STRINGS "${SOURCES_FILE}" sources)
+set(failures "")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+        set(bad FALSE)
+        foreach(module IN LISTS window_modules)
+            if(header STREQUAL module OR header MATCHES "^${module}/"
+               OR EXISTS "${QT_INCLUDE_ROOT}/${module}/${header}")
+                set(bad TRUE)
+            endif()
+        endforeach()
+        if(bad)
+            string(APPEND failures "\n  ${source}: #include <${header}>")
+        endif()
+    endforeach()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "core sources must not include window headers:${failures}")
+endif()
+file(TOUCH "${STAMP}")
