@@ -4,6 +4,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/GridCtrl.h"
 #include "ui/InPlaceDT.h"
+#include "ui/MyMonthCalCtrl.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +341,54 @@ TEST_F(GridTest, FixedPanesCoverTheHeadersAndTheCursorStaysOutOfThem)
     EXPECT_EQ(Model().GetMergedRange(6, 1), (CCellRange{6, 1, 7, 1}));
     Model().DeleteRow(6);
     EXPECT_EQ(Model().GetMergedRange(6, 1), (CCellRange{6, 1, 6, 1})) << "a merge shrunk to one cell is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots of the grid, the calendar and a combo in both looks, for a person to look at.
+TEST(UiLooks, GridAndCalendarScreenshotsInBothLooks)
+{
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        QWidget window;
+        DarkModeTools::ApplyLookToWindow(&window, dark);
+        window.resize(560, 260);
+        auto* grid = new CGridCtrl(&window);
+        grid->setGeometry(5, 5, 300, 250);
+        grid->SetColumnCount(5);
+        grid->SetRowCount(9);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        const char* heads[] = {"Week", "Attendant", "Sound", "Date", "Done"};
+        for (int c = 0; c < 5; ++c) {
+            grid->SetItemText(0, c, CString(heads[c]));
+        }
+        for (int r = 1; r < 9; ++r) {
+            grid->SetItemText(r, 0, CString(QStringLiteral("%1").arg(r)));
+            grid->SetItemText(r, 1, CString(QStringLiteral("Brother %1").arg(r * 3)));
+            grid->GetModel()->SetItemOptions(r, 2, {QStringLiteral("A. Smith"), QStringLiteral("B. Jones")});
+            grid->SetItemText(r, 2, CString(r % 2 ? u"A. Smith" : u"B. Jones"));
+            grid->GetModel()->SetItemDateKey(r, 3, 20240300 + r * 3);
+            grid->GetModel()->SetItemCheck(r, 4, r % 3 == 0);
+        }
+        grid->MergeCells({4, 1, 4, 2});
+        grid->SetItemText(4, 1, CString(u"Circuit assembly"));
+        grid->AutoSizeColumns();
+        auto* cal = new CMyMonthCalCtrl(&window);
+        cal->setGeometry(310, 5, 245, 200);
+        cal->setCurrentPage(2024, 3);
+        cal->SetMaxSelCount(7);
+        cal->SetSelRange(COleDateTime(2024, 3, 11, 0, 0, 0), COleDateTime(2024, 3, 15, 0, 0, 0));
+        cal->m_dayState = [](const QDate& d) { return d.day() == 20 || d.day() == 27; };
+        window.show();
+        QApplication::processEvents();
+        const QString path = QStringLiteral("/tmp/halvorn-grid-calendar-%1.png").arg(dark ? "dark" : "light");
+        EXPECT_TRUE(window.grab().save(path));
+        const QImage image = GrabImage(grid);
+        EXPECT_FALSE(image.isNull());
+    }
 }
 
 }  // namespace
