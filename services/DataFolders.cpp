@@ -165,21 +165,23 @@ CString GetMachineProfileString(const CString& section, const CString& entry, co
 
 CString MakeTempFilePathIn(const CString& folder, const CString& prefix, const CString& extension)
 {
+    // The file is made here, exclusively and readable by the user only, and handed out: a name
+    // checked and then left free could be taken by anyone (or be a planted link) before it is used.
     const CString base = WithTrailingSeparator(folder.ToQString()) + prefix.Left(3);
     const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);
     for (quint32 attempt = 0; attempt < 0xFFFF; ++attempt) {
         const quint32 unique = (start - 1 + attempt) % 0xFFFF + 1;
         CString stem;
         stem.Format(u"%s%04X.", base, unique);
-        const CString probe = stem + u"TMP";
         const CString result = stem + extension;
-        // The name handed out must be free as well as the probe, or two calls could meet on it.
-        if (QFileInfo::exists(probe.ToQString()) || QFileInfo::exists(result.ToQString())) {
+        const QFileInfo info(result.ToQString());
+        if (info.exists() || info.isSymLink()) {
             continue;
         }
-        QFile file(probe.ToQString());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(probe.ToQString())) {
+        QFile file(result.ToQString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const QFileInfo now(result.ToQString());
+            if (now.exists() || now.isSymLink()) {
                 continue; // taken meanwhile
             }
             qWarning("cannot make a temporary file in %s: %s", qPrintable(folder.ToQString()),
@@ -187,7 +189,6 @@ CString MakeTempFilePathIn(const CString& folder, const CString& prefix, const C
             return CString();
         }
         file.close();
-        file.remove();
         return result;
     }
     qWarning("no free temporary file name left in %s", qPrintable(folder.ToQString()));

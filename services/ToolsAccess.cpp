@@ -603,9 +603,12 @@ bool ToolsTransformXml(IToolsLibraryPtr& library, const CString& xmlPath, const 
     return ok;
 }
 
-CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encrypt)
+CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encrypt, bool* succeeded)
 {
     CString result;
+    if (succeeded) {
+        *succeeded = false;
+    }
     if (!library) {
         return result;
     }
@@ -614,6 +617,9 @@ CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encr
     ThrowIfFailed(library->CryptText(text, answer, encrypt, &ok));
     if (ok) {
         result = answer;
+    }
+    if (succeeded) {
+        *succeeded = ok;
     }
     return result;
 }

@@ -128,5 +128,7 @@ bool ToolsExportCongregations(IToolsLibraryPtr& library, const CString& path, co
 
 bool ToolsTransformXml(IToolsLibraryPtr& library, const CString& xmlPath, const CString& xslPath,
                        const CString& htmlPath);
-CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encrypt);
+// succeeded (when given) tells a failure (no library, a tampered or foreign text) from an empty
+// clear text: both answer "".
+CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encrypt, bool* succeeded = nullptr);
 CString ToolsGetTalksDatabasePassword(IToolsLibraryPtr& library, const CString& text);

@@ -3,6 +3,7 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/MessageBox.h"
 #include "services/XmlFileDetail.h"
+#include "platform/xml/XmlLimits.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,11 +107,38 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
         return false;
     }
 
-    const tinyxml2::XMLError parsed = document.LoadFile(file);
+    // Read whole first: the bounds are checked before tinyxml2 sees the text.
+    QByteArray bytes;
+    char chunk[65536];
+    bool tooLarge = false;
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size() + static_cast<qsizetype>(got) > XmlLimits::kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
+        bytes.append(chunk, static_cast<qsizetype>(got));
+    }
+    const bool readFailed = std::ferror(file) != 0;
+    const int readError = errno != 0 ? errno : EIO;
     errno = 0;
     const bool closed = std::fclose(file) == 0;
     const int closeError = errno != 0 ? errno : EIO;
 
+    if (readFailed) {
+        ShowXmlFileError(IDS_READ_FILE_ERROR, path, xmlfile_detail::ErrnoText(readError), readError);
+        return false;
+    }
+    if (tooLarge) {
+        ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(XmlLimits::TooLargeText()), EFBIG);
+        return false;
+    }
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!refused.isEmpty()) {
+        ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(refused), 0);
+        return false;
+    }
+    const tinyxml2::XMLError parsed = document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (parsed != tinyxml2::XML_SUCCESS) {
         ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(document.ErrorName()), document.ErrorLineNum());
         return false;

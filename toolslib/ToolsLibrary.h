@@ -26,6 +26,16 @@ public:
     // Where the per-user key of the protected texts lives (default: "Halvorn/keys/HLVN_UserKey.bin"
     // in the per-user config folder, outside the data folder that backups copy).
     void SetKeyFilePath(const CString& path) { m_strKeyPath = path; }
+    // What one style-sheet transformation may take before it is stopped: a report page comes
+    // from a style sheet anyone may have sent, and a preview must not hang the program.
+    struct TransformLimits
+    {
+        int maxTemplateDepth = 1000;
+        int maxVariables = 15000;
+        qint64 milliseconds = 5000;
+        qint64 maxOutputBytes = 64 * 1024 * 1024;
+    };
+    void SetTransformLimits(const TransformLimits& limits) { m_transformLimits = limits; }
     // The reason of the last failure (also written to the log).
     CString GetLastErrorText() const { return m_strLastError; }
 
@@ -146,6 +156,7 @@ private:
     bool LoadKey(QByteArray& key, bool create);
 
     CString m_strLogPath;
+    TransformLimits m_transformLimits;
     CString m_strKeyPath;
     CString m_strLastError;
 

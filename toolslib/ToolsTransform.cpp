@@ -4,8 +4,10 @@
 #include "toolslib/ToolsXml.h"
 
 #include "platform/afx/AtomicFile.h"
+#include "platform/xml/XmlLimits.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -14,10 +16,15 @@
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/extensions.h>
 #include <libxslt/extra.h>
 #include <libxslt/security.h>
+#include <libxslt/documents.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
@@ -33,47 +40,101 @@ namespace ToolsLib {
 
 namespace Transform {
 
-// The folders a running transformation may read from: the report's and the style sheet's.
-struct ReadScope
+// One running transformation: the folders it may read (the report's and the style sheet's), its
+// budget, and what went wrong. Style sheets come from other people: every file they reach goes
+// through here, imports included.
+struct Run
 {
     QStringList folders;
+    QElapsedTimer clock;
+    qint64 budgetMs = 0;
+    qint64 maxStringBytes = 0;
+    bool timedOut = false;
+    bool tooLarge = false;
+    const xmlChar* lastChecked = nullptr;
+    QStringList refused;
+    QString messages;
 };
 
+thread_local Run* t_run = nullptr;
+
+// The local file a reference names; empty for any other scheme (http:, ftp:, data:, …).
 QString LocalFileOf(const char* value)
 {
     QString text = QString::fromUtf8(value);
-    if (text.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
-        text = QUrl(text).toLocalFile();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const bool drive = colon == 1; // C:/…
+    if (colon > 1 && !drive) {
+        const QUrl url(text);
+        if (url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0 || !url.host().isEmpty()) {
+            return {};
+        }
+        text = url.toLocalFile();
     }
     return text;
 }
 
-extern "C" int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* value)
+QString CleanPathOf(const QString& file)
 {
-    if (!ctxt || !ctxt->_private || !value) {
-        return 1; // parsing the style sheet itself and its imports
-    }
-    const auto* scope = static_cast<const ReadScope*>(ctxt->_private);
-    const QFileInfo info(LocalFileOf(value));
+    const QFileInfo info(file);
     const QString canonical = info.canonicalFilePath();
-    const QString path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    for (const QString& folder : scope->folders) {
-        if (path.startsWith(folder + QLatin1Char('/'))) {
-            return 1;
-        }
-    }
-    return 0;
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-QString FolderOf(const QByteArray& path)
+// The file a reference names when it lies inside the run's folders; empty otherwise.
+QString ConfinedFile(const Run* run, const char* value)
 {
-    const QFileInfo info(QFile::decodeName(path));
+    if (!run || !value) {
+        return {};
+    }
+    QString file = LocalFileOf(value);
+    if (file.isEmpty()) {
+        return {};
+    }
+    // libxml2 escapes the references it resolves against a base ("my%20folder").
+    if (!QFileInfo::exists(file) && file.contains(QLatin1Char('%'))) {
+        const QString decoded = QUrl::fromPercentEncoding(file.toUtf8());
+        if (QFileInfo::exists(decoded)) {
+            file = decoded;
+        }
+    }
+    const QString path = CleanPathOf(file);
+    for (const QString& folder : run->folders) {
+        if (path.startsWith(folder + QLatin1Char('/'))) {
+            return path;
+        }
+    }
+    return {};
+}
+
+void NoteRefused(Run* run, const char* value)
+{
+    if (run) {
+        const QString name = QString::fromUtf8(value ? value : "");
+        if (!run->refused.contains(name)) {
+            run->refused << name;
+        }
+    }
+}
+
+extern "C" int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value)
+{
+    if (ConfinedFile(t_run, value).isEmpty()) {
+        NoteRefused(t_run, value);
+        return 0;
+    }
+    return 1;
+}
+
+QString FolderOf(const QString& file)
+{
+    const QFileInfo info(file);
     const QString canonical = QFileInfo(info.absolutePath()).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absolutePath()) : canonical;
 }
 
-// Style sheets may read documents beside the report or beside themselves (document()), but never
-// the network, and a transformation never writes files or creates folders.
+// Style sheets may read documents beside the report or beside themselves (document(), imports),
+// but never the network, and a transformation never writes files or creates folders.
 xsltSecurityPrefsPtr SecurityPrefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
@@ -88,6 +149,106 @@ xsltSecurityPrefsPtr SecurityPrefs()
     return prefs;
 }
 
+// Parses without entity substitution, DTD loading or network, whatever the caller asked for.
+// The file is read here, so libxml2 itself opens nothing.
+xmlDocPtr ParseConfined(const QString& path, xmlDictPtr dict, int options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    if (file.size() > XmlLimits::kMaxFileBytes) {
+        if (t_run) {
+            t_run->messages += QStringLiteral("%1: %2\n").arg(QFileInfo(path).fileName(), XmlLimits::TooLargeText());
+        }
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!refused.isEmpty()) {
+        if (t_run) {
+            t_run->messages += QStringLiteral("%1: %2\n").arg(QFileInfo(path).fileName(), refused);
+        }
+        return nullptr;
+    }
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser) {
+        return nullptr;
+    }
+    if (dict) {
+        // Imported sheets share the importing sheet's dictionary, as libxslt expects.
+        if (parser->dict) {
+            xmlDictFree(parser->dict);
+        }
+        parser->dict = dict;
+        xmlDictReference(dict);
+    }
+    const int safe = (options & ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID |
+                                  XML_PARSE_XINCLUDE | XML_PARSE_HUGE)) |
+                     XML_PARSE_NONET;
+    const QByteArray url = QFile::encodeName(path);
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.constData(), static_cast<int>(bytes.size()), url.constData(),
+                                      nullptr, safe);
+    xmlFreeParserCtxt(parser);
+    return doc;
+}
+
+extern "C" xmlDocPtr LoadConfined(const xmlChar* uri, xmlDictPtr dict, int options, void*, xsltLoadType)
+{
+    const char* value = reinterpret_cast<const char*>(uri);
+    const QString path = ConfinedFile(t_run, value);
+    if (path.isEmpty()) {
+        NoteRefused(t_run, value);
+        return nullptr;
+    }
+    return ParseConfined(path, dict, options);
+}
+
+// Every entity and DTD libxml2 would fetch by itself is refused: our parses read their files first.
+extern "C" xmlParserInputPtr RefuseEntity(const char*, const char*, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+// Called by libxslt before every instruction: stops a transformation that overruns its time, or
+// whose newest variable has grown beyond what any page may hold (a string doubled over and over).
+extern "C" void CheckBudget(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr ctxt)
+{
+    Run* run = t_run;
+    if (!run || run->timedOut || run->tooLarge) {
+        return;
+    }
+    if (run->clock.elapsed() > run->budgetMs) {
+        run->timedOut = true;
+        ctxt->state = XSLT_STATE_STOPPED;
+        return;
+    }
+    // The newest variables and parameters of the running template.
+    int looked = 0;
+    for (int i = ctxt->varsNr - 1; i >= 0 && looked < 8; --i) {
+        for (xsltStackElemPtr e = ctxt->varsTab[i]; e && looked < 8; e = e->next, ++looked) {
+            const xmlXPathObjectPtr value = e->value;
+            if (value && value->type == XPATH_STRING && value->stringval && value->stringval != run->lastChecked) {
+                run->lastChecked = value->stringval;
+                if (xmlStrlen(value->stringval) > run->maxStringBytes) {
+                    run->tooLarge = true;
+                    ctxt->state = XSLT_STATE_STOPPED;
+                    return;
+                }
+            }
+        }
+    }
+}
+
+extern "C" int AddCall(xsltTemplatePtr, xmlNodePtr)
+{
+    return 1;
+}
+
+extern "C" void DropCall()
+{
+}
+
 void InitOnce()
 {
     static std::once_flag once;
@@ -100,51 +261,94 @@ void InitOnce()
                                       xsltFunctionNodeSet);
         // Imports and includes are checked with the default preferences.
         xsltSetDefaultSecurityPrefs(SecurityPrefs());
+        xsltSetLoaderFunc(LoadConfined);
+        xmlSetExternalEntityLoader(RefuseEntity);
+        struct
+        {
+            xsltHandleDebuggerCallback handler;
+            xsltAddCallCallback add;
+            xsltDropCallCallback drop;
+        } static hooks{CheckBudget, AddCall, DropCall};
+        xsltSetDebuggerCallbacks(3, &hooks);
     });
 }
 
-// Collects libxml2's and libxslt's messages during one transformation.
-struct ErrorSink
+// libxml2's own reports quote lines of the file they choke on, which may be anyone's file: only
+// the message, the file's name and the line go to the log.
+extern "C" void CollectStructuredError(void*, xmlErrorPtr error)
 {
-    QString text;
-};
+    if (!t_run || !error || !error->message) {
+        return;
+    }
+    QString line = QString::fromUtf8(error->message).trimmed();
+    if (error->file) {
+        line = QStringLiteral("%1:%2: %3").arg(QFileInfo(QString::fromUtf8(error->file)).fileName()).arg(error->line).arg(line);
+    }
+    t_run->messages += line + QLatin1Char('\n');
+}
 
-extern "C" void CollectError(void* context, const char* format, ...)
+extern "C" void CollectError(void*, const char* format, ...)
 {
-    auto* sink = static_cast<ErrorSink*>(context);
+    if (!t_run) {
+        return;
+    }
     char buffer[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    sink->text += QString::fromUtf8(buffer);
+    t_run->messages += QString::fromUtf8(buffer);
 }
 
-// Installs the sink for the scope and puts the default handlers back afterwards.
-class ScopedErrorSink
+// Puts the run in place for this thread (loader, checks and messages) and takes it away again.
+class ScopedRun
 {
 public:
-    explicit ScopedErrorSink(ErrorSink& sink)
+    explicit ScopedRun(Run& run)
     {
-        xmlSetGenericErrorFunc(&sink, CollectError);
-        xsltSetGenericErrorFunc(&sink, CollectError);
+        t_run = &run;
+        xmlSetStructuredErrorFunc(nullptr, CollectStructuredError);
+        xmlSetGenericErrorFunc(nullptr, CollectError);
+        xsltSetGenericErrorFunc(nullptr, CollectError);
+        run.clock.start();
     }
-    ~ScopedErrorSink()
+    ~ScopedRun()
     {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
         xmlSetGenericErrorFunc(nullptr, nullptr);
         xsltSetGenericErrorFunc(nullptr, nullptr);
+        t_run = nullptr;
     }
-    ScopedErrorSink(const ScopedErrorSink&) = delete;
-    ScopedErrorSink& operator=(const ScopedErrorSink&) = delete;
+    ScopedRun(const ScopedRun&) = delete;
+    ScopedRun& operator=(const ScopedRun&) = delete;
 };
 
-QByteArray LocalPath(const CString& path)
+QString LocalPath(const CString& path)
 {
     QString p = path.ToQString();
 #ifndef Q_OS_WIN
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
-    return QFile::encodeName(p);
+    return QFileInfo(p).absoluteFilePath();
+}
+
+// Collects the page, refusing to grow past the cap.
+struct PageSink
+{
+    QByteArray bytes;
+    qint64 cap = 0;
+    bool overflow = false;
+};
+
+extern "C" int WritePage(void* context, const char* buffer, int length)
+{
+    auto* sink = static_cast<PageSink*>(context);
+    if (sink->bytes.size() + length > sink->cap) {
+        sink->overflow = true;
+        return -1;
+    }
+    sink->bytes.append(buffer, length);
+    return length;
 }
 
 } // namespace Transform
@@ -157,13 +361,16 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
     }
     *ok = false;
     Transform::InitOnce();
-    Transform::ErrorSink sink;
+    const QString xsl = Transform::LocalPath(xslPath);
+    const QString xml = Transform::LocalPath(xmlPath);
+    Transform::Run run;
+    run.folders = QStringList{Transform::FolderOf(xml), Transform::FolderOf(xsl)};
+    run.budgetMs = m_transformLimits.milliseconds;
+    run.maxStringBytes = m_transformLimits.maxOutputBytes;
     QString failure;
     {
-        Transform::ScopedErrorSink scope(sink);
-        const QByteArray xsl = Transform::LocalPath(xslPath);
-        const QByteArray xml = Transform::LocalPath(xmlPath);
-        xmlDocPtr styleDoc = xmlReadFile(xsl.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA);
+        Transform::ScopedRun scope(run);
+        xmlDocPtr styleDoc = Transform::ParseConfined(xsl, nullptr, XML_PARSE_NOCDATA);
         xsltStylesheetPtr style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
         if (!style) {
             if (styleDoc) {
@@ -171,16 +378,18 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
             }
             failure = QStringLiteral("style sheet %1 cannot be used").arg(xslPath.ToQString());
         } else {
-            xmlDocPtr doc = xmlReadFile(xml.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA);
+            xmlDocPtr doc = Transform::ParseConfined(xml, nullptr, XML_PARSE_NOCDATA);
             if (!doc) {
                 failure = QStringLiteral("report data %1 cannot be read").arg(xmlPath.ToQString());
             } else {
                 xsltTransformContextPtr ctxt = xsltNewTransformContext(style, doc);
                 xmlDocPtr result = nullptr;
-                Transform::ReadScope scope{{Transform::FolderOf(xml), Transform::FolderOf(xsl)}};
                 if (ctxt) {
-                    ctxt->_private = &scope;
                     xsltSetCtxtSecurityPrefs(Transform::SecurityPrefs(), ctxt);
+                    ctxt->maxTemplateDepth = m_transformLimits.maxTemplateDepth;
+                    ctxt->maxTemplateVars = m_transformLimits.maxVariables;
+                    ctxt->parserOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+                    ctxt->debugStatus = XSLT_DEBUG_RUN; // the budget check runs before each instruction
                     result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, ctxt);
                     if (ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED) {
                         if (result) {
@@ -190,22 +399,35 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
                     }
                     xsltFreeTransformContext(ctxt);
                 }
-                if (!result) {
+                if (run.timedOut) {
+                    failure = QStringLiteral("transformation of %1 with %2 stopped after %3 ms")
+                                  .arg(xmlPath.ToQString(), xslPath.ToQString())
+                                  .arg(m_transformLimits.milliseconds);
+                } else if (run.tooLarge) {
+                    failure = QStringLiteral("transformation of %1 with %2 stopped: a text grew beyond %3 bytes")
+                                  .arg(xmlPath.ToQString(), xslPath.ToQString())
+                                  .arg(m_transformLimits.maxOutputBytes);
+                } else if (!result) {
                     failure = QStringLiteral("transformation of %1 with %2 failed")
                                   .arg(xmlPath.ToQString(), xslPath.ToQString());
                 } else {
-                    xmlChar* bytes = nullptr;
-                    int length = 0;
-                    if (xsltSaveResultToString(&bytes, &length, result, style) != 0) {
+                    Transform::PageSink page;
+                    page.cap = m_transformLimits.maxOutputBytes;
+                    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &page, nullptr);
+                    const bool written = out && xsltSaveResultTo(out, result, style) >= 0;
+                    const bool closed = out && xmlOutputBufferClose(out) >= 0;
+                    if (page.overflow) {
+                        failure = QStringLiteral("the page of %1 is larger than %2 bytes")
+                                      .arg(xmlPath.ToQString())
+                                      .arg(m_transformLimits.maxOutputBytes);
+                    } else if (!written || !closed) {
                         failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath.ToQString());
                     } else {
-                        const QByteArray page(reinterpret_cast<const char*>(bytes), bytes ? length : 0);
                         CFileException error;
-                        if (!WriteFileAtomically(htmlPath, page, &error)) {
+                        if (!WriteFileAtomically(htmlPath, page.bytes, &error)) {
                             failure = QStringLiteral("%1: %2").arg(htmlPath.ToQString(), error.ErrorText());
                         }
                     }
-                    xmlFree(bytes);
                     xmlFreeDoc(result);
                 }
                 xmlFreeDoc(doc);
@@ -213,8 +435,11 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
             xsltFreeStylesheet(style);
         }
     }
-    if (!sink.text.trimmed().isEmpty()) {
-        Log(CString(QStringLiteral("Transformation messages: ") + sink.text.trimmed()));
+    for (const QString& name : run.refused) {
+        Log(CString(QStringLiteral("Transformation: reading %1 denied").arg(name)));
+    }
+    if (!run.messages.trimmed().isEmpty()) {
+        Log(CString(QStringLiteral("Transformation messages: ") + run.messages.trimmed()));
     }
     if (!failure.isEmpty()) {
         Log(CString(failure));

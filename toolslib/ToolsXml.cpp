@@ -1,6 +1,7 @@
 #include "toolslib/ToolsXml.h"
 
 #include "platform/afx/AtomicFile.h"
+#include "platform/xml/XmlLimits.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,9 +20,18 @@ LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason
         reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
         return LoadResult::Failed;
     }
+    if (file.size() > XmlLimits::kMaxFileBytes) {
+        reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), XmlLimits::TooLargeText()));
+        return LoadResult::Failed;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
+        return LoadResult::Failed;
+    }
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!refused.isEmpty()) {
+        reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), refused));
         return LoadResult::Failed;
     }
     doc.Clear();

@@ -134,7 +134,7 @@ void CDarkModeMFCPropertySheet::AddPage(CDarkModeMFCPropertyPage* page)
 
 CDarkModeMFCPropertyPage* CDarkModeMFCPropertySheet::GetPage(int index) const
 {
-    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)].data() : nullptr;
 }
 
 void CDarkModeMFCPropertySheet::SetLook(PropSheetLook look, int navigationWidth)
@@ -271,6 +271,10 @@ void CDarkModeMFCPropertySheet::ShowPage(int index)
     }
     if (allowed) {
         CDarkModeMFCPropertyPage* page = GetPage(index);
+        if (page == nullptr) {
+            m_bSwitching = false;
+            return;
+        }
         if (!page->IsWindowCreated()) {
             QWidget* holder = m_pStack->widget(index);
             page->CreateAsChild(holder);
@@ -348,7 +352,7 @@ void CDarkModeMFCPropertySheet::PageChanged()
     }
     bool any = false;
     for (const CDarkModeMFCPropertyPage* page : m_pages) {
-        any = any || page->IsModified();
+        any = any || (page != nullptr && page->IsModified());
     }
     m_pApply->setEnabled(any);
 }
@@ -362,7 +366,7 @@ void CDarkModeMFCPropertySheet::OnOkPressed()
     }
     // Only the pages that were shown store their values.
     for (CDarkModeMFCPropertyPage* page : m_pages) {
-        if (page->IsWindowCreated()) {
+        if (page != nullptr && page->IsWindowCreated()) {
             page->OnOK();
         }
     }
@@ -372,7 +376,7 @@ void CDarkModeMFCPropertySheet::OnOkPressed()
 void CDarkModeMFCPropertySheet::OnCancelPressed()
 {
     for (CDarkModeMFCPropertyPage* page : m_pages) {
-        if (page->IsWindowCreated()) {
+        if (page != nullptr && page->IsWindowCreated()) {
             page->OnCancel();
         }
     }
@@ -387,7 +391,7 @@ void CDarkModeMFCPropertySheet::OnApplyPressed()
         }
     }
     for (CDarkModeMFCPropertyPage* page : m_pages) {
-        if (page->IsWindowCreated() && page->IsModified()) {
+        if (page != nullptr && page->IsWindowCreated() && page->IsModified()) {
             page->OnApply();
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <vector>
 
@@ -93,7 +94,8 @@ private:
     void PageChanged();
 
     CString m_strCaption;
-    std::vector<CDarkModeMFCPropertyPage*> m_pages;
+    // Guarded: pages are usually members or locals of the owner and may be gone before the sheet.
+    std::vector<QPointer<CDarkModeMFCPropertyPage>> m_pages;
     std::vector<QIcon> m_icons;
     PropSheetLook m_look = PropSheetLook_Tabs;
     int m_nNavigationWidth = 100;

@@ -8,6 +8,9 @@
 
 #include <gsl/narrow>
 
+#include <climits>
+#include <iterator>
+
 namespace clm_archive_detail {
 
 // The shortest forms that can follow a count, to check counts before anything is allocated.
@@ -41,6 +44,17 @@ CString TranslatedTalkMethod()
         return CString(u"<ERROR>");
     return app->GetTranslatedString(app->GetActiveGroupLanguage(), CString(u"SMMethods"), 730,
                                     CString(u"IDS_CMB_METHOD_TALK"));
+}
+
+// The reminder a record may carry: what the calendar pages let a user choose (minutes up to four
+// weeks, hours up to 672, days up to 28, weeks up to 4). Other units are tolerated as the pages
+// tolerate them (the calendar writer then uses one day), but nothing the signed fields cannot hold.
+bool ReminderInRange(UINT unit, UINT interval)
+{
+    constexpr UINT kLimits[] = {40320, 672, 28, 4};
+    if (unit > static_cast<UINT>(INT_MAX) || interval > static_cast<UINT>(INT_MAX))
+        return false;
+    return unit >= std::size(kLimits) || interval <= kLimits[unit];
 }
 
 void LoadInto(CArchive& ar, int& value)
@@ -233,10 +247,15 @@ void CChristianLifeMinistryEntry::LoadFrom(CArchive& ar)
         UINT unit = 0;
         UINT interval = 0;
         ar >> unit >> interval;
+        if (!cad::ReminderInRange(unit, interval))
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName.ToQString());
         ReminderUnit = static_cast<int>(unit);
         ReminderInterval = static_cast<int>(interval);
     }
     ar >> AuxClass1 >> AuxClass2 >> LivingItemCountIndex >> SpecialEventTitle;
+    // One to three living items: the writers index their arrays with this.
+    if (LivingItemCountIndex > 2)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName.ToQString());
 
     IncludeNextWeeksStudents = GetIncludeNextWeeksStudentsDefault() != 0;
     OpeningAnnouncements.clear();

@@ -116,6 +116,9 @@ void CChristianLifeMinistryEntry::WriteWorkbookXml(tinyxml2::XMLDocument& docume
     }
 }
 
+// The longest a meeting part can be, in minutes.
+constexpr int kMaxPartMinutes = 120;
+
 void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& document)
 {
     using namespace workbook_xml;
@@ -197,6 +200,17 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
     DiscussionVideoTheme.Empty();
     Time = CString(u"10");
 
+    // A meeting part lasts minutes, never more than a meeting: the writers add these up.
+    auto checkMinutes = [this](const char* name, int minutes) {
+        if (minutes < 0 || minutes > kMaxPartMinutes)
+            ThrowWorkbookError(name, CString(u"%s (minutes)"), 932);
+    };
+    auto timeText = [&](const tinyxml2::XMLElement* parent) {
+        const CString minutes = text(parent, "Time");
+        checkMinutes("Time", _ttoi(minutes));
+        return minutes;
+    };
+
     auto readTeaching = [&](const tinyxml2::XMLElement* teaching, bool& included, CString& theme, CString& source,
                             CString& minutes) {
         bool flag = false;
@@ -208,6 +222,7 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
         int value = 10;
         if (teaching->QueryIntAttribute("Time", &value) != tinyxml2::XML_SUCCESS)
             value = 10;
+        checkMinutes("Time", value);
         minutes = DecimalText(value);
     };
     if (version >= kTeachingVersion)
@@ -243,6 +258,7 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
             minutes = 4;
         else if (time->QueryIntValue(&value) == tinyxml2::XML_SUCCESS)
             minutes = value;
+        checkMinutes(name, minutes);
         Times.SetAt(8 + k, DecimalText(minutes));
 
         auto wholeStudyPoint = [&]() {
@@ -311,7 +327,7 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
     const tinyxml2::XMLElement* item = required(living, "Item");
     Themes.SetAt(3, text(item, "Theme"));
     Methods.SetAt(3, text(item, "Method"));
-    Times.SetAt(3, text(item, "Time"));
+    Times.SetAt(3, timeText(item));
     if (itemCount == 2)
     {
         const tinyxml2::XMLElement* second = item->NextSiblingElement("Item");
@@ -319,6 +335,6 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
             ThrowWorkbookError("Item", CString(u"%s (NextSiblingElement)"), 932);
         Themes.SetAt(4, text(second, "Theme"));
         Methods.SetAt(4, text(second, "Method"));
-        Times.SetAt(4, text(second, "Time"));
+        Times.SetAt(4, timeText(second));
     }
 }

@@ -106,6 +106,15 @@ struct PrintfField
     char16_t conversion = 0;
 };
 
+// Widths and precisions beyond this are cut to it: no message needs more, and a hostile format
+// must not ask for gigabytes.
+constexpr int kMaxFieldWidth = 4096;
+
+int BoundedField(long long value)
+{
+    return static_cast<int>(std::min<long long>(value, kMaxFieldWidth));
+}
+
 QString Pad(const QString& body, const PrintfField& field)
 {
     if (field.width < 0 || body.size() >= field.width) {
@@ -162,12 +171,18 @@ QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg
     if (field.precision >= 0) format += '.' + QByteArray::number(field.precision);
     format += "ll";
     format += static_cast<char>(field.conversion);
-    char buffer[128];
-    if (isSigned) {
-        std::snprintf(buffer, sizeof buffer, format.constData(), sv);
-    } else {
-        std::snprintf(buffer, sizeof buffer, format.constData(), uv);
+    const int needed = isSigned ? std::snprintf(nullptr, 0, format.constData(), sv)
+                                : std::snprintf(nullptr, 0, format.constData(), uv);
+    if (needed < 0) {
+        return QString();
     }
+    QByteArray buffer(needed + 1, '\0');
+    if (isSigned) {
+        std::snprintf(buffer.data(), buffer.size(), format.constData(), sv);
+    } else {
+        std::snprintf(buffer.data(), buffer.size(), format.constData(), uv);
+    }
+    buffer.resize(needed);
     return CText(buffer);
 }
 
@@ -187,8 +202,8 @@ QString FormatFloating(const PrintfField& field, const afx_detail::FormatArg& ar
     if (field.space) format += ' ';
     if (field.zero) format += '0';
     if (field.alt) format += '#';
-    if (field.width >= 0) format += QByteArray::number(std::min(field.width, 4096));
-    if (field.precision >= 0) format += '.' + QByteArray::number(std::min(field.precision, 4096));
+    if (field.width >= 0) format += QByteArray::number(field.width);
+    if (field.precision >= 0) format += '.' + QByteArray::number(field.precision);
     format += static_cast<char>(field.conversion);
     const int needed = std::snprintf(nullptr, 0, format.constData(), v);
     if (needed < 0) {
@@ -286,16 +301,16 @@ qsizetype ParseField(const QString& f, qsizetype pos, PrintfField& field, const 
         else break;
     }
     if (pos < n && f.at(pos) == u'*') {
-        field.width = next ? TakeInt(args, count, *next) : 0;
-        if (field.width < 0) {
+        const long long width = next ? TakeInt(args, count, *next) : 0;
+        if (width < 0) {
             field.left = true;
-            field.width = -field.width;
         }
+        field.width = BoundedField(width < 0 ? -width : width);
         ++pos;
     } else {
         int width = -1;
         while (pos < n && f.at(pos).isDigit()) {
-            width = std::min((width < 0 ? 0 : width) * 10 + (f.at(pos).unicode() - u'0'), 100000);
+            width = std::min((width < 0 ? 0 : width) * 10 + (f.at(pos).unicode() - u'0'), kMaxFieldWidth);
             ++pos;
         }
         field.width = width;
@@ -303,15 +318,13 @@ qsizetype ParseField(const QString& f, qsizetype pos, PrintfField& field, const 
     if (pos < n && f.at(pos) == u'.') {
         ++pos;
         if (pos < n && f.at(pos) == u'*') {
-            field.precision = next ? TakeInt(args, count, *next) : 0;
-            if (field.precision < 0) {
-                field.precision = -1;
-            }
+            const long long precision = next ? TakeInt(args, count, *next) : 0;
+            field.precision = precision < 0 ? -1 : BoundedField(precision);
             ++pos;
         } else {
             int precision = 0;
             while (pos < n && f.at(pos).isDigit()) {
-                precision = std::min(precision * 10 + (f.at(pos).unicode() - u'0'), 100000);
+                precision = std::min(precision * 10 + (f.at(pos).unicode() - u'0'), kMaxFieldWidth);
                 ++pos;
             }
             field.precision = precision;

@@ -51,9 +51,21 @@ TEST_F(DataFoldersTest, ProgramFolderAndInstalledData)
     EXPECT_EQ(GetLanguageFilesFolder(), CString(u"/opt/somewhere/lang/"));
 }
 
-TEST_F(DataFoldersTest, TemporaryNamesAreUniqueFreeAndInsideTheFolder)
+TEST_F(DataFoldersTest, TemporaryFilesAreMadeExclusivelyUniqueAndInsideTheFolder)
 {
     QDir().mkpath(GetAppDataFolder().ToQString());
+    // Links planted at every name but one: none is handed out, the free name is.
+    const QString folder = GetAppDataFolder().ToQString();
+    for (int n = 0; n < 0xFFFF; ++n) {
+        if (n != 0x1234) {
+            const QString name = QStringLiteral("%1").arg(n + 1, 4, 16, QLatin1Char('0')).toUpper();
+            QFile::link(folder + QStringLiteral("nowhere"), folder + QStringLiteral("LNK") + name + QStringLiteral(".XML"));
+        }
+    }
+    const CString free = MakeTempFilePathIn(GetAppDataFolder(), u"LNK", u"XML");
+    EXPECT_EQ(QFileInfo(free.ToQString()).fileName(), QStringLiteral("LNK1235.XML"));
+    EXPECT_FALSE(QFileInfo(free.ToQString()).isSymLink());
+    EXPECT_TRUE(MakeTempFilePathIn(GetAppDataFolder(), u"LNK", u"XML").IsEmpty()) << "every name is taken";
     const QRegularExpression form(QStringLiteral("^MWE[0-9A-F]{4}\\.XML$"));
     std::set<QString> names;
     for (int i = 0; i < 50; ++i) {
@@ -61,8 +73,10 @@ TEST_F(DataFoldersTest, TemporaryNamesAreUniqueFreeAndInsideTheFolder)
         const QFileInfo info(path.ToQString());
         EXPECT_EQ(CString(info.absolutePath() + QStringLiteral("/")), GetAppDataFolder());
         EXPECT_TRUE(form.match(info.fileName()).hasMatch()) << info.fileName().toStdString();
-        EXPECT_FALSE(info.exists());
-        EXPECT_FALSE(QFileInfo::exists(QString(path.ToQString()).replace(QStringLiteral(".XML"), QStringLiteral(".TMP"))));
+        EXPECT_TRUE(info.exists()) << "the file is made, not just named";
+        EXPECT_EQ(info.size(), 0);
+        EXPECT_EQ(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         names.insert(info.fileName());
         // Callers write the file; the next name must not be this one again.
         ServicesTestEnvironment::WriteBytes(path.ToQString(), "x");

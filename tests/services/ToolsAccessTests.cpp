@@ -347,6 +347,19 @@ TEST_F(ToolsAccess, ProtectedTextsRoundTripThroughTheLayer)
     ASSERT_FALSE(stored.IsEmpty());
     EXPECT_EQ(ToolsCryptText(library, stored, false), CString(u"mail password"));
     EXPECT_TRUE(ToolsCryptText(library, CString(u"not protected"), false).IsEmpty());
+
+    // An empty clear text and a refused text both answer "": the flag tells them apart.
+    bool succeeded = false;
+    const CString emptyStored = ToolsCryptText(library, CString(), true, &succeeded);
+    ASSERT_TRUE(succeeded);
+    EXPECT_TRUE(ToolsCryptText(library, emptyStored, false, &succeeded).IsEmpty());
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(ToolsCryptText(library, CString(u"HLVN1:AAAA"), false, &succeeded).IsEmpty());
+    EXPECT_FALSE(succeeded);
+    IToolsLibraryPtr none;
+    succeeded = true;
+    ToolsCryptText(none, stored, false, &succeeded);
+    EXPECT_FALSE(succeeded);
     EXPECT_FALSE(ToolsGetTalksDatabasePassword(library, CString(u"talks")).IsEmpty());
 }
 

@@ -181,6 +181,24 @@ TEST(PropertySheet, APageThatRefusesToBeLeftStaysActive)
     EXPECT_EQ(second.GetCaption(), CString(u"Outlook"));
 }
 
+TEST(PropertySheet, PagesGoneBeforeTheSheetAreNotTouched)
+{
+    // Pages are often declared after the sheet, so they are destroyed first.
+    CDarkModeMFCPropertySheet sheet(CString(u"Settings"));
+    CountingPage kept(1, "Kept");
+    {
+        CountingPage shown(2, "Shown");
+        sheet.AddPage(&kept);
+        sheet.AddPage(&shown);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+    }
+    EXPECT_EQ(sheet.GetPage(1), nullptr);
+    EXPECT_EQ(sheet.GetPage(0), &kept);
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    sheet.OnApplyPressed();
+    sheet.OnOkPressed();
+}
+
 TEST(PropertySheet, DarkPagesUseTheDarkerBackground)
 {
     ScopedUiLook look(true);

@@ -433,6 +433,49 @@ TEST_F(WeekRecordArchiveTest, ValuesThatDoNotFitAreRefusedBeforeAnythingIsWritte
     }
 }
 
+TEST_F(WeekRecordArchiveTest, ValuesOutOfTheirRangeAreRefusedOnLoading)
+{
+    // What the record's writers cannot take is the archive's error when read, not a later one.
+    struct Case
+    {
+        const char* name;
+        uint32_t unit, interval;
+        uint16_t livingIndex;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"four weeks in minutes", 0, 40320, 2, true},
+        {"four weeks", 3, 4, 0, true},
+        {"an unknown unit, as the calendar pages allow", 9, 500, 1, true},
+        {"minutes beyond four weeks", 0, 40321, 0, false},
+        {"weeks that overflow the minutes", 3, 0x7FFFFFFF, 0, false},
+        {"a unit that is negative as a signed field", 0x80000000u, 1, 0, false},
+        {"an interval that is negative as a signed field", 9, 0xFFFFFFFBu, 0, false},
+        {"a fourth living item", 2, 1, 3, false},
+        {"a living index of 65535", 2, 1, 0xFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeekSample sample;
+        sample.ReminderUnit = c.unit;
+        sample.ReminderInterval = c.interval;
+        sample.LivingItemCountIndex = c.livingIndex;
+        const QByteArray bytes = BuildWeekRecordObject(25010000, sample);
+        if (c.loads) {
+            std::unique_ptr<CChristianLifeMinistryEntry> week = LoadWeek(bytes);
+            ASSERT_TRUE(week);
+            EXPECT_EQ(StoreWeek(*week).toHex().toStdString(), bytes.toHex().toStdString()) << "stored again as read";
+            continue;
+        }
+        try {
+            LoadWeek(bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+}
+
 TEST_F(WeekRecordArchiveTest, WrongDirectionIsTheArchivesError)
 {
     CChristianLifeMinistryEntry week(true);

@@ -335,6 +335,12 @@ TEST_F(WorkbookXmlTest, BrokenWeeksRaiseTheirCodes)
         {"ItemCount='1'", "ItemCount='65536'", "ItemCount (QueryIntAttribute)"},
         {"ItemCount='1'", "ItemCount='2'", "Item (NextSiblingElement)"},
         {"<Time>15</Time>", "", "Time"},
+        // Minutes a meeting part cannot have overflow the report writers' sums.
+        {"<Time>15</Time>", "<Time>2147483647</Time>", "Time (minutes)"},
+        {"<Time>15</Time>", "<Time>-3</Time>", "Time (minutes)"},
+        {"Included='1' Time='2'", "Included='1' Time='2147483647'", "StudentTalk1Material (minutes)"},
+        {"<Teaching/>", "<Teaching Included='1' Time='121'><DiscussionVideoTheme>D</DiscussionVideoTheme>"
+                        "<SourceMaterial>S</SourceMaterial></Teaching>", "Time (minutes)"},
     };
     for (const Case& c : cases)
     {

@@ -202,6 +202,31 @@ TEST(CStringTest, FormatWithTheMicrosoftCodes)
     EXPECT_EQ(U8(appended), "n=3;x");
 }
 
+TEST(CStringTest, FormatBoundsHostileWidthsAndKeepsLongResultsWhole)
+{
+    auto fmt = [](const CString& f, auto... args) {
+        CString s;
+        s.Format(f, args...);
+        return s.ToQString();
+    };
+    const QString zeros = fmt(u"%0200d", 7);
+    EXPECT_EQ(zeros, QString(199, u'0') + u'7');
+    EXPECT_EQ(fmt(u"%-*d|", 300, -1), QStringLiteral("-1") + QString(298, u' ') + u'|');
+    // Widths and precisions from a file or an argument: cut to 4096, never undefined or huge.
+    const struct { const char* name; QString text; qsizetype length; } cases[] = {
+        {"width INT_MIN", fmt(u"%*d", INT_MIN, 5), 4096},
+        {"width INT_MAX", fmt(u"%*d", INT_MAX, 5), 4096},
+        {"written width of two billion", fmt(u"%2000000000d", 5), 4096},
+        {"precision INT_MAX", fmt(u"%.*d", INT_MAX, 5), 4096},
+        {"written precision", fmt(u"%.2000000000f", 1.5), 4098},
+        {"string width", fmt(u"%*s", INT_MAX, u"x"), 4096},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text.size(), c.length) << c.name;
+    }
+    EXPECT_TRUE(fmt(u"%*d", INT_MIN, 5).startsWith(u"5 ")) << "a negative width justifies left";
+}
+
 TEST(CStringTest, FormatMessagePositionalInserts)
 {
     CString s;

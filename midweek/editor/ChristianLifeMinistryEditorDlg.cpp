@@ -1,0 +1,1145 @@
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+
+#include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/ToolsAccess.h"
+#include "services/WeekHelpers.h"
+#include "ui/DarkModeBars.h"
+#include "ui/DarkModeControls.h"
+#include "ui/DarkModeTools.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TaskDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_SET_MODIFIED = WM_USER + 100;
+constexpr UINT STRING_TITLE_WITH_PATH = 82;
+constexpr UINT STRING_SCREEN_TOO_SMALL = 956;
+constexpr UINT STRING_RESET_ASSIGNMENTS = 4066;
+constexpr UINT STRING_SAVE_TITLE = 30;
+constexpr UINT STRING_SAVE_FILTER = 81;
+constexpr int NAME_TEXT_LIMIT = 50;
+
+std::function<SpecialEventMap*()> g_specialEvents;
+std::function<int(QWidget*, CString&)> g_promptSave;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// The editor's template; the preview side is left out until the report preview is part of the
+// program, and the window is then as wide as the form.
+const DialogTemplate& MidweekEditorFormTemplate()
+{
+    static const DialogTemplate form = [] {
+        DialogTemplate t = MidweekEditorDialogTemplate();
+        std::erase_if(t.controls, [](const DialogControlTemplate& c) { return c.x >= MWE_FORM_WIDTH; });
+        t.cx = MWE_FORM_WIDTH;
+        return t;
+    }();
+    return form;
+}
+
+// The name combos with the publisher-database bit whose list they show.
+struct NameComboList
+{
+    int bit;
+    std::vector<int> combos;
+};
+const std::vector<NameComboList>& NameLists()
+{
+    static const std::vector<NameComboList> lists{
+        {2, {IDC_MWE_CBS_CONDUCTOR}},
+        {4, {IDC_MWE_CBS_READER}},
+        {8, {IDC_MWE_CHAIRMAN}},
+        {64, {IDC_MWE_PRAYER_OPEN, IDC_MWE_PRAYER_CLOSE}},
+        {8192, {IDC_MWE_HOST}},
+        {16384, {IDC_MWE_COHOST}},
+        {32768, {IDC_MWE_ITEM1_NAME}},
+        {65536, {IDC_MWE_ITEM2_NAME}},
+        {131072, {IDC_MWE_LIVING1_NAME, IDC_MWE_LIVING2_NAME, IDC_MWE_LIVING3_NAME}},
+        {2097152, {IDC_MWE_ZOOM_ATTENDANT}},
+        {4194304, {IDC_MWE_AUX_COUNSELLOR1, IDC_MWE_AUX_COUNSELLOR2}},
+    };
+    return lists;
+}
+
+// The week-list images: plain, special event, referenced.
+QIcon WeekMarkerIcon(int image)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[] = {QColor(0x4c, 0x8c, 0x4a), QColor(0xd9, 0x8c, 0x1f), QColor(0x3b, 0x6e, 0xc2)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours[image >= 0 && image <= 2 ? image : 0]);
+    if (image == WEEK_IMAGE_SPECIAL)
+        painter.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(8, 15), QPoint(1, 8)}));
+    else if (image == WEEK_IMAGE_REFERENCED)
+        painter.drawRect(3, 3, 10, 10);
+    else
+        painter.drawEllipse(4, 4, 8, 8);
+    return QIcon(pixmap);
+}
+
+// The padlock of the week's lock state.
+QIcon PadlockIcon(bool locked, bool dark)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(0x40, 0x40, 0x40);
+    painter.setPen(QPen(ink, 1.6));
+    painter.setBrush(Qt::NoBrush);
+    // The shackle: closed over the body, or swung open to the right.
+    painter.drawArc(QRectF(4.5, 1.5, 7, 8), 0, 180 * 16);
+    painter.drawLine(QPointF(4.5, 5.5), QPointF(4.5, 8));
+    if (locked)
+        painter.drawLine(QPointF(11.5, 5.5), QPointF(11.5, 8));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(locked ? QColor(0xd0, 0x9a, 0x20) : QColor(0x6a, 0xa8, 0x4f));
+    painter.drawRoundedRect(QRectF(2.5, 8, 11, 7), 1.5, 1.5);
+    return QIcon(pixmap);
+}
+
+// Exchange of a combo by exact text: writing selects only an equal item (else no selection, the
+// text stays in an editable box); reading takes the box's text.
+void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value)
+{
+    auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(id));
+    if (!combo)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        value = CString(combo->currentText());
+        return;
+    }
+    const int found = combo->findText(value.ToQString(), Qt::MatchFixedString);
+    combo->setCurrentIndex(found);
+    if (combo->isEditable())
+        combo->setEditText(value.ToQString());
+}
+
+void DDX_Bool(CDataExchange* pDX, int id, bool& value)
+{
+    int check = value ? 1 : 0;
+    DDX_Check(pDX, id, check);
+    value = check != 0;
+}
+
+void DDX_Item(CDataExchange* pDX, int name, int theme, int method, int minutes, WeekFormItem& item, bool prefix,
+              bool nameIsEdit, bool themeIsEdit)
+{
+    if (nameIsEdit)
+        DDX_Text(pDX, name, item.Name);
+    else
+        DDX_CBString(pDX, name, item.Name);
+    if (themeIsEdit)
+        DDX_Text(pDX, theme, item.Theme);
+    else if (prefix)
+        DDX_CBString(pDX, theme, item.Theme);
+    else
+        DDX_CBStringExact(pDX, theme, item.Theme);
+    if (prefix)
+        DDX_CBString(pDX, method, item.Method);
+    else
+        DDX_CBStringExact(pDX, method, item.Method);
+    DDX_CBString(pDX, minutes, item.Minutes);
+}
+
+// The week form controls whose notifications mark the schedule modified.
+bool IsFormControl(UINT id) { return id >= 34202 && id <= 34326; }
+
+}  // namespace
+
+void CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider(std::function<SpecialEventMap*()> provider)
+{
+    g_specialEvents = std::move(provider);
+}
+
+void CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt)
+{
+    g_promptSave = std::move(prompt);
+}
+
+CChristianLifeMinistryEditorDlg::CChristianLifeMinistryEditorDlg(QWidget* parent)
+    : CResizingDialog(u"RORORavovu", MidweekEditorFormTemplate(), parent)
+{
+    if (CHalvornApp* app = AfxGetHalvornApp()) {
+        m_bDisplayScrollBars = app->GetProfileInt(u"RORORavovu", u"MeetingEditor_DisplayScrollBars", 1) != 0;
+        m_nPageBreakMode = app->GetProfileInt(u"Options", u"SM_PageBreakMode", 0);
+        m_schedule.m_nGroupLanguage = app->GetActiveGroupLanguage();
+    }
+    m_bScrolling = m_bDisplayScrollBars;
+    m_nRefreshedSpecialEventsMessage = RegisterWindowMessage(u"UWM_REFRESHED_SPECIAL_EVENTS");
+    m_nUpdateMostRecentListMessage = RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST");
+    MapMessages();
+}
+
+CChristianLifeMinistryEditorDlg::~CChristianLifeMinistryEditorDlg() = default;
+
+SpecialEventMap& CChristianLifeMinistryEditorDlg::SpecialEvents() const
+{
+    static SpecialEventMap none;
+    SpecialEventMap* events = g_specialEvents ? g_specialEvents() : nullptr;
+    if (events)
+        return *events;
+    none.clear();
+    return none;
+}
+
+int CChristianLifeMinistryEditorDlg::CurrentForeignGroup() const { return GetForeignGroupLanguage(); }
+
+bool CChristianLifeMinistryEditorDlg::IsCurrentWeekReferenced() const
+{
+    const CChristianLifeMinistryEntry* week = m_schedule.GetWeek(m_schedule.m_nCurrentWeek);
+    return week && week->Referenced;
+}
+
+QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    // The dates combo of the week list; a plain combo with the week images stands in for it.
+    if (control.id == IDC_MWE_WEEK_LIST) {
+        auto* combo = new QComboBox(parent);
+        combo->setIconSize(QSize(16, 16));
+        connect(combo, &QComboBox::activated, this, [this] { OnWeekChanged(); });
+        return combo;
+    }
+    if (control.id == IDC_MWE_START_TIME) {
+        auto* picker = new DarkModeTools::CDarkModeDateTimeCtrl(parent);
+        connect(picker, &QDateTimeEdit::timeChanged, this, [this] { OnFormEditChange(); });
+        return picker;
+    }
+    return CResizingDialog::CreateControl(control, parent);
+}
+
+void CChristianLifeMinistryEditorDlg::MapMessages()
+{
+    CMessageMap& map = m_messageMap;
+    map.OnCommand(ID_MWE_SAVE, [this] { OnSave(); });
+    map.OnCommand(ID_MWE_SAVE_AS, [this] { OnSaveAs(); });
+    map.OnCommand(ID_MWE_DATE_RANGE, [this] { OnDateRange(); });
+    map.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
+    map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
+    map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
+    map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });
+    map.OnCommand(IDC_MWE_FIRST_WEEK_OF_MONTH, [this] { OnFirstWeekOfMonth(); });
+    for (int id : {IDC_MWE_LIVING_PART1, IDC_MWE_LIVING_PART2, IDC_MWE_LIVING_PART3})
+        map.OnCommand(static_cast<UINT>(id), [this] { OnLivingPartToggled(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MWE_CLASSES, [this] { OnClassesChanged(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MWE_LAST_PART_KIND, [this] { OnLastPartKindChanged(); });
+    for (UINT id = 34202; id <= 34326; ++id) {
+        map.OnControl(CBN_SELCHANGE, id, [this, id] { OnFormSelChange(id); });
+        map.OnControl(CBN_EDITCHANGE, id, [this] { OnFormEditChange(); });
+        map.OnControl(EN_CHANGE, id, [this] { OnFormEditChange(); });
+    }
+    for (UINT id : {20100u, 20101u, 20102u, 7105u})
+        map.OnControl(EN_CHANGE, id, [this] { OnFormEditChange(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
+    map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
+
+    map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
+    map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
+    map.OnUpdateCommandUI(ID_MWE_DATE_RANGE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
+    map.OnUpdateCommandUI(ID_MWE_REMOVE_SPECIAL_EVENT, [this](CCmdUI* ui) {
+        const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+        ui->Enable(week && week->SpecialEvent);
+    });
+}
+
+LRESULT CChristianLifeMinistryEditorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SET_MODIFIED) {
+        m_modified.SetFromMessage(wParam != 0, lParam != 0);
+        if (wParam != 0)
+            setWindowTitle(CScheduleModifiedState::MarkTitle(CString(windowTitle()), true).ToQString());
+        return 0;
+    }
+    if (message == m_nRefreshedSpecialEventsMessage && message != 0)
+        return OnRefreshedSpecialEvents();
+    return CResizingDialog::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Initialisation
+
+BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        if (size.width() < 1024 || size.height() < 768) {
+            CString question;
+            question.Format(STRING_SCREEN_TOO_SMALL, size.width(), size.height());
+            if (AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                EndDialog(IDCANCEL);
+                return FALSE;
+            }
+        }
+    }
+
+    m_bLoading = true;
+    BuildMenu();
+    BuildAccelerators();
+    FillTemplateLists();
+    // Pictures of the small buttons.
+    for (QPushButton* button : GetClientArea()->findChildren<QPushButton*>()) {
+        const int id = GetControlId(button);
+        if ((id >= IDC_MWE_SWAP_FIRST && id <= IDC_MWE_SWAP_LAST) || id == IDC_MWE_TALK_NOTES)
+            button->setText(QString(QChar(0x25BE)));
+        else if (id == IDC_MWE_LIVING1_DEMOS || id == IDC_MWE_LIVING2_DEMOS)
+            button->setText(QString(QChar(0x2026)));
+        else if (id == IDC_MWE_CUSTOM_SONG_MIDDLE || id == IDC_MWE_CUSTOM_SONG_END)
+            button->setText(QString(QChar(0x266A)));
+        else if (id == IDC_MWE_LINK_CHAIRMAN_PRAYER)
+            button->setText(QString(QChar(0x21C4)));
+    }
+
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        ToolsGetMeetingTimes(app->m_pToolsLibrary, m_schedule.m_dateMeetingTime, m_schedule.m_dateWeekendMeetingTime);
+    if (auto* picker = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_MWE_START_TIME))
+        picker->SetFormat(u"H:mm");
+
+    for (QWidget* child : GetClientArea()->findChildren<QWidget*>()) {
+        const int id = GetControlId(child);
+        if (id > 0 && !child->isEnabled())
+            m_arrTemplateDisabledIds.insert(id);
+    }
+
+    m_strBaseTitle = CString(windowTitle());
+    if (m_bOpenExisting) {
+        if (!LoadSchedule()) {
+            m_bLoading = false;
+            return FALSE;
+        }
+    } else {
+        m_schedule.BuildWeekList(SpecialEvents(), CurrentForeignGroup());
+    }
+    RefreshWeekListItems();
+    FillSongCombos();
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
+    FillNameCombos(false);
+    FillListCombos();
+    m_bLoading = false;
+    LoadWeekToControls();
+    if (!m_bOpenExisting)
+        UpdateWindowTitle();
+    if (QWidget* reading = GetDlgItem(IDC_MWE_BIBLE_READING))
+        reading->setFocus();
+    UpdateMenuCheckStates(true);
+    if (m_bOpenExisting && m_modified.IsAnyModified())
+        PostMessage(this, m_nRefreshedSpecialEventsMessage);
+    return FALSE;
+}
+
+void CChristianLifeMinistryEditorDlg::BuildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    std::vector<QMenu*> stack;
+    for (const MenuItemTemplate& item : MidweekEditorMenuTemplate()) {
+        stack.resize(static_cast<std::size_t>(item.depth));
+        QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
+        if (!item.text) {
+            if (parentMenu)
+                parentMenu->addSeparator();
+            continue;
+        }
+        const QString text = QString::fromUtf8(item.text);
+        if (item.id == 0) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
+            if (text == QStringLiteral("Foreign-Language Group"))
+                m_pGroupMenu = menu;
+            stack.push_back(menu);
+            continue;
+        }
+        QAction* action = CreateCommandAction(CString(text.section(QLatin1Char('\t'), 0, 0)), item.id, parentMenu);
+        const QString keys = text.section(QLatin1Char('\t'), 1);
+        if (!keys.isEmpty())
+            action->setShortcut(QKeySequence(keys));
+        action->setShortcutContext(Qt::WidgetShortcut);  // the accelerators below do the work
+        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+        parentMenu->addAction(action);
+    }
+    if (m_pGroupMenu) {
+        // One item per language group besides "None".
+        for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+            const int command = GetLanguageGroupCommand(language);
+            if (command <= GROUP_COMMAND_NONE)
+                continue;
+            QAction* action =
+                CreateCommandAction(CString(LanguageNames[language]), static_cast<UINT>(command), m_pGroupMenu);
+            action->setCheckable(true);
+            m_pGroupMenu->addAction(action);
+        }
+    }
+    SetMenu(bar);
+
+    m_pSpecialEventMenu = new QMenu(this);
+    for (const MenuItemTemplate& item : SpecialEventMenuTemplate()) {
+        if (!item.text) {
+            m_pSpecialEventMenu->addSeparator();
+            continue;
+        }
+        QAction* action = CreateCommandAction(CString(QString::fromUtf8(item.text)), item.id, m_pSpecialEventMenu);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+        m_pSpecialEventMenu->addAction(action);
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::BuildAccelerators()
+{
+    for (const AcceleratorTemplate& key : MidweekEditorAccelerators()) {
+        QKeySequence sequence(QString::fromLatin1(key.keys));
+        if (sequence.isEmpty()) {
+            // "Num" keys: the same key with the keypad modifier.
+            QString text = QString::fromLatin1(key.keys).replace(QStringLiteral("Num+"), QString());
+            sequence = QKeySequence(QKeySequence(text)[0].toCombined() | Qt::KeypadModifier);
+        }
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = key.id] {
+            // Commands that are not available now (no handler, or disabled) do nothing.
+            if (m_messageMap.HasCommandHandler(id))
+                OnCommand(id);
+        });
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::FillTemplateLists()
+{
+    if (!GetTemplate())
+        return;
+    for (const DialogControlTemplate& control : GetTemplate()->controls) {
+        if ((control.kind != DlgCtrl::ComboBox && control.kind != DlgCtrl::ComboBoxEdit) || !*control.caption)
+            continue;
+        if (auto* combo = GetDlgItemAs<QComboBox>(control.id)) {
+            combo->clear();
+            combo->addItems(QString::fromUtf8(control.caption).split(QLatin1Char('\n')));
+            combo->setCurrentIndex(-1);
+        }
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::FillSongCombos()
+{
+    const CChristianLifeMinistryEntry* first = m_schedule.GetWeek(0);
+    const bool newBook = UseNewSongBook(first ? GetMondayOfWeek(first->WeekDate) : m_schedule.m_dateFirstWeek);
+    CStringArray items;
+    GetSongComboItems(newBook, m_schedule.m_nGroupLanguage, false, items);
+    for (int id : {IDC_MWE_SONG_OPEN, IDC_MWE_SONG_MIDDLE, IDC_MWE_SONG_CLOSE}) {
+        if (auto* combo = GetDlgItemAs<QComboBox>(id)) {
+            combo->clear();
+            for (INT_PTR n = 0; n < items.GetSize(); ++n) {
+                // A title the program does not have shows the number alone.
+                QString text = items.GetAt(n).ToQString();
+                text.remove(QStringLiteral(" - <ERROR>"));
+                text.remove(QStringLiteral("<ERROR>"));
+                combo->addItem(text.trimmed());
+            }
+        }
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::FillListCombos()
+{
+    // The Treasures methods come from the group language's labels.
+    const int language = m_schedule.m_nGroupLanguage;
+    const CHalvornApp* app = AfxGetHalvornApp();
+    const auto translated = [&](UINT id, const char16_t* key) {
+        return app ? app->GetTranslatedString(language, u"SMMethods", id, CString(key)) : LoadText(id);
+    };
+    if (auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM1_METHOD)) {
+        combo->clear();
+        combo->addItem(translated(730, u"IDS_CMB_METHOD_TALK").ToQString());
+        combo->addItem(translated(743, u"IDS_CMB_METHOD_TALK_VIDEO").ToQString());
+        combo->addItem(translated(742, u"IDS_CMB_METHOD_TALK_VIDEOS").ToQString());
+    }
+    if (auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM2_METHOD)) {
+        combo->clear();
+        combo->addItem(translated(734, u"IDS_CMB_METHOD_QA").ToQString());
+    }
+    // Study points (lessons from 2019 on): the item index is the stored number.
+    const bool lessons = m_schedule.m_dateFirstWeek >= COleDateTime(2019, 1, 7, 0, 0, 0);
+    const int count = lessons ? 20 : 50;
+    for (int id : {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2}) {
+        if (auto* combo = GetDlgItemAs<QComboBox>(id)) {
+            combo->clear();
+            combo->addItem(QString());
+            for (int n = 1; n <= count; ++n)
+                combo->addItem(QString::number(n));
+        }
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::FillNameCombos(bool keepText)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    const CChristianLifeMinistryEntry* week = m_schedule.GetWeek(m_schedule.m_nCurrentWeek);
+    const bool foreign = GetForeignGroupLanguage() != GROUP_COMMAND_NONE;
+    for (const NameComboList& list : NameLists()) {
+        CStringArray names;
+        if (app && app->m_pToolsLibrary) {
+            if (week) {
+                PublisherSummaryMap records;
+                ToolsGetPickerRecords(app->m_pToolsLibrary, list.bit, week->WeekDate, foreign, records);
+                for (const auto& [name, record] : records)
+                    names.Add(name);
+            } else {
+                ToolsInstance(app->m_pToolsLibrary).GetPublishersWithAssignment(list.bit, foreign, true, names);
+            }
+        }
+        for (int id : list.combos) {
+            auto* combo = GetDlgItemAs<QComboBox>(id);
+            if (!combo)
+                continue;
+            const QString text = combo->currentText();
+            combo->clear();
+            QStringList sorted;
+            for (INT_PTR n = 0; n < names.GetSize(); ++n)
+                sorted << names.GetAt(n).ToQString();
+            sorted.sort(Qt::CaseInsensitive);
+            combo->addItems(sorted);
+            if (QLineEdit* edit = combo->lineEdit())
+                edit->setMaxLength(NAME_TEXT_LIMIT);
+            combo->setCurrentIndex(-1);
+            if (keepText)
+                combo->setEditText(text);
+        }
+    }
+    if (auto* item3 = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM3_NAME))
+        item3->clear();
+}
+
+void CChristianLifeMinistryEditorDlg::RefreshWeekListItems()
+{
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST);
+    if (!combo)
+        return;
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (int n = 0; n < m_schedule.GetWeekCount(); ++n) {
+        const ScheduleWeekItem* item = m_schedule.GetItem(n);
+        combo->addItem(WeekMarkerIcon(item->Image), item->Caption.ToQString());
+    }
+    combo->setCurrentIndex(m_schedule.GetItem(m_schedule.m_nCurrentWeek) ? m_schedule.m_nCurrentWeek : -1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The form
+
+void CChristianLifeMinistryEditorDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    WeekFormValues& f = m_form;
+    DDX_CBIndex(pDX, IDC_MWE_WEEK_LIST, m_schedule.m_nCurrentWeek);
+    DDX_Bool(pDX, IDC_MWE_NO_MEETING, f.NoMeeting);
+    DDX_CBStringExact(pDX, IDC_MWE_NOTE, f.Note);
+    if (auto* picker = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_MWE_START_TIME)) {
+        if (pDX->m_bSaveAndValidate) {
+            COleDateTime time;
+            if (picker->GetTime(time) == 0)
+                f.StartTime.SetTime(time.GetHour(), time.GetMinute(), 0);
+        } else {
+            picker->SetTime(f.StartTime);
+        }
+    }
+    DDX_Text(pDX, IDC_MWE_BIBLE_READING, f.BibleReading);
+    DDX_CBString(pDX, IDC_MWE_CHAIRMAN, f.Chairman);
+    DDX_CBString(pDX, IDC_MWE_AUX_COUNSELLOR1, f.AuxCounsellor1);
+    DDX_CBString(pDX, IDC_MWE_AUX_COUNSELLOR2, f.AuxCounsellor2);
+    DDX_CBIndex(pDX, IDC_MWE_CLASSES, f.Classes);
+    DDX_CBString(pDX, IDC_MWE_PRAYER_OPEN, f.PrayerOpen);
+    DDX_CBString(pDX, IDC_MWE_PRAYER_CLOSE, f.PrayerClose);
+    DDX_CBIndex(pDX, IDC_MWE_SONG_OPEN, f.Songs[0]);
+    DDX_CBIndex(pDX, IDC_MWE_SONG_MIDDLE, f.Songs[1]);
+    DDX_CBIndex(pDX, IDC_MWE_SONG_CLOSE, f.Songs[2]);
+    DDX_CBString(pDX, IDC_MWE_HOST, f.Host);
+    DDX_CBString(pDX, IDC_MWE_COHOST, f.Cohost);
+    DDX_CBString(pDX, IDC_MWE_ZOOM_ATTENDANT, f.ZoomAttendant);
+    DDX_Item(pDX, IDC_MWE_ITEM1_NAME, IDC_MWE_ITEM1_THEME, IDC_MWE_ITEM1_METHOD, IDC_MWE_ITEM1_MINUTES, f.Treasures[0],
+             false, false, true);
+    DDX_Item(pDX, IDC_MWE_ITEM2_NAME, IDC_MWE_ITEM2_THEME, IDC_MWE_ITEM2_METHOD, IDC_MWE_ITEM2_MINUTES, f.Treasures[1],
+             false, false, true);
+    DDX_Item(pDX, IDC_MWE_ITEM3_NAME, IDC_MWE_ITEM3_THEME, IDC_MWE_ITEM3_METHOD, IDC_MWE_ITEM3_MINUTES, f.Treasures[2],
+             false, false, true);
+    const int students[] = {IDC_MWE_STUDENT0, IDC_MWE_STUDENT1, IDC_MWE_STUDENT2};
+    const int studies[] = {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2};
+    const int materials[] = {IDC_MWE_MATERIAL0, IDC_MWE_MATERIAL1, IDC_MWE_MATERIAL2};
+    const int minutes[] = {IDC_MWE_READING_MINUTES0, IDC_MWE_READING_MINUTES1, IDC_MWE_READING_MINUTES2};
+    for (int c = 0; c < 3; ++c) {
+        DDX_Text(pDX, students[c], f.Students[c]);
+        DDX_CBIndex(pDX, studies[c], f.StudyPoints[c]);
+        DDX_Text(pDX, materials[c], f.Materials[c]);
+        DDX_CBString(pDX, minutes[c], f.ReadingMinutes[c]);
+    }
+    DDX_Bool(pDX, IDC_MWE_FIRST_WEEK_OF_MONTH, f.FirstWeekOfMonth);
+    DDX_CBIndex(pDX, IDC_MWE_LIVING_COUNT, f.LivingCount);
+    DDX_Bool(pDX, IDC_MWE_LIVING_PART1, f.LivingParts[0]);
+    DDX_Bool(pDX, IDC_MWE_LIVING_PART2, f.LivingParts[1]);
+    DDX_Bool(pDX, IDC_MWE_LIVING_PART3, f.LivingParts[2]);
+    DDX_Item(pDX, IDC_MWE_LIVING1_NAME, IDC_MWE_LIVING1_THEME, IDC_MWE_LIVING1_METHOD, IDC_MWE_LIVING1_MINUTES,
+             f.Living[0], false, false, false);
+    DDX_Item(pDX, IDC_MWE_LIVING2_NAME, IDC_MWE_LIVING2_THEME, IDC_MWE_LIVING2_METHOD, IDC_MWE_LIVING2_MINUTES,
+             f.Living[1], false, false, false);
+    DDX_Item(pDX, IDC_MWE_LIVING3_NAME, IDC_MWE_LIVING3_THEME, IDC_MWE_LIVING3_METHOD, IDC_MWE_LIVING3_MINUTES,
+             f.Living[2], true, false, false);
+    // The part kind is taken by its selection directly.
+    if (auto* kind = GetDlgItemAs<QComboBox>(IDC_MWE_LAST_PART_KIND)) {
+        if (pDX->m_bSaveAndValidate)
+            f.LastPartKind = kind->currentIndex() < 0 ? 0 : kind->currentIndex();
+        else
+            kind->setCurrentIndex(f.LastPartKind);
+    }
+    DDX_Item(pDX, IDC_MWE_TALK_BROTHER, IDC_MWE_TALK_THEME, IDC_MWE_TALK_METHOD, IDC_MWE_TALK_MINUTES, f.Talk, false,
+             true, true);
+    DDX_CBString(pDX, IDC_MWE_CBS_CONDUCTOR, f.CbsConductor);
+    DDX_CBString(pDX, IDC_MWE_CBS_READER, f.CbsReader);
+    DDX_Text(pDX, IDC_MWE_CBS_SOURCE, f.CbsSource);
+    DDX_CBString(pDX, IDC_MWE_CBS_MINUTES, f.CbsMinutes);
+}
+
+void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
+{
+    m_pCurrentWeek = m_schedule.GetWeek(m_schedule.m_nCurrentWeek);
+    if (!m_pCurrentWeek)
+        return;
+    m_bLoading = true;
+    m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
+    LoadWeekForm(*m_pCurrentWeek, m_form);
+    if (auto* lock = GetDlgItemAs<QPushButton>(IDC_MWE_LOCK)) {
+        lock->setIcon(PadlockIcon(m_form.Locked, IsDarkModeObject()));
+        lock->setToolTip(m_form.Locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
+    }
+    UpdateData(FALSE);
+    // Long texts in the boxes show their beginning.
+    for (QComboBox* combo : GetClientArea()->findChildren<QComboBox*>())
+        if (QLineEdit* edit = combo->lineEdit())
+            edit->setCursorPosition(0);
+    // Empty names show no selection (the prayers are left as they are).
+    for (int id : {IDC_MWE_CHAIRMAN, IDC_MWE_AUX_COUNSELLOR1, IDC_MWE_AUX_COUNSELLOR2, IDC_MWE_HOST, IDC_MWE_COHOST,
+                   IDC_MWE_ZOOM_ATTENDANT, IDC_MWE_ITEM1_NAME, IDC_MWE_ITEM2_NAME, IDC_MWE_ITEM3_NAME,
+                   IDC_MWE_LIVING1_NAME, IDC_MWE_LIVING2_NAME, IDC_MWE_LIVING3_NAME, IDC_MWE_CBS_CONDUCTOR,
+                   IDC_MWE_CBS_READER}) {
+        auto* combo = GetDlgItemAs<QComboBox>(id);
+        if (combo && combo->currentText().isEmpty())
+            combo->setCurrentIndex(-1);
+    }
+    if (QWidget* middle = GetDlgItem(IDC_MWE_CUSTOM_SONG_MIDDLE))
+        middle->setToolTip(m_pCurrentWeek->CustomSongMiddleText.ToQString());
+    if (QWidget* end = GetDlgItem(IDC_MWE_CUSTOM_SONG_END))
+        end->setToolTip(m_pCurrentWeek->CustomSongEndText.ToQString());
+    if (QWidget* review = GetDlgItem(IDC_MWE_REVIEW_QUESTION))
+        review->setToolTip(m_pCurrentWeek->ReviewQuestion.ToQString());
+    m_nPreviousWeek = m_schedule.m_nCurrentWeek;
+    EnableWeekControls();
+    m_bLoading = false;
+}
+
+void CChristianLifeMinistryEditorDlg::SaveWeekFromControls()
+{
+    if (!m_pCurrentWeek)
+        return;
+    SaveWeekForm(m_form, *m_pCurrentWeek);
+}
+
+void CChristianLifeMinistryEditorDlg::EnableWeekControls()
+{
+    const bool open = !m_form.Locked && !m_form.NoMeeting;
+    static const std::set<int> alwaysUsable{IDC_MWE_WEEK_LIST,    IDC_MWE_WEEKS_TO_INCLUDE,    IDC_MWE_PERSONAL_COPIES,
+                                            IDC_MWE_FULL_SCREEN,  IDC_MWE_STYLE_LABEL,         IDC_MWE_STYLE,
+                                            IDC_MWE_LOCK,         IDC_MWE_INSTALL_TEMPLATE,    IDC_MWE_BIBLE_READING,
+                                            IDC_MWE_BIBLE_READING_LABEL, IDC_MWE_BROWSER_PLACEHOLDER};
+    static const std::set<int> noMeetingNote{IDC_MWE_NOTE_LABEL, IDC_MWE_NOTE, IDC_MWE_SPECIAL_EVENT_MENU};
+    const bool fromTemplateYearsOn = m_schedule.m_dateFirstWeek.GetStatus() == COleDateTime::valid &&
+                                     m_schedule.m_dateFirstWeek.GetYear() >= 2018;
+    for (QWidget* child : GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int id = GetControlId(child);
+        if (id == IDC_MWE_FIRST_WEEK_OF_MONTH && fromTemplateYearsOn) {
+            child->setEnabled(false);
+            continue;
+        }
+        if (id > 0 && m_arrTemplateDisabledIds.count(id))
+            continue;
+        bool enable = open || alwaysUsable.count(id) || (!m_form.Locked && m_form.NoMeeting && noMeetingNote.count(id));
+        // Buttons whose commands are not built yet stay disabled.
+        if (qobject_cast<QPushButton*>(child) && id > 0 && !m_messageMap.HasCommandHandler(static_cast<UINT>(id)))
+            enable = false;
+        child->setEnabled(enable);
+    }
+    UpdateControlStates(open);
+}
+
+void CChristianLifeMinistryEditorDlg::UpdateControlStates(bool updateEnables)
+{
+    const auto show = [this](std::initializer_list<int> ids, bool visible) {
+        for (int id : ids)
+            if (QWidget* w = GetDlgItem(id))
+                w->setVisible(visible);
+    };
+    const auto enable = [this](std::initializer_list<int> ids, bool on) {
+        for (int id : ids) {
+            QWidget* w = GetDlgItem(id);
+            if (!w || m_arrTemplateDisabledIds.count(id))
+                continue;
+            if (qobject_cast<QPushButton*>(w) && !m_messageMap.HasCommandHandler(static_cast<UINT>(id)))
+                on = false;
+            w->setEnabled(on);
+        }
+    };
+    const bool talk = m_form.LastPartKind == 1;
+    show({IDC_MWE_CBS_CONDUCTOR_LABEL, IDC_MWE_CBS_READER_LABEL, IDC_MWE_CBS_SOURCE_LABEL, IDC_MWE_CBS_MINUTES_LABEL,
+          IDC_MWE_CBS_CONDUCTOR, IDC_MWE_CBS_READER, IDC_MWE_CBS_MINUTES, IDC_MWE_CBS_SOURCE, IDC_MWE_SWAP_READER,
+          IDC_MWE_SWAP_CONDUCTOR},
+         !talk);
+    show({IDC_MWE_TALK_BROTHER_LABEL, IDC_MWE_TALK_THEME_LABEL, IDC_MWE_TALK_METHOD_LABEL, IDC_MWE_TALK_MINUTES_LABEL,
+          IDC_MWE_TALK_BROTHER, IDC_MWE_TALK_THEME, IDC_MWE_TALK_METHOD, IDC_MWE_TALK_MINUTES, IDC_MWE_TALK_NOTES},
+         talk);
+    if (updateEnables) {
+        enable({IDC_MWE_PRAYER_OPEN, IDC_MWE_SWAP_PRAYER_OPEN}, !m_bLinkChairmanPrayer);
+        enable({IDC_MWE_LIVING_PART2}, m_form.LivingParts[0]);
+        enable({IDC_MWE_LIVING2_NAME, IDC_MWE_LIVING2_THEME, IDC_MWE_LIVING2_METHOD, IDC_MWE_LIVING2_MINUTES,
+                IDC_MWE_LIVING2_DEMOS, IDC_MWE_SWAP_LIVING2, IDC_MWE_LIVING_PART3},
+               m_form.LivingParts[1]);
+        enable({IDC_MWE_LIVING3_NAME, IDC_MWE_LIVING3_THEME, IDC_MWE_LIVING3_METHOD, IDC_MWE_LIVING3_MINUTES,
+                IDC_MWE_SWAP_LIVING3},
+               m_form.LivingParts[2]);
+        enable({IDC_MWE_ITEM3_NAME, IDC_MWE_ITEM3_THEME}, m_form.FirstWeekOfMonth);
+        enable({IDC_MWE_EDIT_DISCUSSIONS}, m_pCurrentWeek && m_pCurrentWeek->TeachingIncluded);
+        if (QWidget* w = GetDlgItem(IDC_MWE_STUDY_LABEL1))
+            w->setEnabled(false);
+        if (QWidget* w = GetDlgItem(IDC_MWE_STUDY_LABEL2))
+            w->setEnabled(false);
+        enable({IDC_MWE_STUDENT1, IDC_MWE_AUX_COUNSELLOR1_LABEL, IDC_MWE_AUX_COUNSELLOR1}, m_form.Classes >= 1);
+        enable({IDC_MWE_STUDENT2, IDC_MWE_AUX_COUNSELLOR2_LABEL, IDC_MWE_AUX_COUNSELLOR2}, m_form.Classes == 2);
+        bool students = false;
+        if (m_pCurrentWeek)
+            for (bool included : m_pCurrentWeek->StudentItemIncluded)
+                students = students || included;
+        enable({IDC_MWE_EDIT_STUDENTS}, !m_form.FirstWeekOfMonth && students);
+        enable({IDC_MWE_SONG_MIDDLE}, m_pCurrentWeek && m_pCurrentWeek->CustomSongMiddleText.IsEmpty());
+        enable({IDC_MWE_SONG_CLOSE}, m_pCurrentWeek && m_pCurrentWeek->CustomSongEndText.IsEmpty());
+    }
+    if (talk)
+        enable({IDC_MWE_SWAP_CONDUCTOR}, false);
+    enable({IDC_MWE_PREVIOUS_WEEK}, m_schedule.m_nCurrentWeek > 0);
+    enable({IDC_MWE_NEXT_WEEK}, m_schedule.m_nCurrentWeek + 1 < m_schedule.GetWeekCount());
+}
+
+void CChristianLifeMinistryEditorDlg::SelectWeek(int index)
+{
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST);
+    if (!combo || index < 0 || index >= combo->count())
+        return;
+    combo->setCurrentIndex(index);
+    OnWeekChanged();
+}
+
+void CChristianLifeMinistryEditorDlg::OnWeekChanged()
+{
+    const int previous = m_nPreviousWeek;
+    // The combo already shows the new week; the form still holds the previous one.
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST);
+    const int chosen = combo ? combo->currentIndex() : -1;
+    m_schedule.m_nCurrentWeek = previous;
+    UpdateData(TRUE);
+    if (m_schedule.GetWeek(previous))
+        SaveWeekFromControls();
+    m_schedule.m_nCurrentWeek = chosen;
+    m_bLoading = true;
+    FillNameCombos(false);
+    m_bLoading = false;
+    LoadWeekToControls();
+    UpdateMenuCheckStates(false);
+}
+
+void CChristianLifeMinistryEditorDlg::OnNoMeeting()
+{
+    UpdateData(TRUE);
+    EnableWeekControls();
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnFirstWeekOfMonth()
+{
+    UpdateData(TRUE);
+    if (m_form.FirstWeekOfMonth) {
+        m_form.AuxClass1 = m_form.AuxClass2 = false;
+        UpdateData(FALSE);
+    }
+    UpdateControlStates(true);
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnClassesChanged()
+{
+    UpdateData(TRUE);
+    ApplyClassesChoice(m_form, m_form.Classes);
+    UpdateControlStates(true);
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnLivingPartToggled()
+{
+    UpdateData(TRUE);
+    UpdateControlStates(true);
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
+{
+    UpdateData(TRUE);
+    UpdateControlStates(true);
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnFormSelChange(UINT id)
+{
+    if (m_bLoading)
+        return;
+    auto* combo = GetDlgItemAs<QComboBox>(static_cast<int>(id));
+    if (!combo)
+        return;
+    // Two Living parts add up to 15 minutes.
+    const bool threeParts = m_form.LivingParts[2];
+    if (!threeParts && (id == IDC_MWE_LIVING1_MINUTES || id == IDC_MWE_LIVING2_MINUTES)) {
+        const int other = id == IDC_MWE_LIVING1_MINUTES ? IDC_MWE_LIVING2_MINUTES : IDC_MWE_LIVING1_MINUTES;
+        if (auto* otherCombo = GetDlgItemAs<QComboBox>(other)) {
+            const QSignalBlocker block(otherCombo);
+            const int index = BalancedLivingMinutesIndex(combo->currentIndex());
+            otherCombo->setCurrentIndex(index);
+            if (index < 0)
+                otherCombo->setEditText(QString());
+        }
+    }
+    if (id == IDC_MWE_CHAIRMAN && m_bLinkChairmanPrayer) {
+        if (auto* prayer = GetDlgItemAs<QComboBox>(IDC_MWE_PRAYER_OPEN))
+            prayer->setEditText(combo->currentText());
+    }
+    if (id == IDC_MWE_STUDY0 || id == IDC_MWE_STUDY1 || id == IDC_MWE_STUDY2) {
+        for (int other : {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2})
+            if (auto* study = GetDlgItemAs<QComboBox>(other))
+                study->setCurrentIndex(combo->currentIndex());
+    }
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::OnFormEditChange()
+{
+    if (!m_bLoading)
+        SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter never closes the editor nor presses a default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CResizingDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Special events
+
+void CChristianLifeMinistryEditorDlg::OnSpecialEventMenu()
+{
+    UpdateData(TRUE);
+    const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+    for (QAction* action : m_pSpecialEventMenu->actions()) {
+        const UINT id = GetCommandId(action);
+        bool on = m_messageMap.HasCommandHandler(id);
+        if (!week)
+            on = false;
+        else if (id == ID_MWE_SET_SPECIAL_EVENT)
+            on = on && !week->SpecialEvent;
+        else if (id == ID_MWE_REMOVE_SPECIAL_EVENT)
+            on = on && week->SpecialEvent;
+        else if (id == ID_MWE_VIDEOCONFERENCE_INFO)
+            on = on && week->VideoconferenceEvent;
+        else if (id == ID_MWE_BETHEL_SPEAKER_INFO)
+            on = on && week->BethelSpeakerServiceTalk;
+        else if (id == ID_MWE_MEMORIAL_INFO)
+            on = on && week->Memorial;
+        action->setEnabled(on);
+    }
+    m_pSpecialEventMenu->popup(QCursor::pos());
+}
+
+void CChristianLifeMinistryEditorDlg::OnRemoveSpecialEvent()
+{
+    CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+    if (!week)
+        return;
+    UpdateData(TRUE);
+    SaveWeekFromControls();
+    bool reset = week->NoMeeting;
+    if (!reset)
+        reset = AfxMessageBox(LoadText(STRING_RESET_ASSIGNMENTS).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const COleDateTime eventDate = week->SpecialEventDate;
+    if (reset) {
+        COleDateTime weekDate = week->WeekDate;
+        week->InitialiseWeek(weekDate, m_schedule.m_dateMeetingTime, m_schedule.m_dateWeekendMeetingTime, true);
+    } else {
+        week->SpecialEvent = false;
+        week->NoMeeting = false;
+    }
+    m_schedule.SetImage(m_schedule.m_nCurrentWeek, WEEK_IMAGE_NORMAL);
+    SpecialEventMap& events = SpecialEvents();
+    events.erase(eventDate.Format(u"%Y-%m-%d"));
+    RefreshWeekListItems();
+    LoadWeekToControls();
+    SetModified(true);
+}
+
+LRESULT CChristianLifeMinistryEditorDlg::OnRefreshedSpecialEvents()
+{
+    const CString report = FormatAddedEventsReport(m_schedule.m_listAddedEvents);
+    if (!report.IsEmpty())
+        AfxMessageBox(report.ToQString(), MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// State, title and menus
+
+void CChristianLifeMinistryEditorDlg::SetModified(bool modified)
+{
+    m_modified.SetModified(modified, IsCurrentWeekReferenced());
+    setWindowTitle(CScheduleModifiedState::MarkTitle(CString(windowTitle()), m_modified.m_bModified).ToQString());
+}
+
+void CChristianLifeMinistryEditorDlg::UpdateWindowTitle()
+{
+    if (m_strSchedulePath.IsEmpty())
+        return;
+    // Long paths are shortened in the middle to about 300 pixels.
+    const QString path = fontMetrics().elidedText(m_strSchedulePath.ToQString(), Qt::ElideMiddle, 300);
+    CString title;
+    title.Format(STRING_TITLE_WITH_PATH, CString(path));
+    setWindowTitle(title.ToQString());
+}
+
+void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool)
+{
+    QMenuBar* bar = GetMenu();
+    if (!bar)
+        return;
+    const int group = GetForeignGroupLanguage();
+    for (QAction* action : bar->findChildren<QAction*>()) {
+        const UINT id = GetCommandId(action);
+        switch (id) {
+        case 32898:
+        case 32899:
+        case 32900:
+        case 32835:
+        case 32901: {
+            static const UINT modes[] = {32898, 32899, 32900, 32835, 32901};
+            action->setCheckable(true);
+            action->setChecked(m_nPageBreakMode >= 0 && m_nPageBreakMode < 5 && modes[m_nPageBreakMode] == id);
+            break;
+        }
+        case ID_MWE_SCROLLBARS:
+            action->setCheckable(true);
+            action->setChecked(m_bDisplayScrollBars);
+            break;
+        case 35385:
+        case 35386:
+        case 33095:
+        case 35387: {
+            const int value = id == 35385   ? GetAddTimeToConcludingComments()
+                              : id == 35386 ? GetIncludeNextWeeksStudentsDefault()
+                              : id == 33095 ? GetFieldMinistryInformationDefault()
+                                            : GetSubmitWorkbookDownloadStats();
+            action->setCheckable(true);
+            action->setChecked(value != 0);
+            break;
+        }
+        default:
+            if (id >= 35114 && id <= 35168) {
+                action->setCheckable(true);
+                action->setChecked(static_cast<int>(id) == group);
+            }
+            break;
+        }
+    }
+    if (m_pGroupMenu)
+        m_pGroupMenu->setEnabled(!m_bOpenExisting);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The document
+
+bool CChristianLifeMinistryEditorDlg::LoadSchedule()
+{
+    const CString path = m_bReferenceMode ? m_strReferencePath : m_strSchedulePath;
+    MwbFileContents contents;
+    CString error;
+    if (!LoadMwbFile(path, contents, error)) {
+        AfxMessageBox(error.ToQString(), MB_OK | MB_ICONERROR);
+        if (!m_bReferenceMode) {
+            // Nothing of a damaged file is kept, and nothing may write over it from here.
+            m_bLoadFailed = true;
+            m_strSchedulePath.Empty();
+            QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (!m_bReferenceMode) {
+        SetForeignGroupLanguage(contents.Header.ForeignGroup);
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            m_schedule.m_nGroupLanguage = app->LoadActiveGroupLanguage();
+    }
+    m_schedule.TakeDocument(contents, m_bReferenceMode, COleDateTime::GetCurrentTime());
+    UpdateWindowTitle();
+    // Special events that changed in the database since the file was saved; a referenced
+    // schedule leaves the schedule's own flags alone.
+    if (!m_bReferenceMode) {
+        if (m_schedule.GetWeekCount() == 0)
+            SetModified(false);
+        else
+            SetModified(m_schedule.ReapplySpecialEvents(SpecialEvents(), GetForeignGroupLanguage()));
+    }
+    return true;
+}
+
+bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bool)
+{
+    const CString path = m_bReferenceMode ? m_strReferencePath : m_strSchedulePath;
+    UpdateData(TRUE);
+    SaveWeekFromControls();
+    const MwbHeader header = m_schedule.GetDocumentHeader(m_bReferenceMode, GetForeignGroupLanguage());
+    CString error;
+    if (!SaveMwbFile(path, header, m_schedule.GetDocumentWeeks(m_bReferenceMode), error)) {
+        AfxMessageBox(error.ToQString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!m_bReferenceMode)
+        SetModified(false);
+    if (updateTitleAndRecent) {
+        UpdateWindowTitle();
+        if (QObject* owner = parent())
+            SendMessage(owner, m_nUpdateMostRecentListMessage, 0, reinterpret_cast<LPARAM>(&path));
+        const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+        if (slash >= 0)
+            if (CHalvornApp* app = AfxGetHalvornApp())
+                app->WriteProfileString(u"SMOptions", u"SMR_Path", path.Left(slash + 1));
+    }
+    return true;
+}
+
+void CChristianLifeMinistryEditorDlg::OnSave()
+{
+    if (m_strSchedulePath.IsEmpty())
+        OnSaveAs();
+    else
+        SaveSchedule(false, false);
+    m_bOpenExisting = true;  // the group can no longer change in this window
+    UpdateMenuCheckStates(false);
+}
+
+void CChristianLifeMinistryEditorDlg::OnSaveAs()
+{
+    CString path = m_strSchedulePath;
+    const int answer = g_promptSave
+                           ? g_promptSave(this, path)
+                           : PromptForSaveFileName(this, STRING_SAVE_TITLE, STRING_SAVE_FILTER, u".MWB", path);
+    if (answer != IDOK)
+        return;
+    // The new path counts only once the file is written.
+    const CString previous = m_strSchedulePath;
+    m_strSchedulePath = path;
+    if (!SaveSchedule(true, false))
+        m_strSchedulePath = previous;
+    m_bOpenExisting = true;
+    UpdateMenuCheckStates(false);
+}
+
+void CChristianLifeMinistryEditorDlg::OnDateRange()
+{
+    if (m_modified.IsAnyModified()) {
+        UpdateData(TRUE);
+        SaveWeekFromControls();
+    }
+    const std::vector<CString> captions = m_schedule.GetDateRangeCaptions();
+    CChristianLifeMinistryDateRange dialog(this);
+    dialog.m_captions = captions;
+    dialog.m_nSelected = m_schedule.GetWeekCount() - 1;
+    if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0)
+        return;
+    const bool moved = m_schedule.ApplyDateRange(dialog.m_nSelected, SpecialEvents(), GetForeignGroupLanguage());
+    RefreshWeekListItems();
+    if (moved)
+        LoadWeekToControls();
+    SetModified(true);
+}
+
+int CChristianLifeMinistryEditorDlg::AskWhichWeeksToUpdate()
+{
+    CTaskDialog dialog(LoadText(5067), LoadText(36), LoadText(57344));
+    dialog.SetCommonButtons(TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON);
+    dialog.SetOptions(TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS);
+    dialog.SetFooterIcon(TD_WARNING_ICON);
+    dialog.SetFooterText(LoadText(5068));
+    dialog.AddRadioButton(7019, LoadText(215));
+    dialog.AddRadioButton(7020, LoadText(5070));
+    dialog.AddRadioButton(7021, LoadText(5071));
+    dialog.SetDialogWidth(GetTaskDialogWidth());
+    const INT_PTR result = dialog.DoModal(nullptr);
+    return result == IDOK ? dialog.GetSelectedRadioButtonID() : static_cast<int>(result);
+}
+
+COleDateTime CChristianLifeMinistryEditorDlg::GetWeekMeetingDate(const COleDateTime& weekDate) const
+{
+    int midweek = 4;
+    int weekend = 0;
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        ToolsGetMeetingDays(app->m_pToolsLibrary, midweek, weekend);
+    return ::GetWeekMeetingDate(weekDate, midweek);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Closing
+
+void CChristianLifeMinistryEditorDlg::OnCancel()
+{
+    if (!m_bLoadFailed && !ConfirmCloseSchedule(m_modified, [this] { OnSave(); }))
+        return;
+    CResizingDialog::OnCancel();
+}
+
+void CChristianLifeMinistryEditorDlg::OnDestroy()
+{
+    m_pCurrentWeek = nullptr;
+    m_schedule.Clear();
+    CResizingDialog::OnDestroy();
+}

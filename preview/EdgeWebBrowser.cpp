@@ -1,0 +1,900 @@
+#include "preview/EdgeWebBrowser.h"
+
+#include "platform/afx/MessageBox.h"
+#include "preview/core/PreviewStrings.h"
+#include "preview/core/BrowserCommands.h"
+#include "preview/core/BrowserUrls.h"
+#include "preview/core/PdfSettings.h"
+#include "services/DataFolders.h"
+#include "ui/DarkModeTools.h"
+#include "ui/FileDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMutex>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace preview_detail {
+
+// The view of a browser: its context menu is the browser's.
+class CPreviewView : public QWebEngineView
+{
+public:
+    CPreviewView(CWebBrowser* browser, QWebEnginePage* page) : QWebEngineView(browser), m_pBrowser(browser)
+    {
+        setPage(page);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { m_pBrowser->OnContextMenu(event->globalPos()); }
+
+private:
+    CWebBrowser* m_pBrowser;
+};
+
+namespace {
+
+// Runs one deferred function; the event owns it, so a function still queued when the window goes
+// is freed with the event.
+class CRunAsyncEvent : public QEvent
+{
+public:
+    explicit CRunAsyncEvent(std::function<void()> function)
+        : QEvent(static_cast<QEvent::Type>(QEvent::User + 0x7C)), m_function(std::move(function))
+    {
+    }
+    std::function<void()> m_function;
+};
+
+constexpr QEvent::Type kRunAsyncEvent = static_cast<QEvent::Type>(QEvent::User + 0x7C);
+
+// Report pages read local files of the program's folders only, and nothing from the network.
+class CPreviewRequestInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit CPreviewRequestInterceptor(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QStringList folders = CWebBrowser::AllowedFolders();
+        if (!IsPreviewUrlAllowed(info.requestUrl(), folders)) {
+            qWarning("preview: refused %s", qPrintable(info.requestUrl().toDisplayString()));
+            info.block(true);
+        }
+    }
+};
+
+// The page of every browser window: new windows are the program's.
+class CPreviewPage : public QWebEnginePage
+{
+public:
+    explicit CPreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        QWebEngineSettings* s = settings();
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    }
+};
+
+QWebEngineProfile* g_profile = nullptr;
+
+CString FormatFailure(const QString& text, unsigned code)
+{
+    CString message;
+    message.Format(u"%s (0x%08X)", text, code);
+    return message;
+}
+
+}  // namespace
+}  // namespace preview_detail
+
+using namespace preview_detail;
+
+QStringList CWebBrowser::AllowedFolders()
+{
+    QStringList folders;
+    for (const CString& folder : {GetAppDataFolder(), GetCommonAppDataFolder(), GetTempFolder()}) {
+        if (!folder.IsEmpty())
+            folders.append(folder.ToQString());
+    }
+    return folders;
+}
+
+QWebEngineProfile* CWebBrowser::GetProfile()
+{
+    if (g_profile != nullptr)
+        return g_profile;
+    // One storage folder for the program, as the engine loses writes when two profiles share one.
+    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Corvanth/Halvorn");
+    if (!QDir().mkpath(storage)) {
+        qWarning("cannot create the browser's storage folder %s", qPrintable(storage));
+        return nullptr;
+    }
+    QFile::setPermissions(storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), qApp);
+    profile->setPersistentStoragePath(storage);
+    profile->setCachePath(storage + QStringLiteral("/Cache"));
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    profile->setUrlRequestInterceptor(new CPreviewRequestInterceptor(profile));
+    g_profile = profile;
+    return g_profile;
+}
+
+CWebBrowser::CWebBrowser()
+{
+    m_callbacks[CallbackReady] = nullptr;
+    m_callbacks[CallbackNavigationCompleted] = nullptr;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CWebBrowser::~CWebBrowser()
+{
+    for (const QPointer<QWidget>& popup : m_popups) {
+        if (popup)
+            delete popup.data();
+    }
+    CloseWebView();
+    ReleaseContextMenuItems();
+}
+
+QWebEngineView* CWebBrowser::GetView() const { return m_pView; }
+
+bool CWebBrowser::CreateWindowAt(const QRect& rect, QWidget* parent)
+{
+    if (parent == nullptr)
+        return false;
+    setParent(parent);
+    setGeometry(rect);
+    m_pParent = parent;
+    // The empty window shows the look's background until the page paints.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, DarkModeTools::IsDarkMode() ? QColor(36, 36, 36) : QApplication::palette().color(QPalette::Base));
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    show();
+    return true;
+}
+
+bool CWebBrowser::CreateAsync(const QRect& rect, QWidget* parent, std::function<void()> onReady)
+{
+    if (!CreateWindowAt(rect, parent))
+        return false;
+    m_callbacks[CallbackReady] = std::move(onReady);
+    InitializeEnvironment();
+    return true;
+}
+
+bool CWebBrowser::Create(const QRect& rect, QWidget* parent)
+{
+    if (!CreateWindowAt(rect, parent))
+        return false;
+    InitializeEnvironment();
+    return true;
+}
+
+void CWebBrowser::InitializeEnvironment()
+{
+    CloseWebView();
+    QWebEngineProfile* profile = GetProfile();
+    if (profile == nullptr) {
+        // The engine cannot start without its storage: the window stays empty but usable.
+        AfxMessageBox(FormatFailure(LoadPreviewString(IDS_PREVIEW_NO_ENVIRONMENT), 0x80004005u).ToQString(), MB_ICONERROR);
+        return;
+    }
+    auto* page = new CPreviewPage(profile, nullptr);
+    m_pView = new CPreviewView(this, page);
+    page->setParent(m_pView);
+    m_pView->setAcceptDrops(false);
+    if (m_nColorScheme == ColorSchemeDark || (m_nColorScheme == ColorSchemeAuto && DarkModeTools::IsDarkMode()))
+        page->setBackgroundColor(QColor(36, 36, 36));
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_pView, 1);
+    m_pView->show();
+    RegisterEventHandlers();
+    if (m_callbacks[CallbackReady])
+        RunAsync(m_callbacks[CallbackReady]);
+}
+
+void CWebBrowser::CloseWebView()
+{
+    if (m_pView == nullptr)
+        return;
+    m_pView->disconnect(this);
+    if (m_pView->page())
+        m_pView->page()->disconnect(this);
+    delete m_pView;
+    m_pView = nullptr;
+    m_bNavigating = false;
+}
+
+void CWebBrowser::RegisterEventHandlers()
+{
+    QWebEnginePage* page = m_pView->page();
+    connect(m_pView, &QWebEngineView::loadFinished, this, &CWebBrowser::OnNavigationCompleted);
+    connect(m_pView, &QWebEngineView::loadStarted, this, [this] { m_bNavigating = true; });
+    connect(m_pView, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+        m_strDocumentTitle = CString(title);
+        RunCallback(CallbackTitleChanged);
+    });
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        const QUrl url = request.requestedUrl();
+        // A link the user follows to the web opens in the user's own browser.
+        if (request.isUserInitiated() && url.toString().startsWith(QLatin1String("https:"))) {
+            QDesktopServices::openUrl(url);
+            return;
+        }
+        auto* window = new CPreviewView(this, new CPreviewPage(GetProfile(), nullptr));
+        window->page()->setParent(window);
+        window->setWindowFlag(Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        const QRect geometry = request.requestedGeometry();
+        window->resize(geometry.isValid() && !geometry.isEmpty() ? geometry.size() : QSize(800, 600));
+        request.openIn(window->page());
+        window->show();
+        m_popups.emplace_back(window);
+    });
+    connect(page, &QWebEnginePage::pdfPrintingFinished, this, &CWebBrowser::FinishPdf);
+    connect(m_pView, &QWebEngineView::printFinished, this, [this](bool success) {
+        m_pPrinter.reset();
+        if (!success)
+            AfxMessageBox(LoadPreviewString(IDS_PREVIEW_PRINT_FAILED), MB_ICONERROR);
+    });
+    connect(page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult& result) {
+        if (m_pFindCount != nullptr) {
+            if (m_pFindText != nullptr && m_pFindText->text().isEmpty())
+                m_pFindCount->clear();
+            else if (result.numberOfMatches() == 0)
+                m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_NONE));
+            else
+                m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_COUNT)
+                                          .arg(result.activeMatch())
+                                          .arg(result.numberOfMatches()));
+        }
+        emit findFinished(result.activeMatch(), result.numberOfMatches());
+    });
+    WatchForKeys(m_pView);
+}
+
+void CWebBrowser::OnNavigationCompleted(bool ok)
+{
+    m_bNavigating = false;
+    if (m_pView != nullptr)
+        m_pView->setZoomFactor(1.0);
+    if (!ok)
+        qWarning("preview: the page %s did not load", qPrintable(m_pView ? m_pView->url().toDisplayString() : QString()));
+    RunCallback(CallbackNavigationCompleted);
+}
+
+void CWebBrowser::RunCallback(CallbackKind kind)
+{
+    const auto found = m_callbacks.find(kind);
+    if (found != m_callbacks.end() && found->second)
+        RunAsync(found->second);
+}
+
+void CWebBrowser::SetCallback(CallbackKind kind, std::function<void()> callback) { m_callbacks[kind] = std::move(callback); }
+
+void CWebBrowser::RunAsync(std::function<void()> function)
+{
+    if (function)
+        QCoreApplication::postEvent(this, new CRunAsyncEvent(std::move(function)));
+}
+
+bool CWebBrowser::event(QEvent* event)
+{
+    if (event->type() == kRunAsyncEvent) {
+        auto* run = static_cast<CRunAsyncEvent*>(event);
+        const std::function<void()> function = std::move(run->m_function);
+        run->m_function = nullptr;
+        if (function)
+            function();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CWebBrowser::Navigate(const CString& url, std::function<void()> onCompleted)
+{
+    if (m_pView == nullptr)
+        return;
+    m_callbacks[CallbackNavigationCompleted] = std::move(onCompleted);
+    m_pView->load(QUrl(NormaliseUrl(url).ToQString()));
+}
+
+CString CWebBrowser::GetLocationURL() const
+{
+    if (m_pView == nullptr)
+        return CString();
+    const QString url = m_pView->url().toString(QUrl::FullyEncoded);
+    return url == QLatin1String("about:blank") ? CString() : CString(url);
+}
+
+void CWebBrowser::SetZoomFactor(double factor)
+{
+    if (m_pView != nullptr)
+        m_pView->setZoomFactor(factor);
+}
+
+double CWebBrowser::GetZoomFactor() const { return m_pView != nullptr ? m_pView->zoomFactor() : 1.0; }
+
+void CWebBrowser::Zoom(bool zoomIn)
+{
+    if (m_pView == nullptr)
+        return;
+    double factor = m_pView->zoomFactor();
+    // Compare with a little slack: the engine gives the factor back as a float.
+    if (zoomIn && factor <= 3.75 + 1e-6)
+        factor += 0.25;
+    else if (!zoomIn && factor >= 0.75 - 1e-6)
+        factor -= 0.25;
+    m_pView->setZoomFactor(factor);
+}
+
+void CWebBrowser::Reload()
+{
+    if (m_pView != nullptr)
+        m_pView->reload();
+}
+
+bool CWebBrowser::Print()
+{
+    if (m_pView == nullptr || m_pPrinter)
+        return true;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const PdfSettings settings = PdfSettings::Load();
+    printer->setPageSize(QPageSize(settings.paperSize == 1 ? QPageSize::Letter : QPageSize::A4));
+    printer->setPageOrientation(settings.IsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    m_pPrinter = std::move(printer);
+    m_pView->print(m_pPrinter.get());
+    return true;
+}
+
+void CWebBrowser::PrintToPDF(const CString& path, bool openWhenDone)
+{
+    if (m_pView == nullptr)
+        return;
+    const PdfSettings settings = PdfSettings::Load();
+    const QPageLayout layout(QPageSize(settings.paperSize == 1 ? QPageSize::Letter : QPageSize::A4),
+                             settings.IsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(settings.marginLeft, settings.marginTop, settings.marginRight, settings.marginBottom),
+                             QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+    const QString file = path.ToQString();
+    const bool scaled = settings.scale != 100;
+    m_pendingPdf.push_back({file, openWhenDone, scaled});
+    QPointer<QWebEnginePage> page(m_pView->page());
+    if (!scaled) {
+        page->printToPdf(file, layout);
+        return;
+    }
+    // The engine has no print scale of its own: the page is zoomed for print only while it is written.
+    const QString script = QStringLiteral(
+                               "(function(){var s=document.getElementById('halvorn-pdf-scale');"
+                               "if(!s){s=document.createElement('style');s.id='halvorn-pdf-scale';"
+                               "(document.head||document.documentElement).appendChild(s);}"
+                               "s.textContent='@media print{html{zoom:%1}}';})()")
+                               .arg(settings.ScaleFactor(), 0, 'f', 2);
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [page, file, layout](const QVariant&) {
+        if (page)
+            page->printToPdf(file, layout);
+    });
+}
+
+void CWebBrowser::FinishPdf(const QString& path, bool success)
+{
+    PendingPdf done{path, false, false};
+    for (auto it = m_pendingPdf.begin(); it != m_pendingPdf.end(); ++it) {
+        if (it->path == path) {
+            done = *it;
+            m_pendingPdf.erase(it);
+            break;
+        }
+    }
+    if (done.scaled && m_pView != nullptr) {
+        m_pView->page()->runJavaScript(
+            QStringLiteral("(function(){var s=document.getElementById('halvorn-pdf-scale');if(s)s.remove();})()"),
+            QWebEngineScript::ApplicationWorld);
+    }
+    if (!success || !QFileInfo(path).isFile()) {
+        success = false;
+        AfxMessageBox(LoadPreviewString(IDS_PREVIEW_PDF_FAILED).arg(QDir::toNativeSeparators(path)), MB_ICONERROR);
+    } else if (done.open) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    emit pdfFinished(path, success);
+}
+
+void CWebBrowser::ShowFullScreen(const CString& url)
+{
+    if (m_pView == nullptr)
+        return;
+    const QUrl target = url.IsEmpty() ? m_pView->url() : QUrl(NormaliseUrl(url).ToQString());
+    // Our own window rather than a script, so that no address is ever pasted into script text.
+    auto* window = new CPreviewView(this, new CPreviewPage(GetProfile(), nullptr));
+    window->page()->setParent(window);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    if (screen != nullptr)
+        window->setGeometry(screen->geometry().adjusted(10, 10, -10, -10));
+    window->load(target);
+    window->show();
+    m_popups.emplace_back(window);
+}
+
+void CWebBrowser::DisableContextMenu()
+{
+    m_bContextMenuDisabled = true;
+    if (m_pView != nullptr)
+        m_pView->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void CWebBrowser::SetPreferredColorScheme(int scheme)
+{
+    // The engine of this platform has no preferred-scheme setting for pages; the background behind
+    // the page follows the scheme so that a dark host shows no white flash.
+    m_nColorScheme = scheme;
+    if (m_pView == nullptr)
+        return;
+    if (scheme == ColorSchemeDark)
+        m_pView->page()->setBackgroundColor(QColor(36, 36, 36));
+    else if (scheme == ColorSchemeLight)
+        m_pView->page()->setBackgroundColor(Qt::white);
+}
+
+std::wstring CWebBrowser::GetTargetCompatibleBrowserVersion()
+{
+    return VersionAfterSecondDot(CString(QString::fromLatin1(qWebEngineChromiumVersion()))).ToStdWString();
+}
+
+// --- keys ------------------------------------------------------------------------------------------
+
+void CWebBrowser::AddAcceleratorKeyPressedHandler() { m_bAcceleratorKeys = true; }
+
+void CWebBrowser::WatchForKeys(QObject* object)
+{
+    object->installEventFilter(this);
+    for (QObject* child : object->children()) {
+        if (child->isWidgetType())
+            WatchForKeys(child);
+    }
+}
+
+bool CWebBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && m_pView != nullptr) {
+        // The engine makes the widget that takes the keys once the page exists.
+        auto* added = static_cast<QChildEvent*>(event)->child();
+        if (added != nullptr && added->isWidgetType())
+            WatchForKeys(added);
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Claim the program's keys before any shortcut of the window sees them.
+            bool handled = false;
+            const Qt::KeyboardModifiers mods = key->modifiers();
+            GetAcceleratorKeyCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+                                     mods & (Qt::AltModifier | Qt::MetaModifier), m_nHostKind, handled);
+            if (m_bAcceleratorKeys && handled) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if (HandleViewKey(key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CWebBrowser::HandleViewKey(QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & (Qt::AltModifier | Qt::MetaModifier);
+    if (m_bAcceleratorKeys) {
+        bool handled = false;
+        const UINT command = GetAcceleratorKeyCommand(key->key(), ctrl, shift, alt, m_nHostKind, handled);
+        if (handled) {
+            key->accept();
+            // A held key sends its command once.
+            if (command != 0 && !key->isAutoRepeat()) {
+                QPointer<QWidget> parent = m_pParent;
+                RunAsync([parent, command] {
+                    if (parent)
+                        SendCommand(parent, command);
+                });
+            }
+            return true;
+        }
+    }
+    // The browser's own find.
+    if (key->key() == Qt::Key_F && ctrl && !shift && !alt) {
+        key->accept();
+        ShowFindBar();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && IsFindBarVisible()) {
+        HideFindBar();
+        return true;
+    }
+    return false;
+}
+
+void CWebBrowser::SendFindKey()
+{
+    QWidget* target = m_pView != nullptr && m_pView->focusProxy() != nullptr ? m_pView->focusProxy() : m_pView;
+    if (target == nullptr)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
+}
+
+// --- find in page ----------------------------------------------------------------------------------
+
+void CWebBrowser::ShowFindBar()
+{
+    if (m_pView == nullptr)
+        return;
+    if (m_pFindBar == nullptr) {
+        m_pFindBar = new QWidget(this);
+        m_pFindBar->setObjectName(QStringLiteral("findBar"));
+        auto* row = new QHBoxLayout(m_pFindBar);
+        row->setContentsMargins(6, 3, 6, 3);
+        auto* label = new QLabel(LoadPreviewString(IDS_PREVIEW_FIND_LABEL), m_pFindBar);
+        m_pFindText = new QLineEdit(m_pFindBar);
+        m_pFindText->setClearButtonEnabled(true);
+        label->setBuddy(m_pFindText);
+        auto* previous = new QPushButton(LoadPreviewString(IDS_PREVIEW_FIND_PREVIOUS), m_pFindBar);
+        auto* next = new QPushButton(LoadPreviewString(IDS_PREVIEW_FIND_NEXT), m_pFindBar);
+        m_pFindCase = new QCheckBox(LoadPreviewString(IDS_PREVIEW_FIND_CASE), m_pFindBar);
+        m_pFindCount = new QLabel(m_pFindBar);
+        m_pFindCount->setMinimumWidth(80);
+        auto* close = new QToolButton(m_pFindBar);
+        close->setText(QStringLiteral("\u2715"));
+        close->setToolTip(LoadPreviewString(IDS_PREVIEW_FIND_CLOSE));
+        close->setAutoRaise(true);
+        row->addWidget(label);
+        row->addWidget(m_pFindText, 1);
+        row->addWidget(previous);
+        row->addWidget(next);
+        row->addWidget(m_pFindCase);
+        row->addWidget(m_pFindCount);
+        row->addWidget(close);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_pFindBar);
+        connect(m_pFindText, &QLineEdit::textChanged, this, [this] { FindNext(false); });
+        connect(m_pFindText, &QLineEdit::returnPressed, this, [this] {
+            FindNext(QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        });
+        connect(previous, &QPushButton::clicked, this, [this] { FindNext(true); });
+        connect(next, &QPushButton::clicked, this, [this] { FindNext(false); });
+        connect(m_pFindCase, &QCheckBox::toggled, this, [this] { FindNext(false); });
+        connect(close, &QToolButton::clicked, this, &CWebBrowser::HideFindBar);
+        m_pFindBar->installEventFilter(this);
+        m_pFindText->installEventFilter(this);
+    }
+    m_pFindBar->show();
+    m_pFindText->setFocus();
+    m_pFindText->selectAll();
+}
+
+void CWebBrowser::HideFindBar()
+{
+    if (m_pFindBar == nullptr)
+        return;
+    m_pFindBar->hide();
+    if (m_pView != nullptr) {
+        m_pView->page()->findText(QString());
+        m_pView->setFocus();
+    }
+}
+
+bool CWebBrowser::IsFindBarVisible() const { return m_pFindBar != nullptr && m_pFindBar->isVisible(); }
+
+void CWebBrowser::FindNext(bool backwards)
+{
+    if (m_pView == nullptr || m_pFindText == nullptr)
+        return;
+    QWebEnginePage::FindFlags flags;
+    if (backwards)
+        flags |= QWebEnginePage::FindBackward;
+    if (m_pFindCase->isChecked())
+        flags |= QWebEnginePage::FindCaseSensitively;
+    m_pView->page()->findText(m_pFindText->text(), flags);
+}
+
+// --- context menu ----------------------------------------------------------------------------------
+
+void CWebBrowser::AddContextMenuRequestedHandler(bool rebuildItems)
+{
+    m_strIconSuffix = DarkModeTools::IsDarkMode() ? CString(u"-dark.ico") : CString(u"-light.ico");
+    if (m_pView == nullptr)
+        return;
+    m_bContextMenuHandler = true;
+    m_bRebuildItems = rebuildItems;
+}
+
+void CWebBrowser::RemoveContextMenuRequestedHandler() { m_bContextMenuHandler = false; }
+
+void CWebBrowser::OnContextMenu(const QPoint& globalPos)
+{
+    if (m_pView == nullptr || m_bContextMenuDisabled)
+        return;
+    QMenu* menu = m_pView->createStandardContextMenu();
+    if (menu == nullptr)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_bContextMenuHandler) {
+        ContextMenuTarget target = ContextMenuTarget::Page;
+        if (const QWebEngineContextMenuRequest* request = m_pView->lastContextMenuRequest()) {
+            if (!request->selectedText().isEmpty())
+                target = ContextMenuTarget::SelectedText;
+            else if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+                target = ContextMenuTarget::Image;
+            else if (request->mediaType() != QWebEngineContextMenuRequest::MediaTypeNone)
+                target = ContextMenuTarget::Other;
+        }
+        ArrangeContextMenu(menu, target);
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(globalPos);
+}
+
+namespace {
+
+// The engine's item names, as the context-menu rules know them.
+QString EngineItemName(QWebEngineView* view, QAction* action)
+{
+    static const std::pair<QWebEnginePage::WebAction, const char*> names[] = {
+        {QWebEnginePage::Back, "back"},
+        {QWebEnginePage::Forward, "forward"},
+        {QWebEnginePage::Reload, "reload"},
+        {QWebEnginePage::Stop, "stop"},
+        {QWebEnginePage::SavePage, "saveAs"},
+        {QWebEnginePage::ViewSource, "viewSource"},
+        {QWebEnginePage::Copy, "copy"},
+        {QWebEnginePage::Cut, "cut"},
+        {QWebEnginePage::Paste, "paste"},
+        {QWebEnginePage::SelectAll, "selectAll"},
+        {QWebEnginePage::CopyImageToClipboard, "copyImage"},
+        {QWebEnginePage::CopyImageUrlToClipboard, "copyImageLocation"},
+        {QWebEnginePage::DownloadImageToDisk, "saveImageAs"},
+        {QWebEnginePage::CopyLinkToClipboard, "copyLinkLocation"},
+        {QWebEnginePage::DownloadLinkToDisk, "saveLinkAs"},
+        {QWebEnginePage::OpenLinkInNewWindow, "openLinkInNewWindow"},
+        {QWebEnginePage::OpenLinkInNewTab, "openLinkInNewTab"},
+        {QWebEnginePage::InspectElement, "inspectElement"},
+    };
+    if (view != nullptr) {
+        for (const auto& [webAction, name] : names) {
+            if (view->pageAction(webAction) == action)
+                return QString::fromLatin1(name);
+        }
+    }
+    return action->objectName().isEmpty() ? action->text() : action->objectName();
+}
+
+}  // namespace
+
+void CWebBrowser::ArrangeContextMenu(QMenu* menu, ContextMenuTarget target)
+{
+    const QList<QAction*> actions = menu->actions();
+    std::vector<ContextMenuEntry> entries;
+    for (QAction* action : actions)
+        entries.push_back({action->isSeparator() ? QString() : EngineItemName(m_pView, action), action->isSeparator()});
+    const std::vector<int> removed = ContextMenuItemsToRemove(target, entries);
+    QList<QAction*> kept;
+    for (int i = 0; i < actions.size(); ++i) {
+        if (std::find(removed.begin(), removed.end(), i) == removed.end())
+            kept.append(actions.at(i));
+    }
+    if (target != ContextMenuTarget::Page) {
+        for (int index : removed)
+            menu->removeAction(actions.at(index));
+        return;
+    }
+    if (m_bRebuildItems)
+        ReleaseContextMenuItems();
+    MakeContextMenuItems();
+
+    // The menu's own separators are made anew; the engine's and our items are placed in order.
+    for (QAction* action : actions)
+        menu->removeAction(action);
+    for (const ContextMenuSlot& slot : LayOutPageContextMenu(static_cast<int>(kept.size()))) {
+        switch (slot.kind) {
+        case ContextMenuSlot::Runtime: {
+            QAction* action = kept.at(slot.runtimeIndex);
+            if (action->isSeparator())
+                menu->addSeparator();
+            else
+                menu->addAction(action);
+            break;
+        }
+        case ContextMenuSlot::Refresh: menu->addAction(m_pRefreshItem); break;
+        case ContextMenuSlot::Export: menu->addMenu(m_pExportMenu); break;
+        case ContextMenuSlot::Print: menu->addAction(m_pPrintItem); break;
+        case ContextMenuSlot::Separator: menu->addSeparator(); break;
+        case ContextMenuSlot::View: menu->addMenu(m_pViewMenu); break;
+        case ContextMenuSlot::OpenFileLocation: menu->addAction(m_pOpenLocationItem); break;
+        case ContextMenuSlot::Find: menu->addAction(m_pFindItem); break;
+        }
+    }
+}
+
+QAction* CWebBrowser::MakeCommandItem(UINT labelId, const char* fixedLabel, const char* icon, std::function<void()> onSelected)
+{
+    const QString label = fixedLabel != nullptr ? QString::fromUtf8(fixedLabel) : LoadPreviewString(labelId);
+    auto* action = new QAction(label, this);
+    action->setData(labelId);
+    if (icon != nullptr) {
+        // A missing picture leaves the item without one.
+        const QString path = GetCommonAppDataFolder().ToQString() + QStringLiteral("WebView2/") + QString::fromLatin1(icon)
+            + m_strIconSuffix.ToQString();
+        if (QFileInfo::exists(path))
+            action->setIcon(QIcon(path));
+        else
+            qWarning("context-menu picture %s is missing", qPrintable(path));
+    }
+    connect(action, &QAction::triggered, this, [onSelected = std::move(onSelected)] { onSelected(); });
+    return action;
+}
+
+void CWebBrowser::ReleaseContextMenuItems()
+{
+    for (QAction** item : {&m_pPrintItem, &m_pRefreshItem, &m_pOpenLocationItem, &m_pFindItem}) {
+        delete *item;
+        *item = nullptr;
+    }
+    delete m_pExportMenu;
+    m_pExportMenu = nullptr;
+    delete m_pViewMenu;
+    m_pViewMenu = nullptr;
+}
+
+void CWebBrowser::MakeContextMenuItems()
+{
+    QPointer<QWidget> parent = m_pParent;
+    auto command = [parent](UINT id) {
+        return [parent, id] {
+            if (parent)
+                SendCommand(parent, id);
+        };
+    };
+    if (m_pRefreshItem == nullptr)
+        m_pRefreshItem = MakeCommandItem(IDS_MENU_REFRESH, nullptr, "refresh", command(ID_BROWSER_REFRESH));
+    if (m_pExportMenu == nullptr) {
+        m_pExportMenu = new QMenu(LoadPreviewString(IDS_MENU_EXPORT));
+        const QString icon = GetCommonAppDataFolder().ToQString() + QStringLiteral("WebView2/save") + m_strIconSuffix.ToQString();
+        if (QFileInfo::exists(icon))
+            m_pExportMenu->setIcon(QIcon(icon));
+        for (ExportMenuItem item : ExportSubmenuItems(m_nHostKind)) {
+            switch (item) {
+            case ExportMenuItem::Csv:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_CSV, nullptr, nullptr, [this] { Export(ExportCsv); }));
+                break;
+            case ExportMenuItem::Html:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_HTML, nullptr, nullptr, [this] { Export(ExportHtml); }));
+                break;
+            case ExportMenuItem::Pdf:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_PDF, nullptr, nullptr, [this] { Export(ExportPdf); }));
+                break;
+            case ExportMenuItem::S89x1:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_S89X1, nullptr, nullptr, [this] { Export(ExportS89x1First); }));
+                break;
+            case ExportMenuItem::S89x4:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_S89X4, nullptr, nullptr, [this] { Export(ExportS89x4First); }));
+                break;
+            case ExportMenuItem::Separator:
+                m_pExportMenu->addSeparator();
+                break;
+            case ExportMenuItem::PdfSettings:
+                m_pExportMenu->addAction(MakeCommandItem(IDS_MENU_PDF_SETTINGS, nullptr, "settings", command(ID_BROWSER_PDF_SETTINGS)));
+                break;
+            }
+        }
+    }
+    if (m_pPrintItem == nullptr)
+        m_pPrintItem = MakeCommandItem(IDS_MENU_PRINT, nullptr, "print", command(ID_BROWSER_PRINT));
+    if (m_pViewMenu == nullptr) {
+        m_pViewMenu = new QMenu(LoadPreviewString(IDS_MENU_VIEW));
+        auto post = [parent](UINT message) {
+            return [parent, message] {
+                if (parent)
+                    PostMessage(parent, message);
+            };
+        };
+        for (ViewMenuItem item : ViewSubmenuItems()) {
+            switch (item) {
+            case ViewMenuItem::Css: m_pViewMenu->addAction(MakeCommandItem(0, "CSS", nullptr, post(GetViewCssMessage()))); break;
+            case ViewMenuItem::Xml: m_pViewMenu->addAction(MakeCommandItem(IDS_MENU_XML, nullptr, nullptr, post(GetViewXmlMessage()))); break;
+            case ViewMenuItem::Xsl: m_pViewMenu->addAction(MakeCommandItem(0, "XSL", nullptr, post(GetViewXslMessage()))); break;
+            case ViewMenuItem::PageSource:
+                m_pViewMenu->addAction(MakeCommandItem(IDS_MENU_VIEW_SOURCE, nullptr, nullptr, post(GetViewHtmlMessage())));
+                break;
+            }
+        }
+    }
+    if (m_pOpenLocationItem == nullptr)
+        m_pOpenLocationItem = MakeCommandItem(IDS_MENU_OPEN_LOCATION, nullptr, nullptr, command(ID_BROWSER_OPEN_FILE_LOCATION));
+    if (m_pFindItem == nullptr)
+        m_pFindItem = MakeCommandItem(IDS_MENU_FIND, nullptr, "find", [this] { SendFindKey(); });
+}
+
+void CWebBrowser::Export(int exportKind)
+{
+    // The file dialog opens from the event loop, after the menu has gone.
+    RunAsync([this, exportKind] {
+        UINT filterId = IDS_FILTER_HTML;
+        const char16_t* extension = u"HTML";
+        int filterIndex = 1;
+        bool s89 = false;
+        switch (exportKind) {
+        case ExportPdf: filterId = IDS_FILTER_PDF; extension = u"PDF"; break;
+        case ExportCsv: filterId = IDS_FILTER_CSV; extension = u"CSV"; break;
+        case ExportS89x1First:
+        case ExportS89x4First:
+            filterId = IDS_FILTER_S89;
+            extension = u"TXT";
+            filterIndex = 2;
+            s89 = true;
+            break;
+        default: break;
+        }
+        CString path;
+        if (PromptForFileName(this, false, IDS_SAVE_AS_TITLE, filterId, extension, path, &filterIndex) != IDOK)
+            return;
+        int code = exportKind;
+        if (s89)
+            code = exportKind + (filterIndex == 1 ? 0 : 1);
+        if (m_pParent)
+            SendMessage(m_pParent, GetExportMessage(), static_cast<WPARAM>(code), ExportPathToLParam(&path));
+    });
+}

@@ -1,0 +1,182 @@
+#pragma once
+// CWebBrowser: the child window in which every report of the program is shown, printed and saved.
+// It hosts a Qt WebEngine view on the program's own profile (one storage folder for the whole
+// program), tells its host when it is ready and when a navigation has completed (always later, from
+// the event loop), and sends the host the commands of its keys and of its context menu.
+//
+// Report pages are local files built from templates the user may edit or install: the profile lets
+// them read files only inside the program's data folders and the temporary folder, and never the
+// network. A browser call that fails is reported to the user; the window stays usable.
+#include "platform/afx/String.h"
+#include "platform/os/WindowMessages.h"
+#include "preview/core/ContextMenuLayout.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace preview_detail {
+class CPreviewView;
+}
+
+class CWebBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Kinds of the callbacks.
+    enum CallbackKind : int { CallbackReady = 0, CallbackNavigationCompleted = 1, CallbackTitleChanged = 2 };
+    // The posted message that runs a deferred function (WM_APP + 0x7C).
+    static constexpr UINT WM_RUN_ASYNC = WM_APP + 0x7C;
+    // Preferred colour schemes.
+    enum ColorScheme : int { ColorSchemeAuto = 0, ColorSchemeLight = 1, ColorSchemeDark = 2 };
+
+    CWebBrowser();
+    ~CWebBrowser() override;
+    CWebBrowser(const CWebBrowser&) = delete;
+    CWebBrowser& operator=(const CWebBrowser&) = delete;
+
+    // Creates the window at the rectangle (parent's coordinates) inside the parent and sets up the
+    // view; onReady runs later once the view exists. False when the window cannot be made (no
+    // parent); then onReady is dropped.
+    bool CreateAsync(const QRect& rect, QWidget* parent, std::function<void()> onReady);
+    // The same without a ready callback.
+    bool Create(const QRect& rect, QWidget* parent);
+
+    // Shows the address; onCompleted runs after this (or any later) navigation completes, replacing
+    // the callback of an earlier navigation. Without a view nothing happens.
+    void Navigate(const CString& url, std::function<void()> onCompleted);
+    // The address shown; empty without a view or for a blank page.
+    CString GetLocationURL() const;
+    // Runs the function later on the user-interface thread, from the event loop.
+    void RunAsync(std::function<void()> function);
+    void SetCallback(CallbackKind kind, std::function<void()> callback);
+
+    void SetZoomFactor(double factor);
+    double GetZoomFactor() const;
+    // One step of 0.25: in up to 4.0, out down to 0.5.
+    void Zoom(bool zoomIn);
+    void Reload();
+
+    // The print dialog; the page is printed on the chosen printer. Always true.
+    bool Print();
+    // Writes the shown page as PDF with the stored PDF settings (page size, orientation, margins,
+    // scale); opens it in the user's PDF viewer when asked. A failure is shown to the user.
+    // pdfFinished tells the outcome.
+    void PrintToPDF(const CString& path, bool openWhenDone);
+    // The page (empty: the one shown now) in a window of its own that nearly fills the screen.
+    void ShowFullScreen(const CString& url);
+    void DisableContextMenu();
+    void SetPreferredColorScheme(int scheme);
+    // The text after the second dot of the engine's version ("5005.177" of "102.0.5005.177").
+    static std::wstring GetTargetCompatibleBrowserVersion();
+
+    // The program's context menu in place of most of the engine's (report hosts call it once
+    // with false; again with true after the look changed, to make the items anew).
+    void AddContextMenuRequestedHandler(bool rebuildItems);
+    void RemoveContextMenuRequestedHandler();
+    // The host's keys (Part of the host contract of the editors).
+    void AddAcceleratorKeyPressedHandler();
+    // Types Ctrl+F into the view: the browser's find bar opens.
+    void SendFindKey();
+
+    // Rearranges an engine context menu for the target: removes the engine items the program does
+    // not want and, for a page, adds the program's items. Called for every context menu.
+    void ArrangeContextMenu(QMenu* menu, ContextMenuTarget target);
+
+    // Find in page.
+    void ShowFindBar();
+    void HideFindBar();
+    bool IsFindBarVisible() const;
+    void FindNext(bool backwards);
+
+    const CString& GetDocumentTitle() const { return m_strDocumentTitle; }
+    bool IsNavigating() const { return m_bNavigating; }
+    bool HasView() const { return m_pView != nullptr; }
+    QWidget* GetParentWindow() const { return m_pParent; }
+    QWebEngineView* GetView() const;
+    // The profile every browser of the program shares; null when it could not be set up.
+    static QWebEngineProfile* GetProfile();
+    // The folders report pages may read from.
+    static QStringList AllowedFolders();
+
+    QWidget* m_pHostWnd = nullptr;
+    int m_nHostKind = 0;
+
+signals:
+    void pdfFinished(const QString& path, bool success);
+    void findFinished(int activeMatch, int numberOfMatches);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class preview_detail::CPreviewView;
+
+    bool CreateWindowAt(const QRect& rect, QWidget* parent);
+    void InitializeEnvironment();
+    void CloseWebView();
+    void RegisterEventHandlers();
+    void OnNavigationCompleted(bool ok);
+    void OnContextMenu(const QPoint& globalPos);
+    bool HandleViewKey(QKeyEvent* key);
+    void WatchForKeys(QObject* object);
+    void RunCallback(CallbackKind kind);
+
+    QAction* MakeCommandItem(UINT labelId, const char* fixedLabel, const char* icon, std::function<void()> onSelected);
+    void MakeContextMenuItems();
+    void ReleaseContextMenuItems();
+    void Export(int exportKind);
+    void FinishPdf(const QString& path, bool success);
+
+    std::map<int, std::function<void()>> m_callbacks;
+    bool m_bNavigating = false;
+    bool m_bContextMenuHandler = false;
+    bool m_bRebuildItems = false;
+    bool m_bContextMenuDisabled = false;
+    bool m_bAcceleratorKeys = false;
+    int m_nColorScheme = ColorSchemeAuto;
+    CString m_strDocumentTitle;
+    QPointer<QWidget> m_pParent;
+    preview_detail::CPreviewView* m_pView = nullptr;
+
+    // Cached context-menu items: print, refresh, open file location, find, export, view.
+    QAction* m_pPrintItem = nullptr;
+    QAction* m_pRefreshItem = nullptr;
+    QAction* m_pOpenLocationItem = nullptr;
+    QAction* m_pFindItem = nullptr;
+    QMenu* m_pExportMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    CString m_strIconSuffix;
+
+    // Find bar.
+    QWidget* m_pFindBar = nullptr;
+    QLineEdit* m_pFindText = nullptr;
+    QCheckBox* m_pFindCase = nullptr;
+    QLabel* m_pFindCount = nullptr;
+
+    struct PendingPdf
+    {
+        QString path;
+        bool open = false;
+        bool scaled = false;
+    };
+    std::vector<PendingPdf> m_pendingPdf;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::vector<QPointer<QWidget>> m_popups;
+};

@@ -1,0 +1,347 @@
+// The midweek editor window offscreen: new schedules, the form round trip through a saved file,
+// damaged files, failed saves, closing with changes, form reactions, and its look.
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/core/MwbFile.h"
+#include "platform/afx/Archive.h"
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/File.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/HalvornApp.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
+
+QByteArray RecordBytes(const CChristianLifeMinistryEntry& week)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&week);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MidweekEditorTest : public ::testing::Test
+{
+protected:
+    MidweekEditorTest()
+    {
+        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_asked << text;
+            // The offscreen screen is small: keep the editor open.
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
+                return IDNO;
+            if (!m_answers.empty()) {
+                const int answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+        CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
+            if (m_savePath.isEmpty())
+                return IDCANCEL;
+            path = CString(m_savePath);
+            return IDOK;
+        });
+    }
+    ~MidweekEditorTest() override
+    {
+        for (auto& editor : m_editors)
+            editor->DestroyWindow();
+        m_editors.clear();
+        CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(nullptr);
+        AfxSetMessageBoxHandler(m_previous);
+    }
+
+    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
+    {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->GetSchedule().m_dateStart = start;
+        editor->GetSchedule().m_dateEnd = end;
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+
+    CChristianLifeMinistryEditorDlg& OpenEditor(const QString& path)
+    {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->m_bOpenExisting = true;
+        editor->m_strSchedulePath = CString(path);
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+
+    template <typename T>
+    static T* Item(CChristianLifeMinistryEditorDlg& editor, int id)
+    {
+        T* widget = editor.GetDlgItemAs<T>(id);
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    }
+
+    static void Type(CChristianLifeMinistryEditorDlg& editor, int id, const QString& text)
+    {
+        if (auto* combo = editor.GetDlgItemAs<QComboBox>(id))
+            combo->setEditText(text);
+        else if (auto* edit = editor.GetDlgItemAs<QLineEdit>(id))
+            edit->setText(text);
+        else
+            ADD_FAILURE() << "no text control " << id;
+    }
+
+    static void Choose(CChristianLifeMinistryEditorDlg& editor, int id, int index)
+    {
+        auto* combo = Item<QComboBox>(editor, id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    CHalvornApp m_app;
+    QTemporaryDir m_dir;
+    MessageBoxHandler m_previous;
+    std::deque<int> m_answers;
+    QStringList m_asked;
+    QString m_savePath;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
+};
+
+TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 12, 17), Day(2026, 1, 7));
+    auto* weeks = Item<QComboBox>(editor, IDC_MWE_WEEK_LIST);
+    ASSERT_EQ(weeks->count(), 4);
+    EXPECT_EQ(weeks->itemText(0), QStringLiteral("December 15-21"));
+    EXPECT_EQ(weeks->itemText(2), QString::fromUtf16(u"December 29\u2013\u200bJanuary 4"));
+    EXPECT_EQ(weeks->itemText(3), QStringLiteral("January 5-11"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Our Christian Life and Ministry Editor"));
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    // The editor's menu bar is there, and commands of later dialogs are not offered.
+    ASSERT_NE(editor.GetMenu(), nullptr);
+    RunIdleHandlers();
+    bool sawSave = false;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>()) {
+        if (GetCommandId(action) == ID_MWE_SAVE) {
+            sawSave = true;
+            EXPECT_TRUE(action->isEnabled());
+        }
+        if (GetCommandId(action) == 32893)  // Auto Assign
+            EXPECT_FALSE(action->isEnabled());
+    }
+    EXPECT_TRUE(sawSave);
+}
+
+// A week filled through the form survives a week switch, a save and a reopen, field by field.
+TEST_F(MidweekEditorTest, FormFilledSavedAndReopenedComesBackUnchanged)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Anton Berg"));
+    Type(editor, IDC_MWE_BIBLE_READING, QStringLiteral("Genesis 1-3"));
+    Type(editor, IDC_MWE_ITEM1_THEME, QStringLiteral("In the beginning"));
+    Type(editor, IDC_MWE_PRAYER_CLOSE, QStringLiteral("Carl Dahl"));
+    Type(editor, IDC_MWE_STUDENT0, QStringLiteral("Erik Fors"));
+    Choose(editor, IDC_MWE_SONG_OPEN, 4);
+    Choose(editor, IDC_MWE_CLASSES, 2);
+    Choose(editor, IDC_MWE_LAST_PART_KIND, 1);
+    Type(editor, IDC_MWE_TALK_THEME, QStringLiteral("Keep on the watch"));
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+    EXPECT_TRUE(editor.windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_TRUE(Item<QWidget>(editor, IDC_MWE_TALK_THEME)->isVisibleTo(&editor));
+    EXPECT_FALSE(Item<QWidget>(editor, IDC_MWE_CBS_CONDUCTOR)->isVisibleTo(&editor));
+
+    // Away and back: the form was stored into its week.
+    editor.SelectWeek(1);
+    EXPECT_TRUE(Item<QComboBox>(editor, IDC_MWE_CHAIRMAN)->currentText().isEmpty());
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LAST_PART_KIND)->currentIndex(), 0);
+    editor.SelectWeek(0);
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_CHAIRMAN)->currentText(), QStringLiteral("Anton Berg"));
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LAST_PART_KIND)->currentIndex(), 1);
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_CLASSES)->currentIndex(), 2);
+
+    const CChristianLifeMinistryEntry* week = editor.GetSchedule().GetWeek(0);
+    EXPECT_EQ(week->GetChairman(), CString(u"Anton Berg"));
+    EXPECT_EQ(week->Songs.GetAt(0), 4);
+    EXPECT_TRUE(week->AuxClass1);
+    EXPECT_TRUE(week->AuxClass2);
+    EXPECT_TRUE(week->CircuitVisit);
+    EXPECT_EQ(week->Themes.GetAt(6), CString(u"Keep on the watch"));
+    EXPECT_EQ(week->Students[0].GetAt(0), CString(u"Erik Fors"));
+
+    m_savePath = m_dir.filePath(QStringLiteral("schedule.MWB"));
+    editor.OnSave();
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    EXPECT_TRUE(editor.windowTitle().startsWith(QStringLiteral("Meeting Editor [")));
+    EXPECT_FALSE(editor.windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_EQ(CString(m_app.GetProfileString(u"SMOptions", u"SMR_Path", u"")),
+              CString(m_dir.path() + QLatin1Char('/')));
+
+    CChristianLifeMinistryEditorDlg& reopened = OpenEditor(m_savePath);
+    ASSERT_EQ(reopened.GetSchedule().GetWeekCount(), 2);
+    EXPECT_EQ(reopened.GetSchedule().m_dateEnd, Day(2025, 1, 19));
+    for (int n = 0; n < 2; ++n)
+        EXPECT_EQ(RecordBytes(*reopened.GetSchedule().GetWeek(n)), RecordBytes(*editor.GetSchedule().GetWeek(n))) << n;
+    EXPECT_FALSE(reopened.GetModifiedState().IsAnyModified());
+}
+
+TEST_F(MidweekEditorTest, DamagedFileIsReportedAndLeftAlone)
+{
+    const QString path = m_dir.filePath(QStringLiteral("damaged.MWB"));
+    QByteArray bytes = QByteArray::fromHex("509f7d01000000000000000000e04be640");  // cut in the end date
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    CChristianLifeMinistryEditorDlg& editor = OpenEditor(path);
+    ASSERT_FALSE(m_asked.isEmpty());
+    EXPECT_TRUE(m_asked.last().contains(path)) << m_asked.last().toStdString();
+    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("unexpected end of file")));
+    EXPECT_EQ(editor.GetSchedule().GetWeekCount(), 0);
+    // Closing writes nothing over it.
+    QCoreApplication::processEvents();
+    editor.OnSave();
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+// A save that fails on the rename (as when the program is killed before it) keeps the old file
+// and the unsaved state.
+TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
+{
+    CChristianLifeMinistryEditorDlg& first = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    m_savePath = m_dir.filePath(QStringLiteral("keep.MWB"));
+    first.OnSave();
+    const QByteArray saved = ReadFile(m_savePath);
+    ASSERT_FALSE(saved.isEmpty());
+
+    CChristianLifeMinistryEditorDlg& editor = OpenEditor(m_savePath);
+    Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("New Name"));
+    AtomicWriteFaults faults;
+    faults.failRename = true;
+    {
+        ScopedAtomicWriteFaults scoped(faults);
+        m_asked.clear();
+        editor.OnSave();
+    }
+    EXPECT_EQ(ReadFile(m_savePath), saved);
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+    ASSERT_EQ(m_asked.size(), 1);
+    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("keep.MWB")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.MWB"});
+}
+
+// Yes to saving a never-saved schedule opens Save As; cancelling it leads to the second question,
+// whose No keeps the window open.
+TEST_F(MidweekEditorTest, ClosingWithChangesAsksTwiceWhenTheSaveIsCancelled)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    editor.OnCommand(ID_MWE_CLOSE);
+    EXPECT_FALSE(editor.isVisible()) << "an unchanged schedule closes without a question";
+    editor.show();
+    Type(editor, IDC_MWE_BIBLE_READING, QStringLiteral("Psalms"));
+    m_asked.clear();
+    m_answers = {IDYES, IDNO};
+    editor.OnCommand(ID_MWE_CLOSE);
+    ASSERT_EQ(m_asked.size(), 2);
+    EXPECT_EQ(m_asked[0], QStringLiteral("Would you like to save your changes?"));
+    EXPECT_TRUE(m_asked[1].startsWith(QStringLiteral("You have not saved your changes")));
+    EXPECT_TRUE(editor.isVisible());
+    m_answers = {IDNO};
+    editor.OnCommand(ID_MWE_CLOSE);
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(MidweekEditorTest, TwoLivingPartsShareFifteenMinutes)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    auto* part3 = Item<QCheckBox>(editor, IDC_MWE_LIVING_PART3);
+    auto* part2 = Item<QCheckBox>(editor, IDC_MWE_LIVING_PART2);
+    part2->setChecked(true);
+    part3->setChecked(false);
+    editor.UpdateData(TRUE);
+    Choose(editor, IDC_MWE_LIVING1_MINUTES, 9);  // 10 minutes
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LIVING2_MINUTES)->currentText(), QStringLiteral("5"));
+    Choose(editor, IDC_MWE_LIVING2_MINUTES, 14);  // 15 minutes
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LIVING1_MINUTES)->currentIndex(), -1);
+
+    part3->setChecked(true);
+    editor.UpdateData(TRUE);
+    Choose(editor, IDC_MWE_LIVING1_MINUTES, 4);
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LIVING2_MINUTES)->currentText(), QStringLiteral("15"));
+}
+
+TEST_F(MidweekEditorTest, LockedWeekKeepsOnlyTheListAndTheReadingUsable)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.GetSchedule().GetWeek(0)->Locked = true;
+    editor.LoadWeekToControls();
+    EXPECT_TRUE(Item<QWidget>(editor, IDC_MWE_WEEK_LIST)->isEnabled());
+    EXPECT_TRUE(Item<QWidget>(editor, IDC_MWE_BIBLE_READING)->isEnabled());
+    EXPECT_FALSE(Item<QWidget>(editor, IDC_MWE_CHAIRMAN)->isEnabled());
+    EXPECT_FALSE(Item<QWidget>(editor, IDC_MWE_NOTE)->isEnabled());
+
+    // A no-meeting week that is not locked keeps its note.
+    editor.GetSchedule().GetWeek(1)->NoMeeting = true;
+    editor.SelectWeek(1);
+    EXPECT_TRUE(Item<QWidget>(editor, IDC_MWE_NOTE)->isEnabled());
+    EXPECT_FALSE(Item<QWidget>(editor, IDC_MWE_CHAIRMAN)->isEnabled());
+}
+
+TEST_F(MidweekEditorTest, EnterDoesNotCloseTheEditor)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    QWidget* reading = Item<QWidget>(editor, IDC_MWE_BIBLE_READING);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(reading, &press);
+    QKeyEvent dialogPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&editor, &dialogPress);
+    EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(MidweekEditorTest, ScreenshotsInBothLooks)
+{
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 27), Day(2025, 2, 9));
+        Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Anton Berg"));
+        Type(editor, IDC_MWE_BIBLE_READING, QStringLiteral("Isaiah 1-2"));
+        Choose(editor, IDC_MWE_SONG_OPEN, 10);
+        QCoreApplication::processEvents();
+        const QImage image = editor.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        image.save(QDir::temp().filePath(dark ? QStringLiteral("midweek-editor-dark.png")
+                                              : QStringLiteral("midweek-editor-light.png")));
+        editor.DestroyWindow();
+        m_editors.pop_back();
+    }
+}
+
+}  // namespace
