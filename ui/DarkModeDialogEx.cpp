@@ -2,7 +2,8 @@
 
 #include "platform/afx/MessageBox.h"
 #include "ui/DarkModeBars.h"
-#include "ui/DarkModeControls.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/DarkModeTools.h"
 
 #include <QAbstractButton>

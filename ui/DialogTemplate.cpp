@@ -1,6 +1,9 @@
 #include "ui/DialogTemplate.h"
 
-#include "ui/DarkModeControls.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
 #include <QApplication>

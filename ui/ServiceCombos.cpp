@@ -3,7 +3,7 @@
 #include "platform/afx/Arrays.h"
 #include "services/DateFormats.h"
 #include "services/WeekHelpers.h"
-#include "ui/DarkModeControls.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -8,7 +8,7 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/DarkModeBars.h"
-#include "ui/DarkModeControls.h"
+#include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"

@@ -4,7 +4,7 @@
 #include "services/DateFormats.h"
 #include "services/StudyPoints.h"
 #include "tests/services/ServicesTestSupport.h"
-#include "ui/DarkModeControls.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
 
 #include <gtest/gtest.h>
 

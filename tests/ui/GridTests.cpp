@@ -1,0 +1,394 @@
+// The grid: merged cells, sorting by item data, the in-place editors (the date editor above all),
+// selection and copying, and the fixed header panes.
+#include "platform/afx/Clock.h"
+#include "services/WeekHelpers.h"
+#include "ui/GridCtrl.h"
+#include "ui/InPlaceDT.h"
+#include "ui/MyMonthCalCtrl.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QScrollBar>
+#include <QTest>
+
+#include <climits>
+
+namespace {
+
+struct EndEdit
+{
+    int row;
+    int col;
+    QString text;
+    uint lastKey;
+};
+
+class GridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_grid.resize(600, 300);
+        m_grid.SetColumnCount(4);
+        m_grid.SetRowCount(6);
+        m_grid.SetFixedRowCount(1);
+        m_grid.SetFixedColumnCount(1);
+        for (int c = 0; c < 4; ++c) {
+            m_grid.SetItemText(0, c, CString(QStringLiteral("Head %1").arg(c)));
+        }
+        QObject::connect(&m_grid, &CGridCtrl::endLabelEdit, [this](int r, int c, const QString& t, uint k) {
+            m_ends.push_back({r, c, t, k});
+        });
+        m_grid.show();
+        QApplication::processEvents();
+    }
+
+    CGridModel& Model() { return *m_grid.GetModel(); }
+
+    CGridCtrl m_grid;
+    std::vector<EndEdit> m_ends;
+};
+
+TEST_F(GridTest, MergedCellsSpanTheViewAndRefuseOverlapsAndMixedHeaders)
+{
+    EXPECT_TRUE(m_grid.MergeCells({1, 1, 2, 2}));
+    EXPECT_EQ(m_grid.rowSpan(1, 1), 2);
+    EXPECT_EQ(m_grid.columnSpan(1, 1), 2);
+    EXPECT_EQ(Model().GetMergedTopLeft(2, 2), (CCellID{1, 1}));
+    EXPECT_EQ(Model().GetMergedRange(3, 3), (CCellRange{3, 3, 3, 3}));
+
+    struct Case
+    {
+        CCellRange range;
+        const char* why;
+    };
+    const Case refused[] = {
+        {{2, 2, 3, 3}, "overlaps the first merge"},
+        {{0, 1, 1, 1}, "mixes a header row with data"},
+        {{1, 0, 1, 1}, "mixes a header column with data"},
+        {{4, 1, 4, 9}, "reaches outside the grid"},
+        {{4, 1, 4, 1}, "a single cell"},
+        {{4, 3, 4, 1}, "runs backwards"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(m_grid.MergeCells(c.range)) << c.why;
+    }
+    // Headers merge with headers.
+    EXPECT_TRUE(m_grid.MergeCells({0, 1, 0, 2}));
+    EXPECT_EQ(m_grid.GetFixedRowsView()->columnSpan(0, 1), 2);
+
+    EXPECT_TRUE(Model().UnMergeCells(2, 1));
+    EXPECT_EQ(m_grid.rowSpan(1, 1), 1);
+    EXPECT_EQ(Model().GetMergedRange(2, 2), (CCellRange{2, 2, 2, 2}));
+}
+
+TEST_F(GridTest, SortByItemDataMovesWholeRowsAndKeepsHeaders)
+{
+    const int keys[] = {30, 10, 50, 20, 40};
+    for (int r = 1; r <= 5; ++r) {
+        m_grid.SetItemText(r, 1, CString(QStringLiteral("name %1").arg(keys[r - 1])));
+        m_grid.SetItemData(r, 1, keys[r - 1]);
+        m_grid.SetItemData(r, 2, keys[r - 1] * 2);
+    }
+    // A merge inside one row travels with its row; the current cell follows its row too.
+    ASSERT_TRUE(m_grid.MergeCells({1, 2, 1, 3}));
+    m_grid.setCurrentIndex(Model().index(1, 1));
+
+    int calls = 0;
+    m_grid.SortItems(1, true, [&calls](LPARAM a, LPARAM b) {
+        ++calls;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    });
+    EXPECT_GT(calls, 0);
+    const int ascending[] = {10, 20, 30, 40, 50};
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(m_grid.GetItemData(r, 1), ascending[r - 1]);
+        EXPECT_EQ(m_grid.GetItemData(r, 2), ascending[r - 1] * 2) << "the other cells of the row go along";
+        EXPECT_EQ(m_grid.GetItemText(r, 1), CString(QStringLiteral("name %1").arg(ascending[r - 1])));
+    }
+    EXPECT_EQ(m_grid.GetItemText(0, 1), CString(u"Head 1"));
+    EXPECT_EQ(m_grid.currentIndex().row(), 3) << "the row with 30 is now third";
+    EXPECT_EQ(Model().GetMergedRange(3, 3), (CCellRange{3, 2, 3, 3}));
+    EXPECT_EQ(m_grid.columnSpan(3, 2), 2);
+
+    m_grid.SortItems(1, false, [](LPARAM a, LPARAM b) { return a < b ? -1 : (a > b ? 1 : 0); });
+    EXPECT_EQ(m_grid.GetItemData(1, 1), 50);
+    EXPECT_EQ(m_grid.GetItemData(5, 1), 10);
+}
+
+TEST_F(GridTest, SortWithoutComparatorCollatesTextsAndStaysStable)
+{
+    const char* texts[] = {"pear", "Apple", "fig", "apple", "Fig"};
+    for (int r = 1; r <= 5; ++r) {
+        m_grid.SetItemText(r, 2, CString(texts[r - 1]));
+        m_grid.SetItemData(r, 2, r);
+    }
+    m_grid.SortItems(2, true);
+    QStringList order;
+    for (int r = 1; r <= 5; ++r) {
+        order << m_grid.GetItemText(r, 2).ToQString();
+    }
+    EXPECT_EQ(order, (QStringList{"Apple", "apple", "fig", "Fig", "pear"})) << "equal texts keep their order";
+}
+
+TEST_F(GridTest, DateEditorReturnStoresTheKeyAndNotifies)
+{
+    Model().SetItemDateKey(2, 2, 20240307);
+    const CString shown = m_grid.GetItemText(2, 2);
+    EXPECT_FALSE(shown.IsEmpty());
+    QSignalSpy changed(&m_grid, &CGridCtrl::cellChanged);
+
+    ASSERT_TRUE(m_grid.EditCell(2, 2));
+    auto* editor = m_grid.findChild<CInPlaceDT*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->date(), QDate(2024, 3, 7));
+    editor->setDate(QDate(2024, 3, 14));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(m_grid.GetItemData(2, 2), 20240314);
+    EXPECT_EQ(m_grid.GetItemText(2, 2), FormatGridDate(20240314, 0, CString()));
+    EXPECT_NE(m_grid.GetItemState(2, 2) & GVIS_MODIFIED, 0u);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
+    ASSERT_EQ(m_ends.size(), 1u);
+    EXPECT_EQ(m_ends[0].lastKey, VK_RETURN);
+    EXPECT_EQ(m_ends[0].text, m_grid.GetItemText(2, 2).ToQString());
+}
+
+TEST_F(GridTest, DateEditorEscapePutsTheStartDateBackAndStillNotifies)
+{
+    Model().SetItemDateKey(3, 1, 20231231);
+    Model().SetItemDateFormat(3, 1, CString(u"%Y/%m/%d"), 1);
+    EXPECT_EQ(m_grid.GetItemText(3, 1), CString(u"2023/12/31"));
+    QSignalSpy changed(&m_grid, &CGridCtrl::cellChanged);
+
+    ASSERT_TRUE(m_grid.EditCell(3, 1));
+    auto* editor = m_grid.findChild<CInPlaceDT*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setDate(QDate(2025, 1, 1));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    EXPECT_EQ(m_grid.GetItemData(3, 1), 20231231);
+    EXPECT_EQ(m_grid.GetItemText(3, 1), CString(u"2023/12/31"));
+    EXPECT_EQ(changed.count(), 0) << "nothing changed";
+    ASSERT_EQ(m_ends.size(), 1u);
+    EXPECT_EQ(m_ends[0].lastKey, VK_ESCAPE);
+}
+
+TEST_F(GridTest, DateCellsWithoutAValidDateShowEmptyAndEditFromToday)
+{
+    const ScopedFixedClock clock(COleDateTime(2026, 5, 4, 9, 30, 0));
+    // Invalid keys (31 February, the key of an invalid date, no int at all) show empty.
+    const LPARAM bad[] = {20240231, DateToKey(COleDateTime(2024, 2, 31, 0, 0, 0)), -10101, 0,
+                          static_cast<LPARAM>(1) << 40};
+    for (const LPARAM key : bad) {
+        Model().SetCellKind(1, 3, GridCellKind::Date);
+        Model().SetItemData(1, 3, key);
+        EXPECT_TRUE(m_grid.GetItemText(1, 3).IsEmpty()) << key;
+        COleDateTime date;
+        if (key >= INT_MIN && key <= INT_MAX) {
+            KeyToDate(static_cast<int>(key), date);
+            EXPECT_NE(date.GetStatus(), COleDateTime::valid) << key;
+        }
+    }
+    ASSERT_TRUE(m_grid.EditCell(1, 3));
+    auto* editor = m_grid.findChild<CInPlaceDT*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->date(), QDate(2026, 5, 4)) << "an empty cell starts at today";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(m_grid.GetItemData(1, 3), 20260504);
+    // A valid key goes round through the cell unchanged.
+    COleDateTime back;
+    KeyToDate(static_cast<int>(m_grid.GetItemData(1, 3)), back);
+    EXPECT_EQ(DateToKey(back), 20260504);
+}
+
+TEST_F(GridTest, DateEditorEndsOnCtrlArrowsAndTheSecondTabOfAKeyboardStart)
+{
+    Model().SetItemDateKey(2, 1, 20240101);
+    ASSERT_TRUE(m_grid.EditCell(2, 1));
+    auto* editor = m_grid.findChild<CInPlaceDT*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->IsStartedByMouse());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_FALSE(editor->IsEnded()) << "the first TAB moves inside the picker";
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(editor->IsEnded());
+    QApplication::processEvents();
+    ASSERT_EQ(m_ends.size(), 1u);
+    EXPECT_EQ(m_ends[0].lastKey, VK_TAB);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(m_grid.EditCell(2, 1));
+    editor = m_grid.findChild<CInPlaceDT*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(m_ends.size(), 2u);
+    EXPECT_EQ(m_ends[1].lastKey, VK_DOWN);
+}
+
+TEST_F(GridTest, ReadOnlyFixedAndCheckCells)
+{
+    m_grid.SetItemState(1, 1, GVIS_READONLY);
+    EXPECT_FALSE(m_grid.EditCell(1, 1));
+    EXPECT_FALSE(m_grid.EditCell(0, 1)) << "header row";
+    EXPECT_FALSE(m_grid.EditCell(2, 0)) << "header column";
+    EXPECT_FALSE(Model().UserSetText(1, 1, CString(u"x")));
+    EXPECT_EQ(Model().flags(Model().index(0, 2)) & Qt::ItemIsSelectable, Qt::NoItemFlags);
+
+    Model().SetItemCheck(2, 2, false);
+    QSignalSpy changed(&m_grid, &CGridCtrl::cellChanged);
+    m_grid.setCurrentIndex(Model().index(2, 2));
+    QTest::keyClick(&m_grid, Qt::Key_Space);
+    EXPECT_TRUE(Model().GetItemCheck(2, 2));
+    EXPECT_EQ(changed.count(), 1);
+    m_grid.SetEditable(false);
+    QTest::keyClick(&m_grid, Qt::Key_Space);
+    EXPECT_TRUE(Model().GetItemCheck(2, 2)) << "a grid that is not editable keeps its checks";
+}
+
+TEST_F(GridTest, TextAndDropDownEditorsCommitThroughTheModel)
+{
+    QSignalSpy changed(&m_grid, &CGridCtrl::cellChanged);
+    ASSERT_TRUE(m_grid.EditCell(1, 2));
+    auto* line = m_grid.findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("typed"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(m_grid.GetItemText(1, 2), CString(u"typed"));
+    EXPECT_EQ(changed.count(), 1);
+
+    Model().SetItemOptions(1, 3, {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    m_grid.SetItemText(1, 3, CString(u"Alpha"));
+    ASSERT_TRUE(m_grid.EditCell(1, 3));
+    auto* combo = m_grid.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Alpha"));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(m_grid.GetItemText(1, 3), CString(u"Beta"));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(GridTest, SelectionCopiesAsTabSeparatedText)
+{
+    m_grid.SetItemText(1, 1, CString(u"a"));
+    m_grid.SetItemText(1, 2, CString(u"with\ttab"));
+    m_grid.SetItemText(2, 1, CString(u"say \"hi\""));
+    m_grid.SetItemText(2, 2, CString(u"d"));
+    m_grid.SetItemText(1, 3, CString(u"under merge"));
+    m_grid.SetSelectedRange({1, 1, 2, 2});
+    EXPECT_EQ(m_grid.GetSelectedCellRange(), (CCellRange{1, 1, 2, 2}));
+    EXPECT_TRUE(m_grid.IsCellSelected(2, 2));
+    EXPECT_EQ(m_grid.GetSelectionAsText().ToQString(),
+              QStringLiteral("a\t\"with\ttab\"\r\n\"say \"\"hi\"\"\"\td\r\n"));
+
+    QTest::keyClick(&m_grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), m_grid.GetSelectionAsText().ToQString());
+
+    // A merged range gives its text once, at its top-left cell.
+    ASSERT_TRUE(m_grid.MergeCells({3, 1, 3, 2}));
+    m_grid.SetItemText(3, 1, CString(u"merged"));
+    m_grid.SetItemText(3, 2, CString(u"hidden"));
+    EXPECT_EQ(m_grid.GetRangeAsText({3, 1, 3, 2}).ToQString(), QStringLiteral("merged\t\r\n"));
+
+    m_grid.SetSelectedRange({});
+    EXPECT_FALSE(m_grid.GetSelectedCellRange().IsValid());
+    EXPECT_TRUE(m_grid.GetSelectionAsText().IsEmpty());
+}
+
+TEST_F(GridTest, FixedPanesCoverTheHeadersAndTheCursorStaysOutOfThem)
+{
+    m_grid.SetRowCount(60);
+    m_grid.SetColumnCount(40);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_grid.GetFixedRowsView()->isVisible());
+    EXPECT_EQ(m_grid.GetFixedRowsView()->height(), m_grid.GetRowHeight(0));
+    EXPECT_EQ(m_grid.GetFixedColumnsView()->width(), m_grid.GetColumnWidth(0));
+
+    m_grid.setCurrentIndex(Model().index(1, 1));
+    QTest::keyClick(&m_grid, Qt::Key_Up);
+    QTest::keyClick(&m_grid, Qt::Key_Left);
+    EXPECT_EQ(m_grid.GetFocusCell(), (CCellID{1, 1}));
+
+    // Scrolling far away and back to a cell next to the headers leaves it out from under them.
+    m_grid.EnsureVisible(59, 39);
+    QApplication::processEvents();
+    EXPECT_GT(m_grid.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(m_grid.GetFixedRowsView()->horizontalScrollBar()->value(), m_grid.horizontalScrollBar()->value());
+    m_grid.EnsureVisible(1, 1);
+    QApplication::processEvents();
+    const QRect cell = m_grid.GetCellRect(1, 1);
+    EXPECT_GE(cell.left(), m_grid.GetFixedColumnsView()->width());
+    EXPECT_GE(cell.top(), m_grid.GetFixedRowsView()->height());
+
+    // Row changes keep the merges in place.
+    ASSERT_TRUE(m_grid.MergeCells({5, 1, 6, 1}));
+    Model().InsertRow(CString(u"new"), 2);
+    EXPECT_EQ(Model().GetMergedRange(6, 1), (CCellRange{6, 1, 7, 1}));
+    Model().DeleteRow(6);
+    EXPECT_EQ(Model().GetMergedRange(6, 1), (CCellRange{6, 1, 6, 1})) << "a merge shrunk to one cell is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots of the grid, the calendar and a combo in both looks, for a person to look at.
+TEST(UiLooks, GridAndCalendarScreenshotsInBothLooks)
+{
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        QWidget window;
+        DarkModeTools::ApplyLookToWindow(&window, dark);
+        window.resize(560, 260);
+        auto* grid = new CGridCtrl(&window);
+        grid->setGeometry(5, 5, 300, 250);
+        grid->SetColumnCount(5);
+        grid->SetRowCount(9);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        const char* heads[] = {"Week", "Attendant", "Sound", "Date", "Done"};
+        for (int c = 0; c < 5; ++c) {
+            grid->SetItemText(0, c, CString(heads[c]));
+        }
+        for (int r = 1; r < 9; ++r) {
+            grid->SetItemText(r, 0, CString(QStringLiteral("%1").arg(r)));
+            grid->SetItemText(r, 1, CString(QStringLiteral("Brother %1").arg(r * 3)));
+            grid->GetModel()->SetItemOptions(r, 2, {QStringLiteral("A. Smith"), QStringLiteral("B. Jones")});
+            grid->SetItemText(r, 2, CString(r % 2 ? u"A. Smith" : u"B. Jones"));
+            grid->GetModel()->SetItemDateKey(r, 3, 20240300 + r * 3);
+            grid->GetModel()->SetItemCheck(r, 4, r % 3 == 0);
+        }
+        grid->MergeCells({4, 1, 4, 2});
+        grid->SetItemText(4, 1, CString(u"Circuit assembly"));
+        grid->AutoSizeColumns();
+        auto* cal = new CMyMonthCalCtrl(&window);
+        cal->setGeometry(310, 5, 245, 200);
+        cal->setCurrentPage(2024, 3);
+        cal->SetMaxSelCount(7);
+        cal->SetSelRange(COleDateTime(2024, 3, 11, 0, 0, 0), COleDateTime(2024, 3, 15, 0, 0, 0));
+        cal->m_dayState = [](const QDate& d) { return d.day() == 20 || d.day() == 27; };
+        window.show();
+        QApplication::processEvents();
+        const QString path = QStringLiteral("/tmp/halvorn-grid-calendar-%1.png").arg(dark ? "dark" : "light");
+        EXPECT_TRUE(window.grab().save(path));
+        const QImage image = GrabImage(grid);
+        EXPECT_FALSE(image.isNull());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "ui/DarkModeCheckListBox.h"
+
+#include "ui/DarkModeTools.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace DarkModeTools {
+
+namespace {
+
+// Draws the items of a dark check list box: the check box as the style draws it on the list's own
+// background, then the text on its item colours, two pixels in from the left.
+class CheckListDarkDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+
+        const bool enabled = (index.flags() & Qt::ItemIsEnabled) != 0;
+        const bool selected = (opt.state & QStyle::State_Selected) != 0;
+        const CDarkModeCheckListBox::ItemColours colours = CDarkModeCheckListBox::DarkItemColours(enabled, selected);
+
+        const QRect checkRect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+        QStyleOptionViewItem check = opt;
+        check.rect = checkRect;
+        check.state = check.state & ~QStyle::State_HasFocus;
+        switch (opt.checkState) {
+        case Qt::Unchecked: check.state |= QStyle::State_Off; break;
+        case Qt::PartiallyChecked: check.state |= QStyle::State_NoChange; break;
+        case Qt::Checked: check.state |= QStyle::State_On; break;
+        }
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+
+        QRect textRect = opt.rect;
+        textRect.setLeft(checkRect.right() + 1 + 2);
+        painter->fillRect(QRect(checkRect.right() + 1, opt.rect.top(), opt.rect.right() - checkRect.right(),
+                                opt.rect.height()),
+                          ToQColor(colours.back));
+        painter->setPen(ToQColor(colours.text));
+        painter->setFont(opt.font);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, opt.text);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(size.height() + 2);
+        return size;
+    }
+};
+
+// Light items keep the library's drawing; only the height gains two pixels.
+class CheckListLightDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(size.height() + 2);
+        return size;
+    }
+};
+
+}  // namespace
+
+CDarkModeCheckListBox::CDarkModeCheckListBox(QWidget* parent) : QListWidget(parent)
+{
+    if (m_bDarkMode) {
+        setItemDelegate(new CheckListDarkDelegate(this));
+        QPalette p = palette();
+        p.setColor(QPalette::Base, ToQColor(m_crEditBrush));
+        setPalette(p);
+    } else {
+        setItemDelegate(new CheckListLightDelegate(this));
+    }
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (m_onCheckChange) {
+            m_onCheckChange(row(item));
+        }
+    });
+}
+
+CDarkModeCheckListBox::ItemColours CDarkModeCheckListBox::DarkItemColours(bool enabled, bool selected)
+{
+    if (!enabled) {
+        return {DarkDimmedTextColour, DarkBackgroundColour};
+    }
+    if (selected) {
+        return {GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT)};
+    }
+    return {DarkTextColour, DarkBackgroundColour};
+}
+
+int CDarkModeCheckListBox::AddString(const CString& text)
+{
+    return InsertString(-1, text);
+}
+
+int CDarkModeCheckListBox::InsertString(int index, const CString& text)
+{
+    if (index < 0 || index > count()) {
+        index = count();
+    }
+    auto* entry = new QListWidgetItem(text.ToQString());
+    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+    const QSignalBlocker blocker(this);
+    insertItem(index, entry);
+    return index;
+}
+
+int CDarkModeCheckListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= count()) {
+        return -1;
+    }
+    delete takeItem(index);
+    return count();
+}
+
+void CDarkModeCheckListBox::ResetContent()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+}
+
+int CDarkModeCheckListBox::GetCount() const
+{
+    return count();
+}
+
+CString CDarkModeCheckListBox::GetText(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry ? CString(entry->text()) : CString();
+}
+
+void CDarkModeCheckListBox::SetCheck(int index, int check)
+{
+    QListWidgetItem* entry = item(index);
+    if (entry == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    entry->setCheckState(check == 0 ? Qt::Unchecked : check == 2 ? Qt::PartiallyChecked : Qt::Checked);
+}
+
+int CDarkModeCheckListBox::GetCheck(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    if (entry == nullptr) {
+        return -1;
+    }
+    switch (entry->checkState()) {
+    case Qt::Unchecked: return 0;
+    case Qt::PartiallyChecked: return 2;
+    case Qt::Checked: return 1;
+    }
+    return 0;
+}
+
+void CDarkModeCheckListBox::Enable(int index, BOOL enabled)
+{
+    QListWidgetItem* entry = item(index);
+    if (entry == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    Qt::ItemFlags flags = entry->flags();
+    flags.setFlag(Qt::ItemIsEnabled, enabled != FALSE);
+    entry->setFlags(flags);
+}
+
+BOOL CDarkModeCheckListBox::IsEnabled(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry && (entry->flags() & Qt::ItemIsEnabled) ? TRUE : FALSE;
+}
+
+void CDarkModeCheckListBox::SetItemData(int index, DWORD_PTR data)
+{
+    if (QListWidgetItem* entry = item(index)) {
+        const QSignalBlocker blocker(this);
+        entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(data)));
+    }
+}
+
+DWORD_PTR CDarkModeCheckListBox::GetItemData(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry ? static_cast<DWORD_PTR>(entry->data(Qt::UserRole).toULongLong()) : 0;
+}
+
+int CDarkModeCheckListBox::GetCurSel() const
+{
+    return currentRow();
+}
+
+int CDarkModeCheckListBox::SetCurSel(int index)
+{
+    if (index < -1 || index >= count()) {
+        return -1;
+    }
+    setCurrentRow(index);
+    return index;
+}
+
+}  // namespace DarkModeTools

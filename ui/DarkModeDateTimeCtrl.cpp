@@ -1,0 +1,69 @@
+#include "ui/DarkModeDateTimeCtrl.h"
+
+#include "ui/DarkModeTools.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+
+namespace DarkModeTools {
+
+CDarkModeDateTimeCtrl::CDarkModeDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The drop-down calendar is a window of its own: it takes the dark colours when it is made.
+    if (m_bDarkMode) {
+        if (QCalendarWidget* calendar = calendarWidget()) {
+            ApplyDarkCalendarColors(calendar);
+        }
+    }
+}
+
+void CDarkModeDateTimeCtrl::SetTime(const COleDateTime& time)
+{
+    const QDateTime value = time.ToQDateTime();
+    if (value.isValid()) {
+        setDateTime(value);
+    }
+}
+
+DWORD CDarkModeDateTimeCtrl::GetTime(COleDateTime& time) const
+{
+    time = COleDateTime(dateTime());
+    return 0;
+}
+
+void CDarkModeDateTimeCtrl::SetFormat(const CString& picture)
+{
+    setDisplayFormat(WindowsPictureToQtFormat(picture.ToQString()));
+}
+
+QString WindowsPictureToQtFormat(const QString& picture)
+{
+    QString out;
+    out.reserve(picture.size());
+    for (qsizetype i = 0; i < picture.size(); ++i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Quoted literal text is written the same way in both forms.
+            const qsizetype end = picture.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? picture.size() - 1 : end;
+            out += picture.mid(i, stop - i + 1);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('t')) {
+            qsizetype run = 1;
+            while (i + run < picture.size() && picture.at(i + run) == QLatin1Char('t')) {
+                ++run;
+            }
+            out += QStringLiteral("AP");
+            i += run - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace DarkModeTools

@@ -1,0 +1,26 @@
+#pragma once
+// The date-time picker whose drop-down month calendar follows dark mode.
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+#include "ui/DarkModeBase.h"
+
+#include <QDateTimeEdit>
+
+namespace DarkModeTools {
+
+class CDarkModeDateTimeCtrl : public QDateTimeEdit, public CDarkModeBase
+{
+public:
+    explicit CDarkModeDateTimeCtrl(QWidget* parent = nullptr);
+
+    void SetTime(const COleDateTime& time);
+    // GDT_VALID (0) with a value.
+    DWORD GetTime(COleDateTime& time) const;
+    // A Windows format picture ("dd/MM/yyyy", "h:mm tt").
+    void SetFormat(const CString& picture);
+};
+
+// Converts a Windows date-time picture into Qt's form (the letters mostly agree; "tt" is AM/PM).
+QString WindowsPictureToQtFormat(const QString& picture);
+
+}  // namespace DarkModeTools
