@@ -26,9 +26,17 @@ const std::array<int, ASSIGNMENT_COLUMN_COUNT> AssignmentColumnTypes = {
     16, 17, 18, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15,
 };
 
-const std::map<CString, int> PublicTalkCategoryCodes = {
-    {u"BG", 0}, {u"EM", 1}, {u"FS", 2}, {u"FY", 3}, {u"KP", 4},  {u"LJ", 5},
-    {u"NS", 6}, {u"RW", 7}, {u"SQ", 8}, {u"TP", 9}, {u"WD", 10},
-};
+const PublicTalkCategoryMap& PublicTalkCategoryCodes()
+{
+    static const PublicTalkCategoryMap codes = [] {
+        PublicTalkCategoryMap map;
+        const char16_t* const table[] = {u"BG", u"EM", u"FS", u"FY", u"KP", u"LJ", u"NS", u"RW", u"SQ", u"TP", u"WD"};
+        int number = 0;
+        for (const char16_t* code : table)
+            map.insert(PublicTalkCategoryMap::value_type(CString(code), number++));
+        return map;
+    }();
+    return codes;
+}
 
 FindReplaceState g_FindReplaceState;

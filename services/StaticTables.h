@@ -3,6 +3,8 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 
+#include <boost/bimap.hpp>
+
 #include <array>
 #include <map>
 
@@ -29,8 +31,10 @@ inline constexpr int ASSIGNMENT_COLUMN_COUNT = 18;
 extern const std::array<int, ASSIGNMENT_COLUMN_COUNT> AssignmentColumnStringIds;
 extern const std::array<int, ASSIGNMENT_COLUMN_COUNT> AssignmentColumnTypes;
 
-// Public talk category codes ("BG" … "WD") to their indexes 0 to 10.
-extern const std::map<CString, int> PublicTalkCategoryCodes;
+// Public talk category codes ("BG" … "WD") and their numbers 0 to 10, both ways. Built once before
+// first use; read-only afterwards.
+using PublicTalkCategoryMap = boost::bimap<CString, int>;
+const PublicTalkCategoryMap& PublicTalkCategoryCodes();
 
 // The name of the message the find-and-replace dialog posts to its parent when it is destroyed, and
 // the name of the common find-and-replace dialog's own message.

@@ -2,19 +2,6 @@
 
 #include <gsl/narrow>
 
-const PublicTalkCategoryMap& PublicTalkCategoryCodes()
-{
-    static const PublicTalkCategoryMap codes = [] {
-        PublicTalkCategoryMap map;
-        const char16_t* const table[] = {u"BG", u"EM", u"FS", u"FY", u"KP", u"LJ", u"NS", u"RW", u"SQ", u"TP", u"WD"};
-        int number = 0;
-        for (const char16_t* code : table)
-            map.insert(PublicTalkCategoryMap::value_type(CString(code), number++));
-        return map;
-    }();
-    return codes;
-}
-
 CString GetPublicTalkCategoryCode(int number)
 {
     const auto& byNumber = PublicTalkCategoryCodes().right;

@@ -3,15 +3,9 @@
 // a grid is sorted by the numbers kept in its cells.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
-
-#include <boost/bimap.hpp>
+#include "services/StaticTables.h"
 
 #include <optional>
-
-using PublicTalkCategoryMap = boost::bimap<CString, int>;
-
-// Built once before first use; read-only afterwards.
-const PublicTalkCategoryMap& PublicTalkCategoryCodes();
 
 // The code of a category number ("WD" for 10); empty when the number has none.
 CString GetPublicTalkCategoryCode(int number);

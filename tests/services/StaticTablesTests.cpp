@@ -48,12 +48,13 @@ TEST(StaticTables, AssignmentColumnsHaveTextsAndDistinctTypes)
 
 TEST(StaticTables, PublicTalkCategoryCodes)
 {
-    ASSERT_EQ(PublicTalkCategoryCodes.size(), 11u);
+    const auto& byCode = PublicTalkCategoryCodes().left;
+    ASSERT_EQ(byCode.size(), 11u);
     int expected = 0;
-    for (const auto& [code, index] : PublicTalkCategoryCodes) { // alphabetical order is index order
-        EXPECT_EQ(index, expected++) << code.ToStdString();
+    for (const auto& entry : byCode) { // alphabetical order is number order
+        EXPECT_EQ(entry.second, expected++) << entry.first.ToStdString();
     }
-    EXPECT_EQ(PublicTalkCategoryCodes.at(u"WD"), 10);
+    EXPECT_EQ(byCode.at(CString(u"WD")), 10);
     EXPECT_EQ(CString(UM_FIND_DIALOG_CLOSED_NAME).Left(22), CString(u"UM_FIND_DIALOG_CLOSED_"));
 }
 

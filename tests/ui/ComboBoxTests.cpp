@@ -1,5 +1,6 @@
 // The program's combo boxes: item data through sorting and deletion, bold colours, separators,
 // remembered entries with the Delete key, item tool tips and the lesson lists.
+#include "platform/afx/StringTable.h"
 #include "services/HalvornApp.h"
 #include "ui/DatesComboBoxEx.h"
 #include "ui/DynComboBox.h"
@@ -257,6 +258,11 @@ TEST_F(DynComboTest, DeletingTheOnlyEntryPostsNothing)
 TEST(TTComboBox, LessonAndStudyPointListsSelectFromTheWord)
 {
     CHalvornApp app;
+    // The program ships no lesson titles: the group's pack gives lesson 1 one.
+    CStringTable pack;
+    pack.SetAt(6507, QStringLiteral("%d - %s (point %d)"));
+    pack.SetAt(6508, QStringLiteral("Interest in Others"));
+    app.m_hGroupResources = &pack;
     CTTComboBox box;
     box.FillLovePeopleLessons(0x0203, 4);
     ASSERT_EQ(box.GetCount(), 61);
@@ -279,6 +285,7 @@ TEST(TTComboBox, LessonAndStudyPointListsSelectFromTheWord)
     box.FillLovePeopleLessons(7, 3);
     EXPECT_EQ(box.GetLBText(box.GetCurSel()), CString(u"7"));
     EXPECT_EQ(box.GetItemData(box.GetCurSel()), 7u);
+    app.m_hGroupResources = nullptr;
 }
 
 TEST(TTComboBox, TipsOnlyForOwnTextsOrTextsThatDoNotFit)
