@@ -8,6 +8,7 @@
 #include "platform/com/ComError.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/profile/SettingsStore.h"
+#include "preview/BaseEditor.h"
 #include "services/DataFolders.h"
 #include "services/AppMessages.h"
 #include "services/DefaultFiles.h"
@@ -147,6 +148,12 @@ bool CHalvornShell::OpenToolsLibrary()
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
         FindInstalledBrowsers();
+        CBaseEditor::SetInstalledBrowsersSource([] {
+            std::vector<BrowserMenuEntry> entries;
+            for (const InstalledBrowser& browser : GetInstalledBrowsers())
+                entries.push_back({static_cast<UINT>(browser.m_nCommandId), browser.m_strName, browser.m_strVersion});
+            return entries;
+        });
         // Every XML file written from here on says "1" and "0" for its booleans.
         tinyxml2::XMLUtil::SetBoolSerialization("1", "0");
         m_app.LoadActiveGroupLanguage();
