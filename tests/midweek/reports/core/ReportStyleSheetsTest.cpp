@@ -47,13 +47,23 @@ struct SheetFixture
         ServicesTestEnvironment::WriteBytes(folder + QStringLiteral("/AssignmentSlips/s-89-eng.jpg"), "jpg");
     }
 
-    std::vector<MidweekReportWeek> Weeks(int count)
+    // weekend: each week also has a public talk and a Watchtower study with their names.
+    std::vector<MidweekReportWeek> Weeks(int count, bool weekend = false)
     {
         std::vector<MidweekReportWeek> weeks;
         for (int i = 0; i < count; ++i)
         {
             records.push_back(MakeWeek(i));
             records.back()->Students[0].SetAt(1, CString(u"Bartholomew Alexander Montgomery-Fitzgerald"));
+            if (weekend)
+            {
+                PublicTalkInfo& talk = records.back()->PublicTalkInfo;
+                talk.PublicTalkSpeaker = CString(u"Visiting Speaker Quintus");
+                talk.PublicTalkTheme = CString(u"Theme Of The Talk");
+                talk.WatchtowerConductor = CString(u"Study Conductor Rufus");
+                talk.MeetingDate = records.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0);
+                talk.MeetingTime = COleDateTime(2025, 1, 12, 10, 0, 0);
+            }
             weeks.push_back({CString(u"Week %1").ToQString().arg(i + 1), records.back().get(), Thursday(*records.back())});
         }
         return weeks;
@@ -78,6 +88,13 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
         int tab;
         const char16_t* sheet;
         bool personal;
+        // The CSS file the page links; null: the sheet's name with ".css".
+        const char16_t* css = nullptr;
+        bool weekend = false;
+        // A report's button shows the report's name instead of the weeks.
+        bool button = false;
+        // A text the page must show (a sheet's own label from its translations file).
+        const char16_t* text = nullptr;
     };
     for (const Case& c : {Case{MWB::TabWorkbook, u"Workbook-S-140.xsl", false},
                           Case{MWB::TabWorkbook, u"Workbook-S-140-Personal.xsl", true},
@@ -85,11 +102,19 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
                           Case{MWB::TabWorkbook, u"Workbook-S-140-CLM Explorer.xsl", false},
                           Case{MWB::TabWorkbook, u"Workbook-S-140-Full.xsl", false},
                           Case{MWB::TabWorksheet, u"Worksheet.xsl", false},
-                          Case{MWB::TabWorksheet, u"Worksheet RTL.xsl", false}})
+                          Case{MWB::TabWorksheet, u"Worksheet RTL.xsl", false},
+                          Case{MWB::TabWorkbook, u"Workbook-S-140-Weekend Meeting.xsl", false, u"Workbook-S-140.css",
+                               true},
+                          Case{MWB::TabWorksheet, u"Worksheet-S-140-Weekend Meeting.xsl", false, nullptr, true, false,
+                               u"Chairman's Worksheet"},
+                          Case{MWB::TabCustom, u"Custom--S-140--Student-Assignments.xsl", false, nullptr, false, false,
+                               u"Student Assignments"},
+                          Case{MWB::TabCustom, u"Custom--S-140--Student-Assignments-Button.xsl", false,
+                               u"Custom--S-140--Student-Assignments.css", false, true, u"Student Assignments"}})
     {
         MeetingWorkBookRequest request;
         request.tab = c.tab;
-        request.weeks = f.Weeks(4);
+        request.weeks = f.Weeks(4, c.weekend);
         request.styleFileName = CString(c.sheet);
         request.pageBreakMode = 1;
         if (c.personal)
@@ -99,15 +124,33 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
         tinyxml2::XMLDocument document;
         BuildMeetingWorkBook(document, request);
         const QString page = f.Transform(document, CString(c.sheet).ToQString(), "report");
-        EXPECT_TRUE(page.contains(QStringLiteral("Week 4"))) << CString(c.sheet).ToStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral("Bartholomew Alexander Montgomery-Fitzgerald")))
-            << CString(c.sheet).ToStdString();
+        if (c.text != nullptr)
+            EXPECT_TRUE(page.contains(CString(c.text).ToQString())) << CString(c.sheet).ToStdString();
+        if (c.button)
+        {
+            EXPECT_TRUE(page.contains(QStringLiteral("2025-01-06"))) << "the period of the weeks";
+        }
+        else
+        {
+            EXPECT_TRUE(page.contains(QStringLiteral("Week 4"))) << CString(c.sheet).ToStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Bartholomew Alexander Montgomery-Fitzgerald")))
+                << CString(c.sheet).ToStdString();
+        }
+        if (c.weekend)
+        {
+            EXPECT_EQ(page.count(QStringLiteral("Visiting Speaker Quintus")), 4) << CString(c.sheet).ToStdString();
+            EXPECT_EQ(page.count(QStringLiteral("Study Conductor Rufus")), 4) << CString(c.sheet).ToStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Theme Of The Talk"))) << CString(c.sheet).ToStdString();
+        }
         if (c.personal)
         {
             EXPECT_TRUE(page.contains(QStringLiteral("highlight"))) << "the personal copy marks its name";
         }
-        const QString css = QString(CString(c.sheet).ToQString()).replace(QStringLiteral("-Full.xsl"), QStringLiteral(".xsl"))
-                                .replace(QStringLiteral(".xsl"), QStringLiteral(".css"));
+        const QString css = c.css != nullptr
+                                ? CString(c.css).ToQString()
+                                : QString(CString(c.sheet).ToQString())
+                                      .replace(QStringLiteral("-Full.xsl"), QStringLiteral(".xsl"))
+                                      .replace(QStringLiteral(".xsl"), QStringLiteral(".css"));
         // The HTML output writes the address with its blanks escaped.
         EXPECT_TRUE(page.contains(QString(css).replace(QStringLiteral(" "), QStringLiteral("%20"))))
             << "links " << css.toStdString();
