@@ -35,13 +35,6 @@ constexpr UINT kLaunchApplication = 1826;
 constexpr UINT kShowCommandLine = 1827;
 constexpr UINT kHideCommandLine = 1828;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 QWidget* WidgetOf(QObject* object)
 {
     QWidget* widget = qobject_cast<QWidget*>(object);

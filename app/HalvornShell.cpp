@@ -38,13 +38,6 @@ constexpr UINT kInstanceNameStringId = 103;
 constexpr UINT kInstallingFilesStringId = 756;
 constexpr UINT kClosingDownStringId = 759;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CHalvornShell::CHalvornShell(CHalvornApp& app, ShellOptions options) : m_app(app), m_options(std::move(options)) {}

@@ -21,13 +21,6 @@ constexpr UINT kFatalFileErrorTwoFiles = 752;
 constexpr UINT kFatalFileErrorOneFile = 753;
 constexpr int kTaskMessageOptions = TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS;
 
-CString LoadAppString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 int TaskMainIconFromType(UINT type)
 {
     switch (type & MB_ICONMASK) {
@@ -101,7 +94,7 @@ int DoTaskDialogMessageBox(const QString& prompt, UINT type, UINT helpId)
     }
     std::vector<int> order;
     const int buttons = TaskButtonsFromType(type, order);
-    CTaskDialog dialog(CString(prompt), CString(), LoadAppString(kAppTitleStringId), buttons, kTaskMessageOptions);
+    CTaskDialog dialog(CString(prompt), CString(), LoadText(kAppTitleStringId), buttons, kTaskMessageOptions);
     dialog.SetDialogWidth(GetTaskDialogWidth());
     dialog.SetMainIcon(TaskMainIconFromType(type));
     // The caller's default button is kept, so Enter never chooses what the caller did not mean.
@@ -124,9 +117,9 @@ void ShowTaskDialogMessage(UINT mainInstructionId, const CString& content, int m
     CString footer;
     const CString support = GetSupportEmailAddress();
     if (!support.IsEmpty()) {
-        footer.Format(LoadAppString(kSupportFooterStringId), support, support);
+        footer.Format(LoadText(kSupportFooterStringId), support, support);
     }
-    CTaskDialog dialog(content, LoadAppString(mainInstructionId), LoadAppString(kAppTitleStringId), TDCBF_OK_BUTTON,
+    CTaskDialog dialog(content, LoadText(mainInstructionId), LoadText(kAppTitleStringId), TDCBF_OK_BUTTON,
                        kTaskMessageOptions, footer);
     dialog.SetMainIcon(mainIcon);
     if (!expandedInformation.IsEmpty()) {
@@ -145,9 +138,9 @@ void ShowFatalFileError(DWORD errorCode, UINT mainInstructionId, const CString& 
     error.TrimRight();
     CString content;
     if (!sourceFile.IsEmpty() && !targetFile.IsEmpty()) {
-        content.Format(LoadAppString(kFatalFileErrorTwoFiles), error, sourceFile, targetFile);
+        content.Format(LoadText(kFatalFileErrorTwoFiles), error, sourceFile, targetFile);
     } else {
-        content.Format(LoadAppString(kFatalFileErrorOneFile), error, sourceFile);
+        content.Format(LoadText(kFatalFileErrorOneFile), error, sourceFile);
     }
     ShowTaskDialogMessage(mainInstructionId, content, TD_ERROR_ICON);
 }

@@ -46,13 +46,6 @@ constexpr int NAME_TEXT_LIMIT = 50;
 std::function<SpecialEventMap*()> g_specialEvents;
 std::function<int(QWidget*, CString&)> g_promptSave;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The editor's template; the preview side is left out until the report preview is part of the
 // program, and the window is then as wide as the form.
 const DialogTemplate& MidweekEditorFormTemplate()

@@ -1054,3 +1054,10 @@ void AfxFormatString2(CString& result, UINT formatId, const CString& insert1, co
     const CString inserts[2] = {insert1, insert2};
     AfxFormatStrings(result, formatId, inserts, 2);
 }
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}

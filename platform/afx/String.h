@@ -251,3 +251,6 @@ void AfxFormatStrings(CString& result, UINT formatId, const CString* inserts, in
 void AfxFormatStrings(CString& result, const CString& format, const CString* inserts, int count);
 void AfxFormatString1(CString& result, UINT formatId, const CString& insert1);
 void AfxFormatString2(CString& result, UINT formatId, const CString& insert1, const CString& insert2);
+
+// The text of a string of the active table; empty when it has none.
+CString LoadText(UINT id);

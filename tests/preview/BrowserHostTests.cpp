@@ -24,14 +24,6 @@ UINT RecordingHost::GetExportMessageId() { return GetExportMessage(); }
 
 namespace {
 
-class TestEditor : public CBaseEditor
-{
-public:
-    explicit TestEditor(QWidget* owner) : CBaseEditor(owner) {}
-    void SetMenuBitmaps() override {}
-    void UpdateSpecialEventMarkers() override {}
-};
-
 const char kReportXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <?xml-stylesheet type="text/xsl" href="TestReport.xsl"?>
 <Report><Title>Midweek Schedule</Title><Week>Brother Anders</Week><Week>Brother Berg</Week></Report>

@@ -154,14 +154,6 @@ TEST_F(DialogTest, ScreenshotsOfBothDialogs)
     }
 }
 
-class TestEditor : public CBaseEditor
-{
-public:
-    explicit TestEditor(QWidget* owner) : CBaseEditor(owner) {}
-    void SetMenuBitmaps() override {}
-    void UpdateSpecialEventMarkers() override {}
-};
-
 QString MakeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& entries)
 {
     int error = 0;

@@ -2,6 +2,7 @@
 // A report host for the browser tests: a window that records the messages the browser sends it,
 // with its own data folder and settings (see ServicesTestEnvironment).
 #include "platform/os/WindowMessages.h"
+#include "preview/BaseEditor.h"
 #include "preview/EdgeWebBrowser.h"
 #include "services/ServicesTestSupport.h"
 
@@ -12,6 +13,15 @@
 
 #include <functional>
 #include <vector>
+
+// A report window base with nothing of its own, for the editor base's tests.
+class TestEditor : public CBaseEditor
+{
+public:
+    explicit TestEditor(QWidget* owner) : CBaseEditor(owner) {}
+    void SetMenuBitmaps() override {}
+    void UpdateSpecialEventMarkers() override {}
+};
 
 class RecordingHost : public QWidget
 {

@@ -65,7 +65,7 @@ void SetElementText(tinyxml2::XMLElement* element, const CString& text)
     element->SetText(text.ToUtf8().constData());
 }
 
-CString LoadText(UINT id, bool* loaded = nullptr)
+CString LoadTextChecked(UINT id, bool* loaded)
 {
     CString text;
     const bool ok = text.LoadString(id) != 0;
@@ -113,7 +113,7 @@ bool UpgradeHistoryReturnVisits(tinyxml2::XMLElement* root)
     for (UINT id : {921u, 527u, 529u, 531u, 528u, 530u, 532u})
     {
         bool loaded = false;
-        const CString text = LoadText(id, &loaded);
+        const CString text = LoadTextChecked(id, &loaded);
         if (loaded)
             oldTypes.push_back(text);
     }

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct LabelRow
+struct CustomLabelRow
 {
     const char16_t* prefix;
     const char16_t* section;
@@ -14,7 +14,7 @@ struct LabelRow
     bool calendarTemplate;  // a calendar text: its " {0}" goes
 };
 
-constexpr LabelRow kRows[7] = {
+constexpr CustomLabelRow kRows[7] = {
     {u"MWB_Host_Label_", u"SMLabels", 4087, u"IDS_STR_DIGITAL_HOST", false},
     {u"MWB_CoHost_Label_", u"SMLabels", 4088, u"IDS_STR_DIGITAL_COHOST", false},
     {u"MWB_ZoomAttendant_Label_", u"SMLabels", 4135, u"IDS_STR_ZOOM_ATTENDANT_LABEL", false},

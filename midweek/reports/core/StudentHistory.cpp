@@ -14,13 +14,6 @@ void SetFlag(StudyPointFlags& flags, unsigned int point, bool value)
         flags[point] = value;
 }
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 void CStudentHistory::Clear()

@@ -16,13 +16,6 @@ int MondayMonth(const CChristianLifeMinistryEntry& week)
     return monday.GetMonth();
 }
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 WeeksToIncludeDialogInput PrepareWeeksToInclude(const std::vector<MidweekReportWeek>& items,
