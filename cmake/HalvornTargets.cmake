@@ -1,20 +1,22 @@
-# halvorn_sources(out ROOT root DIRS dir... [CORE_ONLY] [NO_CORE])
-# Every source under the given folders (picked up without editing a CMake file). Sources in a folder
-# named "core" hold window-free logic of a window-side area: CORE_ONLY keeps just those, NO_CORE
-# leaves them out.
+# halvorn_sources(out ROOT root DIRS dir... [CORE_DIRS dir...] [NO_CORE])
+# Every source under DIRS, plus those in the "core" sub-folders of CORE_DIRS (picked up without
+# editing a CMake file). A "core" folder holds the window-free logic of a window-side area; NO_CORE
+# leaves the "core" sub-folders of DIRS out.
 function(halvorn_sources out)
-    cmake_parse_arguments(ARG "CORE_ONLY;NO_CORE" "ROOT" "DIRS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_CORE" "ROOT" "DIRS;CORE_DIRS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-             ${ARG_ROOT}/${dir}/*.cpp ${ARG_ROOT}/${dir}/*.h)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.cpp ${ARG_ROOT}/${dir}/*.h)
         list(APPEND sources ${found})
     endforeach()
-    if(ARG_CORE_ONLY)
-        list(FILTER sources INCLUDE REGEX "/core/")
-    elseif(ARG_NO_CORE)
+    if(ARG_NO_CORE)
         list(FILTER sources EXCLUDE REGEX "/core/")
     endif()
+    foreach(dir IN LISTS ARG_CORE_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_ROOT}/${dir}/*.cpp ${ARG_ROOT}/${dir}/*.h)
+        list(FILTER found INCLUDE REGEX "/core/")
+        list(APPEND sources ${found})
+    endforeach()
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -28,11 +30,7 @@ function(halvorn_library name)
     if(ARG_NO_CORE)
         set(mode NO_CORE)
     endif()
-    halvorn_sources(sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_DIRS} ${mode})
-    if(ARG_CORE_DIRS)
-        halvorn_sources(core_sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_CORE_DIRS} CORE_ONLY)
-        list(APPEND sources ${core_sources})
-    endif()
+    halvorn_sources(sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_DIRS} CORE_DIRS ${ARG_CORE_DIRS} ${mode})
     # Program entry points belong to their executables, not to the libraries.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(NOT sources)
