@@ -184,8 +184,6 @@ void DDX_Item(CDataExchange* pDX, int name, int theme, int method, int minutes, 
     DDX_CBString(pDX, minutes, item.Minutes);
 }
 
-// The week form controls whose notifications mark the schedule modified.
-bool IsFormControl(UINT id) { return id >= 34202 && id <= 34326; }
 
 }  // namespace
 

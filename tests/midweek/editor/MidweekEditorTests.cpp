@@ -390,7 +390,6 @@ TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
     QFile::remove(history);
 
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
-    CChristianLifeMinistryEditorDlg::SetCalendarUpdate(nullptr);
     Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Anton Berg"));
     m_savePath = m_dir.filePath(QStringLiteral("history.MWB"));
     m_asked.clear();
@@ -410,6 +409,7 @@ TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
     EXPECT_EQ(ReadFile(history), written);
     EXPECT_TRUE(calendars.empty());
     EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    CChristianLifeMinistryEditorDlg::SetCalendarUpdate(nullptr);
 }
 
 // The preview goes into the area right of the form: it grows with the window and what is put
