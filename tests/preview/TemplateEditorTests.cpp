@@ -1,5 +1,6 @@
 // The Script Editor, its find and replace, indentation and CSS dialogs, and the Script Builder.
 #include "platform/afx/MessageBox.h"
+#include "preview/BaseEditor.h"
 #include "preview/MyScintillaCtrl.h"
 #include "preview/ScintillaEditorDlg.h"
 #include "preview/ScriptBuilderDlg.h"
@@ -339,6 +340,18 @@ TEST_F(TemplateEditorTest, UnparsableXslIsWrittenOnlyWhenConfirmed)
     EXPECT_FALSE(dialog->Save());
     EXPECT_EQ(Read(path), QByteArray("<a></a>"));
     EXPECT_TRUE(dialog->m_ctrlEditor.IsModified());
+}
+
+TEST_F(TemplateEditorTest, PreviewOfABrokenStyleSheetShowsWhy)
+{
+    const QString xsl = Write(QStringLiteral("Broken <b>.xsl"), "<xsl:stylesheet><a></xsl:stylesheet>");
+    const QString xml = Write(QStringLiteral("r.xml"), "<r/>");
+    const QString html = Write(QStringLiteral("r.html"), "<p>last good report</p>");
+    EXPECT_FALSE(CBaseEditor::TransformPreview(CString(xml), CString(xsl), CString(html)));
+    const QString page = QString::fromUtf8(Read(html));
+    EXPECT_FALSE(page.contains(QStringLiteral("last good report")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Broken &lt;b&gt;.xsl"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("line"), Qt::CaseInsensitive)) << "the parser names the place";
 }
 
 TEST_F(TemplateEditorTest, TypingHelpsWithIndentationAndXsl)
