@@ -124,8 +124,11 @@ void CMyScintillaCtrl::BuildMenu(bool viewOnly)
             action->setShortcutContext(Qt::WidgetShortcut);  // shown only; the owner's keys act
         }
     }
-    if (m_menu)
+    // The bar it replaces may still sit in the owner until it is deleted: out of sight at once.
+    if (m_menu) {
+        m_menu->hide();
         m_menu->deleteLater();
+    }
     m_menu = bar;
 }
 
