@@ -1,5 +1,6 @@
 #include "midweek/dialogs/ChristianLifeMinistryDateTimeSettingsDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
@@ -65,6 +66,7 @@ BOOL CChristianLifeMinistryDateTimeSettingsDlg::OnInitDialog()
     }
     FillDateFormatCombo(GetDlgItemAs<QComboBox>(IDC_DTS_DATE_FORMAT_LIST));
     CDarkModeDialogEx::OnInitDialog();
+    UpdateData(FALSE);
     SelectMatchingFormat();
     UpdateSample();
     EnableDateControls();

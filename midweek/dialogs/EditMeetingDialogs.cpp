@@ -7,14 +7,17 @@
 namespace {
 
 // A picker's value, keeping the date or the time part the dialog does not show.
-void ExchangeDateTime(CDataExchange* pDX, int id, COleDateTime& value)
+void ExchangeDateTime(CDataExchange* pDX, int id, COleDateTime& value, bool dateOnly = false)
 {
     auto* picker = dynamic_cast<DarkModeTools::CDarkModeDateTimeCtrl*>(pDX->PrepareCtrl(id));
     if (picker == nullptr)
         return;
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         picker->GetTime(value);
-    else
+        // The day at 00:00.
+        if (dateOnly && value.GetStatus() == COleDateTime::valid)
+            value.SetDate(value.GetYear(), value.GetMonth(), value.GetDay());
+    } else
         picker->SetTime(value);
 }
 
@@ -32,18 +35,20 @@ void CEditMeetingDaysDialog::GetWeekendRange(const COleDateTime& date, COleDateT
 void CEditMeetingDaysDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDarkModeDialogEx::DoDataExchange(pDX);
-    ExchangeDateTime(pDX, IDC_MEETING_DATE, m_dtDate);
+    ExchangeDateTime(pDX, IDC_MEETING_DATE, m_dtDate, true);
 }
 
 BOOL CEditMeetingDaysDialog::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
+    UpdateData(FALSE);
     if (auto* picker = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_MEETING_DATE);
         picker != nullptr && m_dtDate.GetStatus() == COleDateTime::valid) {
         COleDateTime saturday;
         COleDateTime sunday;
         GetWeekendRange(m_dtDate, saturday, sunday);
-        picker->setDateRange(saturday.ToQDateTime().date(), sunday.ToQDateTime().date());
+        picker->setDateTimeRange(QDateTime(saturday.ToQDateTime().date(), QTime(0, 0)),
+                                 QDateTime(sunday.ToQDateTime().date(), QTime(0, 0)));
     }
     return TRUE;
 }
@@ -63,6 +68,7 @@ void CEditMeetingTimesDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CEditMeetingTimesDialog::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
+    UpdateData(FALSE);
     for (int id : {IDC_WEEKEND_TIME, IDC_MIDWEEK_TIME}) {
         if (auto* picker = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(id)) {
             picker->setCalendarPopup(false);

@@ -36,6 +36,7 @@ void CEditTextDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CEditTextDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    UpdateData(FALSE);
     QWidget* edit = GetDlgItem(IDC_EDIT_TEXT);
     if (m_bHideInsertDate || !m_insertDate) {
         GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->hide();

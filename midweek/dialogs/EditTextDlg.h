@@ -1,6 +1,7 @@
 #pragma once
 // "Edit Text": the multi-line text editor of the reminders and announcements, with an optional week
 // chooser (52 weeks from a start date) and an optional Delete button.
+#include "platform/afx/OleDateTime.h"
 #include "ui/ResizingDialog.h"
 
 #include <functional>

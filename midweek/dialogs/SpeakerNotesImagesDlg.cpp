@@ -64,6 +64,7 @@ void CSpeakerNotesImagesDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CSpeakerNotesImagesDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    UpdateData(FALSE);
     if (m_pHtmlEditor != nullptr) {
         m_pHtmlEditor->setLexer(new QsciLexerHTML(m_pHtmlEditor));
         ApplyEditorLook();
@@ -165,6 +166,15 @@ void CSpeakerNotesImagesDlg::AddDroppedFiles(const std::vector<CString>& paths)
     }
 }
 
+bool CSpeakerNotesImagesDlg::DropMimeData(const QMimeData* data)
+{
+    const std::vector<CString> paths = DroppedPaths(data);
+    if (paths.empty())
+        return false;
+    AddDroppedFiles(paths);
+    return true;
+}
+
 bool CSpeakerNotesImagesDlg::HandleDrop(QEvent* event)
 {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
@@ -177,11 +187,9 @@ bool CSpeakerNotesImagesDlg::HandleDrop(QEvent* event)
     }
     if (event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::vector<CString> paths = DroppedPaths(drop->mimeData());
-        if (paths.empty())
+        if (!DropMimeData(drop->mimeData()))
             return false;
         drop->acceptProposedAction();
-        AddDroppedFiles(paths);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 
 class QsciScintilla;
 class QMenuBar;
+class QMimeData;
 
 class CSpeakerNotesImagesDlg : public CResizingDialog
 {
@@ -19,6 +20,9 @@ public:
     // Inserts the fragment of the pictures among the paths at the caret; tells the user about the
     // files that are not pictures. Each call writes a container of its own.
     void AddDroppedFiles(const std::vector<CString>& paths);
+
+    // What a drop of files hands over: false when it holds no local file.
+    bool DropMimeData(const QMimeData* data);
 
     QsciScintilla* GetHtmlEditor() const { return m_pHtmlEditor; }
 

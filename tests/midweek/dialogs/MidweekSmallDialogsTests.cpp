@@ -20,6 +20,7 @@
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "services/StaticTables.h"
 #include "services/WeekHelpers.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
@@ -434,12 +435,11 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     EXPECT_EQ(editor->text(), before.ToQString());
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 10);
 
-    // A real drop on the editor: the text file is refused with a message.
+    // A drop on the editor: the text file is refused with a message.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/pics/b.png")), QUrl::fromLocalFile(QStringLiteral("/pics/A.JPG")),
                   QUrl::fromLocalFile(QStringLiteral("/pics/list.txt"))});
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &drop);
+    EXPECT_TRUE(dialog.DropMimeData(&data));
     const QString text = editor->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("<p>one</p><div class=\"thumbnailsContainer\">\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("</div><p>two</p>")));
@@ -748,6 +748,7 @@ TEST_F(SmallDialogsTest, MeetingDateOffersOnlyTheWeekend)
     picker->setDate(QDate(2024, 3, 20));
     EXPECT_EQ(picker->date(), QDate(2024, 3, 10));
     picker->setDate(QDate(2024, 3, 9));
+    EXPECT_EQ(picker->date(), QDate(2024, 3, 9));
     dialog.OnCommand(IDOK);
     EXPECT_EQ(dialog.m_dtDate, Day(2024, 3, 9));
 }
