@@ -41,6 +41,8 @@ CAssignHistoryDlg::CAssignHistoryDlg()
     : CResizingDialog(u"SMHistory", IDD_ASSIGN_HISTORY, nullptr, false, true)
 {
     SetHelpTopic(u"mwb-editor-section5.html");
+    // No week shown yet: nothing is drawn bold.
+    m_dtReference.SetStatus(COleDateTime::invalid);
     m_messageMap.OnCommand(IDC_HISTORY_APPLY, [this] { OnApply(); });
     m_messageMap.OnCommand(IDC_HISTORY_CANCEL, [this] { ResetFilter(true); });
     m_messageMap.OnCommand(IDC_HISTORY_EXPAND_ALL, [this] { OnExpandAll(); });

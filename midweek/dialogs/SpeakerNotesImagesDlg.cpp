@@ -101,8 +101,10 @@ void CSpeakerNotesImagesDlg::ApplyEditorLook()
         lexer->setPaper(paper, style);
         // Dark style colours would vanish on the dark paper.
         QColor colour = lexer->color(style);
-        if (colour.lightness() < 130)
-            colour = colour.lighter(colour.lightness() < 40 ? 400 : 220);
+        if (colour.lightness() < 40)
+            colour = QColor(0xF5, 0xF5, 0xF5);
+        else if (colour.lightness() < 130)
+            colour = colour.lighter(220);
         lexer->setColor(colour, style);
     }
     m_pHtmlEditor->setCaretForegroundColor(QColor(0xF5, 0xF5, 0xF5));
