@@ -26,7 +26,7 @@ constexpr UINT IDS_CONFIRM_DELETE = 870;
 constexpr UINT IDS_DELETED = 871;
 constexpr UINT IDS_ALSO_PUBLISHER_DB = 1829;
 
-bool ComboOffers(const QComboBox* box, const CString& name)
+bool NameBoxOffers(const QComboBox* box, const CString& name)
 {
     for (int n = 0; n < box->count(); ++n) {
         if (CString(box->itemText(n)).CompareNoCase(name) == 0)
@@ -201,7 +201,7 @@ void CAssignHistoryDlg::PopulateHistory(int nRole, const NameHistoryIndex& histo
     request.dtReference = m_dtReference;
     if (m_pNameBox != nullptr) {
         for (const auto& [name, entry] : m_mapShownHistory) {
-            if (ComboOffers(m_pNameBox, name))
+            if (NameBoxOffers(m_pNameBox, name))
                 request.offered.push_back(name);
         }
     }

@@ -15,7 +15,7 @@ constexpr UINT IDS_CANCEL_CHANGES = 158;
 constexpr UINT IDS_CONFIRM_DELETE_REMINDER = 159;
 constexpr UINT IDS_UPDATE_REMINDER = 160;
 
-CString ToStored(CString text)
+CString ToStoredReminderText(CString text)
 {
     text.Replace(u"\r\n", u"\n");
     return text;
@@ -132,7 +132,7 @@ void CChristianLifeMinistryRemindersDlg::OnAdd()
     editor.m_nWeekKey = DateToKey(editor.m_dtWeekStart);
     if (RunTextEditor(editor)) {
         const int key = editor.m_nWeekKey;
-        const CString text = ToStored(editor.m_strText);
+        const CString text = ToStoredReminderText(editor.m_strText);
         QListWidget* list = GetList();
         if (m_store.Reminders().count(key) == 0) {
             m_store.AddReminder(key, text);
@@ -178,7 +178,7 @@ void CChristianLifeMinistryRemindersDlg::OnEdit()
         editor.m_strText = shown;
         // Any change counts, a change of letter case too.
         if (RunTextEditor(editor) && editor.m_strText.Compare(shown) != 0) {
-            m_store.SetReminderText(key, ToStored(editor.m_strText));
+            m_store.SetReminderText(key, ToStoredReminderText(editor.m_strText));
             const int index = m_nSelection;
             delete list->takeItem(index);
             InsertLine(index, key);

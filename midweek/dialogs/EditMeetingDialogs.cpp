@@ -7,7 +7,7 @@
 namespace {
 
 // A picker's value, keeping the date or the time part the dialog does not show.
-void ExchangeDateTime(CDataExchange* pDX, int id, COleDateTime& value, bool dateOnly = false)
+void ExchangeMeetingDateTime(CDataExchange* pDX, int id, COleDateTime& value, bool dateOnly = false)
 {
     auto* picker = dynamic_cast<DarkModeTools::CDarkModeDateTimeCtrl*>(pDX->PrepareCtrl(id));
     if (picker == nullptr)
@@ -35,7 +35,7 @@ void CEditMeetingDaysDialog::GetWeekendRange(const COleDateTime& date, COleDateT
 void CEditMeetingDaysDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDarkModeDialogEx::DoDataExchange(pDX);
-    ExchangeDateTime(pDX, IDC_MEETING_DATE, m_dtDate, true);
+    ExchangeMeetingDateTime(pDX, IDC_MEETING_DATE, m_dtDate, true);
 }
 
 BOOL CEditMeetingDaysDialog::OnInitDialog()
@@ -61,8 +61,8 @@ CEditMeetingTimesDialog::CEditMeetingTimesDialog(QWidget* parent) : CDarkModeDia
 void CEditMeetingTimesDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDarkModeDialogEx::DoDataExchange(pDX);
-    ExchangeDateTime(pDX, IDC_WEEKEND_TIME, m_dtWeekendTime);
-    ExchangeDateTime(pDX, IDC_MIDWEEK_TIME, m_dtMidweekTime);
+    ExchangeMeetingDateTime(pDX, IDC_WEEKEND_TIME, m_dtWeekendTime);
+    ExchangeMeetingDateTime(pDX, IDC_MIDWEEK_TIME, m_dtMidweekTime);
 }
 
 BOOL CEditMeetingTimesDialog::OnInitDialog()

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::vector<CString> DroppedPaths(const QMimeData* data)
+std::vector<CString> DroppedImagePaths(const QMimeData* data)
 {
     std::vector<CString> paths;
     if (data == nullptr)
@@ -170,7 +170,7 @@ void CSpeakerNotesImagesDlg::AddDroppedFiles(const std::vector<CString>& paths)
 
 bool CSpeakerNotesImagesDlg::DropMimeData(const QMimeData* data)
 {
-    const std::vector<CString> paths = DroppedPaths(data);
+    const std::vector<CString> paths = DroppedImagePaths(data);
     if (paths.empty())
         return false;
     AddDroppedFiles(paths);

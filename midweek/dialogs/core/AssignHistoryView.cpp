@@ -7,21 +7,21 @@
 
 namespace {
 
-bool IsUsableName(const CString& name) { return !name.IsEmpty() && name != CString(kDeletedPublisherName); }
+bool IsIndexedName(const CString& name) { return !name.IsEmpty() && name != CString(kDeletedPublisherName); }
 
-void AddEntry(NameHistoryIndex& index, const CString& name, const COleDateTime& date, int kind, const CString& first,
+void AddIndexEntry(NameHistoryIndex& index, const CString& name, const COleDateTime& date, int kind, const CString& first,
               const CString& second)
 {
-    if (!IsUsableName(name))
+    if (!IsIndexedName(name))
         return;
     NameHistory& history = index[name];
     history.m_strName = name;
     history.m_listHistory.push_back(NameHistoryEntry{date, kind, first, second});
 }
 
-CString At(const CStringArray& array, INT_PTR n) { return n < array.GetSize() ? array.GetAt(n) : CString(); }
+CString HistoryText(const CStringArray& array, INT_PTR n) { return n < array.GetSize() ? array.GetAt(n) : CString(); }
 
-bool ContainsUpper(const CString& text, const CString& upperFilter)
+bool ContainsUpperText(const CString& text, const CString& upperFilter)
 {
     CString upper(text);
     upper.MakeUpper();
@@ -53,7 +53,7 @@ void BuildNameHistoryIndex(const AssignmentHistoryMap& history, NameHistoryIndex
     for (int role = 0; role < kHistoryRoleCount; ++role)
         labels[role] = GetHistoryRoleCaption(role);
     const auto add = [&](const CString& name, const COleDateTime& date, int kind) {
-        AddEntry(index, name, date, kind, CString(), labels[kind]);
+        AddIndexEntry(index, name, date, kind, CString(), labels[kind]);
     };
     for (const auto& [key, record] : history) {
         if (!record)
@@ -69,8 +69,8 @@ void BuildNameHistoryIndex(const AssignmentHistoryMap& history, NameHistoryIndex
         for (int n = 0; n < 6; ++n) {
             const int kind = kItemKinds[n];
             const bool programme = kind == 4 || kind >= 10;
-            AddEntry(index, At(week.ItemNames, n), date, kind, programme ? At(week.ItemMethods, n) : CString(),
-                     programme ? At(week.ItemThemes, n) : labels[kind]);
+            AddIndexEntry(index, HistoryText(week.ItemNames, n), date, kind, programme ? HistoryText(week.ItemMethods, n) : CString(),
+                     programme ? HistoryText(week.ItemThemes, n) : labels[kind]);
         }
         for (int n = 0; n < 6; ++n)
             add(week.TeachingNames[n], date, 7 + n % 3);
@@ -144,8 +144,8 @@ std::vector<HistoryTreePerson> BuildHistoryTree(const NameHistoryIndex& shown, c
             if (!request.bFullHistory && !RoleFamilyMatches(request.nRole, entry.m_nPartType))
                 continue;
             if (!filter.IsEmpty()) {
-                const bool inFirst = ContainsUpper(entry.m_strFirst, filter);
-                const bool inSecond = ContainsUpper(entry.m_strSecond, filter);
+                const bool inFirst = ContainsUpperText(entry.m_strFirst, filter);
+                const bool inSecond = ContainsUpperText(entry.m_strSecond, filter);
                 const bool keep = request.nLookIn == 0 ? inFirst : request.nLookIn == 1 ? inSecond
                                                                                         : (inFirst || inSecond);
                 if (!keep)

@@ -10,7 +10,7 @@ namespace {
 // A song not chosen: the value of a fresh week, or the form's "none".
 bool SongMissing(WORD song) { return song == 0 || song == 0xFFFF; }
 
-void Add(std::vector<ValidationError>& errors, int index, const CChristianLifeMinistryEntry& week, int code)
+void AddFinding(std::vector<ValidationError>& errors, int index, const CChristianLifeMinistryEntry& week, int code)
 {
     errors.push_back(ValidationError{index, week.WeekDate, code});
 }
@@ -47,55 +47,55 @@ void ValidateWeek(std::vector<ValidationError>& errors, int nWeekIndex, const CC
             checkWatchtower = false;
         } else {
             if (week.PublicTalkInfo.WatchtowerStudyTheme.IsEmpty())
-                Add(errors, nWeekIndex, week, ValidationCode::WatchtowerTheme);
+                AddFinding(errors, nWeekIndex, week, ValidationCode::WatchtowerTheme);
             return;
         }
     }
     if (checkWatchtower && week.PublicTalkInfo.WatchtowerStudyTheme.IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::WatchtowerTheme);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::WatchtowerTheme);
 
     if (SongMissing(week.Songs.GetAt(0)))
-        Add(errors, nWeekIndex, week, ValidationCode::OpeningSong);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::OpeningSong);
     if (SongMissing(week.Songs.GetAt(1)))
-        Add(errors, nWeekIndex, week, ValidationCode::MiddleSong);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::MiddleSong);
     // Every meeting ends with a song too.
     if (SongMissing(week.Songs.GetAt(2)))
-        Add(errors, nWeekIndex, week, ValidationCode::ClosingSong);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::ClosingSong);
 
     if (week.Themes.GetAt(3).IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::Living1);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::Living1);
     if (week.LivingItemCountIndex == 1 && week.Themes.GetAt(4).IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::Living2);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::Living2);
     if (week.Themes.GetAt(0).IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::Treasures1);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::Treasures1);
 
     if (week.TeachingIncluded) {
         if (week.DiscussionVideoTheme.IsEmpty())
-            Add(errors, nWeekIndex, week, ValidationCode::DiscussionVideoTheme);
+            AddFinding(errors, nWeekIndex, week, ValidationCode::DiscussionVideoTheme);
         if (week.SourceMaterial.IsEmpty())
-            Add(errors, nWeekIndex, week, ValidationCode::DiscussionVideoMaterial);
+            AddFinding(errors, nWeekIndex, week, ValidationCode::DiscussionVideoMaterial);
     }
     if (week.Teaching2Included) {
         if (week.Teaching2DiscussionVideoTheme.IsEmpty())
-            Add(errors, nWeekIndex, week, ValidationCode::DiscussionVideoTheme);
+            AddFinding(errors, nWeekIndex, week, ValidationCode::DiscussionVideoTheme);
         if (week.Teaching2SourceMaterial.IsEmpty())
-            Add(errors, nWeekIndex, week, ValidationCode::DiscussionVideoMaterial);
+            AddFinding(errors, nWeekIndex, week, ValidationCode::DiscussionVideoMaterial);
     }
 
     if (week.CongregationBibleStudySourceMaterial.IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::CbsMaterial);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::CbsMaterial);
     if (week.WeeklyBibleReading.IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::WeeklyBibleReading);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::WeeklyBibleReading);
     if (week.StudentMaterials.GetAt(0).IsEmpty())
-        Add(errors, nWeekIndex, week, ValidationCode::StudentBibleReading);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::StudentBibleReading);
 
     for (int k = 1; k <= 4; ++k) {
         if (!week.StudentItemIncluded[k - 1])
             continue;
         if (week.StudentMaterials.GetAt(k).IsEmpty())
-            Add(errors, nWeekIndex, week, 9 + 2 * k);
+            AddFinding(errors, nWeekIndex, week, 9 + 2 * k);
         if (week.StudentTalkTypes.GetAt(k).IsEmpty())
-            Add(errors, nWeekIndex, week, 10 + 2 * k);
+            AddFinding(errors, nWeekIndex, week, 10 + 2 * k);
     }
 
     bool allSet = IsStudyPointSet(pWeek, 0);
@@ -104,7 +104,7 @@ void ValidateWeek(std::vector<ValidationError>& errors, int nWeekIndex, const CC
             allSet = IsStudyPointSet(pWeek, k);
     }
     if (!allSet)
-        Add(errors, nWeekIndex, week, ValidationCode::StudyNumbersNotSet);
+        AddFinding(errors, nWeekIndex, week, ValidationCode::StudyNumbersNotSet);
 }
 
 CString GetValidationErrorText(int nCode)
