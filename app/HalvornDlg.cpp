@@ -230,6 +230,8 @@ QWidget* CHalvornDlg::CreateControl(const DialogControlTemplate& control, QWidge
         tree->setSelectionMode(QAbstractItemView::SingleSelection);
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tree->setUniformRowHeights(true);
+        // Labels and values share the width half and half.
+        tree->header()->setSectionResizeMode(QHeaderView::Stretch);
         return tree;
     }
     default:
@@ -489,7 +491,7 @@ void CHalvornDlg::CreateToolBar()
         {MainCmd::BackupSettings, QStyle::SP_DialogSaveButton, "Backup Settings"},
         {MainCmd::RestoreSettings, QStyle::SP_DialogOpenButton, "Restore Settings"},
         {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
-        {MainCmd::Help, QStyle::SP_DialogHelpButton, "Help"},
+        {MainCmd::Help, QStyle::SP_MessageBoxQuestion, "Help"},
     };
     constexpr int kImage = 32;
     std::vector<UINT> ids;
@@ -1118,7 +1120,6 @@ void CHalvornDlg::FillWeekOverview(const COleDateTime& day)
     sources.zoomAttendantLabel = labels.GetZoomAttendantLabel();
 
     m_pWeekOverview->clear();
-    m_pWeekOverview->setColumnWidth(0, m_pWeekOverview->viewport()->width() / 2);
     const std::vector<WeekOverviewGroup> groups = BuildWeekOverview(day, sources);
     QFont bold = m_pWeekOverview->font();
     bold.setBold(true);
