@@ -131,7 +131,7 @@ void FillScheduleTypesCombo(CComboBox& combo)
     combo.SetSorted(true);
     CHalvornApp* app = AfxGetHalvornApp();
     if (app) {
-        for (const ScheduleTypeEntry& type : ListScheduleTypes(*app)) {
+        for (const ScheduleTypeChoice& type : GetScheduleTypeChoices(*app)) {
             const int index = combo.AddString(type.description);
             combo.SetItemData(index, static_cast<DWORD_PTR>(type.type));
         }

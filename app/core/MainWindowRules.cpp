@@ -61,9 +61,9 @@ std::vector<std::uint32_t> ComputeDayStates(int monthCount, const COleDateTime& 
     return masks;
 }
 
-std::vector<ScheduleTypeEntry> ListScheduleTypes(CWinAppProfile& profile)
+std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile)
 {
-    std::vector<ScheduleTypeEntry> types;
+    std::vector<ScheduleTypeChoice> types;
     const int count = profile.GetProfileInt(u"", u"NumScheduleTypes", 0);
     for (int i = 1; i <= count; ++i) {
         CString section;

@@ -130,7 +130,7 @@ TEST(MainWindowRulesTest, ScheduleTypesSkipDeletedAndMissingDescriptions)
     app.WriteProfileString(u"ScheduleType1", u"Description", u"Hall B");
     app.WriteProfileString(u"ScheduleType2", u"Description", u"*** DELETED ***");
     app.WriteProfileString(u"ScheduleType4", u"Description", u"Assembly");
-    const std::vector<ScheduleTypeEntry> types = ListScheduleTypes(app);
+    const std::vector<ScheduleTypeChoice> types = GetScheduleTypeChoices(app);
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].description, u"Hall B");
     EXPECT_EQ(types[0].type, 1);
