@@ -1,6 +1,7 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/HalvornApp.h"
@@ -46,14 +47,13 @@ constexpr int NAME_TEXT_LIMIT = 50;
 std::function<SpecialEventMap*()> g_specialEvents;
 std::function<int(QWidget*, CString&)> g_promptSave;
 
-// The editor's template; the preview side is left out until the report preview is part of the
-// program, and the window is then as wide as the form.
+// The editor's template without the preview side: the report preview pane brings its own controls
+// and takes that place (AttachMidweekReports).
 const DialogTemplate& MidweekEditorFormTemplate()
 {
     static const DialogTemplate form = [] {
         DialogTemplate t = MidweekEditorDialogTemplate();
         std::erase_if(t.controls, [](const DialogControlTemplate& c) { return c.x >= MWE_FORM_WIDTH; });
-        t.cx = MWE_FORM_WIDTH;
         return t;
     }();
     return form;
@@ -342,6 +342,9 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
     FillListCombos();
+    // The report preview beside the form, with its commands (before the first week is shown, so
+    // that the buttons it answers are enabled).
+    m_pPreviewPane = AttachMidweekReports(*this, s_bPreviewBrowser);
     m_bLoading = false;
     LoadWeekToControls();
     if (!m_bOpenExisting)
@@ -628,10 +631,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
-    if (auto* lock = GetDlgItemAs<QPushButton>(IDC_MWE_LOCK)) {
-        lock->setIcon(PadlockIcon(m_form.Locked, IsDarkModeObject()));
-        lock->setToolTip(m_form.Locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
-    }
+    UpdateLockButtonImage();
     UpdateData(FALSE);
     // Long texts in the boxes show their beginning.
     for (QComboBox* combo : GetClientArea()->findChildren<QComboBox*>())
@@ -655,6 +655,14 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_nPreviousWeek = m_schedule.m_nCurrentWeek;
     EnableWeekControls();
     m_bLoading = false;
+}
+
+void CChristianLifeMinistryEditorDlg::UpdateLockButtonImage()
+{
+    if (auto* lock = GetDlgItemAs<QPushButton>(IDC_MWE_LOCK)) {
+        lock->setIcon(PadlockIcon(m_form.Locked, IsDarkModeObject()));
+        lock->setToolTip(m_form.Locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
+    }
 }
 
 void CChristianLifeMinistryEditorDlg::SaveWeekFromControls()

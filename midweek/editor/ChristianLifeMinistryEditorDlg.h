@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+class CMidweekPreviewPane;
 class QComboBox;
 class QMenu;
 
@@ -43,6 +44,7 @@ public:
     void LoadWeekToControls();
     void SaveWeekFromControls();
     void EnableWeekControls();
+    void UpdateLockButtonImage();
     void UpdateControlStates(bool updateEnables);
     void SelectWeek(int index);
     COleDateTime GetWeekMeetingDate(const COleDateTime& weekDate) const;
@@ -51,6 +53,10 @@ public:
     const CScheduleModifiedState& GetModifiedState() const { return m_modified; }
     WeekFormValues& GetFormValues() { return m_form; }
     QMenu* GetSpecialEventMenu() const { return m_pSpecialEventMenu; }
+
+    // The report preview beside the form; without a browser (tests) reports are built as files only.
+    CMidweekPreviewPane* m_pPreviewPane = nullptr;
+    static inline bool s_bPreviewBrowser = true;
 
     CString m_strReferencePath;
     bool m_bReferenceMode = false;
