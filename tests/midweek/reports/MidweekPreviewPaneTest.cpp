@@ -13,11 +13,13 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,8 +46,10 @@ QString ReadText(const QString& path)
 std::unique_ptr<CChristianLifeMinistryEntry> MakeWeek(int index)
 {
     auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
-    const COleDateTime monday = COleDateTime(2025, 1, 20, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
-    week->InitialiseWeek(monday, COleDateTime(1899, 12, 30, 19, 0, 0), COleDateTime(1899, 12, 30, 10, 0, 0), true);
+    COleDateTime monday = COleDateTime(2025, 1, 20, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week->InitialiseWeek(monday, midweek, weekend, true);
     week->Names.SetAt(0, CString(QStringLiteral("Chairman Week %1").arg(index)));
     return week;
 }
@@ -123,10 +127,23 @@ protected:
         return *m_pane;
     }
 
-    static int Meetings(const QString& xml) { return static_cast<int>(xml.count(QStringLiteral("<Meeting"))); }
+    // The week elements under the root.
+    static int Meetings(const QString& xml)
+    {
+        tinyxml2::XMLDocument document;
+        const QByteArray bytes = xml.toUtf8();
+        if (document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+            return -1;
+        int count = 0;
+        for (auto* week = document.RootElement()->FirstChildElement("Meeting"); week; week = week->NextSiblingElement("Meeting"))
+            ++count;
+        return count;
+    }
 
     ServicesTestEnvironment m_env;
     CHalvornApp& m_app = m_env.App();
+    // The program writes booleans as digits from start-up on.
+    CScopedXmlBoolSerialization m_digits{"1", "0"};
     QWidget m_window;
     FakeHost m_host;
     std::unique_ptr<CMidweekPreviewPane> m_pane;
@@ -480,7 +497,7 @@ TEST_F(EditorReportButtonsTest, PageBreakModeReachesTheReport)
     EXPECT_EQ(m_app.GetProfileInt(u"Options", u"SM_PageBreakMode", -1), 2);
     const QString xml = ReadText(pane.GetFiles().reportXml.ToQString());
     EXPECT_EQ(Meetings(xml), 4);
-    EXPECT_EQ(xml.count(QStringLiteral("<InsertPageBreak>1</InsertPageBreak>")), 1) << "before the third week";
+    EXPECT_EQ(xml.count(QStringLiteral("PageBreak=\"1\"")), 1) << "before the third week";
 }
 
 // The report dialogs in both looks (HALVORN_SCREENSHOT_DIR keeps the pictures).

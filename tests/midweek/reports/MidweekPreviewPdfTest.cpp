@@ -9,6 +9,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/UiTestSupport.h"
 
@@ -38,12 +39,19 @@ const QString kTexts[] = {
     QStringLiteral("上帝话语的宝藏"),
     QStringLiteral("神の言葉の宝"),
 };
+// What the pages must show: the themes of the parts the schedule prints, and the names.
+const QString kShown[] = {
+    QStringLiteral("Treasures of wisdom"), QStringLiteral("كنوز من كلمة الله"), QStringLiteral("上帝话语的宝藏"),
+    QStringLiteral("أحمد بن علي"),         QStringLiteral("דוד כהן"),           QStringLiteral("山田太郎"),
+};
 
 std::unique_ptr<CChristianLifeMinistryEntry> MakeWeek(int index)
 {
     auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
-    const COleDateTime monday = COleDateTime(2025, 3, 3, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
-    week->InitialiseWeek(monday, COleDateTime(1899, 12, 30, 19, 0, 0), COleDateTime(1899, 12, 30, 10, 0, 0), true);
+    COleDateTime monday = COleDateTime(2025, 3, 3, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week->InitialiseWeek(monday, midweek, weekend, true);
     week->Names.SetAt(0, CString(kLongName));
     for (int t = 0; t < 5; ++t)
         week->Themes.SetAt(t, CString(kTexts[t]));
@@ -77,7 +85,7 @@ public:
     QWidget* window = nullptr;
 };
 
-QString Run(const QString& program, const QStringList& arguments)
+QString RunTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -91,7 +99,8 @@ QString Run(const QString& program, const QStringList& arguments)
 QString Folded(QString text)
 {
     text = text.normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    // A long name may wrap at its hyphen, which pdftotext then joins away.
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\-\\p{Cf}]")));
     return text;
 }
 
@@ -142,7 +151,10 @@ protected:
     bool ShowTab(int tab)
     {
         CWebBrowser* browser = m_pane->GetBrowser();
-        if (!QTest::qWaitFor([browser] { return browser->HasView(); }, 20000))
+        // The first page (the editor tab, from the ready action) comes before any other.
+        if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
+                                                !browser->IsNavigating(); },
+                             20000))
             return false;
         m_pane->SetCurrentTab(tab);
         m_pane->UpdatePreviewEx(false);
@@ -162,6 +174,7 @@ protected:
     }
 
     ServicesTestEnvironment m_env;
+    CScopedXmlBoolSerialization m_digits{"1", "0"};
     QTemporaryDir m_dir;
     QWidget m_window;
     Host m_host;
@@ -190,7 +203,7 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
         const QString pdf = WritePdf(QString::fromLatin1(c.name));
         ASSERT_FALSE(pdf.isEmpty()) << c.name;
 
-        const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"))) << info.toStdString();
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
         ASSERT_TRUE(pages.hasMatch());
@@ -198,19 +211,19 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
         // The schedule puts two weeks on a page, the worksheet one week on each.
         EXPECT_EQ(count, c.tab == 1 ? 2 : 4) << c.name;
         for (int page = 1; page <= count; ++page) {
-            const QString text = Run(QStringLiteral("pdftotext"),
+            const QString text = RunTool(QStringLiteral("pdftotext"),
                                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                       QString::number(page), pdf, QStringLiteral("-")});
             EXPECT_FALSE(Folded(text).isEmpty()) << c.name << " page " << page << " is blank";
         }
-        const QString all = Folded(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        const QString all = Folded(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
         EXPECT_TRUE(Contains(all, kLongName)) << c.name << ": the long name is clipped";
-        for (const QString& text : kTexts)
+        for (const QString& text : kShown)
             EXPECT_TRUE(Contains(all, text)) << c.name << ": " << text.toStdString();
         if (!keep.isEmpty()) {
             QFile::remove(keep + QLatin1Char('/') + QString::fromLatin1(c.name));
             QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.name));
-            Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
                                              keep + QLatin1Char('/') + QString::fromLatin1(c.name).section(u'.', 0, 0)});
         }
     }
