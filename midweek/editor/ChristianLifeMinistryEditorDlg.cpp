@@ -62,18 +62,6 @@ std::function<SpecialEventMap*()> g_specialEvents;
 std::function<int(QWidget*, CString&)> g_promptSave;
 std::function<void(CChristianLifeMinistryEditorDlg&, int, bool)> g_calendarUpdate;
 
-// The editor's template without the preview side: the report preview pane brings its own controls
-// and takes that place (AttachMidweekReports).
-const DialogTemplate& MidweekEditorFormTemplate()
-{
-    static const DialogTemplate form = [] {
-        DialogTemplate t = MidweekEditorDialogTemplate();
-        std::erase_if(t.controls, [](const DialogControlTemplate& c) { return c.x >= MWE_FORM_WIDTH; });
-        return t;
-    }();
-    return form;
-}
-
 // "GoogleSyncMode" of "Options"; a profile from before it existed still holds the two older
 // switches (the calendar settings replace them when they are next stored).
 int ReadGoogleSyncMode()
@@ -217,7 +205,7 @@ void CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(std::function<int(QW
 }
 
 CChristianLifeMinistryEditorDlg::CChristianLifeMinistryEditorDlg(QWidget* parent)
-    : CResizingDialog(u"RORORavovu", MidweekEditorFormTemplate(), parent)
+    : CResizingDialog(u"RORORavovu", MidweekEditorDialogTemplate(), parent)
 {
     if (CHalvornApp* app = AfxGetHalvornApp()) {
         m_bDisplayScrollBars = app->GetProfileInt(u"RORORavovu", u"MeetingEditor_DisplayScrollBars", 1) != 0;

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -160,14 +161,17 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
     auto* host = new CEditorPreviewHost(editor);
     auto* pane = new CMidweekPreviewPane(*host, withBrowser);
     host->m_pane = pane;
-    QWidget* client = editor.GetClientArea();
-    pane->CreateAsChild(client);
+    // The pane fills the editor's preview area and grows with it.
+    QWidget* area = editor.GetPreviewArea();
+    pane->CreateAsChild(area ? area : editor.GetClientArea());
     // The editor keeps the preview usable while a week is locked.
     SetControlId(pane, IDC_MWE_BROWSER_PLACEHOLDER);
-    const QRect place = editor.MapDialogRect(QRect(MWE_FORM_WIDTH + 5, 4, 300, 376));
-    pane->setGeometry(place);
+    if (area) {
+        auto* layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(pane);
+    }
     pane->show();
-    editor.AddDynamicLayoutItem(pane, LayoutRule{0, 0, 100, 100});
 
     CMessageMap& map = editor.GetMessageMap();
     map.OnCommand(ID_PRINT, [pane] { pane->OnPrint(); });

@@ -36,3 +36,4 @@ inline constexpr int IDC_CN_OPENING_LABEL = 34549, IDC_CN_OPENING_ANNOUNCEMENTS 
                      IDC_CN_LIVING3 = 34545, IDC_CN_CLOSING_LABEL = 34547, IDC_CN_CLOSING_ANNOUNCEMENTS = 6477,
                      IDC_CN_CLOSING = 34548, IDC_CN_NEXT_WEEKS_STUDENTS = 34550, IDC_CN_HELP = 1087;
 const DialogTemplate& ChairmanNotesDialogTemplate();
+
