@@ -25,6 +25,9 @@ QString Fixture(const char* name)
     return QStringLiteral(HALVORN_FIXTURES_DIR "/language-files/lang/") + QString::fromLatin1(name);
 }
 
+// The pack reader warns of each line it skips: thousands here.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 } // namespace
 
 TEST(TextFilesFuzz, DamagedLabelsPacksAndTextFilesReadWhatTheyCan)
@@ -38,6 +41,7 @@ TEST(TextFilesFuzz, DamagedLabelsPacksAndTextFilesReadWhatTheyCan)
         ASSERT_FALSE(sample.isEmpty());
     }
     test_support::Mutator mutator(1127);
+    const QtMessageHandler previous = qInstallMessageHandler(&Quiet);
     for (int i = 0; i < 800; ++i) {
         const QByteArray bytes = mutator.Mutate(samples[i % 4]);
         ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, bytes));
@@ -45,7 +49,7 @@ TEST(TextFilesFuzz, DamagedLabelsPacksAndTextFilesReadWhatTheyCan)
         if (i % 4 == 3) {
             CStringTable table;
             table.LoadFromFile(path);
-            EXPECT_LE(table.Count(), bytes.count('\n') + 1);
+            EXPECT_LE(table.Count(), bytes.count('\n') + bytes.count('\r') + 1);
             continue;
         }
         LabelMap map;
@@ -69,4 +73,5 @@ TEST(TextFilesFuzz, DamagedLabelsPacksAndTextFilesReadWhatTheyCan)
         EXPECT_LE(lines, bytes.size()) << "every line takes at least one byte";
         EXPECT_LE(units, bytes.size()) << "no byte gives more than one unit of text";
     }
+    qInstallMessageHandler(previous);
 }

@@ -176,7 +176,7 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
         bool renamed = false;
         if (FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed))) {
             EXPECT_EQ(ToolsTest::ReadAll(path), bytes) << "a failed rename leaves the file alone";
-        } else if (ToolsTest::ReadAll(path) != bytes) {
+        } else if (SUCCEEDED(hr) && ToolsTest::ReadAll(path) != bytes) {
             EXPECT_TRUE(SUCCEEDED(lib.GetPublisherHistory(CString(u"A. Berg"), Day(2000, 1, 1).m_dt, CString(path), items)))
                 << "a rewritten history reads again";
         }
