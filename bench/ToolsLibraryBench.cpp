@@ -65,7 +65,7 @@ struct Data
     CString publishers, congregations, history;
     size_t lines = 0;
 
-    Data(int publishers, int weeks)
+    Data(int publisherCount, int weekCount)
     {
         publishers = CString(dir.path() + QStringLiteral("/HLVN_PublisherDatabase.XML"));
         congregations = CString(dir.path() + QStringLiteral("/HLVN_CongregationDatabase.XML"));
@@ -74,7 +74,7 @@ struct Data
         lib.OpenPublisherDatabase(publishers);
         lib.OpenCongregationDatabase(congregations);
         bool ok = false;
-        for (int i = 0; i < publishers; ++i) {
+        for (int i = 0; i < publisherCount; ++i) {
             lib.AddPublisher(CString(Name(i)), CString(u"notes"), i % 2, 0, 1, true, true, true, &ok);
             PublisherPtr p;
             lib.FindPublisher(CString(Name(i)), p, &ok);
@@ -96,7 +96,7 @@ struct Data
         lib.SaveCongregationDatabase(&ok);
         QFile f(history.ToQString());
         f.open(QIODevice::WriteOnly);
-        f.write(MakeHistory(publishers, weeks));
+        f.write(MakeHistory(publisherCount, weekCount));
         f.close();
         std::vector<HistoryItemPtr> items;
         lib.GetPublisherHistory(CString(Name(0)), 0, history, items);
