@@ -139,6 +139,10 @@ bool CHalvornShell::OpenToolsLibrary()
         ThrowIfFailed(library.SetLogFile(m_app.m_strToolsLibraryLogFile));
         const CString data = GetAppDataFolder();
         ThrowIfFailed(library.OpenPublisherDatabase(data + u"HLVN_PublisherDatabase.XML"));
+        if (const auto* tools = dynamic_cast<const ToolsLib::CToolsLibrary*>(&library);
+            tools && !tools->GetPublisherDatabaseReadOnlyText().IsEmpty()) {
+            AfxMessageBox(tools->GetPublisherDatabaseReadOnlyText().ToQString(), MB_ICONWARNING);
+        }
         ThrowIfFailed(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"));
         ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
