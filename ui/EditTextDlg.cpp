@@ -53,44 +53,52 @@ BOOL CEditTextDlg::OnInitDialog()
     }
     const bool hideInsert = m_bHideInsertDate || !InsertDateHandlerSlot();
 
-    // Margins inside the Details box.
+    // Margins inside the Details box: the template puts the edit at the box's left margin and the
+    // week row on its bottom margin.
     const QRect g = group->geometry();
     QRect e = edit->geometry();
     const int mx = std::abs(e.left() - g.left());
-    const int my = std::abs(g.bottom() - week->geometry().bottom());
+    const int my = std::max(4, std::abs(g.bottom() - week->geometry().bottom()));
     e.setWidth(g.right() - e.left() - mx + 1);
-    // Without the week row the edit starts where the row would.
-    if (!m_bShowWeekChooser) {
-        e.setTop(week->geometry().top());
-    }
+    int bottom = g.bottom() - my;  // the lowest line still free inside the box
 
+    if (m_bShowWordWrapNote) {
+        const int noteHeight = note->height();
+        note->setGeometry(QRect(e.left(), bottom - noteHeight + 1, e.width(), noteHeight));
+        note->show();
+        bottom = note->geometry().top() - my / 2;
+        CString title;
+        title.LoadString(57344);
+        setWindowTitle(title.ToQString());
+    }
+    // The row of the week chooser and the Insert Date button.
+    int rowTop = bottom + 1;
     if (hideInsert) {
         insert->hide();
     } else {
         QRect b = insert->geometry();
-        b.moveBottomRight(QPoint(g.right() - mx, g.bottom() - my));
+        b.moveBottomRight(QPoint(g.right() - mx, bottom));
         insert->setGeometry(b);
-        e.setBottom(b.top() - my);
+        rowTop = std::min(rowTop, b.top());
     }
+    if (m_bShowWeekChooser) {
+        QRect w = week->geometry();
+        w.moveBottom(bottom);
+        week->setGeometry(w);
+        if (weekLabel != nullptr) {
+            QRect l = weekLabel->geometry();
+            l.moveTop(w.top() + (w.height() - l.height()) / 2);
+            weekLabel->setGeometry(l);
+        }
+        rowTop = std::min(rowTop, w.top());
+    }
+    e.setBottom(rowTop <= bottom ? rowTop - my : bottom);
+    edit->setGeometry(e);
     if (m_bShowDelete) {
         if (QWidget* del = GetDlgItem(IDC_EDIT_TEXT_DELETE)) {
             del->show();
         }
     }
-    if (m_bShowWordWrapNote) {
-        const int noteHeight = note->height();
-        const int bottom = hideInsert ? g.bottom() - my : e.bottom();
-        QRect n(e.left(), bottom - noteHeight + 1, e.width(), noteHeight);
-        note->setGeometry(n);
-        e.setBottom(n.top() - my / 2);
-        note->show();
-        CString title;
-        title.LoadString(57344);
-        setWindowTitle(title.ToQString());
-    } else if (hideInsert) {
-        e.setBottom(g.bottom() - my);
-    }
-    edit->setGeometry(e);
 
     if (m_bShowWeekChooser) {
         if (weekLabel != nullptr) {
@@ -114,6 +122,10 @@ BOOL CEditTextDlg::OnInitDialog()
     AddDynamicLayoutItem(insert, LayoutRule{100, 100, 0, 0});
     AddDynamicLayoutItem(note, LayoutRule{0, 100, 100, 0});
     AddDynamicLayoutItem(edit, LayoutRule{0, 0, 100, 100});
+    AddDynamicLayoutItem(week, LayoutRule{0, 100, 0, 0});
+    if (weekLabel != nullptr) {
+        AddDynamicLayoutItem(weekLabel, LayoutRule{0, 100, 0, 0});
+    }
 
     edit->setFocus();
     if (auto* text = qobject_cast<QPlainTextEdit*>(edit)) {

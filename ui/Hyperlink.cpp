@@ -4,6 +4,7 @@
 #include "ui/DarkModeTools.h"
 #include "ui/MessageRouting.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintEvent>
 
@@ -62,7 +63,7 @@ void CHyperlink::EnsureFonts()
     QWidget* parent = parentWidget();
     if (m_bUseParentFont && parent != nullptr) {
         const QFont pf = parent->font();
-        const int height = pf.pixelSize() > 0 ? pf.pixelSize() : QFontMetrics(pf).height();
+        const int height = pf.pixelSize() > 0 ? pf.pixelSize() : QFontInfo(pf).pixelSize();
         SetLinkFont(CString(pf.family()), height, 0, pf.weight() > QFont::Normal);
     } else {
         m_linkFont = font();

@@ -78,6 +78,22 @@ private:
     QLineEdit* m_pEdit = nullptr;
 };
 
+// A limit on typing only: a stored text longer than the limit is shown whole and never cut, but
+// may not grow.
+void LimitTyping(QLineEdit* edit, int limit)
+{
+    auto last = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, limit](const QString& text) {
+        if (text.size() > limit && text.size() > last->size()) {
+            const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - last->size());
+            edit->setText(*last);
+            edit->setCursorPosition(std::max(0, cursor));
+            return;
+        }
+        *last = text;
+    });
+}
+
 QString EditorText(QWidget* editor)
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -339,7 +355,7 @@ QWidget* CMFCPropertyGridEditProperty::CreateInPlaceEdit(QWidget* parent)
     auto* edit = new QLineEdit(m_value.toString(), parent);
     edit->setReadOnly(m_bAllowEdit == FALSE);
     if (m_nTextLimit > 0) {
-        edit->setMaxLength(static_cast<int>(std::min<UINT>(m_nTextLimit, 32767)));
+        LimitTyping(edit, static_cast<int>(std::min<UINT>(m_nTextLimit, 32767)));
     }
     if (m_nPasswordChar != 0) {
         edit->setEchoMode(QLineEdit::Password);
@@ -465,8 +481,11 @@ CMyPropertyGridCtrl::CMyPropertyGridCtrl(QWidget* parent)
     m_colours.descriptionText = DarkModeTools::FromQColor(pal.color(QPalette::WindowText));
     m_colours.line = DarkModeTools::FromQColor(pal.color(QPalette::Mid));
 
-    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
-        EndEditItem(true);
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        // The view makes the edited row current itself when its editor takes the focus.
+        if (m_pEditing == nullptr || now != m_pEditing->m_pItem) {
+            EndEditItem(true);
+        }
         UpdateDescription();
     });
     connect(m_pTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {

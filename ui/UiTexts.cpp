@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Lookup(const QString& key, const QString& english)
+QString LookupUiText(const QString& key, const QString& english)
 {
     QString text;
     const CStringTable* table = AfxGetResourceStrings();
@@ -24,7 +24,7 @@ QString Lookup(const QString& key, const QString& english)
 
 QString TranslateDialogCaption(UINT templateId, const QString& english)
 {
-    return Lookup(QStringLiteral("D%1").arg(templateId), english);
+    return LookupUiText(QStringLiteral("D%1").arg(templateId), english);
 }
 
 QString TranslateDialogControlText(UINT templateId, const DialogControlTemplate& control, int index,
@@ -33,14 +33,14 @@ QString TranslateDialogControlText(UINT templateId, const DialogControlTemplate&
     // Ids of statics repeat; those are found by their place in the template.
     const QString key = control.id > 0 ? QStringLiteral("D%1.%2").arg(templateId).arg(control.id)
                                        : QStringLiteral("D%1#%2").arg(templateId).arg(index);
-    return Lookup(key, english);
+    return LookupUiText(key, english);
 }
 
 QString TranslateMenuText(UINT menuId, UINT commandId, int index, const QString& english)
 {
     const QString key = commandId != 0 ? QStringLiteral("M%1.%2").arg(menuId).arg(commandId)
                                        : QStringLiteral("M%1#%2").arg(menuId).arg(index);
-    return Lookup(key, english);
+    return LookupUiText(key, english);
 }
 
 void BuildMenuTree(QMenuBar* bar, QMenu* root, UINT menuId, const std::vector<MenuBuildItem>& items,

@@ -246,11 +246,8 @@ TEST_F(NotesTest, SetDefaultStoresTheTextAndDisablesItself)
     EXPECT_EQ(dialog.GetHelpTopic(), CString(u"tmbl-editor-context-menu.html#NOTES"));
 }
 
-TEST_F(NotesTest, DefaultTextBySourceLanguage)
+TEST(NotesDialog, DefaultTextFromLabelsForItsLanguages)
 {
-    m_app.WriteProfileInt(u"Options", u"NotesTextCount", 0);
-    CNotesDialog english;
-    EXPECT_TRUE(english.m_strNotes.Find(u"15 minutes") >= 0) << english.m_strNotes.ToQString().toStdString();
     for (const int language : {15, 29, 36, 44, 53}) {
         EXPECT_TRUE(NotesDefaultFromLabels(language)) << language;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Select(CEditEx& edit, int start, int end)
+void SelectRange(CEditEx& edit, int start, int end)
 {
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(start);
@@ -40,7 +40,7 @@ TEST(EditEx, ControlKeysWrapTheSelectionInTags)
             return true;
         };
         edit.setPlainText(QStringLiteral("The quick fox"));
-        Select(edit, 4, 9);
+        SelectRange(edit, 4, 9);
         QTest::keyClick(&edit, c.key, Qt::ControlModifier);
         EXPECT_EQ(edit.toPlainText(), QString::fromUtf8(c.expected));
         // The wrapped text is selected, tags included.
@@ -56,12 +56,12 @@ TEST(EditEx, NothingWithoutSelectionOrWhenTheColourPromptIsCancelled)
 {
     CEditEx edit;
     edit.setPlainText(QStringLiteral("plain"));
-    Select(edit, 2, 2);
+    SelectRange(edit, 2, 2);
     QTest::keyClick(&edit, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain"));
 
     edit.m_colourPicker = [](QWidget*, COLORREF&) { return false; };
-    Select(edit, 0, 5);
+    SelectRange(edit, 0, 5);
     QTest::keyClick(&edit, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain"));
 }

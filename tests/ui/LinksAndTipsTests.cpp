@@ -76,6 +76,8 @@ TEST(Hyperlink, TakesTheParentsBoldFontAndUnderlinesOnHoverInTheSameFace)
 
     EXPECT_TRUE(link->GetLinkFont().bold());
     EXPECT_EQ(link->GetLinkFont().pixelSize(), 15);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
     EXPECT_FALSE(link->CurrentFont().underline());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(link, &enter);
@@ -102,8 +104,8 @@ TEST(Hyperlink, SpaceActivatesAndTheSizeFitsTheText)
     QTest::keyClick(link, Qt::Key_Space);
     EXPECT_EQ(clicks, 1);
 
-    const QSize text = QFontMetrics(link->GetLinkFont()).size(Qt::TextSingleLine, QStringLiteral("Help"));
     const QSize size = link->SizeToContent(true, true);
+    const QSize text = QFontMetrics(link->GetLinkFont()).size(Qt::TextSingleLine, QStringLiteral("Help"));
     EXPECT_EQ(size, text + QSize(12, 12));
     EXPECT_EQ(link->pos(), QPoint(100 + (300 - size.width()) / 2, 100 + (60 - size.height()) / 2))
         << "centred on where it was";

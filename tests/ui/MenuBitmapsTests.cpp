@@ -24,7 +24,7 @@ QRgb Half(QRgb a, QRgb b)
 
 // Magenta background with a 6 x 6 black square whose top-left corner touches magenta on the left
 // and above.
-QImage Sample()
+QImage MagentaSample()
 {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(kMagenta);
@@ -40,7 +40,7 @@ QImage Sample()
 TEST(MenuBitmaps, ReplaceModeTakesTheMenuColourAndSoftensCorners)
 {
     const COLORREF menu = RGB(240, 240, 240);
-    QImage image = Sample();
+    QImage image = MagentaSample();
     RecolourBitmapBackground(image, RecolourMode::Replace, menu);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -56,7 +56,7 @@ TEST(MenuBitmaps, ReplaceModeTakesTheMenuColourAndSoftensCorners)
 TEST(MenuBitmaps, BlendModeFadesEveryOtherPixelHalfWay)
 {
     const COLORREF menu = RGB(100, 100, 100);
-    QImage image = Sample();
+    QImage image = MagentaSample();
     RecolourBitmapBackground(image, RecolourMode::Blend, menu);
     EXPECT_EQ(image.pixel(0, 0), Rgb(menu));
     EXPECT_EQ(image.pixel(8, 8), Half(qRgb(200, 100, 50), Rgb(menu)));

@@ -74,10 +74,10 @@ TEST_F(PropertyGridTest, TypedValueIsTakenOnReturnAndReportedOnce)
     ASSERT_TRUE(m_grid->EditItem(m_name));
     QLineEdit* edit = LineEditor();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->maxLength(), 5) << "the property's text limit";
+    EXPECT_EQ(edit->text(), QStringLiteral("Memo 1")) << "a longer stored text is not cut";
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Speaker notes"));
-    EXPECT_EQ(edit->text(), QStringLiteral("Speak"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Speak")) << "the property's text limit";
     QTest::keyClick(edit, Qt::Key_Return);
     QApplication::processEvents();
 
