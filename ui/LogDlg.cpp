@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QStyle>
 
 int LexerKindForPath(const CString& path)
@@ -47,6 +48,10 @@ BOOL CLogDlg::OnInitDialog()
         return TRUE;
     }
     SetMenu(m_pEditor->AttachEditorMenu([this](UINT id) { OnCommand(id); }));
+    // The smallest size keeps the whole template below the menu bar.
+    if (GetMenu() != nullptr && m_rcInitial.isValid()) {
+        m_rcInitial.setHeight(m_rcInitial.height() + GetMenu()->sizeHint().height());
+    }
     for (UINT id : {ID_EDITOR_WHITESPACE, ID_EDITOR_END_OF_LINE, ID_EDITOR_INDENTATION_GUIDES, ID_EDITOR_LINE_NUMBERS,
                     ID_EDITOR_FOLD_MARGIN, ID_EDITOR_WORD_WRAP}) {
         m_messageMap.OnCommand(id, [this, id] { m_pEditor->HandleViewCommand(id); });

@@ -173,7 +173,7 @@ void CMyScintillaCtrl::ApplyLook()
             }
             QColor c = lex->color(style);
             if (c.lightness() < 110) {
-                c = c.lightness() < 30 ? text : c.lighter(200);
+                c = c.lightness() < 30 ? text : QColor::fromHsl(c.hslHue(), c.hslSaturation(), 175);
                 lex->setColor(c, style);
             }
         }

@@ -806,11 +806,13 @@ void CMyPropertyGridCtrl::ApplyColours()
     pal.setColor(QPalette::Window, ToQColor(m_colours.background));
     pal.setColor(QPalette::Text, ToQColor(m_colours.text));
     pal.setColor(QPalette::WindowText, ToQColor(m_colours.text));
+    const QColor dimmed = m_colours.background == DarkModeTools::DarkerBackgroundColour
+                              ? ToQColor(DarkModeTools::DarkDimmedTextColour)
+                              : ToQColor(GetSysColor(COLOR_GRAYTEXT));
+    pal.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
     m_pTree->setPalette(pal);
-    m_pTree->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2; }"
-                                          "QTreeWidget::item { border-bottom: 1px solid %3; border-right: 1px solid %3; }")
-                               .arg(StyleColour(m_colours.background), StyleColour(m_colours.text),
-                                    StyleColour(m_colours.line)));
+    m_pTree->setStyleSheet(QString());
     m_pDescription->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; }")
                                       .arg(StyleColour(m_colours.descriptionBackground),
                                            StyleColour(m_colours.descriptionText), StyleColour(m_colours.line)));
