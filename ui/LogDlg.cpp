@@ -1,7 +1,7 @@
 #include "ui/LogDlg.h"
 
 #include "resources/dialogs/UiDialogTemplates.h"
-#include "ui/MyScintillaCtrl.h"
+#include "ui/LogEditorCtrl.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -31,7 +31,7 @@ CLogDlg::CLogDlg(QWidget* parent) : CResizingDialog(CString(u"Log"), IDD_LOG, pa
 QWidget* CLogDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
     if (control.id == IDC_LOG_EDITOR) {
-        m_pEditor = new CMyScintillaCtrl(parent);
+        m_pEditor = new CLogEditorCtrl(parent);
         return m_pEditor;
     }
     return CResizingDialog::CreateControl(control, parent);

@@ -4,7 +4,7 @@
 #include "platform/afx/String.h"
 #include "ui/ResizingDialog.h"
 
-class CMyScintillaCtrl;
+class CLogEditorCtrl;
 
 // The editor's lexer for a file: by its extension, case ignored.
 int LexerKindForPath(const CString& path);
@@ -20,7 +20,7 @@ public:
     CString m_strText;
     CString m_strFilePath;
 
-    CMyScintillaCtrl* GetEditor() const { return m_pEditor; }
+    CLogEditorCtrl* GetEditor() const { return m_pEditor; }
     void OnKickIdle() override;
 
 protected:
@@ -29,5 +29,5 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
-    CMyScintillaCtrl* m_pEditor = nullptr;
+    CLogEditorCtrl* m_pEditor = nullptr;
 };

@@ -58,7 +58,7 @@ CStatusBar* CProgressBar::GetStatusBar()
         return nullptr;
     }
     for (CStatusBar* bar : main->findChildren<CStatusBar*>()) {
-        if (bar->property("dialogControlId").toInt() == AFX_IDW_STATUS_BAR) {
+        if (bar->property("dialogControlId").toInt() == static_cast<int>(AFX_IDW_STATUS_BAR)) {
             return bar;
         }
     }

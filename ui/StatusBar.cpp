@@ -6,7 +6,7 @@
 
 CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent)
 {
-    setProperty("dialogControlId", AFX_IDW_STATUS_BAR);
+    setProperty("dialogControlId", static_cast<int>(AFX_IDW_STATUS_BAR));
     setSizeGripEnabled(false);
     SetIndicators(1);
 }

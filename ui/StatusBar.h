@@ -3,6 +3,7 @@
 // further panes sit to its right. Texts are set and read per pane.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+#include "ui/DarkModeBars.h"
 
 #include <QStatusBar>
 
@@ -10,8 +11,7 @@
 
 class QLabel;
 
-// The id of a window's status bar among its children, and the idle text of pane 0.
-inline constexpr int AFX_IDW_STATUS_BAR = 0xE801;
+// The idle text of pane 0 (the status bar's id among a window's children is AFX_IDW_STATUS_BAR).
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
 class CStatusBar : public QStatusBar

@@ -22,34 +22,6 @@ const DialogTemplate& LogDialogTemplate()
 }
 REGISTER_DIALOG_TEMPLATE(LogDialogTemplate);
 
-const DialogTemplate& EditTextDialogTemplate()
-{
-    static const DialogTemplate t{
-        IDD_EDIT_TEXT,
-        "Edit Text",
-        300,
-        190,
-        "MS Shell Dlg",
-        8,
-        DlgFrame::Resizable,
-        {
-            {IDC_EDIT_TEXT_DETAILS, DlgCtrl::GroupBox, "Details", 7, 7, 286, 156, 0, 0, 0, 100, 100},
-            {IDC_EDIT_TEXT_EDIT, DlgCtrl::Edit, "", 15, 20, 270, 118,
-             DlgStyle::Multiline | DlgStyle::VScroll | DlgStyle::WantReturn | DlgStyle::Group},
-            {IDC_EDIT_TEXT_NOTE, DlgCtrl::LText, "Text will automatically word wrap as you type.", 15, 144, 270, 8,
-             DlgStyle::Hidden},
-            {IDC_EDIT_TEXT_WEEK_LABEL, DlgCtrl::LText, "Week:", 15, 146, 30, 8, DlgStyle::Hidden | DlgStyle::NoWrap},
-            {IDC_EDIT_TEXT_WEEK, DlgCtrl::ComboBox, "", 48, 144, 110, 100, DlgStyle::Hidden | DlgStyle::VScroll},
-            {IDC_EDIT_TEXT_INSERT_DATE, DlgCtrl::PushButton, "Insert &Date...", 225, 143, 60, 14},
-            {IDC_EDIT_TEXT_DELETE, DlgCtrl::PushButton, "&Delete", 7, 169, 50, 14, DlgStyle::Hidden, 0, 100, 0, 0},
-            {IDOK, DlgCtrl::DefPushButton, "OK", 187, 169, 50, 14, DlgStyle::Group, 100, 100, 0, 0},
-            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 243, 169, 50, 14, 0, 100, 100, 0, 0},
-        },
-    };
-    return t;
-}
-REGISTER_DIALOG_TEMPLATE(EditTextDialogTemplate);
-
 const DialogTemplate& ScheduleNotesDialogTemplate()
 {
     static const DialogTemplate t{

@@ -1,6 +1,6 @@
 #pragma once
-// Templates of the small common dialogs of the window layer (log viewer, text editing, schedule
-// notes) and the editor's view menu, with the ids of their controls.
+// Templates of the small common dialogs of the window layer (log viewer, schedule notes) and the
+// editor's view menu, with the ids of their controls.
 #include "resources/dialogs/DialogTemplateTypes.h"
 
 #include <vector>
@@ -10,16 +10,6 @@ inline constexpr UINT IDD_LOG = 391;
 inline constexpr int IDC_LOG_ICON = 34402;
 inline constexpr int IDC_LOG_EDITOR = 7090;
 
-// The text editing dialog.
-inline constexpr UINT IDD_EDIT_TEXT = 323;
-inline constexpr int IDC_EDIT_TEXT_DETAILS = 34472;
-inline constexpr int IDC_EDIT_TEXT_EDIT = 32806;
-inline constexpr int IDC_EDIT_TEXT_INSERT_DATE = 34016;
-inline constexpr int IDC_EDIT_TEXT_WEEK_LABEL = 20010;
-inline constexpr int IDC_EDIT_TEXT_WEEK = 20011;
-inline constexpr int IDC_EDIT_TEXT_NOTE = 34471;
-inline constexpr int IDC_EDIT_TEXT_DELETE = 20009;
-
 // The schedule notes dialog.
 inline constexpr UINT IDD_SCHEDULE_NOTES = 304;
 inline constexpr int IDC_NOTES_TEXT = 1393;
@@ -27,7 +17,6 @@ inline constexpr int IDC_NOTES_SHOW = 1232;
 inline constexpr int IDC_NOTES_SET_DEFAULT = 1234;
 
 const DialogTemplate& LogDialogTemplate();
-const DialogTemplate& EditTextDialogTemplate();
 const DialogTemplate& ScheduleNotesDialogTemplate();
 
 // A menu as data (as the other menu tables): depth, id (0 for a pop-up) and text (null: separator).

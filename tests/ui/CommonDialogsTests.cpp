@@ -3,11 +3,10 @@
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
-#include "ui/EditTextDlg.h"
 #include "ui/MessageRouting.h"
 #include "ui/LogDlg.h"
 #include "ui/MyFontDialog.h"
-#include "ui/MyScintillaCtrl.h"
+#include "ui/LogEditorCtrl.h"
 #include "ui/NotesDialog.h"
 #include "UiTestSupport.h"
 
@@ -52,7 +51,7 @@ TEST(LogDlg, ShowsAFileReadOnlyWithItsPathAsTitle)
     dialog.m_strFilePath = CString(path);
     dialog.m_bErrorIcon = false;
     ASSERT_TRUE(dialog.Create());
-    CMyScintillaCtrl* editor = dialog.GetEditor();
+    CLogEditorCtrl* editor = dialog.GetEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetLexerKind(), EDITOR_LEXER_CSS);
     EXPECT_EQ(editor->text(), QStringLiteral("body { color: red; }\n")) << "the byte-order mark is not text";
@@ -77,7 +76,7 @@ TEST(LogDlg, TextOrNothingAndTheViewToggles)
     dialog.m_strText = CString(u"Line one\r\nLine two\r\n");
     dialog.m_strFilePath = CString(u"/no/such/file.css");
     ASSERT_TRUE(dialog.Create());
-    CMyScintillaCtrl* editor = dialog.GetEditor();
+    CLogEditorCtrl* editor = dialog.GetEditor();
     EXPECT_EQ(editor->text(), QStringLiteral("Line one\r\nLine two\r\n")) << "a missing file shows the text";
     EXPECT_FALSE(editor->isModified()) << "the save point follows the text";
     EXPECT_NE(dialog.windowTitle(), QStringLiteral("/no/such/file.css"));
@@ -111,97 +110,6 @@ TEST(LogDlg, TextOrNothingAndTheViewToggles)
         dialog.OnCommand(t.id);
         EXPECT_EQ(t.state(), 0) << t.id;
     }
-}
-
-class EditTextTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { CEditTextDlg::SetInsertDateHandler(nullptr); }
-};
-
-TEST_F(EditTextTest, WeekChooserSelectsTheChosenWeekOrTheFirst)
-{
-    const COleDateTime first(2024, 1, 1, 0, 0, 0);
-    struct Case
-    {
-        int key;
-        int index;
-    };
-    for (const Case c : {Case{20240115, 2}, Case{20231225, 0}, Case{20240117, 0}}) {
-        CEditTextDlg dialog;
-        dialog.m_bShowWeekChooser = true;
-        dialog.m_datFirstWeek = first;
-        dialog.m_nChosenWeekKey = c.key;
-        ASSERT_TRUE(dialog.Create());
-        auto* week = dialog.GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK);
-        ASSERT_NE(week, nullptr);
-        EXPECT_FALSE(week->isHidden());
-        ASSERT_EQ(week->count(), 52);
-        EXPECT_EQ(week->itemData(51).toInt(), DateToKey(first + COleDateTimeSpan(7 * 51, 0, 0, 0)));
-        EXPECT_EQ(week->currentIndex(), c.index) << c.key;
-    }
-}
-
-TEST_F(EditTextTest, OkReturnsTheTextAndTheWeekKey)
-{
-    CEditTextDlg dialog;
-    dialog.m_strText = CString(u"Bring the keys");
-    dialog.m_bShowWeekChooser = true;
-    dialog.m_datFirstWeek = COleDateTime(2024, 3, 4, 0, 0, 0);
-    ASSERT_TRUE(dialog.Create());
-    EXPECT_TRUE(dialog.GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->isHidden()) << "no insert-date dialog installed";
-    EXPECT_TRUE(dialog.GetDlgItem(IDC_EDIT_TEXT_DELETE)->isHidden());
-    dialog.GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK)->setCurrentIndex(1);
-    dialog.GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT_EDIT)->setPlainText(QStringLiteral("Bring the ladder"));
-    dialog.OnCommand(IDOK);
-    EXPECT_EQ(dialog.GetModalResult(), IDOK);
-    EXPECT_EQ(dialog.m_strText, CString(u"Bring the ladder"));
-    EXPECT_EQ(dialog.m_nChosenWeekKey, 20240311);
-}
-
-TEST_F(EditTextTest, InsertDateGoesInAtTheSelectionStartAndDeleteAsks)
-{
-    int modeSeen = -1;
-    CEditTextDlg::SetInsertDateHandler([&modeSeen](QWidget*, int mode, CString& result) {
-        modeSeen = mode;
-        result = CString(u"$M1");
-        return true;
-    });
-    CEditTextDlg dialog;
-    dialog.m_strText = CString(u"Schedule for ");
-    dialog.m_nInsertDateMode = 2;
-    dialog.m_bShowDelete = true;
-    dialog.m_bShowWordWrapNote = true;
-    ASSERT_TRUE(dialog.Create());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->isHidden());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_EDIT_TEXT_DELETE)->isHidden());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_EDIT_TEXT_NOTE)->isHidden());
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Halvorn"));
-    // The note sits under the edit, the button under both.
-    const QRect edit = dialog.GetDlgItem(IDC_EDIT_TEXT_EDIT)->geometry();
-    EXPECT_LE(edit.bottom(), dialog.GetDlgItem(IDC_EDIT_TEXT_NOTE)->geometry().top());
-    EXPECT_LT(edit.bottom(), dialog.GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->geometry().top());
-
-    auto* text = dialog.GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT_EDIT);
-    QTextCursor cursor = text->textCursor();
-    cursor.setPosition(13);
-    text->setTextCursor(cursor);
-    dialog.OnCommand(IDC_EDIT_TEXT_INSERT_DATE);
-    EXPECT_EQ(modeSeen, 2);
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("Schedule for $M1"));
-
-    int asked = 0;
-    const MessageBoxHandler previous = AfxSetMessageBoxHandler([&asked](const QString& message, UINT type, UINT) {
-        ++asked;
-        EXPECT_EQ(message, QStringLiteral("Are you sure you want to delete this reminder?"));
-        EXPECT_EQ(type, MB_YESNO | MB_ICONQUESTION);
-        return asked == 1 ? IDNO : IDYES;
-    });
-    dialog.OnCommand(IDC_EDIT_TEXT_DELETE);
-    EXPECT_TRUE(dialog.isVisible() || dialog.GetModalResult() != IDC_EDIT_TEXT_DELETE_RESULT);
-    dialog.OnCommand(IDC_EDIT_TEXT_DELETE);
-    EXPECT_EQ(dialog.GetModalResult(), IDC_EDIT_TEXT_DELETE_RESULT);
-    AfxSetMessageBoxHandler(previous);
 }
 
 class NotesTest : public ::testing::Test
@@ -287,18 +195,6 @@ TEST(UiLooks, LogViewerAndSmallDialogScreenshotsInBothLooks)
             log.show();
             QApplication::processEvents();
             EXPECT_TRUE(log.grab().save(QStringLiteral("/tmp/halvorn-log-viewer-%1.png").arg(suffix)));
-        }
-        {
-            CEditTextDlg edit;
-            edit.m_strText = CString(u"Bring the keys for the hall.");
-            edit.m_bShowWeekChooser = true;
-            edit.m_bShowWordWrapNote = true;
-            edit.m_bShowDelete = true;
-            edit.m_datFirstWeek = COleDateTime(2024, 3, 4, 0, 0, 0);
-            ASSERT_TRUE(edit.Create());
-            edit.show();
-            QApplication::processEvents();
-            EXPECT_TRUE(edit.grab().save(QStringLiteral("/tmp/halvorn-edit-text-%1.png").arg(suffix)));
         }
         {
             CHalvornApp app;

@@ -1,4 +1,4 @@
-#include "ui/MyScintillaCtrl.h"
+#include "ui/LogEditorCtrl.h"
 
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "ui/DarkModeBars.h"
@@ -53,7 +53,7 @@ CString CScintillaCtrl::GetAllText() const { return CString(text()); }
 
 }  // namespace Scintilla
 
-CMyScintillaCtrl::CMyScintillaCtrl(QWidget* parent)
+CLogEditorCtrl::CLogEditorCtrl(QWidget* parent)
     : CScintillaCtrl(parent), m_bDark(DarkModeTools::IsDarkMode())
 {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -68,7 +68,7 @@ CMyScintillaCtrl::CMyScintillaCtrl(QWidget* parent)
     ApplyLook();
 }
 
-QMenuBar* CMyScintillaCtrl::AttachEditorMenu(std::function<void(UINT)> onCommand)
+QMenuBar* CLogEditorCtrl::AttachEditorMenu(std::function<void(UINT)> onCommand)
 {
     m_pMenuBar = new QMenuBar();
     BuildMenuTree(m_pMenuBar, nullptr, IDR_EDITOR_MENU, ToMenuBuildItems(EditorMenuTemplate()));
@@ -95,7 +95,7 @@ QMenuBar* CMyScintillaCtrl::AttachEditorMenu(std::function<void(UINT)> onCommand
     return m_pMenuBar;
 }
 
-void CMyScintillaCtrl::contextMenuEvent(QContextMenuEvent* event)
+void CLogEditorCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_pContextMenu == nullptr) {
         QsciScintilla::contextMenuEvent(event);
@@ -105,7 +105,7 @@ void CMyScintillaCtrl::contextMenuEvent(QContextMenuEvent* event)
     m_pContextMenu->exec(event->globalPos());
 }
 
-bool CMyScintillaCtrl::LoadFile(const CString& path)
+bool CLogEditorCtrl::LoadFile(const CString& path)
 {
     QFile file(path.ToQString());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -125,7 +125,7 @@ bool CMyScintillaCtrl::LoadFile(const CString& path)
     return true;
 }
 
-void CMyScintillaCtrl::SetupLexer(int kind)
+void CLogEditorCtrl::SetupLexer(int kind)
 {
     QsciLexer* lexer = nullptr;
     switch (kind) {
@@ -155,7 +155,7 @@ void CMyScintillaCtrl::SetupLexer(int kind)
     SendScintilla(SCI_COLOURISE, 0, -1);
 }
 
-void CMyScintillaCtrl::ApplyLook()
+void CLogEditorCtrl::ApplyLook()
 {
     if (!m_bDark) {
         return;
@@ -188,7 +188,7 @@ void CMyScintillaCtrl::ApplyLook()
     setSelectionBackgroundColor(DarkModeTools::ToQColor(DarkModeTools::DarkButtonPressedColour));
 }
 
-void CMyScintillaCtrl::UpdateContextMenu(bool enable)
+void CLogEditorCtrl::UpdateContextMenu(bool enable)
 {
     if (m_pContextMenu == nullptr) {
         return;
@@ -210,7 +210,7 @@ void CMyScintillaCtrl::UpdateContextMenu(bool enable)
     }
 }
 
-bool CMyScintillaCtrl::HandleViewCommand(UINT id)
+bool CLogEditorCtrl::HandleViewCommand(UINT id)
 {
     switch (id) {
     case ID_EDITOR_WHITESPACE:

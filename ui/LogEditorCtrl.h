@@ -53,10 +53,10 @@ public:
 
 }  // namespace Scintilla
 
-class CMyScintillaCtrl : public Scintilla::CScintillaCtrl
+class CLogEditorCtrl : public Scintilla::CScintillaCtrl
 {
 public:
-    explicit CMyScintillaCtrl(QWidget* parent = nullptr);
+    explicit CLogEditorCtrl(QWidget* parent = nullptr);
 
     // Builds menu 6596 as the owner's menu bar (returned; the owner takes it) and as this control's
     // context menu. Its commands go to the owner through `onCommand`.
