@@ -1,5 +1,7 @@
 #include "ui/DarkModeDialogEx.h"
 
+#include "ui/UiTexts.h"
+
 #include "platform/afx/MessageBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeCheckListBox.h"
@@ -221,7 +223,7 @@ bool CDarkModeDialogEx::CreateWindowFromTemplate()
     if (t.style & DlgFrame::Child) {
         setAutoFillBackground(true);
     }
-    setWindowTitle(QString::fromUtf8(t.caption ? t.caption : ""));
+    setWindowTitle(TranslateDialogCaption(t.id, QString::fromUtf8(t.caption ? t.caption : "")));
     const QFont font = ResolveDialogFont(t.fontName, t.pointSize);
     setFont(font);
     m_baseUnits = ComputeDialogBaseUnits(font);
@@ -256,7 +258,18 @@ void CDarkModeDialogEx::CreateTemplateControls()
         if (index == 0 || (c.style & DlgStyle::Group) != 0) {
             ++groupRun;
         }
-        QWidget* w = CreateControl(c, m_pClient);
+        // The control's text in the program language; the table's English otherwise.
+        const QString english = QString::fromUtf8(c.caption ? c.caption : "");
+        const QString translated = TranslateDialogControlText(t.id, c, static_cast<int>(index), english);
+        QWidget* w = nullptr;
+        if (translated != english) {
+            const QByteArray utf8 = translated.toUtf8();
+            DialogControlTemplate copy = c;
+            copy.caption = utf8.constData();
+            w = CreateControl(copy, m_pClient);
+        } else {
+            w = CreateControl(c, m_pClient);
+        }
         if (w == nullptr) {
             continue;
         }

@@ -26,6 +26,8 @@ public:
     void EnableFileBrowseButton(const CString& defaultExt = CString(), const CString& filter = CString());
     void EnableFolderBrowseButton();
     BrowseMode GetMode() const { return m_mode; }
+    const CString& GetDefaultExt() const { return m_defaultExt; }
+    const CString& GetFilter() const { return m_filter; }
     void SetBrowseButtonImage(const QIcon& icon);
 
     virtual void OnBrowse();

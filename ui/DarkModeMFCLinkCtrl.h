@@ -21,6 +21,7 @@ public:
     CString GetURL() const { return m_strURL; }
     void SetTooltip(const CString& tip);
     void SetAlwaysUnderline(bool on) { m_bAlwaysUnderlineText = on; update(); }
+    bool IsAlwaysUnderline() const { return m_bAlwaysUnderlineText; }
     void SetMultiline(bool on) { m_bMultilineText = on; update(); }
     bool IsHot() const { return m_bHover; }
     // Own text colours (normal, under the mouse, after a click) instead of the look's link colours.

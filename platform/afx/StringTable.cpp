@@ -39,6 +39,7 @@ QAtomicPointer<const CStringTable> g_active;
 bool CStringTable::LoadFromFile(const QString& path)
 {
     m_strings.clear();
+    m_keyed.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("string table %s cannot be read: %s", qPrintable(path), qPrintable(file.errorString()));
@@ -64,6 +65,10 @@ void CStringTable::LoadFromText(const QString& text)
         const qsizetype tab = line.indexOf(u'\t');
         bool ok = false;
         const uint id = tab > 0 ? line.left(tab).toUInt(&ok) : 0;
+        if (!ok && tab > 1 && (line.front() == u'D' || line.front() == u'M') && line.at(1).isDigit()) {
+            m_keyed.insert(line.left(tab).toString(), Unescape(line.mid(tab + 1)));
+            continue;
+        }
         if (!ok) {
             qWarning("string table line %d is not \"id<TAB>text\"; skipped", lineNumber);
             continue;
@@ -76,6 +81,16 @@ bool CStringTable::Lookup(UINT id, QString& text) const
 {
     const auto it = m_strings.constFind(id);
     if (it == m_strings.constEnd()) {
+        return false;
+    }
+    text = it.value();
+    return true;
+}
+
+bool CStringTable::LookupKey(const QString& key, QString& text) const
+{
+    const auto it = m_keyed.constFind(key);
+    if (it == m_keyed.constEnd()) {
         return false;
     }
     text = it.value();

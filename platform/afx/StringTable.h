@@ -1,7 +1,8 @@
 #pragma once
 // String tables: the program's built-in English texts by numeric id, and the per-language resource
 // packs that replace them. A pack is a text file of lines "id<TAB>text" (escapes \n \r \t \\),
-// with '#' starting a comment line.
+// with '#' starting a comment line. Lines keyed by a name instead ("D391.7090", "M6596.33032": the
+// texts of dialog templates and menus) are kept apart and read with LookupKey.
 #include "platform/afx/Types.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@ public:
 
     bool Lookup(UINT id, QString& text) const;
     bool Contains(UINT id) const { return m_strings.contains(id); }
+    bool LookupKey(const QString& key, QString& text) const;
     int Count() const { return static_cast<int>(m_strings.size()); }
     void SetAt(UINT id, const QString& text) { m_strings.insert(id, text); }
     const QString& SourcePath() const { return m_sourcePath; }
@@ -28,6 +30,7 @@ public:
 
 private:
     QHash<UINT, QString> m_strings;
+    QHash<QString, QString> m_keyed;
     QString m_sourcePath;
 };
 

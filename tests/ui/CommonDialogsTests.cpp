@@ -1,0 +1,210 @@
+// The log viewer, the text editing dialog, the schedule notes and the font picker.
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/UiDialogTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/WeekHelpers.h"
+#include "ui/MessageRouting.h"
+#include "ui/LogDlg.h"
+#include "ui/MyFontDialog.h"
+#include "ui/LogEditorCtrl.h"
+#include "ui/NotesDialog.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TEST(LogDlg, LexerByExtensionWithoutCase)
+{
+    struct Case
+    {
+        const char16_t* path;
+        int kind;
+    };
+    const Case cases[] = {{u"/s/Style.CSS", EDITOR_LEXER_CSS}, {u"/s/page.html", EDITOR_LEXER_HTML},
+                          {u"/s/a.Json", EDITOR_LEXER_JSON}, {u"/s/Schedule.xml", EDITOR_LEXER_XML},
+                          {u"/s/page.htm", EDITOR_LEXER_XML}, {u"/s/noext", EDITOR_LEXER_XML}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LexerKindForPath(CString(c.path)), c.kind) << QString::fromUtf16(c.path).toStdString();
+    }
+}
+
+TEST(LogDlg, ShowsAFileReadOnlyWithItsPathAsTitle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Report.CSS"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" "body { color: red; }\n");
+    file.close();
+
+    CLogDlg dialog;
+    dialog.m_strFilePath = CString(path);
+    dialog.m_bErrorIcon = false;
+    ASSERT_TRUE(dialog.Create());
+    CLogEditorCtrl* editor = dialog.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetLexerKind(), EDITOR_LEXER_CSS);
+    EXPECT_EQ(editor->text(), QStringLiteral("body { color: red; }\n")) << "the byte-order mark is not text";
+    EXPECT_TRUE(editor->GetReadOnly());
+    EXPECT_EQ(dialog.windowTitle(), path);
+    auto* icon = dialog.GetDlgItemAs<QLabel>(IDC_LOG_ICON);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    ASSERT_NE(dialog.GetMenu(), nullptr) << "the editor's menu is the window's";
+}
+
+TEST(LogDlg, TextOrNothingAndTheViewToggles)
+{
+    {
+        CLogDlg empty;
+        ASSERT_TRUE(empty.Create());
+        EXPECT_TRUE(empty.GetEditor()->text().isEmpty());
+        EXPECT_TRUE(empty.GetEditor()->GetReadOnly());
+        EXPECT_EQ(empty.GetEditor()->GetLexerKind(), EDITOR_LEXER_XML);
+    }
+    CLogDlg dialog;
+    dialog.m_strText = CString(u"Line one\r\nLine two\r\n");
+    dialog.m_strFilePath = CString(u"/no/such/file.css");
+    ASSERT_TRUE(dialog.Create());
+    CLogEditorCtrl* editor = dialog.GetEditor();
+    EXPECT_EQ(editor->text(), QStringLiteral("Line one\r\nLine two\r\n")) << "a missing file shows the text";
+    EXPECT_FALSE(editor->isModified()) << "the save point follows the text";
+    EXPECT_NE(dialog.windowTitle(), QStringLiteral("/no/such/file.css"));
+
+    struct Toggle
+    {
+        UINT id;
+        std::function<int()> state;
+        int on;
+    };
+    const Toggle toggles[] = {
+        {ID_EDITOR_WHITESPACE, [editor] { return editor->GetViewWS(); }, 1},
+        {ID_EDITOR_END_OF_LINE, [editor] { return int(editor->GetViewEOL()); }, 1},
+        {ID_EDITOR_INDENTATION_GUIDES, [editor] { return editor->GetIndentationGuides(); }, 3},
+        {ID_EDITOR_LINE_NUMBERS, [editor] { return editor->GetMarginWidthN(0); }, 32},
+        {ID_EDITOR_FOLD_MARGIN, [editor] { return editor->GetMarginWidthN(2); }, 16},
+        {ID_EDITOR_WORD_WRAP, [editor] { return editor->GetWrapMode(); }, 1},
+    };
+    for (const Toggle& t : toggles) {
+        EXPECT_EQ(t.state(), 0) << t.id;
+        EXPECT_TRUE(dialog.OnCommand(t.id));
+        EXPECT_EQ(t.state(), t.on) << t.id;
+        dialog.OnKickIdle();
+        bool checked = false;
+        for (QAction* action : editor->GetContextMenu()->actions()) {
+            if (GetCommandId(action) == t.id) {
+                checked = action->isChecked();
+            }
+        }
+        EXPECT_TRUE(checked) << t.id;
+        dialog.OnCommand(t.id);
+        EXPECT_EQ(t.state(), 0) << t.id;
+    }
+}
+
+class NotesTest : public ::testing::Test
+{
+protected:
+    CHalvornApp m_app;
+    void SetUp() override
+    {
+        m_app.SetRegistryKey(u"Halvorn");
+        m_app.WriteProfileStringList(CString(u"Options"), CString(u"NotesText"), CString(u"Stored default"));
+        m_app.WriteProfileInt(u"Options", u"ShowNotes", 1);
+    }
+};
+
+TEST_F(NotesTest, OkWithoutSetDefaultKeepsTheStoredDefault)
+{
+    CNotesDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_NOTES_TEXT), CString(u"Stored default"));
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_NOTES_SET_DEFAULT)->isEnabled());
+    dialog.GetDlgItemAs<QPlainTextEdit>(IDC_NOTES_TEXT)->setPlainText(QStringLiteral("Only this time"));
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_NOTES_SET_DEFAULT)->isEnabled()) << "an edit enables Set Default";
+    dialog.CheckDlgButton(IDC_NOTES_SHOW, BST_UNCHECKED);
+    dialog.OnCommand(IDOK);
+    EXPECT_EQ(dialog.m_strNotes, CString(u"Only this time"));
+    CString stored;
+    m_app.ReadProfileStringList(stored, CString(u"Options"), CString(u"NotesText"), CString());
+    EXPECT_EQ(stored, CString(u"Stored default"));
+    EXPECT_EQ(m_app.GetProfileInt(u"Options", u"ShowNotes", 1), 0);
+}
+
+TEST_F(NotesTest, SetDefaultStoresTheTextAndDisablesItself)
+{
+    CNotesDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.GetDlgItemAs<QPlainTextEdit>(IDC_NOTES_TEXT)->setPlainText(QStringLiteral("New default"));
+    dialog.OnCommand(IDC_NOTES_SET_DEFAULT);
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_NOTES_SET_DEFAULT)->isEnabled());
+    CString stored;
+    m_app.ReadProfileStringList(stored, CString(u"Options"), CString(u"NotesText"), CString());
+    EXPECT_EQ(stored, CString(u"New default"));
+    EXPECT_EQ(dialog.GetHelpTopic(), CString(u"tmbl-editor-context-menu.html#NOTES"));
+}
+
+TEST(NotesDialog, DefaultTextFromLabelsForItsLanguages)
+{
+    for (const int language : {15, 29, 36, 44, 53}) {
+        EXPECT_TRUE(NotesDefaultFromLabels(language)) << language;
+    }
+    for (const int language : {0, 18, 21, 28, 37, 40, 43}) {
+        EXPECT_FALSE(NotesDefaultFromLabels(language)) << language;
+    }
+}
+
+TEST(MyFontDialog, StrikeoutIsDisabled)
+{
+    CMyFontDialog dialog;
+    QWidget* strikeout = dialog.GetStrikeoutControl();
+    ASSERT_NE(strikeout, nullptr);
+    EXPECT_FALSE(strikeout->isEnabled());
+}
+
+// The small dialogs in both looks, for a person to look at.
+TEST(UiLooks, LogViewerAndSmallDialogScreenshotsInBothLooks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Schedule Week=\"20240304\">\n"
+               "  <!-- midweek -->\n  <Chairman>A. Smith</Chairman>\n  <Item No=\"1\">Treasures</Item>\n"
+               "</Schedule>\n");
+    file.close();
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        {
+            CLogDlg log;
+            log.m_strFilePath = CString(path);
+            ASSERT_TRUE(log.Create());
+            log.GetEditor()->HandleViewCommand(ID_EDITOR_LINE_NUMBERS);
+            log.resize(620, 360);
+            log.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(log.grab().save(QStringLiteral("/tmp/halvorn-log-viewer-%1.png").arg(suffix)));
+        }
+        {
+            CHalvornApp app;
+            CNotesDialog notes;
+            ASSERT_TRUE(notes.Create());
+            notes.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(notes.grab().save(QStringLiteral("/tmp/halvorn-notes-%1.png").arg(suffix)));
+        }
+    }
+}
+
+}  // namespace

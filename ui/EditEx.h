@@ -1,0 +1,32 @@
+#pragma once
+// An edit control for texts that end up in HTML reports: Ctrl+B and Ctrl+I wrap the selection in
+// bold or italic tags, Ctrl+F in a font-colour tag of a colour the user picks.
+#include "platform/afx/String.h"
+#include "platform/afx/Types.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+// The HTML name of a colour ("Aqua" for RGB(0, 255, 255)), empty when it has none. The first name
+// of a shared value wins.
+CString HtmlColourName(COLORREF colour);
+// The colour of an HTML name (case ignored); false when the name is unknown.
+bool HtmlColourFromName(const CString& name, COLORREF& colour);
+// "<font color=\"Aqua\">", or with the "#RRGGBB" value for an unnamed colour.
+CString FontColourOpenTag(COLORREF colour);
+
+class CEditEx : public QPlainTextEdit
+{
+public:
+    explicit CEditEx(QWidget* parent = nullptr);
+
+    // Wraps the selection (nothing without one) in one undoable step and selects the result.
+    void WrapSelection(const CString& openTag, const CString& closeTag);
+
+    // The colour prompt of Ctrl+F; replaceable so it can be driven without a window.
+    std::function<bool(QWidget* parent, COLORREF& colour)> m_colourPicker;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,222 @@
+// The program's small pictures: menu bitmaps on a magenta key background, and button PNGs with
+// transparency. They are drawn here rather than shipped as files, in colours that read on both the
+// light and the dark menu colour.
+#include "ui/MenuBitmaps.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+enum class DrawnShape { Disc, Tile, Page, Folder, Calendar, Door, People, Bell, Gear, Globe, Download, Star };
+
+struct DrawnPicture
+{
+    UINT id;
+    DrawnShape shape;
+    QRgb colour;
+    const char* glyph;  // a letter or sign drawn on the shape; may be empty
+};
+
+constexpr QRgb kKey = 0xFFFF00FF;
+
+constexpr DrawnPicture g_bitmaps[] = {
+    {20215, DrawnShape::Calendar, 0xFF2E7D32, ""},   // calendar options
+    {20220, DrawnShape::People, 0xFF1565C0, ""},     // congregations
+    {20230, DrawnShape::Tile, 0xFF6A1B9A, "D"},
+    {20231, DrawnShape::Door, 0xFFC62828, ""},       // exit
+    {20232, DrawnShape::Download, 0xFF00838F, ""},   // install slip templates
+    {20233, DrawnShape::People, 0xFF2E7D32, ""},     // field service groups
+    {20235, DrawnShape::Disc, 0xFF1565C0, "?"},      // help
+    {20236, DrawnShape::Disc, 0xFF00897B, "i"},      // about
+    {20237, DrawnShape::Globe, 0xFF5D4037, ""},      // remote support
+    {20238, DrawnShape::Page, 0xFFEF6C00, "!"},      // bug or feature request
+    {20242, DrawnShape::Globe, 0xFF1565C0, ""},      // language
+    {20254, DrawnShape::Page, 0xFF455A64, "H"},      // headings
+    {20256, DrawnShape::Bell, 0xFFF9A825, ""},       // reminders
+    {20263, DrawnShape::Tile, 0xFF8E24AA, "O"},
+    {20264, DrawnShape::People, 0xFF6D4C41, ""},     // publishers
+    {20267, DrawnShape::Page, 0xFF1565C0, "R"},      // report viewer
+    {20272, DrawnShape::Gear, 0xFF546E7A, ""},       // settings
+    {20276, DrawnShape::Page, 0xFF00897B, "@"},      // newsletter
+    {20277, DrawnShape::Star, 0xFFF9A825, ""},       // special events
+    {20278, DrawnShape::Download, 0xFF2E7D32, ""},   // check for update
+    {20282, DrawnShape::Star, 0xFFEF6C00, ""},       // user review
+};
+
+constexpr DrawnPicture g_pngs[] = {
+    {25019, DrawnShape::Page, 0xFF2E7D32, "+"},      // midweek create
+    {25020, DrawnShape::Page, 0xFF1565C0, "E"},      // midweek edit
+    {25027, DrawnShape::Disc, 0xFF2E7D32, "\xE2\x9C\x93"},  // authorise
+    {25028, DrawnShape::Disc, 0xFFC62828, "\xC3\x97"},      // revoke
+    {25029, DrawnShape::Tile, 0xFF1565C0, "H"},      // splash picture
+    {25030, DrawnShape::Calendar, 0xFF2E7D32, "+"},  // duty rota create
+    {25031, DrawnShape::Calendar, 0xFF1565C0, "E"},  // duty rota edit
+};
+
+void DrawShape(QPainter& p, const DrawnPicture& picture, int size)
+{
+    const QColor colour = QColor::fromRgba(picture.colour);
+    const QColor dark = colour.darker(140);
+    const qreal s = size / 16.0;
+    p.save();
+    p.scale(s, s);
+    p.setPen(QPen(dark, 1.0));
+    p.setBrush(colour);
+    switch (picture.shape) {
+    case DrawnShape::Disc:
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        break;
+    case DrawnShape::Tile:
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+        break;
+    case DrawnShape::Page: {
+        QPainterPath path;
+        path.moveTo(3.5, 1.5);
+        path.lineTo(10.5, 1.5);
+        path.lineTo(13.5, 4.5);
+        path.lineTo(13.5, 14.5);
+        path.lineTo(3.5, 14.5);
+        path.closeSubpath();
+        p.setBrush(QColor(250, 250, 250));
+        p.drawPath(path);
+        p.setPen(QPen(colour, 1.0));
+        for (int y = 6; y <= 12; y += 2) {
+            p.drawLine(QPointF(5, y + 0.5), QPointF(12, y + 0.5));
+        }
+        break;
+    }
+    case DrawnShape::Folder:
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+        break;
+    case DrawnShape::Calendar:
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(1.5, 2.5, 13, 12));
+        p.fillRect(QRectF(2, 3, 12, 3), colour);
+        p.setPen(QPen(dark, 1.0));
+        for (int x = 4; x <= 11; x += 3) {
+            for (int y = 8; y <= 12; y += 3) {
+                p.drawPoint(QPointF(x + 0.5, y + 0.5));
+            }
+        }
+        break;
+    case DrawnShape::Door:
+        p.setBrush(QColor(190, 150, 110));
+        p.drawRect(QRectF(2.5, 1.5, 7, 13));
+        p.setPen(QPen(colour, 2.0));
+        p.drawLine(QPointF(8, 8), QPointF(14, 8));
+        p.drawLine(QPointF(11.5, 5), QPointF(14.5, 8));
+        p.drawLine(QPointF(11.5, 11), QPointF(14.5, 8));
+        break;
+    case DrawnShape::People:
+        p.drawEllipse(QRectF(2, 2, 5, 5));
+        p.drawEllipse(QRectF(9, 2, 5, 5));
+        p.drawRoundedRect(QRectF(1, 8, 7, 7), 2, 2);
+        p.drawRoundedRect(QRectF(8, 8, 7, 7), 2, 2);
+        break;
+    case DrawnShape::Bell: {
+        QPainterPath path;
+        path.moveTo(8, 1.5);
+        path.cubicTo(3, 2, 4, 9, 2, 12.5);
+        path.lineTo(14, 12.5);
+        path.cubicTo(12, 9, 13, 2, 8, 1.5);
+        p.drawPath(path);
+        p.drawEllipse(QRectF(6.5, 12.5, 3, 3));
+        break;
+    }
+    case DrawnShape::Gear:
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(8, 8);
+            p.rotate(i * 45);
+            p.drawRect(QRectF(-1.5, -7.5, 3, 4));
+            p.restore();
+        }
+        p.drawEllipse(QRectF(3, 3, 10, 10));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawEllipse(QRectF(6, 6, 4, 4));
+        break;
+    case DrawnShape::Globe:
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(250, 250, 250), 1.0));
+        p.drawEllipse(QRectF(5, 1.5, 6, 13));
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+        break;
+    case DrawnShape::Download:
+        p.drawRoundedRect(QRectF(1.5, 11.5, 13, 3), 1, 1);
+        p.setPen(QPen(colour, 3.0));
+        p.drawLine(QPointF(8, 1.5), QPointF(8, 8));
+        p.setPen(QPen(dark, 1.0));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 6.5), QPointF(12.5, 6.5), QPointF(8, 11)}));
+        break;
+    case DrawnShape::Star: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 == 0) ? 7.0 : 3.0;
+            const qreal a = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(8 + r * std::cos(a), 8.5 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    }
+    const QString glyph = QString::fromUtf8(picture.glyph);
+    if (!glyph.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(picture.shape == DrawnShape::Page || picture.shape == DrawnShape::Calendar ? 9 : 11);
+        font.setBold(true);
+        p.setFont(font);
+        const bool onWhite = picture.shape == DrawnShape::Page || picture.shape == DrawnShape::Calendar;
+        p.setPen(onWhite ? dark : QColor(255, 255, 255));
+        const QRectF area = picture.shape == DrawnShape::Calendar ? QRectF(1, 6, 14, 9) : QRectF(1, 1, 14, 14);
+        p.drawText(area, Qt::AlignCenter, glyph);
+    }
+    p.restore();
+}
+
+template <std::size_t N>
+const DrawnPicture* FindPicture(const DrawnPicture (&table)[N], UINT id)
+{
+    for (const DrawnPicture& picture : table) {
+        if (picture.id == id) {
+            return &picture;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QImage LoadBitmapResource(UINT id)
+{
+    const DrawnPicture* picture = id != 0 ? FindPicture(g_bitmaps, id) : nullptr;
+    if (picture == nullptr) {
+        return QImage();
+    }
+    // Drawn without smoothing: the key colour must stay exact around the picture.
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(kKey);
+    QPainter painter(&image);
+    DrawShape(painter, *picture, 16);
+    painter.end();
+    return image;
+}
+
+QImage LoadDrawnPng(UINT id)
+{
+    const DrawnPicture* picture = id != 0 ? FindPicture(g_pngs, id) : nullptr;
+    if (picture == nullptr) {
+        return QImage();
+    }
+    const int size = id == 25029 ? 64 : 32;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawShape(painter, *picture, size);
+    painter.end();
+    return image;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Tool tips that keep the line breaks of their texts, and a button with a tip of several lines.
+#include "platform/afx/String.h"
+#include "platform/afx/Types.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+#include <vector>
+
+class QFont;
+
+// A tip text split at every run of CR and LF characters.
+QStringList SplitTipLines(const QString& text);
+// The widest of the lines in that font, in pixels.
+int WidestTipLine(const QStringList& lines, const QFont& font);
+
+class CMultilineToolTipCtrl : public QObject
+{
+public:
+    explicit CMultilineToolTipCtrl(QObject* parent = nullptr);
+
+    // TTM_ADDTOOL / TTM_UPDATETIPTEXT: the text is prepared (lines and their width) and shown in
+    // lines whatever the control's width rule.
+    BOOL AddTool(QWidget* tool, const CString& text);
+    void UpdateTipText(const CString& text, QWidget* tool);
+    void DelTool(QWidget* tool);
+    // The prepared text of a tool (its lines joined by line feeds) and the width remembered for it.
+    QString GetPreparedText(QWidget* tool) const;
+    int GetToolWidth(QWidget* tool) const;
+    int GetMaxTipWidth() const { return m_nMaxWidth; }
+    // Shows the tip of a tool at a point (what hovering does).
+    void ShowTip(QWidget* tool, const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Tool
+    {
+        QPointer<QWidget> widget;
+        QString text;
+        int width = 0;
+    };
+    void Prepare(QWidget* tool, const CString& text);
+
+    QHash<QWidget*, Tool> m_tools;
+    int m_nMaxWidth = 0;
+};
+
+class CMyMFCButton : public QPushButton
+{
+public:
+    explicit CMyMFCButton(QWidget* parent = nullptr);
+
+    // No lines removes the tip; otherwise the lines joined with CR LF, shown line by line.
+    void SetTooltipLines(const std::vector<CString>& lines);
+    const CString& GetTooltipText() const { return m_strTip; }
+    int GetTooltipMaxWidth() const { return m_nTipWidth; }
+
+private:
+    CString m_strTip;
+    int m_nTipWidth = 0;
+};

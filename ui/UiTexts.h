@@ -1,0 +1,50 @@
+#pragma once
+// The texts of dialog templates and menus in the program language. The tables hold English; the
+// active language pack may replace any of them under a key of the template and control, or of the
+// menu and command:
+//   "D<template>"             the dialog's caption
+//   "D<template>.<control>"   a control with its own id
+//   "D<template>#<n>"         the n-th control (from 0) of the template, for controls without an id
+//   "M<menu>.<command>"       a menu item
+//   "M<menu>#<n>"             the n-th item (from 0) of the menu, for pop-ups and items without an id
+// A text the pack lacks stays English.
+#include "platform/afx/Types.h"
+#include "resources/dialogs/DialogTemplateTypes.h"
+
+#include <QString>
+
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QAction;
+
+QString TranslateDialogCaption(UINT templateId, const QString& english);
+QString TranslateDialogControlText(UINT templateId, const DialogControlTemplate& control, int index,
+                                   const QString& english);
+QString TranslateMenuText(UINT menuId, UINT commandId, int index, const QString& english);
+
+// Builds a menu tree from a menu table (items with depth, id and UTF-8 text as in the program's menu
+// tables; a popup has id 0 and the items below it one level deeper; a separator has no text; "\t"
+// separates the shown shortcut). Every text goes through TranslateMenuText; makeAction creates the
+// item of a command (owned by the menu it is given).
+struct MenuBuildItem
+{
+    int depth = 0;
+    UINT id = 0;
+    const char* text = nullptr;
+};
+using MenuActionFactory = QAction* (*)(QMenu* menu, UINT id, const QString& text, void* context);
+void BuildMenuTree(QMenuBar* bar, QMenu* root, UINT menuId, const std::vector<MenuBuildItem>& items,
+                   MenuActionFactory makeAction = nullptr, void* context = nullptr);
+
+template <typename Item>
+std::vector<MenuBuildItem> ToMenuBuildItems(const std::vector<Item>& items)
+{
+    std::vector<MenuBuildItem> out;
+    out.reserve(items.size());
+    for (const Item& item : items) {
+        out.push_back(MenuBuildItem{item.depth, item.id, item.text});
+    }
+    return out;
+}
