@@ -61,6 +61,7 @@ void CChristianLifeMinistryAutoAssignSettingsDlg::DoDataExchange(CDataExchange* 
 BOOL CChristianLifeMinistryAutoAssignSettingsDlg::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
+    UpdateData(FALSE);
     if (m_pGrid != nullptr) {
         if (IsDarkModeObject()) {
             DarkModeTools::ApplyDarkGridColors(m_pGrid);

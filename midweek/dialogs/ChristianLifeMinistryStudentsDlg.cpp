@@ -1,3 +1,4 @@
+#include "platform/afx/MessageBox.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"

@@ -2,6 +2,7 @@
 // "Apply Yourself to the Field Ministry": the students, assistants and study points of the four
 // student items of a week in the three classes, and who presents a video item in each auxiliary
 // classroom. The week record is written on OK only.
+#include "platform/afx/OleDateTime.h"
 #include "ui/ResizingDialog.h"
 
 #include <array>

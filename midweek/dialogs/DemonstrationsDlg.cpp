@@ -1,3 +1,4 @@
+#include "platform/afx/MessageBox.h"
 #include "midweek/dialogs/DemonstrationsDlg.h"
 
 #include "midweek/dialogs/DemoPickerDlg.h"

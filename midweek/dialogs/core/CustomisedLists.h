@@ -6,6 +6,7 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+#include "platform/os/WindowMessages.h"
 
 #include <array>
 #include <vector>

@@ -3,6 +3,7 @@
 // video item, which fields are in use, the description of an item and the study value stored.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+#include "platform/os/WindowMessages.h"
 
 class CChristianLifeMinistryEntry;
 

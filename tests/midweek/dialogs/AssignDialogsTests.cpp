@@ -109,7 +109,7 @@ TEST_F(AssignDialogsTest, AutoAssignSettingsEditsTheOrderAndFlags)
     const CAutoAssignSettings stored;
     EXPECT_EQ(stored.m_nMode, 2);
     EXPECT_EQ(stored.m_ColumnIndexInfo[2], 4);
-    EXPECT_EQ(stored.m_PerformAssign[4], kAutoAssignUnticked) << "the flag moved with its row";
+    EXPECT_EQ(stored.m_PerformAssign[3], kAutoAssignUnticked) << "the flag moved with its row";
 
     // Reset, then Cancel: nothing stored changes; No keeps the grid.
     CChristianLifeMinistryAutoAssignSettingsDlg dlg;
@@ -219,7 +219,7 @@ TEST_F(AssignDialogsTest, PickingAStudentFillsTheWeekThroughTheNameEdit)
     week.InitialiseWeek(monday, time, time, true);
     week.StudentItemIncluded[0] = week.StudentItemIncluded[1] = true;
     week.SetStudentItem(1, 1, CString(u"Old Name"), CString(), 3);
-    week.StudyPointSchemes[1] = 0;
+    week.StudyPointSchemes[2] = 0;
     std::vector<const StudentHistoryLine*> lines;
     StudentHistoryLine past{Day(2018, 5, 7), CString(u"Hanna Ivers"), CString(u"Initial Call (Main)"), CString(), 1, 4, 9};
     lines.push_back(&past);
@@ -498,6 +498,50 @@ TEST_F(AssignDialogsTest, ScreenshotsInBothLooks)
                                                           : QStringLiteral("demonstrations-light.png")));
         demos.DestroyWindow();
     }
+}
+
+}  // namespace assign_dialogs_test
+
+#include "midweek/dialogs/CheckListHelpers.h"
+#include "ui/DarkModeCheckListBox.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+namespace assign_dialogs_test {
+
+TEST(CheckListHelpers, CheckAllAndMenuButtons)
+{
+    DarkModeTools::CDarkModeCheckListBox list;
+    CheckAllItems(list, 1);  // empty: nothing happens
+    for (const char* text : {"a", "b", "c"}) {
+        list.addItem(QString::fromLatin1(text));
+    }
+    CheckAllItems(list, 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.GetCheck(i), 1);
+    }
+    CheckAllItems(list, 0);
+    EXPECT_EQ(list.GetCheck(2), 0);
+
+    QMenu menu;
+    QMenu* drop = menu.addMenu(QStringLiteral("Reset Week"));
+    drop->addAction(QStringLiteral("Default"));
+    QPushButton narrow(QStringLiteral("A rather long caption for a button"));
+    narrow.resize(20, 20);
+    SetupMenuButton(narrow, menu, true, false);
+    EXPECT_EQ(narrow.menu(), drop);
+    EXPECT_GT(narrow.width(), 20);
+    QPushButton wide(QStringLiteral("OK"));
+    wide.resize(400, 20);
+    SetupMenuButton(wide, menu, false, true);
+    EXPECT_EQ(wide.width(), 400);
+
+    QMenu plain;
+    plain.addAction(QStringLiteral("not a drop-down"));
+    QPushButton none(QStringLiteral("X"));
+    SetupMenuButton(none, plain, false, false);
+    EXPECT_EQ(none.menu(), nullptr);
 }
 
 }  // namespace assign_dialogs_test

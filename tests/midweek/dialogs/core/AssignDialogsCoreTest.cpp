@@ -390,7 +390,7 @@ TEST(StudentPicker, SortSuggestionsAndCopy)
     rows[2].background = kPickerColourStudent;
     SortPickerRows(rows, 0, true);
     EXPECT_EQ(rows[0].cells[0].text, CString(u"Abe"));
-    EXPECT_EQ(rows[4].cells[0].text, CString(u"Eve"));
+    EXPECT_EQ(rows[1].cells[0].text, CString(u"Adam"));
     SortPickerRows(rows, 2, false);
     EXPECT_EQ(rows[0].cells[0].text, CString(u"eva"));
 
