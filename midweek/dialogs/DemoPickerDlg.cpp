@@ -329,6 +329,11 @@ void CDemoPickerDlg::FillRowsIntoGrid()
         model->SetItemText(0, c, text);
     }
     m_pGrid->AutoSizeColumns();
+    // Long history texts must not push the Lookup column out of sight.
+    const int widest = std::max(80, m_pGrid->viewport()->width() / 5);
+    for (int c = 1; c <= 3; ++c) {
+        m_pGrid->SetColumnWidth(c, std::min(m_pGrid->GetColumnWidth(c), widest));
+    }
     for (int c = 0; c < kPickerColumnCount; ++c) {
         if (m_hidden[static_cast<size_t>(c)]) {
             m_pGrid->SetColumnWidth(c, 0);
