@@ -223,9 +223,31 @@ const DialogTemplate& SMCustomizeTemplate()
     return t;
 }
 
+const DialogTemplate& AutoAssignSelectNamesTemplate()
+{
+    static const DialogTemplate t{
+        IDD_AUTO_ASSIGN_SELECT_NAMES,
+        "Select Starting Names",
+        400,
+        220,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Resizable,
+        {
+            {IDC_SSN_ASSIGNMENT_GRID, DlgCtrl::Custom, "", 7, 7, 190, 186, DlgStyle::Group, 0, 0, 0, 100},
+            {IDC_SSN_NAME_GRID, DlgCtrl::Custom, "", 203, 7, 190, 186, DlgStyle::Group, 0, 0, 100, 100},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 233, 199, 50, 14, DlgStyle::Group, 100, 100},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 288, 199, 50, 14, 0, 100, 100},
+            {IDC_SSN_HELP, DlgCtrl::PushButton, "&Help", 343, 199, 50, 14, 0, 100, 100},
+        },
+    };
+    return t;
+}
+
 REGISTER_DIALOG_TEMPLATE(AutoAssignSettingsTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoPickerTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoLookupTemplate);
 REGISTER_DIALOG_TEMPLATE(MwbStudentsTemplate);
 REGISTER_DIALOG_TEMPLATE(DemonstrationsTemplate);
 REGISTER_DIALOG_TEMPLATE(SMCustomizeTemplate);
+REGISTER_DIALOG_TEMPLATE(AutoAssignSelectNamesTemplate);

@@ -1,6 +1,6 @@
 #pragma once
 // Templates of the midweek assignment dialogs (auto-assign settings, student picker, history
-// lookup, students, demonstrations, customised lists) with the ids of their controls.
+// lookup, students, demonstrations, customised lists, starting names) with the ids of their controls.
 #include "resources/dialogs/DialogTemplateTypes.h"
 
 inline constexpr UINT IDD_AUTO_ASSIGN_SETTINGS = 6290;
@@ -9,6 +9,7 @@ inline constexpr UINT IDD_DEMO_LOOKUP = 3018;
 inline constexpr UINT IDD_MWB_STUDENTS = 3030;
 inline constexpr UINT IDD_DEMONSTRATIONS = 3012;
 inline constexpr UINT IDD_SM_CUSTOMIZE = 322;
+inline constexpr UINT IDD_AUTO_ASSIGN_SELECT_NAMES = 6292;
 
 // Auto-assign settings.
 inline constexpr int IDC_AAS_GRID = 1020;
@@ -93,3 +94,10 @@ const DialogTemplate& DemoLookupTemplate();
 const DialogTemplate& MwbStudentsTemplate();
 const DialogTemplate& DemonstrationsTemplate();
 const DialogTemplate& SMCustomizeTemplate();
+
+// Select starting names.
+inline constexpr int IDC_SSN_ASSIGNMENT_GRID = 1045;
+inline constexpr int IDC_SSN_NAME_GRID = 240;
+inline constexpr int IDC_SSN_HELP = 1087;
+
+const DialogTemplate& AutoAssignSelectNamesTemplate();
