@@ -244,6 +244,32 @@ const DialogTemplate& AutoAssignSelectNamesTemplate()
     return t;
 }
 
+const DialogTemplate& DiscussionsTemplate()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d{IDD_DISCUSSIONS, "Discussion with Video", 360, 250, "MS Shell Dlg", 8, DlgFrame::Resizable, {}};
+        auto& c = d.controls;
+        static const char* const groups[3] = {"Main hall", "Auxiliary Classroom 1", "Auxiliary Classroom 2"};
+        for (int cls = 0; cls < 3; ++cls) {
+            const int x0 = 7 + cls * 116;
+            c.push_back({29000 + cls, DlgCtrl::GroupBox, groups[cls], x0, 7, 114, 46});
+            for (int item = 0; item < 2; ++item) {
+                const int y = 19 + item * 16;
+                c.push_back({IDC_STATIC, DlgCtrl::LText, item == 0 ? "#1" : "#2", x0 + 6, y + 2, 12, 8, DlgStyle::NoWrap});
+                c.push_back({DiscussionComboId(item * 3 + cls), DlgCtrl::ComboBoxEdit, "", x0 + 20, y, 88, 100,
+                             DlgStyle::Sort | DlgStyle::VScroll | (cls == 0 && item == 0 ? DlgStyle::Group : 0u)});
+            }
+        }
+        c.push_back({IDC_DWV_TABS, DlgCtrl::Custom, "", 7, 59, 346, 14, 0, 0, 0, 100, 0});
+        c.push_back({IDC_DWV_GRID, DlgCtrl::Custom, "", 7, 73, 346, 150, DlgStyle::Group, 0, 0, 100, 100});
+        c.push_back({IDOK, DlgCtrl::DefPushButton, "OK", 193, 229, 50, 14, DlgStyle::Group, 100, 100});
+        c.push_back({IDCANCEL, DlgCtrl::PushButton, "Cancel", 248, 229, 50, 14, 0, 100, 100});
+        c.push_back({IDC_DWV_HELP, DlgCtrl::PushButton, "Help", 303, 229, 50, 14, 0, 100, 100});
+        return d;
+    }();
+    return t;
+}
+
 REGISTER_DIALOG_TEMPLATE(AutoAssignSettingsTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoPickerTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoLookupTemplate);
@@ -251,3 +277,4 @@ REGISTER_DIALOG_TEMPLATE(MwbStudentsTemplate);
 REGISTER_DIALOG_TEMPLATE(DemonstrationsTemplate);
 REGISTER_DIALOG_TEMPLATE(SMCustomizeTemplate);
 REGISTER_DIALOG_TEMPLATE(AutoAssignSelectNamesTemplate);
+REGISTER_DIALOG_TEMPLATE(DiscussionsTemplate);

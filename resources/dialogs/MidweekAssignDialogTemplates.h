@@ -1,6 +1,7 @@
 #pragma once
 // Templates of the midweek assignment dialogs (auto-assign settings, student picker, history
-// lookup, students, demonstrations, customised lists, starting names) with the ids of their controls.
+// lookup, students, demonstrations, customised lists, starting names,
+// discussion with video) with the ids of their controls.
 #include "resources/dialogs/DialogTemplateTypes.h"
 
 inline constexpr UINT IDD_AUTO_ASSIGN_SETTINGS = 6290;
@@ -10,6 +11,7 @@ inline constexpr UINT IDD_MWB_STUDENTS = 3030;
 inline constexpr UINT IDD_DEMONSTRATIONS = 3012;
 inline constexpr UINT IDD_SM_CUSTOMIZE = 322;
 inline constexpr UINT IDD_AUTO_ASSIGN_SELECT_NAMES = 6292;
+inline constexpr UINT IDD_DISCUSSIONS = 6264;
 
 // Auto-assign settings.
 inline constexpr int IDC_AAS_GRID = 1020;
@@ -101,3 +103,15 @@ inline constexpr int IDC_SSN_NAME_GRID = 240;
 inline constexpr int IDC_SSN_HELP = 1087;
 
 const DialogTemplate& AutoAssignSelectNamesTemplate();
+
+// Discussion with video: combo n (0-5) is item n / 3 + 1 in class n % 3.
+inline constexpr int DiscussionComboId(int n)
+{
+    constexpr int ids[6] = {34530, 34531, 34532, 6533, 6534, 6535};
+    return n >= 0 && n < 6 ? ids[n] : -1;
+}
+inline constexpr int IDC_DWV_GRID = 34535;
+inline constexpr int IDC_DWV_TABS = 7285;
+inline constexpr int IDC_DWV_HELP = 1070;
+
+const DialogTemplate& DiscussionsTemplate();
