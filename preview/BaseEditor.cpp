@@ -2,8 +2,13 @@
 
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/ScintillaEditorDlg.h"
 #include "preview/core/PreviewStrings.h"
 #include "preview/core/TemplateInstall.h"
+#include "preview/core/TemplateText.h"
+#include "services/HalvornApp.h"
+#include "platform/com/ComError.h"
+#include "services/ToolsAccess.h"
 #include "services/DataFolders.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
@@ -30,12 +35,6 @@ std::function<std::vector<BrowserMenuEntry>()>& BrowsersSource()
     return source;
 }
 
-std::function<void(QWidget*, const CString&)>& TemplateEditorOpener()
-{
-    static std::function<void(QWidget*, const CString&)> opener;
-    return opener;
-}
-
 // A template ready to be written, from a chosen file or from an archive.
 struct PendingTemplate
 {
@@ -50,11 +49,6 @@ struct PendingTemplate
 void CBaseEditor::SetInstalledBrowsersSource(std::function<std::vector<BrowserMenuEntry>()> source)
 {
     BrowsersSource() = std::move(source);
-}
-
-void CBaseEditor::SetTemplateEditorOpener(std::function<void(QWidget*, const CString&)> opener)
-{
-    TemplateEditorOpener() = std::move(opener);
 }
 
 CBaseEditor::CBaseEditor(QWidget* pOwner) : m_pOwner(pOwner)
@@ -81,12 +75,33 @@ CBaseEditor::~CBaseEditor()
 
 void CBaseEditor::EditTemplateFile(const CString& strPath)
 {
-    if (TemplateEditorOpener()) {
-        TemplateEditorOpener()(m_pOwner, strPath);
-        return;
+    OpenTemplateEditor(m_pOwner, strPath);
+}
+
+bool CBaseEditor::TransformPreview(const CString& xmlPath, const CString& xslPath, const CString& htmlPath)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    bool ok = false;
+    QString reason;
+    try {
+        ok = app != nullptr && ToolsTransformXml(app->m_pToolsLibrary, xmlPath, xslPath, htmlPath);
+    } catch (const _com_error& e) {
+        reason = e.Description().ToQString();
     }
-    AfxMessageBox(LoadPreviewString(IDS_PREVIEW_NO_TEMPLATE_EDITOR).arg(QDir::toNativeSeparators(strPath.ToQString())),
-                  MB_ICONINFORMATION);
+    if (ok)
+        return true;
+    QFile sheet(xslPath.ToQString());
+    if (!sheet.open(QIODevice::ReadOnly)) {
+        reason = sheet.errorString();
+    } else if (const QString problem = CheckXmlText(sheet.readAll()); !problem.isEmpty()) {
+        reason = problem;
+    } else if (reason.isEmpty()) {
+        reason = LoadPreviewString(app != nullptr && app->m_pToolsLibrary ? IDS_TRANSFORM_FAILED_DETAIL
+                                                                           : IDS_TRANSFORM_NO_LIBRARY);
+    }
+    const QString name = QDir::toNativeSeparators(xslPath.ToQString());
+    WriteFileAtomically(htmlPath, BuildTransformErrorPage(LoadPreviewString(IDS_TRANSFORM_FAILED_TITLE), name, reason));
+    return false;
 }
 
 void CBaseEditor::PopulateTemplateList(QComboBox* pCombo, const CString& strPattern, const CString& strExclude)

@@ -34,8 +34,13 @@ public:
 
     virtual void SetMenuBitmaps() = 0;
     virtual void UpdateSpecialEventMarkers() = 0;
-    // Opens the file in the template editor, modally.
+    // Opens the file in the Script Editor, modally.
     virtual void EditTemplateFile(const CString& strPath);
+
+    // Transforms the report data with a style sheet into the preview page. When that fails the page
+    // tells why (a style sheet that no longer parses names the place), so the preview never stays
+    // blank or shows the last good report. False on failure.
+    static bool TransformPreview(const CString& xmlPath, const CString& xslPath, const CString& htmlPath);
 
     // Fills the combo with the titles of the data folder's templates matching the pattern.
     static void PopulateTemplateList(QComboBox* pCombo, const CString& strPattern, const CString& strExclude);
@@ -51,8 +56,6 @@ public:
 
     // Where the menu of browsers comes from (the application installs its list at start-up).
     static void SetInstalledBrowsersSource(std::function<std::vector<BrowserMenuEntry>()> source);
-    // Who opens files in the template editor (the template editor installs itself).
-    static void SetTemplateEditorOpener(std::function<void(QWidget* owner, const CString& path)> opener);
 
     CString m_strTempPreviewHtml;
     CString m_strTempPreviewXml;

@@ -1,23 +1,32 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/reports/core/AssignmentHistoryStore.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
+#include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "services/XmlFile.h"
+#include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
+#include "ui/DatesComboBoxEx.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TTComboBox.h"
 #include "ui/TaskDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -29,7 +38,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QShortcut>
+#include <QWindowStateChangeEvent>
+
+#include <tinyxml2.h>
 
 #include <vector>
 
@@ -41,22 +54,26 @@ constexpr UINT STRING_SCREEN_TOO_SMALL = 956;
 constexpr UINT STRING_RESET_ASSIGNMENTS = 4066;
 constexpr UINT STRING_SAVE_TITLE = 30;
 constexpr UINT STRING_SAVE_FILTER = 81;
+constexpr UINT STRING_UPDATE_HISTORY = 174;
 constexpr int NAME_TEXT_LIMIT = 50;
 
 std::function<SpecialEventMap*()> g_specialEvents;
 std::function<int(QWidget*, CString&)> g_promptSave;
+std::function<void(CChristianLifeMinistryEditorDlg&, int, bool)> g_calendarUpdate;
 
-// The editor's template; the preview side is left out until the report preview is part of the
-// program, and the window is then as wide as the form.
-const DialogTemplate& MidweekEditorFormTemplate()
+// "GoogleSyncMode" of "Options"; a profile from before it existed still holds the two older
+// switches (the calendar settings replace them when they are next stored).
+int ReadGoogleSyncMode()
 {
-    static const DialogTemplate form = [] {
-        DialogTemplate t = MidweekEditorDialogTemplate();
-        std::erase_if(t.controls, [](const DialogControlTemplate& c) { return c.x >= MWE_FORM_WIDTH; });
-        t.cx = MWE_FORM_WIDTH;
-        return t;
-    }();
-    return form;
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return 0;
+    const int mode = app->GetProfileInt(u"Options", u"GoogleSyncMode", -1);
+    if (mode != -1)
+        return mode;
+    if (app->GetProfileInt(u"Options", u"GoogleCalendarSync", 0) == 0)
+        return 0;
+    return app->GetProfileInt(u"Options", u"GoogleCalendarSyncPrompt", 0) != 0 ? 2 : 1;
 }
 
 // The name combos with the publisher-database bit whose list they show.
@@ -167,8 +184,6 @@ void DDX_Item(CDataExchange* pDX, int name, int theme, int method, int minutes, 
     DDX_CBString(pDX, minutes, item.Minutes);
 }
 
-// The week form controls whose notifications mark the schedule modified.
-bool IsFormControl(UINT id) { return id >= 34202 && id <= 34326; }
 
 }  // namespace
 
@@ -177,13 +192,19 @@ void CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider(std::function<Spe
     g_specialEvents = std::move(provider);
 }
 
+void CChristianLifeMinistryEditorDlg::SetCalendarUpdate(
+    std::function<void(CChristianLifeMinistryEditorDlg&, int kind, bool allWeeks)> update)
+{
+    g_calendarUpdate = std::move(update);
+}
+
 void CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt)
 {
     g_promptSave = std::move(prompt);
 }
 
 CChristianLifeMinistryEditorDlg::CChristianLifeMinistryEditorDlg(QWidget* parent)
-    : CResizingDialog(u"RORORavovu", MidweekEditorFormTemplate(), parent)
+    : CResizingDialog(u"RORORavovu", MidweekEditorDialogTemplate(), parent)
 {
     if (CHalvornApp* app = AfxGetHalvornApp()) {
         m_bDisplayScrollBars = app->GetProfileInt(u"RORORavovu", u"MeetingEditor_DisplayScrollBars", 1) != 0;
@@ -218,9 +239,8 @@ bool CChristianLifeMinistryEditorDlg::IsCurrentWeekReferenced() const
 
 QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
-    // The dates combo of the week list; a plain combo with the week images stands in for it.
     if (control.id == IDC_MWE_WEEK_LIST) {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new CDatesComboBoxEx(parent);
         combo->setIconSize(QSize(16, 16));
         connect(combo, &QComboBox::activated, this, [this] { OnWeekChanged(); });
         return combo;
@@ -229,6 +249,21 @@ QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTempl
         auto* picker = new DarkModeTools::CDarkModeDateTimeCtrl(parent);
         connect(picker, &QDateTimeEdit::timeChanged, this, [this] { OnFormEditChange(); });
         return picker;
+    }
+    if (control.id == IDC_MWE_PREVIEW_AREA) {
+        m_pPreviewArea = new QWidget(parent);
+        m_pPreviewArea->setObjectName(QStringLiteral("MidweekPreviewArea"));
+        return m_pPreviewArea;
+    }
+    if (control.id == IDC_MWE_STUDY0 || control.id == IDC_MWE_STUDY1 || control.id == IDC_MWE_STUDY2)
+        return new CTTComboBox(parent);
+    if (control.kind == DlgCtrl::ComboBox || control.kind == DlgCtrl::ComboBoxEdit) {
+        auto* combo = new CComboBox(parent);
+        combo->setEditable(control.kind == DlgCtrl::ComboBoxEdit);
+        if (combo->isEditable())
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->SetSorted((control.style & DlgStyle::Sort) != 0);
+        return combo;
     }
     return CResizingDialog::CreateControl(control, parent);
 }
@@ -239,6 +274,8 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnCommand(ID_MWE_SAVE, [this] { OnSave(); });
     map.OnCommand(ID_MWE_SAVE_AS, [this] { OnSaveAs(); });
     map.OnCommand(ID_MWE_DATE_RANGE, [this] { OnDateRange(); });
+    if (g_calendarUpdate)
+        map.OnCommand(ID_MWE_UPDATE_GOOGLE_CALENDAR, [this] { OnUpdateGoogleCalendar(); });
     map.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
@@ -480,15 +517,27 @@ void CChristianLifeMinistryEditorDlg::FillListCombos()
         combo->clear();
         combo->addItem(translated(734, u"IDS_CMB_METHOD_QA").ToQString());
     }
-    // Study points (lessons from 2019 on): the item index is the stored number.
-    const bool lessons = m_schedule.m_dateFirstWeek >= COleDateTime(2019, 1, 7, 0, 0, 0);
-    const int count = lessons ? 20 : 50;
-    for (int id : {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2}) {
+    // Their open lists are as wide as their longest text.
+    for (int id : {IDC_MWE_ITEM1_METHOD, IDC_MWE_ITEM2_METHOD}) {
         if (auto* combo = GetDlgItemAs<QComboBox>(id)) {
-            combo->clear();
-            combo->addItem(QString());
-            for (int n = 1; n <= count; ++n)
-                combo->addItem(QString::number(n));
+            int widest = 0;
+            for (int n = 0; n < combo->count(); ++n)
+                widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(n)));
+            combo->view()->setMinimumWidth(widest + 2 * combo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
+        }
+    }
+    FillStudyPointCombos();
+}
+
+void CChristianLifeMinistryEditorDlg::FillStudyPointCombos()
+{
+    // The item index is the stored study point; lessons from 2019 on.
+    const int mode = m_schedule.m_dateFirstWeek >= COleDateTime(2019, 1, 7, 0, 0, 0) ? 3 : 0;
+    for (int id : {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2}) {
+        if (auto* combo = GetDlgItemAs<CTTComboBox>(id)) {
+            const QSignalBlocker block(combo);
+            const int current = std::max(0, combo->GetCurSel());
+            combo->FillLovePeopleLessons(static_cast<WORD>(current), mode);
         }
     }
 }
@@ -511,39 +560,40 @@ void CChristianLifeMinistryEditorDlg::FillNameCombos(bool keepText)
             }
         }
         for (int id : list.combos) {
-            auto* combo = GetDlgItemAs<QComboBox>(id);
-            if (!combo)
-                continue;
-            const QString text = combo->currentText();
-            combo->clear();
-            QStringList sorted;
-            for (INT_PTR n = 0; n < names.GetSize(); ++n)
-                sorted << names.GetAt(n).ToQString();
-            sorted.sort(Qt::CaseInsensitive);
-            combo->addItems(sorted);
-            if (QLineEdit* edit = combo->lineEdit())
-                edit->setMaxLength(NAME_TEXT_LIMIT);
-            combo->setCurrentIndex(-1);
-            if (keepText)
-                combo->setEditText(text);
+            if (auto* combo = GetDlgItemAs<CComboBox>(id))
+                FillComboFromList(keepText, *combo, names);
         }
     }
     if (auto* item3 = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM3_NAME))
         item3->clear();
 }
 
+void CChristianLifeMinistryEditorDlg::FillComboFromList(bool keepText, CComboBox& combo, const CStringArray& list)
+{
+    const QSignalBlocker block(&combo);
+    const CString text = combo.GetWindowText();
+    combo.ResetContent();
+    for (INT_PTR n = 0; n < list.GetSize(); ++n)
+        combo.AddString(list.GetAt(n));
+    combo.LimitText(NAME_TEXT_LIMIT);
+    combo.SetCurSel(-1);
+    if (keepText)
+        combo.SetWindowText(text);
+}
+
 void CChristianLifeMinistryEditorDlg::RefreshWeekListItems()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST);
+    auto* combo = GetDlgItemAs<CDatesComboBoxEx>(IDC_MWE_WEEK_LIST);
     if (!combo)
         return;
     const QSignalBlocker block(combo);
-    combo->clear();
+    combo->ResetContent();
     for (int n = 0; n < m_schedule.GetWeekCount(); ++n) {
         const ScheduleWeekItem* item = m_schedule.GetItem(n);
-        combo->addItem(WeekMarkerIcon(item->Image), item->Caption.ToQString());
+        const int at = combo->InsertItem(n, item->Caption, WeekMarkerIcon(item->Image));
+        combo->SetItemData(at, reinterpret_cast<DWORD_PTR>(m_schedule.GetWeek(n)));
     }
-    combo->setCurrentIndex(m_schedule.GetItem(m_schedule.m_nCurrentWeek) ? m_schedule.m_nCurrentWeek : -1);
+    combo->SetCurSel(m_schedule.GetItem(m_schedule.m_nCurrentWeek) ? m_schedule.m_nCurrentWeek : -1);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -674,7 +724,12 @@ void CChristianLifeMinistryEditorDlg::EnableWeekControls()
     static const std::set<int> noMeetingNote{IDC_MWE_NOTE_LABEL, IDC_MWE_NOTE, IDC_MWE_SPECIAL_EVENT_MENU};
     const bool fromTemplateYearsOn = m_schedule.m_dateFirstWeek.GetStatus() == COleDateTime::valid &&
                                      m_schedule.m_dateFirstWeek.GetYear() >= 2018;
-    for (QWidget* child : GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QList<QWidget*> children = GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // The preview area itself stays usable; what the preview puts in it follows the same rules.
+    children.removeAll(m_pPreviewArea);
+    if (m_pPreviewArea)
+        children += m_pPreviewArea->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
         const int id = GetControlId(child);
         if (id == IDC_MWE_FIRST_WEEK_OF_MONTH && fromTemplateYearsOn) {
             child->setEnabled(false);
@@ -684,7 +739,8 @@ void CChristianLifeMinistryEditorDlg::EnableWeekControls()
             continue;
         bool enable = open || alwaysUsable.count(id) || (!m_form.Locked && m_form.NoMeeting && noMeetingNote.count(id));
         // Buttons whose commands are not built yet stay disabled.
-        if (qobject_cast<QPushButton*>(child) && id > 0 && !m_messageMap.HasCommandHandler(static_cast<UINT>(id)))
+        if (qobject_cast<QPushButton*>(child) && child->parentWidget() == GetClientArea() && id > 0 &&
+            !m_messageMap.HasCommandHandler(static_cast<UINT>(id)))
             enable = false;
         child->setEnabled(enable);
     }
@@ -849,6 +905,22 @@ void CChristianLifeMinistryEditorDlg::OnFormEditChange()
 {
     if (!m_bLoading)
         SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::changeEvent(QEvent* event)
+{
+    CResizingDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The main window goes down to the task bar with the editor and comes back with it.
+    QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!mainWindow || mainWindow == this)
+        return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (isMinimized() && !mainWindow->isMinimized())
+        mainWindow->showMinimized();
+    else if ((before & Qt::WindowMinimized) && !isMinimized() && mainWindow->isMinimized())
+        mainWindow->showNormal();
 }
 
 void CChristianLifeMinistryEditorDlg::keyPressEvent(QKeyEvent* event)
@@ -1025,7 +1097,7 @@ bool CChristianLifeMinistryEditorDlg::LoadSchedule()
     return true;
 }
 
-bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bool)
+bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bool skipCalendarSync)
 {
     const CString path = m_bReferenceMode ? m_strReferencePath : m_strSchedulePath;
     UpdateData(TRUE);
@@ -1036,6 +1108,7 @@ bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bo
         AfxMessageBox(error.ToQString(), MB_OK | MB_ICONERROR);
         return false;
     }
+    RunAfterSaveSteps(skipCalendarSync);
     if (!m_bReferenceMode)
         SetModified(false);
     if (updateTitleAndRecent) {
@@ -1048,6 +1121,45 @@ bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bo
                 app->WriteProfileString(u"SMOptions", u"SMR_Path", path.Left(slash + 1));
     }
     return true;
+}
+
+void CChristianLifeMinistryEditorDlg::RunAfterSaveSteps(bool skipCalendarSync)
+{
+    if (AfxMessageBox(LoadText(STRING_UPDATE_HISTORY).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        std::vector<const CChristianLifeMinistryEntry*> weeks;
+        for (int n = 0; n < m_schedule.GetWeekCount(); ++n)
+            weeks.push_back(m_schedule.GetWeek(n));
+        // The first history of a group starts as an empty document; the store reports its own
+        // failures and leaves an existing file as it was.
+        const CString path = GetAssignHistoryPath();
+        if (!QFileInfo::exists(path.ToQString())) {
+            tinyxml2::XMLDocument document;
+            document.InsertEndChild(document.NewDeclaration());
+            document.InsertEndChild(document.NewElement("AssignmentHistory"))
+                ->ToElement()
+                ->SetAttribute("Version", kAssignmentHistoryVersion);
+            SaveXmlDocument(path, document);
+        }
+        SaveAssignmentHistory(path, weeks, m_bReferenceMode);
+    }
+    if (skipCalendarSync)
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    const int modes[] = {ReadGoogleSyncMode(), app ? app->GetProfileInt(u"Options", u"Outlook_SyncMode", 0) : 0};
+    for (int kind = 0; kind < 2; ++kind) {
+        // 1: every week of the list goes to the calendar; 2: the user chooses the weeks.
+        if ((modes[kind] == 1 || modes[kind] == 2) && g_calendarUpdate)
+            g_calendarUpdate(*this, kind, modes[kind] == 1);
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::OnUpdateGoogleCalendar()
+{
+    if (m_modified.IsAnyModified()) {
+        UpdateData(TRUE);
+        SaveWeekFromControls();
+    }
+    g_calendarUpdate(*this, 0, false);
 }
 
 void CChristianLifeMinistryEditorDlg::OnSave()
@@ -1125,6 +1237,9 @@ COleDateTime CChristianLifeMinistryEditorDlg::GetWeekMeetingDate(const COleDateT
 
 void CChristianLifeMinistryEditorDlg::OnCancel()
 {
+    // The editor stays while an outside program it started still runs.
+    if (IsExternalProgramRunning())
+        return;
     if (!m_bLoadFailed && !ConfirmCloseSchedule(m_modified, [this] { OnSave(); }))
         return;
     CResizingDialog::OnCancel();

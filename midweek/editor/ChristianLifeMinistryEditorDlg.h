@@ -4,11 +4,13 @@
 // holds (the week list model, the form values, the modified state).
 #include "midweek/editor/core/MidweekSchedule.h"
 #include "midweek/editor/core/WeekForm.h"
+#include "platform/afx/Arrays.h"
 #include "ui/ResizingDialog.h"
 
 #include <functional>
 #include <set>
 
+class CComboBox;
 class QComboBox;
 class QMenu;
 
@@ -22,6 +24,10 @@ public:
 
     // Where the special-events database comes from (the application's map); empty until set.
     static void SetSpecialEventsProvider(std::function<SpecialEventMap*()> provider);
+    // The calendar update of the midweek reports (kind 0 Google, 1 Outlook; allWeeks: every week of
+    // the list, else the user chooses them). Until one is installed the calendar commands stay
+    // unavailable and a save sends nothing to a calendar.
+    static void SetCalendarUpdate(std::function<void(CChristianLifeMinistryEditorDlg&, int kind, bool allWeeks)> update);
     // The save dialog (tests replace it): IDOK with the chosen path, or IDCANCEL.
     static void SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt);
 
@@ -39,6 +45,7 @@ public:
     void OnSave();
     void OnSaveAs();
     void OnDateRange();
+    void OnUpdateGoogleCalendar();
     int AskWhichWeeksToUpdate();
     void LoadWeekToControls();
     void SaveWeekFromControls();
@@ -51,6 +58,12 @@ public:
     const CScheduleModifiedState& GetModifiedState() const { return m_modified; }
     WeekFormValues& GetFormValues() { return m_form; }
     QMenu* GetSpecialEventMenu() const { return m_pSpecialEventMenu; }
+    // The empty area right of the form where the report preview goes (its style row, buttons, tabs
+    // and browser). It grows with the window. Children given the preview ids of
+    // MidweekEditorTemplates.h follow the week's lock like the form's own controls: the style
+    // label and combo, the three buttons and the browser placeholder stay usable, the rest (the
+    // preview tabs among them) is disabled with the form.
+    QWidget* GetPreviewArea() const { return m_pPreviewArea; }
 
     CString m_strReferencePath;
     bool m_bReferenceMode = false;
@@ -67,6 +80,7 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -75,8 +89,11 @@ private:
     void FillSongCombos();
     void FillListCombos();
     void FillNameCombos(bool keepText);
+    void FillComboFromList(bool keepText, CComboBox& combo, const CStringArray& list);
+    void FillStudyPointCombos();
     void RefreshWeekListItems();
     void MapMessages();
+    void RunAfterSaveSteps(bool skipCalendarSync);
     void OnWeekChanged();
     void OnNoMeeting();
     void OnFirstWeekOfMonth();
@@ -99,6 +116,7 @@ private:
     std::set<int> m_arrTemplateDisabledIds;
     QMenu* m_pSpecialEventMenu = nullptr;
     QMenu* m_pGroupMenu = nullptr;
+    QWidget* m_pPreviewArea = nullptr;
     bool m_bLoading = false;
     bool m_bLoadFailed = false;
     CString m_strBaseTitle;

@@ -48,7 +48,6 @@ inline constexpr UINT IDS_PREVIEW_RANGE = 46118;  // %1 low, %2 high
 inline constexpr UINT IDS_PREVIEW_PDF_FAILED = 46120;   // %1 path
 inline constexpr UINT IDS_PREVIEW_NO_ENVIRONMENT = 46122;
 inline constexpr UINT IDS_PREVIEW_PRINT_FAILED = 46123;
-inline constexpr UINT IDS_PREVIEW_NO_TEMPLATE_EDITOR = 46124;  // %1 path
 
 // The text of a preview string id (placeholders %1, %2 ... for QString::arg).
 inline QString LoadPreviewString(UINT id)
@@ -57,3 +56,13 @@ inline QString LoadPreviewString(UINT id)
     text.LoadString(id);
     return text.ToQString();
 }
+
+inline constexpr UINT IDS_SAVE_CHANGES = 46125;              // %1 file name
+inline constexpr UINT IDS_SAVE_FAILED = 46126;
+inline constexpr UINT IDS_TEMPLATE_READ_ONLY = 46127;        // %1 path
+inline constexpr UINT IDS_TEMPLATE_NOT_WELL_FORMED = 46128;  // %1 file name, %2 parser message
+inline constexpr UINT IDS_SCRIPT_EDITOR_TITLE = 46129;       // %s path
+inline constexpr UINT IDS_DUTY_ASSIGNMENTS = 1724;
+inline constexpr UINT IDS_TRANSFORM_FAILED_TITLE = 46130;
+inline constexpr UINT IDS_TRANSFORM_FAILED_DETAIL = 46131;
+inline constexpr UINT IDS_TRANSFORM_NO_LIBRARY = 46132;

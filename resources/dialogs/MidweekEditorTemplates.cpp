@@ -7,7 +7,7 @@ namespace {
 using C = DlgCtrl;
 namespace S = DlgStyle;
 
-// The preview side grows with the window; the form keeps its size.
+// The preview area grows with the window; the form keeps its size.
 constexpr int kGrow = 100;
 
 }  // namespace
@@ -178,17 +178,8 @@ const DialogTemplate& MidweekEditorDialogTemplate()
             {IDC_MWE_PRAYER_CLOSE, C::ComboBoxEdit, "", 263, 366, 117, 12, S::Sort},
             {6714, C::PushButton, "", 382, 366, 12, 12},
 
-            // The preview side.
-            {IDC_MWE_STYLE_LABEL, C::LText, "Style:", 405, 6, 24, 8, S::NoWrap, 0, 0, 0, 0},
-            {IDC_MWE_STYLE, C::ComboBoxEdit, "", 430, 4, 150, 12},
-            {IDC_MWE_INSTALL_TEMPLATE, C::PushButton, "", 584, 4, 14, 12},
-            {IDC_MWE_SLIP_SETTINGS, C::PushButton, "", 600, 4, 14, 12},
-            {IDC_MWE_SLIP_SELECT, C::ComboBox, "Select\nAll", 618, 4, 60, 12},
-            {IDC_MWE_WEEKS_TO_INCLUDE, C::MenuButton, "Weeks to Include", 405, 19, 80, 14},
-            {IDC_MWE_PERSONAL_COPIES, C::PushButton, "Personal Copies", 488, 19, 70, 14},
-            {IDC_MWE_FULL_SCREEN, C::PushButton, "Full Screen", 561, 19, 60, 14},
-            {IDC_MWE_TAB_PLACEHOLDER, C::LText, "", 405, 36, 300, 14, S::Hidden, 0, 0, kGrow, 0},
-            {IDC_MWE_BROWSER_PLACEHOLDER, C::LText, "", 405, 52, 300, 328, S::Hidden, 0, 0, kGrow, kGrow},
+            // The preview side: one area that the report preview fills, growing with the window.
+            {IDC_MWE_PREVIEW_AREA, C::Custom, "", 402, 2, 306, 380, 0, 0, 0, kGrow, kGrow},
         },
     };
     return t;

@@ -82,20 +82,19 @@ inline constexpr int IDC_MWE_TALK_MINUTES_LABEL = 1136, IDC_MWE_TALK_MINUTES = 3
 inline constexpr int IDC_MWE_SWAP_FIRST = 6700, IDC_MWE_SWAP_LAST = 6714, IDC_MWE_TALK_NOTES = 6720;
 inline constexpr int IDC_MWE_SWAP_PRAYER_OPEN = 6706, IDC_MWE_SWAP_LIVING2 = 6710, IDC_MWE_SWAP_LIVING3 = 6711,
                      IDC_MWE_SWAP_CONDUCTOR = 6712, IDC_MWE_SWAP_READER = 6713;
-// The preview side.
+// The preview side. The template has one area there (IDC_MWE_PREVIEW_AREA, to the right of the
+// form) that the report preview fills with these controls as children of the area.
+inline constexpr int IDC_MWE_PREVIEW_AREA = 7290;
 inline constexpr int IDC_MWE_STYLE_LABEL = 34328, IDC_MWE_STYLE = 1158, IDC_MWE_INSTALL_TEMPLATE = 34361,
                      IDC_MWE_SLIP_SETTINGS = 34327, IDC_MWE_SLIP_SELECT = 7004;
 inline constexpr int IDC_MWE_WEEKS_TO_INCLUDE = 34610, IDC_MWE_PERSONAL_COPIES = 34611, IDC_MWE_FULL_SCREEN = 34612;
 inline constexpr int IDC_MWE_TAB_PLACEHOLDER = 7286, IDC_MWE_PREVIEW_TABS = 7285, IDC_MWE_BROWSER_PLACEHOLDER = 1131;
-// The width of the form: the preview side starts to its right.
-inline constexpr int MWE_FORM_WIDTH = 400;
-
 // Commands of the editor's menu.
 inline constexpr UINT ID_MWE_SAVE = 57603, ID_MWE_SAVE_AS = 32829, ID_MWE_QUIET_SAVE = 32771,
                       ID_MWE_DATE_RANGE = 35369, ID_MWE_SET_SPECIAL_EVENT = 32776,
                       ID_MWE_REMOVE_SPECIAL_EVENT = 32777, ID_MWE_VIDEOCONFERENCE_INFO = 35372,
                       ID_MWE_BETHEL_SPEAKER_INFO = 35409, ID_MWE_MEMORIAL_INFO = 7081,
-                      ID_MWE_SCROLLBARS = 34632, ID_MWE_HELP = 32778, ID_MWE_CLOSE = 2;
+                      ID_MWE_SCROLLBARS = 34632, ID_MWE_UPDATE_GOOGLE_CALENDAR = 35003, ID_MWE_HELP = 32778, ID_MWE_CLOSE = 2;
 
 const DialogTemplate& MidweekEditorDialogTemplate();
 

@@ -7,7 +7,11 @@
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "midweek/data/SpecialEventInfo.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
+#include "ui/DatesComboBoxEx.h"
+#include "ui/TTComboBox.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -324,6 +329,128 @@ TEST_F(MidweekEditorTest, EnterDoesNotCloseTheEditor)
     QKeyEvent dialogPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(&editor, &dialogPress);
     EXPECT_TRUE(editor.isVisible());
+}
+
+// The week list is the dates combo whose items carry the week records and their markers; the
+// study points are the tool-tip combos of the study points, kept in step across the classes.
+TEST_F(MidweekEditorTest, WeekListAndStudyPointsUseTheProgramsCombos)
+{
+    SpecialEventMap events;
+    SpecialEventInfo assembly;
+    assembly.EventDate = Day(2025, 1, 15);
+    assembly.Description = u"Assembly";
+    assembly.MidweekEventType = MWBSpecialEvent;
+    assembly.Start = assembly.End = assembly.EventDate;
+    events[u"2025-01-15"] = assembly;
+    CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider([&events] { return &events; });
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 26));
+    CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider(nullptr);
+
+    auto* weeks = editor.GetDlgItemAs<CDatesComboBoxEx>(IDC_MWE_WEEK_LIST);
+    ASSERT_NE(weeks, nullptr);
+    ASSERT_EQ(weeks->GetCount(), 3);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(weeks->GetItemData(n), reinterpret_cast<DWORD_PTR>(editor.GetSchedule().GetWeek(n))) << n;
+    const auto image = [weeks](int n) { return weeks->itemIcon(n).pixmap(16, 16).toImage(); };
+    EXPECT_FALSE(weeks->itemIcon(0).isNull());
+    EXPECT_NE(image(1), image(0)) << "the week of the assembly carries the special-event marker";
+    EXPECT_EQ(image(2), image(0));
+    EXPECT_TRUE(editor.GetSchedule().GetWeek(1)->SpecialEvent);
+
+    auto* study0 = editor.GetDlgItemAs<CTTComboBox>(IDC_MWE_STUDY0);
+    auto* study2 = editor.GetDlgItemAs<CTTComboBox>(IDC_MWE_STUDY2);
+    ASSERT_NE(study0, nullptr);
+    ASSERT_NE(study2, nullptr);
+    ASSERT_EQ(study0->GetCount(), 21);
+    EXPECT_EQ(study0->GetItemData(0), 0u);
+    EXPECT_EQ(study0->GetItemData(7), 7u);
+    Choose(editor, IDC_MWE_STUDY0, 7);
+    EXPECT_EQ(study2->GetCurSel(), 7);
+    editor.SelectWeek(2);
+    EXPECT_EQ(study0->GetCurSel(), 0);
+    const CChristianLifeMinistryEntry* first = editor.GetSchedule().GetWeek(0);
+    EXPECT_EQ(first->StudyPoints[0].GetAt(0), 7);
+    EXPECT_EQ(first->Lessons.GetAt(0), 7);
+    editor.SelectWeek(0);
+    EXPECT_EQ(study0->GetCurSel(), 7);
+}
+
+// After a save: the question about the assignment history (Yes writes the weeks into it, starting
+// the file when there is none; No leaves it alone), then the calendars as their modes say; the
+// quiet save skips the calendars.
+TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
+{
+    m_app.WriteProfileInt(u"Options", u"GoogleSyncMode", 2);
+    m_app.WriteProfileInt(u"Options", u"Outlook_SyncMode", 1);
+    std::vector<std::pair<int, bool>> calendars;
+    CChristianLifeMinistryEditorDlg::SetCalendarUpdate(
+        [&calendars](CChristianLifeMinistryEditorDlg&, int kind, bool allWeeks) { calendars.emplace_back(kind, allWeeks); });
+    const QString history = GetAssignHistoryPath().ToQString();
+    QDir().mkpath(QFileInfo(history).path());
+    QFile::remove(history);
+
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Anton Berg"));
+    m_savePath = m_dir.filePath(QStringLiteral("history.MWB"));
+    m_asked.clear();
+    m_answers = {IDYES};
+    editor.OnSave();
+    ASSERT_FALSE(m_asked.isEmpty());
+    EXPECT_EQ(m_asked[0], QStringLiteral("Update assignment history?"));
+    const QByteArray written = ReadFile(history);
+    EXPECT_TRUE(written.contains("AssignmentHistory")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Anton Berg")) << written.toStdString();
+    EXPECT_EQ(calendars, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}}));
+
+    Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Carl Dahl"));
+    calendars.clear();
+    m_answers = {IDNO};
+    EXPECT_TRUE(editor.SaveSchedule(false, true));
+    EXPECT_EQ(ReadFile(history), written);
+    EXPECT_TRUE(calendars.empty());
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    CChristianLifeMinistryEditorDlg::SetCalendarUpdate(nullptr);
+}
+
+// The preview goes into the area right of the form: it grows with the window and what is put
+// into it follows the week's lock by its ids.
+TEST_F(MidweekEditorTest, PreviewAreaGrowsAndFollowsTheLock)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
+    QWidget* area = editor.GetPreviewArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->x(), Item<QWidget>(editor, IDC_MWE_CHAIRMAN)->geometry().right());
+    auto* style = new QComboBox(area);
+    SetControlId(style, IDC_MWE_STYLE);
+    auto* tabs = new QWidget(area);
+    SetControlId(tabs, IDC_MWE_PREVIEW_TABS);
+    const int width = area->width();
+    editor.resize(editor.width() + 120, editor.height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->width(), width + 120);
+
+    editor.GetSchedule().GetWeek(0)->Locked = true;
+    editor.LoadWeekToControls();
+    EXPECT_TRUE(area->isEnabled());
+    EXPECT_TRUE(style->isEnabled());
+    EXPECT_FALSE(tabs->isEnabled());
+    editor.GetSchedule().GetWeek(0)->Locked = false;
+    editor.LoadWeekToControls();
+    EXPECT_TRUE(tabs->isEnabled());
+}
+
+// Minimising the editor takes the main window down with it; restoring brings both back.
+TEST_F(MidweekEditorTest, MinimisingTheEditorMinimisesTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>(&mainWindow);
+    editor->Create();
+    editor->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(mainWindow.isMinimized());
+    editor->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(mainWindow.isMinimized());
+    editor->DestroyWindow();
 }
 
 TEST_F(MidweekEditorTest, ScreenshotsInBothLooks)
