@@ -270,6 +270,57 @@ const DialogTemplate& DiscussionsTemplate()
     return t;
 }
 
+const DialogTemplate& StudentMaterialTemplate()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d{IDD_STUDENT_MATERIAL, "Assignments Material", 520, 150, "MS Shell Dlg", 8, 0, {}};
+        auto& c = d.controls;
+        c.push_back({IDC_STATIC, DlgCtrl::LText, "Method", 112, 8, 116, 8, DlgStyle::NoWrap});
+        c.push_back({IDC_STATIC, DlgCtrl::LText, "Material", 232, 8, 130, 8, DlgStyle::NoWrap});
+        c.push_back({IDC_STATIC, DlgCtrl::LText, "Study", 366, 8, 116, 8, DlgStyle::NoWrap});
+        c.push_back({IDC_STATIC, DlgCtrl::LText, "Time", 486, 8, 28, 8, DlgStyle::NoWrap});
+        static const char* const items[4] = {"Student Assignment #1", "Student Assignment #2", "Student Assignment #3",
+                                             "Student Assignment #4"};
+        for (int k = 1; k <= 4; ++k) {
+            const int y = 20 + (k - 1) * 16;
+            c.push_back({MaterialItemCheckId(k), DlgCtrl::CheckBox, items[k - 1], 7, y + 2, 102, 10,
+                         k == 1 ? DlgStyle::Group : 0u});
+            c.push_back({MaterialMethodId(k), DlgCtrl::ComboBoxEdit, "", 112, y, 116, 100, DlgStyle::VScroll});
+            c.push_back({MaterialMaterialId(k), DlgCtrl::ComboBoxEdit, "", 232, y, 130, 100,
+                         DlgStyle::Sort | DlgStyle::VScroll});
+            c.push_back({MaterialSourceId(k), DlgCtrl::ComboBox, "", 366, y, 32, 100});
+            c.push_back({MaterialStudyId(k), DlgCtrl::Custom, "", 402, y, 80, 100});
+            c.push_back({MaterialTimeId(k), DlgCtrl::ComboBox, "", 486, y, 28, 100, DlgStyle::VScroll});
+        }
+        for (int v = 1; v <= 2; ++v) {
+            const int y = 90 + (v - 1) * 16;
+            c.push_back({VideoCheckId(v), DlgCtrl::CheckBox, v == 1 ? "Discussion with Video 1" : "Discussion with Video 2",
+                         7, y + 2, 102, 10});
+            c.push_back({VideoThemeLabelId(v), DlgCtrl::LText, "Theme:", 112, y + 2, 28, 8, DlgStyle::NoWrap});
+            c.push_back({VideoThemeId(v), DlgCtrl::Edit, "", 142, y, 120, 12});
+            c.push_back({VideoMaterialLabelId(v), DlgCtrl::LText, "Material:", 268, y + 2, 34, 8, DlgStyle::NoWrap});
+            c.push_back({VideoMaterialId(v), DlgCtrl::Edit, "", 304, y, 178, 12});
+            c.push_back({VideoTimeId(v), DlgCtrl::ComboBox, "", 486, y, 28, 100, DlgStyle::VScroll});
+        }
+        // Kept hidden: they carry the week's values through the dialog.
+        c.push_back({IDC_MAT_PLACEMENT_FIRST, DlgCtrl::RadioButton, "Apply Yourself to Reading and Teaching", 7, 124, 10,
+                     10, DlgStyle::Hidden | DlgStyle::Group});
+        c.push_back({IDC_MAT_PLACEMENT_BEFORE, DlgCtrl::RadioButton, "Other Video (before Student Item)", 7, 124, 10, 10,
+                     DlgStyle::Hidden});
+        c.push_back({IDC_MAT_PLACEMENT_AFTER, DlgCtrl::RadioButton, "Other Video (after Student Item)", 7, 124, 10, 10,
+                     DlgStyle::Hidden});
+        c.push_back({IDC_MAT_READING_TEACHING, DlgCtrl::CheckBox, "Apply Yourself to Reading and Teaching", 7, 124, 10,
+                     10, DlgStyle::Hidden | DlgStyle::Group});
+        c.push_back({IDC_MAT_READING_TEACHING_LIST, DlgCtrl::ComboBox, "", 7, 124, 10, 100, DlgStyle::Hidden});
+        c.push_back({IDC_MAT_RESET_WEEK, DlgCtrl::MenuButton, "Reset Week", 7, 129, 70, 14, DlgStyle::Group});
+        c.push_back({IDOK, DlgCtrl::DefPushButton, "OK", 354, 129, 50, 14, DlgStyle::Group});
+        c.push_back({IDCANCEL, DlgCtrl::PushButton, "Cancel", 409, 129, 50, 14});
+        c.push_back({IDC_MAT_HELP, DlgCtrl::PushButton, "Help", 464, 129, 50, 14});
+        return d;
+    }();
+    return t;
+}
+
 REGISTER_DIALOG_TEMPLATE(AutoAssignSettingsTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoPickerTemplate);
 REGISTER_DIALOG_TEMPLATE(DemoLookupTemplate);
@@ -278,3 +329,4 @@ REGISTER_DIALOG_TEMPLATE(DemonstrationsTemplate);
 REGISTER_DIALOG_TEMPLATE(SMCustomizeTemplate);
 REGISTER_DIALOG_TEMPLATE(AutoAssignSelectNamesTemplate);
 REGISTER_DIALOG_TEMPLATE(DiscussionsTemplate);
+REGISTER_DIALOG_TEMPLATE(StudentMaterialTemplate);

@@ -1,7 +1,7 @@
 #pragma once
 // Templates of the midweek assignment dialogs (auto-assign settings, student picker, history
 // lookup, students, demonstrations, customised lists, starting names,
-// discussion with video) with the ids of their controls.
+// discussion with video, student material) with the ids of their controls.
 #include "resources/dialogs/DialogTemplateTypes.h"
 
 inline constexpr UINT IDD_AUTO_ASSIGN_SETTINGS = 6290;
@@ -12,6 +12,7 @@ inline constexpr UINT IDD_DEMONSTRATIONS = 3012;
 inline constexpr UINT IDD_SM_CUSTOMIZE = 322;
 inline constexpr UINT IDD_AUTO_ASSIGN_SELECT_NAMES = 6292;
 inline constexpr UINT IDD_DISCUSSIONS = 6264;
+inline constexpr UINT IDD_STUDENT_MATERIAL = 3033;
 
 // Auto-assign settings.
 inline constexpr int IDC_AAS_GRID = 1020;
@@ -115,3 +116,26 @@ inline constexpr int IDC_DWV_TABS = 7285;
 inline constexpr int IDC_DWV_HELP = 1070;
 
 const DialogTemplate& DiscussionsTemplate();
+
+// Student material: per student item k (1-4) and per discussion with video v (1-2).
+inline constexpr int MaterialItemCheckId(int k) { return 7011 + k; }
+inline constexpr int MaterialMethodId(int k) { return k == 1 ? 34208 : k == 2 ? 34210 : k == 3 ? 34212 : 34213; }
+inline constexpr int MaterialMaterialId(int k) { return k == 4 ? 182 : 34426 + k; }
+inline constexpr int MaterialSourceId(int k) { return 6501 + k; }
+inline constexpr int MaterialStudyId(int k) { return 7005 + k; }
+inline constexpr int MaterialTimeId(int k) { return k == 4 ? 181 : 34422 + k; }
+inline constexpr int VideoCheckId(int v) { return v == 1 ? 34525 : 6527; }
+inline constexpr int VideoThemeId(int v) { return v == 1 ? 34528 : 6529; }
+inline constexpr int VideoThemeLabelId(int v) { return v == 1 ? 34533 : 6528; }
+inline constexpr int VideoMaterialId(int v) { return v == 1 ? 225 : 6531; }
+inline constexpr int VideoMaterialLabelId(int v) { return v == 1 ? 226 : 6530; }
+inline constexpr int VideoTimeId(int v) { return v == 1 ? 187 : 6532; }
+inline constexpr int IDC_MAT_PLACEMENT_FIRST = 34508;  // then 34526 and 34527
+inline constexpr int IDC_MAT_PLACEMENT_BEFORE = 34526;
+inline constexpr int IDC_MAT_PLACEMENT_AFTER = 34527;
+inline constexpr int IDC_MAT_READING_TEACHING = 7010;
+inline constexpr int IDC_MAT_READING_TEACHING_LIST = 7011;
+inline constexpr int IDC_MAT_RESET_WEEK = 34474;
+inline constexpr int IDC_MAT_HELP = 1070;
+
+const DialogTemplate& StudentMaterialTemplate();
