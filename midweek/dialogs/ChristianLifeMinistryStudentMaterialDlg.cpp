@@ -47,6 +47,10 @@ void ShowText(QComboBox* combo, const CString& value, bool exact)
         return;
     }
     const QString text = value.ToQString();
+    // An empty value leaves a fixed list as it is (the first video time starts at its first entry).
+    if (text.isEmpty() && !combo->isEditable()) {
+        return;
+    }
     combo->setCurrentIndex(FindEntry(combo, text, exact));
     if (combo->isEditable() && combo->currentIndex() < 0) {
         combo->setEditText(text);
