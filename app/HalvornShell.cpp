@@ -1,7 +1,7 @@
 #include "app/HalvornShell.h"
 
 #include "app/AppShell.h"
-#include "app/PlaceholderMainWindow.h"
+#include "app/HalvornDlg.h"
 #include "app/SplashDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -103,11 +103,14 @@ bool CHalvornShell::ReceiveHandOver(const CString& path)
     if (QApplication::activeModalWidget() != nullptr || !m_pMainWindow) {
         return false;
     }
+    BringForward();
+    if (auto* window = qobject_cast<CHalvornDlg*>(m_pMainWindow.data()); window && !path.IsEmpty()) {
+        return window->OnCopyData(path) != FALSE;
+    }
     if (!path.IsEmpty()) {
         m_app.m_strStartupFile = path;
         m_app.m_bStartupFilePending = true;
     }
-    BringForward();
     return true;
 }
 
@@ -136,6 +139,10 @@ bool CHalvornShell::OpenToolsLibrary()
         ThrowIfFailed(library.SetLogFile(m_app.m_strToolsLibraryLogFile));
         const CString data = GetAppDataFolder();
         ThrowIfFailed(library.OpenPublisherDatabase(data + u"HLVN_PublisherDatabase.XML"));
+        if (const auto* tools = dynamic_cast<const ToolsLib::CToolsLibrary*>(&library);
+            tools && !tools->GetPublisherDatabaseReadOnlyText().IsEmpty()) {
+            AfxMessageBox(tools->GetPublisherDatabaseReadOnlyText().ToQString(), MB_ICONWARNING);
+        }
         ThrowIfFailed(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"));
         ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
@@ -254,11 +261,19 @@ CHalvornShell::Outcome CHalvornShell::Start()
         RemoveSplash();
     }
 
-    m_pMainWindow = m_options.createMainWindow ? m_options.createMainWindow() : new CPlaceholderMainWindow;
-    m_pMainWindow->setProperty("halvornMainWindow", true);
-    m_pMainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The look is decided before the main window exists: every window takes it at construction.
     DarkModeTools::IsDarkModeCallback = DarkModeTools::MakeProfileDarkModeCallback();
     DarkModeTools::InitialiseDarkMode();
+    if (m_options.createMainWindow) {
+        m_pMainWindow = m_options.createMainWindow();
+    } else {
+        auto* window = new CHalvornDlg;
+        m_pMainWindow = window;
+        window->setProperty("halvornMainWindow", true);
+        window->Create(nullptr);
+    }
+    m_pMainWindow->setProperty("halvornMainWindow", true);
+    m_pMainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     InstallCloseRequestHandler(m_pMainWindow);
     m_pMainWindow->show();
     m_outcome = Outcome::Running;

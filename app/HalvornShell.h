@@ -19,7 +19,7 @@ struct ShellOptions
 {
     // The splash stays at least this long (from its creation) over the start-up work.
     int splashMinimumMs = 3000;
-    // Makes the main window; the placeholder window when unset.
+    // Makes the main window; the program's main window (CHalvornDlg) when unset.
     std::function<QWidget*()> createMainWindow;
 };
 

@@ -6,6 +6,7 @@
 #include "midweek/reports/core/SlipSettings.h"
 #include "platform/profile/RegistryStore.h"
 #include "services/HalvornApp.h"
+#include "services/ToolsAccess.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 
@@ -124,6 +125,46 @@ void BM_ScheduleDocumentOf52WeeksAndItsPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScheduleDocumentOf52WeeksAndItsPage)->Unit(benchmark::kMillisecond);
+
+// The three steps of the one above on their own: where the time goes.
+enum class Step { Build, Save, Transform };
+void BM_ScheduleStep(benchmark::State& state, Step step)
+{
+    World world;
+    CScopedXmlBoolSerialization digits("1", "0");
+    MeetingWorkBookRequest request;
+    request.weeks = world.weeks;
+    request.styleFileName = CString(u"Workbook-S-140.xsl");
+    request.firstWeekMonday = COleDateTime(2025, 1, 6, 0, 0, 0);
+    request.lastWeekSunday = COleDateTime(2025, 12, 28, 0, 0, 0);
+    const CString xml(world.folder + QStringLiteral("/MWE0001.XML"));
+    const CString html(world.folder + QStringLiteral("/EXP0001.HTML"));
+    const CString xsl(world.folder + QStringLiteral("/Workbook-S-140.xsl"));
+    tinyxml2::XMLDocument prepared;
+    BuildMeetingWorkBook(prepared, request);
+    SaveXmlDocument(xml, prepared);
+    for (auto _ : state)
+    {
+        if (step == Step::Build)
+        {
+            tinyxml2::XMLDocument document;
+            BuildMeetingWorkBook(document, request);
+            benchmark::DoNotOptimize(document.RootElement());
+        }
+        else if (step == Step::Save)
+        {
+            if (!SaveXmlDocument(xml, prepared) || !WaitForFileReadable(xml))
+                state.SkipWithError("the save failed");
+        }
+        else if (!ToolsTransformXml(world.app->m_pToolsLibrary, xml, xsl, html))
+        {
+            state.SkipWithError("the transformation failed");
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_ScheduleStep, Build, Step::Build)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScheduleStep, Save, Step::Save)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScheduleStep, Transform, Step::Transform)->Unit(benchmark::kMillisecond);
 
 void BM_SlipsOf52WeeksAndTheirPage(benchmark::State& state)
 {

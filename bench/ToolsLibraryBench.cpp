@@ -1,5 +1,6 @@
-// The tools library at the size of a large congregation: 500 publishers, 60 congregations with
-// speakers, and ten years of weekly history (about 30,000 assignment lines).
+// The tools library at the size of a large congregation (500 publishers, 60 congregations with
+// speakers and ten years of weekly history, about 30,000 assignment lines) and of a very large one
+// (5,000 publishers and fifty years).
 #include "toolslib/ToolsLibrary.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 using namespace ToolsLib;
@@ -23,13 +25,13 @@ QString Name(int i)
 }
 
 // The history as the program writes it: one week element with its roles, students and weekend.
-QByteArray MakeHistory()
+QByteArray MakeHistory(int publishers, int weeks)
 {
     QByteArray x("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n");
     QDate week(2015, 1, 5);
     int n = 0;
-    const auto next = [&n] { return Name((n++ * 37) % kPublishers).toUtf8(); };
-    for (int w = 0; w < kWeeks; ++w, week = week.addDays(7)) {
+    const auto next = [&n, publishers] { return Name((n++ * 37) % publishers).toUtf8(); };
+    for (int w = 0; w < weeks; ++w, week = week.addDays(7)) {
         x += "<W" + week.toString(QStringLiteral("yyyyMMdd")).toLatin1() + " MidweekMeeting=\"true\" WeekendMeeting=\"true\">";
         for (const char* role : {"Chairman", "AuxCounsellor1", "AuxCounsellor2", "VideoConferenceHost",
                                  "VideoConferenceCohost", "ZoomAttendant", "PrayerOpen", "PrayerClose", "CBSConductor",
@@ -63,7 +65,7 @@ struct Data
     CString publishers, congregations, history;
     size_t lines = 0;
 
-    Data()
+    Data(int publisherCount, int weekCount)
     {
         publishers = CString(dir.path() + QStringLiteral("/HLVN_PublisherDatabase.XML"));
         congregations = CString(dir.path() + QStringLiteral("/HLVN_CongregationDatabase.XML"));
@@ -72,7 +74,7 @@ struct Data
         lib.OpenPublisherDatabase(publishers);
         lib.OpenCongregationDatabase(congregations);
         bool ok = false;
-        for (int i = 0; i < kPublishers; ++i) {
+        for (int i = 0; i < publisherCount; ++i) {
             lib.AddPublisher(CString(Name(i)), CString(u"notes"), i % 2, 0, 1, true, true, true, &ok);
             PublisherPtr p;
             lib.FindPublisher(CString(Name(i)), p, &ok);
@@ -94,7 +96,7 @@ struct Data
         lib.SaveCongregationDatabase(&ok);
         QFile f(history.ToQString());
         f.open(QIODevice::WriteOnly);
-        f.write(MakeHistory());
+        f.write(MakeHistory(publisherCount, weekCount));
         f.close();
         std::vector<HistoryItemPtr> items;
         lib.GetPublisherHistory(CString(Name(0)), 0, history, items);
@@ -102,16 +104,21 @@ struct Data
     }
 };
 
-Data& Shared()
+Data& Shared(int publishers = kPublishers, int weeks = kWeeks)
 {
-    static Data data;
-    return data;
+    static std::map<std::pair<int, int>, std::unique_ptr<Data>> data;
+    std::unique_ptr<Data>& slot = data[{publishers, weeks}];
+    if (!slot) {
+        slot = std::make_unique<Data>(publishers, weeks);
+    }
+    return *slot;
 }
 
 // Start-up: both databases and the first question to the history (which builds its index).
+// Arguments: publishers, weeks of history.
 void BM_OpenDatabases(benchmark::State& state)
 {
-    Data& d = Shared();
+    Data& d = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         CToolsLibrary lib;
         lib.OpenPublisherDatabase(d.publishers);
@@ -121,7 +128,7 @@ void BM_OpenDatabases(benchmark::State& state)
         benchmark::DoNotOptimize(weeks);
     }
 }
-BENCHMARK(BM_OpenDatabases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDatabases)->Args({kPublishers, kWeeks})->Args({5000, 2600})->Unit(benchmark::kMillisecond);
 
 void BM_PersonHistory(benchmark::State& state)
 {

@@ -14,6 +14,12 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 endif()
+# In a unity batch every source is an included file, so GCC takes a test class that uses its own
+# file's anonymous-namespace types for a header class and warns. The warning is for real headers:
+# the non-unity build keeps it.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # The standing sanitizer build of the tests (scripts/test builds it in its own folder).
 option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

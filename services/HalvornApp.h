@@ -5,6 +5,7 @@
 //
 // Constructing one makes it the current application object until it is destroyed (the one before
 // it becomes current again), so a test simply makes its own on the stack.
+#include "midweek/data/SpecialEventInfo.h"
 #include "platform/afx/String.h"
 #include "platform/profile/ProfileApp.h"
 #include "services/InstalledBrowsers.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -155,6 +157,20 @@ public:
     CString m_strStartupFile;
     // The tools library; null until start-up has made it, and for the whole run when that failed.
     std::shared_ptr<ToolsLib::IToolsLibrary> m_pToolsLibrary;
+
+    // --- Special events (defined in app/core/SpecialEventAccess.cpp) ---------------------------
+
+    // One event per date, keyed "%Y-%m-%d"; empty until the special-events database is loaded.
+    std::map<CString, SpecialEventInfo> m_mapSpecialEvents;
+    // Writes the map to the special-events database; set by whoever loaded it. Without one there
+    // is nothing loaded that could be written back.
+    std::function<void()> m_saveSpecialEventsDatabase;
+    // True with the event copied into out; false leaves out as it was.
+    bool GetSpecialEvent(const COleDateTime& date, SpecialEventInfo& out) const;
+    void SetSpecialEventVideoconferenceMedia(const COleDateTime& date, int widthPercent, const CString& imagePath,
+                                             const CString& textBefore, const CString& textAfter, int type);
+    void DeleteSpecialEvent(const COleDateTime& date);
+    void SaveSpecialEventsDatabase();
 
 private:
     std::array<UINT, 28> m_arrRegisteredMessages{};

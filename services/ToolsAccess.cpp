@@ -25,7 +25,53 @@ void CheckCount(const Array& a)
     (void)gsl::narrow<int>(a.GetSize());
 }
 
+// The shape of every operation here: without a library its neutral result, and nothing is touched;
+// with one, the call, whose failed HRESULT raises _com_error. Each caller names its neutral result.
+template <class Result, class Call>
+Result IfLibrary(IToolsLibraryPtr& library, Result neutral, Call&& call)
+{
+    if (!library) {
+        return neutral;
+    }
+    return std::forward<Call>(call)(*library);
+}
+
+// The common case: the answer is what the library writes through its last parameter, which starts
+// out as the neutral result.
+template <class Value, class... Params, class... Args>
+Value Ask(IToolsLibraryPtr& library, Value neutral, HRESULT (IToolsLibrary::*method)(Params...), Args&&... args)
+{
+    return IfLibrary(library, neutral, [&](IToolsLibrary& tools) {
+        Value value = neutral;
+        ThrowIfFailed((tools.*method)(std::forward<Args>(args)..., &value));
+        return value;
+    });
+}
+
+// An operation that answers with a list: the caller's list is replaced by the library's, and left as
+// it was without a library.
+inline void Replace(CStringArray& out, const CStringArray& list) { out.Copy(list); }
+template <class T>
+void Replace(std::vector<T>& out, std::vector<T>& list)
+{
+    out = std::move(list);
+}
+template <class List, class Call>
+void Fetch(IToolsLibraryPtr& library, List& out, Call&& call)
+{
+    if (!library) {
+        return;
+    }
+    List list;
+    ThrowIfFailed(std::forward<Call>(call)(*library, list));
+    Replace(out, list);
+}
+
 } // namespace ToolsAccessDetail
+
+using ToolsAccessDetail::Ask;
+using ToolsAccessDetail::Fetch;
+using ToolsAccessDetail::IfLibrary;
 
 // --- Publishers ----------------------------------------------------------------------------------------
 
@@ -46,23 +92,15 @@ void ToolsAddPublisher(IToolsLibraryPtr& library, const CString& name, const CSt
 
 bool ToolsRefreshPublishers(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return true;
-    }
-    bool ok = true;
-    ThrowIfFailed(library->RefreshPublishers(&ok));
-    return ok;
+    return Ask(library, true, &IToolsLibrary::RefreshPublishers);
 }
 
 void ToolsGetPublisherNames(IToolsLibraryPtr& library, CStringArray& names, int /*ignored*/, int display,
                             const CString& filter, int group)
 {
-    if (!library) {
-        return;
-    }
-    CStringArray result;
-    ThrowIfFailed(library->GetPublisherNames(result, display, filter, group));
-    names.Copy(result);
+    Fetch(library, names, [&](IToolsLibrary& tools, CStringArray& list) {
+        return tools.GetPublisherNames(list, display, filter, group);
+    });
 }
 
 bool ToolsFindPublisher(IToolsLibraryPtr& library, const CString& name, ToolsLib::PublisherPtr& publisher)
@@ -78,31 +116,20 @@ bool ToolsFindPublisher(IToolsLibraryPtr& library, const CString& name, ToolsLib
 
 bool ToolsDeletePublisher(IToolsLibraryPtr& library, const CString& name)
 {
-    if (!library) {
-        return false;
-    }
-    ThrowIfFailed(library->DeletePublisher(name));
-    return true;
+    return IfLibrary(library, false, [&](IToolsLibrary& tools) {
+        ThrowIfFailed(tools.DeletePublisher(name));
+        return true;
+    });
 }
 
 bool ToolsPublisherExists(IToolsLibraryPtr& library, const CString& name)
 {
-    if (!library) {
-        return false;
-    }
-    bool exists = false;
-    ThrowIfFailed(library->PublisherExists(name, &exists));
-    return exists;
+    return Ask(library, false, &IToolsLibrary::PublisherExists, name);
 }
 
 int ToolsGetPublisherDatabaseVersion(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return -1;
-    }
-    int version = -1;
-    ThrowIfFailed(library->GetPublisherDatabaseVersion(&version));
-    return version;
+    return Ask(library, -1, &IToolsLibrary::GetPublisherDatabaseVersion);
 }
 
 namespace ToolsAccessDetail {
@@ -160,32 +187,20 @@ void ToolsGetFieldServiceGroups(IToolsLibraryPtr& library, PublisherSummaryMap& 
 
 int ToolsGetFieldServiceGroupCount(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return 0;
-    }
-    int count = 0;
-    ThrowIfFailed(library->GetFieldServiceGroupCount(&count));
-    return count;
+    return Ask(library, 0, &IToolsLibrary::GetFieldServiceGroupCount);
 }
 
 bool ToolsRemoveFromGroups(IToolsLibraryPtr& library, const CString& name)
 {
-    if (!library) {
-        return false;
-    }
-    bool removed = false;
-    ThrowIfFailed(library->RemoveFromGroups(name, &removed));
-    return removed;
+    return Ask(library, false, &IToolsLibrary::RemoveFromGroups, name);
 }
 
 bool ToolsRenameInGroups(IToolsLibraryPtr& library, const CString& oldName, const CString& newName)
 {
-    if (!library || oldName.Compare(newName) == 0) {
+    if (oldName.Compare(newName) == 0) {
         return false;
     }
-    bool renamed = false;
-    ThrowIfFailed(library->RenameInGroups(oldName, newName, &renamed));
-    return renamed;
+    return Ask(library, false, &IToolsLibrary::RenameInGroups, oldName, newName);
 }
 
 // --- Assignment histories --------------------------------------------------------------------------
@@ -193,24 +208,16 @@ bool ToolsRenameInGroups(IToolsLibraryPtr& library, const CString& oldName, cons
 bool ToolsRenameInHistory(IToolsLibraryPtr& library, const CString& path, const CString& oldName,
                           const CString& newName)
 {
-    if (!library) {
-        return false;
-    }
-    bool renamed = false;
-    ThrowIfFailed(library->RenameInHistory(path, oldName, newName, &renamed));
-    return renamed;
+    return Ask(library, false, &IToolsLibrary::RenameInHistory, path, oldName, newName);
 }
 
 bool ToolsGetPublisherHistory(IToolsLibraryPtr& library, const CString& name, const COleDateTime& from,
                               const CString& path, std::vector<ToolsLib::HistoryItemPtr>& items)
 {
     items.clear();
-    if (!library) {
-        return false;
-    }
-    std::vector<ToolsLib::HistoryItemPtr> result;
-    ThrowIfFailed(library->GetPublisherHistory(name, from.m_dt, path, result));
-    items = std::move(result);
+    Fetch(library, items, [&](IToolsLibrary& tools, std::vector<ToolsLib::HistoryItemPtr>& list) {
+        return tools.GetPublisherHistory(name, from.m_dt, path, list);
+    });
     return !items.empty();
 }
 
@@ -218,12 +225,9 @@ bool ToolsGetWeekHistory(IToolsLibraryPtr& library, const COleDateTime& week, co
                          std::vector<ToolsLib::WeekHistoryItemPtr>& items)
 {
     items.clear();
-    if (!library) {
-        return false;
-    }
-    std::vector<ToolsLib::WeekHistoryItemPtr> result;
-    ThrowIfFailed(library->GetWeekHistory(week.m_dt, path, result));
-    items = std::move(result);
+    Fetch(library, items, [&](IToolsLibrary& tools, std::vector<ToolsLib::WeekHistoryItemPtr>& list) {
+        return tools.GetWeekHistory(week.m_dt, path, list);
+    });
     return !items.empty();
 }
 
@@ -234,9 +238,7 @@ bool ToolsUpdateHistoryNames(IToolsLibraryPtr& library, const CString& path, con
         return false;
     }
     (void)gsl::narrow<int>(elementNames.size());
-    int count = -1;
-    ThrowIfFailed(library->UpdateHistoryNames(path, elementNames, oldText, newText, &count));
-    return count >= 0;
+    return Ask(library, -1, &IToolsLibrary::UpdateHistoryNames, path, elementNames, oldText, newText) >= 0;
 }
 
 bool HistoryLineIsNewer(const HistoryLine& a, const HistoryLine& b)
@@ -267,58 +269,31 @@ void FormatPartLabel(const HistoryLine& line, CString& label)
 
 bool ToolsOpenDutyHistory(IToolsLibraryPtr& library, const CString& path)
 {
-    if (!library) {
-        return false;
-    }
-    ThrowIfFailed(library->OpenDutyHistory(path));
-    return true;
+    return IfLibrary(library, false, [&](IToolsLibrary& tools) {
+        ThrowIfFailed(tools.OpenDutyHistory(path));
+        return true;
+    });
 }
 
 bool ToolsReadDutyHistory(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return false;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->ReadDutyHistory(&ok));
-    return ok;
+    return Ask(library, false, &IToolsLibrary::ReadDutyHistory);
 }
 
 bool ToolsSaveDutyHistory(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return false;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->SaveDutyHistory(&ok));
-    return ok;
+    return Ask(library, false, &IToolsLibrary::SaveDutyHistory);
 }
 
 bool ToolsUpgradeDutyHistory(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return false;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->ReadDutyHistory(&ok));
-    if (!ok) {
-        return false;
-    }
-    ThrowIfFailed(library->UpgradeDutyHistory(&ok));
-    if (!ok) {
-        return false;
-    }
-    return ToolsSaveDutyHistory(library);
+    return ToolsReadDutyHistory(library) && Ask(library, false, &IToolsLibrary::UpgradeDutyHistory) &&
+           ToolsSaveDutyHistory(library);
 }
 
 bool ToolsRemoveDutyAssignmentType(IToolsLibraryPtr& library, int typeNumber)
 {
-    if (!library) {
-        return false;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->RemoveDutyAssignmentType(typeNumber, &ok));
-    return ok;
+    return Ask(library, false, &IToolsLibrary::RemoveDutyAssignmentType, typeNumber);
 }
 
 bool ToolsUpdateDutyHistory(IToolsLibraryPtr& library, const COleDateTime& meetingDate, const CString& weekKey,
@@ -335,47 +310,35 @@ bool ToolsUpdateDutyHistory(IToolsLibraryPtr& library, const COleDateTime& meeti
         types.at(static_cast<size_t>(i)) = static_cast<int>(typeNumbers.GetAt(i));
         kinds.at(static_cast<size_t>(i)) = static_cast<int>(kindNumbers.GetAt(i));
     }
-    if (!library) {
-        return true;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->UpdateDutyHistory(meetingDate.m_dt, weekKey, scheduleType, rowKind, types, kinds, names, &ok));
-    return ok;
+    // Without a library the arrays are still checked, and the answer is yes.
+    return Ask(library, true, &IToolsLibrary::UpdateDutyHistory, meetingDate.m_dt, weekKey, scheduleType, rowKind,
+               types, kinds, names);
 }
 
 bool ToolsGetDutyHistory(IToolsLibraryPtr& library, const COleDateTime& date, int scheduleType, int a, int b, bool flag,
                          std::vector<ToolsLib::DutyHistoryRecordPtr>& records)
 {
     records.clear();
-    if (!library) {
-        return true;
-    }
-    std::vector<ToolsLib::DutyHistoryRecordPtr> result;
-    ThrowIfFailed(library->GetDutyHistory(date.m_dt, scheduleType, a, b, flag, result));
-    records = std::move(result);
+    Fetch(library, records, [&](IToolsLibrary& tools, std::vector<ToolsLib::DutyHistoryRecordPtr>& list) {
+        return tools.GetDutyHistory(date.m_dt, scheduleType, a, b, flag, list);
+    });
     return true;
 }
 
 void ToolsGetNamesForDate(IToolsLibraryPtr& library, const COleDateTime& date, const CString& path, int assignment,
                           CStringArray& names)
 {
-    if (!library) {
-        return;
-    }
-    CStringArray result;
-    ThrowIfFailed(library->GetNamesForDate(date.m_dt, path, assignment, result));
-    names.Copy(result);
+    Fetch(library, names, [&](IToolsLibrary& tools, CStringArray& list) {
+        return tools.GetNamesForDate(date.m_dt, path, assignment, list);
+    });
 }
 
 void ToolsGetNamesForDateAlt(IToolsLibraryPtr& library, const COleDateTime& date, const CString& path, int assignment,
                              CStringArray& names)
 {
-    if (!library) {
-        return;
-    }
-    CStringArray result;
-    ThrowIfFailed(library->GetNamesForDateAlt(date.m_dt, path, assignment, result));
-    names.Copy(result);
+    Fetch(library, names, [&](IToolsLibrary& tools, CStringArray& list) {
+        return tools.GetNamesForDateAlt(date.m_dt, path, assignment, list);
+    });
 }
 
 void ToolsGetAssignmentCandidates(IToolsLibraryPtr& library, int typeNumber, CStringArray& first, CStringArray& second)
@@ -403,22 +366,12 @@ CString ToolsGetLocalCongregationName(IToolsLibraryPtr& library)
 
 void ToolsGetCongregationNames(IToolsLibraryPtr& library, CStringArray& names)
 {
-    if (!library) {
-        return;
-    }
-    CStringArray result;
-    ThrowIfFailed(library->GetCongregationNames(result));
-    names.Copy(result);
+    Fetch(library, names, [](IToolsLibrary& tools, CStringArray& list) { return tools.GetCongregationNames(list); });
 }
 
 bool ToolsCongregationExists(IToolsLibraryPtr& library, const CString& name)
 {
-    if (!library) {
-        return false;
-    }
-    bool exists = false;
-    ThrowIfFailed(library->CongregationExists(name, &exists));
-    return exists;
+    return Ask(library, false, &IToolsLibrary::CongregationExists, name);
 }
 
 bool ToolsAddCongregation(IToolsLibraryPtr& library, const CString& name, ToolsLib::CongregationPtr& congregation)
@@ -434,22 +387,12 @@ bool ToolsAddCongregation(IToolsLibraryPtr& library, const CString& name, ToolsL
 
 bool ToolsSaveCongregationDatabase(IToolsLibraryPtr& library)
 {
-    if (!library) {
-        return false;
-    }
-    bool saved = false;
-    ThrowIfFailed(library->SaveCongregationDatabase(&saved));
-    return saved;
+    return Ask(library, false, &IToolsLibrary::SaveCongregationDatabase);
 }
 
 bool ToolsSpeakerExists(IToolsLibraryPtr& library, const CString& congregation, const CString& speaker)
 {
-    if (!library) {
-        return false;
-    }
-    bool exists = false;
-    ThrowIfFailed(library->SpeakerExists(congregation, speaker, &exists));
-    return exists;
+    return Ask(library, false, &IToolsLibrary::SpeakerExists, congregation, speaker);
 }
 
 bool ToolsAddSpeaker(IToolsLibraryPtr& library, const CString& congregation, const CString& speaker,
@@ -551,12 +494,7 @@ void ToolsGetMeetingDays(IToolsLibraryPtr& library, int& midweekDay, int& weeken
 
 bool ToolsSpeakerHasTalk(IToolsLibraryPtr& library, int number, const CString& name)
 {
-    if (!library) {
-        return false;
-    }
-    bool has = false;
-    ThrowIfFailed(library->SpeakerHasTalk(name, number, &has));
-    return has;
+    return Ask(library, false, &IToolsLibrary::SpeakerHasTalk, name, number);
 }
 
 void ToolsGetSpeakerTalk(IToolsLibraryPtr& library, int number, const CString& firstName, const CString& secondName,
@@ -571,12 +509,7 @@ void ToolsGetSpeakerTalk(IToolsLibraryPtr& library, int number, const CString& f
 
 int ToolsGetHistoryYear(IToolsLibraryPtr& library, const CString& path)
 {
-    int year = GetClock().Now().GetYear();
-    if (!library) {
-        return year;
-    }
-    ThrowIfFailed(library->GetHistoryYear(path, &year));
-    return year;
+    return Ask(library, GetClock().Now().GetYear(), &IToolsLibrary::GetHistoryYear, path);
 }
 
 bool ToolsExportCongregations(IToolsLibraryPtr& library, const CString& path, const std::vector<CString>& names)
@@ -585,9 +518,7 @@ bool ToolsExportCongregations(IToolsLibraryPtr& library, const CString& path, co
         return false;
     }
     (void)gsl::narrow<int>(names.size());
-    bool exported = false;
-    ThrowIfFailed(library->ExportCongregations(path, names, &exported));
-    return exported;
+    return Ask(library, false, &IToolsLibrary::ExportCongregations, path, names);
 }
 
 // --- Reports and protected texts -------------------------------------------------------------------
@@ -595,12 +526,7 @@ bool ToolsExportCongregations(IToolsLibraryPtr& library, const CString& path, co
 bool ToolsTransformXml(IToolsLibraryPtr& library, const CString& xmlPath, const CString& xslPath,
                        const CString& htmlPath)
 {
-    if (!library) {
-        return false;
-    }
-    bool ok = false;
-    ThrowIfFailed(library->TransformXml(xmlPath, xslPath, htmlPath, &ok));
-    return ok;
+    return Ask(library, false, &IToolsLibrary::TransformXml, xmlPath, xslPath, htmlPath);
 }
 
 CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encrypt, bool* succeeded)
@@ -613,8 +539,7 @@ CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encr
         return result;
     }
     CString answer;
-    bool ok = false;
-    ThrowIfFailed(library->CryptText(text, answer, encrypt, &ok));
+    const bool ok = Ask(library, false, &IToolsLibrary::CryptText, text, answer, encrypt);
     if (ok) {
         result = answer;
     }
@@ -631,9 +556,7 @@ CString ToolsGetTalksDatabasePassword(IToolsLibraryPtr& library, const CString& 
         return result;
     }
     CString answer;
-    bool ok = false;
-    ThrowIfFailed(library->GetTalksDatabasePassword(text, answer, false, &ok));
-    if (ok) {
+    if (Ask(library, false, &IToolsLibrary::GetTalksDatabasePassword, text, answer, false)) {
         result = answer;
     }
     return result;

@@ -6,7 +6,7 @@
 #include "platform/afx/Arrays.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 #include "toolslib/ToolsObjects.h"
 
 #include <memory>

@@ -165,7 +165,7 @@ HRESULT CToolsLibrary::LoadCongregations(const CString& path)
         return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
     }
     std::vector<CongregationPtr> congregations;
-    if (result == Xml::LoadResult::Loaded) {
+    if (result == Xml::LoadResult::Loaded) try {
         const XMLElement* root = doc.RootElement();
         if (std::strcmp(root->Name(), CongregationFile::kRoot) != 0) {
             m_bCongregationsLocked = true;
@@ -176,6 +176,10 @@ HRESULT CToolsLibrary::LoadCongregations(const CString& path)
              c = c->NextSiblingElement("Congregation")) {
             congregations.push_back(CongregationFile::ReadCongregation(c));
         }
+    } catch (const Xml::BadValue& bad) {
+        m_bCongregationsLocked = true;
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text())));
     }
     m_congregations = std::move(congregations);
     m_bCongregationsLocked = false;

@@ -57,20 +57,26 @@ HRESULT CToolsLibrary::ReadDutyHistory(bool* ok)
         return S_OK;
     }
     decltype(m_duty) records;
-    if (result == Xml::LoadResult::Loaded) {
+    // A meeting this library could not key, or a second one with the same key, would vanish on
+    // the next save: refuse the file instead, so nothing is dropped without a word.
+    const auto refuse = [&](const QString& why) {
+        m_bDutyLocked = true;
+        m_bDutyRead = false;
+        Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), CString(m_strDutyPath.ToQString() + QStringLiteral(": ") + why));
+        return S_OK;
+    };
+    if (result == Xml::LoadResult::Loaded) try {
         const XMLElement* root = doc.RootElement();
         if (std::strcmp(root->Name(), DutyFile::kRoot) != 0) {
-            m_bDutyLocked = true;
-            m_bDutyRead = false;
-            Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
-                 CString(m_strDutyPath.ToQString() + QStringLiteral(": not a duty history")));
-            return S_OK;
+            return refuse(QStringLiteral("not a duty history"));
         }
         for (const XMLElement* m = root->FirstChildElement("Meeting"); m; m = m->NextSiblingElement("Meeting")) {
             DutyMeeting meeting;
             meeting.date = Xml::DateAttr(m, "Date");
             if (meeting.date.GetStatus() != COleDateTime::valid) {
-                continue;
+                return refuse(QStringLiteral("the meeting on line %1 has no valid date (\"%2\")")
+                                  .arg(m->GetLineNum())
+                                  .arg(QString::fromUtf8(m->Attribute("Date") ? m->Attribute("Date") : "").left(40)));
             }
             meeting.weekKey = Xml::Attr(m, "WeekKey");
             meeting.scheduleType = Xml::IntAttr(m, "ScheduleType");
@@ -78,8 +84,15 @@ HRESULT CToolsLibrary::ReadDutyHistory(bool* ok)
             for (const XMLElement* d = m->FirstChildElement("Duty"); d; d = d->NextSiblingElement("Duty")) {
                 meeting.duties.push_back({Xml::IntAttr(d, "Type"), Xml::IntAttr(d, "Kind"), Xml::Attr(d, "Name")});
             }
-            records[{meeting.scheduleType, DutyFile::DayKey(meeting.date), meeting.rowKind}] = std::move(meeting);
+            const auto key = std::make_tuple(meeting.scheduleType, DutyFile::DayKey(meeting.date), meeting.rowKind);
+            if (!records.emplace(key, std::move(meeting)).second) {
+                return refuse(QStringLiteral("the meeting on line %1 repeats the date, schedule type and row kind "
+                                             "of an earlier one")
+                                  .arg(m->GetLineNum()));
+            }
         }
+    } catch (const Xml::BadValue& bad) {
+        return refuse(bad.Text());
     }
     m_duty = std::move(records);
     m_bDutyRead = true;

@@ -103,14 +103,14 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
     std::vector<FieldServiceGroup> groups;
     std::vector<FieldMinistryArrangementPtr> arrangements;
     int version = kPublisherDatabaseVersion;
-    if (result == Xml::LoadResult::Loaded) {
+    if (result == Xml::LoadResult::Loaded) try {
         const XMLElement* root = doc.RootElement();
         if (std::strcmp(root->Name(), PublisherFile::kRoot) != 0) {
             m_bPublishersLocked = true;
             return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
                         CString(QStringLiteral("%1: not a publisher database").arg(path.ToQString())));
         }
-        version = root->IntAttribute("Version", 1);
+        version = Xml::IntAttr(root, "Version", 1);
         for (const XMLElement* g = root->FirstChildElement("Group"); g; g = g->NextSiblingElement("Group")) {
             groups.push_back({Xml::IntAttr(g, "Id"), Xml::Attr(g, "Name")});
         }
@@ -133,7 +133,7 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
             pub->SetGroupOverseer(Xml::BoolAttr(p, "GroupOverseer"));
             pub->SetGroupAssistant(Xml::BoolAttr(p, "GroupAssistant"));
             pub->SetFieldServiceGroupId(Xml::IntAttr(p, "Group"));
-            pub->SetAssignmentMask(p->UnsignedAttribute("Assignments", 0));
+            pub->SetAssignmentMask(Xml::UnsignedAttr(p, "Assignments"));
             for (const XMLElement* x = p->FirstChildElement("Exclusion"); x; x = x->NextSiblingElement("Exclusion")) {
                 pub->SetAssignmentExclusion(Xml::IntAttr(x, "Bit"), Xml::IntAttr(x, "Value"));
             }
@@ -152,12 +152,27 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
             }
             publishers.push_back(std::move(pub));
         }
+    } catch (const Xml::BadValue& bad) {
+        m_bPublishersLocked = true;
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text())));
     }
     m_publishers = std::move(publishers);
     m_groups = std::move(groups);
     m_arrangements = std::move(arrangements);
     m_nPublisherFileVersion = version;
     m_bPublishersLocked = false;
+    m_strPublishersReadOnly.Empty();
+    if (version > kPublisherDatabaseVersion) {
+        // A newer program wrote elements this one does not know: saving would drop them.
+        m_strPublishersReadOnly = CString(
+            QStringLiteral("%1 was saved by a newer version of the program (database version %2; this version "
+                           "writes %3). It is open read-only: changes to publishers are not saved.")
+                .arg(path.ToQString())
+                .arg(version)
+                .arg(kPublisherDatabaseVersion));
+        Log(m_strPublishersReadOnly);
+    }
     ReindexPublishers();
     return S_OK;
 }
@@ -171,6 +186,9 @@ HRESULT CToolsLibrary::WritePublishers()
         return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
                     CString(QStringLiteral("%1: not saved, the file on disk could not be read")
                                 .arg(m_strPublisherPath.ToQString())));
+    }
+    if (!m_strPublishersReadOnly.IsEmpty()) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT), m_strPublishersReadOnly);
     }
     XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());

@@ -38,6 +38,8 @@ public:
     void SetTransformLimits(const TransformLimits& limits) { m_transformLimits = limits; }
     // The reason of the last failure (also written to the log).
     CString GetLastErrorText() const { return m_strLastError; }
+    // Set when the publisher database was written by a newer version: why it is not saved.
+    CString GetPublisherDatabaseReadOnlyText() const { return m_strPublishersReadOnly; }
 
     HRESULT SetLogFile(const CString& path) override;
     CString GetLogFile() const override { return m_strLogPath; }
@@ -162,6 +164,7 @@ private:
 
     CString m_strPublisherPath;
     bool m_bPublishersLocked = false; // the file could not be read: never overwrite it
+    CString m_strPublishersReadOnly;  // a newer version's file: read, never written
     int m_nPublisherFileVersion = kPublisherDatabaseVersion;
     std::vector<PublisherPtr> m_publishers;
     QHash<QString, PublisherPtr> m_publisherIndex;

@@ -103,9 +103,31 @@ CString Attr(const tinyxml2::XMLElement* e, const char* name)
     return Text(e ? e->Attribute(name) : nullptr);
 }
 
-int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback)
+static qlonglong WholeNumber(const tinyxml2::XMLElement* e, const char* name, const char* text, qlonglong minimum,
+                             qlonglong maximum)
 {
-    return e ? e->IntAttribute(name, fallback) : fallback;
+    bool ok = false;
+    const qlonglong value = QByteArray(text).trimmed().toLongLong(&ok, 10);
+    if (!ok || value < minimum || value > maximum) {
+        throw BadValue(QStringLiteral("the value \"%1\" of %2 in <%3> on line %4 is not a number from %5 to %6")
+                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(e->Name()))
+                           .arg(e->GetLineNum())
+                           .arg(minimum)
+                           .arg(maximum));
+    }
+    return value;
+}
+
+int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback, int minimum, int maximum)
+{
+    const char* text = e ? e->Attribute(name) : nullptr;
+    return text ? static_cast<int>(WholeNumber(e, name, text, minimum, maximum)) : fallback;
+}
+
+unsigned UnsignedAttr(const tinyxml2::XMLElement* e, const char* name, unsigned fallback)
+{
+    const char* text = e ? e->Attribute(name) : nullptr;
+    return text ? static_cast<unsigned>(WholeNumber(e, name, text, 0, UINT_MAX)) : fallback;
 }
 
 bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback)

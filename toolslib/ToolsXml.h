@@ -5,6 +5,10 @@
 #include "platform/afx/String.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <climits>
+#include <stdexcept>
 
 namespace tinyxml2 {
 class XMLDocument;
@@ -28,9 +32,21 @@ QByteArray DateText(const COleDateTime& date);
 // Reads DateText's form (also a bare "yyyy-MM-dd"); a null date for an empty or bad text.
 COleDateTime ParseDate(const char* text);
 
-// Attribute and child-text readers with defaults.
+// A number in a file that is not a whole number of its field's range. Saving it back wrapped would
+// change the data, so the readers throw this and the loader refuses the file with its text.
+class BadValue : public std::runtime_error
+{
+public:
+    explicit BadValue(const QString& what) : std::runtime_error(what.toStdString()) {}
+    QString Text() const { return QString::fromStdString(what()); }
+};
+
+// Attribute and child-text readers with defaults (the default when the attribute is absent).
 CString Attr(const tinyxml2::XMLElement* e, const char* name);
-int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback = 0);
+// Throws BadValue for a text that is not a whole number in [minimum, maximum].
+int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback = 0, int minimum = INT_MIN,
+            int maximum = INT_MAX);
+unsigned UnsignedAttr(const tinyxml2::XMLElement* e, const char* name, unsigned fallback = 0);
 bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback = false);
 COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name);
 CString ChildText(const tinyxml2::XMLElement* e, const char* name);

@@ -1,6 +1,7 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/core/AssignmentHistoryStore.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
@@ -379,6 +380,9 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
     FillListCombos();
+    // The report preview beside the form, with its commands (before the first week is shown, so
+    // that the buttons it answers are enabled).
+    m_pPreviewPane = AttachMidweekReports(*this, s_bPreviewBrowser);
     m_bLoading = false;
     LoadWeekToControls();
     if (!m_bOpenExisting)
@@ -678,10 +682,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
-    if (auto* lock = GetDlgItemAs<QPushButton>(IDC_MWE_LOCK)) {
-        lock->setIcon(PadlockIcon(m_form.Locked, IsDarkModeObject()));
-        lock->setToolTip(m_form.Locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
-    }
+    UpdateLockButtonImage();
     UpdateData(FALSE);
     // Long texts in the boxes show their beginning.
     for (QComboBox* combo : GetClientArea()->findChildren<QComboBox*>())
@@ -705,6 +706,14 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_nPreviousWeek = m_schedule.m_nCurrentWeek;
     EnableWeekControls();
     m_bLoading = false;
+}
+
+void CChristianLifeMinistryEditorDlg::UpdateLockButtonImage()
+{
+    if (auto* lock = GetDlgItemAs<QPushButton>(IDC_MWE_LOCK)) {
+        lock->setIcon(PadlockIcon(m_form.Locked, IsDarkModeObject()));
+        lock->setToolTip(m_form.Locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked"));
+    }
 }
 
 void CChristianLifeMinistryEditorDlg::SaveWeekFromControls()

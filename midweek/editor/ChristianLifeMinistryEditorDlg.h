@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+class CMidweekPreviewPane;
 class CComboBox;
 class QComboBox;
 class QMenu;
@@ -50,6 +51,7 @@ public:
     void LoadWeekToControls();
     void SaveWeekFromControls();
     void EnableWeekControls();
+    void UpdateLockButtonImage();
     void UpdateControlStates(bool updateEnables);
     void SelectWeek(int index);
     COleDateTime GetWeekMeetingDate(const COleDateTime& weekDate) const;
@@ -64,6 +66,10 @@ public:
     // label and combo, the three buttons and the browser placeholder stay usable, the rest (the
     // preview tabs among them) is disabled with the form.
     QWidget* GetPreviewArea() const { return m_pPreviewArea; }
+
+    // The report preview beside the form; without a browser (tests) reports are built as files only.
+    CMidweekPreviewPane* m_pPreviewPane = nullptr;
+    static inline bool s_bPreviewBrowser = true;
 
     CString m_strReferencePath;
     bool m_bReferenceMode = false;

@@ -4,7 +4,7 @@
 // forwards) with the valid / invalid / null status the program's data depends on.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 
 // windows.h turns GetCurrentTime into GetTickCount; the member must keep its name.
 #ifdef GetCurrentTime

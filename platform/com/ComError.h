@@ -4,7 +4,7 @@
 // Thrown by value and caught by const reference:
 //     try { ThrowIfFailed(hr); } catch (const _com_error& e) { AfxMessageBox(e.ErrorMessage().ToQString()); }
 #include "platform/afx/String.h"
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 
 #include <exception>
 #include <string>

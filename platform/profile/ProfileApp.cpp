@@ -1,6 +1,6 @@
 #include "platform/profile/ProfileApp.h"
 
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 #include "platform/profile/RegistryStore.h"
 
 #include <QCoreApplication>

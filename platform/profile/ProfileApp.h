@@ -15,7 +15,7 @@
 // - Before SetRegistryKey there is no key: reads give the default and writes fail.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 
 #include <QByteArray>
 

@@ -7,7 +7,7 @@
 // for bytes) and leave the output alone otherwise, so a caller can preset its default.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
-#include "platform/com/WinError.h"
+#include "platform/afx/WinError.h"
 
 #include <QByteArray>
 

@@ -261,7 +261,11 @@ TEST_P(LongProfileTextTest, StoredInPiecesOf250)
 
 INSTANTIATE_TEST_SUITE_P(HalvornApp, LongProfileTextTest,
                          ::testing::Values(LongTextCase{0, 0}, LongTextCase{1, 1}, LongTextCase{250, 1},
-                                           LongTextCase{500, 2}, LongTextCase{501, 3}, LongTextCase{1234, 5}));
+                                           LongTextCase{500, 2}, LongTextCase{501, 3}, LongTextCase{1234, 5}),
+                         [](const ::testing::TestParamInfo<LongTextCase>& info) {
+                             return std::to_string(info.param.length) + "_chars_in_" + std::to_string(info.param.count) +
+                                    "_pieces";
+                         });
 
 TEST_F(HalvornAppTest, ShorterTextLeavesOldPiecesThatAreNotRead)
 {

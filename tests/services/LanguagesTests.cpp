@@ -8,7 +8,9 @@
 
 #include <QLocale>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -28,7 +30,11 @@ TEST_P(LanguageCodeTest, GivesTheTableCodeOrEnglish)
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageCodeTest,
                          ::testing::Values(CodeCase{0, "ENG"}, CodeCase{53, "BEM"}, CodeCase{54, "ENG"},
                                            CodeCase{-1, "ENG"}, CodeCase{28, "MGY"}, CodeCase{52, "PDG"},
-                                           CodeCase{32, "TAI"}, CodeCase{15, "FPO"}, CodeCase{41, "SRM"}));
+                                           CodeCase{32, "TAI"}, CodeCase{15, "FPO"}, CodeCase{41, "SRM"}),
+                         [](const ::testing::TestParamInfo<CodeCase>& info) {
+                             return (info.param.id < 0 ? std::string("minus") : std::string()) +
+                                    std::to_string(std::abs(info.param.id)) + "_" + info.param.code;
+                         });
 
 TEST(Languages, CodesAreUniqueAndFoundInAnyCase)
 {

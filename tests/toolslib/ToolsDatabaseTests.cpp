@@ -378,6 +378,13 @@ TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
         QByteArray("<?xml version=\"1.0\"?>\n<Other/>"),
         QByteArray("\xEF\xBB\xBF<Publisher"),
         QByteArray(),
+        // Numbers that do not fit their field: saving them back would change them.
+        QByteArray("<PublisherDatabase Version=\"5\"><Publisher Name=\"A\" ServingAs=\"99999999999\"/>"
+                   "</PublisherDatabase>"),
+        QByteArray("<PublisherDatabase Version=\"5\"><Publisher Name=\"A\" Assignments=\"-1\"/></PublisherDatabase>"),
+        QByteArray("<PublisherDatabase Version=\"5\"><Group Id=\"1x\" Name=\"G\"/></PublisherDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\" MidweekMeetingDay=\"4294967300\"/>"
+                   "</CongregationDatabase>"),
     };
     for (const QByteArray& bytes : damaged) {
         for (const bool congregation : {false, true}) {
@@ -396,6 +403,37 @@ TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
             EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), bytes) << "the damaged file is kept as it was";
         }
     }
+}
+
+// A newer version's file is read, its data used, and never written over (it may hold what this
+// version would drop); the reason is kept for the start-up message.
+TEST(ToolsDatabaseFiles, ANewerPublisherDatabaseOpensReadOnly)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    const QByteArray newer("<PublisherDatabase Version=\"6\"><Publisher Name=\"A\" ServingAs=\"2\">"
+                           "<Vehicle Seats=\"4\"/></Publisher></PublisherDatabase>");
+    ASSERT_TRUE(ToolsTest::WriteAll(folder.PublisherPath().ToQString(), newer));
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    EXPECT_TRUE(lib.GetPublisherDatabaseReadOnlyText().ToQString().contains(QStringLiteral("read-only")));
+    int version = 0;
+    lib.GetPublisherDatabaseVersion(&version);
+    EXPECT_EQ(version, 6);
+    bool ok = false;
+    lib.PublisherExists(CString(u"A"), &ok);
+    EXPECT_TRUE(ok);
+    lib.AddPublisher(CString(u"B"), CString(), 0, 0, 1, false, true, true, &ok);
+    bool saved = true;
+    EXPECT_TRUE(FAILED(lib.SavePublisherDatabase(&saved)));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(lib.GetLastErrorText(), lib.GetPublisherDatabaseReadOnlyText());
+    EXPECT_EQ(ToolsTest::ReadAll(folder.PublisherPath().ToQString()), newer);
+
+    // Our own version opens for writing again.
+    ASSERT_TRUE(ToolsTest::WriteAll(folder.PublisherPath().ToQString(), "<PublisherDatabase Version=\"5\"/>"));
+    ASSERT_EQ(lib.RefreshPublishers(&ok), S_OK);
+    EXPECT_TRUE(lib.GetPublisherDatabaseReadOnlyText().IsEmpty());
+    EXPECT_EQ(lib.SavePublisherDatabase(&saved), S_OK);
 }
 
 TEST(ToolsDatabaseFiles, AMissingFileStartsEmptyAndTheFirstSaveCreatesIt)

@@ -256,28 +256,51 @@ TEST(ToolsDutyHistory, UpdatesSurviveSaveAndAreListedPerDuty)
     EXPECT_EQ(records.size(), 1u) << "another schedule type keeps its records";
 }
 
+// Damaged XML, and files whose meetings a save would drop or change (a meeting without a valid
+// date, two meetings with one key, a number that does not fit): refused, the file kept as it was.
 TEST(ToolsDutyHistory, ADamagedOrUnreadFileIsNeverOverwritten)
 {
-    LibraryFolder folder;
-    CToolsLibrary& lib = folder.Library();
-    const CString path(folder.File(QStringLiteral("DutyAssignHistory.XML")));
-    const QByteArray damaged("<DutyAssignHistory><Meeting Date=");
-    ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), damaged));
-    bool ok = true;
-    lib.OpenDutyHistory(path);
-    ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
-    EXPECT_FALSE(ok) << "saving before reading would drop the records";
-    ASSERT_EQ(lib.ReadDutyHistory(&ok), S_OK);
-    EXPECT_FALSE(ok);
-    CStringArray names;
-    names.Add(CString(u"A"));
-    lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(u"W20240304"), 0, 2, {1}, {0}, names, &ok);
-    EXPECT_FALSE(ok);
-    lib.SaveDutyHistory(&ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), damaged);
-    EXPECT_TRUE(FAILED(lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(), 0, 2, {}, {0}, names, &ok)))
-        << "fewer type numbers than names";
+    const struct
+    {
+        const char* xml;
+        const char* reason; // a piece of the logged reason
+    } cases[] = {
+        {"<DutyAssignHistory><Meeting Date=", "damaged XML"},
+        {"<DutyAssignHistory><Meeting Date=\"2024-02-30\"><Duty Type=\"1\" Kind=\"0\" Name=\"A\"/></Meeting>"
+         "</DutyAssignHistory>",
+         "line 1 has no valid date"},
+        {"<DutyAssignHistory>\n<Meeting Date=\"2024-03-07\" RowKind=\"2\"><Duty Type=\"1\" Name=\"A\"/></Meeting>\n"
+         "<Meeting Date=\"2024-03-07T00:00:00\" RowKind=\"2\"><Duty Type=\"2\" Name=\"B\"/></Meeting>\n"
+         "</DutyAssignHistory>",
+         "line 3 repeats"},
+        {"<DutyAssignHistory><Meeting Date=\"2024-03-07\" ScheduleType=\"99999999999\"/></DutyAssignHistory>",
+         "\"99999999999\" of ScheduleType"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        LibraryFolder folder;
+        CToolsLibrary& lib = folder.Library();
+        const CString path(folder.File(QStringLiteral("DutyAssignHistory.XML")));
+        const QByteArray damaged(c.xml);
+        ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), damaged));
+        bool ok = true;
+        lib.OpenDutyHistory(path);
+        ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
+        EXPECT_FALSE(ok) << "saving before reading would drop the records";
+        ASSERT_EQ(lib.ReadDutyHistory(&ok), S_OK);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(lib.GetLastErrorText().ToQString().contains(QString::fromUtf8(c.reason)))
+            << lib.GetLastErrorText().ToQString().toStdString();
+        CStringArray names;
+        names.Add(CString(u"A"));
+        lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(u"W20240304"), 0, 2, {1}, {0}, names, &ok);
+        EXPECT_FALSE(ok);
+        lib.SaveDutyHistory(&ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), damaged);
+        EXPECT_TRUE(FAILED(lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(), 0, 2, {}, {0}, names, &ok)))
+            << "fewer type numbers than names";
+    }
 }
 
 } // namespace

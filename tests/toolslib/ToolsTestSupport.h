@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the tools-library tests: a library on a private folder, fixture reading, and
 // byte files from hand-written hex.
+#include "support/HexFixture.h"
+
 #include "toolslib/ToolsLibrary.h"
 
 #include <QByteArray>
@@ -33,12 +35,7 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes)
 // Hex pairs separated by white space; "#" starts a comment up to the line end.
 inline QByteArray FromHexFixture(const QString& path)
 {
-    QByteArray hex;
-    for (const QByteArray& line : ToolsTest::ReadAll(path).split('\n')) {
-        const qsizetype comment = line.indexOf('#');
-        hex += (comment >= 0 ? line.left(comment) : line).simplified().replace(' ', "");
-    }
-    return QByteArray::fromHex(hex);
+    return test_support::ParseHexText(ReadAll(path));
 }
 
 // A library whose files live in a private folder.

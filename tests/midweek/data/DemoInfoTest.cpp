@@ -1,4 +1,4 @@
-#include "ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 #include "WeekRecordBytes.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/DemoInfo.h"
@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-using week_archive_test::LoadBytes;
-using week_archive_test::StoreBytes;
+using archive_test::Load;
+using archive_test::Store;
 using week_bytes::ByteWriter;
 
 namespace {
@@ -116,10 +116,10 @@ TEST(DemoInfo, StoresAllThreeItemsWithTheClassNameOnce)
     w.ClassIndexTag(1);
     AppendDemoItemBody(w, 0, 0, QString(), kFourEmpty, kFourEmpty);
 
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { demos.Serialize(ar); }).toHex(), w.Bytes().toHex());
+    EXPECT_EQ(Store([&](CArchive& ar) { demos.Serialize(ar); }).toHex(), w.Bytes().toHex());
 
     CDemoInfo loaded;
-    LoadBytes(w.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
+    Load(w.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.Count, 1);
     ASSERT_NE(loaded.GetItem(2), nullptr);
     EXPECT_EQ(loaded.GetItem(0)->Kind, 2);
@@ -138,7 +138,7 @@ TEST(DemoInfo, LoadingKeepsEmptySlotsAndRepairsSizes)
     AppendDemoItemBody(w, 0, 1, QString(), {QStringLiteral("A"), QStringLiteral("B")}, {});
     w.U16(0);
     CDemoInfo loaded;
-    LoadBytes(w.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
+    Load(w.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.Count, 3);
     ASSERT_EQ(loaded.Items.GetSize(), 3);
     ASSERT_NE(loaded.GetItem(0), nullptr);
@@ -186,7 +186,7 @@ TEST(DemoInfo, RefusesForeignClassesAndSharedItems)
         SCOPED_TRACE(c.name);
         CDemoInfo loaded;
         try {
-            LoadBytes(c.bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+            Load(c.bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
             ADD_FAILURE() << "no error";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause);

@@ -1,4 +1,4 @@
-#include "ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 #include "WeekRecordBytes.h"
 #include "midweek/data/AwayTalk.h"
 #include "midweek/data/BethelSpeakerServiceTalkInfo.h"
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using week_archive_test::LoadBytes;
-using week_archive_test::StoreBytes;
+using archive_test::Load;
+using archive_test::Store;
 using week_bytes::ByteWriter;
 
 namespace {
@@ -59,10 +59,10 @@ TEST(MemorialInfo, StoresFormThreeWithWidthBeforeSongs)
     AppendElevenMemorialTexts(w);
     w.Text(QStringLiteral("pb")).Text(QStringLiteral("pw")).U16(60).U16(7).U16(8);
     const MemorialInfo m = SampleMemorial();
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << m; }).toHex(), w.Bytes().toHex());
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << m; }).toHex(), w.Bytes().toHex());
 
     MemorialInfo loaded;
-    LoadBytes(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
+    Load(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
     EXPECT_EQ(loaded, m);
 }
 
@@ -73,7 +73,7 @@ TEST(MemorialInfo, FormTwoLoadsWithoutBreadAndWinePrayers)
     AppendElevenMemorialTexts(w);
     w.U16(90).U16(1).U16(2);
     MemorialInfo loaded = SampleMemorial();
-    LoadBytes(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
+    Load(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
     EXPECT_EQ(loaded.TextAfterImage, CString(u"ta"));
     EXPECT_TRUE(loaded.PrayerBread.IsEmpty());
     EXPECT_TRUE(loaded.PrayerWine.IsEmpty());
@@ -88,7 +88,7 @@ TEST(MemorialInfo, TruncatedFormEndsInEndOfFile)
     w.U16(3).Text(QStringLiteral("h"));
     MemorialInfo loaded;
     try {
-        LoadBytes(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
+        Load(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
         ADD_FAILURE() << "no error";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
@@ -110,9 +110,9 @@ TEST(BethelSpeakerServiceTalkInfo, SixTextsThenTwoSongs)
     for (const char* t : {"1", "2", "3", "4", "5", "6"})
         w.Text(QString::fromLatin1(t));
     w.U16(0x0102).U16(0x0304);
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << b; }).toHex(), w.Bytes().toHex());
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << b; }).toHex(), w.Bytes().toHex());
     BethelSpeakerServiceTalkInfo loaded;
-    LoadBytes(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
+    Load(w.Bytes(), [&](CArchive& ar) { ar >> loaded; });
     EXPECT_EQ(loaded, b);
 }
 
@@ -135,7 +135,7 @@ TEST(AwayTalk, FormDependsOnTheRecordVersion)
             w.Text(QStringLiteral("notes"));
         AwayTalk talk;
         talk.ExchangeNotes = CString(u"old");
-        LoadBytes(w.Bytes(), [&](CArchive& ar) { talk.Serialize(ar, c.version); });
+        Load(w.Bytes(), [&](CArchive& ar) { talk.Serialize(ar, c.version); });
         EXPECT_EQ(talk.Speaker, CString(u"Sam"));
         EXPECT_EQ(talk.Congregation, CString(u"North"));
         EXPECT_EQ(talk.TalkNumber, CString(u"12"));
@@ -157,7 +157,7 @@ TEST(AwayTalk, StoresTheNewestForm)
     talk.MeetingDate = COleDateTime(2025, 1, 5, 0, 0, 0);
     talk.MeetingTime = COleDateTime(1899, 12, 30, 12, 0, 0);
     talk.Confirmed = true;
-    const QByteArray bytes = StoreBytes([&](CArchive& ar) { talk.Serialize(ar, 0); });
+    const QByteArray bytes = Store([&](CArchive& ar) { talk.Serialize(ar, 0); });
     ByteWriter w;
     w.Text(QStringLiteral("S")).Text(QStringLiteral("C")).Text(QStringLiteral("5"));
     w.Date({0, static_cast<double>(talk.MeetingDate)}).Date({0, 0.5}).Bool(false).Bool(true).Text(QStringLiteral("N"));

@@ -1,4 +1,4 @@
-#include "ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 #include "WeekRecordTable.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/ServicesTestSupport.h"
@@ -9,8 +9,8 @@
 
 #include <memory>
 
-using week_archive_test::LoadBytes;
-using week_archive_test::StoreBytes;
+using archive_test::Load;
+using archive_test::Store;
 using week_bytes::BuildWeekRecordObject;
 using week_bytes::DateBytes;
 using week_bytes::OlderShapes;
@@ -21,7 +21,7 @@ namespace {
 std::unique_ptr<CChristianLifeMinistryEntry> LoadWeek(const QByteArray& bytes)
 {
     std::unique_ptr<CChristianLifeMinistryEntry> week;
-    LoadBytes(bytes, [&](CArchive& ar) {
+    Load(bytes, [&](CArchive& ar) {
         ar.SetAllowObjectReferences(false);
         CObject* object = ar.ReadObject(RUNTIME_CLASS(CChristianLifeMinistryEntry));
         week.reset(DYNAMIC_DOWNCAST(CChristianLifeMinistryEntry, object));
@@ -31,7 +31,7 @@ std::unique_ptr<CChristianLifeMinistryEntry> LoadWeek(const QByteArray& bytes)
 
 QByteArray StoreWeek(CChristianLifeMinistryEntry& week)
 {
-    return StoreBytes([&](CArchive& ar) { ar.WriteObject(&week); });
+    return Store([&](CArchive& ar) { ar.WriteObject(&week); });
 }
 
 QStringList ToList(const CStringArray& array)
@@ -386,14 +386,14 @@ TEST_F(WeekRecordArchiveTest, TwoWeeksInOneArchiveShareTheClassNames)
     CChristianLifeMinistryEntry second(true);
     first.SetChairman(CString(u"One"));
     second.SetChairman(CString(u"Two"));
-    const QByteArray bytes = StoreBytes([&](CArchive& ar) {
+    const QByteArray bytes = Store([&](CArchive& ar) {
         ar.WriteObject(&first);
         ar.WriteObject(&second);
     });
     EXPECT_EQ(bytes.count("CDemoItem"), 1);
     EXPECT_EQ(bytes.count("CChristianLifeMinistryEntry"), 1);
 
-    LoadBytes(bytes, [&](CArchive& ar) {
+    Load(bytes, [&](CArchive& ar) {
         ar.SetAllowObjectReferences(false);
         std::unique_ptr<CObject> a(ar.ReadObject(RUNTIME_CLASS(CChristianLifeMinistryEntry)));
         std::unique_ptr<CObject> b(ar.ReadObject(RUNTIME_CLASS(CChristianLifeMinistryEntry)));

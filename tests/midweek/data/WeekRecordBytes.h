@@ -1,6 +1,8 @@
 #pragma once
 // Test-only: the bytes of a week record, emitted item by item from the published byte tables, so
 // that the loader is checked against the format itself and not against our own writer.
+#include "support/HexFixture.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -94,8 +96,7 @@ private:
     QByteArray m_bytes;
 };
 
-// Reads a hand-written hex file: pairs of hex digits; white space and "#" comments ignored.
-QByteArray ParseHexText(const QByteArray& text);
-QByteArray LoadHexFixture(const char* relativePath);
+using test_support::LoadHexFixture;
+using test_support::ParseHexText;
 
 }  // namespace week_bytes

@@ -1,6 +1,6 @@
 // Damaged and hostile week records: every load ends in the archive's error or a record, never in
 // a crash, another exception or a huge allocation.
-#include "ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 #include "WeekRecordTable.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/ServicesTestSupport.h"

@@ -5,7 +5,7 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/File.h"
 #include "platform/afx/OleDateTime.h"
-#include "tests/platform/afx/ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/afx/Arrays.h"
 
 #include "platform/afx/Archive.h"
-#include "tests/platform/afx/ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
 

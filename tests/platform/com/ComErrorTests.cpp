@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -39,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{0x80040300u, u"IDispatch error #256"},
                       MessageCase{0x8004FFFFu, u"IDispatch error #65023"},
                       MessageCase{0x80050000u, u"Unknown error 0x80050000"},
-                      MessageCase{0x800401FFu, u"Unknown error 0x800401FF"}));
+                      MessageCase{0x800401FFu, u"Unknown error 0x800401FF"}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) {
+        char name[16];
+        std::snprintf(name, sizeof name, "hr_%08X", static_cast<unsigned>(info.param.hr));
+        return std::string(name);
+    });
 
 TEST(ComErrorTest, CarriesItsCodeAndDescription)
 {

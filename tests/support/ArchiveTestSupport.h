@@ -1,5 +1,7 @@
 #pragma once
-// Helpers of the archive tests: hex fixtures and archives in memory.
+// Helpers of the archive tests: hex bytes and archives over memory.
+#include "support/HexFixture.h"
+
 #include "platform/afx/Archive.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/File.h"
@@ -8,9 +10,10 @@
 
 namespace archive_test {
 
-// "FF FE 01" -> bytes; spaces and line breaks are ignored.
-inline QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+// "FF FE 01" -> bytes; spaces, line breaks and "#" comments are ignored.
+inline QByteArray Hex(const char* text) { return test_support::ParseHexText(QByteArray(text)); }
 
+// What the call stores, and the call reading given bytes back.
 template <typename F>
 QByteArray Store(F&& write)
 {

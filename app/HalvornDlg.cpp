@@ -1,0 +1,1186 @@
+#include "app/HalvornDlg.h"
+
+#include "app/AppShell.h"
+#include "app/core/ExchangeCheck.h"
+#include "app/core/MainWindowRules.h"
+#include "app/core/WeekOverview.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/core/MidweekLabels.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MainWindowTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/Help.h"
+#include "services/Languages.h"
+#include "services/ProcessRunner.h"
+#include "services/ProductSettings.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/IToolsLibrary.h"
+#include "ui/ComboBox.h"
+#include "ui/DarkModeBars.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+#include "ui/MyMonthCalCtrl.h"
+#include "ui/ServiceCombos.h"
+#include "ui/TaskDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gsl/narrow>
+
+#include <cerrno>
+
+namespace {
+
+std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> g_runEditor;
+std::function<int(QWidget*, UINT, const CString&, CString&)> g_filePrompt;
+std::function<void()> g_restart;
+
+constexpr UINT kRecentFirst = MainCmd::RecentFileList;
+constexpr int kRecentPerKind = 10;
+constexpr int kAppRecentCount = 8;
+constexpr COLORREF kLightGroupBackground = 0x00D6D9D9;
+// The midweek editor's own answers.
+constexpr INT_PTR kEditorGroupChanged = 4123;
+constexpr INT_PTR kEditorUpdateNow = 3702;
+constexpr UINT kDutyRotaUnavailableString = 9801;
+constexpr UINT kTransferUnavailableString = 9802;
+
+QColor ColourOf(COLORREF value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+}
+
+// The program's own window icon: a calendar page with the program's initial.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF page(size * 0.06, size * 0.1, size * 0.88, size * 0.84);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x2E, 0x6D, 0xB4));
+        painter.drawRoundedRect(page, size * 0.12, size * 0.12);
+        painter.setBrush(QColor(0xF4, 0xF6, 0xF9));
+        painter.drawRoundedRect(page.adjusted(size * 0.08, size * 0.22, -size * 0.08, -size * 0.08), size * 0.06, size * 0.06);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(8, static_cast<int>(size * 0.5)));
+        painter.setFont(font);
+        painter.setPen(QColor(0x2E, 0x6D, 0xB4));
+        painter.drawText(page.adjusted(0, size * 0.2, 0, 0), Qt::AlignCenter, QStringLiteral("H"));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+
+QString MenuText(const char* text) { return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0); }
+
+bool FileExists(const CString& path) { return !path.IsEmpty() && QFileInfo(path.ToQString()).isFile(); }
+
+CString FileNamePart(const CString& path)
+{
+    const QString text = path.ToQString();
+    return CString(text.mid(std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\')) + 1));
+}
+
+int DefaultFilePrompt(QWidget* parent, UINT filterId, const CString& extension, CString& path)
+{
+    return PromptForFileName(parent, true, 34, filterId, extension, path);
+}
+
+const CString* PathOf(LPARAM lParam) { return reinterpret_cast<const CString*>(lParam); }
+
+}  // namespace
+
+CRecentFileList& GetAppRecentFileList()
+{
+    static CRecentFileList list(kRecentFirst, u"Recent File List", u"File%d", kAppRecentCount);
+    return list;
+}
+
+void FillScheduleTypesCombo(CComboBox& combo)
+{
+    combo.ResetContent();
+    combo.SetSorted(true);
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (app) {
+        for (const ScheduleTypeChoice& type : GetScheduleTypeChoices(*app)) {
+            const int index = combo.AddString(type.description);
+            combo.SetItemData(index, static_cast<DWORD_PTR>(type.type));
+        }
+    }
+    combo.InsertString(0, LoadText(232));
+    combo.SetItemData(0, 0);
+    CString active = LoadText(232);
+    if (app)
+        app->GetActiveScheduleTypeDescription(active);
+    const int found = combo.FindStringExact(-1, active);
+    combo.SetCurSel(found == CB_ERR ? 0 : found);
+}
+
+void FillForeignLanguageGroupCombo(CComboBox& combo)
+{
+    combo.ResetContent();
+    for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
+        const CString name(SortedLanguageNames[i]);
+        for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+            if (name == CString(LanguageNames[language])) {
+                const int index = combo.AddString(name);
+                combo.SetItemData(index, static_cast<DWORD_PTR>(GetLanguageGroupCommand(language)));
+                break;
+            }
+        }
+    }
+    combo.InsertString(0, LoadText(269));
+    combo.SetItemData(0, GROUP_COMMAND_NONE);
+}
+
+void CHalvornDlg::SetEditorRunner(std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> runner)
+{
+    g_runEditor = std::move(runner);
+}
+
+void CHalvornDlg::SetFilePrompt(std::function<int(QWidget*, UINT, const CString&, CString&)> prompt)
+{
+    g_filePrompt = std::move(prompt);
+}
+
+void CHalvornDlg::SetRestartHandler(std::function<void()> restart) { g_restart = std::move(restart); }
+
+CHalvornDlg::CHalvornDlg(QWidget* parent)
+    : CResizingDialog(u"MainAppWindow", MainWindowDialogTemplate(), parent, false, false)
+{
+    setObjectName(QStringLiteral("HalvornDlg"));
+    m_dtRangeStart = COleDateTime::GetCurrentTime();
+    m_dtRangeEnd = m_dtRangeStart;
+    try {
+        m_pReminders = std::make_unique<CReminderStore>();
+    } catch (const CException&) {
+        // The store has told the user why the file cannot be read; the calendar shows no reminders.
+    }
+    if (CHalvornApp* app = AfxGetHalvornApp()) {
+        m_nOpenDocumentMessage = app->UWM_OPEN_DLG_FILE;
+        m_nUpdateMostRecentListMessage = app->UWM_UPDATE_MOST_RECENT_LIST;
+        m_nAreYouMeMessage = app->UWM_ARE_YOU_ME;
+        CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider([] {
+            CHalvornApp* current = AfxGetHalvornApp();
+            return current ? &current->m_mapSpecialEvents : nullptr;
+        });
+    }
+    // The midweek editor announces its saves under the message's bare name.
+    m_nEditorRecentListMessage = RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST");
+    SetHelpTopic(u"hlvn.html");
+    MapMessages();
+}
+
+CHalvornDlg::~CHalvornDlg() = default;
+
+QWidget* CHalvornDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    switch (control.id) {
+    case IDC_MAIN_CALENDAR:
+        return new CMyMonthCalCtrl(parent);
+    case IDC_MAIN_GROUP_COMBO:
+    case IDC_MAIN_SCHEDULE_TYPE: {
+        auto* combo = new CComboBox(parent);
+        combo->SetSorted(true);
+        return combo;
+    }
+    case IDC_MAIN_EDIT_MEETING:
+    case IDC_MAIN_EDIT_ASSIGNMENTS: {
+        auto* button = new QToolButton(parent);
+        button->setText(QString::fromUtf8(control.caption));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return button;
+    }
+    case IDC_MAIN_WEEK_OVERVIEW: {
+        // A read-only two-column tree stands in for the property grid.
+        auto* tree = new QTreeWidget(parent);
+        tree->setColumnCount(2);
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated(true);
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->setUniformRowHeights(true);
+        // Labels and values share the width half and half.
+        tree->header()->setSectionResizeMode(QHeaderView::Stretch);
+        return tree;
+    }
+    default:
+        return CResizingDialog::CreateControl(control, parent);
+    }
+}
+
+void CHalvornDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_MAIN_RANGE_TEXT, m_strRangeText);
+}
+
+void CHalvornDlg::MapMessages()
+{
+    CMessageMap& map = m_messageMap;
+    map.OnCommand(MainCmd::CreateMeetingSchedule, [this] { OnCreateMeetingSchedule(); });
+    map.OnCommand(IDC_MAIN_CREATE_MEETING, [this] { OnCreateMeetingSchedule(); });
+    map.OnCommand(MainCmd::EditMeetingSchedule, [this] { OnEditMeetingSchedule(); });
+    map.OnCommand(IDC_MAIN_EDIT_MEETING, [this] { OnEditMeetingButton(0); });
+    map.OnCommandRange(kRecentFirst, kRecentFirst + kAppRecentCount - 1,
+                       [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
+    map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
+    map.OnCommand(MainCmd::Quenbury, [] {
+        try {
+            OpenWithShell(TheApp().m_strQuenburyAppPath);
+        } catch (const CUserException&) {
+            // Already reported.
+        }
+    });
+    map.OnCommand(MainCmd::CongregationsOverview, [] { ShowHelpTopic(u"hlvn-options-congregations-db.html"); });
+    map.OnCommand(MainCmd::MeetingEditorScrollBars, [this] { OnToggleScrollBars(u"MeetingEditor_DisplayScrollBars"); });
+    map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
+    map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
+    map.OnCommand(MainCmd::SubmitBug, [] {
+        try {
+            OpenWithShell(GetProductSetting(ProductSetting::IssueTracker));
+        } catch (const CUserException&) {
+        }
+    });
+    for (const LanguageMenuItem& item : LanguageMenuItems())
+        map.OnCommand(item.command, [this, language = item.language] { OnLanguage(language); });
+    for (UINT command : {MainCmd::AppearanceAutomatic, MainCmd::AppearanceLight, MainCmd::AppearanceDark})
+        map.OnCommand(command, [this, command] { OnAppearance(AppearanceOfCommand(command)); });
+
+    map.OnControl(CBN_SELCHANGE, IDC_MAIN_SCHEDULE_TYPE, [this] { OnScheduleTypeChanged(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MAIN_GROUP_COMBO, [this] { OnGroupChanged(); });
+
+    map.OnUpdateCommandUI(MainCmd::CreateMeetingSchedule,
+                          [this](CCmdUI* ui) { ui->Enable(IsCreateEnabled(m_dtRangeStart, m_dtRangeEnd)); });
+    map.OnUpdateCommandUI(MainCmd::Quenbury, [](CCmdUI* ui) {
+        CHalvornApp* app = AfxGetHalvornApp();
+        ui->Enable(app && FileExists(app->m_strQuenburyAppPath));
+    });
+    map.OnUpdateCommandUI(MainCmd::SubmitBug,
+                          [](CCmdUI* ui) { ui->Enable(!GetProductSetting(ProductSetting::IssueTracker).IsEmpty()); });
+    map.OnUpdateCommandUI(kRecentFirst, [](CCmdUI* ui) { ui->Enable(GetAppRecentFileList().GetSize() > 0); });
+}
+
+BOOL CHalvornDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    setWindowIcon(ProgramIcon());
+
+    m_pCalendar = GetDlgItemAs<CMyMonthCalCtrl>(IDC_MAIN_CALENDAR);
+    m_pGroupCombo = GetDlgItemAs<CComboBox>(IDC_MAIN_GROUP_COMBO);
+    m_pScheduleTypeCombo = GetDlgItemAs<CComboBox>(IDC_MAIN_SCHEDULE_TYPE);
+    m_pReferenceLink = GetDlgItemAs<DarkModeTools::CDarkModeMFCLinkCtrl>(IDC_MAIN_REFERENCE_LINK);
+    m_pCreateMeeting = GetDlgItemAs<QPushButton>(IDC_MAIN_CREATE_MEETING);
+    m_pCreateAssignments = GetDlgItemAs<QPushButton>(IDC_MAIN_CREATE_ASSIGNMENTS);
+    m_pEditMeeting = GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_MEETING);
+    m_pEditAssignments = GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
+    m_pWeekOverview = GetDlgItemAs<QTreeWidget>(IDC_MAIN_WEEK_OVERVIEW);
+    if (auto* range = GetDlgItemAs<QLineEdit>(IDC_MAIN_RANGE_TEXT))
+        range->setAlignment(Qt::AlignCenter);
+
+    BuildMenu();
+    BuildAccelerators();
+
+    // Button pictures and the drop-down menus of the Edit buttons.
+    const QSize buttonIcon(24, 24);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_pCreateMeeting, m_pCreateAssignments,
+                                                                           m_pEditMeeting, m_pEditAssignments}) {
+        if (button)
+            button->setIconSize(buttonIcon);
+    }
+    if (m_pCreateMeeting)
+        m_pCreateMeeting->setIcon(StandardIcon(QStyle::SP_FileIcon));
+    if (m_pCreateAssignments)
+        m_pCreateAssignments->setIcon(StandardIcon(QStyle::SP_FileIcon));
+    m_pMidweekEditMenu = new QMenu(this);
+    m_pDutyRotaEditMenu = new QMenu(this);
+    if (m_pEditMeeting) {
+        m_pEditMeeting->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
+        m_pEditMeeting->setMenu(m_pMidweekEditMenu);
+    }
+    if (m_pEditAssignments) {
+        m_pEditAssignments->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
+        m_pEditAssignments->setMenu(m_pDutyRotaEditMenu);
+    }
+    BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");
+    BuildRecentFileMenu(m_pDutyRotaRecent, m_pDutyRotaEditMenu, u"Recent_TMBL");
+    GetAppRecentFileList().ReadList();
+
+    CreateToolBar();
+
+    if (m_pScheduleTypeCombo)
+        FillScheduleTypesCombo(*m_pScheduleTypeCombo);
+    InitForeignGroupCombo();
+    if (m_pReferenceLink)
+        SetOnlineDocumentsLink(*m_pReferenceLink, IsDarkModeObject());
+    if (auto* picture = GetDlgItemAs<QLabel>(IDC_MAIN_PICTURE))
+        picture->setPixmap(StandardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16));
+
+    if (m_pCalendar) {
+        if (m_pReminders) {
+            const CReminderStore* store = m_pReminders.get();
+            m_pCalendar->m_reminderText = [this](int key) {
+                return m_pReminders ? m_pReminders->GetReminderText(key) : CString();
+            };
+            Q_UNUSED(store);
+        }
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            m_pCalendar->m_pSpecialEvents = &app->m_mapSpecialEvents;
+        m_pCalendar->SetMaxSelCount(90);
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+        const COleDateTime last = first + COleDateTimeSpan(540, 0, 0, 0);
+        m_pCalendar->SetRange(&first, &last);
+        m_pCalendar->m_dayState = [this](const QDate& date) {
+            if (!m_firstStateDay.isValid() || date < m_firstStateDay)
+                return false;
+            const int monthIndex = (date.year() - m_firstStateDay.year()) * 12 + date.month() - m_firstStateDay.month();
+            if (monthIndex < 0 || monthIndex >= static_cast<int>(m_dayStates.size()))
+                return false;
+            return (m_dayStates[static_cast<std::size_t>(monthIndex)] & (1u << (date.day() - 1))) != 0;
+        };
+        m_pCalendar->m_onSelChange = [this] { OnRangeChanged(); };
+        connect(m_pCalendar, &QCalendarWidget::clicked, this, [this] { FillWeekOverview(m_dtRangeStart); });
+        connect(m_pCalendar, &QCalendarWidget::currentPageChanged, this, [this] { RefreshCalendarDayStates(); });
+        COleDateTime from;
+        COleDateTime to;
+        m_pCalendar->GetSelRange(from, to);
+        m_strRangeText.Format(u"%s - %s", from.Format(VAR_DATEVALUEONLY).GetString(), to.Format(VAR_DATEVALUEONLY).GetString());
+        UpdateData(FALSE);
+        RefreshCalendarDayStates();
+    }
+
+    CreateStatusBarAndLink();
+
+    RestoreWindowPlacement(u"MainAppWindow", this);
+
+    if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_bStartupFilePending)
+        OpenFileByExtension();
+    // The update check arrives with its own screen.
+
+    UpdateForeignGroupComboState();
+    FillWeekOverview(COleDateTime::GetCurrentTime());
+    // Timer 1 (the backup reminder) arrives with the backups.
+    CheckUnconfirmedExchanges();
+    UpdateMenuState();
+    return TRUE;
+}
+
+void CHalvornDlg::BuildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    std::vector<QMenu*> stack;
+    for (const MenuItemTemplate& item : MainWindowMenuTemplate()) {
+        stack.resize(static_cast<std::size_t>(item.depth));
+        QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
+        if (!item.text) {
+            if (parentMenu)
+                parentMenu->addSeparator();
+            continue;
+        }
+        const QString text = QString::fromUtf8(item.text);
+        if (item.id == 0) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
+            if (!parentMenu && stack.empty() && m_pFileMenu == nullptr)
+                m_pFileMenu = menu;
+            if (parentMenu && text == QLatin1String("Language")) {
+                QMenu* partial = nullptr;
+                for (const LanguageMenuItem& language : LanguageMenuItems()) {
+                    if (language.partial && !partial) {
+                        continue;
+                    }
+                    if (!language.partial) {
+                        QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, menu);
+                        action->setCheckable(true);
+                        connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
+                        menu->addAction(action);
+                    }
+                }
+                partial = menu->addMenu(QStringLiteral("Partial Translations"));
+                for (const LanguageMenuItem& language : LanguageMenuItems()) {
+                    if (!language.partial)
+                        continue;
+                    QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, partial);
+                    action->setCheckable(true);
+                    connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
+                    partial->addAction(action);
+                }
+            }
+            stack.push_back(menu);
+            continue;
+        }
+        QAction* action = CreateCommandAction(CString(MenuText(item.text)), item.id, parentMenu);
+        const QString keys = text.section(QLatin1Char('\t'), 1);
+        if (!keys.isEmpty())
+            action->setShortcut(QKeySequence(keys));
+        action->setShortcutContext(Qt::WidgetShortcut);  // the accelerators do the work
+        if (item.id == MainCmd::MeetingEditorScrollBars || item.id == MainCmd::WeekendEditorScrollBars
+            || AppearanceOfCommand(item.id) >= 0)
+            action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+        parentMenu->addAction(action);
+        if (item.id == kRecentFirst)
+            m_pRecentPlaceholder = action;
+    }
+    SetMenu(bar);
+    if (m_pFileMenu)
+        connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { RebuildFileRecentItems(); });
+    RebuildFileRecentItems();
+}
+
+void CHalvornDlg::BuildAccelerators()
+{
+    for (const AcceleratorTemplate& key : MainWindowAccelerators()) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
+        // A key whose screen is not part of this build does nothing, as its greyed menu item says.
+        shortcut->setEnabled(m_messageMap.HasCommandHandler(key.id));
+        connect(shortcut, &QShortcut::activated, this, [this, id = key.id] { OnCommand(id); });
+    }
+}
+
+void CHalvornDlg::CreateToolBar()
+{
+    struct Button
+    {
+        UINT id;
+        QStyle::StandardPixmap picture;
+        const char* tip;
+    };
+    static const Button buttons[] = {
+        {MainCmd::Publishers, QStyle::SP_FileDialogContentsView, "Publishers Database"},
+        {MainCmd::FieldServiceGroups, QStyle::SP_FileDialogListView, "Field Service Group Manager"},
+        {MainCmd::CongregationsManage, QStyle::SP_DirHomeIcon, "Congregation Manager"},
+        {MainCmd::FieldMinistry, QStyle::SP_FileDialogDetailedView, "Durav Uderizoz Uvadoro"},
+        {MainCmd::TalksManage, QStyle::SP_FileDialogInfoView, "Manage Orvastel"},
+        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
+        {MainCmd::SpecialEvents, QStyle::SP_MessageBoxInformation, "Special Events"},
+        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
+        {MainCmd::CalendarOptions, QStyle::SP_FileDialogStart, "Calendar Options"},
+        {MainCmd::Settings, QStyle::SP_ComputerIcon, "Settings"},
+        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
+        {MainCmd::BackupSettings, QStyle::SP_DialogSaveButton, "Backup Settings"},
+        {MainCmd::RestoreSettings, QStyle::SP_DialogOpenButton, "Restore Settings"},
+        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
+        {MainCmd::Help, QStyle::SP_MessageBoxQuestion, "Help"},
+    };
+    constexpr int kImage = 32;
+    std::vector<UINT> ids;
+    std::vector<QStyle::StandardPixmap> pictures;
+    for (const Button& button : buttons) {
+        ids.push_back(button.id);
+        if (button.id != ID_SEPARATOR)
+            pictures.push_back(button.picture);
+    }
+    QImage strip(kImage * static_cast<int>(pictures.size()), kImage, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter painter(&strip);
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            painter.drawPixmap(static_cast<int>(i) * kImage, 0, StandardIcon(pictures[i]).pixmap(kImage, kImage));
+    }
+    m_pToolBar = new DarkModeTools::CDarkModeMFCToolBar(this);
+    SetControlId(m_pToolBar, static_cast<int>(IDR_MAIN_TOOLBAR));
+    m_pToolBar->setIconSize(QSize(kImage, kImage));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->LoadToolBar(strip, kImage, ids);
+    const QList<QAction*> actions = m_pToolBar->actions();
+    int index = 0;
+    for (const Button& button : buttons) {
+        QAction* action = actions.value(index++);
+        if (!action || button.id == ID_SEPARATOR)
+            continue;
+        action->setToolTip(QString::fromUtf8(button.tip));
+        connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
+    }
+    // The tool bar goes above the template's area; the window grows by its height.
+    QGridLayout* layout = GetFrameLayout();
+    QWidget* client = GetClientArea();
+    layout->removeWidget(client);
+    layout->addWidget(m_pToolBar, 0, 0);
+    layout->addWidget(client, 1, 0);
+    layout->setRowStretch(0, 0);
+    layout->setRowStretch(1, 1);
+    resize(width(), height() + m_pToolBar->sizeHint().height());
+}
+
+void CHalvornDlg::CreateStatusBarAndLink()
+{
+    m_pStatusBar = new DarkModeTools::CDarkModeStatusBar;
+    DarkModeTools::CreateStatusBar(this, m_pStatusBar,
+                                   {{34010, SBPS_NORMAL, 100}, {34011, SBPS_STRETCH, 100}, {34012, SBPS_NORMAL, 150}});
+    m_pStatusBar->SetOwnerDrawPaneText(0, CString());
+    m_pStatusBar->SetOwnerDrawPaneText(1, CString());
+    m_pCongregationLink = new DarkModeTools::CDarkModeMFCLinkCtrl(m_pStatusBar);
+    SetControlId(m_pCongregationLink, static_cast<int>(MainCmd::CongregationLink));
+    m_pCongregationLink->SetTooltip(LoadText(1736));
+    m_pCongregationLink->m_onClicked = [this] { OnCommand(MainCmd::CongregationLink); };
+    // The congregation manager arrives with the databases; until then the link only shows the name.
+    m_pCongregationLink->setEnabled(IsCommandScreenAvailable(MainCmd::CongregationsManage));
+    const QIcon home = StandardIcon(QStyle::SP_DirHomeIcon);
+    m_pStatusBar->SetPaneIcon(2, home.pixmap(16, 16).toImage(), false);
+    UpdateCongregationLink();
+    m_pCongregationLink->show();
+    m_pStatusBar->installEventFilter(this);
+    MoveCongregationLink();
+}
+
+void CHalvornDlg::MoveCongregationLink()
+{
+    if (!m_pCongregationLink || !m_pStatusBar)
+        return;
+    const QRect pane = m_pStatusBar->GetItemRect(2);
+    m_pCongregationLink->setGeometry(pane.left() + 20, pane.top(), std::max(0, pane.width() - 20), pane.height());
+    m_pCongregationLink->update();
+}
+
+bool CHalvornDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pStatusBar && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        MoveCongregationLink();
+    return CResizingDialog::eventFilter(watched, event);
+}
+
+void CHalvornDlg::OnSize(UINT type, int cx, int cy)
+{
+    CResizingDialog::OnSize(type, cx, cy);
+    MoveCongregationLink();
+}
+
+void CHalvornDlg::UpdateCongregationLink()
+{
+    if (!m_pCongregationLink)
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    IToolsLibraryPtr library = app ? app->m_pToolsLibrary : nullptr;
+    CString name = ToolsGetLocalCongregationName(library);
+    if (name.IsEmpty())
+        name = LoadText(1737);
+    m_pCongregationLink->SetURL(name);
+    m_pCongregationLink->SetWindowText(name);
+}
+
+void CHalvornDlg::OnDestroy()
+{
+    SaveWindowPlacement(u"MainAppWindow", this);
+    m_pMidweekRecent.reset();
+    m_pDutyRotaRecent.reset();
+    CResizingDialog::OnDestroy();
+}
+
+LRESULT CHalvornDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != 0) {
+        if (message == m_nAreYouMeMessage)
+            return m_nAreYouMeMessage;
+        if (message == m_nOpenDocumentMessage && lParam)
+            return OnOpenDocumentMessage(*PathOf(lParam));
+        if ((message == m_nUpdateMostRecentListMessage || message == m_nEditorRecentListMessage) && lParam)
+            return OnUpdateMostRecentList(*PathOf(lParam));
+    }
+    return CResizingDialog::WindowProc(message, wParam, lParam);
+}
+
+// -----------------------------------------------------------------------------------------------
+// Range and calendar
+
+void CHalvornDlg::OnRangeChanged()
+{
+    if (!m_pCalendar)
+        return;
+    COleDateTime from;
+    COleDateTime to;
+    if (!m_pCalendar->GetSelRange(from, to)) {
+        from.SetStatus(COleDateTime::invalid);
+        to.SetStatus(COleDateTime::invalid);
+    }
+    m_dtRangeStart = from;
+    m_dtRangeEnd = to;
+    m_strRangeText.Format(u"%s - %s", from.Format(VAR_DATEVALUEONLY).GetString(), to.Format(VAR_DATEVALUEONLY).GetString());
+    UpdateData(FALSE);
+}
+
+std::vector<std::uint32_t> CHalvornDlg::ComputeDayStates(int monthCount, const COleDateTime& firstShownDay) const
+{
+    static const std::map<int, ReminderItem> noReminders;
+    CHalvornApp* app = AfxGetHalvornApp();
+    static const std::map<CString, SpecialEventInfo> noEvents;
+    // A copy, as the editors may change the map while the masks are used.
+    const std::map<CString, SpecialEventInfo> events = app ? app->m_mapSpecialEvents : noEvents;
+    return ::ComputeDayStates(monthCount, firstShownDay, events, m_pReminders ? m_pReminders->Reminders() : noReminders);
+}
+
+void CHalvornDlg::RefreshCalendarDayStates()
+{
+    if (!m_pCalendar)
+        return;
+    // The page shows parts of the month before and after its own.
+    const QDate shown(m_pCalendar->yearShown(), m_pCalendar->monthShown(), 1);
+    m_firstStateDay = shown.addMonths(-1);
+    m_dayStates = ComputeDayStates(3, COleDateTime(m_firstStateDay));
+    m_pCalendar->update();
+    if (QWidget* view = m_pCalendar->GetDayView())
+        view->update();
+}
+
+void CHalvornDlg::ReloadReminders()
+{
+    if (!m_pReminders)
+        return;
+    try {
+        m_pReminders->Load();
+    } catch (const CException&) {
+        // Reported by the store.
+    }
+}
+
+// -----------------------------------------------------------------------------------------------
+// Combos
+
+void CHalvornDlg::OnScheduleTypeChanged()
+{
+    if (!m_pScheduleTypeCombo)
+        return;
+    const int position = m_pScheduleTypeCombo->GetCurSel();
+    const int type = position > 0 ? gsl::narrow<int>(m_pScheduleTypeCombo->GetItemData(position)) : 0;
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        app->SetActiveScheduleType(type);
+}
+
+void CHalvornDlg::InitForeignGroupCombo()
+{
+    if (!m_pGroupCombo)
+        return;
+    FillForeignLanguageGroupCombo(*m_pGroupCombo);
+    const int stored = GetForeignGroupLanguage();
+    int position = 0;
+    if (stored != GROUP_COMMAND_NONE) {
+        position = m_pGroupCombo->FindItemData(static_cast<DWORD_PTR>(stored));
+        if (position == CB_ERR)
+            position = 0;
+    }
+    m_pGroupCombo->SetCurSel(position);
+}
+
+void CHalvornDlg::OnGroupChanged()
+{
+    if (!m_pGroupCombo)
+        return;
+    const int position = m_pGroupCombo->GetCurSel();
+    const int value = gsl::narrow<int>(m_pGroupCombo->GetItemData(position));
+    if (value < 0)
+        throw gsl::narrowing_error();
+    if (position != 0) {
+        CString footer;
+        const CString tip = m_pReferenceLink ? CString(m_pReferenceLink->toolTip()) : CString();
+        const CString address = m_pReferenceLink ? m_pReferenceLink->GetURL() : CString();
+        const CString caption = m_pReferenceLink ? m_pReferenceLink->GetWindowText() : CString();
+        footer.Format(LoadText(4145), tip.GetString(), address.GetString(), caption.GetString());
+        CTaskDialog dialog(LoadText(4144), LoadText(4143), LoadText(1185), TDCBF_YES_BUTTON | TDCBF_NO_BUTTON,
+                           TDF_ENABLE_HYPERLINKS, footer);
+        dialog.SetFooterIcon(TD_INFORMATION_ICON);
+        dialog.SetDialogWidth(GetTaskDialogWidth());
+        if (dialog.DoModal(this) != IDYES) {
+            InitForeignGroupCombo();
+            return;
+        }
+    }
+    SetForeignGroupLanguage(value);
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        app->LoadActiveGroupLanguage();
+    if (m_pReferenceLink)
+        SetOnlineDocumentsLink(*m_pReferenceLink, IsDarkModeObject());
+}
+
+void CHalvornDlg::UpdateForeignGroupComboState()
+{
+    if (!m_pGroupCombo)
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    int count = 0;
+    if (app && app->m_pToolsLibrary) {
+        CStringArray names;
+        ToolsGetPublisherNames(app->m_pToolsLibrary, names, 0, ToolsLib::DisplayForeignGroup, CString(), -1);
+        count = static_cast<int>(names.GetSize());
+    }
+    if (count > 0) {
+        m_pGroupCombo->setEnabled(true);
+        return;
+    }
+    m_pGroupCombo->setEnabled(false);
+    if (GetForeignGroupLanguage() != GROUP_COMMAND_NONE) {
+        SetForeignGroupLanguage(GROUP_COMMAND_NONE);
+        if (app)
+            app->LoadActiveGroupLanguage();
+        InitForeignGroupCombo();
+    }
+}
+
+// -----------------------------------------------------------------------------------------------
+// Commands
+
+void CHalvornDlg::RunMidweekEditor(CChristianLifeMinistryEditorDlg& editor, bool followUps)
+{
+    const INT_PTR result = g_runEditor ? g_runEditor(editor) : editor.DoModal();
+    RefreshCalendarDayStates();
+    if (!followUps)
+        return;
+    InitForeignGroupCombo();
+    ReloadReminders();
+    RefreshCalendarDayStates();
+    if (result == kEditorGroupChanged)
+        PostCommand(this, MainCmd::CreateMeetingSchedule);
+    else if (result == kEditorUpdateNow)
+        PostCommand(this, MainCmd::CheckForUpdate);
+}
+
+void CHalvornDlg::OnCreateMeetingSchedule()
+{
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>(this);
+    editor->GetSchedule().m_dateStart = m_dtRangeStart;
+    editor->GetSchedule().m_dateEnd = m_dtRangeEnd;
+    RunMidweekEditor(*editor, true);
+}
+
+void CHalvornDlg::OnEditMeetingSchedule()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    CString path;
+    if (app && app->m_bStartupFilePending && DocumentKindOf(app->m_strStartupFile) == DocumentKind::MidweekSchedule) {
+        // The held document is opened once; later Edit commands ask again.
+        path = app->m_strStartupFile;
+        app->m_bStartupFilePending = false;
+        app->m_strStartupFile.Empty();
+        if (path.IsEmpty())
+            return;
+    } else {
+        const auto prompt = g_filePrompt ? g_filePrompt : DefaultFilePrompt;
+        if (prompt(this, 81, u"MWB", path) != IDOK)
+            return;
+    }
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>(this);
+    OnUpdateMostRecentList(path);
+    editor->m_bOpenExisting = true;
+    editor->m_strSchedulePath = path;
+    RunMidweekEditor(*editor, true);
+}
+
+void CHalvornDlg::OnLanguage(int language)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || language == app->m_nProgramLanguage)
+        return;
+    app->WriteProfileInt(u"Options", u"Language", language);
+    AfxMessageBox(LoadText(21).ToQString(), MB_ICONINFORMATION);
+    if (g_restart)
+        g_restart();
+    else
+        RestartApplication();
+}
+
+void CHalvornDlg::OnAppearance(int value)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || app->GetProfileInt(u"Options", u"Theme_UseDarkMode", 1) == value)
+        return;
+    app->WriteProfileInt(u"Options", u"Theme_UseDarkMode", value);
+    AfxMessageBox(LoadText(21).ToQString(), MB_ICONINFORMATION);
+    if (g_restart)
+        g_restart();
+    else
+        RestartApplication();
+}
+
+void CHalvornDlg::OnToggleScrollBars(const CString& entry)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return;
+    const bool shown = ReadScrollBarsOption(*app, entry);
+    app->WriteProfileInt(u"RORORavovu", entry, shown ? 0 : 1);
+}
+
+QAction* CHalvornDlg::FindCommandAction(UINT command) const
+{
+    if (!GetMenu())
+        return nullptr;
+    for (QAction* action : GetMenu()->findChildren<QAction*>()) {
+        if (GetCommandId(action) == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void CHalvornDlg::EnableToolBarButton(UINT command, bool enable)
+{
+    if (!m_pToolBar)
+        return;
+    const int index = m_pToolBar->CommandToIndex(command);
+    if (index < 0)
+        return;
+    m_pToolBar->SetButtonStyle(index, enable ? 0 : (m_pToolBar->GetButtonStyle(index) | TBBS_DISABLED));
+    if (QAction* action = m_pToolBar->GetButtonAction(index))
+        action->setEnabled(enable);
+}
+
+void CHalvornDlg::OnKickIdle()
+{
+    CResizingDialog::OnKickIdle();
+    UpdateMenuState();
+}
+
+void CHalvornDlg::UpdateMenuState()
+{
+    if (!GetMenu())
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    for (QMenu* menu : GetMenu()->findChildren<QMenu*>())
+        UpdateMenuCommands(menu, m_messageMap, true);
+
+    // Language and appearance check marks.
+    const int running = app ? app->m_nProgramLanguage : 0;
+    for (const LanguageMenuItem& item : LanguageMenuItems()) {
+        if (QAction* action = FindCommandAction(item.command))
+            action->setChecked(item.language == running);
+    }
+    const int appearance = app ? app->GetProfileInt(u"Options", u"Theme_UseDarkMode", 1) : 1;
+    for (UINT command : {MainCmd::AppearanceAutomatic, MainCmd::AppearanceLight, MainCmd::AppearanceDark}) {
+        if (QAction* action = FindCommandAction(command))
+            action->setChecked(AppearanceOfCommand(command) == appearance);
+    }
+
+    // Create needs a range of two days or more (and, for duty rotas, the duty rota editor).
+    const bool create = IsCreateEnabled(m_dtRangeStart, m_dtRangeEnd);
+    const bool dutyRota = IsCommandScreenAvailable(MainCmd::CreateAssignmentsSchedule);
+    if (QAction* action = FindCommandAction(MainCmd::CreateMeetingSchedule))
+        action->setEnabled(create);
+    if (QAction* action = FindCommandAction(MainCmd::CreateAssignmentsSchedule))
+        action->setEnabled(create && dutyRota);
+    EnableToolBarButton(MainCmd::CreateMeetingSchedule, create);
+    EnableToolBarButton(MainCmd::CreateAssignmentsSchedule, create && dutyRota);
+    if (m_pCreateMeeting)
+        m_pCreateMeeting->setEnabled(create);
+    if (m_pCreateAssignments)
+        m_pCreateAssignments->setEnabled(create && dutyRota);
+    if (m_pEditAssignments)
+        m_pEditAssignments->setEnabled(IsCommandScreenAvailable(MainCmd::EditAssignmentsSchedule));
+
+    // Tool-bar buttons whose screens are not part of this build stay greyed.
+    if (m_pToolBar) {
+        for (QAction* action : m_pToolBar->actions()) {
+            const UINT id = GetCommandId(action);
+            if (!action->isSeparator() && id != 0)
+                EnableToolBarButton(id, m_messageMap.HasCommandHandler(id));
+        }
+    }
+
+    // The two scroll-bar options; a stored value other than 0 or 1 raises the narrowing error.
+    if (app) {
+        if (QAction* action = FindCommandAction(MainCmd::MeetingEditorScrollBars))
+            action->setChecked(ReadScrollBarsOption(*app, u"MeetingEditor_DisplayScrollBars"));
+        if (QAction* action = FindCommandAction(MainCmd::WeekendEditorScrollBars))
+            action->setChecked(ReadScrollBarsOption(*app, u"WeekendEditor_DisplayScrollBars"));
+    }
+}
+
+// -----------------------------------------------------------------------------------------------
+// Documents
+
+void CHalvornDlg::BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QMenu* buttonMenu, const CString& section)
+{
+    if (!buttonMenu)
+        return;
+    if (!list)
+        list = std::make_unique<CRecentFileList>(0, section, u"File%d", kRecentPerKind, 30);
+    list->ReadList();
+    buttonMenu->clear();
+    const bool midweek = buttonMenu == m_pMidweekEditMenu;
+    for (int i = 0; i < list->GetSize(); ++i) {
+        const CString name = list->GetDisplayName(i);
+        if (name.IsEmpty())
+            continue;
+        const UINT id = kRecentFirst + static_cast<UINT>(i);
+        QAction* action = CreateCommandAction(name, id, buttonMenu);
+        action->setToolTip((*list)[i].ToQString());
+        connect(action, &QAction::triggered, this, [this, id, midweek] {
+            if (midweek)
+                OnEditMeetingButton(static_cast<int>(id));
+        });
+        buttonMenu->addAction(action);
+    }
+}
+
+void CHalvornDlg::OnEditMeetingButton(int chosenCommand)
+{
+    const int index = chosenCommand - static_cast<int>(kRecentFirst);
+    if (index < 0 || index >= kRecentPerKind) {
+        PostCommand(this, MainCmd::EditMeetingSchedule);
+        return;
+    }
+    if (!m_pMidweekRecent)
+        return;
+    const CString path = (*m_pMidweekRecent)[index];
+    if (FileExists(path)) {
+        SendMessage(this, m_nOpenDocumentMessage, 0, reinterpret_cast<LPARAM>(&path));
+        return;
+    }
+    AfxMessageBox((FormatSystemMessage(ENOENT) + path).ToQString(), MB_ICONWARNING);
+    m_pMidweekRecent->Remove(index);
+    m_pMidweekRecent->WriteList();
+    BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");
+}
+
+void CHalvornDlg::ShowUnavailableDocument(const CString& path)
+{
+    CString text;
+    text.Format(LoadText(DocumentKindOf(path) == DocumentKind::Transfer ? kTransferUnavailableString
+                                                                         : kDutyRotaUnavailableString),
+                path.GetString());
+    AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+}
+
+LRESULT CHalvornDlg::OnOpenDocumentMessage(const CString& path)
+{
+    switch (DocumentKindOf(path)) {
+    case DocumentKind::MidweekSchedule: {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>(this);
+        OnUpdateMostRecentList(path);
+        editor->m_bOpenExisting = true;
+        editor->m_strSchedulePath = path;
+        RunMidweekEditor(*editor, false);
+        break;
+    }
+    case DocumentKind::DutyRota:
+    case DocumentKind::Transfer:
+        ShowUnavailableDocument(path);
+        break;
+    case DocumentKind::None:
+        break;
+    }
+    return 0;
+}
+
+void CHalvornDlg::AddToAppRecentList(const CString& path)
+{
+    CRecentFileList& list = GetAppRecentFileList();
+    list.ReadList();
+    list.Add(path);
+    list.WriteList();
+}
+
+LRESULT CHalvornDlg::OnUpdateMostRecentList(const CString& path)
+{
+    AddToAppRecentList(path);
+    const DocumentKind kind = DocumentKindOf(path);
+    std::unique_ptr<CRecentFileList>* list = nullptr;
+    QMenu* menu = nullptr;
+    CString section;
+    if (kind == DocumentKind::MidweekSchedule) {
+        list = &m_pMidweekRecent;
+        menu = m_pMidweekEditMenu;
+        section = u"Recent_MWB";
+    } else if (kind == DocumentKind::DutyRota) {
+        list = &m_pDutyRotaRecent;
+        menu = m_pDutyRotaEditMenu;
+        section = u"Recent_TMBL";
+    } else {
+        return 0;
+    }
+    if (!*list)
+        *list = std::make_unique<CRecentFileList>(0, section, u"File%d", kRecentPerKind, 30);
+    (*list)->ReadList();
+    (*list)->Add(path);
+    (*list)->WriteList();
+    BuildRecentFileMenu(*list, menu, section);
+    return 0;
+}
+
+void CHalvornDlg::RebuildFileRecentItems()
+{
+    if (!m_pFileMenu || !m_pRecentPlaceholder)
+        return;
+    for (QAction* action : m_recentActions) {
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    CRecentFileList& list = GetAppRecentFileList();
+    list.ReadList();
+    m_pRecentPlaceholder->setVisible(list.GetSize() == 0);
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const UINT id = kRecentFirst + static_cast<UINT>(i);
+        CString text;
+        text.Format(u"&%d %s", i + 1, list.GetDisplayName(i).GetString());
+        QAction* action = CreateCommandAction(text, id, m_pFileMenu);
+        action->setToolTip(list[i].ToQString());
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
+        m_recentActions.push_back(action);
+    }
+}
+
+void CHalvornDlg::OnOpenRecentFile(int index)
+{
+    CRecentFileList& list = GetAppRecentFileList();
+    list.ReadList();
+    if (index < 0 || index >= list.GetSize())
+        return;
+    const CString path = list[index];
+    if (!FileExists(path)) {
+        AfxMessageBox((FormatSystemMessage(ENOENT) + path).ToQString(), MB_ICONWARNING);
+        list.Remove(index);
+        list.WriteList();
+        RebuildFileRecentItems();
+        return;
+    }
+    SendMessage(this, m_nOpenDocumentMessage, 0, reinterpret_cast<LPARAM>(&path));
+}
+
+BOOL CHalvornDlg::OnCopyData(const CString& path)
+{
+    // While an editor or dialog is open the document is refused: it would open behind it.
+    if (QApplication::activeModalWidget() != nullptr)
+        return FALSE;
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return FALSE;
+    app->m_bStartupFilePending = true;
+    app->m_strStartupFile = path;
+    OpenFileByExtension();
+    return TRUE;
+}
+
+void CHalvornDlg::OpenFileByExtension()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || !app->m_bStartupFilePending)
+        return;
+    switch (DocumentKindOf(app->m_strStartupFile)) {
+    case DocumentKind::MidweekSchedule:
+        PostCommand(this, MainCmd::EditMeetingSchedule);
+        break;
+    case DocumentKind::DutyRota:
+    case DocumentKind::Transfer:
+        // Their screens are not part of this build: say so instead of dropping the file.
+        ShowUnavailableDocument(app->m_strStartupFile);
+        app->m_bStartupFilePending = false;
+        app->m_strStartupFile.Empty();
+        break;
+    case DocumentKind::None:
+        break;
+    }
+}
+
+// -----------------------------------------------------------------------------------------------
+// Week overview, start-up check, reminders
+
+void CHalvornDlg::FillWeekOverview(const COleDateTime& day)
+{
+    if (!m_pWeekOverview)
+        return;
+    WeekOverviewSources sources;
+    sources.historyPath = GetOverviewHistoryPath();
+    sources.specialEvent = [](const COleDateTime& date, SpecialEventInfo& event) {
+        CHalvornApp* app = AfxGetHalvornApp();
+        return app && app->GetSpecialEvent(date, event);
+    };
+    CChristianLifeMinistryLabels labels;
+    sources.hostLabel = labels.GetHostLabel();
+    sources.coHostLabel = labels.GetCoHostLabel();
+    sources.zoomAttendantLabel = labels.GetZoomAttendantLabel();
+
+    m_pWeekOverview->clear();
+    const std::vector<WeekOverviewGroup> groups = BuildWeekOverview(day, sources);
+    QFont bold = m_pWeekOverview->font();
+    bold.setBold(true);
+    for (const WeekOverviewGroup& group : groups) {
+        auto* top = new QTreeWidgetItem(m_pWeekOverview, QStringList{group.caption.ToQString()});
+        top->setFirstColumnSpanned(true);
+        top->setFont(0, bold);
+        if (!IsDarkModeObject()) {
+            top->setBackground(0, ColourOf(kLightGroupBackground));
+            top->setForeground(0, QColor(Qt::black));
+        }
+        for (const WeekOverviewItem& item : group.items) {
+            auto* line = new QTreeWidgetItem(top, QStringList{item.label.ToQString(), item.value.ToQString()});
+            line->setToolTip(1, item.value.ToQString());
+            if (!item.enabled)
+                line->setDisabled(true);
+        }
+    }
+    m_pWeekOverview->expandAll();
+}
+
+void CHalvornDlg::CheckUnconfirmedExchanges()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || app->GetProfileInt(u"Options", u"Startup_ConfirmExchange", 0) == 0)
+        return;
+    const int count = app->GetProfileInt(u"Options", u"Startup_ConfirmExchangeNumMeetings", 1);
+    const CString report = FindUnconfirmedExchanges(GetOverviewHistoryPath(), COleDateTime::GetCurrentTime(), count);
+    if (report.IsEmpty())
+        return;
+    AfxMessageBox(report.ToQString(), MB_ICONINFORMATION);
+    QGuiApplication::clipboard()->setText(report.ToQString());
+}
+
+void CHalvornDlg::ShowReminder(const CString& title, const CString& text)
+{
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool notifications = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service);
+    switch (ChooseReminderChannel(tray, notifications)) {
+    case ReminderChannel::TrayBalloon:
+        if (!m_pTrayIcon) {
+            m_pTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+            m_pTrayIcon->setToolTip(QStringLiteral("Halvorn"));
+        }
+        m_pTrayIcon->show();
+        m_pTrayIcon->showMessage(title.ToQString(), text.ToQString(), QSystemTrayIcon::Information);
+        break;
+    case ReminderChannel::DesktopNotification: {
+        QDBusInterface notify(service, QStringLiteral("/org/freedesktop/Notifications"), service, bus);
+        notify.call(QStringLiteral("Notify"), QStringLiteral("Halvorn"), 0u, QStringLiteral("halvorn"),
+                    title.ToQString(), text.ToQString(), QStringList(), QVariantMap(), -1);
+        break;
+    }
+    case ReminderChannel::TaskDialog: {
+        CTaskDialog dialog(text, title, CString(u"Halvorn"), TDCBF_OK_BUTTON, 0);
+        dialog.SetMainIcon(TD_INFORMATION_ICON);
+        dialog.SetDialogWidth(GetTaskDialogWidth());
+        dialog.DoModal(this);
+        break;
+    }
+    }
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The main window: the date range for new schedules on a month calendar, the Create and Edit buttons
+// of the two schedule kinds (the Edit buttons drop down their recent documents), the foreign-language
+// group and the schedule type, the week overview, the tool bar, the status bar with the local
+// congregation, and the menu bar from which the program's screens open.
+#include "app/core/RecentFileList.h"
+#include "midweek/dialogs/core/ReminderStore.h"
+#include "platform/afx/OleDateTime.h"
+#include "ui/ResizingDialog.h"
+
+#include <QDate>
+
+#include <functional>
+#include <memory>
+
+class CComboBox;
+class CMyMonthCalCtrl;
+class CChristianLifeMinistryEditorDlg;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+struct WeekOverviewGroup;
+namespace DarkModeTools {
+class CDarkModeMFCLinkCtrl;
+class CDarkModeMFCToolBar;
+class CDarkModeStatusBar;
+}  // namespace DarkModeTools
+
+// The application's own list of the eight most recent documents (the File menu's list).
+CRecentFileList& GetAppRecentFileList();
+
+// Fills a combo with "(Default)" and the schedule types and selects the active type.
+void FillScheduleTypesCombo(CComboBox& combo);
+// "None" (35114) and the 54 languages with their group command ids.
+void FillForeignLanguageGroupCombo(CComboBox& combo);
+
+class CHalvornDlg : public CResizingDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CHalvornDlg(QWidget* parent = nullptr);
+    ~CHalvornDlg() override;
+
+    // --- Hooks the tests replace ------------------------------------------------------------------
+    // Runs a midweek editor the window has prepared; DoModal by default.
+    static void SetEditorRunner(std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> runner);
+    // The open-file prompt of the Edit commands: IDOK with the chosen path.
+    static void SetFilePrompt(std::function<int(QWidget*, UINT filterId, const CString& extension, CString& path)> prompt);
+    // The restart after a language or appearance change.
+    static void SetRestartHandler(std::function<void()> restart);
+
+    // --- Date range and calendar ----------------------------------------------------------------
+    const COleDateTime& GetRangeStart() const { return m_dtRangeStart; }
+    const COleDateTime& GetRangeEnd() const { return m_dtRangeEnd; }
+    const CString& GetRangeText() const { return m_strRangeText; }
+    void OnRangeChanged();
+    void RefreshCalendarDayStates();
+    std::vector<std::uint32_t> ComputeDayStates(int monthCount, const COleDateTime& firstShownDay) const;
+    CMyMonthCalCtrl* GetCalendar() const { return m_pCalendar; }
+    CReminderStore* GetReminderStore() const { return m_pReminders.get(); }
+    void ReloadReminders();
+
+    // --- Combos ---------------------------------------------------------------------------------
+    void InitForeignGroupCombo();
+    void UpdateForeignGroupComboState();
+    void OnScheduleTypeChanged();
+    void OnGroupChanged();
+
+    // --- Commands -------------------------------------------------------------------------------
+    void OnCreateMeetingSchedule();
+    void OnEditMeetingSchedule();
+    void OnLanguage(int language);
+    void OnAppearance(int value);
+    void OnToggleScrollBars(const CString& entry);
+    void UpdateMenuState();
+    void UpdateCongregationLink();
+
+    // --- Documents ------------------------------------------------------------------------------
+    void BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QMenu* buttonMenu, const CString& section);
+    void OnEditMeetingButton(int chosenCommand);
+    LRESULT OnOpenDocumentMessage(const CString& path);
+    LRESULT OnUpdateMostRecentList(const CString& path);
+    // The hand-over of a second instance (its record already checked): refused while a dialog is open.
+    BOOL OnCopyData(const CString& path);
+    void OpenFileByExtension();
+    // Opens an entry of the File menu's list; a missing file is reported and dropped.
+    void OnOpenRecentFile(int index);
+    CRecentFileList* GetMidweekRecentList() const { return m_pMidweekRecent.get(); }
+    CRecentFileList* GetDutyRotaRecentList() const { return m_pDutyRotaRecent.get(); }
+    QMenu* GetMidweekEditMenu() const { return m_pMidweekEditMenu; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+
+    // --- Week overview and start-up check -------------------------------------------------------
+    void FillWeekOverview(const COleDateTime& day);
+    QTreeWidget* GetWeekOverview() const { return m_pWeekOverview; }
+    void CheckUnconfirmedExchanges();
+
+    // --- Reminders ------------------------------------------------------------------------------
+    // Shows a reminder as the desktop allows: tray balloon, desktop notification or task dialog.
+    void ShowReminder(const CString& title, const CString& text);
+
+    QAction* FindCommandAction(UINT command) const;
+    DarkModeTools::CDarkModeMFCToolBar* GetToolBar() const { return m_pToolBar; }
+    DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    DarkModeTools::CDarkModeMFCLinkCtrl* GetCongregationLink() const { return m_pCongregationLink; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnKickIdle() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildAccelerators();
+    void CreateToolBar();
+    void CreateStatusBarAndLink();
+    void MapMessages();
+    void EnableToolBarButton(UINT command, bool enable);
+    void RebuildFileRecentItems();
+    void AddToAppRecentList(const CString& path);
+    void RunMidweekEditor(CChristianLifeMinistryEditorDlg& editor, bool followUps);
+    void MoveCongregationLink();
+    void ShowUnavailableDocument(const CString& path);
+
+    CMyMonthCalCtrl* m_pCalendar = nullptr;
+    CComboBox* m_pGroupCombo = nullptr;
+    CComboBox* m_pScheduleTypeCombo = nullptr;
+    DarkModeTools::CDarkModeMFCLinkCtrl* m_pReferenceLink = nullptr;
+    QMenu* m_pMidweekEditMenu = nullptr;
+    QMenu* m_pDutyRotaEditMenu = nullptr;
+    QPushButton* m_pCreateMeeting = nullptr;
+    QPushButton* m_pCreateAssignments = nullptr;
+    QToolButton* m_pEditMeeting = nullptr;
+    QToolButton* m_pEditAssignments = nullptr;
+    DarkModeTools::CDarkModeMFCToolBar* m_pToolBar = nullptr;
+    COleDateTime m_dtRangeEnd;
+    COleDateTime m_dtRangeStart;
+    std::unique_ptr<CRecentFileList> m_pMidweekRecent;
+    std::unique_ptr<CRecentFileList> m_pDutyRotaRecent;
+    std::unique_ptr<CReminderStore> m_pReminders;
+    DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
+    CString m_strRangeText;
+    QTreeWidget* m_pWeekOverview = nullptr;
+    DarkModeTools::CDarkModeMFCLinkCtrl* m_pCongregationLink = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentPlaceholder = nullptr;
+    std::vector<QAction*> m_recentActions;
+    bool m_bUpdateCheckStarted = false;
+    UINT m_nOpenDocumentMessage = 0;
+    UINT m_nUpdateMostRecentListMessage = 0;
+    UINT m_nAreYouMeMessage = 0;
+    UINT m_nEditorRecentListMessage = 0;
+    std::vector<std::uint32_t> m_dayStates;
+    QDate m_firstStateDay;
+    class QSystemTrayIcon* m_pTrayIcon = nullptr;
+};

@@ -1,0 +1,513 @@
+#include "midweek/dialogs/AssignHistoryDlg.h"
+
+#include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/WeekHelpers.h"
+#include "ui/TabCtrlComplex.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr UINT IDS_LOOK_IN_METHOD = 851;
+constexpr UINT IDS_LOOK_IN_THEME = 850;
+constexpr UINT IDS_LOOK_IN_BOTH = 852;
+constexpr UINT IDS_FULL_HISTORY = 4080;
+constexpr UINT IDS_CONFIRM_DELETE = 870;
+constexpr UINT IDS_DELETED = 871;
+constexpr UINT IDS_ALSO_PUBLISHER_DB = 1829;
+
+bool NameBoxOffers(const QComboBox* box, const CString& name)
+{
+    for (int n = 0; n < box->count(); ++n) {
+        if (CString(box->itemText(n)).CompareNoCase(name) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CAssignHistoryDlg::CAssignHistoryDlg()
+    : CResizingDialog(u"SMHistory", IDD_ASSIGN_HISTORY, nullptr, false, true)
+{
+    SetHelpTopic(u"mwb-editor-section5.html");
+    // No week shown yet: nothing is drawn bold.
+    m_dtReference.SetStatus(COleDateTime::invalid);
+    m_messageMap.OnCommand(IDC_HISTORY_APPLY, [this] { OnApply(); });
+    m_messageMap.OnCommand(IDC_HISTORY_CANCEL, [this] { ResetFilter(true); });
+    m_messageMap.OnCommand(IDC_HISTORY_EXPAND_ALL, [this] { OnExpandAll(); });
+    m_messageMap.OnControl(CBN_EDITCHANGE, IDC_HISTORY_FILTER, [this] { OnFilterEdited(); });
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_HISTORY_FILTER, [this] {
+        GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(true);
+        GetDlgItem(IDC_HISTORY_CANCEL)->setEnabled(true);
+    });
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_HISTORY_LOOK_IN, [this] {
+        UpdateData(TRUE);
+        if (!GetDlgItemText(IDC_HISTORY_FILTER).IsEmpty()) {
+            GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(true);
+            GetDlgItem(IDC_HISTORY_CANCEL)->setEnabled(true);
+        }
+    });
+    m_messageMap.OnCommand(ID_HISTORY_DELETE_NAME, [this] { DeleteFromHistory(); });
+}
+
+CAssignHistoryDlg::~CAssignHistoryDlg()
+{
+    DestroyWindow();
+}
+
+BOOL CAssignHistoryDlg::CreateModeless(QWidget* parent)
+{
+    setWindowFlag(Qt::Window, true);
+    return Create(parent);
+}
+
+void CAssignHistoryDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_HISTORY_LOOK_IN, m_nLookIn);
+}
+
+QTreeWidget* CAssignHistoryDlg::MakeTree(int id)
+{
+    auto* tree = new QTreeWidget(m_pTab);
+    SetControlId(tree, id);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setAllColumnsShowFocus(true);
+    tree->setMouseTracking(true);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (m_bDarkMode)
+        tree->setStyleSheet(QStringLiteral("QTreeWidget { background: #333333; color: #F5F5F5; }"));
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint& pos) { ShowContextMenu(tree->viewport()->mapToGlobal(pos)); });
+    connect(tree, &QTreeWidget::currentItemChanged, this,
+            [this, tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                OnTreeSelectionChanged(tree, current, previous);
+            });
+    tree->installEventFilter(this);
+    return tree;
+}
+
+BOOL CAssignHistoryDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+
+    auto* filter = GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER);
+    if (filter != nullptr && filter->lineEdit() != nullptr)
+        filter->lineEdit()->setMaxLength(255);
+    SetFilterEntries(m_filterEntries);
+    ResetFilter(false);
+
+    if (auto* lookIn = GetDlgItemAs<QComboBox>(IDC_HISTORY_LOOK_IN)) {
+        lookIn->clear();
+        for (UINT id : {IDS_LOOK_IN_METHOD, IDS_LOOK_IN_THEME, IDS_LOOK_IN_BOTH})
+            lookIn->addItem(LoadText(id).ToQString());
+        lookIn->setCurrentIndex(m_nLookIn);
+    }
+
+    // The pages sit where the template's frame is.
+    m_pTab = new DarkModeTools::TabCtrlComplex(GetClientArea());
+    SetControlId(m_pTab, IDC_HISTORY_TAB);
+    m_pRoleTree = MakeTree(IDC_HISTORY_ROLE_TREE);
+    m_pFullTree = MakeTree(IDC_HISTORY_FULL_TREE);
+    m_pTab->addTab(m_pRoleTree, windowTitle());
+    m_pTab->addTab(m_pFullTree, LoadText(IDS_FULL_HISTORY).ToQString());
+    m_pTab->InstallStyle(*this);
+    connect(m_pTab, &QTabWidget::currentChanged, this, [this](int page) { OnTabChanged(page); });
+    if (QWidget* frame = GetDlgItem(IDC_HISTORY_FRAME))
+        frame->hide();
+    PlaceTabControl();
+    m_pTab->show();
+    EnableControls(false);
+    return TRUE;
+}
+
+void CAssignHistoryDlg::PlaceTabControl()
+{
+    QWidget* frame = GetDlgItem(IDC_HISTORY_FRAME);
+    if (m_pTab != nullptr && frame != nullptr)
+        m_pTab->setGeometry(frame->geometry());
+}
+
+void CAssignHistoryDlg::OnSize(UINT type, int cx, int cy)
+{
+    CResizingDialog::OnSize(type, cx, cy);
+    PlaceTabControl();
+}
+
+void CAssignHistoryDlg::SetFilterEntries(const std::vector<CString>& entries)
+{
+    m_filterEntries = entries;
+    auto* filter = GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER);
+    if (filter == nullptr)
+        return;
+    const QString text = filter->currentText();
+    filter->clear();
+    QStringList items;
+    for (const CString& entry : entries)
+        items << entry.ToQString();
+    // A sorted list box.
+    items.sort(Qt::CaseInsensitive);
+    filter->addItems(items);
+    filter->setEditText(text);
+}
+
+QTreeWidget* CAssignHistoryDlg::GetCurrentTree() const
+{
+    if (m_pTab == nullptr)
+        return nullptr;
+    return m_pTab->currentIndex() == 1 ? m_pFullTree : m_pRoleTree;
+}
+
+void CAssignHistoryDlg::PopulateHistory(int nRole, const NameHistoryIndex& history, QComboBox* pNameBox,
+                                        CString* pName, bool bBind)
+{
+    if (bBind) {
+        m_pNameBox = pNameBox;
+        m_pName = pName;
+        m_nRole = nRole;
+        if (m_pTab != nullptr) {
+            m_pTab->setTabText(0, GetHistoryRoleCaption(nRole).ToQString());
+            m_pTab->update();
+        }
+        m_mapShownHistory = history;
+    }
+    QTreeWidget* tree = GetCurrentTree();
+    if (tree == nullptr)
+        return;
+
+    m_bPopulating = true;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+
+    HistoryTreeRequest request;
+    request.nRole = m_nRole;
+    request.bFullHistory = m_bFullHistory;
+    request.strFilter = GetDlgItemText(IDC_HISTORY_FILTER);
+    request.nLookIn = m_nLookIn;
+    request.dtReference = m_dtReference;
+    if (m_pNameBox != nullptr) {
+        for (const auto& [name, entry] : m_mapShownHistory) {
+            if (NameBoxOffers(m_pNameBox, name))
+                request.offered.push_back(name);
+        }
+    }
+    QFont bold = tree->font();
+    bold.setBold(true);
+    for (const HistoryTreePerson& person : BuildHistoryTree(m_mapShownHistory, request)) {
+        auto* item = new QTreeWidgetItem(tree, QStringList(person.m_strText.ToQString()));
+        item->setData(0, Qt::UserRole, person.m_nSortKey);
+        for (const HistoryTreeLine& line : person.m_lines) {
+            auto* child = new QTreeWidgetItem(item, QStringList(line.m_strText.ToQString()));
+            if (line.m_bBold)
+                child->setFont(0, bold);
+        }
+    }
+    tree->setUpdatesEnabled(true);
+    m_bPopulating = false;
+    EnableControls(tree->topLevelItemCount() > 0);
+    m_bSelectionHandled = false;
+    SelectName(nullptr);
+}
+
+void CAssignHistoryDlg::EnableControls(bool bEnable)
+{
+    for (int id : {IDC_HISTORY_EXPAND_ALL, IDC_HISTORY_FILTER, IDC_HISTORY_LOOK_IN, IDC_HISTORY_FILTER_LABEL,
+                   IDC_HISTORY_LOOK_IN_LABEL, IDC_HISTORY_HINT}) {
+        if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(bEnable);
+    }
+    if (m_pTab != nullptr)
+        m_pTab->tabBar()->setEnabled(bEnable);
+    if (m_pRoleTree != nullptr && m_pFullTree != nullptr) {
+        QTreeWidget* current = GetCurrentTree();
+        m_pRoleTree->setEnabled(bEnable && current == m_pRoleTree);
+        m_pFullTree->setEnabled(bEnable && current == m_pFullTree);
+    }
+}
+
+void CAssignHistoryDlg::SelectName(CString* pName)
+{
+    if (pName != nullptr)
+        m_pName = pName;
+    QTreeWidget* tree = GetCurrentTree();
+    if (m_pName == nullptr || tree == nullptr)
+        return;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n) {
+        QTreeWidgetItem* item = tree->topLevelItem(n);
+        if (HistoryItemName(CString(item->text(0))) == *m_pName) {
+            tree->setCurrentItem(item);
+            tree->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void CAssignHistoryDlg::RefillCurrentTree() { PopulateHistory(m_nRole, m_mapShownHistory, nullptr, nullptr, false); }
+
+void CAssignHistoryDlg::OnFilterEdited()
+{
+    const bool any = !GetDlgItemText(IDC_HISTORY_FILTER).IsEmpty();
+    GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(any);
+    GetDlgItem(IDC_HISTORY_CANCEL)->setEnabled(any);
+}
+
+void CAssignHistoryDlg::OnApply()
+{
+    RefillCurrentTree();
+    GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(false);
+}
+
+void CAssignHistoryDlg::ResetFilter(bool refill)
+{
+    if (auto* filter = GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER)) {
+        const QSignalBlocker quiet(filter);
+        filter->setEditText(QString());
+    }
+    GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(false);
+    GetDlgItem(IDC_HISTORY_CANCEL)->setEnabled(false);
+    if (refill)
+        RefillCurrentTree();
+}
+
+void CAssignHistoryDlg::OnTabChanged(int page)
+{
+    m_bFullHistory = page == 1;
+    RefillCurrentTree();
+}
+
+void CAssignHistoryDlg::OnExpandAll()
+{
+    QTreeWidget* tree = GetCurrentTree();
+    if (tree == nullptr)
+        return;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        tree->topLevelItem(n)->setExpanded(true);
+    if (tree->topLevelItemCount() > 0)
+        tree->scrollToItem(tree->topLevelItem(0), QAbstractItemView::PositionAtTop);
+}
+
+QWidget* CAssignHistoryDlg::NotifyTarget() const
+{
+    return m_pOwner != nullptr ? m_pOwner : parentWidget();
+}
+
+void CAssignHistoryDlg::OnTreeSelectionChanged(QTreeWidget*, QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
+    if (m_bPopulating)
+        return;
+    if (previous == nullptr && m_bSelectionHandled)
+        return;
+    m_bSelectionHandled = true;
+    if (current == nullptr || current->parent() != nullptr || m_pNameBox == nullptr || m_pName == nullptr)
+        return;
+    const CString name = HistoryItemName(CString(current->text(0)));
+    m_pNameBox->setCurrentText(name.ToQString());
+    if (name != *m_pName) {
+        if (QWidget* target = NotifyTarget())
+            PostMessage(target, WM_USER + 100, 1, 0);
+        *m_pName = name;
+    }
+}
+
+void CAssignHistoryDlg::ShowContextMenu(const QPoint& globalPos)
+{
+    m_ptLastRightClick = globalPos;
+    QMenu menu(this);
+    QAction* remove = menu.addAction(QStringLiteral("Delete from assignment history"));
+    SetCommandId(remove, ID_HISTORY_DELETE_NAME);
+    if (menu.exec(globalPos) == remove)
+        DeleteFromHistory();
+}
+
+void CAssignHistoryDlg::DeleteFromHistory()
+{
+    QTreeWidget* tree = GetCurrentTree();
+    if (tree == nullptr)
+        return;
+    QTreeWidgetItem* item = tree->itemAt(tree->viewport()->mapFromGlobal(m_ptLastRightClick));
+    if (item == nullptr)
+        return;
+    if (item->parent() != nullptr)
+        item = item->parent();
+    const CString name = HistoryItemName(CString(item->text(0)));
+    if (name.IsEmpty())
+        return;
+
+    QWidget* owner = NotifyTarget();
+    if (owner != nullptr)
+        owner->setEnabled(false);
+    const auto enableOwner = [owner] {
+        if (owner != nullptr)
+            owner->setEnabled(true);
+    };
+
+    CString question;
+    question.Format(IDS_CONFIRM_DELETE, name);
+    if (AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        enableOwner();
+        return;
+    }
+    const bool alsoPublisher =
+        AfxMessageBox(LoadText(IDS_ALSO_PUBLISHER_DB).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+
+    // Every step is tried; what failed is told instead of the success message.
+    QStringList failed;
+    CHalvornApp* app = AfxGetHalvornApp();
+    IToolsLibraryPtr library = app != nullptr ? app->m_pToolsLibrary : IToolsLibraryPtr();
+    const CString folder = GetAppDataFolder();
+    const auto attempt = [&](const QString& what, const std::function<bool()>& step) {
+        try {
+            if (!library || !step())
+                failed << what;
+        } catch (const _com_error& error) {
+            failed << QStringLiteral("%1 (%2)").arg(what, error.ErrorMessage().ToQString());
+        }
+    };
+    if (alsoPublisher)
+        attempt(QStringLiteral("the publisher database"), [&] { return ToolsDeletePublisher(library, name); });
+    for (const char16_t* file : {u"AssignHistory.XML", u"ForeignAssignHistory.XML"}) {
+        const CString path = folder + CString(file);
+        attempt(path.ToQString(), [&] { return ToolsRenameInHistory(library, path, name, CString(kDeletedPublisherName)); });
+    }
+    // Not being in any group is no failure: only an error of the library counts.
+    attempt(QStringLiteral("the field service groups"), [&] {
+        ToolsRemoveFromGroups(library, name);
+        return true;
+    });
+
+    if (m_pHistoryMap != nullptr)
+        MarkNameDeletedInHistory(*m_pHistoryMap, name);
+    if (QWidget* parent = parentWidget(); parent != nullptr && app != nullptr)
+        SendMessage(parent, app->UWM_DELETE_NAME_HISTORY, reinterpret_cast<WPARAM>(&name), 0);
+    if (m_pEditorIndex != nullptr)
+        m_pEditorIndex->erase(name);
+    m_mapShownHistory.erase(name);
+
+    delete item;
+    if (m_pNameBox != nullptr && m_pName != nullptr) {
+        QTreeWidgetItem* selected = tree->currentItem();
+        if (selected != nullptr && selected->parent() != nullptr)
+            selected = selected->parent();
+        const CString next = selected != nullptr ? HistoryItemName(CString(selected->text(0))) : CString();
+        m_pNameBox->setCurrentText(next.ToQString());
+        *m_pName = next;
+    }
+
+    if (failed.isEmpty()) {
+        CString done;
+        done.Format(IDS_DELETED, name);
+        AfxMessageBox(done.ToQString(), MB_ICONINFORMATION);
+    } else {
+        AfxMessageBox(QStringLiteral("\"%1\" was removed from this window, but could not be deleted from:\n\n%2")
+                          .arg(name.ToQString(), failed.join(QLatin1Char('\n'))),
+                      MB_ICONWARNING);
+    }
+    enableOwner();
+}
+
+void CAssignHistoryDlg::OnOK()
+{
+    // Enter does nothing here.
+}
+
+void CAssignHistoryDlg::OnCancel()
+{
+    // Only the editor closes this window.
+}
+
+void CAssignHistoryDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+bool CAssignHistoryDlg::RunAccelerator(QKeyEvent* event)
+{
+    if (m_accelerators.empty() || event->key() == Qt::Key_unknown)
+        return false;
+    const QKeySequence pressed(event->keyCombination());
+    for (const auto& [keys, command] : m_accelerators) {
+        if (keys.matches(pressed) == QKeySequence::ExactMatch) {
+            if (QWidget* target = parentWidget())
+                SendCommand(target, command);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CAssignHistoryDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && RunAccelerator(static_cast<QKeyEvent*>(event)))
+        return true;
+    return CResizingDialog::eventFilter(watched, event);
+}
+
+void CAssignHistoryDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (RunAccelerator(event))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    CResizingDialog::keyPressEvent(event);
+}
+
+int GetHistoryRoleOfNameBox(int nControlId)
+{
+    static const std::pair<int, int> kBoxes[] = {
+        {34220, 0},  {34321, 1},  {34322, 2},  {34236, 3},  {34238, 4},  {34241, 5},  {34214, 6},
+        {34224, 10}, {34228, 11}, {34252, 12}, {34217, 13}, {34218, 14}, {34221, 15}, {34246, 16},
+        {34247, 17}, {34209, 18},
+    };
+    for (const auto& [id, role] : kBoxes) {
+        if (id == nControlId)
+            return role;
+    }
+    return -1;
+}
+
+void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget* editor,
+                               AssignmentHistoryMap* history, NameHistoryIndex* index,
+                               const std::vector<std::pair<QKeySequence, UINT>>& keys)
+{
+    if (TheApp().GetProfileInt(u"Options", u"SM_ShowAssignHist", 1) == 0)
+        return;
+    pane.reset();
+    pane = std::make_unique<CAssignHistoryDlg>();
+    pane->SetHistorySources(history, index);
+    if (!pane->CreateModeless(editor)) {
+        pane.reset();
+        return;
+    }
+    pane->show();
+    pane->EnableControls(false);
+    pane->SetAccelerators(keys);
+}
+
+void ToggleAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget* editor,
+                                 AssignmentHistoryMap* history, NameHistoryIndex* index,
+                                 const std::vector<std::pair<QKeySequence, UINT>>& keys)
+{
+    if (pane) {
+        pane.reset();
+        TheApp().WriteProfileInt(u"Options", u"SM_ShowAssignHist", 0);
+        return;
+    }
+    TheApp().WriteProfileInt(u"Options", u"SM_ShowAssignHist", 1);
+    ShowAssignmentHistoryPane(pane, editor, history, index, keys);
+}

@@ -1,0 +1,85 @@
+#include "midweek/dialogs/EditTextDlg.h"
+
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "services/WeekHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+CEditTextDlg::CEditTextDlg(QWidget* parent) : CResizingDialog(u"EditTextDialog", IDD_EDIT_TEXT, parent, false, true)
+{
+    m_messageMap.OnCommand(IDC_EDIT_TEXT_DELETE, [this] { EndDialog(IDC_EDIT_TEXT_DELETE); });
+    m_messageMap.OnCommand(IDC_EDIT_TEXT_INSERT_DATE, [this] {
+        CString text;
+        if (m_insertDate && m_insertDate(m_nInsertDateMode, text)) {
+            if (auto* edit = GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT))
+                edit->insertPlainText(text.ToQString());
+        }
+    });
+}
+
+void CEditTextDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, IDC_EDIT_TEXT, m_strText);
+        m_strText.Replace(u"\r\n", u"\n");
+        m_strText.Replace(u"\n", u"\r\n");
+    } else {
+        CString shown(m_strText);
+        shown.Replace(u"\r\n", u"\n");
+        DDX_Text(pDX, IDC_EDIT_TEXT, shown);
+    }
+}
+
+BOOL CEditTextDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    UpdateData(FALSE);
+    QWidget* edit = GetDlgItem(IDC_EDIT_TEXT);
+    if (m_bHideInsertDate || !m_insertDate) {
+        GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->hide();
+    }
+    if (m_bShowDelete)
+        GetDlgItem(IDC_EDIT_TEXT_DELETE)->show();
+    if (m_bTitleAndHint) {
+        setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Halvorn")
+                                                                        : QApplication::applicationDisplayName());
+        GetDlgItem(IDC_EDIT_TEXT_HINT)->show();
+    }
+    if (m_bShowWeekChooser) {
+        GetDlgItem(IDC_EDIT_TEXT_WEEK_LABEL)->show();
+        auto* weeks = GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK);
+        weeks->show();
+        int selected = 0;
+        COleDateTime date = m_dtWeekStart;
+        for (int n = 0; n < 52 && date.GetStatus() == COleDateTime::valid; ++n) {
+            const int key = DateToKey(date);
+            weeks->addItem(date.Format(VAR_DATEVALUEONLY).ToQString(), key);
+            if (key == m_nWeekKey)
+                selected = n;
+            date += COleDateTimeSpan(7, 0, 0, 0);
+        }
+        weeks->setCurrentIndex(weeks->count() > 0 ? selected : -1);
+    } else if (edit != nullptr) {
+        // Without the chooser the text takes its place.
+        QRect area = edit->geometry();
+        area.setTop(GetDlgItem(IDC_EDIT_TEXT_WEEK)->geometry().top());
+        edit->setGeometry(area);
+        AddDynamicLayoutItem(edit, LayoutRule{0, 0, 100, 100});
+    }
+    if (edit != nullptr)
+        edit->setFocus();
+    return FALSE;
+}
+
+void CEditTextDlg::OnOK()
+{
+    if (m_bShowWeekChooser) {
+        auto* weeks = GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK);
+        if (weeks != nullptr && weeks->currentIndex() >= 0)
+            m_nWeekKey = weeks->currentData().toInt();
+    }
+    CResizingDialog::OnOK();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// "Edit Text": the multi-line text editor of the reminders and announcements, with an optional week
+// chooser (52 weeks from a start date) and an optional Delete button.
+#include "platform/afx/OleDateTime.h"
+#include "ui/ResizingDialog.h"
+
+#include <functional>
+
+class CEditTextDlg : public CResizingDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CEditTextDlg(QWidget* parent = nullptr);
+
+    // In and out; lines end with CR LF, as in an edit control.
+    CString m_strText;
+    bool m_bHideInsertDate = false;
+    // Handed to the date insertion (the customised lists use 2).
+    int m_nInsertDateMode = 0;
+    // The program's title as the caption, and the word-wrap hint.
+    bool m_bTitleAndHint = false;
+    // "Week of meeting:" with 52 weeks from m_dtWeekStart; m_nWeekKey selects a line on entry and is
+    // the chosen line's date key on OK.
+    bool m_bShowWeekChooser = false;
+    COleDateTime m_dtWeekStart;
+    int m_nWeekKey = 0;
+    // Shows "Delete", which ends the dialog with IDC_EDIT_TEXT_DELETE.
+    bool m_bShowDelete = false;
+    // The date insertion: gets the mode and gives the text to insert; without it the button is hidden.
+    std::function<bool(int mode, CString& text)> m_insertDate;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -1,0 +1,538 @@
+// The midweek preview pane offscreen (reports built as files, no engine), its weeks-to-include
+// choice, exports, and the report dialogs and buttons of the editor.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
+#include "midweek/dialogs/ReviewQuestionDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/ChairmanNotesDlg.h"
+#include "midweek/reports/ChristianLifeMinistryLabelsDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekReportTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "services/XmlFile.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <deque>
+#include <memory>
+
+namespace midweek_preview_pane_test {
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+std::unique_ptr<CChristianLifeMinistryEntry> MakeWeek(int index)
+{
+    auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
+    COleDateTime monday = COleDateTime(2025, 1, 20, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week->InitialiseWeek(monday, midweek, weekend, true);
+    week->Names.SetAt(0, CString(QStringLiteral("Chairman Week %1").arg(index)));
+    return week;
+}
+
+class FakeHost : public IMidweekPreviewHost
+{
+public:
+    std::vector<MidweekReportWeek> GetReportWeeks() const override
+    {
+        std::vector<MidweekReportWeek> items;
+        for (const auto& week : weeks)
+            items.push_back({CString(QStringLiteral("Week of %1").arg(week->WeekDate.Format(u"%d %B").ToQString())),
+                             week.get(), week->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
+        return items;
+    }
+    int GetCurrentWeek() const override { return current; }
+    int GetLoadedWeek() const override { return current; }
+    void StoreForm() override { ++stored; }
+    bool IsModified() const override { return modified; }
+    int GetReportLanguage() const override { return 0; }
+    int GetPageBreakMode() const override { return 0; }
+    COleDateTime GetFirstWeekMonday() const override { return weeks.front()->WeekDate; }
+    COleDateTime GetLastWeekSunday() const override { return weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0); }
+    QWidget* GetHostWindow() const override { return window; }
+
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
+    int current = 1;
+    int stored = 0;
+    bool modified = false;
+    QWidget* window = nullptr;
+};
+
+class MidweekPreviewTest : public ::testing::Test
+{
+protected:
+    MidweekPreviewTest()
+    {
+        m_app.m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
+        // The default sheets, as the program installs them into the data folder.
+        const QString folder = GetAppDataFolder().ToQString();
+        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
+        QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = folder + source.mid(styles.size() + 1);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::remove(target);
+            QFile::copy(source, target);
+        }
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_asked << text;
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
+                return IDNO;
+            if (!m_answers.empty()) {
+                const int answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+        for (int i = 0; i < 3; ++i)
+            m_host.weeks.push_back(MakeWeek(i));
+        m_host.window = &m_window;
+    }
+    ~MidweekPreviewTest() override
+    {
+        CMidweekPreviewPane::SetWeeksDialogRunner(nullptr);
+        AfxSetMessageBoxHandler(m_previous);
+    }
+
+    CMidweekPreviewPane& NewPane()
+    {
+        m_pane = std::make_unique<CMidweekPreviewPane>(m_host, false);
+        m_pane->CreateAsChild(&m_window);
+        return *m_pane;
+    }
+
+    // The week elements under the root.
+    static int Meetings(const QString& xml)
+    {
+        tinyxml2::XMLDocument document;
+        const QByteArray bytes = xml.toUtf8();
+        if (document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+            return -1;
+        int count = 0;
+        for (auto* week = document.RootElement()->FirstChildElement("Meeting"); week; week = week->NextSiblingElement("Meeting"))
+            ++count;
+        return count;
+    }
+
+    ServicesTestEnvironment m_env;
+    CHalvornApp& m_app = m_env.App();
+    // The program writes booleans as digits from start-up on.
+    CScopedXmlBoolSerialization m_digits{"1", "0"};
+    QWidget m_window;
+    FakeHost m_host;
+    std::unique_ptr<CMidweekPreviewPane> m_pane;
+    MessageBoxHandler m_previous;
+    std::deque<int> m_answers;
+    QStringList m_asked;
+};
+
+TEST_F(MidweekPreviewTest, EachTabBuildsItsReportAndShowsItsPage)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    const MidweekPreviewFiles files = pane.GetFiles();
+    // A fresh profile: the schedule tabs use the installed S-140 sheet, listed without the personal copy.
+    EXPECT_EQ(pane.m_strStyle, CString(u"Workbook-S-140"));
+    auto* styles = pane.GetDlgItemAs<QComboBox>(IDC_MWP_STYLE);
+    ASSERT_NE(styles, nullptr);
+    EXPECT_GE(styles->findText(QStringLiteral("Workbook-S-140-Legacy")), 0);
+    EXPECT_LT(styles->findText(QStringLiteral("Workbook-S-140-Personal")), 0);
+
+    pane.UpdatePreviewEx(false);
+    const QString editorXml = ReadText(files.editorXml.ToQString());
+    EXPECT_TRUE(editorXml.contains(QStringLiteral("<EditorMode>1</EditorMode>")));
+    EXPECT_EQ(Meetings(editorXml), 1) << "the editor tab shows the current week only";
+    EXPECT_TRUE(ReadText(files.previewHtml.ToQString()).contains(QStringLiteral("Chairman Week 1")));
+    EXPECT_EQ(pane.m_strLastAddress, files.previewHtml) << "the second navigation has no anchor";
+    pane.UpdatePreview(1, MWB::TabEditor, nullptr);
+    EXPECT_EQ(pane.m_strLastAddress, files.previewHtml + CString(u"#week1"));
+
+    // The workbook tab: every week, or the chosen ones (weeks beyond the flags are included).
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    EXPECT_EQ(Meetings(ReadText(files.reportXml.ToQString())), 3);
+    pane.m_vecWeeksToInclude = {false, true};
+    pane.UpdatePreviewEx(false);
+    const QString page = ReadText(files.previewHtml.ToQString());
+    EXPECT_FALSE(page.contains(QStringLiteral("Chairman Week 0")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Chairman Week 2")));
+
+    // Worksheet tab: its own style list and remembered style.
+    pane.SetCurrentTab(MWB::TabWorksheet);
+    EXPECT_EQ(pane.m_strStyle, CString(u"Worksheet"));
+    EXPECT_GE(styles->findText(QStringLiteral("Worksheet RTL")), 0);
+    EXPECT_TRUE(ReadText(files.previewHtml.ToQString()).contains(QStringLiteral("Chairman Week 2")));
+
+    // A style chosen in the list is remembered for that tab only.
+    styles->setCurrentIndex(styles->findText(QStringLiteral("Worksheet RTL")));
+    emit styles->activated(styles->currentIndex());
+    EXPECT_EQ(m_app.GetProfileString(u"Options", u"MWB_WorksheetStyle", u""), CString(u"Worksheet RTL"));
+    EXPECT_EQ(pane.GetViewStyleSheetPath(), GetAppDataFolder() + CString(u"Worksheet RTL.xsl"));
+}
+
+TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabCustom);  // no custom style chosen yet
+    const QString page = ReadText(pane.GetFiles().previewHtml.ToQString());
+    EXPECT_TRUE(page.contains(QStringLiteral("does not exist"))) << page.toStdString();
+
+    QFile broken(GetAppDataFolder().ToQString() + QStringLiteral("Custom-Broken.xsl"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template");
+    broken.close();
+    pane.m_mapTabStyles[MWB::TabCustom] = CString(u"Custom-Broken");
+    pane.PopulateStyleCombo();
+    pane.UpdatePreviewEx(false);
+    const QString second = ReadText(pane.GetFiles().previewHtml.ToQString());
+    EXPECT_TRUE(second.contains(QStringLiteral("could not turn the schedule into a page")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Custom-Broken.xsl")));
+}
+
+TEST_F(MidweekPreviewTest, WeeksToIncludeAndCurrentWeek)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    int runs = 0;
+    bool answerOk = false;
+    CMidweekPreviewPane::SetWeeksDialogRunner([&](QWidget*, const CString&, std::vector<CString>& captions,
+                                                  std::vector<int>& months, std::vector<bool>& flags, int& quick, int) {
+        ++runs;
+        EXPECT_EQ(captions.size(), 3u);
+        EXPECT_EQ(months, (std::vector<int>{1, 1, 2}));
+        if (!answerOk)
+            return INT_PTR(IDCANCEL);
+        flags = {true, false, true};
+        quick = -3;
+        return INT_PTR(IDOK);
+    });
+    pane.OnWeeksToIncludeButton();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(pane.m_vecWeeksToInclude.empty()) << "Cancel keeps the choice";
+    EXPECT_EQ(m_app.GetProfileInt(u"RORORavovu", u"PreviewCurrentWeek", -1), -1) << "and writes nothing";
+
+    answerOk = true;
+    pane.OnWeeksToIncludeButton();
+    EXPECT_EQ(pane.m_vecWeeksToInclude, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(pane.m_nWeeksToIncludeMonth, -3);
+    EXPECT_EQ(Meetings(ReadText(pane.GetFiles().reportXml.ToQString())), 2);
+
+    // "Current Week" twice: the week choice was never cleared.
+    pane.OnCurrentWeekItem();
+    EXPECT_EQ(Meetings(ReadText(pane.GetFiles().reportXml.ToQString())), 1);
+    EXPECT_EQ(m_app.GetProfileInt(u"RORORavovu", u"PreviewCurrentWeek", -1), 1);
+    pane.OnCurrentWeekItem();
+    EXPECT_EQ(Meetings(ReadText(pane.GetFiles().reportXml.ToQString())), 2);
+    EXPECT_EQ(m_app.GetProfileInt(u"RORORavovu", u"PreviewCurrentWeek", -1), 0);
+}
+
+TEST_F(MidweekPreviewTest, ExportsReportTheirOutcome)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    QTemporaryDir dir;
+    const CString target(dir.path() + QStringLiteral("/schedule.htm"));
+    EXPECT_TRUE(pane.Export(0, target));
+    EXPECT_EQ(ReadText(target.ToQString()), ReadText(pane.GetFiles().previewHtml.ToQString()));
+    EXPECT_EQ(m_asked.last(), QStringLiteral("Schedule exported to HTML!"));
+
+    m_asked.clear();
+    EXPECT_FALSE(pane.Export(0, CString(dir.path() + QStringLiteral("/missing/folder/schedule.htm"))));
+    ASSERT_EQ(m_asked.size(), 1);
+    EXPECT_NE(m_asked.first(), QStringLiteral("Schedule exported to HTML!"));
+
+    m_asked.clear();
+    EXPECT_TRUE(pane.Export(6, CString(dir.path() + QStringLiteral("/slips.txt"))));
+    EXPECT_EQ(m_asked.last(), QStringLiteral("S-89 assignment slip data exported!"));
+    m_asked.clear();
+    EXPECT_FALSE(pane.Export(3, CString(dir.path() + QStringLiteral("/missing/slips.txt"))));
+    ASSERT_EQ(m_asked.size(), 1);
+    EXPECT_TRUE(m_asked.first().contains(QStringLiteral("could not be written")));
+    EXPECT_FALSE(pane.Export(2, target)) << "no CSV in the midweek editor";
+}
+
+TEST_F(MidweekPreviewTest, PrintOnTheEditorTabCanBeCancelled)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    m_host.modified = true;
+    m_answers = {IDCANCEL};
+    pane.OnPrint();
+    EXPECT_EQ(m_host.stored, 0) << "nothing is rebuilt";
+    EXPECT_TRUE(m_asked.last().startsWith(QStringLiteral("Printing from the Editor tab is not recommended")));
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    m_asked.clear();
+    pane.OnPrint();
+    EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_EQ(m_host.stored, 1) << "unsaved changes are stored and the page rebuilt first";
+}
+
+TEST(MidweekReportDialogs, WeeksToIncludeDialog)
+{
+    ServicesTestEnvironment env;
+    const QStringList captionTexts{QStringLiteral("27 Jan"), QStringLiteral("3 Feb"), QStringLiteral("(no date)")};
+    std::vector<CString> captions;
+    for (const QString& c : captionTexts)
+        captions.emplace_back(c);
+    {
+        CChristianLifeMinistryWeeksToPrint dialog;
+        dialog.m_aryWeeks = captions;
+        dialog.m_aryMonths = {1, 2, -1};
+        dialog.m_nQuickSelect = -1;
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryWeeksToPrint*>(window);
+            auto* list = d->GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_WTI_WEEKS);
+            auto* quick = d->GetDlgItemAs<QComboBox>(IDC_WTI_QUICK_SELECT);
+            EXPECT_EQ(quick->currentIndex(), 0);
+            ASSERT_EQ(quick->count(), 4);  // All, January, February, None
+            EXPECT_EQ(list->GetCheck(2), 1) << "no flags: every week starts ticked";
+            quick->setCurrentIndex(2);
+            emit quick->activated(2);
+            EXPECT_EQ(list->GetCheck(0), 0);
+            EXPECT_EQ(list->GetCheck(1), 1);
+            EXPECT_EQ(list->GetCheck(2), 0) << "a week without a date is ticked by All only";
+            quick->setCurrentIndex(3);
+            emit quick->activated(3);
+            d->OnCommand(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_aryIncludeFlags, std::vector<bool>(3, false));
+        EXPECT_EQ(dialog.m_nQuickSelect, -2);
+    }
+    {
+        // Given flags and a month choice: the flags show, the month is not restored.
+        CChristianLifeMinistryWeeksToPrint dialog;
+        dialog.m_aryWeeks = captions;
+        dialog.m_aryMonths = {1, 2, -1};
+        dialog.m_aryIncludeFlags = {false, true, false};
+        dialog.m_nQuickSelect = -3;
+        dialog.m_strTitle = CString(u"Quick Summary");
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryWeeksToPrint*>(window);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Quick Summary"));
+            EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_WTI_QUICK_SELECT)->currentIndex(), -1);
+            auto* list = d->GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_WTI_WEEKS);
+            EXPECT_EQ(list->GetCheck(0), 0);
+            list->SetCheck(0, 1);
+            d->OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.m_aryIncludeFlags, (std::vector<bool>{false, true, false})) << "Cancel keeps the flags";
+    }
+}
+
+TEST(MidweekReportDialogs, LabelsAreSavedPerLanguageAndResetByGroup)
+{
+    ServicesTestEnvironment env;
+    CHalvornApp& app = env.App();
+    app.WriteProfileString(u"Options", u"MWB_Host_Label_ENG", u"Tech Host:");
+    {
+        CChristianLifeMinistryLabelsDlg dialog;
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryLabelsDlg*>(window);
+            EXPECT_EQ(d->GetDlgItemText(IDC_LBL_HOST), CString(u"Tech Host:"));
+            d->SetDlgItemText(IDC_LBL_INTERPRETER, CString(u"Translator:"));
+            d->OnReset(ID_LBL_RESET_AV);
+            EXPECT_EQ(d->GetDlgItemText(IDC_LBL_HOST), CString(u"Host:"));
+            EXPECT_EQ(d->GetDlgItemText(IDC_LBL_INTERPRETER), CString(u"Translator:")) << "the other group is kept";
+            d->OnCommand(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+    EXPECT_EQ(app.GetProfileString(u"Options", u"MWB_Host_Label_ENG", u""), CString(u"Tech Host:"))
+        << "Cancel writes nothing";
+    {
+        CChristianLifeMinistryLabelsDlg dialog;
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryLabelsDlg*>(window);
+            d->SetDlgItemText(IDC_LBL_COHOST, CString(u"Second Host:"));
+            d->OnCommand(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+    }
+    EXPECT_EQ(app.GetProfileString(u"Options", u"MWB_CoHost_Label_ENG", u""), CString(u"Second Host:"));
+    EXPECT_EQ(app.GetProfileString(u"Options", u"MWB_Interpreter_Label_ENG", u""), CString(u"Interpreter:"));
+}
+
+TEST(MidweekReportDialogs, ChairmanNotesRoundTrip)
+{
+    ServicesTestEnvironment env;
+    auto week = MakeWeek(0);
+    week->LivingItemCountIndex = 0;
+    week->Living2Comments = CString(u"kept");
+    week->OpeningAnnouncements = {CString(u"Cleaning: group 2"), CString(u"Circuit assembly")};
+    CChristianLifeMinistryChairmanNotesDlg::SetAnnouncementsEditor([](QWidget*, std::vector<CString>& lines) {
+        lines.push_back(CString(u"Third"));
+        return true;
+    });
+    {
+        CChristianLifeMinistryChairmanNotesDlg dialog;
+        dialog.LoadFromWeek(*week);
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryChairmanNotesDlg*>(window);
+            EXPECT_FALSE(d->GetDlgItem(IDC_CN_LIVING2)->isEnabled()) << "one living part";
+            EXPECT_EQ(d->GetDlgItem(IDC_CN_OPENING_ANNOUNCEMENTS)->toolTip(),
+                      QStringLiteral("Cleaning: group 2\r\nCircuit assembly"));
+            EXPECT_TRUE(d->GetDlgItem(IDC_CN_CLOSING_ANNOUNCEMENTS)->toolTip().isEmpty());
+            d->SetDlgItemText(IDC_CN_OPENING, CString(u"Welcome\nall"));
+            d->CheckDlgButton(IDC_CN_NEXT_WEEKS_STUDENTS, 1);
+            d->OnAnnouncements(false);
+            EXPECT_EQ(d->GetDlgItem(IDC_CN_CLOSING_ANNOUNCEMENTS)->toolTip(), QStringLiteral("Third"));
+            d->OnCommand(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        dialog.StoreToWeek(*week);
+    }
+    EXPECT_EQ(week->OpeningComments, CString(u"Welcome\nall"));
+    EXPECT_EQ(week->Living2Comments, CString(u"kept"));
+    EXPECT_EQ(week->ClosingAnnouncements, std::vector<CString>{CString(u"Third")});
+    EXPECT_TRUE(week->IncludeNextWeeksStudents);
+    {
+        // Cancel after editing announcements leaves the week as it was.
+        CChristianLifeMinistryChairmanNotesDlg dialog;
+        dialog.LoadFromWeek(*week);
+        WhenModalShown([](QWidget* window) {
+            auto* d = static_cast<CChristianLifeMinistryChairmanNotesDlg*>(window);
+            d->OnAnnouncements(true);
+            d->OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(week->OpeningAnnouncements.size(), 2u);
+    CChristianLifeMinistryChairmanNotesDlg::SetAnnouncementsEditor(nullptr);
+}
+
+class EditorReportButtonsTest : public MidweekPreviewTest
+{
+protected:
+    EditorReportButtonsTest() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false; }
+    ~EditorReportButtonsTest() override
+    {
+        if (m_editor)
+            m_editor->DestroyWindow();
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+    CChristianLifeMinistryEditorDlg& NewEditor()
+    {
+        m_editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        m_editor->GetSchedule().m_dateStart = COleDateTime(2025, 1, 20, 0, 0, 0);
+        m_editor->GetSchedule().m_dateEnd = COleDateTime(2025, 2, 10, 0, 0, 0);
+        m_editor->Create();
+        return *m_editor;
+    }
+    std::unique_ptr<CChristianLifeMinistryEditorDlg> m_editor;
+};
+
+TEST_F(EditorReportButtonsTest, LockTravelsWithTheWeekAndReviewQuestion)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor();
+    ASSERT_NE(editor.m_pPreviewPane, nullptr);
+    QWidget* chairman = editor.GetDlgItem(IDC_MWE_CHAIRMAN);
+    ASSERT_TRUE(chairman && chairman->isEnabled());
+    const QIcon open = editor.GetDlgItemAs<QAbstractButton>(IDC_MWE_LOCK)->icon();
+
+    editor.OnCommand(IDC_MWE_LOCK);
+    EXPECT_TRUE(editor.GetFormValues().Locked);
+    EXPECT_FALSE(chairman->isEnabled());
+    EXPECT_TRUE(editor.m_pPreviewPane->isEnabled()) << "the preview stays usable";
+    EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+    EXPECT_NE(editor.GetDlgItemAs<QAbstractButton>(IDC_MWE_LOCK)->icon().cacheKey(), open.cacheKey());
+
+    // To the next week and back: the closed padlock again.
+    editor.SelectWeek(1);
+    EXPECT_FALSE(editor.GetFormValues().Locked);
+    editor.SelectWeek(0);
+    EXPECT_TRUE(editor.GetFormValues().Locked);
+    editor.OnCommand(IDC_MWE_LOCK);
+    EXPECT_TRUE(chairman->isEnabled());
+
+    editor.GetSchedule().GetCurrentWeek()->ReviewQuestion = CString(u"Old?");
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryReviewQuestionDlg*>(window);
+        EXPECT_EQ(d->GetDlgItemText(IDC_RQ_TEXT), CString(u"Old?"));
+        d->OnCommand(IDCANCEL);
+    });
+    editor.OnCommand(IDC_MWE_REVIEW_QUESTION);
+    EXPECT_EQ(editor.GetSchedule().GetCurrentWeek()->ReviewQuestion, CString(u"Old?"));
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryReviewQuestionDlg*>(window);
+        d->SetDlgItemText(IDC_RQ_TEXT, CString());
+        d->OnCommand(IDOK);
+    });
+    editor.OnCommand(IDC_MWE_REVIEW_QUESTION);
+    EXPECT_TRUE(editor.GetSchedule().GetCurrentWeek()->ReviewQuestion.IsEmpty());
+    EXPECT_TRUE(editor.GetDlgItem(IDC_MWE_REVIEW_QUESTION)->toolTip().isEmpty());
+}
+
+TEST_F(EditorReportButtonsTest, PageBreakModeReachesTheReport)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor();
+    CMidweekPreviewPane& pane = *editor.m_pPreviewPane;
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    editor.OnCommand(32900);  // every second week
+    EXPECT_EQ(editor.m_nPageBreakMode, 2);
+    EXPECT_EQ(m_app.GetProfileInt(u"Options", u"SM_PageBreakMode", -1), 2);
+    const QString xml = ReadText(pane.GetFiles().reportXml.ToQString());
+    EXPECT_EQ(Meetings(xml), 4);
+    EXPECT_EQ(xml.count(QStringLiteral("PageBreak=\"1\"")), 1) << "before the third week";
+}
+
+// The report dialogs in both looks (HALVORN_SCREENSHOT_DIR keeps the pictures).
+TEST(MidweekReportDialogs, DialogsFollowTheLook)
+{
+    ServicesTestEnvironment env;
+    const QString keep = qEnvironmentVariable("HALVORN_SCREENSHOT_DIR");
+    for (bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        std::vector<std::pair<QString, std::unique_ptr<DarkModeTools::CDarkModeDialogEx>>> dialogs;
+        auto weeks = std::make_unique<CChristianLifeMinistryWeeksToPrint>();
+        weeks->m_aryWeeks = {CString(u"3-9 March"), CString(u"10-16 March"), CString(u"31 March-6 April")};
+        weeks->m_aryMonths = {3, 3, 3};
+        weeks->m_aryIncludeFlags = {true, false, true};
+        dialogs.emplace_back(QStringLiteral("weeks"), std::move(weeks));
+        auto review = std::make_unique<CChristianLifeMinistryReviewQuestionDlg>();
+        review->m_strReviewQuestion = CString(u"What do we learn from Joseph's example?");
+        dialogs.emplace_back(QStringLiteral("review"), std::move(review));
+        dialogs.emplace_back(QStringLiteral("labels"), std::make_unique<CChristianLifeMinistryLabelsDlg>());
+        auto notes = std::make_unique<CChristianLifeMinistryChairmanNotesDlg>();
+        notes->m_nLivingParts = 2;
+        notes->m_strOpeningComments = CString(u"Welcome everyone.");
+        notes->m_vecOpeningAnnouncements = {CString(u"Cleaning: group 2")};
+        dialogs.emplace_back(QStringLiteral("chairman-notes"), std::move(notes));
+        for (auto& [name, dialog] : dialogs) {
+            ASSERT_TRUE(dialog->Create());
+            dialog->show();
+            QCoreApplication::processEvents();
+            const QImage image = GrabImage(dialog.get());
+            EXPECT_EQ(PixelAt(image, 2, image.height() - 3).lightness() < 100, dark) << name.toStdString();
+            if (!keep.isEmpty())
+                image.save(keep + QLatin1Char('/') + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+            dialog->DestroyWindow();
+        }
+    }
+}
+
+}  // namespace midweek_preview_pane_test

@@ -1,0 +1,252 @@
+// The preview pane with its browser: the schedule and the worksheet of four weeks written as PDF in
+// A4 and Letter, every character of five scripts and a long name in the text of the pages, no blank
+// page; and the look of the pane and the report dialogs, light and dark.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
+#include "preview/core/PdfSettings.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "services/XmlFile.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+#include <memory>
+
+namespace midweek_preview_pdf_test {
+
+// Week texts in the scripts a congregation may print, and a name of 40 characters.
+const QString kLongName = QStringLiteral("Bartholomew Alexander Montgomery-Fairfax");
+const QString kTexts[] = {
+    QStringLiteral("Treasures of wisdom"),
+    QStringLiteral("كنوز من كلمة الله"),
+    QStringLiteral("אוצרות מדבר אלוהים"),
+    QStringLiteral("上帝话语的宝藏"),
+    QStringLiteral("神の言葉の宝"),
+};
+// What the pages must show: the themes of the parts the schedule prints, and the names.
+const QString kShown[] = {
+    QStringLiteral("Treasures of wisdom"), QStringLiteral("كنوز من كلمة الله"), QStringLiteral("上帝话语的宝藏"),
+    QStringLiteral("أحمد بن علي"),         QStringLiteral("דוד כהן"),           QStringLiteral("山田太郎"),
+};
+
+std::unique_ptr<CChristianLifeMinistryEntry> MakeWeek(int index)
+{
+    auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
+    COleDateTime monday = COleDateTime(2025, 3, 3, 0, 0, 0) + COleDateTimeSpan(7 * index, 0, 0, 0);
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week->InitialiseWeek(monday, midweek, weekend, true);
+    week->Names.SetAt(0, CString(kLongName));
+    for (int t = 0; t < 5; ++t)
+        week->Themes.SetAt(t, CString(kTexts[t]));
+    week->Names.SetAt(1, CString(QStringLiteral("أحمد بن علي")));
+    week->Names.SetAt(2, CString(QStringLiteral("דוד כהן")));
+    week->Names.SetAt(8, CString(QStringLiteral("山田太郎")));
+    return week;
+}
+
+class Host : public IMidweekPreviewHost
+{
+public:
+    std::vector<MidweekReportWeek> GetReportWeeks() const override
+    {
+        std::vector<MidweekReportWeek> items;
+        for (const auto& week : weeks)
+            items.push_back({week->WeekDate.Format(u"%d %B %Y"), week.get(), week->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
+        return items;
+    }
+    int GetCurrentWeek() const override { return 0; }
+    int GetLoadedWeek() const override { return 0; }
+    void StoreForm() override {}
+    bool IsModified() const override { return false; }
+    int GetReportLanguage() const override { return 0; }
+    int GetPageBreakMode() const override { return 0; }
+    COleDateTime GetFirstWeekMonday() const override { return weeks.front()->WeekDate; }
+    COleDateTime GetLastWeekSunday() const override { return weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0); }
+    QWidget* GetHostWindow() const override { return window; }
+
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
+    QWidget* window = nullptr;
+};
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of the PDF as pdftotext reads it, presentation forms folded back to letters and the
+// white space taken out (right-to-left words may come out in visual order: both are accepted).
+QString Folded(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    // A long name may wrap at its hyphen, which pdftotext then joins away.
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\-\\p{Cf}]")));
+    return text;
+}
+
+bool Contains(const QString& folded, const QString& expected)
+{
+    const QString want = Folded(expected);
+    QString reversed = want;
+    std::reverse(reversed.begin(), reversed.end());
+    return folded.contains(want) || folded.contains(reversed);
+}
+
+class MidweekPreviewPdfTest : public ::testing::Test
+{
+protected:
+    MidweekPreviewPdfTest()
+    {
+        m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
+        const QString folder = GetAppDataFolder().ToQString();
+        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
+        QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = folder + source.mid(styles.size() + 1);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(source, target);
+        }
+        m_previous = AfxSetMessageBoxHandler([](const QString& text, UINT type, UINT) {
+            ADD_FAILURE() << text.toStdString();
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+        for (int i = 0; i < 4; ++i)
+            m_host.weeks.push_back(MakeWeek(i));
+        m_host.window = &m_window;
+        m_window.resize(1000, 900);
+    }
+    ~MidweekPreviewPdfTest() override { AfxSetMessageBoxHandler(m_previous); }
+
+    CMidweekPreviewPane& NewPane()
+    {
+        m_pane = std::make_unique<CMidweekPreviewPane>(m_host, true);
+        m_pane->CreateAsChild(&m_window);
+        m_pane->setGeometry(0, 0, 1000, 900);
+        m_window.show();
+        return *m_pane;
+    }
+
+    // Shows the tab and waits until its page is in the browser.
+    bool ShowTab(int tab)
+    {
+        CWebBrowser* browser = m_pane->GetBrowser();
+        // The first page (the editor tab, from the ready action) comes before any other.
+        if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
+                                                !browser->IsNavigating(); },
+                             20000))
+            return false;
+        m_pane->SetCurrentTab(tab);
+        m_pane->UpdatePreviewEx(false);
+        QTest::qWait(50);
+        return QTest::qWaitFor([browser] { return !browser->IsNavigating() && !browser->GetLocationURL().IsEmpty(); },
+                               20000);
+    }
+
+    QString WritePdf(const QString& name)
+    {
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        QSignalSpy finished(m_pane->GetBrowser(), &CWebBrowser::pdfFinished);
+        m_pane->Export(1, CString(path));
+        if (!finished.wait(30000) || !finished.first().at(1).toBool())
+            return QString();
+        return path;
+    }
+
+    ServicesTestEnvironment m_env;
+    CScopedXmlBoolSerialization m_digits{"1", "0"};
+    QTemporaryDir m_dir;
+    QWidget m_window;
+    Host m_host;
+    std::unique_ptr<CMidweekPreviewPane> m_pane;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
+{
+    NewPane();
+    const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
+    struct Case
+    {
+        int tab;
+        int paper;
+        const char* name;
+    };
+    const Case cases[] = {{1, 0, "schedule-a4.pdf"}, {1, 1, "schedule-letter.pdf"},
+                          {2, 0, "worksheet-a4.pdf"}, {2, 1, "worksheet-letter.pdf"}};
+    for (const Case& c : cases) {
+        PdfSettings settings;
+        settings.paperSize = c.paper;
+        settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
+        ASSERT_TRUE(settings.Save());
+        ASSERT_TRUE(ShowTab(c.tab)) << c.name;
+        const QString pdf = WritePdf(QString::fromLatin1(c.name));
+        ASSERT_FALSE(pdf.isEmpty()) << c.name;
+
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"))) << info.toStdString();
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        ASSERT_TRUE(pages.hasMatch());
+        const int count = pages.captured(1).toInt();
+        // The schedule puts two weeks on a page, the worksheet one week on each.
+        EXPECT_EQ(count, c.tab == 1 ? 2 : 4) << c.name;
+        for (int page = 1; page <= count; ++page) {
+            const QString text = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), pdf, QStringLiteral("-")});
+            EXPECT_FALSE(Folded(text).isEmpty()) << c.name << " page " << page << " is blank";
+        }
+        const QString all = Folded(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        EXPECT_TRUE(Contains(all, kLongName)) << c.name << ": the long name is clipped";
+        for (const QString& text : kShown)
+            EXPECT_TRUE(Contains(all, text)) << c.name << ": " << text.toStdString();
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + QString::fromLatin1(c.name));
+            QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.name));
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                             keep + QLatin1Char('/') + QString::fromLatin1(c.name).section(u'.', 0, 0)});
+        }
+    }
+}
+
+// The pane in both looks: the page area follows the look (a dark pane never shows a white report
+// frame around the page). HALVORN_SCREENSHOT_DIR keeps the pictures.
+TEST_F(MidweekPreviewPdfTest, PaneLooksRightLightAndDark)
+{
+    const QString keep = qEnvironmentVariable("HALVORN_SCREENSHOT_DIR");
+    for (bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        NewPane();
+        ASSERT_TRUE(ShowTab(1));
+        QTest::qWait(300);
+        const QImage image = GrabImage(m_pane.get());
+        // The row of the style list is the pane's own background.
+        const QColor back = PixelAt(image, image.width() - 5, 5);
+        EXPECT_EQ(back.lightness() < 100, dark) << "look " << dark;
+        if (!keep.isEmpty())
+            image.save(keep + (dark ? QStringLiteral("/pane-dark.png") : QStringLiteral("/pane-light.png")));
+        m_pane.reset();
+    }
+}
+
+}  // namespace midweek_preview_pdf_test

@@ -1,0 +1,66 @@
+#pragma once
+// Seeded mutations of a good sample for the readers' bounded fuzz loops: the same seed gives the
+// same inputs on every run, so a failure can be replayed by its index.
+#include <QByteArray>
+
+#include <iterator>
+#include <random>
+
+namespace test_support {
+
+class Mutator
+{
+public:
+    explicit Mutator(unsigned seed) : m_random(seed) {}
+
+    // One to four damages of the bytes: flipped, dropped, repeated or inserted runs, a cut tail,
+    // large counts; for texts also the characters and numbers parsers trip on.
+    QByteArray Mutate(QByteArray bytes)
+    {
+        static const char* const kTextPieces[] = {
+            "<", ">", "&", "\"", "'", "</", "<!--", "]]>", "<!DOCTYPE x [<!ENTITY e 'e'>]>", "&e;", "&#0;",
+            "&#xFFFFFF;", "99999999999", "-2147483648", "4294967296", "1e309", "-0", "%s%n%d", "%*d", "\\", "[", "]",
+            "=", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "\0",
+        };
+        const int steps = 1 + Below(4);
+        for (int i = 0; i < steps; ++i) {
+            const int at = bytes.isEmpty() ? 0 : Below(static_cast<int>(bytes.size()));
+            switch (Below(8)) {
+            case 0:
+                if (!bytes.isEmpty())
+                    bytes[at] = static_cast<char>(m_random());
+                break;
+            case 1:
+                bytes.truncate(at);
+                break;
+            case 2:
+                bytes.remove(at, 1 + Below(32));
+                break;
+            case 3: // a run repeated: twin elements, keys and values
+                bytes.insert(at, bytes.mid(at, 1 + Below(200)));
+                break;
+            case 4:
+                bytes.insert(at, QByteArray(1 + Below(8), static_cast<char>(m_random())));
+                break;
+            case 5:
+                bytes.insert(at, QByteArray(1 + Below(4), char(0xFF)));
+                break;
+            default: {
+                const char* piece = kTextPieces[Below(static_cast<int>(std::size(kTextPieces)))];
+                bytes.insert(at, *piece ? QByteArray(piece) : QByteArray(1, '\0'));
+                break;
+            }
+            }
+        }
+        return bytes;
+    }
+
+    // 0 .. n-1 (n > 0).
+    int Below(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+    std::mt19937& Random() { return m_random; }
+
+private:
+    std::mt19937 m_random;
+};
+
+} // namespace test_support
