@@ -1,0 +1,32 @@
+#pragma once
+// "Lookup": one person's assignment history, newest first, later lines in bold. The opener fills
+// one input and runs it modally.
+#include "midweek/dialogs/core/HistoryLookupLines.h"
+#include "ui/ResizingDialog.h"
+
+class CDemoLookupDlg : public CResizingDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDemoLookupDlg(QWidget* parent = nullptr);
+
+    // The inputs (HistoryLookupInput): reference date, then exactly one of dates, map, record, list.
+    COleDateTime& m_dtReference;
+    std::vector<COleDateTime>& m_dates;
+    bool& m_bDatesMode;
+    std::map<COleDateTime, std::pair<CString, CString>>& m_mapEntries;
+    bool& m_bMapMode;
+    const PickerRecord*& m_pRecord;
+    std::vector<HistoryLookupListEntry>& m_listEntries;
+    bool& m_bListMode;
+
+    const HistoryLookupInput& GetInput() const { return m_input; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnHelp() override {}
+
+private:
+    HistoryLookupInput m_input;
+};
