@@ -194,6 +194,12 @@ CString GetChildElementText(const tinyxml2::XMLElement* parent, const char* name
     return text;
 }
 
+bool ElementTextIsTrue(const tinyxml2::XMLElement* element)
+{
+    bool value = false;
+    return element && element->QueryBoolText(&value) == tinyxml2::XML_SUCCESS && value;
+}
+
 const tinyxml2::XMLElement* FindChildElementText(const tinyxml2::XMLElement* parent, const char* name,
                                                  CString& text)
 {

@@ -50,6 +50,8 @@ CString GetChildElementText(const tinyxml2::XMLElement* parent, const char* name
 // no such child.
 const tinyxml2::XMLElement* FindChildElementText(const tinyxml2::XMLElement* parent, const char* name,
                                                  CString& text);
+// True only for an element whose text reads as a true boolean; false for a null element.
+bool ElementTextIsTrue(const tinyxml2::XMLElement* element);
 
 // --- Songbooks ---------------------------------------------------------------------------------
 

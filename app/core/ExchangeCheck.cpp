@@ -11,12 +11,6 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-bool TextIsTrue(const XMLElement* element)
-{
-    bool value = false;
-    return element->QueryBoolText(&value) == tinyxml2::XML_SUCCESS && value;
-}
-
 // The history keeps dates as "%Y-%m-%d"; older files may hold the user's locale form.
 COleDateTime ParseMeetingDate(const CString& text)
 {
@@ -64,12 +58,12 @@ CString FindUnconfirmedExchanges(const CString& historyPath, const COleDateTime&
         const XMLElement* talk = week->FirstChildElement("PublicTalkInfo");
         if (week->NoChildren() || !weekend || !talk)
             continue;
-        if (const XMLElement* confirmed = talk->FirstChildElement("PublicTalkConfirmed"); confirmed && !TextIsTrue(confirmed))
+        if (const XMLElement* confirmed = talk->FirstChildElement("PublicTalkConfirmed"); confirmed && !ElementTextIsTrue(confirmed))
             AppendUnconfirmedExchange(report, talk, 7145);
         if (const XMLElement* away = talk->FirstChildElement("AwayTalks")) {
             for (const XMLElement* entry = away->FirstChildElement("AwayTalk"); entry;
                  entry = entry->NextSiblingElement("AwayTalk")) {
-                if (const XMLElement* confirmed = entry->FirstChildElement("Confirmed"); confirmed && !TextIsTrue(confirmed))
+                if (const XMLElement* confirmed = entry->FirstChildElement("Confirmed"); confirmed && !ElementTextIsTrue(confirmed))
                     AppendUnconfirmedExchange(report, entry, 7146);
             }
         }

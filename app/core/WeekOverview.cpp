@@ -18,12 +18,6 @@ bool BoolAttribute(const XMLElement* element, const char* name)
     return element->QueryBoolAttribute(name, &value) == tinyxml2::XML_SUCCESS && value;
 }
 
-bool TextIsTrue(const XMLElement* element)
-{
-    bool value = false;
-    return element && element->QueryBoolText(&value) == tinyxml2::XML_SUCCESS && value;
-}
-
 CString NameOf(const XMLElement* element) { return GetChildElementText(element, "Name"); }
 
 class GroupBuilder
@@ -109,7 +103,7 @@ void AddWeekend(GroupBuilder& group, const XMLElement* week, const WeekOverviewS
     if (!talk)
         return;
     group.Add(314, GetChildElementText(talk, "PublicTalkChairman"));
-    if (TextIsTrue(talk->FirstChildElement("PublicTalkSymposium"))) {
+    if (ElementTextIsTrue(talk->FirstChildElement("PublicTalkSymposium"))) {
         group.Add(7137, GetChildElementText(talk, "PublicTalkSpeaker"));
         group.Add(7138, GetChildElementText(talk, "PublicTalkSpeaker2"));
     } else {

@@ -11,13 +11,6 @@ namespace {
 
 constexpr UINT IDS_RESET_ALL = 46313, IDS_RESET_AV = 46314, IDS_RESET_WEEKEND = 46315;
 
-QString Text(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text.ToQString();
-}
-
 }  // namespace
 
 CChristianLifeMinistryLabelsDlg::CChristianLifeMinistryLabelsDlg(QWidget* parent)
@@ -35,7 +28,7 @@ QWidget* CChristianLifeMinistryLabelsDlg::CreateControl(const DialogControlTempl
     button->setPopupMode(QToolButton::MenuButtonPopup);
     m_pResetMenu = new QMenu(button);
     const auto add = [this](UINT textId, UINT choice) {
-        QAction* action = m_pResetMenu->addAction(Text(textId));
+        QAction* action = m_pResetMenu->addAction(LoadText(textId).ToQString());
         connect(action, &QAction::triggered, this, [this, choice] { OnReset(choice); });
     };
     add(IDS_RESET_ALL, ID_LBL_RESET_ALL);

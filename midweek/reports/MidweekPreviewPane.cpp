@@ -55,14 +55,7 @@ constexpr UINT IDS_CHOOSE_CSS = 46312;
 constexpr UINT ID_PREVIEW_IN_BROWSER_FIRST = 35312;
 constexpr UINT ID_PREVIEW_IN_BROWSER_LAST = 35331;
 constexpr UINT ID_FULL_SCREEN = IDC_MWP_FULL_SCREEN;
-constexpr UINT ID_FIND = 57636;
-
-QString Text(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text.ToQString();
-}
+constexpr UINT ID_FIND_PANE = 57636;
 
 CMidweekPreviewPane::WeeksDialogRunner& WeeksRunner()
 {
@@ -154,7 +147,7 @@ QWidget* CMidweekPreviewPane::CreateControl(const DialogControlTemplate& control
         button->setText(QString::fromUtf8(control.caption));
         button->setPopupMode(QToolButton::MenuButtonPopup);
         m_pWeeksMenu = new QMenu(button);
-        QAction* current = m_pWeeksMenu->addAction(Text(IDS_CURRENT_WEEK));
+        QAction* current = m_pWeeksMenu->addAction(LoadText(IDS_CURRENT_WEEK).ToQString());
         current->setData(ID_MWP_CURRENT_WEEK);
         current->setCheckable(true);
         button->setMenu(m_pWeeksMenu);
@@ -176,11 +169,11 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     CDarkModeDialogEx::OnInitDialog();
     m_cbStyle = GetDlgItemAs<QComboBox>(IDC_MWP_STYLE);
     if (QWidget* install = GetDlgItem(IDC_MWP_INSTALL_TEMPLATE))
-        install->setToolTip(Text(IDS_INSTALL_TEMPLATE_TIP));
+        install->setToolTip(LoadText(IDS_INSTALL_TEMPLATE_TIP).ToQString());
     if (auto* tabs = GetDlgItemAs<DarkModeTools::TabCtrlComplex>(IDC_MWP_TABS)) {
         tabs->InstallStyle(*this);
         for (int tab = 0; tab < 5; ++tab)
-            tabs->addTab(new QWidget(tabs), Text(IDS_TAB_FIRST + static_cast<UINT>(tab)));
+            tabs->addTab(new QWidget(tabs), LoadText(IDS_TAB_FIRST + static_cast<UINT>(tab)).ToQString());
         tabs->setCurrentIndex(MWB::TabEditor);
         connect(tabs, &QTabWidget::currentChanged, this, [this] { OnTabChanged(); });
     }
@@ -247,7 +240,7 @@ void CMidweekPreviewPane::MapMessages()
     map.OnCommand(ID_BROWSER_PRINT, [this] { OnPrint(); });
     map.OnCommand(ID_BROWSER_REFRESH, [this] { OnRefresh(); });
     map.OnCommand(ID_BROWSER_PDF_SETTINGS, [this] { OnPdfSettings(); });
-    map.OnCommand(ID_FIND, [this] { OnFind(); });
+    map.OnCommand(ID_FIND_PANE, [this] { OnFind(); });
     map.OnCommandRange(ID_MWB_ZOOM_400, ID_MWB_ZOOM_CUSTOM, [this](UINT id) { OnZoomCommand(id); });
     map.OnCommandRange(ID_PREVIEW_IN_BROWSER_FIRST, ID_PREVIEW_IN_BROWSER_LAST,
                        [this](UINT id) { OnPreviewInBrowser(id); });
@@ -405,15 +398,15 @@ void CMidweekPreviewPane::UpdatePreview(int week, int tab, const std::vector<boo
 void CMidweekPreviewPane::ShowTransformFailure(const CString& xslPath, const CString& htmlPath)
 {
     const QString sheet = QDir::toNativeSeparators(xslPath.ToQString());
-    const QString reason = QFileInfo::exists(xslPath.ToQString()) ? Text(IDS_REPORT_FAILED_TEXT).arg(sheet)
-                                                                  : Text(IDS_STYLE_MISSING).arg(sheet);
+    const QString reason = QFileInfo::exists(xslPath.ToQString()) ? LoadText(IDS_REPORT_FAILED_TEXT).ToQString().arg(sheet)
+                                                                  : LoadText(IDS_STYLE_MISSING).ToQString().arg(sheet);
     Log(CString(reason));
     const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{font-family:sans-serif;margin:2em;color:#222;background:#fff}"
                                         "@media (prefers-color-scheme: dark){body{color:#ddd;background:#242424}}"
                                         "h1{font-size:1.2em;color:#b00020}</style></head>"
                                         "<body><h1>%1</h1><p>%2</p></body></html>")
-                             .arg(HtmlEscape(Text(IDS_REPORT_FAILED_TITLE)), HtmlEscape(reason));
+                             .arg(HtmlEscape(LoadText(IDS_REPORT_FAILED_TITLE).ToQString()), HtmlEscape(reason));
     CFileException error;
     if (!WriteFileAtomically(htmlPath, page.toUtf8(), &error)) {
         Log(CString(error.ErrorText()));
@@ -553,7 +546,7 @@ void CMidweekPreviewPane::OnPrint()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     if (GetCurrentTab() == MWB::TabEditor &&
-        AfxMessageBox(Text(IDS_PRINT_EDITOR_TAB), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+        AfxMessageBox(LoadText(IDS_PRINT_EDITOR_TAB).ToQString(), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
         return;
     if (m_host.IsModified()) {
         m_host.StoreForm();
@@ -665,7 +658,7 @@ bool CMidweekPreviewPane::Export(int type, const CString& path)
             AfxMessageBox(error.ErrorText(), MB_ICONERROR);
             return false;
         }
-        AfxMessageBox(Text(IDS_EXPORTED_HTML), MB_ICONINFORMATION);
+        AfxMessageBox(LoadText(IDS_EXPORTED_HTML).ToQString(), MB_ICONINFORMATION);
         return true;
     }
     if (type >= ExportS89x1First && type <= ExportS89x4Second) {
@@ -674,10 +667,10 @@ bool CMidweekPreviewPane::Export(int type, const CString& path)
         request.currentWeekOnly = m_bPreviewCurrentWeek;
         request.loadedWeek = m_host.GetLoadedWeek();
         if (!ExportSlipData(path, type, request)) {
-            AfxMessageBox(Text(IDS_EXPORT_FAILED).arg(QDir::toNativeSeparators(path.ToQString())), MB_ICONERROR);
+            AfxMessageBox(LoadText(IDS_EXPORT_FAILED).ToQString().arg(QDir::toNativeSeparators(path.ToQString())), MB_ICONERROR);
             return false;
         }
-        AfxMessageBox(Text(IDS_S89_EXPORTED), MB_ICONINFORMATION);
+        AfxMessageBox(LoadText(IDS_S89_EXPORTED).ToQString(), MB_ICONINFORMATION);
         return true;
     }
     if (type == ExportPdf && m_pWebBrowser) {
@@ -733,7 +726,7 @@ void CMidweekPreviewPane::OnViewCss()
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         items << names.GetAt(i).ToQString();
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(m_host.GetHostWindow(), QStringLiteral("CSS"), Text(IDS_CHOOSE_CSS),
+    const QString chosen = QInputDialog::getItem(m_host.GetHostWindow(), QStringLiteral("CSS"), LoadText(IDS_CHOOSE_CSS).ToQString(),
                                                  items, 0, false, &ok);
     if (ok && !chosen.isEmpty())
         OpenInTextViewer(CString(folder + chosen));

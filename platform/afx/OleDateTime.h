@@ -129,6 +129,8 @@ public:
     DateTimeStatus m_status = valid;
 };
 
+inline bool IsValidDate(const COleDateTime& date) { return date.GetStatus() == COleDateTime::valid; }
+
 class COleDateTimeSpan
 {
 public:

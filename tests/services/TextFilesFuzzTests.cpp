@@ -6,6 +6,7 @@
 #include "platform/afx/StringTable.h"
 
 #include "ServicesTestSupport.h"
+#include "support/HexFixture.h"
 #include "support/Mutations.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString Fixture(const char* name)
 {
@@ -35,8 +30,8 @@ TEST(TextFilesFuzz, DamagedLabelsPacksAndTextFilesReadWhatTheyCan)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/damaged");
     // UTF-8 with a mark, UTF-16 and ANSI labels files, and a language pack.
-    const QByteArray samples[] = {ReadAll(Fixture("Halvorn_Labels_HTC.INI")), ReadAll(Fixture("Halvorn_Labels_SRM.INI")),
-                                  ReadAll(Fixture("Halvorn_Labels_PLK.INI")), ReadAll(Fixture("HalvornDEU.tsv"))};
+    const QByteArray samples[] = {test_support::ReadFileBytes(Fixture("Halvorn_Labels_HTC.INI")), test_support::ReadFileBytes(Fixture("Halvorn_Labels_SRM.INI")),
+                                  test_support::ReadFileBytes(Fixture("Halvorn_Labels_PLK.INI")), test_support::ReadFileBytes(Fixture("HalvornDEU.tsv"))};
     for (const QByteArray& sample : samples) {
         ASSERT_FALSE(sample.isEmpty());
     }

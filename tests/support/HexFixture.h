@@ -9,6 +9,13 @@
 
 namespace test_support {
 
+// The whole file; empty when it cannot be read.
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline QByteArray ParseHexText(const QByteArray& text)
 {
     QByteArray digits;

@@ -5,12 +5,9 @@
 using namespace ToolsLib;
 using ToolsTest::LibraryFolder;
 
-namespace {
+using ToolsTest::Day;
 
-COleDateTime Day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return COleDateTime(y, m, d, h, min, 0);
-}
+namespace {
 
 TEST(ToolsPublisherDatabase, EveryPublisherFieldSurvivesSaveAndReopen)
 {

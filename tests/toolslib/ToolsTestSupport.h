@@ -2,6 +2,7 @@
 // Shared pieces of the tools-library tests: a library on a private folder, fixture reading, and
 // byte files from hand-written hex.
 #include "support/HexFixture.h"
+#include "support/TestDates.h"
 
 #include "toolslib/ToolsLibrary.h"
 
@@ -15,6 +16,8 @@
 
 namespace ToolsTest {
 
+using test_support::Day;
+
 inline QString FixturePath(const QString& relative)
 {
     return QStringLiteral(HALVORN_FIXTURES_DIR "/") + relative;
@@ -22,8 +25,7 @@ inline QString FixturePath(const QString& relative)
 
 inline QByteArray ReadAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test_support::ReadFileBytes(path);
 }
 
 inline bool WriteAll(const QString& path, const QByteArray& bytes)
@@ -35,7 +37,7 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes)
 // Hex pairs separated by white space; "#" starts a comment up to the line end.
 inline QByteArray FromHexFixture(const QString& path)
 {
-    return test_support::ParseHexText(ReadAll(path));
+    return test_support::ParseHexText(test_support::ReadFileBytes(path));
 }
 
 // A library whose files live in a private folder.

@@ -11,13 +11,11 @@
 #include <QTest>
 
 #include <set>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace {
-
-COleDateTime Day(int y, int m, int d)
-{
-    return COleDateTime(y, m, d, 0, 0, 0);
-}
 
 class MonthCalTest : public ::testing::Test
 {

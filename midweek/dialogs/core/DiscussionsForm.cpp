@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsValid(const COleDateTime& d) { return d.GetStatus() == COleDateTime::valid; }
-
 bool Passes(const DiscussionRecord& r, bool fullHistory, int cls) { return fullHistory || r.cls == cls; }
 
 }  // namespace
@@ -32,7 +30,7 @@ void CDiscussionHistory::AddHistoryEntry(const CString& name, int cls, const COl
         return;
     }
     DiscussionRecord record{name, cls, date};
-    if (IsValid(date) && IsValid(m_weekDate) && date > m_weekDate) {
+    if (IsValidDate(date) && IsValidDate(m_weekDate) && date > m_weekDate) {
         m_later.push_back(record);
     } else {
         m_earlier.push_back(record);

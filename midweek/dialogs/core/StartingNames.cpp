@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsValid(const COleDateTime& d) { return d.GetStatus() == COleDateTime::valid; }
-
 }  // namespace
 
 bool StartingNameKindCounts(int entryKind, int kind)
@@ -40,7 +38,7 @@ std::vector<StartingNameRow> BuildStartingNameRows(const StartingNamesHistory& h
         bool later = false;
         COleDateTime last;
         for (const HistoryLine& entry : entries) {
-            if (!StartingNameKindCounts(entry.m_nPartType, kind) || !IsValid(entry.m_date)) {
+            if (!StartingNameKindCounts(entry.m_nPartType, kind) || !IsValidDate(entry.m_date)) {
                 continue;
             }
             if (entry.m_date < reference) {
@@ -87,7 +85,7 @@ std::vector<COleDateTime> StartingNameLookupDates(const StartingNamesHistory& hi
         return dates;
     }
     for (const HistoryLine& entry : it->second) {
-        if (StartingNameKindCounts(entry.m_nPartType, kind) && IsValid(entry.m_date)) {
+        if (StartingNameKindCounts(entry.m_nPartType, kind) && IsValidDate(entry.m_date)) {
             dates.push_back(entry.m_date);
         }
     }

@@ -15,8 +15,6 @@ bool IsAssistantSlot(int slot) { return slot == 3 || slot == 6 || slot == 9 || s
 bool IsStudentSlot(int slot) { return slot == 1 || slot == 4 || slot == 7 || slot == 10; }
 bool IsTalkSlot(int slot) { return slot == 2 || slot == 5 || slot == 8 || slot == 11; }
 
-bool IsValid(const COleDateTime& date) { return date.GetStatus() == COleDateTime::valid; }
-
 const COleDateTime& CurrentSeriesStart()
 {
     static const COleDateTime start(2019, 1, 7, 0, 0, 0);
@@ -100,7 +98,7 @@ void AddPickerHistoryLines(PickerRecordMap& records, const std::vector<const Stu
         item.Kind = static_cast<int>(line->Kind);
         item.Study = static_cast<int>(line->StudyPoint);
         item.NextStudy = static_cast<int>(line->NextStudyPoint);
-        const bool after = weekDate && IsValid(*weekDate) && IsValid(line->Date) && line->Date > *weekDate;
+        const bool after = weekDate && IsValidDate(*weekDate) && IsValidDate(line->Date) && line->Date > *weekDate;
         (after ? it->second.HistoryAfter : it->second.HistoryUpTo).push_back(item);
     }
 }
@@ -276,7 +274,7 @@ std::array<bool, kPickerColumnCount> PickerHiddenColumns(const PickerContext& c)
     hidden[3] = !(c.type == PickerTypeAssistant || (c.type == PickerTypeStudent && IsStudentSlot(c.slot)));
     // Study points are chosen by hand only before the current series; a picker without a week
     // record shows them (it cannot tell the series).
-    const bool beforeSeries = !c.weekDate || !IsValid(*c.weekDate) || *c.weekDate < CurrentSeriesStart();
+    const bool beforeSeries = !c.weekDate || !IsValidDate(*c.weekDate) || *c.weekDate < CurrentSeriesStart();
     const bool studyColumns = c.type != PickerTypeDemonstration && beforeSeries && !IsAssistantSlot(c.slot);
     hidden[4] = hidden[5] = !studyColumns;
     return hidden;

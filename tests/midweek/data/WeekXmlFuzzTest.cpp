@@ -15,7 +15,7 @@ using namespace week_xml_test;
 
 namespace {
 
-const COleDateTime kWeek(2025, 1, 6, 0, 0, 0);
+const COleDateTime kFuzzWeek(2025, 1, 6, 0, 0, 0);
 
 // Parses the bytes; false when they are not XML (the file loader reports those before a reader runs).
 bool Parse(const QByteArray& bytes, tinyxml2::XMLDocument& document)
@@ -65,7 +65,7 @@ void FuzzWeekReader(const char* fixture, unsigned seed, Read read)
         }
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << bytes.constData());
         CChristianLifeMinistryEntry week;
-        InitialiseTestWeek(week, kWeek);
+        InitialiseTestWeek(week, kFuzzWeek);
         try {
             read(week, document);
             ++readCount;
@@ -101,6 +101,6 @@ TEST(WeekXmlFuzz, DamagedHistoryWeeksAreReadOrRaiseTheHistoryError)
     FuzzWeekReader("week-xml-history/normal-week.xml", 7002,
                    [](CChristianLifeMinistryEntry& week, const tinyxml2::XMLDocument& document) {
                        HistoryWeekRecord record;
-                       week.ReadHistoryXml(document.RootElement()->FirstChildElement(), kWeek, record);
+                       week.ReadHistoryXml(document.RootElement()->FirstChildElement(), kFuzzWeek, record);
                    });
 }

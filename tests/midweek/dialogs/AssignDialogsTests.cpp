@@ -29,9 +29,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace assign_dialogs_test {
+#include "support/TestDates.h"
 
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
+using test_support::Day;
+
+namespace assign_dialogs_test {
 
 class AssignDialogsTest : public ::testing::Test
 {

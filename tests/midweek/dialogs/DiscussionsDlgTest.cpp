@@ -16,10 +16,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace discussions_dlg_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 class DiscussionsDlgTest : public ::testing::Test
 {

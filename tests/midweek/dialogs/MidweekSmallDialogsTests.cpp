@@ -47,6 +47,9 @@
 #include <deque>
 #include <memory>
 #include <tuple>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace midweek_small_dialogs_test {
 
@@ -122,8 +125,6 @@ protected:
     QStringList m_asked;
     std::deque<int> m_answers;
 };
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 // A week with two known gaps: the Watchtower theme and the weekly Bible reading.
 std::unique_ptr<CChristianLifeMinistryEntry> WeekWithGaps(const COleDateTime& monday)

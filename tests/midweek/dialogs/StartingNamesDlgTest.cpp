@@ -14,10 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace starting_names_dlg_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 class StartingNamesDlgTest : public ::testing::Test
 {

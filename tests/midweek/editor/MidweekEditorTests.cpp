@@ -30,10 +30,11 @@
 
 #include <deque>
 #include <memory>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 QByteArray RecordBytes(const CChristianLifeMinistryEntry& week)
 {

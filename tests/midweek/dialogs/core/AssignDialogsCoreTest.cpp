@@ -14,10 +14,11 @@
 #include "services/WeekHelpers.h"
 
 #include <gtest/gtest.h>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace assign_dialogs_core_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 std::vector<BYTE> Bytes(std::initializer_list<int> values)
 {

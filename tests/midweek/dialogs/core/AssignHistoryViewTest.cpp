@@ -4,10 +4,11 @@
 #include "services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace assign_history_view_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 void Add(NameHistoryIndex& index, const CString& name, const COleDateTime& date, int kind,
          const CString& first = CString(), const CString& second = CString(u"label"))

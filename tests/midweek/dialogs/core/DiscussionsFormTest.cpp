@@ -6,10 +6,11 @@
 #include "services/ToolsAccess.h"
 
 #include <gtest/gtest.h>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace discussions_form_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 class DiscussionsFormTest : public ::testing::Test
 {

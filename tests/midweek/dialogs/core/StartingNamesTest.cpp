@@ -3,10 +3,11 @@
 #include "midweek/dialogs/core/StartingNames.h"
 
 #include <gtest/gtest.h>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace starting_names_test {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 HistoryLine Entry(const COleDateTime& date, int kind) { return HistoryLine{date, kind, CString(), CString()}; }
 

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include "support/TestDates.h"
+
+using test_support::Day;
 
 namespace {
-
-COleDateTime Day(int y, int m, int d) { return COleDateTime(y, m, d, 0, 0, 0); }
 
 CString Key(const COleDateTime& date) { return date.Format(u"%Y-%m-%d"); }
 
