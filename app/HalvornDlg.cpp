@@ -19,6 +19,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
+#include "ui/UiTexts.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MyMonthCalCtrl.h"
@@ -396,61 +397,56 @@ BOOL CHalvornDlg::OnInitDialog()
     return TRUE;
 }
 
+void CHalvornDlg::FillLanguageMenu(QMenu* menu)
+{
+    const auto add = [this](QMenu* into, const LanguageMenuItem& language) {
+        QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, into);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
+        into->addAction(action);
+    };
+    for (const LanguageMenuItem& language : LanguageMenuItems()) {
+        if (!language.partial)
+            add(menu, language);
+    }
+    QMenu* partial = menu->addMenu(QStringLiteral("Partial Translations"));
+    for (const LanguageMenuItem& language : LanguageMenuItems()) {
+        if (language.partial)
+            add(partial, language);
+    }
+}
+
 void CHalvornDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
-    std::vector<QMenu*> stack;
-    for (const MenuItemTemplate& item : MainWindowMenuTemplate()) {
-        stack.resize(static_cast<std::size_t>(item.depth));
-        QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
-        if (!item.text) {
-            if (parentMenu)
-                parentMenu->addSeparator();
+    // The shared builder translates the texts through the language pack; the window adds its own
+    // action handling, and finds the menus it fills by their place in the template.
+    const std::vector<MenuItemTemplate>& items = MainWindowMenuTemplate();
+    BuildMenuTree(bar, nullptr, IDR_MAIN_MENU, ToMenuBuildItems(items),
+                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
+                      auto* self = static_cast<CHalvornDlg*>(context);
+                      QAction* action = CreateCommandAction(CString(text), id, menu);
+                      if (id == MainCmd::MeetingEditorScrollBars || id == MainCmd::WeekendEditorScrollBars
+                          || AppearanceOfCommand(id) >= 0)
+                          action->setCheckable(true);
+                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+                      if (id == kRecentFirst)
+                          self->m_pRecentPlaceholder = action;
+                      return action;
+                  },
+                  this);
+    const QList<QAction*> topLevel = bar->actions();
+    if (!topLevel.isEmpty())
+        m_pFileMenu = topLevel.first()->menu();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index].id != 0 || !items[index].text || items[index].depth == 0
+            || QString::fromUtf8(items[index].text) != QLatin1String("Language"))
             continue;
+        const QString title = TranslateMenuText(IDR_MAIN_MENU, 0, static_cast<int>(index), QStringLiteral("Language"));
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            if (menu->title() == title)
+                FillLanguageMenu(menu);
         }
-        const QString text = QString::fromUtf8(item.text);
-        if (item.id == 0) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
-            if (!parentMenu && stack.empty() && m_pFileMenu == nullptr)
-                m_pFileMenu = menu;
-            if (parentMenu && text == QLatin1String("Language")) {
-                QMenu* partial = nullptr;
-                for (const LanguageMenuItem& language : LanguageMenuItems()) {
-                    if (language.partial && !partial) {
-                        continue;
-                    }
-                    if (!language.partial) {
-                        QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, menu);
-                        action->setCheckable(true);
-                        connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
-                        menu->addAction(action);
-                    }
-                }
-                partial = menu->addMenu(QStringLiteral("Partial Translations"));
-                for (const LanguageMenuItem& language : LanguageMenuItems()) {
-                    if (!language.partial)
-                        continue;
-                    QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, partial);
-                    action->setCheckable(true);
-                    connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
-                    partial->addAction(action);
-                }
-            }
-            stack.push_back(menu);
-            continue;
-        }
-        QAction* action = CreateCommandAction(CString(MenuText(item.text)), item.id, parentMenu);
-        const QString keys = text.section(QLatin1Char('\t'), 1);
-        if (!keys.isEmpty())
-            action->setShortcut(QKeySequence(keys));
-        action->setShortcutContext(Qt::WidgetShortcut);  // the accelerators do the work
-        if (item.id == MainCmd::MeetingEditorScrollBars || item.id == MainCmd::WeekendEditorScrollBars
-            || AppearanceOfCommand(item.id) >= 0)
-            action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-        parentMenu->addAction(action);
-        if (item.id == kRecentFirst)
-            m_pRecentPlaceholder = action;
     }
     SetMenu(bar);
     if (m_pFileMenu)

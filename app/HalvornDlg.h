@@ -119,6 +119,7 @@ protected:
 
 private:
     void BuildMenu();
+    void FillLanguageMenu(QMenu* menu);
     void BuildAccelerators();
     void CreateToolBar();
     void CreateStatusBarAndLink();
