@@ -15,6 +15,11 @@
 
 int main(int argc, char** argv)
 {
+    // Ignore the close request before the start is recorded: tests signal as soon as they see it.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ignore-term") == 0)
+            std::signal(SIGTERM, SIG_IGN);
+    }
     if (const char* record = std::getenv("HALVORN_FAKE_RECORD")) {
         if (FILE* file = std::fopen(record, "a")) {
             std::string line = "started";
@@ -35,8 +40,6 @@ int main(int argc, char** argv)
             return std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--hang") == 0) {
             hang = true;
-        } else if (std::strcmp(argv[i], "--ignore-term") == 0) {
-            std::signal(SIGTERM, SIG_IGN);
         }
     }
     while (hang) {
