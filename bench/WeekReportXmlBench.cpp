@@ -231,10 +231,10 @@ struct TransformWorld
 
     TransformWorld()
     {
-        const QString styles = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(
-            QStringLiteral("../resources/styles"));
-        for (const char* name : {"Workbook-S-140.xsl", "Workbook-S-140.css"})
-            QFile::copy(QDir(styles).filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
+        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
+        for (const QString& name : QDir(styles).entryList(QDir::Files))
+            QFile::copy(QDir(styles).filePath(name), dir.filePath(name));
+        library.SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
         xml = CString(dir.filePath(QStringLiteral("MWE0001.XML")));
         xsl = CString(dir.filePath(QStringLiteral("Workbook-S-140.xsl")));
         html = CString(dir.filePath(QStringLiteral("EXP0001.HTML")));
@@ -264,7 +264,9 @@ void BM_TransformReport52Weeks(benchmark::State& state)
     TransformWorld world;
     QByteArray page;
     if (!world.Ready() || !world.Transform(page)) {
-        state.SkipWithError("the report could not be transformed");
+        QFile log(world.dir.filePath(QStringLiteral("tools.log")));
+        log.open(QIODevice::ReadOnly);
+        state.SkipWithError(("the report could not be transformed: " + log.readAll().toStdString()).c_str());
         return;
     }
     for (auto _ : state) {
