@@ -62,6 +62,9 @@ protected:
     MidweekEditorViewTest()
     {
         m_app.SetRegistryKey(u"Halvorn Tests");
+        // The profile values these tests change go back afterwards: the other editor tests read them.
+        for (const auto& [section, key] : kTouchedValues)
+            m_saved.push_back(m_app.GetProfileInt(section, key, -1));
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
         CChristianLifeMinistryEditorDlg::s_strRemindersPath = CString(m_dir.filePath(QStringLiteral("Reminders.XML")));
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
@@ -99,7 +102,20 @@ protected:
         CChristianLifeMinistryEditorDlg::SetDesktopOpener(nullptr);
         CChristianLifeMinistryEditorDlg::s_strRemindersPath.Empty();
         AfxSetMessageBoxHandler(m_previous);
+        for (std::size_t n = 0; n < m_saved.size(); ++n) {
+            const auto& [section, key] = kTouchedValues[n];
+            if (m_saved[n] == -1)
+                m_app.WriteProfileString(section, key, CString());
+            else
+                m_app.WriteProfileInt(section, key, m_saved[n]);
+        }
     }
+
+    static constexpr std::pair<const char16_t*, const char16_t*> kTouchedValues[] = {
+        {u"Options", u"MWB_NumAssignmentSlipPerPage"}, {u"Options", u"SM_PageBreakMode"},
+        {u"Options", u"MWB_IncludeNextWeeksStudentsDefault"}, {u"RORORavovu", u"MeetingEditor_DisplayScrollBars"},
+        {u"Options", u"MWB_AddTimeToConcludingComments"}, {u"RORORavovu", u"LinkChairmanPrayer"}};
+    std::vector<int> m_saved;
 
     CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
     {
@@ -209,6 +225,7 @@ TEST_F(MidweekEditorViewTest, StatusBarPanesSelectorsAndZoomInStep)
     Choose(slips, 3);
     EXPECT_EQ(bar->GetPaneText(3), CString(u"Slips per Page: 4"));
     EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", 0), 3);
+    SaveZoomFactor(MWB::TabEditor, 100);
 }
 
 TEST_F(MidweekEditorViewTest, StepsSaveTheFormAndStopAtTheEnds)
