@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -314,11 +315,14 @@ TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
 TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    // A click ticks the box, then its command runs.
+    Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART3)->setChecked(true);
     editor.OnCommand(IDC_MWE_LIVING_PART3);
     const WeekFormValues& form = editor.GetFormValues();
     EXPECT_TRUE(form.LivingParts[0] && form.LivingParts[1] && form.LivingParts[2]);
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(form.Living[n].Minutes, CString(u"5")) << n;
+    Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART1)->setChecked(true);
     editor.OnCommand(IDC_MWE_LIVING_PART1);
     EXPECT_TRUE(form.LivingParts[0]);
     EXPECT_FALSE(form.LivingParts[1] || form.LivingParts[2]);
