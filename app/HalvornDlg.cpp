@@ -311,19 +311,19 @@ BOOL CHalvornDlg::OnInitDialog()
         if (button)
             button->setIconSize(buttonIcon);
     }
-    const auto picture = [](UINT png) { return QIcon(QPixmap::fromImage(LoadPngBitmap(png))); };
+    const auto pngIcon = [](UINT png) { return QIcon(QPixmap::fromImage(LoadPngBitmap(png))); };
     if (m_pCreateMeeting)
-        m_pCreateMeeting->setIcon(picture(25019));
+        m_pCreateMeeting->setIcon(pngIcon(25019));
     if (m_pCreateAssignments)
-        m_pCreateAssignments->setIcon(picture(25030));
+        m_pCreateAssignments->setIcon(pngIcon(25030));
     m_pMidweekEditMenu = new QMenu(this);
     m_pDutyRotaEditMenu = new QMenu(this);
     if (m_pEditMeeting) {
-        m_pEditMeeting->setIcon(picture(25020));
+        m_pEditMeeting->setIcon(pngIcon(25020));
         m_pEditMeeting->setMenu(m_pMidweekEditMenu);
     }
     if (m_pEditAssignments) {
-        m_pEditAssignments->setIcon(picture(25031));
+        m_pEditAssignments->setIcon(pngIcon(25031));
         m_pEditAssignments->setMenu(m_pDutyRotaEditMenu);
     }
     BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");

@@ -348,10 +348,10 @@ TEST_P(MainWindowLookTest, Screenshot)
     CHalvornDlg& w = Open();
     w.resize(w.sizeHint().expandedTo(w.size()));
     QCoreApplication::processEvents();
-    const QString look = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString lookName = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
     const QImage image = GrabImage(&w);
     ASSERT_FALSE(image.isNull());
-    image.save(QStringLiteral("/tmp/halvorn-main-%1.png").arg(look));
+    image.save(QStringLiteral("/tmp/halvorn-main-%1.png").arg(lookName));
     EXPECT_GT(image.width(), 600);
 
     // The overview is the property grid: a group per meeting, read-only lines.
@@ -375,7 +375,7 @@ TEST_P(MainWindowLookTest, Screenshot)
     EXPECT_FALSE(options->actions().at(8)->icon().isNull()) << "the Language sub-menu";
     options->popup(w.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
-    GrabImage(options).save(QStringLiteral("/tmp/halvorn-main-menu-%1.png").arg(look));
+    GrabImage(options).save(QStringLiteral("/tmp/halvorn-main-menu-%1.png").arg(lookName));
     options->hide();
 }
 

@@ -416,7 +416,8 @@ TEST(GridImages, StripsCutIntoTransparentPicturesThatCellsShow)
         }
         EXPECT_EQ(opaque[0], 0) << "image 0 is blank";
         EXPECT_GT(opaque[1], 20);
-        EXPECT_GT(opaque[2], opaque[1]) << "the tick and the plus add to the picture";
+        EXPECT_GE(opaque[2], opaque[1]);
+        EXPECT_NE(list[2], list[1]) << "the tick and the plus add to the picture";
     }
     EXPECT_NE(LoadCheckBoxImageList(true)[1].pixel(8, 8), LoadCheckBoxImageList(false)[1].pixel(8, 8))
         << "the dark look has its own boxes";

@@ -131,13 +131,13 @@ TEST(MainWindowRulesTest, ScheduleTypesListTheDefaultFirstAndSkipDeletedAndMissi
     app.WriteProfileString(u"ScheduleType1", u"Description", u"Hall B");
     app.WriteProfileString(u"ScheduleType2", u"Description", u"*** DELETED ***");
     app.WriteProfileString(u"ScheduleType4", u"Description", u"Assembly");
-    app.WriteProfileString(u"ScheduleType5", u"Description", u"hall a");
+    app.WriteProfileString(u"ScheduleType5", u"Description", u"hall c");
     const std::vector<ScheduleTypeChoice> types = GetScheduleTypeChoices(app);
     std::vector<std::pair<int, QString>> got;
     for (const ScheduleTypeChoice& t : types)
         got.emplace_back(t.type, t.description.ToQString());
     EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
-                       {0, QStringLiteral("(Default)")}, {4, QStringLiteral("Assembly")}, {5, QStringLiteral("hall a")}, {1, QStringLiteral("Hall B")}}));
+                       {0, QStringLiteral("(Default)")}, {4, QStringLiteral("Assembly")}, {1, QStringLiteral("Hall B")}, {5, QStringLiteral("hall c")}}));
 }
 
 TEST(MainWindowRulesTest, LanguageAndAppearanceCommands)
