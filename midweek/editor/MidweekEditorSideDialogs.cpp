@@ -58,6 +58,19 @@ CString At(const CStringArray& list, INT_PTR index)
     return index >= 0 && index < list.GetSize() ? list.GetAt(index) : CString();
 }
 
+// The program's registered messages as the dialogs post them (their names carry the program's id).
+UINT AppMessage(UINT CHalvornApp::*message)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app ? app->*message : 0;
+}
+
+void OnAppMessage(CMessageMap& map, UINT message, CMessageMap::MessageHandler handler)
+{
+    if (message != 0)
+        map.OnMessage(message, std::move(handler));
+}
+
 bool EditAnnouncements(QWidget* parent, std::vector<CString>& lines)
 {
     CAnnouncementsDlg dialog(parent);
@@ -110,20 +123,20 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
     map.OnCommand(IDC_MWE_EDIT_MATERIAL, [this] { OnEditMaterial(); });
     map.OnCommand(ID_MWE_CUSTOMIZE_LISTS, [this] { OnCustomizeLists(); });
 
-    map.OnMessage(RegisterWindowMessage(u"UWM_SELECT_MEETING_DATE"), [this](WPARAM w, LPARAM) { return OnSelectMeetingDate(w); });
-    map.OnMessage(RegisterWindowMessage(u"UWM_EXPORT_TO_XML"), [this](WPARAM, LPARAM) {
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_SELECT_MEETING_DATE), [this](WPARAM w, LPARAM) { return OnSelectMeetingDate(w); });
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_EXPORT_TO_XML), [this](WPARAM, LPARAM) {
         RunWorkbookExport();
         return LRESULT(0);
     });
-    map.OnMessage(RegisterWindowMessage(u"UWM_UPDATE_STUDY_POINT"), [this](WPARAM w, LPARAM l) { return OnUpdateStudyPoint(w, l); });
-    map.OnMessage(RegisterWindowMessage(u"UWM_REBUILD_STUDENT_HISTORY"), [this](WPARAM, LPARAM) {
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_UPDATE_STUDY_POINT), [this](WPARAM w, LPARAM l) { return OnUpdateStudyPoint(w, l); });
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_REBUILD_STUDENT_HISTORY), [this](WPARAM, LPARAM) {
         // A student was picked: the week record takes the form first, so the history sees the pick.
         UpdateData(TRUE);
         SaveWeekFromControls();
         RebuildStudentHistory();
         return LRESULT(0);
     });
-    map.OnMessage(RegisterWindowMessage(u"UWM_GET_DATE"), [this](WPARAM w, LPARAM l) { return OnGetDate(w, l); });
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_GET_DATE), [this](WPARAM w, LPARAM l) { return OnGetDate(w, l); });
 
     // The chairman's notes edit their announcement lists through the announcements dialog.
     CChristianLifeMinistryChairmanNotesDlg::SetAnnouncementsEditor(&EditAnnouncements);

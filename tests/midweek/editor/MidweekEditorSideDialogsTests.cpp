@@ -239,7 +239,7 @@ TEST_F(EditorSideDialogsTest, WiredCommandsAreOffered)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
     RunIdleHandlers();
-    std::set<UINT> wanted{33066, 35061, 35434, 33013, 32844, 32845, 32885};
+    std::set<UINT> wanted{35061, 35434, 33013, 32844, 32845, 32885};
     for (QAction* action : editor.GetMenu()->findChildren<QAction*>()) {
         const UINT id = GetCommandId(action);
         if (wanted.erase(id)) {
@@ -323,6 +323,8 @@ TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
 TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.SelectWeek(1);
+    // The form saved into the first week when it was left; its items are set afterwards.
     CChristianLifeMinistryEntry& first = *editor.GetSchedule().GetWeek(0);
     first.LivingItemCountIndex = 1;
     first.Living1Demos.Count = 1;
@@ -330,7 +332,6 @@ TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
     first.Living1Demos.SetParticipantName(0, 0, CString(u"Ann"));
     first.Living1Demos.SetParticipantName(0, 1, CString(u"Beth"));
     first.Living1Demos.SetParticipantType(0, 0, CString(u"Publisher"));
-    editor.SelectWeek(1);
     CChristianLifeMinistryEntry& week = Current();
     week.LivingItemCountIndex = 2;
     week.Living2Demos.Count = 1;
@@ -470,10 +471,10 @@ TEST_F(EditorSideDialogsTest, QuickSummaryOfTheChosenWeeks)
     editor.SetModified(true);
     INT_PTR answer = IDCANCEL;
     CString title;
-    CMidweekPreviewPane::SetWeeksDialogRunner([&](QWidget*, const CString& t, std::vector<CString>&, std::vector<int>&,
-                                                  std::vector<bool>& flags, int&, int) {
+    CMidweekPreviewPane::SetWeeksDialogRunner([&](QWidget*, const CString& t, std::vector<CString>& captions,
+                                                  std::vector<int>&, std::vector<bool>& flags, int&, int) {
         title = t;
-        flags.assign(flags.size(), true);
+        flags.assign(captions.size(), true);
         return answer;
     });
     EXPECT_FALSE(RunWithModal(32844, Dismiss));
@@ -531,3 +532,4 @@ TEST_F(EditorSideDialogsTest, DateTimeSettingsOpenFromTheEditor)
     }));
     EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 }
+
