@@ -208,7 +208,6 @@ public:
     static void SetDesktopOpener(std::function<void(const QString& url, bool selectFile)> opener);
     // Where the reminders file is; empty: the data folder's.
     static inline CString s_strRemindersPath;
-    bool m_bShowMailLog = false;
 
 private:
     void AddViewCommands(CMessageMap& map);
