@@ -42,6 +42,8 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20277, DrawnShape::Star, 0xFFF9A825, ""},       // special events
     {20278, DrawnShape::Download, 0xFF2E7D32, ""},   // check for update
     {20282, DrawnShape::Star, 0xFFEF6C00, ""},       // user review
+    {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
+    {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
 };
 
 constexpr DrawnPicture g_pngs[] = {

@@ -296,6 +296,8 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
 
+    AddAssignCommands(map);
+
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_DATE_RANGE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
@@ -390,6 +392,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     if (QWidget* reading = GetDlgItem(IDC_MWE_BIBLE_READING))
         reading->setFocus();
     UpdateMenuCheckStates(true);
+    InitAssignments();
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
     return FALSE;
@@ -836,6 +839,7 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     FillNameCombos(false);
     m_bLoading = false;
     LoadWeekToControls();
+    RebuildAssignmentIndex();
     UpdateMenuCheckStates(false);
 }
 
@@ -1256,6 +1260,7 @@ void CChristianLifeMinistryEditorDlg::OnCancel()
 
 void CChristianLifeMinistryEditorDlg::OnDestroy()
 {
+    CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();
     CResizingDialog::OnDestroy();
