@@ -150,7 +150,8 @@ public:
     // After the first week is shown: history, index, the history pane and the name boxes' focus.
     void InitAssignments();
     void CloseAssignments();
-    void LoadAssignmentHistory();
+    // The history file of the group in use into the index's records and the weekend role history.
+    void LoadIndexHistory();
     void BuildHistoryAssignmentIndex();
     void RebuildAssignmentIndex();
     void AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date, const CString& name);

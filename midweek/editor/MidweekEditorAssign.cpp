@@ -249,7 +249,7 @@ void CChristianLifeMinistryEditorDlg::AddAssignCommands(CMessageMap& map)
 
 void CChristianLifeMinistryEditorDlg::InitAssignments()
 {
-    LoadAssignmentHistory();
+    LoadIndexHistory();
     BuildHistoryAssignmentIndex();
     if (m_bOpenExisting)
         RebuildAssignmentIndex();
@@ -281,7 +281,7 @@ void CChristianLifeMinistryEditorDlg::CloseAssignments()
     ClearAssignmentHistory(m_pAssign->history);
 }
 
-void CChristianLifeMinistryEditorDlg::LoadAssignmentHistory()
+void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
 {
     m_weekendRoleHistory.clear();
     AssignmentHistoryLoadContext context;
@@ -354,7 +354,8 @@ void CChristianLifeMinistryEditorDlg::OnToggleAssignmentHistory()
 
 void CChristianLifeMinistryEditorDlg::OnNameBoxFocus(int id)
 {
-    CAssignHistoryDlg* pane = m_pAssign->pane.get();
+    // Focus still moves while the window is being taken down.
+    CAssignHistoryDlg* pane = m_pAssign ? m_pAssign->pane.get() : nullptr;
     if (!pane)
         return;
     const int role = GetHistoryRoleOfNameBox(id);

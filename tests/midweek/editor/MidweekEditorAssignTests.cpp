@@ -364,9 +364,11 @@ TEST_F(MidweekEditorAssignTest, WeekendMeetingResults)
 {
     std::deque<int> results;
     std::vector<WeekendMeetingRequest> seen;
+    int calls = 0;
     CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor([&](QWidget*, WeekendMeetingRequest& request) {
         seen.push_back(request);
-        request.Record.PublicTalkChairman = CString(u"Edited");
+        ++calls;
+        request.Record.PublicTalkChairman.Format(u"Edited %d", calls);
         const int result = results.empty() ? IDCANCEL : results.front();
         if (!results.empty())
             results.pop_front();
@@ -379,14 +381,14 @@ TEST_F(MidweekEditorAssignTest, WeekendMeetingResults)
     editor.OnCommand(ID_WEEKEND_MEETING);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].PreviousWeekAvailable);
-    EXPECT_TRUE(seen[0].NextWeekAvailable);
+    EXPECT_EQ(seen[0].WeekCaption, schedule.GetItem(0)->Caption);
     EXPECT_TRUE(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman.IsEmpty());
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
 
     // OK: the record comes back into the week.
     results = {IDOK};
     editor.OnCommand(ID_WEEKEND_MEETING);
-    EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited"));
+    EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 2"));
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
 
     // Next week: kept, moved on, and the editor opens again for the new week (cancelled there).
@@ -398,14 +400,15 @@ TEST_F(MidweekEditorAssignTest, WeekendMeetingResults)
     QCoreApplication::processEvents();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].WeekCaption, schedule.GetItem(1)->Caption);
-    EXPECT_TRUE(seen[1].PreviousWeekAvailable);
+    EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 3"));
+    EXPECT_TRUE(schedule.GetWeek(1)->PublicTalkInfo.PublicTalkChairman.IsEmpty());  // cancelled
 
     // Previous week from week 2.
     seen.clear();
     results = {1000};
     editor.OnCommand(ID_WEEKEND_MEETING);
     EXPECT_EQ(schedule.m_nCurrentWeek, 0);
-    EXPECT_EQ(schedule.GetWeek(1)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited"));
+    EXPECT_EQ(schedule.GetWeek(1)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 5"));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.size(), 2u);

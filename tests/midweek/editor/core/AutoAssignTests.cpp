@@ -218,12 +218,13 @@ TEST_F(AutoAssignTest, SeededRunOverASmallCongregationHasOneExactResult)
     m_source.qualified[0x8] = {u"Abel", u"Boaz", u"Caleb", u"Dan"};
     m_source.qualified[0x40] = {u"Abel", u"Boaz", u"Caleb", u"Dan", u"Eli"};
     MakeWeeks(5);
-    m_source.away.insert({u"Caleb", Monday(2)});
-    m_random.seed(2024);
-    // Random starts: 2024 gives Caleb for the chairman and Boaz for the prayer.
+    m_source.away.insert({u"Caleb", Monday(1)});
+    // Seed 6 starts the chairmen at Caleb and the prayers at Boaz. In week 2 Caleb is away and Dan
+    // is the chairman, so Eli prays; Caleb keeps his place and prays in week 3.
+    m_random.seed(6);
     Run({Item(kChairman, true), Item(kOpeningPrayer, true)});
     EXPECT_EQ(Column(kChairman), (V{u"Caleb", u"Dan", u"Abel", u"Boaz", u"Caleb"}));
-    EXPECT_EQ(Column(kOpeningPrayer), (V{u"Boaz", u"Caleb", u"Dan", u"Eli", u"Abel"}));
+    EXPECT_EQ(Column(kOpeningPrayer), (V{u"Boaz", u"Eli", u"Caleb", u"Dan", u"Abel"}));
 }
 
 TEST_F(AutoAssignTest, AYearOverEightyPublishersKeepsEveryRule)
