@@ -35,7 +35,7 @@ public:
     {
         std::vector<CString> offered;
         for (const CString& name : qualified[bit])
-            if (!away.count({name, week.Format(u"%Y%m%d")}))
+            if (!IsAway(name, week.Format(u"%Y%m%d")))
                 offered.push_back(name);
         return offered;
     }
@@ -48,9 +48,13 @@ public:
         return true;
     }
 
+    // Keyed by one text: a pair of CStrings would order by their character pointers.
+    void SetAway(const CString& name, const CString& monday) { away.insert(name + u"|" + monday); }
+    bool IsAway(const CString& name, const CString& monday) const { return away.count(name + u"|" + monday) != 0; }
+
     bool available = true;
     std::map<int, std::vector<CString>> qualified;
-    std::set<std::pair<CString, CString>> away;
+    std::set<CString> away;
     std::map<CString, int> events;
 };
 
@@ -111,7 +115,7 @@ TEST_F(AutoAssignTest, RotationServesEveryoneInTurnAndKeepsThePlaceOfWhoWasAway)
     EXPECT_EQ(Column(kChairman), (V{u"A", u"B", u"C", u"A"}));
 
     // B is away in week 2: C takes it, and B comes first in week 3.
-    m_source.away.insert({u"B", Monday(1)});
+    m_source.SetAway(u"B", Monday(1));
     Run({Item(kChairman, false, u"A")});
     EXPECT_EQ(Column(kChairman), (V{u"A", u"C", u"B", u"A"}));
 
@@ -195,7 +199,7 @@ TEST_F(AutoAssignTest, NobodyAvailableLeavesTheSlotEmptyAndSaysSo)
     m_weeks[1]->SetChairman(u"old");
     m_weeks[1]->SetPrayerOpen(u"A");
     m_source.qualified[0x40] = {u"A"};
-    m_source.away.insert({u"A", Monday(0)});
+    m_source.SetAway(u"A", Monday(0));
     const AutoAssignOutcome outcome = Run({Item(kChairman, false, u"A"), Item(kOpeningPrayer, true, u"A"),
                                            Item(kConcludingPrayer, true, u"A"), Item(kLiving3, false)});
     EXPECT_EQ(Column(kChairman), (V{u"", u"A"}));
@@ -218,7 +222,7 @@ TEST_F(AutoAssignTest, SeededRunOverASmallCongregationHasOneExactResult)
     m_source.qualified[0x8] = {u"Abel", u"Boaz", u"Caleb", u"Dan"};
     m_source.qualified[0x40] = {u"Abel", u"Boaz", u"Caleb", u"Dan", u"Eli"};
     MakeWeeks(5);
-    m_source.away.insert({u"Caleb", Monday(1)});
+    m_source.SetAway(u"Caleb", Monday(1));
     // Seed 6 starts the chairmen at Caleb and the prayers at Boaz. In week 2 Caleb is away and Dan
     // is the chairman, so Eli prays; Caleb keeps his place and prays in week 3.
     m_random.seed(6);
@@ -244,7 +248,7 @@ TEST_F(AutoAssignTest, AYearOverEightyPublishersKeepsEveryRule)
                 bits[name].insert(bit);
         for (int w = 0; w < 52; ++w)
             if (make() % 10 == 0)
-                m_source.away.insert({name, Monday(w)});
+                m_source.SetAway(name, Monday(w));
     }
     for (const CString& name : names)
         for (int bit : bits[name])
@@ -266,7 +270,7 @@ TEST_F(AutoAssignTest, AYearOverEightyPublishersKeepsEveryRule)
             if (name.IsEmpty())
                 continue;
             EXPECT_TRUE(bits[name].count(bit)) << "column " << column << " week " << w;
-            EXPECT_FALSE(m_source.away.count({name, Monday(w)})) << "column " << column << " week " << w;
+            EXPECT_FALSE(m_source.IsAway(name, Monday(w))) << "column " << column << " week " << w;
             EXPECT_TRUE(busy.insert(name).second) << "two parts in week " << w;
             ++counts[column][name];
         }
