@@ -296,8 +296,9 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
     QStringList names;
     for (int n = 0; n < tree->topLevelItemCount(); ++n)
         names << tree->topLevelItem(n)->text(0);
-    EXPECT_EQ(names.size(), 2);
-    EXPECT_TRUE(names.join(u'|').contains(QStringLiteral("Boaz : (")));
+    // Only people of the index are listed: Boaz with his week, not Abel who has none.
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("Boaz : (")));
     // A box that is no name box of a role disables the pane.
     editor.OnNameBoxFocus(IDC_MWE_NOTE);
     EXPECT_FALSE(tree->isEnabled());
