@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -305,7 +306,12 @@ void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
         if (!name.IsEmpty() && name != CString(kDeletedPublisherName))
             m_weekendRoleHistory[role][name].push_back(date);
     };
-    ::LoadAssignmentHistory(m_pAssign->history, GetAssignHistoryPath(), context);
+    // A group without a history file yet has nothing to load (the first save starts one).
+    const CString path = GetAssignHistoryPath();
+    if (QFileInfo::exists(path.ToQString()))
+        ::LoadAssignmentHistory(m_pAssign->history, path, context);
+    else
+        ClearAssignmentHistory(m_pAssign->history);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()
