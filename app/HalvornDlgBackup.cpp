@@ -58,7 +58,8 @@ public:
         if (DarkModeTools::IsDarkMode())
             m_pProgress->setStyleSheet(QStringLiteral("QProgressBar{background:#333333;color:white;border:1px solid #555555}"
                                                       "QProgressBar::chunk{background:#007ACC}"));
-        int width = pane.width() - 4;
+        // Pane 0 holds the menu prompts and may be narrow: the bar takes a third of the bar at least.
+        int width = std::max(pane.width(), m_pBar->width() / 3) - 4;
         if (withCancel) {
             m_pCancel = new QPushButton(QStringLiteral("Cancel"), m_pBar);
             m_pCancel->setObjectName(QStringLiteral("BackupCancel"));
