@@ -47,6 +47,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gsl/narrow>
@@ -174,6 +175,14 @@ void CHalvornDlg::SetFilePrompt(std::function<int(QWidget*, UINT, const CString&
 
 void CHalvornDlg::SetRestartHandler(std::function<void()> restart) { g_restart = std::move(restart); }
 
+void CHalvornDlg::Restart()
+{
+    if (g_restart)
+        g_restart();
+    else
+        RestartApplication();
+}
+
 CHalvornDlg::CHalvornDlg(QWidget* parent)
     : CResizingDialog(u"MainAppWindow", MainWindowDialogTemplate(), parent, false, false)
 {
@@ -247,6 +256,7 @@ void CHalvornDlg::MapMessages()
     map.OnCommandRange(kRecentFirst, kRecentFirst + kAppRecentCount - 1,
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
+    MapBackupCommands();
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
             OpenWithShell(TheApp().m_strQuenburyAppPath);
@@ -610,6 +620,10 @@ void CHalvornDlg::UpdateCongregationLink()
 void CHalvornDlg::OnDestroy()
 {
     SaveWindowPlacement(u"MainAppWindow", this);
+    if (m_pBackupTimer)
+        m_pBackupTimer->stop();
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     m_pMidweekRecent.reset();
     m_pDutyRotaRecent.reset();
     CResizingDialog::OnDestroy();
