@@ -11,6 +11,7 @@
 #include <vector>
 
 class CWinAppProfile;
+class QObject;
 
 // --- Reminder units: 0 minutes, 1 hours, 2 days, 3 weeks -------------------------------------------
 // The largest value offered in the interval list (28 for an unknown unit).

@@ -3,7 +3,10 @@
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <QTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>

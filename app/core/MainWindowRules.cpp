@@ -190,6 +190,9 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::WeekendEditorScrollBars:
     case MainCmd::Help:
     case MainCmd::SubmitBug:
+    case MainCmd::Settings:
+    case MainCmd::AboutBox:
+    case MainCmd::LatestScheduleInformation:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

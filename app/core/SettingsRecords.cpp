@@ -7,9 +7,13 @@
 #include "services/Help.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "services/ProcessRunner.h"
 #include "services/XmlFile.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QProcess>
+#include <QStringList>
 
 #include <tinyxml2.h>
 
@@ -246,4 +250,31 @@ void CheckForNewWorkbookData(void* parent, COleDateTime& latest, CString& messag
     noNewerData = false;
     latest = found;
     message.Format(4068, static_cast<LPCTSTR>(CString(QLocale().toString(found.ToQDate(), QLocale::ShortFormat))));
+}
+
+namespace {
+const QStringList kDocumentTypes{QStringLiteral("application/x-halvorn-mwb"), QStringLiteral("application/x-halvorn-tmbl"),
+                                 QStringLiteral("application/x-halvorn-mwt")};
+const QString kDesktopFile = QStringLiteral("halvorn.desktop");
+}  // namespace
+
+bool SetFileAssociations()
+{
+    QStringList arguments{QStringLiteral("default"), kDesktopFile};
+    arguments << kDocumentTypes;
+    DWORD exitCode = 0;
+    return RunProcessAndWait(CString(u"xdg-mime"), arguments, exitCode) && exitCode == 0;
+}
+
+bool AreFileAssociationsSet()
+{
+    for (const QString& type : kDocumentTypes.mid(0, 2)) {
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+        if (!query.waitForFinished(5000) || query.exitCode() != 0)
+            return false;
+        if (QString::fromUtf8(query.readAllStandardOutput()).trimmed() != kDesktopFile)
+            return false;
+    }
+    return true;
 }

@@ -92,3 +92,10 @@ void SetWorkbookDataDownloader(WorkbookDataDownloader downloader);
 // latest: the last future week found (unchanged when none); message: the text to show;
 // noNewerData: set unless a future week was found.
 void CheckForNewWorkbookData(void* parent, COleDateTime& latest, CString& message, bool& noNewerData);
+
+// --- File associations ------------------------------------------------------------------------------
+// Makes "halvorn.desktop" the default application of the program's document types through
+// xdg-mime; false when it could not be run or failed.
+bool SetFileAssociations();
+// Whether both the schedule and the rota types already open with "halvorn.desktop".
+bool AreFileAssociationsSet();

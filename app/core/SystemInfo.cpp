@@ -6,6 +6,8 @@
 #include "services/WeekHelpers.h"
 
 #include <QFile>
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>

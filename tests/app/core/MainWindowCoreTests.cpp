@@ -177,10 +177,11 @@ TEST(MainWindowRulesTest, DocumentKindsByExtension)
 
 TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
 {
-    for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, 32812u, 7273u})
+    for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, 32812u, 7273u,
+                    MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation})
         EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::Settings, MainCmd::BackupSettings,
-                    MainCmd::CheckForUpdate, MainCmd::AboutBox, MainCmd::SpecialEvents, MainCmd::Reminders})
+    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::BackupSettings,
+                    MainCmd::CheckForUpdate, MainCmd::SpecialEvents, MainCmd::Reminders})
         EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
 }
 
