@@ -45,21 +45,8 @@ CString OptionStringOr(const char16_t* key, UINT stringId, const char16_t* label
     return TheApp().GetProfileString(kOptions, key, GoogleDefault(stringId, labelKey));
 }
 
-// Creates the empty exchange file, as the system's unique-name function does.
-CString MakeExchangeFile(const CString& folder, const char16_t* prefix)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const CString path = MakeTempFilePathIn(folder, prefix, u"tmp");
-        if (path.IsEmpty())
-            return path;
-        QFile file(path.ToQString());
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return path;
-        }
-    }
-    return CString();
-}
+// The exchange file is made empty and private by the temporary-name helper.
+CString MakeExchangeFile(const CString& folder, const char16_t* prefix) { return MakeTempFilePathIn(folder, prefix, u"tmp"); }
 
 // The outside programs ship beside Halvorn; a user may name another place in the options.
 CString CompanionProgram(const char16_t* optionKey, const char16_t* relativePath)
@@ -135,15 +122,6 @@ CString GetGoogleCalendar() { return OptionString(u"GoogleCalendar"); }
 CString GetGoogleCalendarID() { return OptionString(u"GoogleCalendarID"); }
 CString GetForeignGoogleCalendar() { return OptionString(u"Foreign_GoogleCalendar"); }
 CString GetForeignGoogleCalendarID() { return OptionString(u"Foreign_GoogleCalendarID"); }
-CString GetGoogleEventLocation() { return OptionStringOr(u"GoogleEventLocation", 454, u"IDS_STR_KINGDOM_HALL"); }
-CString GetForeignGoogleEventLocation()
-{
-    return OptionStringOr(u"Foreign_GoogleEventLocation", 454, u"IDS_STR_KINGDOM_HALL");
-}
-CString GetGoogleEventSM()
-{
-    return OptionStringOr(u"GoogleEventSM", 5056, u"IDS_STR_GOOGLE_EVENT_SERVICE_MEETING");
-}
 CString GetGoogleEventWeekly() { return TypeString(u"GoogleEventWeekly", GoogleDefault(5057, u"IDS_STR_GOOGLE_EVENT_WEEKLY")); }
 CString GetGoogleEventWT() { return TypeString(u"GoogleEventWT", GoogleDefault(5058, u"IDS_STR_GOOGLE_EVENT_WT")); }
 CString GetGoogleEventTMS() { return TypeString(u"GoogleEventTMS", GoogleDefault(5059, u"IDS_STR_GOOGLE_EVENT_TMS")); }
@@ -177,7 +155,6 @@ int GetGoogleEventExcludeSpecialTMBL()
     return app.GetProfileInt(app.GetScheduleTypeSection(CString(kOptions)), u"GoogleEventExcludeSpecialTMBL", 0);
 }
 int GetGoogleIndividualEvents() { return OptionInt(u"GoogleIndividualEvents", 0); }
-int GetGoogleCreateWeekendMeetingEvents() { return OptionInt(u"GoogleCreateWeekendMeetingEvents", 0); }
 
 CString GetAssemblyHallText(const CString& labelKey)
 {
@@ -258,15 +235,6 @@ CString GetOutlookCalendar() { return OptionString(u"Outlook_Calendar"); }
 CString GetOutlookCalendarID() { return OptionString(u"Outlook_CalendarID"); }
 CString GetForeignOutlookCalendar() { return OptionString(u"Foreign_Outlook_Calendar"); }
 CString GetForeignOutlookCalendarID() { return OptionString(u"Foreign_Outlook_CalendarID"); }
-CString GetOutlookDefaultLocation() { return OptionStringOr(u"Outlook_DefaultLocation", 454, u"IDS_STR_KINGDOM_HALL"); }
-CString GetForeignOutlookDefaultLocation()
-{
-    return OptionStringOr(u"Foreign_Outlook_DefaultLocation", 454, u"IDS_STR_KINGDOM_HALL");
-}
-CString GetOutlookMWBEventDescription()
-{
-    return OptionStringOr(u"Outlook_MWBEventDescription", 5056, u"IDS_STR_GOOGLE_EVENT_SERVICE_MEETING");
-}
 CString GetOutlookTMBLEventWeeklyDescription()
 {
     return OptionStringOr(u"Outlook_TMBLEventWeeklyDescription", 5057, u"IDS_STR_GOOGLE_EVENT_WEEKLY");
@@ -286,7 +254,6 @@ int GetOutlookReminderUnit() { return OptionInt(u"Outlook_ReminderUnit", 2); }
 int GetOutlookReminderInterval() { return OptionInt(u"Outlook_ReminderInterval", 1); }
 int GetOutlookExcludeSpecialEventsMWB() { return OptionInt(u"Outlook_ExcludeSpecialEventsMWB", 0); }
 int GetOutlookExcludeSpecialEventsTMBL() { return OptionInt(u"Outlook_ExcludeSpecialEventsTMBL", 0); }
-int GetOutlookCreateWeekendMeetingEvents() { return OptionInt(u"Outlook_CreateWeekendMeetingEvents", 0); }
 void SetOutlookCalendar(const CString& value) { WriteOption(u"Outlook_Calendar", value); }
 void SetOutlookCalendarID(const CString& value) { WriteOption(u"Outlook_CalendarID", value); }
 void SetForeignOutlookCalendar(const CString& value) { WriteOption(u"Foreign_Outlook_Calendar", value); }

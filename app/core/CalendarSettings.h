@@ -3,6 +3,7 @@
 // the tools program): profile getters, the reminder rules both pages share, the companion's
 // argument lists and exchange files, and the week choice of the update-calendars question.
 // Outside programs always get an argument list, never a command line for a shell.
+#include "midweek/data/CalendarOptions.h"  // the getters the week's calendar document shares
 #include "platform/afx/String.h"
 
 #include <QStringList>
@@ -25,9 +26,6 @@ CString GetGoogleCalendar();
 CString GetGoogleCalendarID();
 CString GetForeignGoogleCalendar();
 CString GetForeignGoogleCalendarID();
-CString GetGoogleEventLocation();
-CString GetForeignGoogleEventLocation();
-CString GetGoogleEventSM();
 CString GetGoogleEventWeekly();
 CString GetGoogleEventWT();
 CString GetGoogleEventTMS();
@@ -41,7 +39,6 @@ int GetGoogleReminderInterval();
 int GetGoogleEventExcludeSpecialSMR();
 int GetGoogleEventExcludeSpecialTMBL();
 int GetGoogleIndividualEvents();
-int GetGoogleCreateWeekendMeetingEvents();
 // "IDS_STR_ASSEMBLY_HALL" and the like in the program language.
 CString GetAssemblyHallText(const CString& labelKey);
 
@@ -78,9 +75,6 @@ CString GetOutlookCalendar();
 CString GetOutlookCalendarID();
 CString GetForeignOutlookCalendar();
 CString GetForeignOutlookCalendarID();
-CString GetOutlookDefaultLocation();
-CString GetForeignOutlookDefaultLocation();
-CString GetOutlookMWBEventDescription();
 CString GetOutlookTMBLEventWeeklyDescription();
 CString GetOutlookTMBLEventMidweekDescription();
 CString GetOutlookTMBLEventWeekendDescription();
@@ -91,7 +85,6 @@ int GetOutlookReminderUnit();
 int GetOutlookReminderInterval();
 int GetOutlookExcludeSpecialEventsMWB();
 int GetOutlookExcludeSpecialEventsTMBL();
-int GetOutlookCreateWeekendMeetingEvents();
 void SetOutlookCalendar(const CString& value);
 void SetOutlookCalendarID(const CString& value);
 void SetForeignOutlookCalendar(const CString& value);

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace {
@@ -32,7 +33,7 @@ protected:
             m_boxes << text;
             return IDYES;
         });
-        auto library = std::make_shared<CToolsLibrary>();
+        auto library = std::make_shared<ToolsLib::CToolsLibrary>();
         library->SetKeyFilePath(CString(m_dir.filePath(QStringLiteral("key.bin"))));
         m_env.App().m_pToolsLibrary = library;
         // No desktop database here: keep the file-association query quiet.
@@ -79,8 +80,8 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     CHalvornApp& app = m_env.App();
     app.WriteProfileInt(u"", u"NumScheduleTypes", 1);
     app.WriteProfileString(u"ScheduleType1", u"Description", u"Second Hall");
+    QWidget host;  // outlives the page it hosts
     CSettingsGeneralPage page;
-    QWidget host;
     ASSERT_TRUE(page.CreateAsChild(&host));
     EXPECT_FALSE(page.GetDlgItem(IDC_GEN_DELETE)->isEnabled()) << "(Default) is selected";
     EXPECT_FALSE(page.GetDlgItem(IDC_GEN_LOAD)->isEnabled()) << "the loaded type is selected";
@@ -106,7 +107,9 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
 
     // Choosing "User Defined" empties the custom format.
     page.GetDlgItemAs<QLineEdit>(IDC_GEN_CUSTOM_DATE)->setText(QStringLiteral("%d %B"));
-    page.GetDlgItemAs<QComboBox>(IDC_GEN_DATE_FORMATS)->setCurrentIndex(0);
+    QComboBox* formats = page.GetDlgItemAs<QComboBox>(IDC_GEN_DATE_FORMATS);
+    formats->setCurrentIndex(0);
+    emit formats->activated(0);  // as a user's choice
     EXPECT_TRUE(page.GetDlgItemText(IDC_GEN_CUSTOM_DATE).IsEmpty());
 }
 
@@ -114,8 +117,8 @@ TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadab
 {
     CHalvornApp& app = m_env.App();
     {
+        QWidget host;  // outlives the page it hosts
         CSettingsEmailInfoPage page;
-        QWidget host;
         ASSERT_TRUE(page.CreateAsChild(&host));
         EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_TIMEOUT_TEXT), CString(u"30 seconds"));
         page.GetDlgItemAs<QSlider>(IDC_MAIL_TIMEOUT)->setValue(9);
@@ -131,8 +134,8 @@ TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadab
     EXPECT_EQ(app.GetProfileInt(u"Options", u"Email_ServerTimeOut", -1), 9);
 
     app.WriteProfileString(u"Options", u"Email_Password", u"HLVN1:broken");
+    QWidget host;  // outlives the page it hosts
     CSettingsEmailInfoPage damaged;
-    QWidget host;
     ASSERT_TRUE(damaged.CreateAsChild(&host));
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("cannot be read")));
@@ -141,8 +144,8 @@ TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadab
 
 TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
 {
+    QWidget host;  // outlives the page it hosts
     CSettingsEmailInfoPage page;
-    QWidget host;
     ASSERT_TRUE(page.CreateAsChild(&host));
     page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
     page.SetDlgItemText(IDC_MAIL_PORT, CString(u"1"));

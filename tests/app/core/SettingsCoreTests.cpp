@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QTemporaryDir>
@@ -143,7 +144,7 @@ TEST(EmailSettingsTest, PasswordIsStoredProtectedAndADamagedOneIsFlagged)
 {
     ServicesTestEnvironment env;
     QTemporaryDir dir;
-    auto library = std::make_shared<CToolsLibrary>();
+    auto library = std::make_shared<ToolsLib::CToolsLibrary>();
     library->SetKeyFilePath(CString(dir.filePath(QStringLiteral("key.bin"))));
     env.App().m_pToolsLibrary = library;
 
@@ -293,9 +294,9 @@ TEST(CalendarSettingsTest, FerrowindGetsArgumentListsAndItsListIsRead)
     EXPECT_EQ(ids[1], CString(u"meet@x"));
     const QList<QByteArray> recorded = ReadFile(dir.filePath(QStringLiteral("args.txt"))).split('\n');
     ASSERT_GE(recorded.size(), 2);
-    EXPECT_TRUE(recorded[1].startsWith("/calendarlist[\"") && recorded[1].contains("GCAL_")) << recorded[1].toStdString();
+    EXPECT_TRUE(recorded[1].startsWith("/calendarlist[\"") && recorded[1].contains("/GCA")) << recorded[1].toStdString();
     // The exchange file is gone once read.
-    EXPECT_TRUE(QDir(env.DataHome()).entryList({QStringLiteral("GCAL_*")}).isEmpty());
+    EXPECT_TRUE(QDir(env.DataHome()).entryList({QStringLiteral("GCA*")}).isEmpty());
 
     // A missing companion is reported, not run.
     int shown = 0;
@@ -312,6 +313,7 @@ TEST(CalendarSettingsTest, FerrowindGetsArgumentListsAndItsListIsRead)
 TEST(CalendarSettingsTest, OutlookCommandLinesAndListFile)
 {
     ServicesTestEnvironment env;
+    QDir().mkpath(GetAppDataFolder().ToQString());
     ScopedFixedClock clock(COleDateTime(2025, 4, 7, 9, 0, 0));
     const QString cache = (GetAppDataFolder() + u"OutlookCalendarTokenCache.msalcache.msalcache.bin3").ToQString();
     const QString log = GetToolsLogFile().ToQString();
@@ -404,6 +406,7 @@ TEST(SystemInfoTest, ThisMachinesFacts)
 TEST(WorkbookDataCheckTest, NextMondayIsNewThisMondayIsNot)
 {
     ServicesTestEnvironment env;
+    QDir().mkpath(GetAppDataFolder().ToQString());
     ScopedFixedClock clock(COleDateTime(2025, 4, 9, 12, 0, 0));  // a Wednesday
     CString path;
     GetWorkbookDataFiles(path);

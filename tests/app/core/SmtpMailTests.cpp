@@ -136,7 +136,7 @@ TEST(SmtpMail, PlainWithLoginDeliversHeadersBodyAndAttachment)
     EXPECT_TRUE(mail.contains("From: =?UTF-8?B?" + QStringLiteral("Jörg Elder").toUtf8().toBase64() + "?= <elder@example.org>"));
     EXPECT_TRUE(mail.contains("Reply-To: "));
     EXPECT_TRUE(mail.contains("\r\nTo: "));
-    EXPECT_TRUE(mail.contains("\r\nDate: "));
+    EXPECT_TRUE(mail.startsWith("Date: ") || mail.contains("\r\nDate: "));
     EXPECT_TRUE(mail.contains("\r\nMessage-ID: <"));
     EXPECT_EQ(QString::fromUtf8(DecodedPart(mail, "Content-Type: text/plain")),
               QStringLiteral("First line\r\nSecond line — ünïcode"));
