@@ -22,6 +22,9 @@
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/UiTexts.h"
+#include "app/AboutDlg.h"
+#include "app/SettingsSheet.h"
+#include "app/core/SettingsRecords.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MenuBitmaps.h"
@@ -269,6 +272,26 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
+    map.OnCommand(MainCmd::Settings, [this] {
+        {
+            CSettingsSheet sheet;
+            sheet.DoModal();
+        }
+        // The general page may have added, loaded or deleted schedule types.
+        if (m_pScheduleTypeCombo)
+            FillScheduleTypesCombo(*m_pScheduleTypeCombo);
+    });
+    map.OnCommand(MainCmd::AboutBox, [this] {
+        CAboutDlg about(this);
+        about.DoModal();
+    });
+    map.OnCommand(MainCmd::LatestScheduleInformation, [] {
+        COleDateTime latest;
+        CString message;
+        bool noNewer = true;
+        CheckForNewWorkbookData(nullptr, latest, message, noNewer);
+        AfxMessageBox(message.ToQString(), MB_OK | (noNewer ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    });
     map.OnCommand(MainCmd::SubmitBug, [] {
         try {
             OpenWithShell(GetProductSetting(ProductSetting::IssueTracker));

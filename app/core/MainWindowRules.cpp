@@ -179,6 +179,9 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::RestoreSettings:
     case MainCmd::InstallSlipTemplates:
     case MainCmd::CheckForUpdate:
+    case MainCmd::Settings:
+    case MainCmd::AboutBox:
+    case MainCmd::LatestScheduleInformation:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box
