@@ -200,6 +200,8 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     // "All" until the user asks for chosen slips: a selection that starts all clear would show none.
     if (auto* mode = GetDlgItemAs<QComboBox>(IDC_MWP_SLIP_SELECT)) {
         const QSignalBlocker block(mode);
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Select"), QStringLiteral("All")});
         mode->setCurrentIndex(1);
     }
     PopulateStyleCombo();

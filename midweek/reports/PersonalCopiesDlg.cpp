@@ -50,7 +50,6 @@ CChristianLifeMinistryPersonalCopiesDlg::CChristianLifeMinistryPersonalCopiesDlg
             SelectByGroup(select);
         });
     map.OnCommand(IDC_PC_SELECT_CUSTOM, [this] { UpdateData(TRUE); });
-    map.OnControl(LBN_SELCHANGE, IDC_PC_NAMES, [this] { OnNamesChanged(); });
     map.OnCommand(IDC_PC_INSTALL, [this] { OnInstall(); });
     map.OnCommand(IDC_PC_HELP, [this] { OnHelp(); });
 }
@@ -81,6 +80,9 @@ BOOL CChristianLifeMinistryPersonalCopiesDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
+    // Every change of the selection counts, not only a new current row (Ctrl and Shift clicks).
+    if (auto* list = GetDlgItemAs<QListWidget>(IDC_PC_NAMES))
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnNamesChanged(); });
     UpdateData(TRUE);
     auto* styles = GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
     CBaseEditor::PopulateTemplateList(styles, CString(u"Workbook-S-140-Personal*.xsl"), CString());

@@ -2,6 +2,7 @@
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/reports/core/SlipSettings.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/HalvornApp.h"
 

@@ -77,6 +77,10 @@ BOOL CChristianLifeMinistryEditorSettingsDlg::OnInitDialog()
 {
     m_bFilling = true;
     CDarkModeDialogEx::OnInitDialog();
+    if (auto* perPage = GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE); perPage && perPage->count() == 0) {
+        for (int n = 1; n <= 4; ++n)
+            perPage->addItem(QString::number(n));
+    }
     const CString userDefined = LoadText(IDS_USER_DEFINED);
     const COleDateTime today = COleDateTime::GetCurrentTime();
     if (auto* dates = GetDlgItemAs<QComboBox>(IDC_SS_DATE_LIST)) {

@@ -243,7 +243,8 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
         for (int k = 1; k <= 4; ++k) {
             week->StudentItemIncluded[k - 1] = true;
             week->StudentTalkTypes.SetAt(k, CString(kinds[k - 1]));
-            week->Students[0].SetAt(2 * k - 1, CString(names[k] + QLatin1Char(' ') + tag));
+            // Numbers would move about in right-to-left text: only the Latin names carry the week.
+            week->Students[0].SetAt(2 * k - 1, CString(k == 4 ? names[k] + QLatin1Char(' ') + tag : names[k]));
         }
         week->Students[0].SetAt(0, CString(names[0] + QLatin1Char(' ') + tag));
     }

@@ -576,9 +576,17 @@ QStringList SlipStudents(const QString& xml)
     return names;
 }
 
+// A click on one of the pane's buttons, through its message map.
+void Command(CMidweekPreviewPane& pane, UINT id)
+{
+    static_cast<DarkModeTools::CDarkModeDialogEx&>(pane).OnCommand(id);
+}
+
 void GiveStudents(CChristianLifeMinistryEntry& week, int index)
 {
     week.StudentItemIncluded[0] = true;
+    for (int k = 1; k < 4; ++k)
+        week.StudentItemIncluded[k] = false;
     week.StudentTalkTypes.SetAt(1, CString(u"Initial Call"));
     week.Students[0].SetAt(0, CString(QStringLiteral("Reader %1").arg(index)));
     week.Students[0].SetAt(1, CString(QStringLiteral("Caller %1").arg(index)));
@@ -613,7 +621,7 @@ TEST_F(MidweekPreviewTest, SlipSettingsDialogAndButton)
         d->GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE)->setCurrentIndex(0);
         d->OnCommand(IDCANCEL);
     });
-    pane.OnCommand(IDC_MWP_SLIP_SETTINGS);
+    Command(pane, IDC_MWP_SLIP_SETTINGS);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", -1), -1);
 
@@ -642,7 +650,7 @@ TEST_F(MidweekPreviewTest, SlipSettingsDialogAndButton)
         d->GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE)->setCurrentIndex(1);
         d->OnCommand(IDOK);
     });
-    pane.OnCommand(IDC_MWP_SLIP_SETTINGS);
+    Command(pane, IDC_MWP_SLIP_SETTINGS);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Slips per Page: 2")});
     const CChristianLifeMinistryEditorSettings saved;
     EXPECT_EQ(saved.GetSlipsPerPage(), 2);
@@ -719,10 +727,10 @@ TEST_F(MidweekPreviewTest, SelectedSlipsReachThePreviewAndTheSlipData)
 
 TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
 {
-    IToolsLibraryPtr library = m_app.m_pToolsLibrary;
-    ToolsAddPublisher(library, CString(u"Chairman Week 0"), CString(), 0, 2, 1, true, true, true);
-    ToolsAddPublisher(library, CString(u"Chairman Week 2"), CString(), 0, 1, 1, true, true, true);
-    ToolsAddPublisher(library, CString(u"Dora Sister"), CString(), 1, 0, 1, false, true, true);
+    bool added = false;
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 0"), CString(), 0, 2, 1, true, true, true, &added), S_OK);
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 2"), CString(), 0, 1, 1, true, true, true, &added), S_OK);
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Dora Sister"), CString(), 1, 0, 1, false, true, true, &added), S_OK);
     m_app.WriteProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", u"Workbook-S-140-Gone");
     CMidweekPreviewPane& pane = NewPane();
     EXPECT_FALSE(pane.GetDlgItem(IDC_MWP_PERSONAL_COPIES)->isEnabled());
@@ -753,7 +761,7 @@ TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
         list->item(2)->setSelected(true);
         d->OnCommand(IDOK);
     });
-    pane.OnCommand(IDC_MWP_PERSONAL_COPIES);
+    Command(pane, IDC_MWP_PERSONAL_COPIES);
     EXPECT_TRUE(pane.m_aryPersonalCopyNames.empty()) << "only for this one build";
     EXPECT_EQ(m_app.GetProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", u""), CString(u"Workbook-S-140-Personal"));
     const QString copies = ReadText(pane.m_strTempReferenceHtml.ToQString());

@@ -19,15 +19,15 @@ using namespace report_test;
 
 // A companion that writes its arguments one a line, keeps a copy of the exchange file it was given
 // and ends with the code in the file "exit" (0 without one).
-constexpr char kFakeCompanion[] = R"(#!/bin/sh
+constexpr char kFakeCompanion[] = R"SH(#!/bin/sh
 out="$(dirname "$0")/.."
 printf '%s\n' "$@" > "$out/args.txt"
 for a in "$@"; do
   p=$(printf '%s' "$a" | sed -e 's/^\/[a-z]*\["//' -e 's/"\]$//')
-  case "$p" in *GCAL_*) cp "$p" "$out/seen.xml";; esac
+  if [ -f "$p" ]; then cp "$p" "$out/seen.xml"; fi
 done
 exit "$(cat "$out/exit" 2>/dev/null || echo 0)"
-)";
+)SH";
 
 struct DriverFixture
 {
@@ -42,6 +42,8 @@ struct DriverFixture
 
     DriverFixture()
     {
+        // The program makes its data folder at start-up.
+        QDir().mkpath(GetAppDataFolder().ToQString());
         for (int i = 0; i < 2; ++i) {
             records.push_back(MakeWeek(i));
             request.weeks.push_back({CString(u"week"), records.back().get(), Thursday(*records.back())});
@@ -65,10 +67,10 @@ struct DriverFixture
         text.chop(1);
         return text.split(QLatin1Char('\n'));
     }
-    // The GCAL_ files left in the data folder.
+    // The exchange files left in the data folder ("GCA" and four digits, as the system names them).
     static QStringList ExchangeFiles()
     {
-        return QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("GCAL_*")}, QDir::Files);
+        return QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("GCA*")}, QDir::Files);
     }
 };
 

@@ -20,7 +20,10 @@ TEST(SelectSlipsRules, WhatAWeekAndTheSettingsAllow)
     week->AuxClass2 = false;
     for (bool& included : week->StudentItemIncluded)
         included = true;
+    week->StudentTalkTypes.SetAt(1, CString(u"Initial Call"));
     week->StudentTalkTypes.SetAt(2, LoadText(518));  // a video: no slip, no box
+    week->StudentTalkTypes.SetAt(3, CString(u"Return Visit"));
+    week->StudentTalkTypes.SetAt(4, CString(u"Talk"));
     week->CircuitVisit = false;
     CChristianLifeMinistryEditorSettings settings;
     settings.m_bIncludeCBSReader = true;
