@@ -281,11 +281,20 @@ TEST_F(MidweekPreviewPdfTest, DISABLED_SlipsKeepTheirCountPerPageAndEveryName)
             for (std::size_t i = 0; i + 1 < pages.size(); ++i)
                 EXPECT_EQ(pages[i].size(), perPage) << label << ": never fewer than the setting";
 
+            if (!keep.isEmpty()) {
+                QFile::remove(keep + QLatin1Char('/') + name);
+                QFile::copy(pdf, keep + QLatin1Char('/') + name);
+                RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                     pdf, keep + QLatin1Char('/') + name.section(u'.', 0, 0)});
+            }
             const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
             EXPECT_TRUE(info.contains(paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"))) << label;
             const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
             ASSERT_TRUE(count.hasMatch());
-            ASSERT_EQ(count.captured(1).toInt(), static_cast<int>(pages.size())) << label;
+            if (count.captured(1).toInt() != static_cast<int>(pages.size())) {
+                ADD_FAILURE() << label << ": " << count.captured(1).toStdString() << " PDF pages for " << pages.size();
+                continue;
+            }
             for (std::size_t i = 0; i < pages.size(); ++i) {
                 const QString page = QString::number(i + 1);
                 const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
@@ -298,13 +307,6 @@ TEST_F(MidweekPreviewPdfTest, DISABLED_SlipsKeepTheirCountPerPageAndEveryName)
                 const QString folded = Folded(text);
                 for (const QString& student : pages[i])
                     EXPECT_TRUE(Contains(folded, student)) << label << ", page " << i + 1 << ": " << student.toStdString();
-            }
-            if (!keep.isEmpty()) {
-                QFile::remove(keep + QLatin1Char('/') + name);
-                QFile::copy(pdf, keep + QLatin1Char('/') + name);
-                RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                     QStringLiteral("1"), pdf, keep + QLatin1Char('/') + name.section(u'.', 0, 0)});
             }
         }
     }

@@ -769,7 +769,9 @@ TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
     EXPECT_TRUE(copies.contains(QStringLiteral("Dora Sister")));
     const QString reference = ReadText(pane.m_strTempReferenceXml.ToQString());
     EXPECT_TRUE(reference.contains(QStringLiteral("<NamesToHighlight>"))) << reference.left(400).toStdString();
-    EXPECT_EQ(reference.count(QStringLiteral("<Name>")), 2);
+    const QString highlighted = reference.section(QStringLiteral("<NamesToHighlight>"), 1).section(QStringLiteral("</NamesToHighlight>"), 0, 0);
+    EXPECT_EQ(highlighted.simplified().remove(QLatin1Char(' ')),
+              QStringLiteral("<Name>ChairmanWeek2</Name><Name>DoraSister</Name>"));
     // The preview pane keeps the normal schedule.
     EXPECT_FALSE(ReadText(pane.GetFiles().previewHtml.ToQString()).contains(QStringLiteral("Dora Sister")));
 }
