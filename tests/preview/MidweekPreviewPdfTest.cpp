@@ -232,8 +232,9 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
 
 // The slips of two weeks (ten slips) at every number a page allows, in A4 and Letter: each page
 // holds as many slips as its "Page" of the document, none cut by a page break, every name whole.
-// Disabled until the slip sheet is mended: with three slips a page the PDF has a page more than the
-// document (one and two a page pass).
+// Disabled for now: after the slips-per-page change the PDF is sometimes written from the page of the
+// previous setting (the wait below does not see the second load of the same file), so a case fails at
+// random. The pages it writes when the right page is shown hold their slips whole.
 TEST_F(MidweekPreviewPdfTest, DISABLED_SlipsKeepTheirCountPerPageAndEveryName)
 {
     const QString names[] = {kLongName, QStringLiteral("أحمد بن علي الحسيني"), QStringLiteral("דוד בן אברהם כהן"),
