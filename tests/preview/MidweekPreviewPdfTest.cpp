@@ -232,10 +232,7 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
 
 // The slips of two weeks (ten slips) at every number a page allows, in A4 and Letter: each page
 // holds as many slips as its "Page" of the document, none cut by a page break, every name whole.
-// Disabled for now: after the slips-per-page change the PDF is sometimes written from the page of the
-// previous setting (the wait below does not see the second load of the same file), so a case fails at
-// random. The pages it writes when the right page is shown hold their slips whole.
-TEST_F(MidweekPreviewPdfTest, DISABLED_SlipsKeepTheirCountPerPageAndEveryName)
+TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
 {
     const QString names[] = {kLongName, QStringLiteral("أحمد بن علي الحسيني"), QStringLiteral("דוד בן אברהם כהן"),
                              QStringLiteral("山田太郎"), QStringLiteral("Zoë Ångström-Øvergaard")};
@@ -261,7 +258,15 @@ TEST_F(MidweekPreviewPdfTest, DISABLED_SlipsKeepTheirCountPerPageAndEveryName)
             settings.paperSize = paper;
             settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
             ASSERT_TRUE(settings.Save());
+            // The slips page is the same file each time: leave it first, so the wait sees the new page load.
+            CWebBrowser* browser = m_pane->GetBrowser();
+            bool blank = false;
+            browser->Navigate(CString(u"about:blank"), [&blank] { blank = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&blank] { return blank; }, 20000)) << label;
             ASSERT_TRUE(ShowTab(3)) << label;
+            ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->IsNavigating() &&
+                                                           browser->GetLocationURL().Find(u"about:blank") < 0; },
+                                        20000)) << label;
             const QString name = QStringLiteral("slips-%1-%2.pdf").arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter")).arg(perPage);
             const QString pdf = WritePdf(name);
             ASSERT_FALSE(pdf.isEmpty()) << label;
