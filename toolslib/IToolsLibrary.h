@@ -143,6 +143,8 @@ public:
     virtual HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) = 0;
 
     // --- Reports and protected texts ---------------------------------------------------------------
+    // Writes the page as a working file (replaced whole, not synced to the disk): a preview page.
+    // A copy the user keeps is saved by the caller through the durable writer.
     virtual HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                                  bool* ok) = 0;
     // The CSS files a style sheet links (href of its link elements), as written.

@@ -130,6 +130,8 @@ public:
 
     HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                          bool* ok) override;
+    // The transformation alone: the page in memory (empty and ok false on failure, logged).
+    HRESULT TransformXmlToPage(const CString& xmlPath, const CString& xslPath, QByteArray& page, bool* ok);
     HRESULT GetStyleSheetCssFiles(const CString& xslPath, CStringArray& files) override;
     HRESULT CryptText(const CString& text, CString& result, bool encrypt, bool* ok) override;
     HRESULT GetTalksDatabasePassword(const CString& text, CString& result, bool reserved, bool* ok) override;

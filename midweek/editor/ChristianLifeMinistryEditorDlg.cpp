@@ -2,6 +2,8 @@
 
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "midweek/reports/MidweekEditorReports.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/PreviewTabs.h"
 #include "midweek/reports/core/AssignmentHistoryStore.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
@@ -21,6 +23,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TTComboBox.h"
 #include "ui/TaskDialog.h"
+#include "ui/UiTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -272,6 +275,7 @@ QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTempl
 void CChristianLifeMinistryEditorDlg::MapMessages()
 {
     CMessageMap& map = m_messageMap;
+    AddViewCommands(map);
     map.OnCommand(ID_MWE_SAVE, [this] { OnSave(); });
     map.OnCommand(ID_MWE_SAVE_AS, [this] { OnSaveAs(); });
     map.OnCommand(ID_MWE_DATE_RANGE, [this] { OnDateRange(); });
@@ -282,8 +286,6 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });
     map.OnCommand(IDC_MWE_FIRST_WEEK_OF_MONTH, [this] { OnFirstWeekOfMonth(); });
-    for (int id : {IDC_MWE_LIVING_PART1, IDC_MWE_LIVING_PART2, IDC_MWE_LIVING_PART3})
-        map.OnCommand(static_cast<UINT>(id), [this] { OnLivingPartToggled(); });
     map.OnControl(CBN_SELCHANGE, IDC_MWE_CLASSES, [this] { OnClassesChanged(); });
     map.OnControl(CBN_SELCHANGE, IDC_MWE_LAST_PART_KIND, [this] { OnLastPartKindChanged(); });
     for (UINT id = 34202; id <= 34326; ++id) {
@@ -392,36 +394,28 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     UpdateMenuCheckStates(true);
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
+    InitViewSide();
     return FALSE;
 }
 
 void CChristianLifeMinistryEditorDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
-    std::vector<QMenu*> stack;
-    for (const MenuItemTemplate& item : MidweekEditorMenuTemplate()) {
-        stack.resize(static_cast<std::size_t>(item.depth));
-        QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
-        if (!item.text) {
-            if (parentMenu)
-                parentMenu->addSeparator();
-            continue;
-        }
-        const QString text = QString::fromUtf8(item.text);
-        if (item.id == 0) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
-            if (text == QStringLiteral("Foreign-Language Group"))
+    // The shared builder gives the texts of the language pack; the editor makes its own actions.
+    const std::vector<MenuItemTemplate>& items = MidweekEditorMenuTemplate();
+    BuildMenuTree(bar, nullptr, IDR_MIDWEEK_EDITOR_MENU, ToMenuBuildItems(items),
+                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
+                      auto* self = static_cast<CChristianLifeMinistryEditorDlg*>(context);
+                      QAction* action = CreateCommandAction(CString(text), id, menu);
+                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+                      return action;
+                  },
+                  this);
+    // The group menu is the pop-up that holds "None".
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions())
+            if (GetCommandId(action) == GROUP_COMMAND_NONE)
                 m_pGroupMenu = menu;
-            stack.push_back(menu);
-            continue;
-        }
-        QAction* action = CreateCommandAction(CString(text.section(QLatin1Char('\t'), 0, 0)), item.id, parentMenu);
-        const QString keys = text.section(QLatin1Char('\t'), 1);
-        if (!keys.isEmpty())
-            action->setShortcut(QKeySequence(keys));
-        action->setShortcutContext(Qt::WidgetShortcut);  // the accelerators below do the work
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-        parentMenu->addAction(action);
     }
     if (m_pGroupMenu) {
         // One item per language group besides "None".
@@ -438,15 +432,15 @@ void CChristianLifeMinistryEditorDlg::BuildMenu()
     SetMenu(bar);
 
     m_pSpecialEventMenu = new QMenu(this);
-    for (const MenuItemTemplate& item : SpecialEventMenuTemplate()) {
-        if (!item.text) {
-            m_pSpecialEventMenu->addSeparator();
-            continue;
-        }
-        QAction* action = CreateCommandAction(CString(QString::fromUtf8(item.text)), item.id, m_pSpecialEventMenu);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-        m_pSpecialEventMenu->addAction(action);
-    }
+    constexpr UINT IDR_SPECIAL_EVENT_MENU = 9;
+    BuildMenuTree(nullptr, m_pSpecialEventMenu, IDR_SPECIAL_EVENT_MENU, ToMenuBuildItems(SpecialEventMenuTemplate()),
+                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
+                      auto* self = static_cast<CChristianLifeMinistryEditorDlg*>(context);
+                      QAction* action = CreateCommandAction(CString(text), id, menu);
+                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+                      return action;
+                  },
+                  this);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildAccelerators()
@@ -705,6 +699,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
         review->setToolTip(m_pCurrentWeek->ReviewQuestion.ToQString());
     m_nPreviousWeek = m_schedule.m_nCurrentWeek;
     EnableWeekControls();
+    ShowWeekCaptionInStatusBar();
     m_bLoading = false;
 }
 
@@ -837,6 +832,7 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     m_bLoading = false;
     LoadWeekToControls();
     UpdateMenuCheckStates(false);
+    OnShowWeekReminder();
 }
 
 void CChristianLifeMinistryEditorDlg::OnNoMeeting()
@@ -865,16 +861,14 @@ void CChristianLifeMinistryEditorDlg::OnClassesChanged()
     SetModified(true);
 }
 
-void CChristianLifeMinistryEditorDlg::OnLivingPartToggled()
-{
-    UpdateData(TRUE);
-    UpdateControlStates(true);
-    SetModified(true);
-}
-
 void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
 {
     UpdateData(TRUE);
+    // The circuit overseer's talk leaves no time for the auxiliary classes.
+    if (m_form.LastPartKind == 1) {
+        ApplyClassesChoice(m_form, 0);
+        UpdateData(FALSE);
+    }
     UpdateControlStates(true);
     SetModified(true);
 }
@@ -919,6 +913,8 @@ void CChristianLifeMinistryEditorDlg::OnFormEditChange()
 void CChristianLifeMinistryEditorDlg::changeEvent(QEvent* event)
 {
     CResizingDialog::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange)
+        OnColourSchemeChanged();
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The main window goes down to the task bar with the editor and comes back with it.
@@ -939,6 +935,8 @@ void CChristianLifeMinistryEditorDlg::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (HandleViewKey(event))
+        return;
     CResizingDialog::keyPressEvent(event);
 }
 
@@ -1023,7 +1021,7 @@ void CChristianLifeMinistryEditorDlg::UpdateWindowTitle()
     setWindowTitle(title.ToQString());
 }
 
-void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool)
+void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
 {
     QMenuBar* bar = GetMenu();
     if (!bar)
@@ -1068,6 +1066,8 @@ void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool)
     }
     if (m_pGroupMenu)
         m_pGroupMenu->setEnabled(!m_bOpenExisting);
+    if (useSavedZoom && m_pPreviewPane)
+        UpdateZoomMenu(GetZoomFactor(m_pPreviewPane->GetCurrentTab()), true);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,11 +5,18 @@
 #include "midweek/editor/core/MidweekSchedule.h"
 #include "midweek/editor/core/WeekForm.h"
 #include "platform/afx/Arrays.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
 #include <functional>
 #include <set>
 
+class CEditTextDlg;
+class CScriptBuilderDlg;
+class CSeparatorComboBox;
+namespace DarkModeTools {
+class CDarkModeStatusBar;
+}
 class CMidweekPreviewPane;
 class CComboBox;
 class QComboBox;
@@ -104,7 +111,6 @@ private:
     void OnNoMeeting();
     void OnFirstWeekOfMonth();
     void OnClassesChanged();
-    void OnLivingPartToggled();
     void OnLastPartKindChanged();
     void OnFormSelChange(UINT id);
     void OnFormEditChange();
@@ -128,4 +134,60 @@ private:
     CString m_strBaseTitle;
     UINT m_nRefreshedSpecialEventsMessage = 0;
     UINT m_nUpdateMostRecentListMessage = 0;
+
+    // --- View side: menu pictures, status bar and zoom, week steps and reminders, small handlers,
+    // form helpers and option toggles (MidweekEditorView.cpp) ----------------------------------
+public:
+    void SetMenuBitmaps();
+    void OnPreviousWeek();
+    void OnNextWeek();
+    void OnShowWeekReminder();
+    void OnReminders();
+    void UpdateZoomMenu(int percent, bool doNotSave);
+    void PlaceStatusBar(bool redraw);
+    void OnOpenFileLocation();
+    void OnForeignLanguageGroup(UINT id);
+    void OnResetWeekendMeetingTime();
+    void OnQuickSave();
+    // Ctrl+B / Ctrl+I in a note or theme: 1 when the focused control took the tag pair.
+    int WrapSelectionInTag(QWidget* focus, const CString& tag);
+    DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    const MenuBitmapCache& GetMenuBitmaps() const { return m_mapMenuBitmaps; }
+    CScriptBuilderDlg* GetScriptBuilder() const { return m_pScriptBuilder; }
+    // The text dialogs of the week's reminder and the free song texts (tests answer them); the
+    // result of DoModal.
+    static void SetTextDialogRunner(std::function<INT_PTR(CEditTextDlg&)> runner);
+    // Where "open the folder" and the web pages go (tests catch them); the URL of a file or page.
+    static void SetDesktopOpener(std::function<void(const QString& url, bool selectFile)> opener);
+    // Where the reminders file is; empty: the data folder's.
+    static inline CString s_strRemindersPath;
+    bool m_bShowMailLog = false;
+
+private:
+    void AddViewCommands(CMessageMap& map);
+    void InitViewSide();
+    void CreateStatusBar();
+    void ShowWeekCaptionInStatusBar();
+    void UpdateStatusBarLooks();
+    void MoveStatusBarCombos();
+    void OnStepWeek(int delta);
+    void OnZoomSelector();
+    void OnPageBreakSelector();
+    void OnSlipsPerPageSelector();
+    void OnFreeSongText(bool middle);
+    void OnLinkChairmanPrayer();
+    void OnLivingPartClicked(int part);
+    void OnStudentMaterialChanged();
+    void OnToggleOption(UINT id);
+    void OnScriptBuilder();
+    bool HandleViewKey(QKeyEvent* event);
+    void OnColourSchemeChanged();
+    QMenu* FindPopupByPosition(int topLevel, int position) const;
+    MenuBitmapCache m_mapMenuBitmaps;
+    DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
+    CSeparatorComboBox* m_cbZoom = nullptr;
+    QComboBox* m_cbPageBreaks = nullptr;
+    QComboBox* m_cbSlipsPerPage = nullptr;
+    CScriptBuilderDlg* m_pScriptBuilder = nullptr;
+    UINT m_nPopupReminderMessage = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/ScintillaEditorDlg.h"
 #include "preview/PreviewDialogs.h"
 #include "preview/core/BrowserCommands.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
@@ -33,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -42,6 +42,12 @@
 #include <tinyxml2.h>
 
 namespace {
+
+std::function<INT_PTR(CSelectCssFileDlg&)> g_runCssChooser;
+INT_PTR RunCssChooser(CSelectCssFileDlg& chooser)
+{
+    return g_runCssChooser ? g_runCssChooser(chooser) : chooser.DoModal();
+}
 
 constexpr UINT IDS_ZOOM_FORMAT = 162;
 constexpr UINT IDS_PRINT_EDITOR_TAB = 1720;
@@ -54,7 +60,6 @@ constexpr UINT IDS_REPORT_FAILED_TEXT = 46308;  // %1 style sheet
 constexpr UINT IDS_STYLE_MISSING = 46309;       // %1 style sheet
 constexpr UINT IDS_INSTALL_TEMPLATE_TIP = 46310;
 constexpr UINT IDS_EXPORT_FAILED = 46311;       // %1 path
-constexpr UINT IDS_CHOOSE_CSS = 46312;
 constexpr UINT IDS_SLIPS_PER_PAGE = 5154;
 
 constexpr UINT ID_PREVIEW_IN_BROWSER_FIRST = 35312;
@@ -556,6 +561,8 @@ void CMidweekPreviewPane::UpdateZoomMenu(int percent, bool doNotSave)
     }
     if (!doNotSave)
         SaveZoomFactor(GetCurrentTab(), percent);
+    if (m_onZoomShown)
+        m_onZoomShown(percent);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -730,6 +737,11 @@ void CMidweekPreviewPane::OnViewHtml()
     OpenInTextViewer(GetViewHtmlPath(GetCurrentTab(), GetFiles()));
 }
 
+void CMidweekPreviewPane::SetCssChooserRunner(std::function<INT_PTR(CSelectCssFileDlg&)> runner)
+{
+    g_runCssChooser = std::move(runner);
+}
+
 void CMidweekPreviewPane::OnViewCss()
 {
     const CString xsl = GetViewStyleSheetPath();
@@ -743,14 +755,11 @@ void CMidweekPreviewPane::OnViewCss()
         OpenInTextViewer(CString(folder + names.GetAt(0).ToQString()));
         return;
     }
-    QStringList items;
+    CSelectCssFileDlg chooser(m_host.GetHostWindow());
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        items << names.GetAt(i).ToQString();
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(m_host.GetHostWindow(), QStringLiteral("CSS"), LoadText(IDS_CHOOSE_CSS).ToQString(),
-                                                 items, 0, false, &ok);
-    if (ok && !chosen.isEmpty())
-        OpenInTextViewer(CString(folder + chosen));
+        chooser.m_arrCssFiles.push_back(names.GetAt(i));
+    if (RunCssChooser(chooser) == IDOK && !chooser.m_strCssFile.IsEmpty())
+        OpenInTextViewer(CString(folder + chooser.m_strCssFile.ToQString()));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -92,6 +92,8 @@ public:
     std::vector<bool> ChooseWeeksToInclude(const CString& title, bool* cancelled, bool noDialog);
     // Shows the percentage in the zoom box and the zoom menu; saves it for the current tab unless told not to.
     void UpdateZoomMenu(int percent, bool doNotSave);
+    // The host shows the zoom in its own places too (status bar, menu caption).
+    std::function<void(int percent)> m_onZoomShown;
 
     // --- Slips and personal copies ---------------------------------------------------------------
     void OnSlipSettings();
@@ -116,6 +118,8 @@ public:
     // The save dialog of the export commands (tests answer it): IDOK with path and filter index.
     using SavePrompt = std::function<int(QWidget*, UINT filterId, const CString& extension, CString& path, int& filterIndex)>;
     static void SetSavePrompt(SavePrompt prompt);
+    // The choice among the style sheet's CSS files (tests answer it): the result of DoModal.
+    static void SetCssChooserRunner(std::function<INT_PTR(class CSelectCssFileDlg&)> runner);
 
     std::map<int, CString> m_mapTabStyles;
     CString m_strStyle;
