@@ -191,8 +191,10 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
         map.OnCommand(kPageBreakCommands[mode], [&editor, pane, mode] { OnPageBreakMode(editor, *pane, mode); });
     FillBrowsersMenu(editor);
 
-    // The calendar update: the menu commands, and the update a save asks for by the sync modes.
-    CChristianLifeMinistryEditorDlg::SetCalendarUpdate([](CChristianLifeMinistryEditorDlg& target, int kind, bool allWeeks) {
+    // The calendar update: the menu commands, and the update a save asks for by the sync modes. An
+    // update already installed (the editor then maps 35003 itself) stays.
+    if (!map.HasCommandHandler(ID_UPDATE_GOOGLE_CALENDAR))
+        CChristianLifeMinistryEditorDlg::SetCalendarUpdate([](CChristianLifeMinistryEditorDlg& target, int kind, bool allWeeks) {
         if (!allWeeks) {
             UpdateMidweekCalendar(target, kind);
             return;

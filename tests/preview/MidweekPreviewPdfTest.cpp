@@ -258,14 +258,21 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
             settings.paperSize = paper;
             settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
             ASSERT_TRUE(settings.Save());
-            // The slips page is the same file each time: leave it first, so the wait sees the new page load.
-            CWebBrowser* browser = m_pane->GetBrowser();
-            bool blank = false;
-            browser->Navigate(CString(u"about:blank"), [&blank] { blank = true; });
-            ASSERT_TRUE(QTest::qWaitFor([&blank] { return blank; }, 20000)) << label;
+            // The slips page is the same file each time: show another page first, so the wait sees the
+            // new slips page load.
             ASSERT_TRUE(ShowTab(3)) << label;
+            CWebBrowser* browser = m_pane->GetBrowser();
+            const QString other = m_dir.path() + QStringLiteral("/other.html");
+            QFile page(other);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write("<!DOCTYPE html><html><body>other</body></html>");
+            page.close();
+            bool shown = false;
+            browser->Navigate(CString(other), [&shown] { shown = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 20000)) << label;
+            m_pane->UpdatePreviewEx(false);
             ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->IsNavigating() &&
-                                                           browser->GetLocationURL().Find(u"about:blank") < 0; },
+                                                           browser->GetLocationURL().Find(u"other.html") < 0; },
                                         20000)) << label;
             const QString name = QStringLiteral("slips-%1-%2.pdf").arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter")).arg(perPage);
             const QString pdf = WritePdf(name);
@@ -306,9 +313,11 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
                 const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
                                                                           pdf, QStringLiteral("-")});
                 // A slip cut by the page break would leave its title on one page and its lines on the next.
-                EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("OUR CHRISTIAN LIFE AND MINISTRY MEETING ASSIGNMENT"))),
-                          pages[i].size()) << label << ", page " << i + 1;
-                EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("To be given in:"))), pages[i].size())
+                // (Two slips side by side wrap their titles, so the count goes by words of the first line.)
+                const QString lines = text.simplified();
+                EXPECT_EQ(static_cast<int>(lines.count(QStringLiteral("OUR CHRISTIAN LIFE AND MINISTRY"))), pages[i].size())
+                    << label << ", page " << i + 1;
+                EXPECT_EQ(static_cast<int>(lines.count(QStringLiteral("To be given in:"))), pages[i].size())
                     << label << ", page " << i + 1;
                 const QString folded = Folded(text);
                 for (const QString& student : pages[i])
