@@ -6,6 +6,7 @@
 #include "app/core/RecentFileList.h"
 #include "midweek/dialogs/core/ReminderStore.h"
 #include "platform/afx/OleDateTime.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
 #include <QDate>
@@ -18,9 +19,11 @@ class CMyMonthCalCtrl;
 class CChristianLifeMinistryEditorDlg;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class CMFCPropertyGridProperty;
+class CMyPropertyGridCtrl;
 struct WeekOverviewGroup;
 namespace DarkModeTools {
 class CDarkModeMFCLinkCtrl;
@@ -62,6 +65,7 @@ public:
     CMyMonthCalCtrl* GetCalendar() const { return m_pCalendar; }
     CReminderStore* GetReminderStore() const { return m_pReminders.get(); }
     void ReloadReminders();
+    void OnReminders();
 
     // --- Combos ---------------------------------------------------------------------------------
     void InitForeignGroupCombo();
@@ -95,7 +99,10 @@ public:
 
     // --- Week overview and start-up check -------------------------------------------------------
     void FillWeekOverview(const COleDateTime& day);
-    QTreeWidget* GetWeekOverview() const { return m_pWeekOverview; }
+    // A group with that caption (null for an empty one), and a read-only line in it.
+    CMFCPropertyGridProperty* AddOverviewGroup(const CString& caption);
+    void AddOverviewValue(CMFCPropertyGridProperty* group, const CString& label, const CString& value, bool enabled);
+    CMyPropertyGridCtrl* GetWeekOverview() const { return m_pWeekOverview; }
     void CheckUnconfirmedExchanges();
 
     // --- Reminders ------------------------------------------------------------------------------
@@ -119,6 +126,7 @@ protected:
 
 private:
     void BuildMenu();
+    void SetMenuBitmaps(QMenuBar* bar);
     void FillLanguageMenu(QMenu* menu);
     void BuildAccelerators();
     void CreateToolBar();
@@ -147,9 +155,10 @@ private:
     std::unique_ptr<CRecentFileList> m_pMidweekRecent;
     std::unique_ptr<CRecentFileList> m_pDutyRotaRecent;
     std::unique_ptr<CReminderStore> m_pReminders;
+    MenuBitmapCache m_menuBitmaps;
     DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
     CString m_strRangeText;
-    QTreeWidget* m_pWeekOverview = nullptr;
+    CMyPropertyGridCtrl* m_pWeekOverview = nullptr;
     DarkModeTools::CDarkModeMFCLinkCtrl* m_pCongregationLink = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;

@@ -49,6 +49,11 @@ public:
     virtual HRESULT FindPublisher(const CString& name, PublisherPtr& publisher, bool* found) = 0;
     virtual HRESULT PublisherExists(const CString& name, bool* exists) = 0;
     virtual HRESULT GetPublisherDatabaseVersion(int* version) = 0;
+    // Start-up carry-over of settings older releases kept in the profile: a deleted custom
+    // assignment type loses its entries, the highest custom type index and the version are recorded.
+    virtual HRESULT RemoveCustomAssignmentType(int index) = 0;
+    virtual HRESULT SetHighestCustomAssignment(int highest, bool* ok) = 0;
+    virtual HRESULT SetPublisherDatabaseVersion(int version, bool* ok) = 0;
     // Publishers who may take the assignment bit and are available in the week of the date.
     virtual HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) = 0;
     // Publishers of the congregation (or the foreign-language group) who may take the bit.
