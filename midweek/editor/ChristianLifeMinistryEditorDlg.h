@@ -259,6 +259,9 @@ public:
     void CloseAssignments();
     // The history file of the group in use into the index's records and the weekend role history.
     void LoadIndexHistory();
+    // The group's history file into `history` (emptied when the group has none yet).
+    AssignmentHistoryLoadContext HistoryLoadContext() const;
+    void LoadGroupHistory(AssignmentHistoryMap& history, const AssignmentHistoryLoadContext& context) const;
     void BuildHistoryAssignmentIndex();
     void RebuildAssignmentIndex();
     void AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date, const CString& name);

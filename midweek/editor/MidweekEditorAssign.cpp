@@ -285,10 +285,7 @@ void CChristianLifeMinistryEditorDlg::CloseAssignments()
 void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
 {
     m_weekendRoleHistory.clear();
-    AssignmentHistoryLoadContext context;
-    context.firstWeekMonday = m_schedule.m_dateFirstWeek;
-    context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
-    context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
+    AssignmentHistoryLoadContext context = HistoryLoadContext();
     // The weekend roles by the element that holds each in the week's "PublicTalkInfo".
     context.addWeekendRoleHistory = [this](const tinyxml2::XMLElement* info, int role, const COleDateTime& date) {
         static const std::map<int, const char*> kElements{
@@ -306,12 +303,28 @@ void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
         if (!name.IsEmpty() && name != CString(kDeletedPublisherName))
             m_weekendRoleHistory[role][name].push_back(date);
     };
-    // A group without a history file yet has nothing to load (the first save starts one).
+    LoadGroupHistory(m_pAssign->history, context);
+}
+
+AssignmentHistoryLoadContext CChristianLifeMinistryEditorDlg::HistoryLoadContext() const
+{
+    AssignmentHistoryLoadContext context;
+    context.firstWeekMonday = m_schedule.m_dateFirstWeek;
+    context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
+    context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
+    return context;
+}
+
+void CChristianLifeMinistryEditorDlg::LoadGroupHistory(AssignmentHistoryMap& history,
+                                                       const AssignmentHistoryLoadContext& context) const
+{
+    // A group without a history file yet has nothing to load (the first save starts one): no
+    // read error for it.
     const CString path = GetAssignHistoryPath();
     if (QFileInfo::exists(path.ToQString()))
-        ::LoadAssignmentHistory(m_pAssign->history, path, context);
+        ::LoadAssignmentHistory(history, path, context);
     else
-        ClearAssignmentHistory(m_pAssign->history);
+        ClearAssignmentHistory(history);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()

@@ -170,11 +170,7 @@ void CChristianLifeMinistryEditorDlg::UpdateStudentEdits()
 
 void CChristianLifeMinistryEditorDlg::LoadSideHistory()
 {
-    AssignmentHistoryLoadContext context;
-    context.firstWeekMonday = m_schedule.m_dateFirstWeek;
-    context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
-    context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
-    LoadAssignmentHistory(m_sideHistory, GetAssignHistoryPath(), context);
+    LoadGroupHistory(m_sideHistory, HistoryLoadContext());
 }
 
 void CChristianLifeMinistryEditorDlg::RebuildStudentHistory()

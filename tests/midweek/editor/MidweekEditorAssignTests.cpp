@@ -3,6 +3,7 @@
 // the weekend meeting command's results.
 #include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
@@ -32,7 +33,7 @@ namespace midweek_editor_assign_test {
 constexpr UINT ID_AUTO_ASSIGN = 32893;
 constexpr UINT ID_WEEKEND_MEETING = 35014;
 
-class MidweekEditorAssignTest : public ::testing::Test
+class MidweekEditorAssignTest : public ::testing::Test, protected editor_test::EditorOwner
 {
 protected:
     MidweekEditorAssignTest()
@@ -53,33 +54,13 @@ protected:
     }
     ~MidweekEditorAssignTest() override
     {
-        for (auto& editor : m_editors)
-            editor->DestroyWindow();
-        m_editors.clear();
+        CloseEditors();
         AfxSetMessageBoxHandler(m_previous);
         CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
     }
 
-    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
-    {
-        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-        editor->GetSchedule().m_dateStart = start;
-        editor->GetSchedule().m_dateEnd = end;
-        editor->Create();
-        m_editors.push_back(std::move(editor));
-        return *m_editors.back();
-    }
-    CChristianLifeMinistryEditorDlg& OpenEditor(const QString& path)
-    {
-        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-        editor->m_bOpenExisting = true;
-        editor->m_strSchedulePath = CString(path);
-        editor->Create();
-        m_editors.push_back(std::move(editor));
-        return *m_editors.back();
-    }
     QString SaveNewSchedule(const QString& file, const COleDateTime& start, const COleDateTime& end,
                             const char16_t* chairman)
     {
@@ -132,7 +113,6 @@ protected:
     MessageBoxHandler m_previous;
     std::deque<int> m_answers;
     QStringList m_asked;
-    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
 };
 
 TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)

@@ -22,6 +22,7 @@
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "ui/DarkModeDateTimeCtrl.h"
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -137,6 +140,21 @@ QTime PickerTime(QWidget* dialog, int id)
 }
 
 }  // namespace
+
+// A group that has no history file yet (a new group) opens its editor without a read error: the
+// student history simply starts empty.
+TEST_F(EditorSideDialogsTest, GroupWithoutHistoryFileOpensWithoutAnError)
+{
+    const QString history = GetAssignHistoryPath().ToQString();
+    QFile::remove(history);
+    ASSERT_FALSE(QFile::exists(history));
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.RebuildStudentHistory();
+    const QString name = QFileInfo(history).fileName();
+    for (const QString& asked : m_asked)
+        EXPECT_FALSE(asked.contains(name)) << asked.toStdString();
+    EXPECT_FALSE(QFile::exists(history));
+}
 
 // Notes and images, the weekend date and the meeting times: Cancel keeps the week as it was, OK
 // copies the dialog's values into the week and marks the schedule modified.

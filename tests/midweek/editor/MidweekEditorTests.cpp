@@ -1,6 +1,7 @@
 // The midweek editor window offscreen: new schedules, the form round trip through a saved file,
 // damaged files, failed saves, closing with changes, form reactions, and its look.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "platform/afx/Archive.h"
 #include "platform/afx/AtomicFile.h"
@@ -53,7 +54,7 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class MidweekEditorTest : public ::testing::Test
+class MidweekEditorTest : public ::testing::Test, protected editor_test::EditorOwner
 {
 protected:
     MidweekEditorTest()
@@ -80,31 +81,9 @@ protected:
     }
     ~MidweekEditorTest() override
     {
-        for (auto& editor : m_editors)
-            editor->DestroyWindow();
-        m_editors.clear();
+        CloseEditors();
         CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(nullptr);
         AfxSetMessageBoxHandler(m_previous);
-    }
-
-    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
-    {
-        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-        editor->GetSchedule().m_dateStart = start;
-        editor->GetSchedule().m_dateEnd = end;
-        editor->Create();
-        m_editors.push_back(std::move(editor));
-        return *m_editors.back();
-    }
-
-    CChristianLifeMinistryEditorDlg& OpenEditor(const QString& path)
-    {
-        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-        editor->m_bOpenExisting = true;
-        editor->m_strSchedulePath = CString(path);
-        editor->Create();
-        m_editors.push_back(std::move(editor));
-        return *m_editors.back();
     }
 
     template <typename T>
@@ -138,7 +117,6 @@ protected:
     std::deque<int> m_answers;
     QStringList m_asked;
     QString m_savePath;
-    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
 };
 
 TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
@@ -468,8 +446,7 @@ TEST_F(MidweekEditorTest, ScreenshotsInBothLooks)
         EXPECT_FALSE(image.isNull());
         image.save(QDir::temp().filePath(dark ? QStringLiteral("midweek-editor-dark.png")
                                               : QStringLiteral("midweek-editor-light.png")));
-        editor.DestroyWindow();
-        m_editors.pop_back();
+        CloseLastEditor();
     }
 }
 

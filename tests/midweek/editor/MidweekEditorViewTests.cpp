@@ -2,6 +2,7 @@
 // steps with the week's reminder, the option toggles, form helpers and the Script Builder command.
 #include "midweek/dialogs/EditTextDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/WeekReminders.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/PreviewTabs.h"
@@ -57,7 +58,7 @@ void Pump()
     }
 }
 
-class MidweekEditorViewTest : public ::testing::Test
+class MidweekEditorViewTest : public ::testing::Test, protected editor_test::EditorOwner
 {
 protected:
     MidweekEditorViewTest()
@@ -96,9 +97,7 @@ protected:
     }
     ~MidweekEditorViewTest() override
     {
-        for (auto& editor : m_editors)
-            editor->DestroyWindow();
-        m_editors.clear();
+        CloseEditors();
         CChristianLifeMinistryEditorDlg::SetTextDialogRunner(nullptr);
         CChristianLifeMinistryEditorDlg::SetDesktopOpener(nullptr);
         CChristianLifeMinistryEditorDlg::s_strRemindersPath.Empty();
@@ -120,13 +119,9 @@ protected:
 
     CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
     {
-        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-        editor->GetSchedule().m_dateStart = start;
-        editor->GetSchedule().m_dateEnd = end;
-        editor->Create();
-        m_editors.push_back(std::move(editor));
+        CChristianLifeMinistryEditorDlg& editor = EditorOwner::NewEditor(start, end);
         Pump();
-        return *m_editors.back();
+        return editor;
     }
 
     template <typename T>
@@ -165,7 +160,6 @@ protected:
     std::deque<std::tuple<INT_PTR, int, CString>> m_textAnswers;
     std::vector<CString> m_shownTexts;
     std::vector<int> m_shownKeys;
-    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
 };
 
 TEST_F(MidweekEditorViewTest, MenuPicturesOncePerItemAlsoWhenSetAgain)
@@ -430,8 +424,7 @@ TEST_F(MidweekEditorViewTest, ScreenshotsWithStatusBarAndMenuPictures)
                 QDir::temp().filePath(QStringLiteral("midweek-editor-menu%1-%2.png").arg(top).arg(suffix))));
             menu->hide();
         }
-        editor.DestroyWindow();
-        m_editors.pop_back();
+        CloseLastEditor();
     }
 }
 
