@@ -1,5 +1,6 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
+#include "midweek/dialogs/ChristianLifeMinistryValidationDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/MidweekPreviewPane.h"
@@ -243,6 +244,8 @@ bool CChristianLifeMinistryEditorDlg::IsCurrentWeekReferenced() const
 
 QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
+    if (QWidget* sideControl = CreateSideDialogControl(control, parent))
+        return sideControl;
     if (control.id == IDC_MWE_WEEK_LIST) {
         auto* combo = new CDatesComboBoxEx(parent);
         combo->setIconSize(QSize(16, 16));
@@ -295,6 +298,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     }
     for (UINT id : {20100u, 20101u, 20102u, 7105u})
         map.OnControl(EN_CHANGE, id, [this] { OnFormEditChange(); });
+    AddSideDialogCommands(map);
     map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
 
@@ -384,6 +388,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
     FillListCombos();
+    RebuildStudentHistory();
     // The report preview beside the form, with its commands (before the first week is shown, so
     // that the buttons it answers are enabled).
     m_pPreviewPane = AttachMidweekReports(*this, s_bPreviewBrowser);
@@ -508,6 +513,7 @@ void CChristianLifeMinistryEditorDlg::FillListCombos()
     const auto translated = [&](UINT id, const char16_t* key) {
         return app ? app->GetTranslatedString(language, u"SMMethods", id, CString(key)) : LoadText(id);
     };
+    FillCustomisedCombos(false);
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM1_METHOD)) {
         combo->clear();
         combo->addItem(translated(730, u"IDS_CMB_METHOD_TALK").ToQString());
@@ -679,6 +685,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
+    UpdateStudentEdits();
     UpdateLockButtonImage();
     UpdateData(FALSE);
     // Long texts in the boxes show their beginning.

@@ -3,6 +3,8 @@
 // document, with the editor's menu and keys. The window-free logic lives in the core classes it
 // holds (the week list model, the form values, the modified state).
 #include "midweek/editor/core/MidweekSchedule.h"
+#include "midweek/reports/core/AssignmentHistoryStore.h"
+#include "midweek/reports/core/StudentHistory.h"
 #include "midweek/editor/core/WeekForm.h"
 #include "platform/afx/Arrays.h"
 #include "ui/MenuBitmaps.h"
@@ -22,6 +24,7 @@ class CSeparatorComboBox;
 namespace DarkModeTools {
 class CDarkModeStatusBar;
 }
+class CChristianLifeMinistryValidationDlg;
 class CAssignHistoryDlg;
 class CMidweekPreviewPane;
 class QPoint;
@@ -128,6 +131,49 @@ private:
     int CurrentForeignGroup() const;
     bool IsCurrentWeekReferenced() const;
 
+    // --- Side dialogs (MidweekEditorSideDialogs.cpp) -----------------------------------------
+public:
+    // The workbook-data export of the schedule (F7, Ctrl+F7 after the validation); until one is
+    // installed the export step tells the user it is not available.
+    static void SetWorkbookExport(std::function<void(CChristianLifeMinistryEditorDlg&)> exporter);
+    void ValidateAndExport();
+    // True when problems were found (the window stays open with them, nothing is exported).
+    bool ValidateAllWeeks();
+    CChristianLifeMinistryValidationDlg* GetValidationWindow() const { return m_pValidation.get(); }
+    void OnLivingDemonstrations(int living);
+    void OnDemonstrations();
+    void OnDiscussionWithVideo();
+    void OnEditStudents();
+    void OnEditMaterial();
+    void OnCustomizeLists();
+    void OnMeetingTimes();
+    void OnWeekendMeetingDate();
+    void OnDateTimeSettings();
+    void OnNotesAndImages();
+    void OnQuickSummary(bool byTotalCount);
+    void RebuildStudentHistory();
+    const std::vector<const StudentHistoryLine*>& GetStudentHistoryLines() const { return m_studentHistoryLines; }
+    bool m_bShowMailLog = false;
+
+private:
+    void AddSideDialogCommands(CMessageMap& map);
+    QWidget* CreateSideDialogControl(const DialogControlTemplate& control, QWidget* parent);
+    void FillCustomisedCombos(bool keepText);
+    void UpdateStudentEdits();
+    void LoadSideHistory();
+    void RunDemonstrations(bool withMeetingDate);
+    void RefreshPreview();
+    void RunWorkbookExport();
+    LRESULT OnSelectMeetingDate(WPARAM index);
+    LRESULT OnUpdateStudyPoint(WPARAM edit, LPARAM studyPoint);
+    LRESULT OnGetDate(WPARAM which, LPARAM date);
+    std::unique_ptr<CChristianLifeMinistryValidationDlg> m_pValidation;
+    int m_nDemoTarget = 1;  // 1 or 2: the Living item whose demonstrations 32864 edits
+    AssignmentHistoryMap m_sideHistory;
+    CStudentHistory m_studentHistory;
+    std::vector<const StudentHistoryLine*> m_studentHistoryLines;
+    // --- end of side dialogs ------------------------------------------------------------------
+
     CMidweekSchedule m_schedule;
     CScheduleModifiedState m_modified;
     WeekFormValues m_form;
@@ -168,7 +214,6 @@ public:
     static void SetDesktopOpener(std::function<void(const QString& url, bool selectFile)> opener);
     // Where the reminders file is; empty: the data folder's.
     static inline CString s_strRemindersPath;
-    bool m_bShowMailLog = false;
 
 private:
     void AddViewCommands(CMessageMap& map);

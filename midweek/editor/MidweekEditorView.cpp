@@ -188,20 +188,6 @@ void CChristianLifeMinistryEditorDlg::AddViewCommands(CMessageMap& map)
         OnShowWeekReminder();
         return LRESULT(0);
     });
-    map.OnMessage(RegisterWindowMessage(u"UWM_SELECT_MEETING_DATE"), [this](WPARAM wParam, LPARAM) {
-        const int index = gsl::narrow<int>(static_cast<qint64>(wParam));
-        if (index == m_schedule.m_nCurrentWeek)
-            return LRESULT(0);
-        if (m_schedule.m_nCurrentWeek != -1) {
-            UpdateData(TRUE);
-            SaveWeekFromControls();
-        }
-        if (index < 0)
-            throw gsl::narrowing_error();
-        m_schedule.m_nCurrentWeek = index;
-        LoadWeekToControls();
-        return LRESULT(0);
-    });
 
     // The zoom goes to the preview first; the menu, the status bar and the page follow it.
     map.OnCommandRange(ID_MWB_ZOOM_400, ID_MWB_ZOOM_CUSTOM, [this](UINT id) {
@@ -250,31 +236,6 @@ void CChristianLifeMinistryEditorDlg::AddViewCommands(CMessageMap& map)
     map.OnCommand(IDC_MWE_CUSTOM_SONG_MIDDLE, [this] { OnFreeSongText(true); });
     map.OnCommand(IDC_MWE_CUSTOM_SONG_END, [this] { OnFreeSongText(false); });
     map.OnCommand(IDC_MWE_LINK_CHAIRMAN_PRAYER, [this] { OnLinkChairmanPrayer(); });
-    map.OnMessage(RegisterWindowMessage(u"UWM_UPDATE_STUDY_POINT"), [this](WPARAM wParam, LPARAM lParam) {
-        const int point = gsl::narrow<int>(static_cast<qint64>(lParam));
-        UpdateData(TRUE);
-        const QWidget* edit = reinterpret_cast<const QWidget*>(wParam);
-        const int students[] = {IDC_MWE_STUDENT0, IDC_MWE_STUDENT1, IDC_MWE_STUDENT2};
-        for (int c = 0; c < 3; ++c)
-            if (edit != nullptr && edit == GetDlgItem(students[c]))
-                m_form.StudyPoints[c] = point;
-        UpdateData(FALSE);
-        return LRESULT(0);
-    });
-    map.OnMessage(RegisterWindowMessage(u"UWM_GET_DATE"), [this](WPARAM wParam, LPARAM lParam) {
-        const int which = gsl::narrow<int>(static_cast<qint64>(wParam));
-        auto* date = reinterpret_cast<COleDateTime*>(lParam);
-        if (date == nullptr)
-            return LRESULT(0);
-        *date = COleDateTime::GetCurrentTime();
-        if (which == 0)
-            *date = m_schedule.m_dateStart;
-        else if (which == 1)
-            *date = m_schedule.m_dateEnd;
-        else if (which == 2 && m_schedule.GetCurrentWeek())
-            *date = GetWeekMeetingDate(m_schedule.GetCurrentWeek()->WeekDate);
-        return LRESULT(0);
-    });
 }
 
 void CChristianLifeMinistryEditorDlg::InitViewSide()

@@ -42,6 +42,17 @@ public:
     virtual QWidget* GetHostWindow() const = 0;
 };
 
+// What the editor's status bar offers the reports; the editor fills in what its bar has.
+struct MidweekReportsStatusBar
+{
+    // Pane 3: "Slips per Page: %d".
+    std::function<void(const CString& text)> showSlipsPerPage;
+    // The calendar progress: a percentage, -1 when the operation has ended.
+    std::function<void(int percent)> showProgress;
+    // The tool tip of the "Calendar to use" pane.
+    std::function<void(const CString& tip)> setCalendarTip;
+};
+
 class CMidweekPreviewPane : public DarkModeTools::CDarkModeDialogEx, public CBaseEditor
 {
     Q_OBJECT
@@ -83,6 +94,16 @@ public:
     void UpdateZoomMenu(int percent, bool doNotSave);
     // The host shows the zoom in its own places too (status bar, menu caption).
     std::function<void(int percent)> m_onZoomShown;
+
+    // --- Slips and personal copies ---------------------------------------------------------------
+    void OnSlipSettings();
+    void OnSlipModeChanged();
+    void OnPersonalCopies();
+    // 0 "Select", 1 "All" of the slip mode list.
+    int GetSlipMode() const;
+    // The selection the slips follow: the record in "Select" mode, none (every slip) in "All".
+    const SlipSelection* GetActiveSlipSelection() const;
+    MidweekReportsStatusBar m_statusBar;
 
     CWebBrowser* GetBrowser() const { return m_pWebBrowser; }
     MidweekPreviewFiles GetFiles() const;

@@ -264,9 +264,9 @@ TEST_F(MidweekEditorViewTest, StepsSaveTheFormAndStopAtTheEnds)
 
     // Selecting the week shown by message changes and saves nothing.
     chairman->setEditText(QStringLiteral("Typed only"));
-    SendMessage(&editor, RegisterWindowMessage(u"UWM_SELECT_MEETING_DATE"), 0);
+    SendMessage(&editor, TheApp().UWM_SELECT_MEETING_DATE, 0);
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Anton Berg"));
-    SendMessage(&editor, RegisterWindowMessage(u"UWM_SELECT_MEETING_DATE"), 1);
+    SendMessage(&editor, TheApp().UWM_SELECT_MEETING_DATE, 1);
     EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 1);
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Typed only"));
 }
