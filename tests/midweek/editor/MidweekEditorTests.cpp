@@ -138,8 +138,9 @@ TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
             sawSave = true;
             EXPECT_TRUE(action->isEnabled());
         }
-        if (GetCommandId(action) == 34635)  // not built yet
+        if (GetCommandId(action) == 34635) {  // not built yet
             EXPECT_FALSE(action->isEnabled());
+        }
     }
     EXPECT_TRUE(sawSave);
 }
