@@ -4,6 +4,7 @@
 #include "app/core/ExchangeCheck.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/WeekOverview.h"
+#include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/reports/core/MidweekLabels.h"
 #include "platform/afx/Exceptions.h"
@@ -14,6 +15,7 @@
 #include "services/Languages.h"
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
+#include "services/ScheduleTypes.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/IToolsLibrary.h"
 #include "ui/ComboBox.h"
@@ -25,7 +27,9 @@
 #include "app/core/SettingsRecords.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MyMonthCalCtrl.h"
+#include "ui/PropertyGrid.h"
 #include "ui/ServiceCombos.h"
 #include "ui/TaskDialog.h"
 
@@ -37,7 +41,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,8 +50,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <gsl/narrow>
 
@@ -69,11 +72,6 @@ constexpr INT_PTR kEditorGroupChanged = 4123;
 constexpr INT_PTR kEditorUpdateNow = 3702;
 constexpr UINT kDutyRotaUnavailableString = 9801;
 constexpr UINT kTransferUnavailableString = 9802;
-
-QColor ColourOf(COLORREF value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
-}
 
 // The program's own window icon: a calendar page with the program's initial.
 QIcon ProgramIcon()
@@ -132,16 +130,18 @@ CRecentFileList& GetAppRecentFileList()
 void FillScheduleTypesCombo(CComboBox& combo)
 {
     combo.ResetContent();
-    combo.SetSorted(true);
+    // The list comes ordered, "(Default)" first.
+    combo.SetSorted(false);
     CHalvornApp* app = AfxGetHalvornApp();
     if (app) {
         for (const ScheduleTypeChoice& type : GetScheduleTypeChoices(*app)) {
             const int index = combo.AddString(type.description);
             combo.SetItemData(index, static_cast<DWORD_PTR>(type.type));
         }
+    } else {
+        combo.AddString(LoadText(232));
+        combo.SetItemData(0, 0);
     }
-    combo.InsertString(0, LoadText(232));
-    combo.SetItemData(0, 0);
     CString active = LoadText(232);
     if (app)
         app->GetActiveScheduleTypeDescription(active);
@@ -177,6 +177,14 @@ void CHalvornDlg::SetFilePrompt(std::function<int(QWidget*, UINT, const CString&
 }
 
 void CHalvornDlg::SetRestartHandler(std::function<void()> restart) { g_restart = std::move(restart); }
+
+void CHalvornDlg::Restart()
+{
+    if (g_restart)
+        g_restart();
+    else
+        RestartApplication();
+}
 
 CHalvornDlg::CHalvornDlg(QWidget* parent)
     : CResizingDialog(u"MainAppWindow", MainWindowDialogTemplate(), parent, false, false)
@@ -226,17 +234,9 @@ QWidget* CHalvornDlg::CreateControl(const DialogControlTemplate& control, QWidge
         return button;
     }
     case IDC_MAIN_WEEK_OVERVIEW: {
-        // A read-only two-column tree stands in for the property grid.
-        auto* tree = new QTreeWidget(parent);
-        tree->setColumnCount(2);
-        tree->setHeaderHidden(true);
-        tree->setRootIsDecorated(true);
-        tree->setSelectionMode(QAbstractItemView::SingleSelection);
-        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tree->setUniformRowHeights(true);
-        // Labels and values share the width half and half.
-        tree->header()->setSectionResizeMode(QHeaderView::Stretch);
-        return tree;
+        auto* grid = new CMyPropertyGridCtrl(parent);
+        grid->EnableDescriptionArea(FALSE);
+        return grid;
     }
     default:
         return CResizingDialog::CreateControl(control, parent);
@@ -259,6 +259,7 @@ void CHalvornDlg::MapMessages()
     map.OnCommandRange(kRecentFirst, kRecentFirst + kAppRecentCount - 1,
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
+    MapBackupCommands();
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
             OpenWithShell(TheApp().m_strQuenburyAppPath);
@@ -270,6 +271,7 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::MeetingEditorScrollBars, [this] { OnToggleScrollBars(u"MeetingEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
+    map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
     map.OnCommand(MainCmd::Settings, [this] {
         {
             CSettingsSheet sheet;
@@ -328,7 +330,7 @@ BOOL CHalvornDlg::OnInitDialog()
     m_pCreateAssignments = GetDlgItemAs<QPushButton>(IDC_MAIN_CREATE_ASSIGNMENTS);
     m_pEditMeeting = GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_MEETING);
     m_pEditAssignments = GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
-    m_pWeekOverview = GetDlgItemAs<QTreeWidget>(IDC_MAIN_WEEK_OVERVIEW);
+    m_pWeekOverview = GetDlgItemAs<CMyPropertyGridCtrl>(IDC_MAIN_WEEK_OVERVIEW);
     if (auto* range = GetDlgItemAs<QLineEdit>(IDC_MAIN_RANGE_TEXT))
         range->setAlignment(Qt::AlignCenter);
 
@@ -342,18 +344,19 @@ BOOL CHalvornDlg::OnInitDialog()
         if (button)
             button->setIconSize(buttonIcon);
     }
+    const auto pngIcon = [](UINT png) { return QIcon(QPixmap::fromImage(LoadPngBitmap(png))); };
     if (m_pCreateMeeting)
-        m_pCreateMeeting->setIcon(StandardIcon(QStyle::SP_FileIcon));
+        m_pCreateMeeting->setIcon(pngIcon(25019));
     if (m_pCreateAssignments)
-        m_pCreateAssignments->setIcon(StandardIcon(QStyle::SP_FileIcon));
+        m_pCreateAssignments->setIcon(pngIcon(25030));
     m_pMidweekEditMenu = new QMenu(this);
     m_pDutyRotaEditMenu = new QMenu(this);
     if (m_pEditMeeting) {
-        m_pEditMeeting->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
+        m_pEditMeeting->setIcon(pngIcon(25020));
         m_pEditMeeting->setMenu(m_pMidweekEditMenu);
     }
     if (m_pEditAssignments) {
-        m_pEditAssignments->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
+        m_pEditAssignments->setIcon(pngIcon(25031));
         m_pEditAssignments->setMenu(m_pDutyRotaEditMenu);
     }
     BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");
@@ -371,13 +374,10 @@ BOOL CHalvornDlg::OnInitDialog()
         picture->setPixmap(StandardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16));
 
     if (m_pCalendar) {
-        if (m_pReminders) {
-            const CReminderStore* store = m_pReminders.get();
-            m_pCalendar->m_reminderText = [this](int key) {
-                return m_pReminders ? m_pReminders->GetReminderText(key) : CString();
-            };
-            Q_UNUSED(store);
-        }
+        // Asked at hover time, so a store made later (a file mended since the start) is seen.
+        m_pCalendar->m_reminderText = [this](int key) {
+            return m_pReminders ? m_pReminders->GetReminderText(key) : CString();
+        };
         if (CHalvornApp* app = AfxGetHalvornApp())
             m_pCalendar->m_pSpecialEvents = &app->m_mapSpecialEvents;
         m_pCalendar->SetMaxSelCount(90);
@@ -472,9 +472,40 @@ void CHalvornDlg::BuildMenu()
         }
     }
     SetMenu(bar);
+    SetMenuBitmaps(bar);
     if (m_pFileMenu)
         connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { RebuildFileRecentItems(); });
     RebuildFileRecentItems();
+}
+
+void CHalvornDlg::SetMenuBitmaps(QMenuBar* bar)
+{
+    m_menuBitmaps.clear();
+    const QList<QAction*> top = bar->actions();
+    const auto topMenu = [&top](int index) { return index < top.size() ? top.at(index)->menu() : nullptr; };
+    const auto menuOf = [bar](UINT id) -> QMenu* {
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions()) {
+                if (GetCommandId(action) == id)
+                    return menu;
+            }
+        }
+        return nullptr;
+    };
+    static const std::pair<UINT, WORD> byCommand[] = {
+        {35065, 20232}, {32794, 20231}, {4164, 20233},  {7179, 20267},  {32804, 20277}, {34635, 20230},
+        {35049, 20264}, {32779, 20272}, {32797, 20254}, {35015, 20256}, {35070, 20215}, {6399, 20235},
+        {32778, 20235}, {32795, 20236}, {32848, 20238}, {35438, 20276}, {35439, 20282}, {7188, 20237},
+        {32808, 20278},
+    };
+    for (const auto& [id, bitmap] : byCommand)
+        SetMenuItemBitmap(m_menuBitmaps, menuOf(id), id, bitmap, false, false);
+    // The sub-menus without a command of their own: Database > Congregations and Orvastel, Options > Language.
+    constexpr int kDatabaseMenu = 2;
+    constexpr int kOptionsMenu = 3;
+    SetMenuItemBitmap(m_menuBitmaps, topMenu(kDatabaseMenu), 0u << 16, 20220, true, false);
+    SetMenuItemBitmap(m_menuBitmaps, topMenu(kDatabaseMenu), 4u << 16, 20263, true, false);
+    SetMenuItemBitmap(m_menuBitmaps, topMenu(kOptionsMenu), 8u << 16, 20242, true, false);
 }
 
 void CHalvornDlg::BuildAccelerators()
@@ -612,6 +643,10 @@ void CHalvornDlg::UpdateCongregationLink()
 void CHalvornDlg::OnDestroy()
 {
     SaveWindowPlacement(u"MainAppWindow", this);
+    if (m_pBackupTimer)
+        m_pBackupTimer->stop();
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     m_pMidweekRecent.reset();
     m_pDutyRotaRecent.reset();
     CResizingDialog::OnDestroy();
@@ -674,13 +709,23 @@ void CHalvornDlg::RefreshCalendarDayStates()
 
 void CHalvornDlg::ReloadReminders()
 {
-    if (!m_pReminders)
-        return;
     try {
-        m_pReminders->Load();
+        // A file that could not be read at start may have been mended since.
+        if (!m_pReminders)
+            m_pReminders = std::make_unique<CReminderStore>();
+        else
+            m_pReminders->Load();
     } catch (const CException&) {
-        // Reported by the store.
+        // Reported by the store; the calendar keeps what it showed.
     }
+}
+
+void CHalvornDlg::OnReminders()
+{
+    CChristianLifeMinistryRemindersDlg::Run(this);
+    // The dialog wrote the file through a store of its own.
+    ReloadReminders();
+    RefreshCalendarDayStates();
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -1138,26 +1183,42 @@ void CHalvornDlg::FillWeekOverview(const COleDateTime& day)
     sources.coHostLabel = labels.GetCoHostLabel();
     sources.zoomAttendantLabel = labels.GetZoomAttendantLabel();
 
-    m_pWeekOverview->clear();
-    const std::vector<WeekOverviewGroup> groups = BuildWeekOverview(day, sources);
-    QFont bold = m_pWeekOverview->font();
-    bold.setBold(true);
-    for (const WeekOverviewGroup& group : groups) {
-        auto* top = new QTreeWidgetItem(m_pWeekOverview, QStringList{group.caption.ToQString()});
-        top->setFirstColumnSpanned(true);
-        top->setFont(0, bold);
-        if (!IsDarkModeObject()) {
-            top->setBackground(0, ColourOf(kLightGroupBackground));
-            top->setForeground(0, QColor(Qt::black));
-        }
-        for (const WeekOverviewItem& item : group.items) {
-            auto* line = new QTreeWidgetItem(top, QStringList{item.label.ToQString(), item.value.ToQString()});
-            line->setToolTip(1, item.value.ToQString());
-            if (!item.enabled)
-                line->setDisabled(true);
-        }
+    m_pWeekOverview->RemoveAll();
+    m_pWeekOverview->SetVSDotNetLook(false);
+    m_pWeekOverview->SetVSDotNetLook(true);
+    if (!IsDarkModeObject()) {
+        DarkModeTools::PropertyGridColours colours = m_pWeekOverview->GetCustomColours();
+        colours.groupBackground = kLightGroupBackground;
+        colours.groupText = 0;
+        m_pWeekOverview->SetCustomColours(colours);
     }
-    m_pWeekOverview->expandAll();
+    m_pWeekOverview->SetLeftColumnWidth(m_pWeekOverview->width() / 2);
+    for (const WeekOverviewGroup& group : BuildWeekOverview(day, sources)) {
+        CMFCPropertyGridProperty* target = AddOverviewGroup(group.caption);
+        for (const WeekOverviewItem& item : group.items)
+            AddOverviewValue(target, item.label, item.value, item.enabled);
+    }
+    m_pWeekOverview->ExpandAll();
+}
+
+CMFCPropertyGridProperty* CHalvornDlg::AddOverviewGroup(const CString& caption)
+{
+    if (!m_pWeekOverview || caption.IsEmpty())
+        return nullptr;
+    auto* group = new CMFCPropertyGridProperty(caption);
+    m_pWeekOverview->AddProperty(group);
+    return group;
+}
+
+void CHalvornDlg::AddOverviewValue(CMFCPropertyGridProperty* group, const CString& label, const CString& value,
+                                   bool enabled)
+{
+    if (!group)
+        return;
+    auto* item = new CMFCPropertyGridEditProperty(label, value);
+    item->AllowEdit(FALSE);
+    item->Enable(enabled);
+    group->AddSubItem(item);
 }
 
 void CHalvornDlg::CheckUnconfirmedExchanges()

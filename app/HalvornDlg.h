@@ -6,6 +6,7 @@
 #include "app/core/RecentFileList.h"
 #include "midweek/dialogs/core/ReminderStore.h"
 #include "platform/afx/OleDateTime.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
 #include <QDate>
@@ -18,9 +19,11 @@ class CMyMonthCalCtrl;
 class CChristianLifeMinistryEditorDlg;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class CMFCPropertyGridProperty;
+class CMyPropertyGridCtrl;
 struct WeekOverviewGroup;
 namespace DarkModeTools {
 class CDarkModeMFCLinkCtrl;
@@ -62,6 +65,7 @@ public:
     CMyMonthCalCtrl* GetCalendar() const { return m_pCalendar; }
     CReminderStore* GetReminderStore() const { return m_pReminders.get(); }
     void ReloadReminders();
+    void OnReminders();
 
     // --- Combos ---------------------------------------------------------------------------------
     void InitForeignGroupCombo();
@@ -95,12 +99,40 @@ public:
 
     // --- Week overview and start-up check -------------------------------------------------------
     void FillWeekOverview(const COleDateTime& day);
-    QTreeWidget* GetWeekOverview() const { return m_pWeekOverview; }
+    // A group with that caption (null for an empty one), and a read-only line in it.
+    CMFCPropertyGridProperty* AddOverviewGroup(const CString& caption);
+    void AddOverviewValue(CMFCPropertyGridProperty* group, const CString& label, const CString& value, bool enabled);
+    CMyPropertyGridCtrl* GetWeekOverview() const { return m_pWeekOverview; }
     void CheckUnconfirmedExchanges();
 
     // --- Reminders ------------------------------------------------------------------------------
     // Shows a reminder as the desktop allows: tray balloon, desktop notification or task dialog.
     void ShowReminder(const CString& title, const CString& text);
+
+    // --- Backups, restore, slip templates and updates (HalvornDlgBackup.cpp) ----------------------
+    // Writes the settings archive with progress in the status bar; true when it was written.
+    bool BackupSettingsArchive(const CString& zipPath, int kind);
+    // The automatic backup; false when the user cancelled (the program stays open).
+    bool RunAutomaticBackup(bool fromReminder);
+    void OnClose();
+    void OnBackupTimer();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnBackupSettings();
+    void OnRestoreSettings();
+    void RestoreSettingsArchive(const CString& zipPath);
+    void InstallSlipTemplates();
+    void OnCheckForUpdate();
+    BOOL CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached);
+    void SetUpdateCheckStarted(bool started) { m_bUpdateCheckStarted = started; }
+    // Hooks the tests replace: the zip path prompts, the restore dialog's choice, the update dialog.
+    static void SetZipPrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
+    static void SetRestoreChooser(std::function<INT_PTR(QWidget*, CString& path)> chooser);
+    static void SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CString& prompt, CString& setupPath)> runner);
+    // Whether the backup timer runs (started by OnInitDialog, stopped on destroy).
+    bool IsBackupTimerActive() const;
+    void MapBackupCommands();
+    // The restart after a language, appearance or restore change (through the test hook when set).
+    static void Restart();
 
     QAction* FindCommandAction(UINT command) const;
     DarkModeTools::CDarkModeMFCToolBar* GetToolBar() const { return m_pToolBar; }
@@ -116,9 +148,11 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
+    void SetMenuBitmaps(QMenuBar* bar);
     void FillLanguageMenu(QMenu* menu);
     void BuildAccelerators();
     void CreateToolBar();
@@ -147,9 +181,10 @@ private:
     std::unique_ptr<CRecentFileList> m_pMidweekRecent;
     std::unique_ptr<CRecentFileList> m_pDutyRotaRecent;
     std::unique_ptr<CReminderStore> m_pReminders;
+    MenuBitmapCache m_menuBitmaps;
     DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
     CString m_strRangeText;
-    QTreeWidget* m_pWeekOverview = nullptr;
+    CMyPropertyGridCtrl* m_pWeekOverview = nullptr;
     DarkModeTools::CDarkModeMFCLinkCtrl* m_pCongregationLink = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QAction* m_pRecentPlaceholder = nullptr;
@@ -162,4 +197,8 @@ private:
     std::vector<std::uint32_t> m_dayStates;
     QDate m_firstStateDay;
     class QSystemTrayIcon* m_pTrayIcon = nullptr;
+    // Backups and updates.
+    class QTimer* m_pBackupTimer = nullptr;
+    bool m_bBackupReminderShown = false;
+    bool m_bClosingDone = false;
 };

@@ -147,6 +147,9 @@ bool CHalvornShell::OpenToolsLibrary()
         ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
+        // What older releases kept in the profile moves into an older publisher database.
+        m_app.PushCustomAssignments();
+        m_app.PushRoleNames();
         FindInstalledBrowsers();
         CBaseEditor::SetInstalledBrowsersSource([] {
             std::vector<BrowserMenuEntry> entries;

@@ -116,16 +116,22 @@ Data& Shared(int publishers = kPublishers, int weeks = kWeeks)
 
 // Start-up: both databases and the first question to the history (which builds its index).
 // Arguments: publishers, weeks of history.
+void OpenAll(const Data& d)
+{
+    CToolsLibrary lib;
+    lib.OpenPublisherDatabase(d.publishers);
+    lib.OpenCongregationDatabase(d.congregations);
+    std::vector<WeekHistoryItemPtr> weeks;
+    lib.GetWeekHistory(COleDateTime(2020, 6, 1, 0, 0, 0).m_dt, d.history, weeks);
+    benchmark::DoNotOptimize(weeks);
+}
+
 void BM_OpenDatabases(benchmark::State& state)
 {
     Data& d = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    OpenAll(d); // untimed: the files in the page cache whatever ran before
     for (auto _ : state) {
-        CToolsLibrary lib;
-        lib.OpenPublisherDatabase(d.publishers);
-        lib.OpenCongregationDatabase(d.congregations);
-        std::vector<WeekHistoryItemPtr> weeks;
-        lib.GetWeekHistory(COleDateTime(2020, 6, 1, 0, 0, 0).m_dt, d.history, weeks);
-        benchmark::DoNotOptimize(weeks);
+        OpenAll(d);
     }
 }
 BENCHMARK(BM_OpenDatabases)->Args({kPublishers, kWeeks})->Args({5000, 2600})->Unit(benchmark::kMillisecond);

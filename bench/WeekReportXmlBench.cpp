@@ -1,11 +1,14 @@
-// A printed year: the report XML of 52 filled weeks, and its transformation into HTML with the
-// default style sheet "Workbook-S-140.xsl" through the tools library.
+// A printed year: the report XML of 52 filled weeks (plain and sectioned), and the transformation of
+// the real report document of those weeks (with its Settings and Labels) by the default style sheet
+// "Workbook-S-140.xsl", timed apart from writing the page.
 //
-// The S-140 sheets read the sectioned form of the weeks, so the transformation is fed that form;
-// both forms are timed for the build. When the installed style sheet is not in resources/styles
-// (it is looked up beside this source file), BM_TransformWithDefaultStyle reports so and the small
-// sheet below, which walks every section and item, stands in for it.
+// Each benchmark makes its own weeks and settings and runs one untimed round first, so its figure
+// does not depend on what ran before it in the process. The first call of a fresh process is
+// BM_FirstReportXml52Weeks: run it alone, e.g.
+//   bench/WeekReportXmlBench --benchmark_filter=First --benchmark_repetitions=1
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/reports/core/MeetingWorkBookDocument.h"
+#include "platform/afx/AtomicFile.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/profile/RegistryStore.h"
 #include "services/HalvornApp.h"
@@ -17,6 +20,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -162,133 +166,138 @@ struct ReportWorld
     }
 };
 
-ReportWorld& World()
+// The builders' figures: one untimed round first (the settings, labels and tables read once, as
+// they are after the first preview), then the timed rounds.
+void RunBuild(benchmark::State& state, bool sectioned)
 {
-    static ReportWorld world;
-    return world;
-}
-
-void BM_BuildReportXml52Weeks(benchmark::State& state)
-{
-    const ReportWorld& world = World();
+    ReportWorld world;
     tinyxml2::XMLDocument document;
+    world.Build(document, sectioned);
     for (auto _ : state) {
-        world.Build(document, false);
+        world.Build(document, sectioned);
         tinyxml2::XMLPrinter printer;
         document.Print(&printer);
         benchmark::DoNotOptimize(printer.CStr());
         state.counters["bytes"] = static_cast<double>(printer.CStrSize());
     }
+}
+
+void BM_BuildReportXml52Weeks(benchmark::State& state)
+{
+    RunBuild(state, false);
 }
 BENCHMARK(BM_BuildReportXml52Weeks)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSectionedReportXml52Weeks(benchmark::State& state)
 {
-    const ReportWorld& world = World();
-    tinyxml2::XMLDocument document;
-    for (auto _ : state) {
-        world.Build(document, true);
-        tinyxml2::XMLPrinter printer;
-        document.Print(&printer);
-        benchmark::DoNotOptimize(printer.CStr());
-        state.counters["bytes"] = static_cast<double>(printer.CStrSize());
-    }
+    RunBuild(state, true);
 }
 BENCHMARK(BM_BuildSectionedReportXml52Weeks)->Unit(benchmark::kMillisecond);
 
-// Stands in for the installed sheet: one table per week with every section, item, name and time.
-const char kSmallStyleSheet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="UTF-8" indent="no"/>
-  <xsl:template match="/Report">
-    <html><head><title>Schedule</title></head><body>
-      <xsl:for-each select="Meeting">
-        <div class="week" id="{Date/@ThisWeek}">
-          <h2><xsl:value-of select="Date"/> | <xsl:value-of select="WeeklyBibleReading"/></h2>
-          <table>
-            <xsl:apply-templates select="*"/>
-          </table>
-        </div>
-      </xsl:for-each>
-    </body></html>
-  </xsl:template>
-  <xsl:template match="*[Time]">
-    <tr>
-      <td><xsl:value-of select="Time/@StartTime24"/></td>
-      <td><xsl:value-of select="Theme"/><xsl:value-of select="Type"/></td>
-      <td><xsl:for-each select="Name|Names/Name|Students/*|Readers/Reader|Conductor|Reader">
-        <span><xsl:value-of select="."/></span></xsl:for-each></td>
-      <td><xsl:value-of select="Time"/></td>
-    </tr>
-    <xsl:apply-templates select="*[not(self::Time)]"/>
-  </xsl:template>
-  <xsl:template match="*[@StartTime24]">
-    <tr><td><xsl:value-of select="@StartTime24"/></td><td colspan="3"><xsl:value-of select="@Title"/></td></tr>
-  </xsl:template>
-  <xsl:template match="*[*]">
-    <xsl:apply-templates select="*"/>
-  </xsl:template>
-  <xsl:template match="*"/>
-</xsl:stylesheet>
-)";
-
-// Files on disk, as the document builder hands them to the tools library.
-struct TransformFiles
+// The first report of a process, each form once: meaningful as the first benchmark of a fresh
+// process (see the top of this file). The time is taken by hand around the very first build.
+void BM_FirstReportXml52Weeks(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    CString xml, ownXsl, html;
-
-    TransformFiles()
-    {
-        xml = CString(dir.path() + QStringLiteral("/report.xml"));
-        ownXsl = CString(dir.path() + QStringLiteral("/SmallSchedule.xsl"));
-        html = CString(dir.path() + QStringLiteral("/report.html"));
+    static double plainMs = -1;
+    static double sectionedMs = -1;
+    if (plainMs < 0) {
+        ReportWorld world;
         tinyxml2::XMLDocument document;
-        World().Build(document, true);
-        document.SaveFile(xml.ToQString().toLocal8Bit().constData());
-        QFile sheet(ownXsl.ToQString());
-        if (sheet.open(QIODevice::WriteOnly))
-            sheet.write(kSmallStyleSheet);
+        QElapsedTimer clock;
+        clock.start();
+        world.Build(document, false);
+        plainMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        tinyxml2::XMLDocument second;
+        clock.restart();
+        world.Build(second, true);
+        sectionedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(plainMs / 1000);
+    }
+    state.counters["plain_ms"] = plainMs;
+    state.counters["sectioned_ms"] = sectionedMs;
+}
+BENCHMARK(BM_FirstReportXml52Weeks)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The report document the schedule tab hands to the style sheet, written once into a data folder
+// with the installed style sheets.
+struct TransformWorld
+{
+    ReportWorld report;
+    QTemporaryDir dir;
+    CString xml, xsl, html;
+    ToolsLib::CToolsLibrary library;
+
+    TransformWorld()
+    {
+        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
+        for (const QString& name : QDir(styles).entryList(QDir::Files))
+            QFile::copy(QDir(styles).filePath(name), dir.filePath(name));
+        library.SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
+        xml = CString(dir.filePath(QStringLiteral("MWE0001.XML")));
+        xsl = CString(dir.filePath(QStringLiteral("Workbook-S-140.xsl")));
+        html = CString(dir.filePath(QStringLiteral("EXP0001.HTML")));
+        MeetingWorkBookRequest request;
+        for (int i = 0; i < 52; ++i)
+            request.weeks.push_back({Text(QStringLiteral("Week %1").arg(i + 1)), report.weeks[i].get(),
+                                     report.weeks[i]->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
+        request.styleFileName = CString(u"Workbook-S-140.xsl");
+        request.firstWeekMonday = report.weeks.front()->WeekDate;
+        request.lastWeekSunday = report.weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0);
+        CScopedXmlBoolSerialization digits("1", "0");
+        tinyxml2::XMLDocument document;
+        BuildMeetingWorkBook(document, request);
+        SaveXmlDocument(xml, document);
+    }
+    bool Ready() const { return QFileInfo::exists(xsl.ToQString()) && QFileInfo(xml.ToQString()).size() > 0; }
+    bool Transform(QByteArray& page)
+    {
+        bool ok = false;
+        return SUCCEEDED(library.TransformXmlToPage(xml, xsl, page, &ok)) && ok;
     }
 };
 
-TransformFiles& Files()
+// The transformation alone, in memory.
+void BM_TransformReport52Weeks(benchmark::State& state)
 {
-    static TransformFiles files;
-    return files;
-}
-
-void RunTransform(benchmark::State& state, const CString& xsl)
-{
-    TransformFiles& files = Files();
-    ToolsLib::CToolsLibrary library;
+    TransformWorld world;
+    QByteArray page;
+    if (!world.Ready() || !world.Transform(page)) {
+        QFile log(world.dir.filePath(QStringLiteral("tools.log")));
+        log.open(QIODevice::ReadOnly);
+        state.SkipWithError(("the report could not be transformed: " + log.readAll().toStdString()).c_str());
+        return;
+    }
     for (auto _ : state) {
-        bool ok = false;
-        const HRESULT hr = library.TransformXml(files.xml, xsl, files.html, &ok);
-        if (FAILED(hr) || !ok) {
-            state.SkipWithError("the transformation failed");
+        world.Transform(page);
+        benchmark::DoNotOptimize(page.constData());
+    }
+    state.counters["xml_bytes"] = static_cast<double>(QFileInfo(world.xml.ToQString()).size());
+    state.counters["html_bytes"] = static_cast<double>(page.size());
+}
+BENCHMARK(BM_TransformReport52Weeks)->Unit(benchmark::kMillisecond);
+
+// Writing that page: as the preview's working file, and through the durable writer (user data).
+// Wall time: the sync waits for the disk, not the processor.
+void BM_WriteReportPage(benchmark::State& state)
+{
+    TransformWorld world;
+    QByteArray page;
+    if (!world.Ready() || !world.Transform(page)) {
+        state.SkipWithError("the report could not be transformed");
+        return;
+    }
+    const bool durable = state.range(0) != 0;
+    for (auto _ : state) {
+        const bool written = durable ? WriteFileAtomically(world.html, page) : WriteWorkingFileAtomically(world.html, page);
+        if (!written) {
+            state.SkipWithError("the page could not be written");
             return;
         }
     }
-    state.counters["html_bytes"] = static_cast<double>(QFileInfo(files.html.ToQString()).size());
+    state.SetLabel(durable ? "durable" : "working file");
 }
-
-void BM_TransformWithDefaultStyle(benchmark::State& state)
-{
-    const QString sheet = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(
-        QStringLiteral("../resources/styles/Workbook-S-140.xsl"));
-    if (!QFileInfo::exists(sheet)) {
-        state.SkipWithError("resources/styles/Workbook-S-140.xsl is not there yet");
-        return;
-    }
-    RunTransform(state, CString(QDir::cleanPath(sheet)));
-}
-BENCHMARK(BM_TransformWithDefaultStyle)->Unit(benchmark::kMillisecond);
-
-void BM_TransformWithSmallStyle(benchmark::State& state)
-{
-    RunTransform(state, Files().ownXsl);
-}
-BENCHMARK(BM_TransformWithSmallStyle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteReportPage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace week_report_bench

@@ -5,6 +5,7 @@
 #include "resources/dialogs/TemplateEditorTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/ScheduleTypes.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/TabCtrlComplex.h"
 
@@ -106,9 +107,12 @@ void CScriptBuilderDlg::FillScheduleTypes()
         return;
     m_pScheduleCombo->clear();
     const int active = AfxGetHalvornApp() ? AfxGetHalvornApp()->GetActiveScheduleType() : 0;
-    for (const ScheduleTypeEntry& entry : ListScheduleTypes()) {
-        m_pScheduleCombo->addItem(entry.description.ToQString(), entry.number);
-        if (entry.number == active)
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (app == nullptr)
+        return;
+    for (const ScheduleTypeChoice& entry : GetScheduleTypeChoices(*app)) {
+        m_pScheduleCombo->addItem(entry.description.ToQString(), entry.type);
+        if (entry.type == active)
             m_pScheduleCombo->setCurrentIndex(m_pScheduleCombo->count() - 1);
     }
 }

@@ -47,6 +47,11 @@ std::vector<CString> MakeNames()
           u"Worksheet-S-140-Weekend Meeting.xsl", u"Worksheet-S-140-Weekend Meeting-Translations.xml"}) {
         names.emplace_back(name);
     }
+    // The assignment slips: their style and the English slip form, so the slips tab works from the start.
+    for (const char16_t* name :
+         {u"AssignmentSlips/AssignmentSlips.css", u"AssignmentSlips/AssignmentSlips.xsl", u"AssignmentSlips/s-89-eng.jpg"}) {
+        names.emplace_back(name);
+    }
     return names;
 }
 

@@ -172,6 +172,14 @@ public:
     void DeleteSpecialEvent(const COleDateTime& date);
     void SaveSpecialEventsDatabase();
 
+    // --- Start-up pushes to the tools library (defined in app/core/StartupPushes.cpp) -----------
+
+    // Carry custom assignment types and remembered role names that older releases kept in the
+    // profile into a publisher database older than version 4 (5); failures raise _com_error.
+    void PushCustomAssignments();
+    void PushRoleNames();
+    void PushRoleNamesOfKey(const CString& key, UINT flag);
+
 private:
     std::array<UINT, 28> m_arrRegisteredMessages{};
     std::unique_ptr<CStringTable> m_pProgramPack;

@@ -150,7 +150,9 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
     return true;
 }
 
-bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document)
+namespace {
+
+bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool working)
 {
     constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 
@@ -163,12 +165,24 @@ bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document)
     const QByteArray bytes = WithCrLfLineEnds(printer.CStr(), length);
 
     CFileException error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
+    if (!(working ? WriteWorkingFileAtomically(path, bytes, &error) : WriteFileAtomically(path, bytes, &error))) {
         const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
         ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, xmlfile_detail::ErrnoText(number), number);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document)
+{
+    return SaveXml(path, document, false);
+}
+
+bool SaveXmlWorkingFile(const CString& path, const tinyxml2::XMLDocument& document)
+{
+    return SaveXml(path, document, true);
 }
 
 bool WaitForFileReadable(const CString& path, int maxWaitMs)

@@ -16,6 +16,9 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
 // Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and
 // returns false; the old file is then unchanged.
 bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document);
+// The same for a throw-away working file (a preview's report data): not synced to the disk (see
+// WriteWorkingFileAtomically). Never for the user's data.
+bool SaveXmlWorkingFile(const CString& path, const tinyxml2::XMLDocument& document);
 
 // Waits until another program has released the file: true once it can be opened for reading. A
 // missing or unreadable file shows the system's text and gives false at once. The wait is bounded

@@ -49,6 +49,11 @@ public:
     virtual HRESULT FindPublisher(const CString& name, PublisherPtr& publisher, bool* found) = 0;
     virtual HRESULT PublisherExists(const CString& name, bool* exists) = 0;
     virtual HRESULT GetPublisherDatabaseVersion(int* version) = 0;
+    // Start-up carry-over of settings older releases kept in the profile: a deleted custom
+    // assignment type loses its entries, the highest custom type index and the version are recorded.
+    virtual HRESULT RemoveCustomAssignmentType(int index) = 0;
+    virtual HRESULT SetHighestCustomAssignment(int highest, bool* ok) = 0;
+    virtual HRESULT SetPublisherDatabaseVersion(int version, bool* ok) = 0;
     // Publishers who may take the assignment bit and are available in the week of the date.
     virtual HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) = 0;
     // Publishers of the congregation (or the foreign-language group) who may take the bit.
@@ -143,6 +148,8 @@ public:
     virtual HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) = 0;
 
     // --- Reports and protected texts ---------------------------------------------------------------
+    // Writes the page as a working file (replaced whole, not synced to the disk): a preview page.
+    // A copy the user keeps is saved by the caller through the durable writer.
     virtual HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                                  bool* ok) = 0;
     // The CSS files a style sheet links (href of its link elements), as written.

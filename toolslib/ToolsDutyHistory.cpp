@@ -1,7 +1,10 @@
-// The duty history ("DutyAssignHistory.XML"): one record per meeting date, schedule type and row
-// kind, holding who had each duty column.
+// The duty history ("DutyAssignHistory.XML"): one entry per meeting date, schedule type and meeting
+// kind, holding who had each duty. The report fragment of the Script Builder and the duty import read
+// the file directly, so its names are fixed: "DutyAssignmentHistory" > "DutyAssignments" >
+// "DutyAssignmentEntry" (Week, Template, Mode, Date) > "Assignment" (Index, IndexType, the name).
 #include "toolslib/ToolsLibrary.h"
 
+#include "toolslib/DutyHistoryFile.h"
 #include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
@@ -16,13 +19,44 @@ using tinyxml2::XMLElement;
 namespace ToolsLib {
 
 namespace DutyFile {
-constexpr const char* kRoot = "DutyAssignHistory";
+constexpr const char* kRoot = "DutyAssignmentHistory";
+constexpr const char* kList = "DutyAssignments";
+constexpr const char* kEntry = "DutyAssignmentEntry";
+constexpr const char* kAssignment = "Assignment";
+// The first form this library wrote: "DutyAssignHistory" > "Meeting" > "Duty". Still read, so a
+// stored file keeps its records; the next save writes the form above.
+constexpr const char* kOldRoot = "DutyAssignHistory";
 // The index types of a duty reference: fixed duties, fixed duties in custom columns, custom types.
 constexpr int kIndexTypeCustom = 2;
+constexpr const char* kIndexTypeNames[] = {"Fixed", "CustomFixed", "Custom"};
+// The meeting kinds as the fragment selects them: 0 other rows, 1 midweek day, 2 weekend day.
+constexpr const char* kModeNames[] = {"Weekly", "Midweek", "Weekend"};
 
 int DayKey(const COleDateTime& date)
 {
     return date.GetYear() * 10000 + date.GetMonth() * 100 + date.GetDay();
+}
+
+// A kind or mode by its name; a number outside the named ones is written as its decimal text.
+template <size_t N>
+QByteArray NameOf(const char* const (&names)[N], int value)
+{
+    return value >= 0 && static_cast<size_t>(value) < N ? QByteArray(names[value]) : QByteArray::number(value);
+}
+
+template <size_t N>
+int ValueOf(const char* const (&names)[N], const XMLElement* e, const char* attribute, int fallback)
+{
+    const char* text = e->Attribute(attribute);
+    if (!text) {
+        return fallback;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (std::strcmp(text, names[i]) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return Xml::IntAttr(e, attribute, fallback);
 }
 } // namespace DutyFile
 
@@ -65,31 +99,63 @@ HRESULT CToolsLibrary::ReadDutyHistory(bool* ok)
         Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), CString(m_strDutyPath.ToQString() + QStringLiteral(": ") + why));
         return S_OK;
     };
+    const auto add = [&records](DutyMeeting&& meeting) {
+        const auto key = std::make_tuple(meeting.scheduleType, DutyFile::DayKey(meeting.date), meeting.rowKind);
+        return records.emplace(key, std::move(meeting)).second;
+    };
+    const auto badDate = [&](const XMLElement* m) {
+        return refuse(QStringLiteral("the entry on line %1 has no valid date (\"%2\")")
+                          .arg(m->GetLineNum())
+                          .arg(QString::fromUtf8(m->Attribute("Date") ? m->Attribute("Date") : "").left(40)));
+    };
+    const auto repeated = [&](const XMLElement* m) {
+        return refuse(QStringLiteral("the entry on line %1 repeats the date, schedule type and meeting kind "
+                                     "of an earlier one")
+                          .arg(m->GetLineNum()));
+    };
     if (result == Xml::LoadResult::Loaded) try {
         const XMLElement* root = doc.RootElement();
-        if (std::strcmp(root->Name(), DutyFile::kRoot) != 0) {
+        if (std::strcmp(root->Name(), DutyFile::kRoot) == 0) {
+            const XMLElement* list = root->FirstChildElement(DutyFile::kList);
+            for (const XMLElement* m = list ? list->FirstChildElement(DutyFile::kEntry) : nullptr; m;
+                 m = m->NextSiblingElement(DutyFile::kEntry)) {
+                DutyMeeting meeting;
+                meeting.date = Xml::DateAttr(m, "Date");
+                if (meeting.date.GetStatus() != COleDateTime::valid) {
+                    return badDate(m);
+                }
+                meeting.weekKey = Xml::Attr(m, "Week");
+                meeting.scheduleType = Xml::IntAttr(m, "Template");
+                meeting.rowKind = DutyFile::ValueOf(DutyFile::kModeNames, m, "Mode", 0);
+                for (const XMLElement* d = m->FirstChildElement(DutyFile::kAssignment); d;
+                     d = d->NextSiblingElement(DutyFile::kAssignment)) {
+                    meeting.duties.push_back({Xml::IntAttr(d, "Index", -1),
+                                              DutyFile::ValueOf(DutyFile::kIndexTypeNames, d, "IndexType", 0),
+                                              Xml::Text(d->GetText())});
+                }
+                if (!add(std::move(meeting))) {
+                    return repeated(m);
+                }
+            }
+        } else if (std::strcmp(root->Name(), DutyFile::kOldRoot) == 0) {
+            for (const XMLElement* m = root->FirstChildElement("Meeting"); m; m = m->NextSiblingElement("Meeting")) {
+                DutyMeeting meeting;
+                meeting.date = Xml::DateAttr(m, "Date");
+                if (meeting.date.GetStatus() != COleDateTime::valid) {
+                    return badDate(m);
+                }
+                meeting.weekKey = Xml::Attr(m, "WeekKey");
+                meeting.scheduleType = Xml::IntAttr(m, "ScheduleType");
+                meeting.rowKind = Xml::IntAttr(m, "RowKind");
+                for (const XMLElement* d = m->FirstChildElement("Duty"); d; d = d->NextSiblingElement("Duty")) {
+                    meeting.duties.push_back({Xml::IntAttr(d, "Type"), Xml::IntAttr(d, "Kind"), Xml::Attr(d, "Name")});
+                }
+                if (!add(std::move(meeting))) {
+                    return repeated(m);
+                }
+            }
+        } else {
             return refuse(QStringLiteral("not a duty history"));
-        }
-        for (const XMLElement* m = root->FirstChildElement("Meeting"); m; m = m->NextSiblingElement("Meeting")) {
-            DutyMeeting meeting;
-            meeting.date = Xml::DateAttr(m, "Date");
-            if (meeting.date.GetStatus() != COleDateTime::valid) {
-                return refuse(QStringLiteral("the meeting on line %1 has no valid date (\"%2\")")
-                                  .arg(m->GetLineNum())
-                                  .arg(QString::fromUtf8(m->Attribute("Date") ? m->Attribute("Date") : "").left(40)));
-            }
-            meeting.weekKey = Xml::Attr(m, "WeekKey");
-            meeting.scheduleType = Xml::IntAttr(m, "ScheduleType");
-            meeting.rowKind = Xml::IntAttr(m, "RowKind");
-            for (const XMLElement* d = m->FirstChildElement("Duty"); d; d = d->NextSiblingElement("Duty")) {
-                meeting.duties.push_back({Xml::IntAttr(d, "Type"), Xml::IntAttr(d, "Kind"), Xml::Attr(d, "Name")});
-            }
-            const auto key = std::make_tuple(meeting.scheduleType, DutyFile::DayKey(meeting.date), meeting.rowKind);
-            if (!records.emplace(key, std::move(meeting)).second) {
-                return refuse(QStringLiteral("the meeting on line %1 repeats the date, schedule type and row kind "
-                                             "of an earlier one")
-                                  .arg(m->GetLineNum()));
-            }
         }
     } catch (const Xml::BadValue& bad) {
         return refuse(bad.Text());
@@ -153,18 +219,19 @@ HRESULT CToolsLibrary::SaveDutyHistory(bool* ok)
     doc.InsertEndChild(doc.NewDeclaration());
     XMLElement* root = doc.NewElement(DutyFile::kRoot);
     doc.InsertEndChild(root);
-    root->SetAttribute("Version", 1);
+    Xml::SetAttr(root, "xmlns", CString(kDutyHistoryNamespace));
+    XMLElement* list = root->InsertNewChildElement(DutyFile::kList);
     for (const auto& [key, meeting] : m_duty) {
-        XMLElement* m = root->InsertNewChildElement("Meeting");
-        Xml::SetDateAttr(m, "Date", meeting.date);
-        Xml::SetAttr(m, "WeekKey", meeting.weekKey);
-        m->SetAttribute("ScheduleType", meeting.scheduleType);
-        m->SetAttribute("RowKind", meeting.rowKind);
+        XMLElement* m = list->InsertNewChildElement(DutyFile::kEntry);
+        Xml::SetAttr(m, "Week", meeting.weekKey);
+        m->SetAttribute("Template", meeting.scheduleType);
+        m->SetAttribute("Mode", DutyFile::NameOf(DutyFile::kModeNames, meeting.rowKind).constData());
+        m->SetAttribute("Date", meeting.date.Format(u"%Y-%m-%d").ToQString().toUtf8().constData());
         for (const auto& d : meeting.duties) {
-            XMLElement* e = m->InsertNewChildElement("Duty");
-            e->SetAttribute("Type", d.type);
-            e->SetAttribute("Kind", d.kind);
-            Xml::SetAttr(e, "Name", d.name);
+            XMLElement* e = m->InsertNewChildElement(DutyFile::kAssignment);
+            e->SetAttribute("Index", d.type);
+            e->SetAttribute("IndexType", DutyFile::NameOf(DutyFile::kIndexTypeNames, d.kind).constData());
+            e->SetText(Xml::Utf8(d.name).constData());
         }
     }
     CString reason;
@@ -200,7 +267,7 @@ HRESULT CToolsLibrary::UpgradeDutyHistory(bool* ok)
     if (!ok) {
         return E_POINTER;
     }
-    // This library has written only one form of the file: nothing to convert once it is read.
+    // The reader takes both forms of the file; the save that follows writes the current one.
     *ok = m_bDutyRead;
     return S_OK;
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tinyxml2 {
@@ -33,7 +34,7 @@ public:
     struct Line
     {
         CString name;
-        HistoryItemPtr item;
+        HistoryItem item;
         int midweekBits = 0;
         int weekendBits = 0;
     };
@@ -51,10 +52,10 @@ public:
     void PersonHistory(const CString& name, const COleDateTime& from, std::vector<HistoryItemPtr>& out) const;
     // The week that contains the date (a week is keyed by its first day), or null.
     const Week* WeekOf(const COleDateTime& date) const;
-    const Line& LineAt(size_t i) const { return m_lines[i]; }
+    const Line& LineAt(size_t i) const { return (*m_lines)[i]; }
     int LatestYear() const;
     size_t WeekCount() const { return m_weeks.size(); }
-    size_t LineCount() const { return m_lines.size(); }
+    size_t LineCount() const { return m_lines->size(); }
 
     // The file version the index was built from.
     QDateTime m_modified;
@@ -62,10 +63,11 @@ public:
     qint64 m_size = -1;
 
 private:
-    void AddLine(Week& week, const CString& name, const CString& assignment, const COleDateTime& date,
-                 int number, int midweekBits, int weekendBits);
+    class Reader;
 
-    std::vector<Line> m_lines;
+    // One block for every line: a history of fifty years holds some 150,000 of them. The items
+    // handed out share the block.
+    std::shared_ptr<std::vector<Line>> m_lines = std::make_shared<std::vector<Line>>();
     std::map<qint64, Week> m_weeks; // by Julian day of the week's date
     QHash<QString, std::vector<size_t>> m_byName;
 };

@@ -103,6 +103,7 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
     std::vector<FieldServiceGroup> groups;
     std::vector<FieldMinistryArrangementPtr> arrangements;
     int version = kPublisherDatabaseVersion;
+    int highestCustom = -1;
     if (result == Xml::LoadResult::Loaded) try {
         const XMLElement* root = doc.RootElement();
         if (std::strcmp(root->Name(), PublisherFile::kRoot) != 0) {
@@ -111,6 +112,7 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
                         CString(QStringLiteral("%1: not a publisher database").arg(path.ToQString())));
         }
         version = Xml::IntAttr(root, "Version", 1);
+        highestCustom = Xml::IntAttr(root, "HighestCustomAssignment", -1, -1);
         for (const XMLElement* g = root->FirstChildElement("Group"); g; g = g->NextSiblingElement("Group")) {
             groups.push_back({Xml::IntAttr(g, "Id"), Xml::Attr(g, "Name")});
         }
@@ -161,6 +163,7 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
     m_groups = std::move(groups);
     m_arrangements = std::move(arrangements);
     m_nPublisherFileVersion = version;
+    m_nHighestCustomAssignment = highestCustom;
     m_bPublishersLocked = false;
     m_strPublishersReadOnly.Empty();
     if (version > kPublisherDatabaseVersion) {
@@ -195,6 +198,9 @@ HRESULT CToolsLibrary::WritePublishers()
     XMLElement* root = doc.NewElement(PublisherFile::kRoot);
     doc.InsertEndChild(root);
     root->SetAttribute("Version", kPublisherDatabaseVersion);
+    if (m_nHighestCustomAssignment >= 0) {
+        root->SetAttribute("HighestCustomAssignment", m_nHighestCustomAssignment);
+    }
     for (const auto& g : m_groups) {
         XMLElement* e = root->InsertNewChildElement("Group");
         e->SetAttribute("Id", g.id);
@@ -382,6 +388,44 @@ HRESULT CToolsLibrary::GetPublisherDatabaseVersion(int* version)
         return E_POINTER;
     }
     *version = m_nPublisherFileVersion;
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::RemoveCustomAssignmentType(int index)
+{
+    // A custom type is held through the numbered entries of that type (see GetAssignmentCandidates).
+    for (const auto& pub : m_publishers) {
+        pub->RemoveAssignmentEntries(kAssignNumbered, index);
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::SetHighestCustomAssignment(int highest, bool* ok)
+{
+    if (!ok) {
+        return E_POINTER;
+    }
+    *ok = false;
+    if (highest < -1) {
+        return E_INVALIDARG;
+    }
+    m_nHighestCustomAssignment = highest;
+    *ok = true;
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::SetPublisherDatabaseVersion(int version, bool* ok)
+{
+    if (!ok) {
+        return E_POINTER;
+    }
+    *ok = false;
+    // A version this library does not write would claim content it never wrote.
+    if (version < 1 || version > kPublisherDatabaseVersion) {
+        return E_INVALIDARG;
+    }
+    m_nPublisherFileVersion = version;
+    *ok = true;
     return S_OK;
 }
 

@@ -56,6 +56,10 @@ public:
     HRESULT FindPublisher(const CString& name, PublisherPtr& publisher, bool* found) override;
     HRESULT PublisherExists(const CString& name, bool* exists) override;
     HRESULT GetPublisherDatabaseVersion(int* version) override;
+    HRESULT RemoveCustomAssignmentType(int index) override;
+    HRESULT SetHighestCustomAssignment(int highest, bool* ok) override;
+    HRESULT SetPublisherDatabaseVersion(int version, bool* ok) override;
+    int GetHighestCustomAssignment() const { return m_nHighestCustomAssignment; }
     HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) override;
     HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) override;
     HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second, int reserved,
@@ -130,6 +134,8 @@ public:
 
     HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                          bool* ok) override;
+    // The transformation alone: the page in memory (empty and ok false on failure, logged).
+    HRESULT TransformXmlToPage(const CString& xmlPath, const CString& xslPath, QByteArray& page, bool* ok);
     HRESULT GetStyleSheetCssFiles(const CString& xslPath, CStringArray& files) override;
     HRESULT CryptText(const CString& text, CString& result, bool encrypt, bool* ok) override;
     HRESULT GetTalksDatabasePassword(const CString& text, CString& result, bool reserved, bool* ok) override;
@@ -166,6 +172,7 @@ private:
     bool m_bPublishersLocked = false; // the file could not be read: never overwrite it
     CString m_strPublishersReadOnly;  // a newer version's file: read, never written
     int m_nPublisherFileVersion = kPublisherDatabaseVersion;
+    int m_nHighestCustomAssignment = -1; // -1: none recorded
     std::vector<PublisherPtr> m_publishers;
     QHash<QString, PublisherPtr> m_publisherIndex;
     std::vector<FieldServiceGroup> m_groups;

@@ -172,6 +172,22 @@ void Publisher::SetAssignmentExclusion(int bit, int value)
     }
 }
 
+void Publisher::AddAssignment(int number, int bit, int subNumber)
+{
+    if (number < 0) {
+        SetAssignment(bit, true);
+    } else {
+        AddAssignmentEntry(bit, number, std::max(subNumber, 0), 0);
+    }
+}
+
+void Publisher::RemoveAssignmentEntries(int bit, int number)
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&](const PublisherAssignmentEntry& e) { return e.bit == bit && e.number == number; }),
+                    m_entries.end());
+}
+
 void Publisher::AddAssignmentEntry(int bit, int number, int subNumber, int scope)
 {
     const PublisherAssignmentEntry entry{bit, number, subNumber, scope};

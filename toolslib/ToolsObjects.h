@@ -272,6 +272,10 @@ public:
     // Adds a numbered entry (and the bit). An identical entry is not added twice.
     void AddAssignmentEntry(int bit, int number, int subNumber, int scope);
     const std::vector<PublisherAssignmentEntry>& AssignmentEntries() const { return m_entries; }
+    // Grants an assignment: number -1 grants the bit as a whole, a number adds that numbered entry.
+    void AddAssignment(int number, int bit, int subNumber);
+    // Drops the numbered entries of the bit with that number (the bit itself stays).
+    void RemoveAssignmentEntries(int bit, int number);
 
 private:
     CString m_strName;

@@ -356,6 +356,24 @@ extern "C" int WritePage(void* context, const char* buffer, int length)
 HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                                     bool* ok)
 {
+    QByteArray page;
+    const HRESULT hr = TransformXmlToPage(xmlPath, xslPath, page, ok);
+    if (FAILED(hr) || !*ok) {
+        return hr;
+    }
+    // The page is a preview's working file, made again from the report data at will.
+    CFileException error;
+    if (!WriteWorkingFileAtomically(htmlPath, page, &error)) {
+        *ok = false;
+        Log(CString(QStringLiteral("%1: %2").arg(htmlPath.ToQString(), error.ErrorText())));
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::TransformXmlToPage(const CString& xmlPath, const CString& xslPath, QByteArray& page,
+                                          bool* ok)
+{
+    page.clear();
     if (!ok) {
         return E_POINTER;
     }
@@ -411,22 +429,19 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
                     failure = QStringLiteral("transformation of %1 with %2 failed")
                                   .arg(xmlPath.ToQString(), xslPath.ToQString());
                 } else {
-                    Transform::PageSink page;
-                    page.cap = m_transformLimits.maxOutputBytes;
-                    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &page, nullptr);
+                    Transform::PageSink sink;
+                    sink.cap = m_transformLimits.maxOutputBytes;
+                    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &sink, nullptr);
                     const bool written = out && xsltSaveResultTo(out, result, style) >= 0;
                     const bool closed = out && xmlOutputBufferClose(out) >= 0;
-                    if (page.overflow) {
+                    if (sink.overflow) {
                         failure = QStringLiteral("the page of %1 is larger than %2 bytes")
                                       .arg(xmlPath.ToQString())
                                       .arg(m_transformLimits.maxOutputBytes);
                     } else if (!written || !closed) {
                         failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath.ToQString());
                     } else {
-                        CFileException error;
-                        if (!WriteFileAtomically(htmlPath, page.bytes, &error)) {
-                            failure = QStringLiteral("%1: %2").arg(htmlPath.ToQString(), error.ErrorText());
-                        }
+                        page = std::move(sink.bytes);
                     }
                     xmlFreeDoc(result);
                 }
@@ -442,6 +457,7 @@ HRESULT CToolsLibrary::TransformXml(const CString& xmlPath, const CString& xslPa
         Log(CString(QStringLiteral("Transformation messages: ") + run.messages.trimmed()));
     }
     if (!failure.isEmpty()) {
+        page.clear();
         Log(CString(failure));
         return S_OK;
     }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cstring>
+
 #include <tinyxml2.h>
 
 namespace ToolsLib::Xml {
@@ -79,6 +81,48 @@ QByteArray DateText(const COleDateTime& date)
     return date.ToQDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
 }
 
+namespace {
+
+// Digits at text[from, from + count) as a number; -1 when one of them is not a digit.
+int Digits(const char* text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return -1;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// The written form exactly ("yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss", a valid day and time) without
+// the general parser: histories hold one date per week and are read whole on every change.
+bool ParseCanonicalDate(const char* text, COleDateTime& result)
+{
+    const size_t length = std::strlen(text);
+    if ((length != 10 && length != 19) || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    int hour = 0, minute = 0, second = 0;
+    if (length == 19) {
+        if (text[10] != 'T' || text[13] != ':' || text[16] != ':') {
+            return false;
+        }
+        hour = Digits(text, 11, 2);
+        minute = Digits(text, 14, 2);
+        second = Digits(text, 17, 2);
+    }
+    if (year < 1 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second)) {
+        return false;
+    }
+    result = COleDateTime(year, month, day, hour, minute, second);
+    return result.GetStatus() == COleDateTime::valid;
+}
+
+} // namespace
+
 COleDateTime ParseDate(const char* text)
 {
     COleDateTime result;
@@ -86,6 +130,10 @@ COleDateTime ParseDate(const char* text)
     if (!text || !*text) {
         return result;
     }
+    if (ParseCanonicalDate(text, result)) {
+        return result;
+    }
+    result.SetStatus(COleDateTime::null);
     const QString s = QString::fromLatin1(text);
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!dt.isValid()) {

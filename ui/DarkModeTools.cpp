@@ -332,6 +332,20 @@ QString DarkStyleSheet()
                  "QToolButton:pressed, QToolButton:checked { background-color: %4; }")
                  .arg(StyleColour(DarkToolBarBackgroundColour), StyleColour(DarkTextColour),
                       StyleColour(DarkToolButtonHotColour), StyleColour(DarkToolButtonPressedColour));
+    // A button with a drop-down part (a tool button in menu-button mode) is a push button with an
+    // arrow part, not a flat tool bar button; its arrow takes the text colour.
+    sheet += QStringLiteral(
+                 "QToolButton[popupMode=\"1\"] { background-color: %1; color: %2; border: 1px solid %3;"
+                 " padding: 2px 20px 2px 6px; }"
+                 "QToolButton[popupMode=\"1\"]:hover { background-color: %4; }"
+                 "QToolButton[popupMode=\"1\"]:pressed { background-color: %5; }"
+                 "QToolButton[popupMode=\"1\"]:disabled { color: %6; border-color: %7; }"
+                 "QToolButton::menu-button { background: transparent; border: none; border-left: 1px solid %3;"
+                 " width: 16px; }")
+                 .arg(StyleColour(DarkControlBackgroundColour), StyleColour(DarkTextColour),
+                      StyleColour(DarkButtonFrameColour), StyleColour(DarkButtonHotColour),
+                      StyleColour(DarkButtonPressedColour), StyleColour(GetSysColor(COLOR_GRAYTEXT)),
+                      StyleColour(DarkGroupFrameColour));
     // Popup menus.
     sheet += QStringLiteral(
                  "QMenu { background-color: %1; color: %2; border: 1px solid %3; }"

@@ -40,6 +40,8 @@ struct CGridCell
     QColor background;
     bool bold = false;
     int alignment = 0;  // Qt::Alignment, 0 = left and centred vertically
+    // The picture before the text: an index into the grid's image list, -1 for none.
+    int image = -1;
 };
 
 struct CCellID

@@ -382,6 +382,31 @@ bool CGridModel::SetItemBold(int row, int col, bool bold)
     return true;
 }
 
+bool CGridModel::SetItemImage(int row, int col, int image)
+{
+    CGridCell* c = CellAt(row, col);
+    if (c == nullptr) {
+        return false;
+    }
+    c->image = image;
+    CellUpdated(row, col);
+    return true;
+}
+
+int CGridModel::GetItemImage(int row, int col) const
+{
+    const CGridCell* c = GetCell(row, col);
+    return c != nullptr ? c->image : -1;
+}
+
+void CGridModel::SetImageList(std::vector<QImage> images)
+{
+    m_images = std::move(images);
+    if (rowCount() > 0 && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+    }
+}
+
 bool CGridModel::SetItemAlignment(int row, int col, Qt::Alignment alignment)
 {
     CGridCell* c = CellAt(row, col);
@@ -636,6 +661,11 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
             QFont f;
             f.setBold(true);
             return f;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (c->image >= 0 && static_cast<std::size_t>(c->image) < m_images.size()) {
+            return m_images[static_cast<std::size_t>(c->image)];
         }
         return {};
     case Qt::TextAlignmentRole:

@@ -5,6 +5,7 @@
 #include "ui/GridCell.h"
 
 #include <QAbstractTableModel>
+#include <QImage>
 
 #include <functional>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     bool SetItemBkColour(int row, int col, const QColor& colour);
     bool SetItemBold(int row, int col, bool bold);
     bool SetItemAlignment(int row, int col, Qt::Alignment alignment);
+    // The cell's picture from the image list; -1 (or an index the list does not hold) shows none.
+    bool SetItemImage(int row, int col, int image);
+    int GetItemImage(int row, int col) const;
+    void SetImageList(std::vector<QImage> images);
+    const std::vector<QImage>& GetImageList() const { return m_images; }
     // Colours of the fixed cells (the look decides them).
     void SetFixedColours(const QColor& text, const QColor& back);
 
@@ -118,6 +124,7 @@ private:
     std::vector<CCellRange> m_merges;
     QColor m_fixedText;
     QColor m_fixedBack;
+    std::vector<QImage> m_images;
 };
 
 // The text a date cell shows for a key: empty for an invalid key; with a format the date in that

@@ -42,6 +42,37 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20277, DrawnShape::Star, 0xFFF9A825, ""},       // special events
     {20278, DrawnShape::Download, 0xFF2E7D32, ""},   // check for update
     {20282, DrawnShape::Star, 0xFFEF6C00, ""},       // user review
+    // The midweek editor's menu.
+    {20213, DrawnShape::Tile, 0xFF2E7D32, "A"},      // auto assign
+    {20214, DrawnShape::Calendar, 0xFF1565C0, "G"},  // Google calendar
+    {20216, DrawnShape::Calendar, 0xFF00838F, "O"},  // Outlook calendar
+    {20221, DrawnShape::Page, 0xFF455A64, "C"},      // copy
+    {20222, DrawnShape::Page, 0xFF6D4C41, "L"},      // customise lists
+    {20225, DrawnShape::Download, 0xFF1565C0, ""},   // download schedule information
+    {20226, DrawnShape::People, 0xFF00838F, ""},     // duty assignments
+    {20227, DrawnShape::Disc, 0xFF546E7A, "F"},      // find
+    {20229, DrawnShape::Tile, 0xFF1565C0, "\xE2\x86\x92"},  // transfer to / export
+    {20240, DrawnShape::Tile, 0xFF2E7D32, "\xE2\x86\x90"},  // transfer from
+    {20241, DrawnShape::Folder, 0xFFF9A825, ""},     // import
+    {20247, DrawnShape::Disc, 0xFF6A1B9A, "T"},      // meeting times
+    {20248, DrawnShape::Tile, 0xFF00838F, "\xE2\x87\x84"},  // transfer
+    {20251, DrawnShape::Page, 0xFF8E24AA, "N"},      // chairman's notes
+    {20257, DrawnShape::Page, 0xFFC62828, "\xE2\x80\x94"},  // page breaks
+    {20261, DrawnShape::Page, 0xFF37474F, "P"},      // print
+    {20265, DrawnShape::Page, 0xFF00897B, "R"},      // reference schedule
+    {20266, DrawnShape::Disc, 0xFF2E7D32, "\xE2\x86\xBB"},  // refresh
+    {20268, DrawnShape::Tile, 0xFF1565C0, "S"},      // save
+    {20269, DrawnShape::Tile, 0xFF00838F, "\xE2\x80\xA6"},  // save as
+    {20270, DrawnShape::Page, 0xFFEF6C00, "</"},     // script builder
+    {20271, DrawnShape::Page, 0xFF1565C0, "A"},      // select all
+    {20273, DrawnShape::Tile, 0xFF455A64, "A"},      // sort by name
+    {20274, DrawnShape::Tile, 0xFF455A64, "9"},      // sort by count
+    {20281, DrawnShape::Calendar, 0xFF6A1B9A, "W"},  // weekend meeting
+    {20283, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},  // zoom
+    {20284, DrawnShape::Disc, 0xFF2E7D32, "+"},      // zoom in
+    {20285, DrawnShape::Disc, 0xFFC62828, "\xE2\x88\x92"},  // zoom out
+    {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
+    {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
 };
 
 constexpr DrawnPicture g_pngs[] = {
@@ -52,6 +83,16 @@ constexpr DrawnPicture g_pngs[] = {
     {25029, DrawnShape::Tile, 0xFF1565C0, "H"},      // splash picture
     {25030, DrawnShape::Calendar, 0xFF2E7D32, "+"},  // duty rota create
     {25031, DrawnShape::Calendar, 0xFF1565C0, "E"},  // duty rota edit
+    // The midweek editor's status-bar panes and its chairman-prayer link button (light, dark).
+    {7281, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},   // zoom
+    {7282, DrawnShape::Page, 0xFFC62828, "\xE2\x80\x94"},   // page breaks
+    {7283, DrawnShape::Page, 0xFF00838F, "S"},       // slips per page
+    {7284, DrawnShape::Calendar, 0xFF2E7D32, ""},    // calendar in use
+    {7293, DrawnShape::Globe, 0xFF1565C0, ""},       // foreign-language group
+    {25012, DrawnShape::Tile, 0xFF78909C, "\xE2\x87\xB9"},  // not linked
+    {25013, DrawnShape::Tile, 0xFF1565C0, "\xE2\x87\x84"},  // linked
+    {25047, DrawnShape::Tile, 0xFFB0BEC5, "\xE2\x87\xB9"},
+    {25048, DrawnShape::Tile, 0xFF64B5F6, "\xE2\x87\x84"},
 };
 
 void DrawShape(QPainter& p, const DrawnPicture& picture, int size)

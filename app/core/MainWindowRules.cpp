@@ -26,8 +26,6 @@ DayParts PartsOf(const COleDateTime& date)
     return {date.GetYear(), date.GetMonth(), date.GetDay()};
 }
 
-const CString kDeleted = u"*** DELETED ***";
-
 }  // namespace
 
 bool IsCreateEnabled(const COleDateTime& rangeStart, const COleDateTime& rangeEnd)
@@ -59,20 +57,6 @@ std::vector<std::uint32_t> ComputeDayStates(int monthCount, const COleDateTime& 
         }
     }
     return masks;
-}
-
-std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile)
-{
-    std::vector<ScheduleTypeChoice> types;
-    const int count = profile.GetProfileInt(u"", u"NumScheduleTypes", 0);
-    for (int i = 1; i <= count; ++i) {
-        CString section;
-        section.Format(u"ScheduleType%d", i);
-        const CString description = profile.GetProfileString(section, u"Description", kDeleted);
-        if (description.Collate(kDeleted) != 0)
-            types.push_back({description, i});
-    }
-    return types;
 }
 
 const std::vector<LanguageMenuItem>& LanguageMenuItems()
@@ -190,6 +174,11 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::WeekendEditorScrollBars:
     case MainCmd::Help:
     case MainCmd::SubmitBug:
+    case MainCmd::Reminders:
+    case MainCmd::BackupSettings:
+    case MainCmd::RestoreSettings:
+    case MainCmd::InstallSlipTemplates:
+    case MainCmd::CheckForUpdate:
     case MainCmd::Settings:
     case MainCmd::AboutBox:
     case MainCmd::LatestScheduleInformation:

@@ -72,14 +72,6 @@ std::vector<std::uint32_t> ComputeDayStates(int monthCount, const COleDateTime& 
                                      const std::map<CString, SpecialEventInfo>& specialEvents,
                                      const std::map<int, ReminderItem>& reminders);
 
-// The listed schedule types: description and type number, in profile order, without deleted or
-// missing ones (the combo sorts them and puts "(Default)" with 0 first).
-struct ScheduleTypeChoice
-{
-    CString description;
-    int type = 0;
-};
-std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile);
 
 // The language menu: 23 full translations, the rest under "Partial Translations".
 struct LanguageMenuItem

@@ -9,6 +9,7 @@
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
+#include "ui/GridImages.h"
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
 
@@ -96,6 +97,8 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::SetupGrids()
     m_pNameGrid->SetItemText(0, kDateColumn, LoadText(124));
     m_pNameGrid->SetItemText(0, kNameColumn, LoadText(881));
     m_pNameGrid->SetItemText(0, kLookupColumn, LoadText(894));
+    // 0 blank, 1 an eye, 2 an eye with a plus.
+    m_pNameGrid->GetModel()->SetImageList(LoadGridImageList(20205));
     connect(m_pNameGrid, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { ClickName(index.row(), index.column()); });
 
@@ -193,12 +196,10 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::FillNameGrid(int row)
         CGridCell lookup;
         lookup.state = GVIS_READONLY;
         if (r.lookup != StartingNameLookup::None) {
-            // A later assignment of the kind shows in bold with a plus.
+            // A later assignment of the kind shows in bold with the eye and plus.
             lookup.text = LoadText(894);
-            if (r.lookup == StartingNameLookup::Later) {
-                lookup.text += u" +";
-                lookup.bold = true;
-            }
+            lookup.image = r.lookup == StartingNameLookup::Later ? 2 : 1;
+            lookup.bold = r.lookup == StartingNameLookup::Later;
         }
         m_pNameGrid->GetModel()->SetCell(gridRow, kLookupColumn, lookup);
     }

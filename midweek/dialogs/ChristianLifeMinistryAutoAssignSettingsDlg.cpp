@@ -4,6 +4,7 @@
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridImages.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -70,6 +71,7 @@ BOOL CChristianLifeMinistryAutoAssignSettingsDlg::OnInitDialog()
         m_pGrid->SetColumnCount(3);
         m_pGrid->SetRowCount(1 + ASSIGNMENT_COLUMN_COUNT);
         m_pGrid->SetFixedRowCount(1);
+        m_pGrid->GetModel()->SetImageList(LoadCheckBoxImageList(IsDarkModeObject()));
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_pGrid->setShowGrid(false);
@@ -100,13 +102,12 @@ void CChristianLifeMinistryAutoAssignSettingsDlg::ShowRow(int row)
     m_pGrid->GetModel()->SetCell(row, 0, label);
     for (int col = 1; col <= 2; ++col) {
         const BYTE image = col == 1 ? r.performAssign : r.avoidConflicts;
+        // 0 blank, 1 an empty box, 2 a ticked box. Clicks are handled here, so that a blank
+        // image becomes an empty box first.
         CGridCell check;
-        check.kind = GridCellKind::Check;
-        check.checked = image == kAutoAssignTicked;
-        // Clicks are handled here, so that a blank image becomes an empty box first.
+        check.image = image;
         check.state = GVIS_READONLY;
         check.data = image;
-        check.alignment = Qt::AlignCenter;
         m_pGrid->GetModel()->SetCell(row, col, check);
     }
 }

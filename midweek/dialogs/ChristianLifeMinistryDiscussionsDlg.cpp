@@ -12,6 +12,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridImages.h"
 #include "ui/TabCtrlComplex.h"
 
 #include <QComboBox>
@@ -103,6 +104,7 @@ BOOL CChristianLifeMinistryDiscussionsDlg::OnInitDialog()
         m_pGrid->SetColumnCount(kColumns);
         m_pGrid->SetRowCount(1);
         m_pGrid->SetFixedRowCount(1);
+        m_pGrid->GetModel()->SetImageList(LoadGridImageList(20205));
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_pGrid->setShowGrid(false);
@@ -243,12 +245,16 @@ void CChristianLifeMinistryDiscussionsDlg::FillGrid()
         const auto& r = rows[i];
         const int row = static_cast<int>(i) + 1;
         const CString texts[kColumns] = {FormatLookupDate(r.date), r.classText, r.nameText,
-                                         r.later ? lookupText + u" +" : lookupText};
+                                         lookupText};
         for (int c = 0; c < kColumns; ++c) {
             CGridCell cell;
             cell.text = texts[c];
             cell.state = GVIS_READONLY;
-            cell.bold = c == kLookupColumn && r.later;
+            if (c == kLookupColumn) {
+                // An eye, with a plus and in bold when the name also has a later discussion.
+                cell.bold = r.later;
+                cell.image = r.later ? 2 : 1;
+            }
             m_pGrid->GetModel()->SetCell(row, c, cell);
         }
     }

@@ -9,6 +9,7 @@
 #include "services/ToolsAccess.h"
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridImages.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -149,6 +150,7 @@ BOOL CDemoPickerDlg::OnInitDialog()
         m_pGrid->SetColumnCount(kPickerColumnCount);
         m_pGrid->SetRowCount(1);
         m_pGrid->SetFixedRowCount(1);
+        m_pGrid->GetModel()->SetImageList(LoadGridImageList(20205));
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         const auto headers = PickerColumnHeaders(m_nSlot);
@@ -315,6 +317,7 @@ void CDemoPickerDlg::FillRowsIntoGrid()
             }
             if (c == 6) {
                 cell.bold = row.lookupBold;
+                cell.image = row.lookupImage;
             }
             model->SetCell(r, c, cell);
         }

@@ -1,7 +1,10 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
+#include "midweek/dialogs/ChristianLifeMinistryValidationDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "midweek/reports/MidweekEditorReports.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/PreviewTabs.h"
 #include "midweek/reports/core/AssignmentHistoryStore.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
@@ -21,6 +24,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TTComboBox.h"
 #include "ui/TaskDialog.h"
+#include "ui/UiTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -240,6 +244,8 @@ bool CChristianLifeMinistryEditorDlg::IsCurrentWeekReferenced() const
 
 QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
+    if (QWidget* sideControl = CreateSideDialogControl(control, parent))
+        return sideControl;
     if (control.id == IDC_MWE_WEEK_LIST) {
         auto* combo = new CDatesComboBoxEx(parent);
         combo->setIconSize(QSize(16, 16));
@@ -272,6 +278,7 @@ QWidget* CChristianLifeMinistryEditorDlg::CreateControl(const DialogControlTempl
 void CChristianLifeMinistryEditorDlg::MapMessages()
 {
     CMessageMap& map = m_messageMap;
+    AddViewCommands(map);
     map.OnCommand(ID_MWE_SAVE, [this] { OnSave(); });
     map.OnCommand(ID_MWE_SAVE_AS, [this] { OnSaveAs(); });
     map.OnCommand(ID_MWE_DATE_RANGE, [this] { OnDateRange(); });
@@ -282,8 +289,6 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });
     map.OnCommand(IDC_MWE_FIRST_WEEK_OF_MONTH, [this] { OnFirstWeekOfMonth(); });
-    for (int id : {IDC_MWE_LIVING_PART1, IDC_MWE_LIVING_PART2, IDC_MWE_LIVING_PART3})
-        map.OnCommand(static_cast<UINT>(id), [this] { OnLivingPartToggled(); });
     map.OnControl(CBN_SELCHANGE, IDC_MWE_CLASSES, [this] { OnClassesChanged(); });
     map.OnControl(CBN_SELCHANGE, IDC_MWE_LAST_PART_KIND, [this] { OnLastPartKindChanged(); });
     for (UINT id = 34202; id <= 34326; ++id) {
@@ -293,8 +298,11 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     }
     for (UINT id : {20100u, 20101u, 20102u, 7105u})
         map.OnControl(EN_CHANGE, id, [this] { OnFormEditChange(); });
+    AddSideDialogCommands(map);
     map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
+
+    AddAssignCommands(map);
 
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
@@ -380,6 +388,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
     FillListCombos();
+    RebuildStudentHistory();
     // The report preview beside the form, with its commands (before the first week is shown, so
     // that the buttons it answers are enabled).
     m_pPreviewPane = AttachMidweekReports(*this, s_bPreviewBrowser);
@@ -390,38 +399,31 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     if (QWidget* reading = GetDlgItem(IDC_MWE_BIBLE_READING))
         reading->setFocus();
     UpdateMenuCheckStates(true);
+    InitAssignments();
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
+    InitViewSide();
     return FALSE;
 }
 
 void CChristianLifeMinistryEditorDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
-    std::vector<QMenu*> stack;
-    for (const MenuItemTemplate& item : MidweekEditorMenuTemplate()) {
-        stack.resize(static_cast<std::size_t>(item.depth));
-        QMenu* parentMenu = stack.empty() ? nullptr : stack.back();
-        if (!item.text) {
-            if (parentMenu)
-                parentMenu->addSeparator();
-            continue;
-        }
-        const QString text = QString::fromUtf8(item.text);
-        if (item.id == 0) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
-            if (text == QStringLiteral("Foreign-Language Group"))
+    // The shared builder gives the texts of the language pack; the editor makes its own actions.
+    const std::vector<MenuItemTemplate>& items = MidweekEditorMenuTemplate();
+    BuildMenuTree(bar, nullptr, IDR_MIDWEEK_EDITOR_MENU, ToMenuBuildItems(items),
+                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
+                      auto* self = static_cast<CChristianLifeMinistryEditorDlg*>(context);
+                      QAction* action = CreateCommandAction(CString(text), id, menu);
+                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+                      return action;
+                  },
+                  this);
+    // The group menu is the pop-up that holds "None".
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions())
+            if (GetCommandId(action) == GROUP_COMMAND_NONE)
                 m_pGroupMenu = menu;
-            stack.push_back(menu);
-            continue;
-        }
-        QAction* action = CreateCommandAction(CString(text.section(QLatin1Char('\t'), 0, 0)), item.id, parentMenu);
-        const QString keys = text.section(QLatin1Char('\t'), 1);
-        if (!keys.isEmpty())
-            action->setShortcut(QKeySequence(keys));
-        action->setShortcutContext(Qt::WidgetShortcut);  // the accelerators below do the work
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-        parentMenu->addAction(action);
     }
     if (m_pGroupMenu) {
         // One item per language group besides "None".
@@ -438,15 +440,15 @@ void CChristianLifeMinistryEditorDlg::BuildMenu()
     SetMenu(bar);
 
     m_pSpecialEventMenu = new QMenu(this);
-    for (const MenuItemTemplate& item : SpecialEventMenuTemplate()) {
-        if (!item.text) {
-            m_pSpecialEventMenu->addSeparator();
-            continue;
-        }
-        QAction* action = CreateCommandAction(CString(QString::fromUtf8(item.text)), item.id, m_pSpecialEventMenu);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-        m_pSpecialEventMenu->addAction(action);
-    }
+    constexpr UINT IDR_SPECIAL_EVENT_MENU = 9;
+    BuildMenuTree(nullptr, m_pSpecialEventMenu, IDR_SPECIAL_EVENT_MENU, ToMenuBuildItems(SpecialEventMenuTemplate()),
+                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
+                      auto* self = static_cast<CChristianLifeMinistryEditorDlg*>(context);
+                      QAction* action = CreateCommandAction(CString(text), id, menu);
+                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+                      return action;
+                  },
+                  this);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildAccelerators()
@@ -511,6 +513,7 @@ void CChristianLifeMinistryEditorDlg::FillListCombos()
     const auto translated = [&](UINT id, const char16_t* key) {
         return app ? app->GetTranslatedString(language, u"SMMethods", id, CString(key)) : LoadText(id);
     };
+    FillCustomisedCombos(false);
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_ITEM1_METHOD)) {
         combo->clear();
         combo->addItem(translated(730, u"IDS_CMB_METHOD_TALK").ToQString());
@@ -682,6 +685,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
+    UpdateStudentEdits();
     UpdateLockButtonImage();
     UpdateData(FALSE);
     // Long texts in the boxes show their beginning.
@@ -705,6 +709,7 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
         review->setToolTip(m_pCurrentWeek->ReviewQuestion.ToQString());
     m_nPreviousWeek = m_schedule.m_nCurrentWeek;
     EnableWeekControls();
+    ShowWeekCaptionInStatusBar();
     m_bLoading = false;
 }
 
@@ -836,7 +841,9 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     FillNameCombos(false);
     m_bLoading = false;
     LoadWeekToControls();
+    RebuildAssignmentIndex();
     UpdateMenuCheckStates(false);
+    OnShowWeekReminder();
 }
 
 void CChristianLifeMinistryEditorDlg::OnNoMeeting()
@@ -865,16 +872,14 @@ void CChristianLifeMinistryEditorDlg::OnClassesChanged()
     SetModified(true);
 }
 
-void CChristianLifeMinistryEditorDlg::OnLivingPartToggled()
-{
-    UpdateData(TRUE);
-    UpdateControlStates(true);
-    SetModified(true);
-}
-
 void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
 {
     UpdateData(TRUE);
+    // The circuit overseer's talk leaves no time for the auxiliary classes.
+    if (m_form.LastPartKind == 1) {
+        ApplyClassesChoice(m_form, 0);
+        UpdateData(FALSE);
+    }
     UpdateControlStates(true);
     SetModified(true);
 }
@@ -919,6 +924,8 @@ void CChristianLifeMinistryEditorDlg::OnFormEditChange()
 void CChristianLifeMinistryEditorDlg::changeEvent(QEvent* event)
 {
     CResizingDialog::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange)
+        OnColourSchemeChanged();
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The main window goes down to the task bar with the editor and comes back with it.
@@ -939,6 +946,8 @@ void CChristianLifeMinistryEditorDlg::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (HandleViewKey(event))
+        return;
     CResizingDialog::keyPressEvent(event);
 }
 
@@ -1023,7 +1032,7 @@ void CChristianLifeMinistryEditorDlg::UpdateWindowTitle()
     setWindowTitle(title.ToQString());
 }
 
-void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool)
+void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
 {
     QMenuBar* bar = GetMenu();
     if (!bar)
@@ -1068,6 +1077,8 @@ void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool)
     }
     if (m_pGroupMenu)
         m_pGroupMenu->setEnabled(!m_bOpenExisting);
+    if (useSavedZoom && m_pPreviewPane)
+        UpdateZoomMenu(GetZoomFactor(m_pPreviewPane->GetCurrentTab()), true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1256,6 +1267,7 @@ void CChristianLifeMinistryEditorDlg::OnCancel()
 
 void CChristianLifeMinistryEditorDlg::OnDestroy()
 {
+    CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();
     CResizingDialog::OnDestroy();

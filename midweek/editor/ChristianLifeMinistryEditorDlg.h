@@ -3,14 +3,31 @@
 // document, with the editor's menu and keys. The window-free logic lives in the core classes it
 // holds (the week list model, the form values, the modified state).
 #include "midweek/editor/core/MidweekSchedule.h"
+#include "midweek/reports/core/AssignmentHistoryStore.h"
+#include "midweek/reports/core/StudentHistory.h"
 #include "midweek/editor/core/WeekForm.h"
 #include "platform/afx/Arrays.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
+#include "midweek/dialogs/core/AssignHistoryView.h"
+#include "midweek/editor/core/WeekendMeetingCommand.h"
+
 #include <functional>
+#include <memory>
+#include <random>
 #include <set>
 
+class CEditTextDlg;
+class CScriptBuilderDlg;
+class CSeparatorComboBox;
+namespace DarkModeTools {
+class CDarkModeStatusBar;
+}
+class CChristianLifeMinistryValidationDlg;
+class CAssignHistoryDlg;
 class CMidweekPreviewPane;
+class QPoint;
 class CComboBox;
 class QComboBox;
 class QMenu;
@@ -104,7 +121,6 @@ private:
     void OnNoMeeting();
     void OnFirstWeekOfMonth();
     void OnClassesChanged();
-    void OnLivingPartToggled();
     void OnLastPartKindChanged();
     void OnFormSelChange(UINT id);
     void OnFormEditChange();
@@ -114,6 +130,49 @@ private:
     SpecialEventMap& SpecialEvents() const;
     int CurrentForeignGroup() const;
     bool IsCurrentWeekReferenced() const;
+
+    // --- Side dialogs (MidweekEditorSideDialogs.cpp) -----------------------------------------
+public:
+    // The workbook-data export of the schedule (F7, Ctrl+F7 after the validation); until one is
+    // installed the export step tells the user it is not available.
+    static void SetWorkbookExport(std::function<void(CChristianLifeMinistryEditorDlg&)> exporter);
+    void ValidateAndExport();
+    // True when problems were found (the window stays open with them, nothing is exported).
+    bool ValidateAllWeeks();
+    CChristianLifeMinistryValidationDlg* GetValidationWindow() const { return m_pValidation.get(); }
+    void OnLivingDemonstrations(int living);
+    void OnDemonstrations();
+    void OnDiscussionWithVideo();
+    void OnEditStudents();
+    void OnEditMaterial();
+    void OnCustomizeLists();
+    void OnMeetingTimes();
+    void OnWeekendMeetingDate();
+    void OnDateTimeSettings();
+    void OnNotesAndImages();
+    void OnQuickSummary(bool byTotalCount);
+    void RebuildStudentHistory();
+    const std::vector<const StudentHistoryLine*>& GetStudentHistoryLines() const { return m_studentHistoryLines; }
+    bool m_bShowMailLog = false;
+
+private:
+    void AddSideDialogCommands(CMessageMap& map);
+    QWidget* CreateSideDialogControl(const DialogControlTemplate& control, QWidget* parent);
+    void FillCustomisedCombos(bool keepText);
+    void UpdateStudentEdits();
+    void LoadSideHistory();
+    void RunDemonstrations(bool withMeetingDate);
+    void RefreshPreview();
+    void RunWorkbookExport();
+    LRESULT OnSelectMeetingDate(WPARAM index);
+    LRESULT OnUpdateStudyPoint(WPARAM edit, LPARAM studyPoint);
+    LRESULT OnGetDate(WPARAM which, LPARAM date);
+    std::unique_ptr<CChristianLifeMinistryValidationDlg> m_pValidation;
+    int m_nDemoTarget = 1;  // 1 or 2: the Living item whose demonstrations 32864 edits
+    AssignmentHistoryMap m_sideHistory;
+    CStudentHistory m_studentHistory;
+    std::vector<const StudentHistoryLine*> m_studentHistoryLines;
+    // --- end of side dialogs ------------------------------------------------------------------
 
     CMidweekSchedule m_schedule;
     CScheduleModifiedState m_modified;
@@ -128,4 +187,115 @@ private:
     CString m_strBaseTitle;
     UINT m_nRefreshedSpecialEventsMessage = 0;
     UINT m_nUpdateMostRecentListMessage = 0;
+
+    // --- View side: menu pictures, status bar and zoom, week steps and reminders, small handlers,
+    // form helpers and option toggles (MidweekEditorView.cpp) ----------------------------------
+public:
+    void SetMenuBitmaps();
+    void OnPreviousWeek();
+    void OnNextWeek();
+    void OnShowWeekReminder();
+    void OnReminders();
+    void UpdateZoomMenu(int percent, bool doNotSave);
+    void PlaceStatusBar(bool redraw);
+    void OnOpenFileLocation();
+    void OnForeignLanguageGroup(UINT id);
+    void OnResetWeekendMeetingTime();
+    void OnQuickSave();
+    // Ctrl+B / Ctrl+I in a note or theme: 1 when the focused control took the tag pair.
+    int WrapSelectionInTag(QWidget* focus, const CString& tag);
+    DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    const MenuBitmapCache& GetMenuBitmaps() const { return m_mapMenuBitmaps; }
+    CScriptBuilderDlg* GetScriptBuilder() const { return m_pScriptBuilder; }
+    // The text dialogs of the week's reminder and the free song texts (tests answer them); the
+    // result of DoModal.
+    static void SetTextDialogRunner(std::function<INT_PTR(CEditTextDlg&)> runner);
+    // Where "open the folder" and the web pages go (tests catch them); the URL of a file or page.
+    static void SetDesktopOpener(std::function<void(const QString& url, bool selectFile)> opener);
+    // Where the reminders file is; empty: the data folder's.
+    static inline CString s_strRemindersPath;
+
+private:
+    void AddViewCommands(CMessageMap& map);
+    void InitViewSide();
+    void CreateStatusBar();
+    void ShowWeekCaptionInStatusBar();
+    void UpdateStatusBarLooks();
+    void MoveStatusBarCombos();
+    void OnStepWeek(int delta);
+    void OnZoomSelector();
+    void OnPageBreakSelector();
+    void OnSlipsPerPageSelector();
+    void OnFreeSongText(bool middle);
+    void OnLinkChairmanPrayer();
+    void OnLivingPartClicked(int part);
+    void OnStudentMaterialChanged();
+    void OnToggleOption(UINT id);
+    void OnScriptBuilder();
+    bool HandleViewKey(QKeyEvent* event);
+    void OnColourSchemeChanged();
+    QMenu* FindPopupByPosition(int topLevel, int position) const;
+    MenuBitmapCache m_mapMenuBitmaps;
+    DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
+    CSeparatorComboBox* m_cbZoom = nullptr;
+    QComboBox* m_cbPageBreaks = nullptr;
+    QComboBox* m_cbSlipsPerPage = nullptr;
+    CScriptBuilderDlg* m_pScriptBuilder = nullptr;
+    UINT m_nPopupReminderMessage = 0;
+
+    // --- Assignments: the per-name index and the history pane, swapping, automatic assignment,
+    //     the referenced schedule and the weekend meeting (MidweekEditorAssign.cpp) -------------
+public:
+    // The file dialogs of the reference commands (tests replace them): IDOK with the path, or IDCANCEL.
+    static void SetReferenceFilePrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
+    // The weekend meeting editor: shows the request, may change its record, returns its result
+    // (1 OK, 1000 previous week, 1001 next week, else cancelled). Until one is installed the
+    // Weekend Meeting command stays unavailable.
+    static void SetWeekendMeetingEditor(std::function<int(QWidget*, WeekendMeetingRequest&)> editor);
+
+    void AddAssignCommands(CMessageMap& map);
+    // After the first week is shown: history, index, the history pane and the name boxes' focus.
+    void InitAssignments();
+    void CloseAssignments();
+    // The history file of the group in use into the index's records and the weekend role history.
+    void LoadIndexHistory();
+    void BuildHistoryAssignmentIndex();
+    void RebuildAssignmentIndex();
+    void AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date, const CString& name);
+    void AddIndexEntryByText(int role, const CString& text, const COleDateTime& date, const CString& name);
+    void AddIndexEntryByItem(int role, const CString& detail, const CString& text, const COleDateTime& date,
+                             const CString& name);
+    void AddHistoryBeyondSchedule();
+    const NameHistoryIndex& GetAssignmentIndex() const;
+    const NameHistoryIndex& GetHistorySnapshot() const;
+    CAssignHistoryDlg* GetAssignmentHistoryPane() const;
+    void OnToggleAssignmentHistory();
+    void OnNameBoxFocus(int id);
+
+    bool SetSwapSourceFromButton(int button);
+    void ShowSwapAssignmentMenu(const QPoint& screen);
+    // The menu last built by ShowSwapAssignmentMenu (alive until the next one).
+    QMenu* GetSwapMenu() const;
+    void SwapAssignment(int row, UINT command);
+
+    void OnAutoAssign();
+    void OnAutoAssignSettings();
+    bool RunAutoAssign();
+    // The start of the pseudo-random rotations; seeded once per window.
+    std::mt19937 m_autoAssignRandom{std::random_device{}()};
+
+    void OnReferenceSchedule();
+    void OnCloseReferencedSchedule();
+
+    void OnWeekendMeeting();
+    WeekendRoleHistory m_weekendRoleHistory;
+    CString m_strDutyRotaName;
+
+private:
+    struct AssignState;
+    struct AssignStateDeleter
+    {
+        void operator()(AssignState* state) const;
+    };
+    std::unique_ptr<AssignState, AssignStateDeleter> m_pAssign;
 };

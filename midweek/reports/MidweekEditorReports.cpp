@@ -28,6 +28,8 @@ constexpr UINT ID_PRINT = 57609;
 constexpr UINT ID_REFRESH = 32887;
 constexpr UINT ID_FIND = 57636;
 constexpr UINT ID_PDF_SETTINGS = 35458;
+constexpr UINT ID_UPDATE_GOOGLE_CALENDAR = 35003;
+constexpr UINT ID_UPDATE_OUTLOOK_CALENDAR = 35072;
 constexpr UINT kPageBreakCommands[] = {32898, 32899, 32900, 32835, 32901};
 
 // The editor as the preview sees it.
@@ -188,6 +190,30 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
     for (int mode = 0; mode < 5; ++mode)
         map.OnCommand(kPageBreakCommands[mode], [&editor, pane, mode] { OnPageBreakMode(editor, *pane, mode); });
     FillBrowsersMenu(editor);
+
+    // The calendar update: the menu commands, and the update a save asks for by the sync modes. An
+    // update already installed (the editor then maps 35003 itself) stays.
+    if (!map.HasCommandHandler(ID_UPDATE_GOOGLE_CALENDAR))
+        CChristianLifeMinistryEditorDlg::SetCalendarUpdate([](CChristianLifeMinistryEditorDlg& target, int kind, bool allWeeks) {
+        if (!allWeeks) {
+            UpdateMidweekCalendar(target, kind);
+            return;
+        }
+        const int count = target.GetSchedule().GetWeekCount();
+        BuildMidweekCalendarXml(target, kind == 1, CalendarWeekRange{0, count - 1}, false);
+    });
+    const std::pair<UINT, int> calendars[] = {{ID_UPDATE_GOOGLE_CALENDAR, 0}, {ID_UPDATE_OUTLOOK_CALENDAR, 1}};
+    for (const auto& [id, kind] : calendars) {
+        if (map.HasCommandHandler(id))
+            continue;
+        map.OnCommand(id, [&editor, kind = kind] {
+            if (editor.GetModifiedState().IsAnyModified()) {
+                editor.UpdateData(TRUE);
+                editor.SaveWeekFromControls();
+            }
+            UpdateMidweekCalendar(editor, kind);
+        });
+    }
 
     // Another week in the form: the preview follows once the editor has shown it.
     if (auto* weeks = editor.GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST)) {

@@ -1,6 +1,10 @@
 #include "midweek/reports/MidweekPreviewPane.h"
 
 #include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
+#include "midweek/reports/PersonalCopiesDlg.h"
+#include "midweek/reports/SelectSlipsDlg.h"
+#include "midweek/reports/SlipSettingsDlg.h"
+#include "midweek/reports/core/SlipDialogRules.h"
 #include "midweek/reports/core/SlipDataExport.h"
 #include "midweek/reports/core/SlipSettings.h"
 #include "midweek/reports/core/WeeksToInclude.h"
@@ -8,6 +12,7 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/ScintillaEditorDlg.h"
 #include "preview/PreviewDialogs.h"
 #include "preview/core/BrowserCommands.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
@@ -29,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -38,6 +42,12 @@
 #include <tinyxml2.h>
 
 namespace {
+
+std::function<INT_PTR(CSelectCssFileDlg&)> g_runCssChooser;
+INT_PTR RunCssChooser(CSelectCssFileDlg& chooser)
+{
+    return g_runCssChooser ? g_runCssChooser(chooser) : chooser.DoModal();
+}
 
 constexpr UINT IDS_ZOOM_FORMAT = 162;
 constexpr UINT IDS_PRINT_EDITOR_TAB = 1720;
@@ -50,7 +60,7 @@ constexpr UINT IDS_REPORT_FAILED_TEXT = 46308;  // %1 style sheet
 constexpr UINT IDS_STYLE_MISSING = 46309;       // %1 style sheet
 constexpr UINT IDS_INSTALL_TEMPLATE_TIP = 46310;
 constexpr UINT IDS_EXPORT_FAILED = 46311;       // %1 path
-constexpr UINT IDS_CHOOSE_CSS = 46312;
+constexpr UINT IDS_SLIPS_PER_PAGE = 5154;
 
 constexpr UINT ID_PREVIEW_IN_BROWSER_FIRST = 35312;
 constexpr UINT ID_PREVIEW_IN_BROWSER_LAST = 35331;
@@ -192,6 +202,13 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     }
     if (m_pWeeksMenu && !m_pWeeksMenu->actions().isEmpty())
         m_pWeeksMenu->actions().constFirst()->setChecked(m_bPreviewCurrentWeek);
+    // "All" until the user asks for chosen slips: a selection that starts all clear would show none.
+    if (auto* mode = GetDlgItemAs<QComboBox>(IDC_MWP_SLIP_SELECT)) {
+        const QSignalBlocker block(mode);
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Select"), QStringLiteral("All")});
+        mode->setCurrentIndex(1);
+    }
     PopulateStyleCombo();
     UpdateZoomMenu(GetZoomFactor(MWB::TabEditor), true);
 
@@ -237,6 +254,9 @@ void CMidweekPreviewPane::MapMessages()
     map.OnControl(CBN_SELCHANGE, IDC_MWP_STYLE, [this] { OnStyleChanged(); });
     map.OnCommand(IDC_MWP_INSTALL_TEMPLATE, [this] { OnInstallTemplate(); });
     map.OnCommand(ID_FULL_SCREEN, [this] { OnFullScreen(); });
+    map.OnCommand(IDC_MWP_SLIP_SETTINGS, [this] { OnSlipSettings(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MWP_SLIP_SELECT, [this] { OnSlipModeChanged(); });
+    map.OnCommand(IDC_MWP_PERSONAL_COPIES, [this] { OnPersonalCopies(); });
     map.OnCommand(ID_BROWSER_PRINT, [this] { OnPrint(); });
     map.OnCommand(ID_BROWSER_REFRESH, [this] { OnRefresh(); });
     map.OnCommand(ID_BROWSER_PDF_SETTINGS, [this] { OnPdfSettings(); });
@@ -317,6 +337,10 @@ void CMidweekPreviewPane::OnTabChanged()
     const bool slips = tab == MWB::TabAssignmentSlips;
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
         select->setEnabled(slips && m_bPreviewCurrentWeek);
+    if (QWidget* settings = GetDlgItem(IDC_MWP_SLIP_SETTINGS))
+        settings->setEnabled(slips);
+    if (QWidget* personal = GetDlgItem(IDC_MWP_PERSONAL_COPIES))
+        personal->setEnabled(tab == MWB::TabWorkbook);
     UpdateZoomMenu(GetZoomFactor(tab), true);
     UpdatePreviewEx(false);
 }
@@ -457,6 +481,7 @@ void CMidweekPreviewPane::UpdateAssignmentSlipsPreview()
     request.weeksToInclude = m_vecWeeksToInclude;
     request.styleName = m_mapTabStyles[MWB::TabAssignmentSlips];
     request.groupLanguage = m_host.GetReportLanguage();
+    request.selection = GetActiveSlipSelection();
     tinyxml2::XMLDocument document;
     if (!BuildAssignmentSlips(document, request, settings)) {
         CString topic;
@@ -536,6 +561,8 @@ void CMidweekPreviewPane::UpdateZoomMenu(int percent, bool doNotSave)
     }
     if (!doNotSave)
         SaveZoomFactor(GetCurrentTab(), percent);
+    if (m_onZoomShown)
+        m_onZoomShown(percent);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -666,6 +693,7 @@ bool CMidweekPreviewPane::Export(int type, const CString& path)
         request.weeks = m_host.GetReportWeeks();
         request.currentWeekOnly = m_bPreviewCurrentWeek;
         request.loadedWeek = m_host.GetLoadedWeek();
+        request.selection = GetActiveSlipSelection();
         if (!ExportSlipData(path, type, request)) {
             AfxMessageBox(LoadText(IDS_EXPORT_FAILED).ToQString().arg(QDir::toNativeSeparators(path.ToQString())), MB_ICONERROR);
             return false;
@@ -709,6 +737,11 @@ void CMidweekPreviewPane::OnViewHtml()
     OpenInTextViewer(GetViewHtmlPath(GetCurrentTab(), GetFiles()));
 }
 
+void CMidweekPreviewPane::SetCssChooserRunner(std::function<INT_PTR(CSelectCssFileDlg&)> runner)
+{
+    g_runCssChooser = std::move(runner);
+}
+
 void CMidweekPreviewPane::OnViewCss()
 {
     const CString xsl = GetViewStyleSheetPath();
@@ -722,14 +755,11 @@ void CMidweekPreviewPane::OnViewCss()
         OpenInTextViewer(CString(folder + names.GetAt(0).ToQString()));
         return;
     }
-    QStringList items;
+    CSelectCssFileDlg chooser(m_host.GetHostWindow());
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        items << names.GetAt(i).ToQString();
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(m_host.GetHostWindow(), QStringLiteral("CSS"), LoadText(IDS_CHOOSE_CSS).ToQString(),
-                                                 items, 0, false, &ok);
-    if (ok && !chosen.isEmpty())
-        OpenInTextViewer(CString(folder + chosen));
+        chooser.m_arrCssFiles.push_back(names.GetAt(i));
+    if (RunCssChooser(chooser) == IDOK && !chooser.m_strCssFile.IsEmpty())
+        OpenInTextViewer(CString(folder + chooser.m_strCssFile.ToQString()));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -785,4 +815,75 @@ void CMidweekPreviewPane::OnWeeksToIncludeButton()
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
         select->setEnabled(false);
     SaveEditorLinkOptions();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Slips and personal copies
+
+int CMidweekPreviewPane::GetSlipMode() const
+{
+    const auto* list = GetDlgItemAs<QComboBox>(IDC_MWP_SLIP_SELECT);
+    return list && list->currentIndex() == 0 ? 0 : 1;
+}
+
+const SlipSelection* CMidweekPreviewPane::GetActiveSlipSelection() const
+{
+    return GetSlipMode() == 0 ? &m_slipSelection : nullptr;
+}
+
+void CMidweekPreviewPane::OnSlipSettings()
+{
+    CChristianLifeMinistryEditorSettingsDlg dialog(m_host.GetHostWindow());
+    const std::vector<MidweekReportWeek> weeks = m_host.GetReportWeeks();
+    const int current = m_host.GetCurrentWeek();
+    if (current >= 0 && current < static_cast<int>(weeks.size()) && weeks[static_cast<std::size_t>(current)].week)
+        dialog.m_dateWeek = weeks[static_cast<std::size_t>(current)].week->WeekDate;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_statusBar.showSlipsPerPage) {
+        CString text;
+        text.Format(LoadText(IDS_SLIPS_PER_PAGE), dialog.m_settings.m_nSlipsPerPage + 1);
+        m_statusBar.showSlipsPerPage(text);
+    }
+    UpdatePreviewEx(false);
+}
+
+void CMidweekPreviewPane::OnSlipModeChanged()
+{
+    if (m_host.IsModified())
+        m_host.StoreForm();
+    if (GetSlipMode() != 0) {
+        UpdateAssignmentSlipsPreview();
+        return;
+    }
+    const std::vector<MidweekReportWeek> weeks = m_host.GetReportWeeks();
+    const int current = m_host.GetCurrentWeek();
+    CChristianLifeMinistrySelectSlipsDlg dialog(m_host.GetHostWindow());
+    if (current >= 0 && current < static_cast<int>(weeks.size()))
+        dialog.m_pWeek = weeks[static_cast<std::size_t>(current)].week;
+    dialog.m_selection = m_slipSelection;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_slipSelection = dialog.m_selection;
+    UpdateAssignmentSlipsPreview();
+}
+
+void CMidweekPreviewPane::OnPersonalCopies()
+{
+    CChristianLifeMinistryPersonalCopiesDlg dialog(m_host.GetHostWindow());
+    dialog.m_bLimit = 1;
+    ToolsGetFieldServiceGroups(TheApp().m_pToolsLibrary, dialog.m_mapPublishers);
+    if (m_host.IsModified())
+        m_host.StoreForm();
+    // Every week of the list counts, whatever weeks the reports include.
+    dialog.m_mapAssignedNames = CollectAssignedNames(m_host.GetReportWeeks());
+    m_aryPersonalCopyNames.clear();
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_aryPersonalCopyNames = dialog.m_aryChosenNames;
+    // Built into the reference files: the preview itself keeps the normal report.
+    UpdatePreview(m_host.GetCurrentWeek(), MWB::TabWorkbook, &m_vecWeeksToInclude);
+    if (m_pWebBrowser)
+        m_pWebBrowser->ShowFullScreen(m_strTempReferenceHtml);
+    m_aryPersonalCopyNames.clear();
 }

@@ -42,6 +42,17 @@ public:
     virtual QWidget* GetHostWindow() const = 0;
 };
 
+// What the editor's status bar offers the reports; the editor fills in what its bar has.
+struct MidweekReportsStatusBar
+{
+    // Pane 3: "Slips per Page: %d".
+    std::function<void(const CString& text)> showSlipsPerPage;
+    // The calendar progress: a percentage, -1 when the operation has ended.
+    std::function<void(int percent)> showProgress;
+    // The tool tip of the "Calendar to use" pane.
+    std::function<void(const CString& tip)> setCalendarTip;
+};
+
 class CMidweekPreviewPane : public DarkModeTools::CDarkModeDialogEx, public CBaseEditor
 {
     Q_OBJECT
@@ -81,6 +92,18 @@ public:
     std::vector<bool> ChooseWeeksToInclude(const CString& title, bool* cancelled, bool noDialog);
     // Shows the percentage in the zoom box and the zoom menu; saves it for the current tab unless told not to.
     void UpdateZoomMenu(int percent, bool doNotSave);
+    // The host shows the zoom in its own places too (status bar, menu caption).
+    std::function<void(int percent)> m_onZoomShown;
+
+    // --- Slips and personal copies ---------------------------------------------------------------
+    void OnSlipSettings();
+    void OnSlipModeChanged();
+    void OnPersonalCopies();
+    // 0 "Select", 1 "All" of the slip mode list.
+    int GetSlipMode() const;
+    // The selection the slips follow: the record in "Select" mode, none (every slip) in "All".
+    const SlipSelection* GetActiveSlipSelection() const;
+    MidweekReportsStatusBar m_statusBar;
 
     CWebBrowser* GetBrowser() const { return m_pWebBrowser; }
     MidweekPreviewFiles GetFiles() const;
@@ -95,6 +118,8 @@ public:
     // The save dialog of the export commands (tests answer it): IDOK with path and filter index.
     using SavePrompt = std::function<int(QWidget*, UINT filterId, const CString& extension, CString& path, int& filterIndex)>;
     static void SetSavePrompt(SavePrompt prompt);
+    // The choice among the style sheet's CSS files (tests answer it): the result of DoModal.
+    static void SetCssChooserRunner(std::function<INT_PTR(class CSelectCssFileDlg&)> runner);
 
     std::map<int, CString> m_mapTabStyles;
     CString m_strStyle;

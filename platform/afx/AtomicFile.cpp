@@ -154,9 +154,9 @@ void CAtomicFile::Close()
     }
 
     int error = 0;
-    if (g_atomicWriteFaults && g_atomicWriteFaults->failSync)
+    if (m_bSync && g_atomicWriteFaults && g_atomicWriteFaults->failSync)
         error = EIO;
-    else if (::fsync(m_fd) != 0)
+    else if (m_bSync && ::fsync(m_fd) != 0)
         error = errno;
     if (error != 0) {
         Discard();
@@ -182,7 +182,8 @@ void CAtomicFile::Close()
         ThrowOsError(error);
     }
     m_strTempPath.Empty();
-    AtomicSyncFolder(QFileInfo(m_strTargetPath.ToQString()).absolutePath());
+    if (m_bSync)
+        AtomicSyncFolder(QFileInfo(m_strTargetPath.ToQString()).absolutePath());
 }
 
 void CAtomicFile::Abort() { Discard(); }
@@ -199,21 +200,12 @@ void CAtomicFile::Discard()
     }
 }
 
-bool WriteFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError)
-{
-    try {
-        WriteFileAtomicallyOrThrow(path, bytes);
-        return true;
-    } catch (const CFileException& e) {
-        if (pError)
-            *pError = e;
-        return false;
-    }
-}
+namespace {
 
-void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes)
+void WriteWhole(const CString& path, const QByteArray& bytes, bool sync)
 {
     CAtomicFile file(path);
+    file.SetSyncToDisk(sync);
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -223,6 +215,32 @@ void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes)
         left -= chunk;
     }
     file.Close();
+}
+
+bool TryWriteWhole(const CString& path, const QByteArray& bytes, bool sync, CFileException* pError)
+{
+    try {
+        WriteWhole(path, bytes, sync);
+        return true;
+    } catch (const CFileException& e) {
+        if (pError)
+            *pError = e;
+        return false;
+    }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError)
+{
+    return TryWriteWhole(path, bytes, true, pError);
+}
+
+void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes) { WriteWhole(path, bytes, true); }
+
+bool WriteWorkingFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError)
+{
+    return TryWriteWhole(path, bytes, false, pError);
 }
 
 ScopedAtomicWriteFaults::ScopedAtomicWriteFaults(const AtomicWriteFaults& faults)

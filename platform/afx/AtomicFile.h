@@ -54,6 +54,9 @@ public:
 
     // The temporary file while one is open (tests).
     const CString& GetTempFilePath() const { return m_strTempPath; }
+    // Off: Close renames without syncing the file and its folder to the disk first. Only for
+    // working files the program writes again at will; see WriteWorkingFileAtomically.
+    void SetSyncToDisk(bool sync) { m_bSync = sync; }
 
 private:
     void Discard();
@@ -65,10 +68,16 @@ private:
     bool m_bFailed = false;
     CFileException m_failure;
     int m_nUncaughtAtOpen = 0;
+    bool m_bSync = true;
 };
 
 bool WriteFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError = nullptr);
 void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes);
+// For throw-away working files only (a preview's report data and page, rebuilt on every change):
+// replaced whole by a rename like any save, so a reader never sees half a file, but not synced to
+// the disk, which under load costs more than the rest of a preview. Never for the user's data: after
+// a power cut such a file may be empty.
+bool WriteWorkingFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError = nullptr);
 
 // Failures that tests inject into every atomic save of the process while installed.
 struct AtomicWriteFaults

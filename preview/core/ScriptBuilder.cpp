@@ -3,8 +3,6 @@
 #include "platform/afx/StringTable.h"
 #include "services/HalvornApp.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 namespace {
@@ -94,28 +92,6 @@ ScriptBuilderSettings ScriptBuilderSettings::Read(int scheduleType)
             s.customs.emplace_back(i, description);
     }
     return s;
-}
-
-std::vector<ScheduleTypeEntry> ListScheduleTypes()
-{
-    std::vector<ScheduleTypeEntry> out;
-    CString defaultName;
-    defaultName.LoadString(232);
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (app != nullptr) {
-        const int count = app->GetProfileInt(u"", u"NumScheduleTypes", 0);
-        for (int i = 1; i <= count; ++i) {
-            const CString description = app->GetProfileString(Formatted(u"ScheduleType%d", i), u"Description", kDeleted);
-            if (description != CString(kDeleted))
-                out.push_back({i, description});
-        }
-        QCollator collator;
-        std::stable_sort(out.begin(), out.end(), [&collator](const ScheduleTypeEntry& a, const ScheduleTypeEntry& b) {
-            return collator.compare(a.description.ToQString(), b.description.ToQString()) < 0;
-        });
-    }
-    out.insert(out.begin(), ScheduleTypeEntry{0, defaultName});
-    return out;
 }
 
 std::vector<CString> DutyHistoryModes(const ScriptBuilderSettings& settings)

@@ -3,12 +3,10 @@
 // and the XSL and CSS fragments that show a week's duty assignments in a custom report.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+#include "toolslib/DutyHistoryFile.h"
 
 #include <vector>
 
-// The namespace of the duty assignment history file (DutyAssignHistory.XML), declared for the
-// prefix "hlvn" by the fragment; the writer of that file must use the same.
-inline constexpr const char16_t* kDutyHistoryNamespace = u"urn:corvanth:halvorn:duty-assignment-history";
 
 inline constexpr WORD kDutyKindFixed = 1;
 inline constexpr WORD kDutyKindCustom = 3;
@@ -40,15 +38,6 @@ struct ScriptBuilderSettings
     // "Options", or "ScheduleType<n>\Options" for a type other than 0.
     static ScriptBuilderSettings Read(int scheduleType);
 };
-
-// One schedule type of the profile: its number and description; type 0 is "(Default)".
-struct ScheduleTypeEntry
-{
-    int number = 0;
-    CString description;
-};
-// The default type first, then the stored types that are not deleted, by description.
-std::vector<ScheduleTypeEntry> ListScheduleTypes();
 
 // The modes the duty history rows are written with: "Weekly" for a weekly schedule, else "Midweek"
 // and "Weekend".

@@ -160,3 +160,110 @@ const DialogTemplate& ChairmanNotesDialogTemplate()
     return t;
 }
 REGISTER_DIALOG_TEMPLATE(ChairmanNotesDialogTemplate);
+
+const DialogTemplate& SlipSettingsDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_SLIP_SETTINGS,
+        "Our Christian Life and Ministry",
+        300,
+        236,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {IDC_STATIC, C::GroupBox, "Slips", 7, 4, 286, 58},
+            {IDC_SS_STUDENTS, C::CheckBox, "Student Assignments", 14, 17, 130, 10, S::Group},
+            {IDC_SS_OPENING_PRAYER, C::CheckBox, "Opening Prayer", 14, 30, 130, 10},
+            {IDC_SS_CLOSING_PRAYER, C::CheckBox, "Closing Prayer", 150, 17, 136, 10},
+            {IDC_SS_CBS_READER, C::CheckBox, "Congregation Bible Study Reader", 150, 30, 136, 10},
+            {IDC_STATIC, C::LText, "Slips per page:", 14, 46, 70, 8, S::NoWrap},
+            {IDC_SS_SLIPS_PER_PAGE, C::ComboBox, "1\n2\n3\n4", 88, 44, 40, 60, S::Group},
+            {IDC_STATIC, C::GroupBox, "Date", 7, 66, 286, 52},
+            {IDC_SS_USE_CUSTOM_DATE, C::CheckBox, "Use Custom Date", 14, 79, 130, 10, S::Group},
+            {IDC_SS_DATE_LIST, C::ComboBox, "", 14, 93, 130, 120, S::VScroll | S::Group},
+            {IDC_SS_DATE_FORMAT, C::Edit, "", 150, 93, 136, 12},
+            {IDC_SS_DATE_SAMPLE, C::LText, "", 14, 107, 272, 8, S::NoWrap},
+            {IDC_STATIC, C::GroupBox, "Study number", 7, 122, 286, 44},
+            {IDC_SS_COUNSEL_LIST, C::ComboBox, "", 14, 135, 130, 120, S::VScroll | S::Group},
+            {IDC_SS_COUNSEL_FORMAT, C::Edit, "", 150, 135, 136, 12},
+            {IDC_SS_COUNSEL_SAMPLE, C::LText, "", 14, 151, 272, 8, S::NoWrap},
+            {IDC_STATIC, C::GroupBox, "Lesson", 7, 170, 286, 44},
+            {IDC_SS_LESSON_LIST, C::ComboBox, "", 14, 183, 130, 120, S::VScroll | S::Group},
+            {IDC_SS_LESSON_FORMAT, C::Edit, "", 150, 183, 136, 12},
+            {IDC_SS_LESSON_SAMPLE, C::LText, "", 14, 199, 272, 8, S::NoWrap},
+            {9 /* IDHELP */, C::PushButton, "&Help", 7, 218, 50, 14, S::Group},
+            {IDOK, C::DefPushButton, "OK", 189, 218, 50, 14, S::Group},
+            {IDCANCEL, C::PushButton, "Cancel", 243, 218, 50, 14},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(SlipSettingsDialogTemplate);
+
+const DialogTemplate& SelectSlipsDialogTemplate()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d{IDD_SELECT_SLIPS, "Assignment Slips", 330, 204, "MS Shell Dlg", 8, DlgFrame::Resizable, {}};
+        const int toggles[3] = {IDC_SEL_MAIN, IDC_SEL_AUX1, IDC_SEL_AUX2};
+        const char* names[3] = {"Main hall", "Aux. Class 1", "Aux. Class 2"};
+        for (int c = 0; c < 3; ++c) {
+            const int top = 7 + c * 46;
+            d.controls.push_back({toggles[c], C::ThreeState, names[c], 7, top, 316, 10, c == 0 ? S::Group : 0u, 0, 0, 100, 0});
+            const int first = IDC_SEL_FIRST_BOX + c * 5;
+            d.controls.push_back({first, C::CheckBox, "Bible Reading", 19, top + 13, 148, 10, 0, 0, 0, 50, 0});
+            for (int k = 1; k <= 4; ++k) {
+                static const char* items[4] = {"#Item1", "#Item2", "#Item3", "#Item4"};
+                const int column = k % 2;
+                const int row = k / 2;
+                d.controls.push_back({first + k, C::CheckBox, items[k - 1], column == 0 ? 19 : 171, top + 13 + row * 11,
+                                      148, 10, 0, column == 0 ? 0 : 50, 0, 50, 0});
+            }
+        }
+        d.controls.push_back({IDC_SEL_OTHER, C::ThreeState, "Other", 7, 145, 316, 10, 0, 0, 0, 100, 0});
+        d.controls.push_back({IDC_SEL_OPENING_PRAYER, C::CheckBox, "Opening Prayer", 19, 158, 148, 10, 0, 0, 0, 50, 0});
+        d.controls.push_back({IDC_SEL_CLOSING_PRAYER, C::CheckBox, "Closing Prayer", 171, 158, 148, 10, 0, 50, 0, 50, 0});
+        d.controls.push_back({IDC_SEL_READER, C::CheckBox, "Congregation Bible Study Reader", 19, 169, 300, 10, 0, 0, 0, 100, 0});
+        d.controls.push_back({IDOK, C::DefPushButton, "OK", 219, 186, 50, 14, S::Group, 100, 0, 0, 0});
+        d.controls.push_back({IDCANCEL, C::PushButton, "Cancel", 273, 186, 50, 14, 0, 100, 0, 0, 0});
+        return d;
+    }();
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(SelectSlipsDialogTemplate);
+
+const DialogTemplate& PersonalCopiesDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_PERSONAL_COPIES,
+        "Personal Copies",
+        300,
+        232,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {IDC_STATIC, C::LText, "Style:", 7, 9, 30, 8, S::NoWrap},
+            {IDC_PC_STYLE, C::ComboBox, "", 40, 7, 233, 120, S::VScroll | S::Group},
+            {IDC_PC_INSTALL, C::PushButton, "+", 277, 6, 16, 14},
+            {IDC_PC_NAMES, C::ListBox, "", 7, 26, 170, 162, S::Sort | S::ExtendedSel | S::VScroll | S::Group},
+            {IDC_PC_LIMIT, C::CheckBox, "Limit to those with assignments", 7, 194, 170, 10, S::Group},
+            {IDC_STATIC, C::GroupBox, "Display", 184, 22, 109, 50},
+            {IDC_PC_DISPLAY_ALL, C::RadioButton, "Everyone", 191, 34, 96, 10, S::Group},
+            {IDC_PC_DISPLAY_BROTHERS, C::RadioButton, "Brothers", 191, 46, 96, 10},
+            {IDC_PC_DISPLAY_SISTERS, C::RadioButton, "Sisters", 191, 58, 96, 10},
+            {IDC_STATIC, C::GroupBox, "Select", 184, 76, 109, 86},
+            {IDC_PC_SELECT_ALL, C::RadioButton, "Everyone", 191, 88, 96, 10, S::Group},
+            {IDC_PC_SELECT_ELDERS, C::RadioButton, "Elders", 191, 100, 96, 10},
+            {IDC_PC_SELECT_MS, C::RadioButton, "Ministerial Servants", 191, 112, 96, 10},
+            {IDC_PC_SELECT_APPOINTED, C::RadioButton, "All Appointed Brothers", 191, 124, 96, 10},
+            {IDC_PC_SELECT_CUSTOM, C::RadioButton, "Custom", 191, 136, 96, 10},
+            {IDC_PC_SELECT_NONE, C::RadioButton, "None", 191, 148, 96, 10},
+            {IDC_PC_HELP, C::PushButton, "&Help", 7, 212, 50, 14, S::Group},
+            {IDOK, C::DefPushButton, "OK", 189, 212, 50, 14, S::Group},
+            {IDCANCEL, C::PushButton, "Cancel", 243, 212, 50, 14},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(PersonalCopiesDialogTemplate);

@@ -37,3 +37,28 @@ inline constexpr int IDC_CN_OPENING_LABEL = 34549, IDC_CN_OPENING_ANNOUNCEMENTS 
                      IDC_CN_CLOSING = 34548, IDC_CN_NEXT_WEEKS_STUDENTS = 34550, IDC_CN_HELP = 1087;
 const DialogTemplate& ChairmanNotesDialogTemplate();
 
+
+// Assignment slip settings.
+inline constexpr UINT IDD_SLIP_SETTINGS = 3036;
+inline constexpr int IDC_SS_USE_CUSTOM_DATE = 1100, IDC_SS_DATE_FORMAT = 1101, IDC_SS_DATE_LIST = 1281,
+                     IDC_SS_DATE_SAMPLE = 1339, IDC_SS_COUNSEL_FORMAT = 1149, IDC_SS_COUNSEL_SAMPLE = 1150,
+                     IDC_SS_COUNSEL_LIST = 1151, IDC_SS_LESSON_LIST = 6536, IDC_SS_LESSON_SAMPLE = 6537,
+                     IDC_SS_LESSON_FORMAT = 6538, IDC_SS_OPENING_PRAYER = 34329, IDC_SS_CLOSING_PRAYER = 34330,
+                     IDC_SS_CBS_READER = 34331, IDC_SS_STUDENTS = 34335, IDC_SS_SLIPS_PER_PAGE = 20001;
+const DialogTemplate& SlipSettingsDialogTemplate();
+
+// Select slips: a class toggle, its Bible reading and items 1-4 per class; the other slips.
+inline constexpr UINT IDD_SELECT_SLIPS = 541;
+inline constexpr int IDC_SEL_MAIN = 543, IDC_SEL_AUX1 = 549, IDC_SEL_AUX2 = 555, IDC_SEL_OTHER = 561,
+                     IDC_SEL_OPENING_PRAYER = 562, IDC_SEL_CLOSING_PRAYER = 563, IDC_SEL_READER = 564,
+                     IDC_SEL_FIRST_BOX = 565;  // 565-569, 570-574, 575-579
+const DialogTemplate& SelectSlipsDialogTemplate();
+
+// Personal copies.
+inline constexpr UINT IDD_PERSONAL_COPIES = 130;
+inline constexpr int IDC_PC_STYLE = 1158, IDC_PC_INSTALL = 34361, IDC_PC_NAMES = 34367, IDC_PC_DISPLAY_ALL = 34438,
+                     IDC_PC_DISPLAY_BROTHERS = 34439, IDC_PC_DISPLAY_SISTERS = 34440, IDC_PC_SELECT_ALL = 34441,
+                     IDC_PC_SELECT_ELDERS = 34442, IDC_PC_SELECT_MS = 34443, IDC_PC_SELECT_APPOINTED = 34444,
+                     IDC_PC_LIMIT = 34445, IDC_PC_SELECT_NONE = 34446, IDC_PC_HELP = 34447,
+                     IDC_PC_SELECT_CUSTOM = 34449;
+const DialogTemplate& PersonalCopiesDialogTemplate();

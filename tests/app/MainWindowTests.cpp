@@ -10,6 +10,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
 #include "ui/MyMonthCalCtrl.h"
+#include "ui/PropertyGrid.h"
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -141,6 +143,32 @@ TEST_F(MainWindowTest, SpecialEventsAndRemindersMakeDaysBold)
     EXPECT_TRUE(w.GetCalendar()->m_dayState(day));
     EXPECT_TRUE(w.GetCalendar()->m_dayState(day.addDays(3)));
     EXPECT_FALSE(w.GetCalendar()->m_dayState(day.addDays(1)));
+}
+
+// The reminders command: the dialog writes the file itself, the window reloads its own store after
+// it. A file that was damaged at start (no store then) is picked up once it reads again.
+TEST_F(MainWindowTest, RemindersCommandReloadsTheStoreSoBoldDaysFollow)
+{
+    const QString file = GetAppDataFolder().ToQString() + QStringLiteral("Reminders.XML");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(file, "<Reminders><W2024"));
+    CHalvornDlg& w = Open();
+    EXPECT_EQ(w.GetReminderStore(), nullptr);
+    EXPECT_TRUE(w.FindCommandAction(MainCmd::Reminders)->isEnabled());
+
+    QDate day(w.GetCalendar()->yearShown(), w.GetCalendar()->monthShown(), 8);
+    day = day.addDays(1 - day.dayOfWeek());
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+        file, QStringLiteral("<Reminders><W%1><![CDATA[Keys]]></W%1></Reminders>").arg(day.toString(QStringLiteral("yyyyMMdd"))).toUtf8()));
+    QString caption;
+    WhenModalShown([&caption](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    w.OnCommand(MainCmd::Reminders);
+    EXPECT_FALSE(caption.isEmpty()) << "the reminders dialog was shown";
+    ASSERT_NE(w.GetReminderStore(), nullptr);
+    EXPECT_TRUE(w.GetCalendar()->m_dayState(day));
+    EXPECT_EQ(w.GetCalendar()->m_reminderText(DateToKey(COleDateTime(day))), CString(u"Keys"));
 }
 
 TEST_F(MainWindowTest, GroupComboAsksOnlyForARealGroupAndNoRestores)
@@ -305,13 +333,50 @@ class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInt
 TEST_P(MainWindowLookTest, Screenshot)
 {
     ScopedUiLook look(GetParam());
+    // This week in the history, so that the week overview has lines to show.
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+        GetAppDataFolder().ToQString() + QStringLiteral("AssignHistory.XML"),
+        QStringLiteral("<AssignmentHistory><W%1 MidweekMeeting=\"1\" WeekendMeeting=\"1\">"
+                       "<Chairman>Adam Brook</Chairman><PrayerOpen>Ben Carter</PrayerOpen>"
+                       "<Items><Item><Name>Carl Dale</Name></Item></Items>"
+                       "<PublicTalkInfo><PublicTalkChairman>Dan Eyre</PublicTalkChairman>"
+                       "<PublicTalkSpeaker>Ed Frost</PublicTalkSpeaker><PublicTalkNumber>42</PublicTalkNumber>"
+                       "</PublicTalkInfo></W%1></AssignmentHistory>")
+            .arg(monday.toString(QStringLiteral("yyyyMMdd")))
+            .toUtf8()));
     CHalvornDlg& w = Open();
     w.resize(w.sizeHint().expandedTo(w.size()));
     QCoreApplication::processEvents();
+    const QString lookName = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
     const QImage image = GrabImage(&w);
     ASSERT_FALSE(image.isNull());
-    image.save(QStringLiteral("/tmp/halvorn-main-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
+    image.save(QStringLiteral("/tmp/halvorn-main-%1.png").arg(lookName));
     EXPECT_GT(image.width(), 600);
+
+    // The overview is the property grid: a group per meeting, read-only lines.
+    CMyPropertyGridCtrl* overview = w.GetWeekOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->GetPropertyCount(), 2);
+    CMFCPropertyGridProperty* midweek = overview->GetProperty(0);
+    ASSERT_GE(midweek->GetSubItemsCount(), 1);
+    EXPECT_EQ(midweek->GetSubItem(0)->GetValue().toString(), QStringLiteral("Adam Brook"));
+    EXPECT_FALSE(midweek->GetSubItem(0)->IsAllowEdit());
+
+    // Menu pictures by command and, for the sub-menus, by position.
+    EXPECT_FALSE(w.FindCommandAction(MainCmd::Reminders)->icon().isNull());
+    EXPECT_FALSE(w.FindCommandAction(MainCmd::Exit)->icon().isNull());
+    QMenu* options = nullptr;
+    for (QAction* top : w.findChild<QMenuBar*>()->actions()) {
+        if (top->menu() && top->menu()->actions().contains(w.FindCommandAction(MainCmd::Reminders)))
+            options = top->menu();
+    }
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->actions().at(8)->icon().isNull()) << "the Language sub-menu";
+    options->popup(w.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    GrabImage(options).save(QStringLiteral("/tmp/halvorn-main-menu-%1.png").arg(lookName));
+    options->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainWindowLookTest, ::testing::Bool());

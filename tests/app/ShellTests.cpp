@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QThread>
@@ -56,6 +58,7 @@ void FillInstalledFolder(const QString& folder)
 {
     for (const CString& name : GetDefaultFileNames()) {
         const QString target = folder + u'/' + name.ToQString();
+        QDir().mkpath(QFileInfo(target).absolutePath());
         for (const char* sub : {"/resources/data/", "/resources/styles/"}) {
             const QString shipped = QStringLiteral(HALVORN_SOURCE_DIR) + QString::fromLatin1(sub) + name.ToQString();
             if (QFile::exists(shipped)) {

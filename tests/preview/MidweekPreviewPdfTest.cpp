@@ -14,6 +14,7 @@
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -225,6 +226,103 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
             QFile::copy(pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.name));
             RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
                                              keep + QLatin1Char('/') + QString::fromLatin1(c.name).section(u'.', 0, 0)});
+        }
+    }
+}
+
+// The slips of two weeks (ten slips) at every number a page allows, in A4 and Letter: each page
+// holds as many slips as its "Page" of the document, none cut by a page break, every name whole.
+TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
+{
+    const QString names[] = {kLongName, QStringLiteral("أحمد بن علي الحسيني"), QStringLiteral("דוד בן אברהם כהן"),
+                             QStringLiteral("山田太郎"), QStringLiteral("Zoë Ångström-Øvergaard")};
+    m_host.weeks.resize(2);
+    for (auto& week : m_host.weeks) {
+        const QString tag = QString::number(&week - &m_host.weeks.front() + 1);
+        const char16_t* kinds[] = {u"Initial Call", u"Return Visit", u"Return Visit", u"Talk"};
+        for (int k = 1; k <= 4; ++k) {
+            week->StudentItemIncluded[k - 1] = true;
+            week->StudentTalkTypes.SetAt(k, CString(kinds[k - 1]));
+            // Numbers would move about in right-to-left text: only the Latin names carry the week.
+            week->Students[0].SetAt(2 * k - 1, CString(k == 4 ? names[k] + QLatin1Char(' ') + tag : names[k]));
+        }
+        week->Students[0].SetAt(0, CString(names[0] + QLatin1Char(' ') + tag));
+    }
+    NewPane();
+    const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
+    for (int paper : {0, 1}) {
+        for (int perPage = 1; perPage <= 4; ++perPage) {
+            const std::string label = (paper == 0 ? "A4, " : "Letter, ") + std::to_string(perPage) + " a page";
+            m_env.App().WriteProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", perPage - 1);
+            PdfSettings settings;
+            settings.paperSize = paper;
+            settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
+            ASSERT_TRUE(settings.Save());
+            // The slips page is the same file each time: show another page first, so the wait sees the
+            // new slips page load.
+            ASSERT_TRUE(ShowTab(3)) << label;
+            CWebBrowser* browser = m_pane->GetBrowser();
+            const QString other = m_dir.path() + QStringLiteral("/other.html");
+            QFile page(other);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write("<!DOCTYPE html><html><body>other</body></html>");
+            page.close();
+            bool shown = false;
+            browser->Navigate(CString(other), [&shown] { shown = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 20000)) << label;
+            m_pane->UpdatePreviewEx(false);
+            ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->IsNavigating() &&
+                                                           browser->GetLocationURL().Find(u"other.html") < 0; },
+                                        20000)) << label;
+            const QString name = QStringLiteral("slips-%1-%2.pdf").arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter")).arg(perPage);
+            const QString pdf = WritePdf(name);
+            ASSERT_FALSE(pdf.isEmpty()) << label;
+
+            // The students of each "Page" of the document, in order.
+            tinyxml2::XMLDocument document;
+            ASSERT_EQ(document.LoadFile(QFile::encodeName(m_pane->GetFiles().slipsXml.ToQString()).constData()),
+                      tinyxml2::XML_SUCCESS);
+            std::vector<QStringList> pages;
+            for (auto* page = document.RootElement()->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page")) {
+                QStringList students;
+                for (auto* slip = page->FirstChildElement("StudentSlip"); slip; slip = slip->NextSiblingElement("StudentSlip"))
+                    students << QString::fromUtf8(slip->FirstChildElement("Student")->GetText());
+                if (!students.isEmpty())
+                    pages.push_back(students);
+            }
+            ASSERT_EQ(static_cast<int>(pages.size()), (10 + perPage - 1) / perPage) << label;
+            for (std::size_t i = 0; i + 1 < pages.size(); ++i)
+                EXPECT_EQ(pages[i].size(), perPage) << label << ": never fewer than the setting";
+
+            if (!keep.isEmpty()) {
+                QFile::remove(keep + QLatin1Char('/') + name);
+                QFile::copy(pdf, keep + QLatin1Char('/') + name);
+                RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                     pdf, keep + QLatin1Char('/') + name.section(u'.', 0, 0)});
+            }
+            const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+            EXPECT_TRUE(info.contains(paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"))) << label;
+            const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+            ASSERT_TRUE(count.hasMatch());
+            if (count.captured(1).toInt() != static_cast<int>(pages.size())) {
+                ADD_FAILURE() << label << ": " << count.captured(1).toStdString() << " PDF pages for " << pages.size();
+                continue;
+            }
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                const QString page = QString::number(i + 1);
+                const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
+                                                                          pdf, QStringLiteral("-")});
+                // A slip cut by the page break would leave its title on one page and its lines on the next.
+                // (Two slips side by side wrap their titles, so the count goes by words of the first line.)
+                const QString lines = text.simplified();
+                EXPECT_EQ(static_cast<int>(lines.count(QStringLiteral("OUR CHRISTIAN LIFE AND MINISTRY"))), pages[i].size())
+                    << label << ", page " << i + 1;
+                EXPECT_EQ(static_cast<int>(lines.count(QStringLiteral("To be given in:"))), pages[i].size())
+                    << label << ", page " << i + 1;
+                const QString folded = Folded(text);
+                for (const QString& student : pages[i])
+                    EXPECT_TRUE(Contains(folded, student)) << label << ", page " << i + 1 << ": " << student.toStdString();
+            }
         }
     }
 }

@@ -2,7 +2,11 @@
 
 #include "toolslib/ToolsHistoryIndex.h"
 
+#include "toolslib/DutyHistoryFile.h"
+
 #include <QFileInfo>
+
+#include <tinyxml2.h>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +279,14 @@ TEST(ToolsDutyHistory, ADamagedOrUnreadFileIsNeverOverwritten)
          "line 3 repeats"},
         {"<DutyAssignHistory><Meeting Date=\"2024-03-07\" ScheduleType=\"99999999999\"/></DutyAssignHistory>",
          "\"99999999999\" of ScheduleType"},
+        {"<DutyAssignmentHistory><DutyAssignments><DutyAssignmentEntry Date=\"2024-03-07\">"
+         "<Assignment Index=\"1\" IndexType=\"Extra\">A</Assignment></DutyAssignmentEntry></DutyAssignments>"
+         "</DutyAssignmentHistory>",
+         "\"Extra\" of IndexType"},
+        {"<DutyAssignmentHistory><DutyAssignments><DutyAssignmentEntry Date=\"\"/></DutyAssignments>"
+         "</DutyAssignmentHistory>",
+         "line 1 has no valid date"},
+        {"<Other/>", "not a duty history"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -301,6 +313,70 @@ TEST(ToolsDutyHistory, ADamagedOrUnreadFileIsNeverOverwritten)
         EXPECT_TRUE(FAILED(lib.UpdateDutyHistory(HDay(2024, 3, 7).m_dt, CString(), 0, 2, {}, {0}, names, &ok)))
             << "fewer type numbers than names";
     }
+}
+
+// The report fragment and the duty import read the saved file by its element names; the first form
+// of the file (another root, no namespace) is still read and is written in the current form.
+TEST(ToolsDutyHistory, SavesTheNamedFormAndReadsTheOldOne)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    const CString path(folder.File(QStringLiteral("DutyAssignHistory.XML")));
+    ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(),
+                                    "<DutyAssignHistory Version=\"1\"><Meeting Date=\"2024-03-07T00:00:00\" "
+                                    "WeekKey=\"W20240304\" ScheduleType=\"1\" RowKind=\"2\">"
+                                    "<Duty Type=\"11\" Kind=\"1\" Name=\"Anna &amp; Bob\"/>"
+                                    "<Duty Type=\"3\" Kind=\"2\" Name=\"Carl\"/></Meeting>"
+                                    "<Meeting Date=\"2024-03-05\" ScheduleType=\"1\" RowKind=\"1\">"
+                                    "<Duty Type=\"2\" Kind=\"0\" Name=\"Dora\"/></Meeting>"
+                                    "<Meeting Date=\"2024-03-06\" RowKind=\"0\"><Duty Type=\"2\" Kind=\"7\" Name=\"Eve\"/>"
+                                    "</Meeting></DutyAssignHistory>"));
+    bool ok = false;
+    lib.OpenDutyHistory(path);
+    ASSERT_EQ(lib.ReadDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(lib.UpgradeDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(ToolsTest::ReadAll(path.ToQString()).constData()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    ASSERT_STREQ(root->Name(), "DutyAssignmentHistory");
+    EXPECT_EQ(QString::fromUtf8(root->Attribute("xmlns")), QString::fromUtf16(kDutyHistoryNamespace));
+    const tinyxml2::XMLElement* list = root->FirstChildElement("DutyAssignments");
+    ASSERT_NE(list, nullptr);
+    QStringList entries;
+    for (const auto* e = list->FirstChildElement("DutyAssignmentEntry"); e; e = e->NextSiblingElement("DutyAssignmentEntry")) {
+        QString line = QStringLiteral("%1 %2 %3 %4:").arg(QString::fromUtf8(e->Attribute("Date")),
+                                                        QString::fromUtf8(e->Attribute("Week")),
+                                                        QString::fromUtf8(e->Attribute("Template")),
+                                                        QString::fromUtf8(e->Attribute("Mode")));
+        for (const auto* a = e->FirstChildElement("Assignment"); a; a = a->NextSiblingElement("Assignment")) {
+            line += QStringLiteral(" %1/%2=%3").arg(QString::fromUtf8(a->Attribute("Index")),
+                                                   QString::fromUtf8(a->Attribute("IndexType")),
+                                                   QString::fromUtf8(a->GetText()));
+        }
+        entries << line;
+    }
+    EXPECT_EQ(entries, QStringList({QStringLiteral("2024-03-06  0 Weekly: 2/7=Eve"),
+                                    QStringLiteral("2024-03-05  1 Midweek: 2/Fixed=Dora"),
+                                    QStringLiteral("2024-03-07 W20240304 1 Weekend: 11/CustomFixed=Anna & Bob 3/Custom=Carl")}));
+
+    // And the saved form reads back to the same records.
+    CToolsLibrary& again = folder.Reopen();
+    again.OpenDutyHistory(path);
+    ASSERT_EQ(again.ReadDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+    std::vector<DutyHistoryRecordPtr> records;
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 31).m_dt, 1, 11, 1, true, records), S_OK);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->GetText(), CString(u"Anna & Bob"));
+    ASSERT_EQ(again.GetDutyHistory(HDay(2024, 3, 31).m_dt, 0, 2, 7, true, records), S_OK);
+    EXPECT_EQ(records.size(), 1u) << "an unnamed index type survives as its number";
+    again.SaveDutyHistory(&ok);
+    EXPECT_TRUE(ok);
 }
 
 } // namespace

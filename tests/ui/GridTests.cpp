@@ -3,6 +3,7 @@
 #include "platform/afx/Clock.h"
 #include "services/WeekHelpers.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridImages.h"
 #include "ui/InPlaceDT.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "UiTestSupport.h"
@@ -388,6 +389,86 @@ TEST(UiLooks, GridAndCalendarScreenshotsInBothLooks)
         EXPECT_TRUE(window.grab().save(path));
         const QImage image = GrabImage(grid);
         EXPECT_FALSE(image.isNull());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The image lists: three pictures per strip, the green key transparent, image 0 blank; a cell
+// shows its picture, and an index the list does not hold shows none.
+TEST(GridImages, StripsCutIntoTransparentPicturesThatCellsShow)
+{
+    for (const UINT id : {20204u, 20297u, 20205u}) {
+        SCOPED_TRACE(id);
+        const std::vector<QImage> list = LoadGridImageList(id);
+        ASSERT_EQ(list.size(), 3u);
+        int opaque[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(list[i].size(), QSize(16, 16));
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const QRgb px = list[i].pixel(x, y);
+                    EXPECT_FALSE(qAlpha(px) != 0 && (px & 0xFFFFFF) == 0x00FF00) << "key left at " << x << "," << y;
+                    opaque[i] += qAlpha(px) != 0 ? 1 : 0;
+                }
+        }
+        EXPECT_EQ(opaque[0], 0) << "image 0 is blank";
+        EXPECT_GT(opaque[1], 20);
+        EXPECT_GE(opaque[2], opaque[1]);
+        EXPECT_NE(list[2], list[1]) << "the tick and the plus add to the picture";
+    }
+    EXPECT_NE(LoadCheckBoxImageList(true)[1].pixel(8, 8), LoadCheckBoxImageList(false)[1].pixel(8, 8))
+        << "the dark look has its own boxes";
+    EXPECT_TRUE(LoadGridImageList(20206).empty());
+    EXPECT_TRUE(MakeImageList(QImage(), 16, 0xFF00FF00).empty());
+
+    CGridModel model;
+    model.SetColumnCount(1);
+    model.SetRowCount(2);
+    model.SetImageList(LoadGridImageList(20205));
+    model.SetItemImage(0, 0, 2);
+    model.SetItemImage(1, 0, 7);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DecorationRole).value<QImage>(), LoadGridImageList(20205)[2]);
+    EXPECT_TRUE(model.data(model.index(1, 0), Qt::DecorationRole).isNull());
+    EXPECT_FALSE(model.SetItemImage(5, 0, 1));
+}
+
+TEST(UiLooks, GridCellImagesScreenshotsInBothLooks)
+{
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        QWidget window;
+        DarkModeTools::ApplyLookToWindow(&window, dark);
+        window.resize(330, 150);
+        auto* grid = new CGridCtrl(&window);
+        grid->setGeometry(5, 5, 320, 140);
+        if (dark)
+            DarkModeTools::ApplyDarkGridColors(grid);
+        grid->SetColumnCount(3);
+        grid->SetRowCount(4);
+        grid->SetFixedRowCount(1);
+        std::vector<QImage> images = LoadGridImageList(20205);
+        for (const QImage& box : LoadCheckBoxImageList(dark))
+            images.push_back(box);
+        grid->GetModel()->SetImageList(images);
+        const char* heads[] = {"Name", "Lookup", "Avoid Conflicts"};
+        const char* names[] = {"Anna Berg", "Paul Roth", "Zeno Marx"};
+        for (int c = 0; c < 3; ++c)
+            grid->SetItemText(0, c, CString(heads[c]));
+        for (int r = 1; r < 4; ++r) {
+            grid->SetItemText(r, 0, CString(names[r - 1]));
+            grid->SetItemText(r, 1, CString(u"Lookup"));
+            grid->GetModel()->SetItemImage(r, 1, r == 2 ? 2 : 1);
+            grid->GetModel()->SetItemBold(r, 1, r == 2);
+            grid->GetModel()->SetItemImage(r, 2, 3 + (r == 3 ? 0 : r == 1 ? 2 : 1));
+        }
+        grid->AutoSizeColumns();
+        window.show();
+        QApplication::processEvents();
+        const QString path = QStringLiteral("/tmp/halvorn-grid-images-%1.png").arg(dark ? "dark" : "light");
+        EXPECT_TRUE(window.grab().save(path));
     }
 }
 

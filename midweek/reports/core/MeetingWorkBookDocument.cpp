@@ -330,7 +330,7 @@ void BuildMeetingWorkBook(tinyxml2::XMLDocument& document, const MeetingWorkBook
 bool SaveAndTransformReport(const tinyxml2::XMLDocument& document, const CString& xmlPath, const CString& xslPath,
                             const CString& htmlPath)
 {
-    if (!SaveXmlDocument(xmlPath, document) || !WaitForFileReadable(xmlPath))
+    if (!SaveXmlWorkingFile(xmlPath, document) || !WaitForFileReadable(xmlPath))
         return false;
     return ToolsTransformXml(TheApp().m_pToolsLibrary, xmlPath, xslPath, htmlPath);
 }

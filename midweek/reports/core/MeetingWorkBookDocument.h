@@ -72,6 +72,8 @@ struct MeetingWorkBookRequest
 void BuildMeetingWorkBook(tinyxml2::XMLDocument& document, const MeetingWorkBookRequest& request);
 
 // Saves the document over xmlPath, waits until it is readable and transforms it with the style sheet
-// into htmlPath. False when any step failed (each step has reported its own failure).
+// into htmlPath. False when any step failed (each step has reported its own failure). Both files are
+// a preview's working files (not synced to the disk): an export copies the page through the durable
+// writer.
 bool SaveAndTransformReport(const tinyxml2::XMLDocument& document, const CString& xmlPath, const CString& xslPath,
                             const CString& htmlPath);

@@ -5,6 +5,7 @@
 #include "midweek/dialogs/core/ReminderStore.h"
 #include "platform/afx/Exceptions.h"
 #include "services/HalvornApp.h"
+#include "services/ScheduleTypes.h"
 
 #include "services/ServicesTestSupport.h"
 
@@ -122,19 +123,21 @@ TEST(MainWindowRulesTest, DayStatesMarkEventsAndRemindersInEveryShownMonth)
     EXPECT_EQ(masks[2], 1u << 0);
 }
 
-TEST(MainWindowRulesTest, ScheduleTypesSkipDeletedAndMissingDescriptions)
+TEST(MainWindowRulesTest, ScheduleTypesListTheDefaultFirstAndSkipDeletedAndMissing)
 {
     ServicesTestEnvironment env;
     CHalvornApp& app = env.App();
-    app.WriteProfileInt(u"", u"NumScheduleTypes", 4);
+    app.WriteProfileInt(u"", u"NumScheduleTypes", 5);
     app.WriteProfileString(u"ScheduleType1", u"Description", u"Hall B");
     app.WriteProfileString(u"ScheduleType2", u"Description", u"*** DELETED ***");
     app.WriteProfileString(u"ScheduleType4", u"Description", u"Assembly");
+    app.WriteProfileString(u"ScheduleType5", u"Description", u"hall c");
     const std::vector<ScheduleTypeChoice> types = GetScheduleTypeChoices(app);
-    ASSERT_EQ(types.size(), 2u);
-    EXPECT_EQ(types[0].description, u"Hall B");
-    EXPECT_EQ(types[0].type, 1);
-    EXPECT_EQ(types[1].type, 4);
+    std::vector<std::pair<int, QString>> got;
+    for (const ScheduleTypeChoice& t : types)
+        got.emplace_back(t.type, t.description.ToQString());
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
+                       {0, QStringLiteral("(Default)")}, {4, QStringLiteral("Assembly")}, {1, QStringLiteral("Hall B")}, {5, QStringLiteral("hall c")}}));
 }
 
 TEST(MainWindowRulesTest, LanguageAndAppearanceCommands)
@@ -177,11 +180,11 @@ TEST(MainWindowRulesTest, DocumentKindsByExtension)
 
 TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
 {
-    for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, 32812u, 7273u,
-                    MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation})
+    for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, MainCmd::Reminders,
+                    32812u, 7273u, MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation,
+                    MainCmd::BackupSettings, MainCmd::CheckForUpdate})
         EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::BackupSettings,
-                    MainCmd::CheckForUpdate, MainCmd::SpecialEvents, MainCmd::Reminders})
+    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::SpecialEvents})
         EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
 }
 

@@ -94,7 +94,9 @@ TEST_F(AssignDialogsTest, AutoAssignSettingsEditsTheOrderAndFlags)
         EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_AAS_MODE_ALL), BST_CHECKED);
         EXPECT_EQ(dlg.GetGrid()->GetItemText(1, 0), CString(u"Host"));
         EXPECT_EQ(dlg.GetGrid()->GetItemText(18, 0), CString(u"Concluding Prayer"));
+        EXPECT_EQ(dlg.GetGrid()->GetModel()->GetItemImage(3, 1), 2) << "a ticked box";
         dlg.ClickCell(3, 1);   // Zoom attendant: not assigned
+        EXPECT_EQ(dlg.GetGrid()->GetModel()->GetItemImage(3, 1), 1) << "an empty box";
         dlg.ClickCell(2, 0);   // the label changes nothing
         dlg.ClickCell(0, 2);   // nor does the header
         dlg.SelectRow(5);

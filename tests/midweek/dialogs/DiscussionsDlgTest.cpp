@@ -94,6 +94,9 @@ TEST_F(DiscussionsDlgTest, GridFollowsTheFocusedClassAndRowsFillTheCombo)
     EXPECT_EQ(grid->GetItemText(2, 2), CString(u"Paul Roth [3]"));
     EXPECT_EQ(grid->GetItemText(2, 1), CString(u"Main Hall"));
     EXPECT_TRUE(grid->GetModel()->GetCell(2, 3)->bold);
+    EXPECT_EQ(grid->GetModel()->GetItemImage(2, 3), 2) << "a later part: the eye with the plus";
+    EXPECT_EQ(grid->GetModel()->GetItemImage(1, 3), 1);
+    EXPECT_EQ(grid->GetItemText(2, 3), CString(u"Lookup"));
     EXPECT_TRUE(grid->GetItemText(3, 0).IsEmpty()) << "Zeno has only a later part";
 
     // The class view of auxiliary classroom 1.

@@ -97,8 +97,12 @@ TEST_F(StartingNamesDlgTest, ListsCandidatesPicksNamesAndWritesThemOnOK)
     EXPECT_TRUE(names->GetItemText(1, 0).IsEmpty());
     EXPECT_EQ(names->GetItemData(3, 0), 20230102);
     EXPECT_TRUE(names->GetModel()->GetCell(3, 2)->bold) << "Bert also has a later teaching part";
+    EXPECT_EQ(names->GetModel()->GetItemImage(3, 2), 2) << "the eye with the plus";
     EXPECT_FALSE(names->GetModel()->GetCell(4, 2)->bold);
+    EXPECT_EQ(names->GetModel()->GetItemImage(4, 2), 1);
     EXPECT_FALSE(names->GetItemText(4, 2).IsEmpty());
+    EXPECT_FALSE(names->GetModel()->data(names->GetModel()->index(4, 2), Qt::DecorationRole).isNull())
+        << "the image list holds the pictures";
 
     // Living 2: Aaron's teaching part does not count.
     dlg.ClickAssignmentRow(2);

@@ -160,7 +160,7 @@ TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
             sawSave = true;
             EXPECT_TRUE(action->isEnabled());
         }
-        if (GetCommandId(action) == 32893)  // Auto Assign
+        if (GetCommandId(action) == 34635)  // not built yet
             EXPECT_FALSE(action->isEnabled());
     }
     EXPECT_TRUE(sawSave);
@@ -176,8 +176,9 @@ TEST_F(MidweekEditorTest, FormFilledSavedAndReopenedComesBackUnchanged)
     Type(editor, IDC_MWE_PRAYER_CLOSE, QStringLiteral("Carl Dahl"));
     Type(editor, IDC_MWE_STUDENT0, QStringLiteral("Erik Fors"));
     Choose(editor, IDC_MWE_SONG_OPEN, 4);
-    Choose(editor, IDC_MWE_CLASSES, 2);
+    // The talk as last part clears the classes, so the classes come after it.
     Choose(editor, IDC_MWE_LAST_PART_KIND, 1);
+    Choose(editor, IDC_MWE_CLASSES, 2);
     Type(editor, IDC_MWE_TALK_THEME, QStringLiteral("Keep on the watch"));
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
     EXPECT_TRUE(editor.windowTitle().endsWith(QLatin1Char('*')));

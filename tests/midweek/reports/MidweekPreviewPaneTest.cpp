@@ -6,7 +6,13 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/reports/ChairmanNotesDlg.h"
 #include "midweek/reports/ChristianLifeMinistryLabelsDlg.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/PersonalCopiesDlg.h"
+#include "midweek/reports/SelectSlipsDlg.h"
+#include "midweek/reports/SlipSettingsDlg.h"
+#include "midweek/reports/core/MidweekCalendarDriver.h"
+#include "services/ToolsAccess.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
@@ -28,6 +34,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -522,6 +529,22 @@ TEST(MidweekReportDialogs, DialogsFollowTheLook)
         notes->m_strOpeningComments = CString(u"Welcome everyone.");
         notes->m_vecOpeningAnnouncements = {CString(u"Cleaning: group 2")};
         dialogs.emplace_back(QStringLiteral("chairman-notes"), std::move(notes));
+        dialogs.emplace_back(QStringLiteral("slip-settings"), std::make_unique<CChristianLifeMinistryEditorSettingsDlg>());
+        auto select = std::make_unique<CChristianLifeMinistrySelectSlipsDlg>();
+        auto week = MakeWeek(0);
+        week->AuxClass1 = true;
+        for (int k = 1; k <= 3; ++k)
+            week->StudentItemIncluded[k - 1] = true;
+        week->StudentTalkTypes.SetAt(1, CString(u"Initial Call"));
+        week->StudentTalkTypes.SetAt(2, CString(u"Return Visit"));
+        week->StudentTalkTypes.SetAt(3, CString(u"Talk"));
+        select->m_pWeek = week.get();
+        select->m_selection[1] = select->m_selection[2] = 1;
+        dialogs.emplace_back(QStringLiteral("select-slips"), std::move(select));
+        auto personal = std::make_unique<CChristianLifeMinistryPersonalCopiesDlg>();
+        for (const char16_t* name : {u"Anna Berg", u"Bartholomew Alexander Montgomery-Fairfax", u"Carl Dean"})
+            personal->m_mapPublishers[CString(name)].m_strName = CString(name);
+        dialogs.emplace_back(QStringLiteral("personal-copies"), std::move(personal));
         for (auto& [name, dialog] : dialogs) {
             ASSERT_TRUE(dialog->Create());
             dialog->show();
@@ -533,6 +556,271 @@ TEST(MidweekReportDialogs, DialogsFollowTheLook)
             dialog->DestroyWindow();
         }
     }
+}
+
+// --- Slips, personal copies, quick summary and calendar ----------------------------------------------
+
+// The slips of the last build: how many, and the names on them.
+QStringList SlipStudents(const QString& xml)
+{
+    tinyxml2::XMLDocument document;
+    const QByteArray bytes = xml.toUtf8();
+    QStringList names;
+    if (document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+        return {QStringLiteral("<unreadable>")};
+    for (auto* page = document.RootElement()->FirstChildElement("Page"); page; page = page->NextSiblingElement("Page"))
+        for (auto* slip = page->FirstChildElement("StudentSlip"); slip; slip = slip->NextSiblingElement("StudentSlip")) {
+            const auto* student = slip->FirstChildElement("Student");
+            names << QString::fromUtf8(student && student->GetText() ? student->GetText() : "");
+        }
+    return names;
+}
+
+// A click on one of the pane's buttons, through its message map.
+void Command(CMidweekPreviewPane& pane, UINT id)
+{
+    static_cast<DarkModeTools::CDarkModeDialogEx&>(pane).OnCommand(id);
+}
+
+void GiveStudents(CChristianLifeMinistryEntry& week, int index)
+{
+    week.StudentItemIncluded[0] = true;
+    for (int k = 1; k < 4; ++k)
+        week.StudentItemIncluded[k] = false;
+    week.StudentTalkTypes.SetAt(1, CString(u"Initial Call"));
+    week.Students[0].SetAt(0, CString(QStringLiteral("Reader %1").arg(index)));
+    week.Students[0].SetAt(1, CString(QStringLiteral("Caller %1").arg(index)));
+}
+
+TEST_F(MidweekPreviewTest, SlipSettingsDialogAndButton)
+{
+    for (auto& week : m_host.weeks)
+        GiveStudents(*week, static_cast<int>(&week - &m_host.weeks.front()));
+    CMidweekPreviewPane& pane = NewPane();
+    QStringList shown;
+    pane.m_statusBar.showSlipsPerPage = [&shown](const CString& text) { shown << text.ToQString(); };
+    EXPECT_FALSE(pane.GetDlgItem(IDC_MWP_SLIP_SETTINGS)->isEnabled());
+    pane.SetCurrentTab(MWB::TabAssignmentSlips);
+    EXPECT_TRUE(pane.GetDlgItem(IDC_MWP_SLIP_SETTINGS)->isEnabled());
+    EXPECT_EQ(SlipStudents(ReadText(pane.GetFiles().slipsXml.ToQString())).size(), 6) << "two slips a week, every week";
+    EXPECT_TRUE(ReadText(pane.GetFiles().slipsHtml.ToQString()).contains(QStringLiteral("Caller 2")));
+
+    // Cancel: nothing saved, nothing shown.
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryEditorSettingsDlg*>(window);
+        // A fresh profile: four a page, "#%c", "#%l-#%p", only student slips, no custom date.
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE)->currentIndex(), 3);
+        EXPECT_EQ(d->GetDlgItemText(IDC_SS_COUNSEL_FORMAT), CString(u"#%c"));
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_SS_COUNSEL_LIST)->currentIndex(), 2);
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_SS_LESSON_LIST)->currentIndex(), 2);
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SS_STUDENTS), BST_CHECKED);
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SS_OPENING_PRAYER), BST_UNCHECKED);
+        EXPECT_FALSE(d->GetDlgItem(IDC_SS_DATE_FORMAT)->isEnabled());
+        for (int list : {IDC_SS_DATE_LIST, IDC_SS_COUNSEL_LIST, IDC_SS_LESSON_LIST})
+            EXPECT_EQ(d->GetDlgItemAs<QComboBox>(list)->itemText(0), QStringLiteral("User Defined"));
+        d->GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE)->setCurrentIndex(0);
+        d->OnCommand(IDCANCEL);
+    });
+    Command(pane, IDC_MWP_SLIP_SETTINGS);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", -1), -1);
+
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryEditorSettingsDlg*>(window);
+        // Typing a format of the table selects it; any other text is "User Defined".
+        d->GetDlgItemAs<QLineEdit>(IDC_SS_COUNSEL_FORMAT)->setText(QStringLiteral("%c - %d"));
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_SS_COUNSEL_LIST)->currentIndex(), 4);
+        d->GetDlgItemAs<QLineEdit>(IDC_SS_COUNSEL_FORMAT)->setText(QStringLiteral("Point %c"));
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_SS_COUNSEL_LIST)->currentIndex(), 0);
+        EXPECT_EQ(d->GetDlgItemText(IDC_SS_COUNSEL_SAMPLE), CString(u"Sample: Point 1"));
+        // Choosing "User Defined" empties the format.
+        auto* lessons = d->GetDlgItemAs<QComboBox>(IDC_SS_LESSON_LIST);
+        lessons->setCurrentIndex(0);
+        emit lessons->activated(0);
+        EXPECT_TRUE(d->GetDlgItemText(IDC_SS_LESSON_FORMAT).IsEmpty());
+        auto* custom = d->GetDlgItemAs<QAbstractButton>(IDC_SS_USE_CUSTOM_DATE);
+        custom->click();
+        EXPECT_TRUE(d->GetDlgItem(IDC_SS_DATE_FORMAT)->isEnabled());
+        auto* dates = d->GetDlgItemAs<QComboBox>(IDC_SS_DATE_LIST);
+        dates->setCurrentIndex(2);
+        emit dates->activated(2);
+        EXPECT_EQ(d->GetDlgItemText(IDC_SS_DATE_FORMAT), CString(u"%d/%m/%Y"));
+        EXPECT_EQ(d->GetDlgItemText(IDC_SS_DATE_SAMPLE),
+                  CString(u"Sample: ") + COleDateTime::GetCurrentTime().Format(u"%d/%m/%Y"));
+        d->GetDlgItemAs<QComboBox>(IDC_SS_SLIPS_PER_PAGE)->setCurrentIndex(1);
+        d->OnCommand(IDOK);
+    });
+    Command(pane, IDC_MWP_SLIP_SETTINGS);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Slips per Page: 2")});
+    const CChristianLifeMinistryEditorSettings saved;
+    EXPECT_EQ(saved.GetSlipsPerPage(), 2);
+    EXPECT_EQ(saved.m_strCounselFormat, CString(u"Point %c"));
+    EXPECT_TRUE(saved.m_strCounselFormatLmd.IsEmpty());
+    EXPECT_TRUE(saved.m_bUseCustomDate);
+    EXPECT_EQ(saved.m_strDateFormat, CString(u"%d/%m/%Y"));
+    // The preview was rebuilt with the new settings: two slips a page.
+    const QString xml = ReadText(pane.GetFiles().slipsXml.ToQString());
+    EXPECT_EQ(xml.count(QStringLiteral("<Page ")), 3) << xml.toStdString();
+}
+
+TEST_F(MidweekPreviewTest, SelectedSlipsReachThePreviewAndTheSlipData)
+{
+    for (auto& week : m_host.weeks)
+        GiveStudents(*week, static_cast<int>(&week - &m_host.weeks.front()));
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabAssignmentSlips);
+    auto* mode = pane.GetDlgItemAs<QComboBox>(IDC_MWP_SLIP_SELECT);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->currentIndex(), 1) << "every slip until the user chooses";
+    EXPECT_FALSE(mode->isEnabled());
+    pane.OnCurrentWeekItem();
+    EXPECT_TRUE(mode->isEnabled());
+    EXPECT_EQ(SlipStudents(ReadText(pane.GetFiles().slipsXml.ToQString())),
+              (QStringList{QStringLiteral("Reader 1"), QStringLiteral("Caller 1")}));
+
+    // "Select", cancelled: the record stays clear and nothing is rebuilt.
+    QFile::remove(pane.GetFiles().slipsXml.ToQString());
+    WhenModalShown([](QWidget* window) { static_cast<CChristianLifeMinistrySelectSlipsDlg*>(window)->OnCommand(IDCANCEL); });
+    mode->setCurrentIndex(0);
+    emit mode->activated(0);
+    EXPECT_FALSE(QFile::exists(pane.GetFiles().slipsXml.ToQString()));
+    EXPECT_EQ(pane.m_slipSelection, SlipSelection{});
+
+    // Only the initial call of the main hall.
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistrySelectSlipsDlg*>(window);
+        EXPECT_FALSE(d->GetDlgItem(IDC_SEL_AUX1)->isEnabled()) << "one class in use";
+        EXPECT_FALSE(d->GetDlgItem(IDC_SEL_FIRST_BOX + 2)->isEnabled()) << "item 2 is not in use";
+        EXPECT_EQ(d->GetDlgItemText(IDC_SEL_FIRST_BOX + 1), CString(u"Initial Call"));
+        EXPECT_EQ(d->GetDlgItemText(IDC_SEL_FIRST_BOX), CString(u"Bible Reading"));
+        EXPECT_FALSE(d->GetDlgItem(IDC_SEL_OTHER)->isEnabled()) << "no prayer or reader slips are made";
+        auto* toggle = d->GetDlgItemAs<QAbstractButton>(IDC_SEL_MAIN);
+        toggle->click();  // unchecked -> checked: the class's usable slips
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_FIRST_BOX), BST_CHECKED);
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_FIRST_BOX + 1), BST_CHECKED);
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_FIRST_BOX + 2), BST_UNCHECKED);
+        toggle->click();  // -> indeterminate: nothing changes
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_FIRST_BOX + 1), BST_CHECKED);
+        toggle->click();  // -> unchecked: the class is cleared
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_FIRST_BOX), BST_UNCHECKED);
+        d->GetDlgItemAs<QAbstractButton>(IDC_SEL_FIRST_BOX + 1)->click();
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_SEL_MAIN), BST_INDETERMINATE);
+        d->OnCommand(IDOK);
+    });
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    mode->setCurrentIndex(0);
+    emit mode->activated(0);
+    EXPECT_EQ(pane.m_slipSelection[2], 1);
+    EXPECT_EQ(pane.m_slipSelection[1], 0);
+    EXPECT_EQ(SlipStudents(ReadText(pane.GetFiles().slipsXml.ToQString())), QStringList{QStringLiteral("Caller 1")});
+
+    // The slip data follows the same choice.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/slips.txt");
+    ASSERT_TRUE(pane.Export(3, CString(path)));
+    const QString data = ReadText(path);
+    EXPECT_TRUE(data.contains(QStringLiteral("\"Caller 1\"")));
+    EXPECT_FALSE(data.contains(QStringLiteral("Reader 1")));
+    EXPECT_FALSE(data.contains(QStringLiteral("Caller 0")));
+}
+
+TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
+{
+    bool added = false;
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 0"), CString(), 0, 2, 1, true, true, true, &added), S_OK);
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 2"), CString(), 0, 1, 1, true, true, true, &added), S_OK);
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Dora Sister"), CString(), 1, 0, 1, false, true, true, &added), S_OK);
+    m_app.WriteProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", u"Workbook-S-140-Gone");
+    CMidweekPreviewPane& pane = NewPane();
+    EXPECT_FALSE(pane.GetDlgItem(IDC_MWP_PERSONAL_COPIES)->isEnabled());
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    EXPECT_TRUE(pane.GetDlgItem(IDC_MWP_PERSONAL_COPIES)->isEnabled());
+    // The reports show one week only; the list still offers everyone assigned in any week.
+    pane.m_vecWeeksToInclude = {false, true, false};
+
+    WhenModalShown([](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window);
+        auto* list = d->GetDlgItemAs<QListWidget>(IDC_PC_NAMES);
+        ASSERT_EQ(list->count(), 2) << "only those with assignments";
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Chairman Week 0"));
+        EXPECT_EQ(d->GetDlgItemText(IDC_PC_STYLE), CString(u"Workbook-S-140-Personal")) << "a style that is gone";
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_SELECT_ELDERS)->click();
+        EXPECT_TRUE(list->item(0)->isSelected());
+        EXPECT_FALSE(list->item(1)->isSelected());
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_LIMIT)->click();
+        EXPECT_EQ(list->count(), 3);
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_DISPLAY_SISTERS)->click();
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_SELECT_ELDERS)->click();
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << "no sister is an elder";
+        d->OnCommand(IDOK);
+        EXPECT_TRUE(d->isVisible()) << "OK with nobody chosen stays open";
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_DISPLAY_ALL)->click();
+        list->item(1)->setSelected(true);  // by hand: a custom choice
+        EXPECT_EQ(d->IsDlgButtonChecked(IDC_PC_SELECT_CUSTOM), BST_CHECKED);
+        list->item(2)->setSelected(true);
+        d->OnCommand(IDOK);
+    });
+    Command(pane, IDC_MWP_PERSONAL_COPIES);
+    EXPECT_TRUE(pane.m_aryPersonalCopyNames.empty()) << "only for this one build";
+    EXPECT_EQ(m_app.GetProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", u""), CString(u"Workbook-S-140-Personal"));
+    const QString copies = ReadText(pane.m_strTempReferenceHtml.ToQString());
+    EXPECT_TRUE(copies.contains(QStringLiteral("Chairman Week 2")));
+    EXPECT_TRUE(copies.contains(QStringLiteral("Dora Sister")));
+    const QString reference = ReadText(pane.m_strTempReferenceXml.ToQString());
+    EXPECT_TRUE(reference.contains(QStringLiteral("<NamesToHighlight>"))) << reference.left(400).toStdString();
+    const QString highlighted = reference.section(QStringLiteral("<NamesToHighlight>"), 1).section(QStringLiteral("</NamesToHighlight>"), 0, 0);
+    EXPECT_EQ(highlighted.simplified().remove(QLatin1Char(' ')),
+              QStringLiteral("<Name>ChairmanWeek2</Name><Name>DoraSister</Name>"));
+    // The preview pane keeps the normal schedule.
+    EXPECT_FALSE(ReadText(pane.GetFiles().previewHtml.ToQString()).contains(QStringLiteral("Dora Sister")));
+}
+
+TEST_F(EditorReportButtonsTest, QuickSummaryLinesAndCalendarUpdate)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor();
+    CMidweekSchedule& schedule = editor.GetSchedule();
+    ASSERT_GE(schedule.GetWeekCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        schedule.GetItem(i)->Record->Names.SetAt(0, i == 1 ? CString(u"Bob") : CString(u"Al"));
+    CStringArray lines;
+    ASSERT_TRUE(BuildQuickSummaryLines(editor, {true, true, true}, true, lines));
+    ASSERT_EQ(lines.GetSize(), 2);
+    EXPECT_EQ(lines.GetAt(0), CString(u"Al: 2 (2 Chairman)"));
+    EXPECT_FALSE(BuildQuickSummaryLines(editor, {false, false, false}, false, lines));
+
+    // The calendar: weeks 1 and 3 are two runs, each its own exchange file for the companion.
+    QTemporaryDir companions;
+    const CScopedCalendarCompanionFolder folder{CString(companions.path())};
+    std::vector<std::pair<bool, QByteArray>> runs;
+    SetMidweekCalendarCompanionRunner([&runs](bool outlook, const CString& file, QObject*) {
+        QFile exchange(file.ToQString());
+        EXPECT_TRUE(exchange.open(QIODevice::ReadOnly));
+        runs.emplace_back(outlook, exchange.readAll());
+        return MidweekCalendarResult::Sent;
+    });
+    SetCalendarWeeksChooser([](QWidget*, int kind, const std::vector<CString>& captions, int, std::vector<bool>& flags) {
+        EXPECT_EQ(kind, 1);
+        flags.assign(captions.size(), false);
+        flags[0] = flags[2] = true;
+        return true;
+    });
+    QStringList& asked = m_asked;
+    asked.clear();
+    editor.OnCommand(35072);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].first && runs[1].first);
+    EXPECT_TRUE(runs[0].second.contains("<MWBCalendarData"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Outlook calendar updated!")}) << "only the last run tells";
+
+    // Without a companion the user is told where it belongs, and nothing is claimed.
+    SetMidweekCalendarCompanionRunner(nullptr);
+    SetCalendarWeeksChooser(nullptr);
+    asked.clear();
+    BuildMidweekCalendarXml(editor, false, CalendarWeekRange{0, 0}, false);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("is not installed"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(companions.path())) << asked[0].toStdString();
 }
 
 }  // namespace midweek_preview_pane_test

@@ -104,6 +104,27 @@ TEST_F(AtomicFileTest, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(Contents(), QByteArray("n"));
 }
 
+// A working file skips the sync (a failing sync does not touch it) but is still replaced whole:
+// a failed write or rename leaves the old file and no temporary file.
+TEST_F(AtomicFileTest, AWorkingFileIsNotSyncedButStillReplacedWhole)
+{
+    {
+        ScopedAtomicWriteFaults faults({-1, true, false});
+        EXPECT_TRUE(WriteWorkingFileAtomically(m_target, QByteArray("page")));
+        EXPECT_EQ(Contents(), QByteArray("page"));
+        EXPECT_FALSE(WriteFileAtomically(m_target, QByteArray("user data")));
+        EXPECT_EQ(Contents(), QByteArray("page"));
+    }
+    for (const AtomicWriteFaults& f : {AtomicWriteFaults{2, false, false}, AtomicWriteFaults{-1, false, true}}) {
+        ScopedAtomicWriteFaults faults(f);
+        CFileException error;
+        EXPECT_FALSE(WriteWorkingFileAtomically(m_target, QByteArray("another page"), &error));
+        EXPECT_NE(error.m_lOsError, 0);
+        EXPECT_EQ(Contents(), QByteArray("page"));
+        EXPECT_EQ(Entries(), QStringList({"Schedule.MWB"}));
+    }
+}
+
 TEST_F(AtomicFileTest, CloseAfterAFailedWriteDoesNotCommit)
 {
     CAtomicFile file(m_target);

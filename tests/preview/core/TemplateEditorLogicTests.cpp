@@ -253,17 +253,4 @@ TEST_F(ScriptBuilderTest, CssFragmentIsFixed)
     EXPECT_EQ(lines[29], QStringLiteral("}"));
 }
 
-TEST_F(ScriptBuilderTest, ScheduleTypesListTheDefaultFirstAndSkipDeleted)
-{
-    Set(u"", u"NumScheduleTypes", 3);
-    m_env.App().WriteProfileString(u"ScheduleType1", u"Description", u"Zulu");
-    m_env.App().WriteProfileString(u"ScheduleType3", u"Description", u"Alpha");
-    const std::vector<ScheduleTypeEntry> types = ListScheduleTypes();
-    ASSERT_EQ(types.size(), 3u);
-    EXPECT_EQ(types[0].number, 0);
-    EXPECT_EQ(types[0].description, CString(u"(Default)"));
-    EXPECT_EQ(types[1].number, 3);
-    EXPECT_EQ(types[2].number, 1);
-}
-
 }  // namespace

@@ -1,0 +1,199 @@
+// The midweek editor's report commands that live outside the preview: the quick summary of
+// assignments and the calendar update.
+#include "midweek/reports/MidweekEditorReports.h"
+
+#include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
+#include "midweek/dialogs/QuickSummaryAssignments.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/MidweekCalendarDriver.h"
+#include "midweek/reports/core/StudentHistory.h"
+#include "platform/afx/MessageBox.h"
+#include "ui/PersistentWaitCursor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenuBar>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT IDS_UPDATING = 144;
+constexpr UINT IDS_OUTLOOK_UPDATED = 482;
+constexpr UINT IDS_GOOGLE_UPDATED = 957;
+constexpr UINT IDS_SYNC_OUTLOOK = 516;
+constexpr UINT IDS_SYNC_GOOGLE = 857;
+constexpr UINT IDS_GOOGLE_NOT_INSTALLED = 46316;   // %1 the path looked at
+constexpr UINT IDS_OUTLOOK_NOT_INSTALLED = 46317;  // %1 the path looked at
+constexpr UINT IDS_QUICK_SUMMARY_TITLE = 46318;
+constexpr UINT ID_QUICK_SUMMARY_BY_COUNT = 32844;
+constexpr UINT ID_QUICK_SUMMARY_BY_NAME = 32845;
+
+CalendarWeeksChooser& Chooser()
+{
+    static CalendarWeeksChooser chooser;
+    return chooser;
+}
+
+std::vector<MidweekReportWeek> ReportWeeks(CChristianLifeMinistryEditorDlg& editor)
+{
+    std::vector<MidweekReportWeek> weeks;
+    const CMidweekSchedule& schedule = editor.GetSchedule();
+    for (int i = 0; i < schedule.GetWeekCount(); ++i) {
+        const ScheduleWeekItem* item = schedule.GetItem(i);
+        MidweekReportWeek week;
+        week.caption = item->Caption;
+        week.week = item->Record.get();
+        if (week.week)
+            week.meetingDate = editor.GetWeekMeetingDate(week.week->WeekDate);
+        weeks.push_back(week);
+    }
+    return weeks;
+}
+
+void StoreFormWhenModified(CChristianLifeMinistryEditorDlg& editor)
+{
+    if (editor.GetModifiedState().IsAnyModified()) {
+        editor.UpdateData(TRUE);
+        editor.SaveWeekFromControls();
+    }
+}
+
+// The text of a menu command without its mnemonic and accelerator.
+CString MenuCommandText(CChristianLifeMinistryEditorDlg& editor, UINT id)
+{
+    if (QMenuBar* bar = editor.GetMenu())
+        for (QAction* action : bar->findChildren<QAction*>())
+            if (action->data().toUInt() == id) {
+                QString text = action->text();
+                text = text.left(text.indexOf(QLatin1Char('\t')) < 0 ? text.size() : text.indexOf(QLatin1Char('\t')));
+                return CString(text.remove(QLatin1Char('&')));
+            }
+    return CString();
+}
+
+bool ChooseCalendarWeeks(CChristianLifeMinistryEditorDlg& editor, int kind, std::vector<bool>& selection)
+{
+    selection.clear();
+    std::vector<CString> captions;
+    std::vector<int> months;
+    for (const MidweekReportWeek& week : ReportWeeks(editor)) {
+        captions.push_back(week.caption.Left(260));
+        months.push_back(week.week && week.week->WeekDate.GetStatus() == COleDateTime::valid ? week.week->WeekDate.GetMonth()
+                                                                                               : -1);
+    }
+    const int current = editor.GetSchedule().m_nCurrentWeek;
+    std::vector<bool> flags;
+    if (Chooser()) {
+        if (!Chooser()(&editor, kind, captions, current, flags))
+            return false;
+    } else {
+        // Until the calendar settings bring their own chooser: the week check list, every week ticked.
+        CChristianLifeMinistryWeeksToPrint dialog(&editor);
+        dialog.m_aryWeeks = captions;
+        dialog.m_aryMonths = months;
+        dialog.m_strTitle = LoadText(kind == 1 ? IDS_SYNC_OUTLOOK : IDS_SYNC_GOOGLE);
+        dialog.m_nCurrentPosition = current;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        flags = dialog.m_aryIncludeFlags;
+    }
+    selection = flags;
+    return true;
+}
+
+void ShowProgress(CChristianLifeMinistryEditorDlg& editor, int percent)
+{
+    if (editor.m_pPreviewPane && editor.m_pPreviewPane->m_statusBar.showProgress)
+        editor.m_pPreviewPane->m_statusBar.showProgress(percent);
+}
+
+}  // namespace
+
+void SetCalendarWeeksChooser(CalendarWeeksChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+bool BuildQuickSummaryLines(CChristianLifeMinistryEditorDlg& editor, const std::vector<bool>& chosen, bool byTotalCount,
+                            CStringArray& lines)
+{
+    StoreFormWhenModified(editor);
+    // The chooser's flags follow the weeks that have a record.
+    std::vector<const CChristianLifeMinistryEntry*> weeks;
+    for (const MidweekReportWeek& week : ReportWeeks(editor))
+        if (week.week)
+            weeks.push_back(week.week);
+    std::vector<CString> made;
+    const bool any = BuildQuickSummary(weeks, chosen, made, byTotalCount);
+    lines.RemoveAll();
+    for (const CString& line : made)
+        lines.Add(line);
+    return any;
+}
+
+void ShowQuickSummary(CChristianLifeMinistryEditorDlg& editor, bool byTotalCount)
+{
+    if (editor.m_pPreviewPane == nullptr)
+        return;
+    CString title = MenuCommandText(editor, byTotalCount ? ID_QUICK_SUMMARY_BY_COUNT : ID_QUICK_SUMMARY_BY_NAME);
+    if (title.IsEmpty())
+        title = LoadText(IDS_QUICK_SUMMARY_TITLE);
+    const std::vector<bool> chosen = editor.m_pPreviewPane->ChooseWeeksToInclude(title, nullptr, false);
+    if (chosen.empty())
+        return;
+    CQuickSummaryAssignments dialog(&editor);
+    if (!BuildQuickSummaryLines(editor, chosen, byTotalCount, dialog.m_aryLines))
+        return;
+    dialog.DoModal();
+}
+
+void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlook, const CalendarWeekRange& range,
+                             bool silent)
+{
+    const CPersistentWaitCursor wait;
+    CalendarExportRequest request;
+    request.outlook = outlook;
+    request.groupLanguage = editor.GetSchedule().m_nGroupLanguage;
+    request.weeks = ReportWeeks(editor);
+    request.range = range;
+    request.referencedScheduleOpen = editor.m_bReferenceMode;
+    const int count = static_cast<int>(request.weeks.size());
+    for (int i = std::max(range.first, 0); i <= range.last && i < count; ++i)
+        ShowProgress(editor, CalendarProgressPercent(count, i));
+    const MidweekCalendarResult result = SendMidweekCalendar(request, &editor);
+    if (result == MidweekCalendarResult::Sent) {
+        ShowProgress(editor, 100);
+        if (!silent)
+            AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_UPDATED : IDS_GOOGLE_UPDATED).ToQString(), MB_ICONINFORMATION);
+    } else if (result == MidweekCalendarResult::NotInstalled) {
+        const QString path = QDir::toNativeSeparators(GetMidweekCalendarCompanion(outlook).ToQString());
+        AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_NOT_INSTALLED : IDS_GOOGLE_NOT_INSTALLED).ToQString().arg(path),
+                      MB_ICONWARNING);
+    }
+    ShowProgress(editor, -1);
+    editor.UpdateMenuCheckStates(false);
+}
+
+void UpdateMidweekCalendar(CChristianLifeMinistryEditorDlg& editor, int kind)
+{
+    std::vector<bool> selection;
+    if (!ChooseCalendarWeeks(editor, kind, selection))
+        return;
+    std::vector<CalendarWeekRange> runs;
+    const int n = GetSelectedWeekRanges(selection, runs);
+    for (int k = 0; k < n; ++k) {
+        BuildMidweekCalendarXml(editor, kind == 1, runs[static_cast<std::size_t>(k)], k + 1 < n);
+        // A second between runs, as the calendar update always waited.
+        if (k + 1 < n)
+            QThread::msleep(1000);
+    }
+}
+
+void UpdateMidweekCalendarStatusText(CChristianLifeMinistryEditorDlg& editor)
+{
+    if (editor.m_pPreviewPane && editor.m_pPreviewPane->m_statusBar.setCalendarTip)
+        editor.m_pPreviewPane->m_statusBar.setCalendarTip(GetMidweekCalendarStatusText());
+}

@@ -1,0 +1,29 @@
+#include "services/ScheduleTypes.h"
+
+#include "platform/profile/ProfileApp.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile)
+{
+    static const CString kDeleted(u"*** DELETED ***");
+    std::vector<ScheduleTypeChoice> types;
+    const int count = profile.GetProfileInt(u"", u"NumScheduleTypes", 0);
+    for (int i = 1; i <= count; ++i) {
+        CString section;
+        section.Format(u"ScheduleType%d", i);
+        const CString description = profile.GetProfileString(section, u"Description", kDeleted);
+        if (description.Collate(kDeleted) != 0)
+            types.push_back({description, i});
+    }
+    QCollator collator;
+    std::stable_sort(types.begin(), types.end(), [&collator](const ScheduleTypeChoice& a, const ScheduleTypeChoice& b) {
+        return collator.compare(a.description.ToQString(), b.description.ToQString()) < 0;
+    });
+    CString defaultName;
+    defaultName.LoadString(232);
+    types.insert(types.begin(), ScheduleTypeChoice{defaultName, 0});
+    return types;
+}

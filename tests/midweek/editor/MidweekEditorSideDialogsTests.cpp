@@ -1,0 +1,535 @@
+// The midweek editor's side dialogs opened from its commands: what each is handed, what comes back
+// on OK, and that Cancel changes nothing.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/dialogs/AnnouncementsDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryDateTimeSettingsDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentMaterialDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryValidationDlg.h"
+#include "midweek/dialogs/DemoPickerDlg.h"
+#include "midweek/dialogs/DemonstrationsDlg.h"
+#include "midweek/dialogs/EditMeetingDialogs.h"
+#include "midweek/dialogs/QuickSummaryAssignments.h"
+#include "midweek/dialogs/SMCustomizeDlg.h"
+#include "midweek/dialogs/SpeakerNotesImagesDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/ChairmanNotesDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MidweekAssignDialogTemplates.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekReportTemplates.h"
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/GridCtrl.h"
+#include "ui/UiTestSupport.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <set>
+#include "support/TestDates.h"
+
+using test_support::Day;
+
+namespace {
+
+class EditorSideDialogsTest : public ::testing::Test
+{
+protected:
+    EditorSideDialogsTest()
+    {
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_asked << text;
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
+                return IDNO;
+            if (!m_answers.empty()) {
+                const int answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+        CChristianLifeMinistryEditorDlg::SetWorkbookExport([this](CChristianLifeMinistryEditorDlg& editor) {
+            m_exportsWithLog.push_back(editor.m_bShowMailLog);
+        });
+    }
+    ~EditorSideDialogsTest() override
+    {
+        if (m_editor)
+            m_editor->DestroyWindow();
+        m_editor.reset();
+        CChristianLifeMinistryEditorDlg::SetWorkbookExport(nullptr);
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+        CMidweekPreviewPane::SetWeeksDialogRunner(nullptr);
+        CChristianLifeMinistryStudentEdit::s_runPicker = [](CDemoPickerDlg& picker) { return picker.DoModal(); };
+        AfxSetMessageBoxHandler(m_previous);
+    }
+
+    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
+    {
+        m_editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        m_editor->GetSchedule().m_dateStart = start;
+        m_editor->GetSchedule().m_dateEnd = end;
+        m_editor->Create();
+        m_editor->show();
+        return *m_editor;
+    }
+    CChristianLifeMinistryEntry& Current() { return *m_editor->GetSchedule().GetCurrentWeek(); }
+
+    // Runs the command while `action` drives the modal window it opens; false when none opened. A
+    // window the action leaves open is closed after a while, so that a failure never hangs.
+    bool RunWithModal(UINT command, std::function<void(QWidget*)> action)
+    {
+        bool shown = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (shown || !modal || !modal->isVisible())
+                return;
+            shown = true;
+            timer.stop();
+            QPointer<QWidget> guard(modal);
+            action(modal);
+            QTimer::singleShot(3000, qApp, [guard] {
+                if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible())
+                    dialog->done(-99);
+            });
+        });
+        timer.start();
+        m_editor->OnCommand(command);
+        timer.stop();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    static void Accept(QWidget* window) { static_cast<DarkModeTools::CDarkModeDialogEx*>(window)->OnCommand(IDOK); }
+    static void Dismiss(QWidget* window) { static_cast<DarkModeTools::CDarkModeDialogEx*>(window)->OnCommand(IDCANCEL); }
+
+    ServicesTestEnvironment m_env;
+    MessageBoxHandler m_previous;
+    std::deque<int> m_answers;
+    QStringList m_asked;
+    std::vector<bool> m_exportsWithLog;
+    std::unique_ptr<CChristianLifeMinistryEditorDlg> m_editor;
+};
+
+QTime PickerTime(QWidget* dialog, int id)
+{
+    auto* picker = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->GetDlgItemAs<QDateTimeEdit>(id);
+    return picker ? picker->time() : QTime();
+}
+
+}  // namespace
+
+// Notes and images, the weekend date and the meeting times: Cancel keeps the week as it was, OK
+// copies the dialog's values into the week and marks the schedule modified.
+TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    CChristianLifeMinistryEntry& week = Current();
+    week.SpeakerNotes = CString(u"old notes");
+    week.SpeakerNotesImages = CString(u"<p>old</p>");
+    week.PublicTalkInfo.MeetingDate = Day(2025, 1, 26);
+    week.MidweekMeetingTime = COleDateTime(1899, 12, 30, 19, 0, 0);
+    week.PublicTalkInfo.MeetingTime = COleDateTime(1899, 12, 30, 10, 0, 0);
+    week.PublicTalkInfo.OverrideTime = false;
+    editor.LoadWeekToControls();
+    const auto snapshot = [&week] {
+        return week.SpeakerNotes.ToQString() + week.SpeakerNotesImages.ToQString() +
+               week.PublicTalkInfo.MeetingDate.Format(u"%Y%m%d").ToQString() +
+               week.MidweekMeetingTime.Format(u"%H%M").ToQString() +
+               week.PublicTalkInfo.MeetingTime.Format(u"%H%M").ToQString() +
+               QString::number(week.PublicTalkInfo.OverrideTime);
+    };
+
+    struct Case
+    {
+        UINT command;
+        const char* name;
+        std::function<void(QWidget*)> change;  // changes the dialog's values (the shown ones are checked)
+        std::function<void(const CChristianLifeMinistryEntry&)> changed;
+    };
+    const std::vector<Case> cases{
+        {33066, "notes and images",
+         [](QWidget* w) {
+             auto* d = dynamic_cast<CSpeakerNotesImagesDlg*>(w);
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->GetHtmlEditor()->text(), QStringLiteral("<p>old</p>"));
+             EXPECT_EQ(d->GetDlgItemText(IDC_NOTES_EDIT), CString(u"old notes"));
+             d->SetDlgItemText(IDC_NOTES_EDIT, CString(u"Read Isaiah 9"));
+             d->GetHtmlEditor()->setText(QStringLiteral("<p>map</p>"));
+         },
+         [](const CChristianLifeMinistryEntry& w) {
+             EXPECT_EQ(w.SpeakerNotes, CString(u"Read Isaiah 9"));
+             EXPECT_EQ(w.SpeakerNotesImages, CString(u"<p>map</p>"));
+         }},
+        {35434, "weekend date",
+         [](QWidget* w) {
+             auto* d = dynamic_cast<CEditMeetingDaysDialog*>(w);
+             ASSERT_NE(d, nullptr);
+             auto* picker = d->GetDlgItemAs<QDateTimeEdit>(IDC_MEETING_DATE);
+             EXPECT_EQ(picker->date(), QDate(2025, 1, 26));
+             picker->setDate(QDate(2025, 1, 25));
+         },
+         [](const CChristianLifeMinistryEntry& w) { EXPECT_EQ(w.PublicTalkInfo.MeetingDate, Day(2025, 1, 25)); }},
+        {35061, "meeting times",
+         [](QWidget* w) {
+             ASSERT_NE(dynamic_cast<CEditMeetingTimesDialog*>(w), nullptr);
+             EXPECT_EQ(PickerTime(w, IDC_MIDWEEK_TIME), QTime(19, 0));
+             EXPECT_EQ(PickerTime(w, IDC_WEEKEND_TIME), QTime(10, 0)) << "the weekend record's time";
+             auto* d = static_cast<DarkModeTools::CDarkModeDialogEx*>(w);
+             d->GetDlgItemAs<QDateTimeEdit>(IDC_MIDWEEK_TIME)->setTime(QTime(18, 45));
+             d->GetDlgItemAs<QDateTimeEdit>(IDC_WEEKEND_TIME)->setTime(QTime(9, 30));
+         },
+         [](const CChristianLifeMinistryEntry& w) {
+             EXPECT_EQ(w.MidweekMeetingTime.GetHour() * 60 + w.MidweekMeetingTime.GetMinute(), 18 * 60 + 45);
+             // The time the reports and calendars use takes the choice.
+             EXPECT_EQ(w.PublicTalkInfo.MeetingTime.GetHour() * 60 + w.PublicTalkInfo.MeetingTime.GetMinute(),
+                       9 * 60 + 30);
+             EXPECT_TRUE(w.PublicTalkInfo.OverrideTime);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.SetModified(false);
+        const QString before = snapshot();
+        ASSERT_TRUE(RunWithModal(c.command, [&c](QWidget* w) {
+            c.change(w);
+            Dismiss(w);
+        }));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+
+        ASSERT_TRUE(RunWithModal(c.command, [&c](QWidget* w) {
+            c.change(w);
+            if (c.command == 33066)
+                GrabImage(w).save(QStringLiteral("/tmp/19c-notes-images-from-editor.png"));
+            Accept(w);
+        }));
+        c.changed(week);
+        EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+    }
+    // The form shows the new midweek start, and saving the form keeps it.
+    EXPECT_EQ(editor.GetDlgItemAs<QDateTimeEdit>(IDC_MWE_START_TIME)->time(), QTime(18, 45));
+    editor.UpdateData(TRUE);
+    editor.SaveWeekFromControls();
+    EXPECT_EQ(week.MidweekMeetingTime.GetHour(), 18);
+}
+
+// Every wired command is offered in the menu, and without a current week the week dialogs show
+// nothing.
+TEST_F(EditorSideDialogsTest, WiredCommandsAreOffered)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    RunIdleHandlers();
+    std::set<UINT> wanted{35061, 35434, 33013, 32844, 32845, 32885};
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>()) {
+        const UINT id = GetCommandId(action);
+        if (wanted.erase(id)) {
+            EXPECT_TRUE(action->isEnabled()) << id;
+        }
+    }
+    EXPECT_TRUE(wanted.empty()) << "missing from the menu: " << (wanted.empty() ? 0 : *wanted.begin());
+    for (int id : {IDC_MWE_LIVING1_DEMOS, IDC_MWE_EDIT_MATERIAL})
+        EXPECT_TRUE(editor.GetDlgItem(id)->isEnabled()) << id;
+    for (int id : {IDC_MWE_STUDENT0, IDC_MWE_STUDENT1, IDC_MWE_STUDENT2}) {
+        auto* edit = editor.GetDlgItemAs<CChristianLifeMinistryStudentEdit>(id);
+        ASSERT_NE(edit, nullptr) << id;
+        EXPECT_EQ(edit->m_nPickerType, 0);
+        EXPECT_EQ(edit->m_pWeek, &Current());
+        EXPECT_EQ(edit->m_pHistoryLines, &editor.GetStudentHistoryLines());
+    }
+
+    editor.GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST)->setCurrentIndex(-1);
+    editor.GetSchedule().m_nCurrentWeek = -1;
+    for (UINT command : {33066u, 35061u, 35434u, 34303u, 34277u, 34278u, 34529u})
+        EXPECT_FALSE(RunWithModal(command, Dismiss)) << command;
+}
+
+// F7 asks first: Cancel does nothing, No exports at once, Yes validates and keeps the window open
+// with its findings; picking a finding shows its week, and closing the window can still export.
+TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    m_answers = {IDCANCEL};
+    editor.OnCommand(34490);
+    EXPECT_TRUE(m_exportsWithLog.empty());
+    EXPECT_EQ(editor.GetValidationWindow(), nullptr);
+    EXPECT_TRUE(m_asked.contains(QStringLiteral("Perform validation check?")));
+
+    m_answers = {IDNO};
+    editor.OnCommand(34491);
+    EXPECT_EQ(m_exportsWithLog, std::vector<bool>{true}) << "Ctrl+F7 shows the mail log";
+    EXPECT_FALSE(editor.m_bShowMailLog);
+
+    // The empty weeks of a new schedule have findings.
+    m_answers = {IDYES};
+    editor.OnCommand(34490);
+    EXPECT_EQ(m_exportsWithLog.size(), 1u);
+    CChristianLifeMinistryValidationDlg* window = editor.GetValidationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(window->GetErrors().empty());
+    int row = -1;
+    for (int r = 1; r < window->GetGrid()->GetRowCount(); ++r)
+        if (window->GetGrid()->GetItemData(r, 1) == 2)
+            row = r;
+    ASSERT_GT(row, 0);
+    window->OnSelectionChanged(row);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 2);
+    EXPECT_EQ(editor.GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST)->currentIndex(), 2);
+    // Removing the first finding shows the week of the one that moves up.
+    const int movesUp = static_cast<int>(window->GetGrid()->GetItemData(2, 1));
+    ASSERT_NE(movesUp, 2);
+    window->RemoveRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, movesUp);
+
+    // Closing with findings and agreeing to export without validating again.
+    m_answers = {IDYES};
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_exportsWithLog, (std::vector<bool>{true, false}));
+
+    // Without an installed export the user is told so.
+    CChristianLifeMinistryEditorDlg::SetWorkbookExport(nullptr);
+    m_asked.clear();
+    m_answers = {IDNO};
+    editor.OnCommand(34490);
+    ASSERT_EQ(m_asked.size(), 2);
+    EXPECT_TRUE(m_asked[1].contains(QStringLiteral("not available")));
+}
+
+// The demonstrations of a Living item: the dialog gets a copy of the set, the meeting date and the
+// participants of the weeks so far; OK copies the set back, and 32864 edits the same item again.
+TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.SelectWeek(1);
+    // The form saved into the first week when it was left; its items are set afterwards.
+    CChristianLifeMinistryEntry& first = *editor.GetSchedule().GetWeek(0);
+    first.LivingItemCountIndex = 1;
+    first.Living1Demos.Count = 1;
+    first.Living1Demos.GetItem(0)->ParticipantCount = 2;
+    first.Living1Demos.SetParticipantName(0, 0, CString(u"Ann"));
+    first.Living1Demos.SetParticipantName(0, 1, CString(u"Beth"));
+    first.Living1Demos.SetParticipantType(0, 0, CString(u"Publisher"));
+    CChristianLifeMinistryEntry& week = Current();
+    week.LivingItemCountIndex = 2;
+    week.Living2Demos.Count = 1;
+    week.Living2Demos.GetItem(0)->ParticipantCount = 1;
+    week.Living2Demos.SetParticipantName(0, 0, CString(u"Carl"));
+    editor.SetModified(false);
+
+    ASSERT_TRUE(RunWithModal(IDC_MWE_LIVING2_DEMOS, [&](QWidget* w) {
+        auto* d = dynamic_cast<CDemonstrationsDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_DemoInfo.Count, 1);
+        EXPECT_EQ(d->m_DemoInfo.GetItem(0)->ParticipantNames.GetAt(0), CString(u"Carl"));
+        EXPECT_EQ(d->m_dtMeeting, editor.GetWeekMeetingDate(week.WeekDate));
+        EXPECT_EQ(d->m_pHistoryRecords != nullptr, true);
+        // Ann and Beth of the first week, Carl of this one.
+        EXPECT_EQ(d->GetHistory().GetCount(), 3u);
+        GrabImage(w).save(QStringLiteral("/tmp/19c-demonstrations-from-editor.png"));
+        auto* type = d->GetDlgItemAs<QComboBox>(DemoTypeComboId(0));
+        type->setCurrentIndex(1);
+        emit type->activated(1);
+        Accept(w);
+    }));
+    EXPECT_EQ(week.Living2Demos.GetItem(0)->Kind, 1) << "an interview now";
+    EXPECT_EQ(week.Living1Demos.Count, 0) << "the other item is untouched";
+    EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+
+    editor.SetModified(false);
+    ASSERT_TRUE(RunWithModal(32864, [](QWidget* w) {
+        auto* d = dynamic_cast<CDemonstrationsDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_DemoInfo.GetItem(0)->Kind, 1) << "the item chosen last";
+        Dismiss(w);
+    }));
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+}
+
+// The dialogs that edit the week record in place: each gets the current week, the form is saved
+// into it first and loaded again afterwards, and only OK marks the schedule modified.
+TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    struct Case
+    {
+        UINT command;
+        const char* name;
+        std::function<bool(QWidget*)> isTheDialog;
+    };
+    CChristianLifeMinistryEntry* week = &Current();
+    const std::vector<Case> cases{
+        {34277, "students",
+         [week](QWidget* w) {
+             auto* d = dynamic_cast<CChristianLifeMinistryStudentsDlg*>(w);
+             return d && d->m_pWeek == week && d->m_pHistoryLines != nullptr;
+         }},
+        {34278, "material",
+         [week](QWidget* w) {
+             auto* d = dynamic_cast<CChristianLifeMinistryStudentMaterialDlg*>(w);
+             return d && d->m_pWeek == week;
+         }},
+        {34529, "discussions", [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A typed chairman reaches the week before the dialog sees it.
+        auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+        chairman->setEditText(QStringLiteral("Typed %1").arg(QLatin1String(c.name)));
+        editor.SetModified(false);
+        CString seen;
+        ASSERT_TRUE(RunWithModal(c.command, [&](QWidget* w) {
+            EXPECT_TRUE(c.isTheDialog(w));
+            seen = week->GetChairman();
+            Dismiss(w);
+        }));
+        EXPECT_EQ(seen, CString(QStringLiteral("Typed %1").arg(QLatin1String(c.name))));
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+        ASSERT_TRUE(RunWithModal(c.command, Accept));
+        EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+        EXPECT_EQ(chairman->currentText(), QStringLiteral("Typed %1").arg(QLatin1String(c.name)));
+    }
+}
+
+// A Bible-reading student picked in the form's name edit goes into the week record, with the
+// picker's next study point before 2019, and the student history follows.
+TEST_F(EditorSideDialogsTest, StudentPickedInTheFormFillsTheWeek)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2018, 3, 5), Day(2018, 3, 19));
+    editor.SetModified(false);
+    CChristianLifeMinistryStudentEdit::s_runPicker = [](CDemoPickerDlg& picker) {
+        picker.m_strSelectedName = CString(u"Dana Ek");
+        picker.m_nNextStudyPoint = 7;
+        return static_cast<INT_PTR>(IDOK);
+    };
+    auto* edit = editor.GetDlgItemAs<CChristianLifeMinistryStudentEdit>(IDC_MWE_STUDENT0);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_dtMeeting, editor.GetWeekMeetingDate(Current().WeekDate));
+    edit->OnBrowse();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Current().Students[0].GetAt(0), CString(u"Dana Ek"));
+    EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+    EXPECT_EQ(editor.GetDlgItemAs<QComboBox>(IDC_MWE_STUDY0)->currentIndex(), 7);
+    bool inHistory = false;
+    for (const StudentHistoryLine* line : editor.GetStudentHistoryLines())
+        inHistory = inHistory || line->Name == CString(u"Dana Ek");
+    EXPECT_TRUE(inHistory);
+}
+
+// Customised lists: an entry added in the dialog shows in the editor's note list at once, and the
+// typed note stays.
+TEST_F(EditorSideDialogsTest, CustomisedListsRefillTheFormLists)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    auto* note = editor.GetDlgItemAs<QComboBox>(IDC_MWE_NOTE);
+    note->setEditText(QStringLiteral("typed note"));
+    ASSERT_TRUE(RunWithModal(32885, [](QWidget* w) {
+        auto* d = dynamic_cast<CSMCustomizeDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->m_editText = [](CString& text, bool) {
+            text = CString(u"Zone cleaning after the meeting");
+            return true;
+        };
+        d->CheckRadioButton(IDC_CUST_RADIO_FIRST, IDC_CUST_RADIO_FIRST + 6, IDC_CUST_RADIO_FIRST);
+        d->OnCommand(IDC_CUST_RADIO_FIRST);
+        d->OnCommand(IDC_CUST_ADD);
+        Accept(w);
+    }));
+    EXPECT_GE(note->findText(QStringLiteral("Zone cleaning after the meeting")), 0);
+    EXPECT_EQ(note->currentText(), QStringLiteral("typed note"));
+}
+
+// The quick summary counts the chosen weeks; a cancelled choice shows nothing.
+TEST_F(EditorSideDialogsTest, QuickSummaryOfTheChosenWeeks)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.GetSchedule().GetWeek(1)->Names.SetAt(0, CString(u"Ann"));
+    editor.GetSchedule().GetWeek(2)->Names.SetAt(0, CString(u"Ann"));
+    editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->setEditText(QStringLiteral("Bob"));
+    editor.SetModified(true);
+    INT_PTR answer = IDCANCEL;
+    CString title;
+    CMidweekPreviewPane::SetWeeksDialogRunner([&](QWidget*, const CString& t, std::vector<CString>& captions,
+                                                  std::vector<int>&, std::vector<bool>& flags, int&, int) {
+        title = t;
+        flags.assign(captions.size(), true);
+        return answer;
+    });
+    EXPECT_FALSE(RunWithModal(32844, Dismiss));
+    EXPECT_EQ(title, CString(u"Quick Summary of Assignments"));
+
+    answer = IDOK;
+    QStringList lines;
+    ASSERT_TRUE(RunWithModal(32844, [&lines](QWidget* w) {
+        ASSERT_NE(dynamic_cast<CQuickSummaryAssignments*>(w), nullptr);
+        auto* list = static_cast<CQuickSummaryAssignments*>(w)->GetDlgItemAs<QListWidget>(IDC_QUICK_SUMMARY_LIST);
+        for (int n = 0; n < list->count(); ++n)
+            lines << list->item(n)->text();
+        GrabImage(w).save(QStringLiteral("/tmp/19c-quick-summary-from-editor.png"));
+        Dismiss(w);
+    }));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Ann: 2 (2 Chairman)"), QStringLiteral("Bob: 1 (1 Chairman)")}));
+}
+
+// The chairman's notes reach the announcements dialog through their two buttons.
+TEST_F(EditorSideDialogsTest, ChairmanNotesEditAnnouncementsInTheAnnouncementsDialog)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    Current().OpeningAnnouncements = {CString(u"Cleaning: group 2")};
+    std::vector<CString> returned;
+    bool nested = false;
+    ASSERT_TRUE(RunWithModal(35377, [&](QWidget* w) {
+        auto* notes = dynamic_cast<CChristianLifeMinistryChairmanNotesDlg*>(w);
+        ASSERT_NE(notes, nullptr);
+        EXPECT_TRUE(notes->GetDlgItem(IDC_CN_OPENING_ANNOUNCEMENTS)->isEnabled());
+        EXPECT_TRUE(notes->GetDlgItem(IDC_CN_CLOSING_ANNOUNCEMENTS)->isEnabled());
+        WhenModalShown([&](QWidget* inner) {
+            auto* d = dynamic_cast<CAnnouncementsDlg*>(inner);
+            ASSERT_NE(d, nullptr);
+            nested = true;
+            EXPECT_EQ(d->m_vecChosen, std::vector<CString>{CString(u"Cleaning: group 2")});
+            Accept(inner);
+            returned = d->m_vecChosen;
+        });
+        notes->OnAnnouncements(true);
+        Accept(w);
+    }));
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(Current().OpeningAnnouncements, returned);
+    EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
+}
+
+// The date and time settings open from the editor and keep nothing on Cancel.
+TEST_F(EditorSideDialogsTest, DateTimeSettingsOpenFromTheEditor)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.SetModified(false);
+    ASSERT_TRUE(RunWithModal(33013, [](QWidget* w) {
+        EXPECT_NE(dynamic_cast<CChristianLifeMinistryDateTimeSettingsDlg*>(w), nullptr);
+        Dismiss(w);
+    }));
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+}
+

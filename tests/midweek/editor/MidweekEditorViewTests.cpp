@@ -1,0 +1,438 @@
+// The midweek editor's view side offscreen: menu pictures, the status bar and its selectors, week
+// steps with the week's reminder, the option toggles, form helpers and the Script Builder command.
+#include "midweek/dialogs/EditTextDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/core/WeekReminders.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/PreviewTabs.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/os/WindowMessages.h"
+#include "preview/ScriptBuilderDlg.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "ui/DarkModeBars.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+#include "support/TestDates.h"
+
+using test_support::Day;
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void Pump()
+{
+    for (int n = 0; n < 3; ++n) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class MidweekEditorViewTest : public ::testing::Test
+{
+protected:
+    MidweekEditorViewTest()
+    {
+        m_app.SetRegistryKey(u"Halvorn Tests");
+        // The profile values these tests change go back afterwards: the other editor tests read them.
+        for (const auto& [section, key] : kTouchedValues)
+            m_saved.push_back(m_app.GetProfileInt(section, key, -1));
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+        CChristianLifeMinistryEditorDlg::s_strRemindersPath = CString(m_dir.filePath(QStringLiteral("Reminders.XML")));
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_asked << text;
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
+                return IDNO;
+            if (!m_answers.empty()) {
+                const int answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+        CChristianLifeMinistryEditorDlg::SetTextDialogRunner([this](CEditTextDlg& dialog) -> INT_PTR {
+            m_shownTexts.push_back(dialog.m_strText);
+            m_shownKeys.push_back(dialog.m_nWeekKey);
+            if (m_textAnswers.empty())
+                return IDCANCEL;
+            const auto [result, key, text] = m_textAnswers.front();
+            m_textAnswers.pop_front();
+            if (key != 0)
+                dialog.m_nWeekKey = key;
+            dialog.m_strText = text;
+            return result;
+        });
+        CChristianLifeMinistryEditorDlg::SetDesktopOpener(
+            [this](const QString& url, bool select) { m_opened << (select ? QStringLiteral("select ") : QString()) + url; });
+    }
+    ~MidweekEditorViewTest() override
+    {
+        for (auto& editor : m_editors)
+            editor->DestroyWindow();
+        m_editors.clear();
+        CChristianLifeMinistryEditorDlg::SetTextDialogRunner(nullptr);
+        CChristianLifeMinistryEditorDlg::SetDesktopOpener(nullptr);
+        CChristianLifeMinistryEditorDlg::s_strRemindersPath.Empty();
+        AfxSetMessageBoxHandler(m_previous);
+        for (std::size_t n = 0; n < m_saved.size(); ++n) {
+            const auto& [section, key] = kTouchedValues[n];
+            if (m_saved[n] == -1)
+                m_app.WriteProfileString(section, key, CString());
+            else
+                m_app.WriteProfileInt(section, key, m_saved[n]);
+        }
+    }
+
+    static constexpr std::pair<const char16_t*, const char16_t*> kTouchedValues[] = {
+        {u"Options", u"MWB_NumAssignmentSlipPerPage"}, {u"Options", u"SM_PageBreakMode"},
+        {u"Options", u"MWB_IncludeNextWeeksStudentsDefault"}, {u"RORORavovu", u"MeetingEditor_DisplayScrollBars"},
+        {u"Options", u"MWB_AddTimeToConcludingComments"}, {u"RORORavovu", u"LinkChairmanPrayer"}};
+    std::vector<int> m_saved;
+
+    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
+    {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->GetSchedule().m_dateStart = start;
+        editor->GetSchedule().m_dateEnd = end;
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        Pump();
+        return *m_editors.back();
+    }
+
+    template <typename T>
+    static T* Item(QWidget& parent, int id)
+    {
+        for (T* widget : parent.findChildren<T*>())
+            if (GetControlId(widget) == id)
+                return widget;
+        ADD_FAILURE() << "no control " << id;
+        return nullptr;
+    }
+
+    static void Choose(QComboBox* combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        Pump();
+    }
+
+    static QAction* Command(CChristianLifeMinistryEditorDlg& editor, UINT id)
+    {
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == id && !action->menu())
+                return action;
+        return nullptr;
+    }
+
+    QString RemindersPath() const { return CChristianLifeMinistryEditorDlg::s_strRemindersPath.ToQString(); }
+
+    CHalvornApp m_app;
+    QTemporaryDir m_dir;
+    MessageBoxHandler m_previous;
+    std::deque<int> m_answers;
+    QStringList m_asked;
+    QStringList m_opened;
+    std::deque<std::tuple<INT_PTR, int, CString>> m_textAnswers;
+    std::vector<CString> m_shownTexts;
+    std::vector<int> m_shownKeys;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
+};
+
+TEST_F(MidweekEditorViewTest, MenuPicturesOncePerItemAlsoWhenSetAgain)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 25));
+    const std::size_t first = editor.GetMenuBitmaps().size();
+    editor.SetMenuBitmaps();
+    ASSERT_EQ(editor.GetMenuBitmaps().size(), first);
+    for (const auto& [key, image] : editor.GetMenuBitmaps())
+        EXPECT_FALSE(image.isNull()) << key;
+    for (UINT id : {57603u, 32829u, 57609u, 35015u, 32887u, 35027u, 32772u, 32778u})
+        EXPECT_FALSE(Command(editor, id)->icon().isNull()) << id;
+    // The Export pop-up is File's twelfth entry; the Zoom pop-up is in View (the third menu).
+    EXPECT_TRUE(editor.GetMenuBitmaps().count(11u * 65536u + 0u));
+    auto* zoom = qobject_cast<QMenu*>(Command(editor, 35017)->parent());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->menuAction()->icon().isNull());
+}
+
+TEST_F(MidweekEditorViewTest, StatusBarPanesSelectorsAndZoomInStep)
+{
+    m_app.WriteProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", 1);
+    SaveZoomFactor(MWB::TabEditor, 110);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 25));
+    DarkModeTools::CDarkModeStatusBar* bar = editor.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetCount(), 6);
+    EXPECT_EQ(bar->GetPaneText(0), editor.GetSchedule().GetItem(0)->Caption);
+    EXPECT_EQ(bar->GetPaneText(3), CString(u"Slips per Page: 2"));
+    EXPECT_TRUE(bar->GetPaneText(4).ToQString().startsWith(QStringLiteral("Foreign-Language Group")));
+    for (int pane = 1; pane < 6; ++pane)
+        EXPECT_FALSE(bar->GetPaneIcon(pane).isNull()) << pane;
+
+    // A saved zoom that is no preset shows first and selected; no preset is checked.
+    auto* zoom = Item<QComboBox>(*bar, 7018);
+    ASSERT_EQ(zoom->count(), 11);
+    EXPECT_EQ(zoom->itemText(0), QStringLiteral("Zoom (110%)"));
+    EXPECT_EQ(zoom->currentIndex(), 0);
+    for (UINT id = ID_MWB_ZOOM_400; id <= ID_MWB_ZOOM_50; ++id)
+        EXPECT_FALSE(Command(editor, id)->isChecked()) << id;
+    // A preset: combo, check mark and the Zoom menu's caption follow, and the tab keeps it.
+    editor.UpdateZoomMenu(75, false);
+    EXPECT_EQ(zoom->currentIndex(), 9);
+    EXPECT_EQ(zoom->itemText(0), QStringLiteral("Zoom (75%)"));
+    EXPECT_TRUE(Command(editor, 35025)->isChecked());
+    EXPECT_EQ(qobject_cast<QMenu*>(Command(editor, 35025)->parent())->title(), QStringLiteral("Zoom (75%)"));
+    EXPECT_EQ(GetZoomFactor(MWB::TabEditor), 75);
+
+    // Page breaks: the chosen mode's command runs; slips per page: pane, profile.
+    auto* breaks = Item<QComboBox>(*bar, 7016);
+    ASSERT_EQ(breaks->count(), 5);
+    EXPECT_EQ(breaks->itemText(2), QStringLiteral("Page Breaks: 2 Weeks"));
+    Choose(breaks, 3);
+    EXPECT_EQ(editor.m_nPageBreakMode, 3);
+    EXPECT_TRUE(Command(editor, 32835)->isChecked());
+    auto* slips = Item<QComboBox>(*bar, 7017);
+    EXPECT_EQ(slips->currentIndex(), 1);
+    Choose(slips, 3);
+    EXPECT_EQ(bar->GetPaneText(3), CString(u"Slips per Page: 4"));
+    EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", 0), 3);
+    SaveZoomFactor(MWB::TabEditor, 100);
+}
+
+TEST_F(MidweekEditorViewTest, StepsSaveTheFormAndStopAtTheEnds)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 2);
+    auto* chairman = Item<QComboBox>(editor, IDC_MWE_CHAIRMAN);
+    auto* weeks = Item<QComboBox>(editor, IDC_MWE_WEEK_LIST);
+    auto* previous = Item<QWidget>(editor, IDC_MWE_PREVIOUS_WEEK);
+    auto* next = Item<QWidget>(editor, IDC_MWE_NEXT_WEEK);
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+
+    chairman->setEditText(QStringLiteral("Anton Berg"));
+    editor.OnNextWeek();
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 1);
+    EXPECT_EQ(weeks->currentIndex(), 1);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Anton Berg"));
+    EXPECT_TRUE(chairman->currentText().isEmpty());
+    EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), editor.GetSchedule().GetItem(1)->Caption);
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+
+    // At the last week nothing moves and nothing is saved.
+    chairman->setEditText(QStringLiteral("Not stored"));
+    editor.OnNextWeek();
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 1);
+    EXPECT_TRUE(editor.GetSchedule().GetWeek(1)->GetChairman().IsEmpty());
+
+    editor.OnPreviousWeek();
+    EXPECT_EQ(chairman->currentText(), QStringLiteral("Anton Berg"));
+    EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Not stored"));
+    editor.OnPreviousWeek();
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 0);
+
+    // Selecting the week shown by message changes and saves nothing.
+    chairman->setEditText(QStringLiteral("Typed only"));
+    SendMessage(&editor, TheApp().UWM_SELECT_MEETING_DATE, 0);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Anton Berg"));
+    SendMessage(&editor, TheApp().UWM_SELECT_MEETING_DATE, 1);
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 1);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Typed only"));
+}
+
+TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Reminders>"
+                            "<W20260112><![CDATA[bring the\nkeys]]></W20260112></Reminders>\n";
+    WriteFile(RemindersPath(), file);
+    // Opening on the first week: it has none.
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 25));
+    EXPECT_TRUE(m_shownTexts.empty());
+
+    // OK without a change leaves the file alone.
+    m_textAnswers.push_back({IDOK, 0, CString(u"bring the\r\nkeys")});
+    editor.OnNextWeek();
+    ASSERT_EQ(m_shownTexts.size(), 1u);
+    EXPECT_EQ(m_shownTexts[0], CString(u"bring the\r\nkeys"));
+    EXPECT_EQ(m_shownKeys[0], 20260112);
+    EXPECT_EQ(ReadFile(RemindersPath()), file);
+
+    // An edit is stored with single line feeds and read back by the next pop-up.
+    editor.OnPreviousWeek();
+    m_textAnswers.push_back({IDOK, 0, CString(u"bring the\r\nspare keys")});
+    editor.SelectWeek(1);
+    ASSERT_EQ(m_shownTexts.size(), 2u);
+    EXPECT_TRUE(ReadFile(RemindersPath()).contains("bring the\nspare keys"));
+    m_textAnswers.push_back({REMINDER_RESULT_DELETE, 0, CString()});
+    SendMessage(&editor, RegisterWindowMessage(u"UWM_POPUP_REMINDER"));
+    ASSERT_EQ(m_shownTexts.size(), 3u);
+    EXPECT_EQ(m_shownTexts[2], CString(u"bring the\r\nspare keys"));
+    EXPECT_FALSE(ReadFile(RemindersPath()).contains("W20260112"));
+
+    // A damaged file is moved aside, the user is told, and no pop-up follows.
+    WriteFile(RemindersPath(), "<Reminders><W20260112>half");
+    m_asked.clear();
+    SendMessage(&editor, RegisterWindowMessage(u"UWM_POPUP_REMINDER"));
+    EXPECT_EQ(m_shownTexts.size(), 3u);
+    ASSERT_EQ(m_asked.size(), 1);
+    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("was damaged")));
+    const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("Reminders.damaged-*.XML")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadFile(m_dir.filePath(aside[0])), QByteArray("<Reminders><W20260112>half"));
+}
+
+TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    // A click ticks the box, then its command runs.
+    Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART3)->setChecked(true);
+    editor.OnCommand(IDC_MWE_LIVING_PART3);
+    const WeekFormValues& form = editor.GetFormValues();
+    EXPECT_TRUE(form.LivingParts[0] && form.LivingParts[1] && form.LivingParts[2]);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(form.Living[n].Minutes, CString(u"5")) << n;
+    Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART1)->setChecked(true);
+    editor.OnCommand(IDC_MWE_LIVING_PART1);
+    EXPECT_TRUE(form.LivingParts[0]);
+    EXPECT_FALSE(form.LivingParts[1] || form.LivingParts[2]);
+    EXPECT_EQ(form.Living[0].Minutes, CString(u"15"));
+    EXPECT_EQ(Item<QComboBox>(editor, IDC_MWE_LIVING1_MINUTES)->currentText(), QStringLiteral("15"));
+
+    // The circuit overseer's talk takes both auxiliary classes away.
+    auto* classes = Item<QComboBox>(editor, IDC_MWE_CLASSES);
+    Choose(classes, 2);
+    Choose(Item<QComboBox>(editor, IDC_MWE_LAST_PART_KIND), 1);
+    EXPECT_EQ(classes->currentIndex(), 0);
+    EXPECT_FALSE(form.AuxClass1 || form.AuxClass2);
+
+    // The quick save of a schedule never saved writes nothing and asks nothing.
+    m_asked.clear();
+    editor.OnQuickSave();
+    EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+
+    // Ctrl+Shift+U puts the congregation's weekend time back.
+    CChristianLifeMinistryEntry* week = editor.GetSchedule().GetCurrentWeek();
+    week->WeekendMeetingTime = COleDateTime(1899, 12, 30, 13, 45, 0);
+    editor.SetModified(false);
+    editor.OnResetWeekendMeetingTime();
+    EXPECT_EQ(week->WeekendMeetingTime.GetHour(), editor.GetSchedule().m_dateWeekendMeetingTime.GetHour());
+    EXPECT_EQ(week->WeekendMeetingTime.GetMinute(), editor.GetSchedule().m_dateWeekendMeetingTime.GetMinute());
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+}
+
+TEST_F(MidweekEditorViewTest, TagsAroundTheSelectionOfANote)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    QLineEdit* note = Item<QComboBox>(editor, IDC_MWE_NOTE)->lineEdit();
+    ASSERT_NE(note, nullptr);
+    note->setText(QStringLiteral("Bring a Bible"));
+    note->setSelection(8, 5);
+    EXPECT_EQ(editor.WrapSelectionInTag(note, CString(u"b")), 1);
+    EXPECT_EQ(note->text(), QStringLiteral("Bring a <b>Bible</b>"));
+    EXPECT_EQ(note->selectedText(), QStringLiteral("<b>Bible</b>"));
+    // Another control is not a target.
+    QLineEdit* reading = Item<QLineEdit>(editor, IDC_MWE_BIBLE_READING);
+    reading->setText(QStringLiteral("Genesis"));
+    reading->selectAll();
+    EXPECT_EQ(editor.WrapSelectionInTag(reading, CString(u"i")), 0);
+    EXPECT_EQ(reading->text(), QStringLiteral("Genesis"));
+}
+
+TEST_F(MidweekEditorViewTest, GroupChangeWithUnsavedChangesAnsweredNoKeepsEverything)
+{
+    SetForeignGroupLanguage(GROUP_COMMAND_NONE);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    editor.SetModified(true);
+    m_answers.push_back(IDNO);
+    editor.OnForeignLanguageGroup(GROUP_COMMAND_NONE + 3);
+    EXPECT_EQ(GetForeignGroupLanguage(), GROUP_COMMAND_NONE);
+    EXPECT_TRUE(editor.isVisible() || editor.IsWindowCreated());
+    EXPECT_FALSE(m_asked.isEmpty());
+}
+
+TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    RunIdleHandlers();
+    EXPECT_TRUE(Command(editor, 32772)->isEnabled());
+    editor.OnCommand(32772);
+    CScriptBuilderDlg* builder = editor.GetScriptBuilder();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_TRUE(builder->isVisible());
+    builder->hide();
+    editor.OnCommand(32772);
+    EXPECT_EQ(editor.GetScriptBuilder(), builder);
+    EXPECT_TRUE(builder->isVisible());
+
+    // Include next week's students: every week takes the new default.
+    const int before = m_app.GetProfileInt(u"Options", u"MWB_IncludeNextWeeksStudentsDefault", 0);
+    editor.OnCommand(35386);
+    const bool now = before == 0;
+    EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_IncludeNextWeeksStudentsDefault", -1), now ? 1 : 0);
+    for (int n = 0; n < editor.GetSchedule().GetWeekCount(); ++n)
+        EXPECT_EQ(editor.GetSchedule().GetWeek(n)->IncludeNextWeeksStudents, now) << n;
+    EXPECT_EQ(Command(editor, 35386)->isChecked(), now);
+    // Scrollbars: stored, and the user is told to reopen the editor.
+    const bool bars = editor.m_bDisplayScrollBars;
+    m_asked.clear();
+    editor.OnCommand(ID_MWE_SCROLLBARS);
+    EXPECT_NE(editor.m_bDisplayScrollBars, bars);
+    EXPECT_EQ(m_asked.size(), 1);
+}
+
+TEST_F(MidweekEditorViewTest, ScreenshotsWithStatusBarAndMenuPictures)
+{
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 2, 1));
+        editor.show();
+        Pump();
+        const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_TRUE(editor.grab().toImage().save(QDir::temp().filePath(QStringLiteral("midweek-editor-view-%1.png").arg(suffix))));
+        // The File and View menus with their pictures.
+        for (int top : {0, 2}) {
+            QMenu* menu = editor.GetMenu()->actions().at(top)->menu();
+            menu->popup(editor.mapToGlobal(QPoint(10, 10)));
+            Pump();
+            EXPECT_TRUE(menu->grab().toImage().save(
+                QDir::temp().filePath(QStringLiteral("midweek-editor-menu%1-%2.png").arg(top).arg(suffix))));
+            menu->hide();
+        }
+        editor.DestroyWindow();
+        m_editors.pop_back();
+    }
+}
+
+}  // namespace
