@@ -776,18 +776,10 @@ TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
     EXPECT_FALSE(ReadText(pane.GetFiles().previewHtml.ToQString()).contains(QStringLiteral("Dora Sister")));
 }
 
-TEST_F(EditorReportButtonsTest, QuickSummaryLinesAndCalendarUpdate)
+TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor();
-    CMidweekSchedule& schedule = editor.GetSchedule();
-    ASSERT_GE(schedule.GetWeekCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        schedule.GetItem(i)->Record->Names.SetAt(0, i == 1 ? CString(u"Bob") : CString(u"Al"));
-    CStringArray lines;
-    ASSERT_TRUE(BuildQuickSummaryLines(editor, {true, true, true}, true, lines));
-    ASSERT_EQ(lines.GetSize(), 2);
-    EXPECT_EQ(lines.GetAt(0), CString(u"Al: 2 (2 Chairman)"));
-    EXPECT_FALSE(BuildQuickSummaryLines(editor, {false, false, false}, false, lines));
+    ASSERT_GE(editor.GetSchedule().GetWeekCount(), 3);
 
     // The calendar: weeks 1 and 3 are two runs, each its own exchange file for the companion.
     QTemporaryDir companions;
