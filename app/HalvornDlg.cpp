@@ -22,6 +22,9 @@
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/UiTexts.h"
+#include "app/AboutDlg.h"
+#include "app/SettingsSheet.h"
+#include "app/core/SettingsRecords.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MenuBitmaps.h"
@@ -47,6 +50,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gsl/narrow>
@@ -174,6 +178,14 @@ void CHalvornDlg::SetFilePrompt(std::function<int(QWidget*, UINT, const CString&
 
 void CHalvornDlg::SetRestartHandler(std::function<void()> restart) { g_restart = std::move(restart); }
 
+void CHalvornDlg::Restart()
+{
+    if (g_restart)
+        g_restart();
+    else
+        RestartApplication();
+}
+
 CHalvornDlg::CHalvornDlg(QWidget* parent)
     : CResizingDialog(u"MainAppWindow", MainWindowDialogTemplate(), parent, false, false)
 {
@@ -247,6 +259,7 @@ void CHalvornDlg::MapMessages()
     map.OnCommandRange(kRecentFirst, kRecentFirst + kAppRecentCount - 1,
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
+    MapBackupCommands();
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
             OpenWithShell(TheApp().m_strQuenburyAppPath);
@@ -259,6 +272,26 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
+    map.OnCommand(MainCmd::Settings, [this] {
+        {
+            CSettingsSheet sheet;
+            sheet.DoModal();
+        }
+        // The general page may have added, loaded or deleted schedule types.
+        if (m_pScheduleTypeCombo)
+            FillScheduleTypesCombo(*m_pScheduleTypeCombo);
+    });
+    map.OnCommand(MainCmd::AboutBox, [this] {
+        CAboutDlg about(this);
+        about.DoModal();
+    });
+    map.OnCommand(MainCmd::LatestScheduleInformation, [] {
+        COleDateTime latest;
+        CString message;
+        bool noNewer = true;
+        CheckForNewWorkbookData(nullptr, latest, message, noNewer);
+        AfxMessageBox(message.ToQString(), MB_OK | (noNewer ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    });
     map.OnCommand(MainCmd::SubmitBug, [] {
         try {
             OpenWithShell(GetProductSetting(ProductSetting::IssueTracker));
@@ -610,6 +643,10 @@ void CHalvornDlg::UpdateCongregationLink()
 void CHalvornDlg::OnDestroy()
 {
     SaveWindowPlacement(u"MainAppWindow", this);
+    if (m_pBackupTimer)
+        m_pBackupTimer->stop();
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
     m_pMidweekRecent.reset();
     m_pDutyRotaRecent.reset();
     CResizingDialog::OnDestroy();

@@ -109,6 +109,31 @@ public:
     // Shows a reminder as the desktop allows: tray balloon, desktop notification or task dialog.
     void ShowReminder(const CString& title, const CString& text);
 
+    // --- Backups, restore, slip templates and updates (HalvornDlgBackup.cpp) ----------------------
+    // Writes the settings archive with progress in the status bar; true when it was written.
+    bool BackupSettingsArchive(const CString& zipPath, int kind);
+    // The automatic backup; false when the user cancelled (the program stays open).
+    bool RunAutomaticBackup(bool fromReminder);
+    void OnClose();
+    void OnBackupTimer();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnBackupSettings();
+    void OnRestoreSettings();
+    void RestoreSettingsArchive(const CString& zipPath);
+    void InstallSlipTemplates();
+    void OnCheckForUpdate();
+    BOOL CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached);
+    void SetUpdateCheckStarted(bool started) { m_bUpdateCheckStarted = started; }
+    // Hooks the tests replace: the zip path prompts, the restore dialog's choice, the update dialog.
+    static void SetZipPrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
+    static void SetRestoreChooser(std::function<INT_PTR(QWidget*, CString& path)> chooser);
+    static void SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CString& prompt, CString& setupPath)> runner);
+    // Whether the backup timer runs (started by OnInitDialog, stopped on destroy).
+    bool IsBackupTimerActive() const;
+    void MapBackupCommands();
+    // The restart after a language, appearance or restore change (through the test hook when set).
+    static void Restart();
+
     QAction* FindCommandAction(UINT command) const;
     DarkModeTools::CDarkModeMFCToolBar* GetToolBar() const { return m_pToolBar; }
     DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
@@ -123,6 +148,7 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
@@ -171,4 +197,8 @@ private:
     std::vector<std::uint32_t> m_dayStates;
     QDate m_firstStateDay;
     class QSystemTrayIcon* m_pTrayIcon = nullptr;
+    // Backups and updates.
+    class QTimer* m_pBackupTimer = nullptr;
+    bool m_bBackupReminderShown = false;
+    bool m_bClosingDone = false;
 };

@@ -71,6 +71,8 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20283, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},  // zoom
     {20284, DrawnShape::Disc, 0xFF2E7D32, "+"},      // zoom in
     {20285, DrawnShape::Disc, 0xFFC62828, "\xE2\x88\x92"},  // zoom out
+    {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
+    {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
 };
 
 constexpr DrawnPicture g_pngs[] = {

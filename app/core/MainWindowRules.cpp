@@ -175,6 +175,13 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::Help:
     case MainCmd::SubmitBug:
     case MainCmd::Reminders:
+    case MainCmd::BackupSettings:
+    case MainCmd::RestoreSettings:
+    case MainCmd::InstallSlipTemplates:
+    case MainCmd::CheckForUpdate:
+    case MainCmd::Settings:
+    case MainCmd::AboutBox:
+    case MainCmd::LatestScheduleInformation:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

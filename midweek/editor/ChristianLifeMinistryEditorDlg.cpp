@@ -302,6 +302,8 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
 
+    AddAssignCommands(map);
+
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_DATE_RANGE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
@@ -397,6 +399,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     if (QWidget* reading = GetDlgItem(IDC_MWE_BIBLE_READING))
         reading->setFocus();
     UpdateMenuCheckStates(true);
+    InitAssignments();
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
     InitViewSide();
@@ -838,6 +841,7 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     FillNameCombos(false);
     m_bLoading = false;
     LoadWeekToControls();
+    RebuildAssignmentIndex();
     UpdateMenuCheckStates(false);
     OnShowWeekReminder();
 }
@@ -1263,6 +1267,7 @@ void CChristianLifeMinistryEditorDlg::OnCancel()
 
 void CChristianLifeMinistryEditorDlg::OnDestroy()
 {
+    CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();
     CResizingDialog::OnDestroy();

@@ -10,8 +10,12 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
+#include "midweek/dialogs/core/AssignHistoryView.h"
+#include "midweek/editor/core/WeekendMeetingCommand.h"
+
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 
 class CEditTextDlg;
@@ -21,7 +25,9 @@ namespace DarkModeTools {
 class CDarkModeStatusBar;
 }
 class CChristianLifeMinistryValidationDlg;
+class CAssignHistoryDlg;
 class CMidweekPreviewPane;
+class QPoint;
 class CComboBox;
 class QComboBox;
 class QMenu;
@@ -208,7 +214,6 @@ public:
     static void SetDesktopOpener(std::function<void(const QString& url, bool selectFile)> opener);
     // Where the reminders file is; empty: the data folder's.
     static inline CString s_strRemindersPath;
-    bool m_bShowMailLog = false;
 
 private:
     void AddViewCommands(CMessageMap& map);
@@ -237,4 +242,60 @@ private:
     QComboBox* m_cbSlipsPerPage = nullptr;
     CScriptBuilderDlg* m_pScriptBuilder = nullptr;
     UINT m_nPopupReminderMessage = 0;
+
+    // --- Assignments: the per-name index and the history pane, swapping, automatic assignment,
+    //     the referenced schedule and the weekend meeting (MidweekEditorAssign.cpp) -------------
+public:
+    // The file dialogs of the reference commands (tests replace them): IDOK with the path, or IDCANCEL.
+    static void SetReferenceFilePrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
+    // The weekend meeting editor: shows the request, may change its record, returns its result
+    // (1 OK, 1000 previous week, 1001 next week, else cancelled). Until one is installed the
+    // Weekend Meeting command stays unavailable.
+    static void SetWeekendMeetingEditor(std::function<int(QWidget*, WeekendMeetingRequest&)> editor);
+
+    void AddAssignCommands(CMessageMap& map);
+    // After the first week is shown: history, index, the history pane and the name boxes' focus.
+    void InitAssignments();
+    void CloseAssignments();
+    // The history file of the group in use into the index's records and the weekend role history.
+    void LoadIndexHistory();
+    void BuildHistoryAssignmentIndex();
+    void RebuildAssignmentIndex();
+    void AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date, const CString& name);
+    void AddIndexEntryByText(int role, const CString& text, const COleDateTime& date, const CString& name);
+    void AddIndexEntryByItem(int role, const CString& detail, const CString& text, const COleDateTime& date,
+                             const CString& name);
+    void AddHistoryBeyondSchedule();
+    const NameHistoryIndex& GetAssignmentIndex() const;
+    const NameHistoryIndex& GetHistorySnapshot() const;
+    CAssignHistoryDlg* GetAssignmentHistoryPane() const;
+    void OnToggleAssignmentHistory();
+    void OnNameBoxFocus(int id);
+
+    bool SetSwapSourceFromButton(int button);
+    void ShowSwapAssignmentMenu(const QPoint& screen);
+    // The menu last built by ShowSwapAssignmentMenu (alive until the next one).
+    QMenu* GetSwapMenu() const;
+    void SwapAssignment(int row, UINT command);
+
+    void OnAutoAssign();
+    void OnAutoAssignSettings();
+    bool RunAutoAssign();
+    // The start of the pseudo-random rotations; seeded once per window.
+    std::mt19937 m_autoAssignRandom{std::random_device{}()};
+
+    void OnReferenceSchedule();
+    void OnCloseReferencedSchedule();
+
+    void OnWeekendMeeting();
+    WeekendRoleHistory m_weekendRoleHistory;
+    CString m_strDutyRotaName;
+
+private:
+    struct AssignState;
+    struct AssignStateDeleter
+    {
+        void operator()(AssignState* state) const;
+    };
+    std::unique_ptr<AssignState, AssignStateDeleter> m_pAssign;
 };

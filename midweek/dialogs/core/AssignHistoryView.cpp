@@ -7,20 +7,6 @@
 
 namespace {
 
-bool IsIndexedName(const CString& name) { return !name.IsEmpty() && name != CString(kDeletedPublisherName); }
-
-void AddIndexEntry(NameHistoryIndex& index, const CString& name, const COleDateTime& date, int kind, const CString& first,
-              const CString& second)
-{
-    if (!IsIndexedName(name))
-        return;
-    NameHistory& history = index[name];
-    history.m_strName = name;
-    history.m_listHistory.push_back(NameHistoryEntry{date, kind, first, second});
-}
-
-CString HistoryText(const CStringArray& array, INT_PTR n) { return n < array.GetSize() ? array.GetAt(n) : CString(); }
-
 bool ContainsUpperText(const CString& text, const CString& upperFilter)
 {
     CString upper(text);
@@ -44,43 +30,6 @@ CString GetHistoryRoleCaption(int nRole)
     }
     caption.TrimRight(u':');
     return caption;
-}
-
-void BuildNameHistoryIndex(const AssignmentHistoryMap& history, NameHistoryIndex& index)
-{
-    index.clear();
-    CString labels[kHistoryRoleCount];
-    for (int role = 0; role < kHistoryRoleCount; ++role)
-        labels[role] = GetHistoryRoleCaption(role);
-    const auto add = [&](const CString& name, const COleDateTime& date, int kind) {
-        AddIndexEntry(index, name, date, kind, CString(), labels[kind]);
-    };
-    for (const auto& [key, record] : history) {
-        if (!record)
-            continue;
-        const AssignmentHistoryInfo& week = *record;
-        const COleDateTime& date = week.Date;
-        add(week.Chairman, date, 0);
-        add(week.Counsellor1, date, 1);
-        add(week.Counsellor2, date, 2);
-        add(week.PrayerOpen, date, 3);
-        // Treasures 1, gems, item 3, Living 1 to 3.
-        static const int kItemKinds[6] = {4, 5, 6, 10, 11, 12};
-        for (int n = 0; n < 6; ++n) {
-            const int kind = kItemKinds[n];
-            const bool programme = kind == 4 || kind >= 10;
-            AddIndexEntry(index, HistoryText(week.ItemNames, n), date, kind, programme ? HistoryText(week.ItemMethods, n) : CString(),
-                     programme ? HistoryText(week.ItemThemes, n) : labels[kind]);
-        }
-        for (int n = 0; n < 6; ++n)
-            add(week.TeachingNames[n], date, 7 + n % 3);
-        add(week.CBSConductor, date, 13);
-        add(week.CBSReader, date, 14);
-        add(week.PrayerClose, date, 15);
-        add(week.Host, date, 16);
-        add(week.Cohost, date, 17);
-        add(week.ZoomAttendant, date, 18);
-    }
 }
 
 bool RoleFamilyMatches(int nRole, int nKind)

@@ -29,7 +29,8 @@ inline constexpr int kHistoryRoleCount = 19;
 // to 18 take the user's own labels.
 CString GetHistoryRoleCaption(int nRole);
 
-// Builds the index from the loaded history weeks; empty names and the deleted-name marker stay out.
+// Builds the index from the loaded history weeks with the saved custom labels; empty names and the
+// deleted-name marker stay out (the editor's index, midweek/editor/core/AssignmentIndex.h).
 void BuildNameHistoryIndex(const AssignmentHistoryMap& history, NameHistoryIndex& index);
 
 // The first page: Living items 1 to 3 stand for one another, and so do the two prayers.

@@ -181,10 +181,10 @@ TEST(MainWindowRulesTest, DocumentKindsByExtension)
 TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
 {
     for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, MainCmd::Reminders,
-                    32812u, 7273u})
+                    32812u, 7273u, MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation,
+                    MainCmd::BackupSettings, MainCmd::CheckForUpdate})
         EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::Settings, MainCmd::BackupSettings,
-                    MainCmd::CheckForUpdate, MainCmd::AboutBox, MainCmd::SpecialEvents})
+    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::SpecialEvents})
         EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
 }
 

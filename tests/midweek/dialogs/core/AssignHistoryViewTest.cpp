@@ -152,9 +152,11 @@ TEST(AssignHistoryView, IndexFromWeeksAndDeletion)
     std::vector<int> kinds;
     for (const NameHistoryEntry& e : index[u"John"].m_listHistory)
         kinds.push_back(e.m_nPartType);
-    EXPECT_EQ(kinds, (std::vector<int>{0, 10, 8}));
+    // Every teaching class of a history week is the main teaching role.
+    EXPECT_EQ(kinds, (std::vector<int>{0, 7, 10}));
     EXPECT_EQ(index[u"John"].m_listHistory.front().m_strSecond, CString(u"Chairman"));
-    EXPECT_EQ(index[u"gems"].m_listHistory.front().m_strSecond, CString(u"Spiritual Gems"));
+    EXPECT_EQ(index[u"gems"].m_listHistory.front().m_strSecond, CString(u"theme"));
+    EXPECT_EQ(index[u"gems"].m_listHistory.front().m_strFirst, CString(u"method"));
     EXPECT_EQ(index[u"l2"].m_listHistory.front().m_strFirst, CString(u"method"));
 
     // Only the name as written goes: "JOHN" is someone else.

@@ -1,0 +1,468 @@
+// The main window's backups, restore, slip templates and update check.
+#include "app/HalvornDlg.h"
+
+#include "app/CheckForUpdateDlg.h"
+#include "app/RestoreSettingsDlg.h"
+#include "app/SettingsUpdatePage.h"
+#include "app/core/BackupRules.h"
+#include "app/core/MainWindowRules.h"
+#include "app/core/SettingsArchive.h"
+#include "app/core/SettingsBackup.h"
+#include "app/core/UpdateRules.h"
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/kit/HttpDownload.h"
+#include "platform/os/WindowMessages.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/Helpers.h"
+#include "services/Languages.h"
+#include "services/ProcessRunner.h"
+#include "services/ProductSettings.h"
+#include "ui/DarkModeBars.h"
+#include "ui/DarkModeTools.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PersistentWaitCursor.h"
+#include "ui/TaskDialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+std::function<int(QWidget*, bool, CString&)> g_zipPrompt;
+std::function<INT_PTR(QWidget*, CString&)> g_restoreChooser;
+std::function<INT_PTR(QWidget*, const CString&, CString&)> g_updateRunner;
+constexpr int kBackupTimerMs = 1800000;
+constexpr UINT kCommandLinkReinstall = 6579;
+bool g_backupRunning = false;
+
+// The status bar's progress bar for a backup or a restore, with a Cancel button for backups.
+class CStatusProgress
+{
+public:
+    CStatusProgress(DarkModeTools::CDarkModeStatusBar* bar, bool withCancel) : m_pBar(bar)
+    {
+        if (!m_pBar)
+            return;
+        const QRect pane = m_pBar->GetItemRect(0);
+        m_pProgress = new QProgressBar(m_pBar);
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setTextVisible(true);
+        if (DarkModeTools::IsDarkMode())
+            m_pProgress->setStyleSheet(QStringLiteral("QProgressBar{background:#333333;color:white;border:1px solid #555555}"
+                                                      "QProgressBar::chunk{background:#007ACC}"));
+        // Pane 0 holds the menu prompts and may be narrow: the bar takes a third of the bar at least.
+        int width = std::max(pane.width(), m_pBar->width() / 3) - 4;
+        if (withCancel) {
+            m_pCancel = new QPushButton(QStringLiteral("Cancel"), m_pBar);
+            m_pCancel->setObjectName(QStringLiteral("BackupCancel"));
+            const int buttonWidth = m_pCancel->sizeHint().width();
+            width -= buttonWidth + 4;
+            m_pCancel->setGeometry(pane.left() + 2 + width + 4, pane.top(), buttonWidth, pane.height());
+            QObject::connect(m_pCancel, &QPushButton::clicked, [this] { m_cancel = true; });
+            m_pCancel->show();
+        }
+        m_pProgress->setGeometry(pane.left() + 2, pane.top() + 2, std::max(width, 40), pane.height() - 4);
+        m_pProgress->setObjectName(QStringLiteral("BackupProgress"));
+        m_pProgress->show();
+    }
+    ~CStatusProgress()
+    {
+        delete m_pProgress;
+        delete m_pCancel;
+        if (m_pBar) {
+            m_pBar->SetPaneText(0, CString());
+            m_pBar->SetPaneText(1, CString());
+        }
+    }
+    void Set(int percent, const QString& text)
+    {
+        if (m_pProgress) {
+            m_pProgress->setValue(percent);
+            m_pProgress->setFormat(QStringLiteral("%1%").arg(percent));
+        }
+        if (m_pBar && !text.isEmpty())
+            m_pBar->SetPaneText(1, CString(text));
+        // The archive is written on this thread: let the window paint and the Cancel button work.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const std::atomic<bool>* Cancel() const { return &m_cancel; }
+
+private:
+    DarkModeTools::CDarkModeStatusBar* m_pBar;
+    QProgressBar* m_pProgress = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    std::atomic<bool> m_cancel{false};
+};
+
+CString UpdateServerBase()
+{
+    CString base = GetProductSetting(ProductSetting::UpdateServer);
+    if (!base.IsEmpty() && base.Right(1) != u"/")
+        base += u"/";
+    return base;
+}
+
+}  // namespace
+
+void CHalvornDlg::SetZipPrompt(std::function<int(QWidget*, bool, CString&)> prompt) { g_zipPrompt = std::move(prompt); }
+void CHalvornDlg::SetRestoreChooser(std::function<INT_PTR(QWidget*, CString&)> chooser) { g_restoreChooser = std::move(chooser); }
+void CHalvornDlg::SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CString&, CString&)> runner)
+{
+    g_updateRunner = std::move(runner);
+}
+
+void CHalvornDlg::MapBackupCommands()
+{
+    CMessageMap& map = m_messageMap;
+    map.OnCommand(MainCmd::BackupSettings, [this] { OnBackupSettings(); });
+    map.OnCommand(MainCmd::RestoreSettings, [this] { OnRestoreSettings(); });
+    map.OnCommand(MainCmd::InstallSlipTemplates, [this] { InstallSlipTemplates(); });
+    map.OnCommand(MainCmd::CheckForUpdate, [this] { OnCheckForUpdate(); });
+    map.OnUpdateCommandUI(MainCmd::CheckForUpdate, [](CCmdUI* ui) { ui->Enable(!UpdateServerBase().IsEmpty()); });
+    map.OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
+        OnClose();
+        return 0;
+    });
+
+    m_pBackupTimer = new QTimer(this);
+    m_pBackupTimer->setInterval(kBackupTimerMs);
+    connect(m_pBackupTimer, &QTimer::timeout, this, [this] { OnBackupTimer(); });
+    m_pBackupTimer->start();
+    connect(this, &QObject::destroyed, m_pBackupTimer, &QTimer::stop);
+
+    // The start-up update check, once the window runs.
+    QTimer::singleShot(0, this, [this] {
+        if (!UpdateServerBase().IsEmpty() && CSettingsUpdatePage::IsUpdateCheckDue()) {
+            m_bUpdateCheckStarted = true;
+            PostMessage(this, WM_COMMAND, MainCmd::CheckForUpdate, 0);
+        }
+    });
+}
+
+bool CHalvornDlg::IsBackupTimerActive() const
+{
+    return m_pBackupTimer && m_pBackupTimer->isActive();
+}
+
+bool CHalvornDlg::BackupSettingsArchive(const CString& zipPath, int kind)
+{
+    if (g_backupRunning)
+        return false;
+    g_backupRunning = true;
+    CPersistentWaitCursor wait;
+    bool written = false;
+    {
+        CStatusProgress progress(m_pStatusBar, true);
+        progress.Set(1, QString());
+        SettingsBackupCallbacks callbacks;
+        callbacks.progress = [&progress](int percent, const QString& name) { progress.Set(percent, name); };
+        callbacks.error = [this](const QString& text) { ShowLogText(this, CString(text)); };
+        callbacks.cancel = progress.Cancel();
+        try {
+            written = WriteSettingsArchive(zipPath, kind, callbacks);
+        } catch (const CException& error) {
+            error.ReportError();
+            written = false;
+        }
+    }
+    g_backupRunning = false;
+    if (written)
+        AfxMessageBox(LoadText(44).ToQString(), MB_ICONINFORMATION);
+    return written;
+}
+
+void CHalvornDlg::OnBackupSettings()
+{
+    CString path;
+    const int result = g_zipPrompt ? g_zipPrompt(this, false, path) : PromptForSaveFileName(this, 27, 28, u"ZIP", path);
+    if (result != IDOK)
+        return;
+    // The log records archives that exist, so the restore list never offers a failed one.
+    if (!BackupSettingsArchive(path, kBackupComplete))
+        return;
+    try {
+        WriteBackupLogEntry(kBackupComplete, kBackupModeManual, COleDateTime::GetCurrentTime(), path);
+    } catch (const CException& error) {
+        error.ReportError();
+    }
+}
+
+bool CHalvornDlg::RunAutomaticBackup(bool fromReminder)
+{
+    const COleDateTime started = COleDateTime::GetCurrentTime();
+    AutomaticBackupSettings settings;
+    settings.Load();
+    if (settings.kind == 0)
+        return true;
+    if (settings.mode == 1 && !fromReminder) {
+        const int answer = AfxMessageBox(LoadText(settings.kind == 1 ? 1814 : 1815).ToQString(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDNO)
+            return true;
+    }
+    const CString path = MakeAutomaticBackupPath(settings.folder, settings.kind, COleDateTime::GetCurrentTime());
+    if (BackupSettingsArchive(path, settings.kind)) {
+        WriteLastBackupDate(started);
+        WriteBackupLogEntry(settings.kind, settings.mode, started, path);
+    }
+    return true;
+}
+
+void CHalvornDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (!m_bClosingDone)
+        OnClose();
+}
+
+void CHalvornDlg::OnClose()
+{
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
+    m_bBackupReminderShown = false;
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!(app && app->m_bClosingForRestart)) {
+        try {
+            if (!RunAutomaticBackup(false))
+                return;
+        } catch (const CException& error) {
+            error.ReportError();
+            return;  // the window stays open
+        }
+    }
+    m_bClosingDone = true;
+    if (m_pBackupTimer)
+        m_pBackupTimer->stop();
+    EndDialog(IDCANCEL);
+}
+
+void CHalvornDlg::OnBackupTimer()
+{
+    AutomaticBackupSettings settings;
+    settings.Load();
+    if (!IsBackupReminderDue(settings.interval, settings.kind, ReadLastBackupDate(), COleDateTime::GetCurrentTime()))
+        return;
+    // One reminder until it is answered, not a new one every half hour.
+    if (m_bBackupReminderShown)
+        return;
+    m_bBackupReminderShown = true;
+    const CString title = LoadText(57344);
+    const CString text = LoadText(settings.kind == 1 ? 1817 : 1818);
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (tray) {
+        if (!m_pTrayIcon)
+            m_pTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+        m_pTrayIcon->disconnect(this);
+        connect(m_pTrayIcon, &QSystemTrayIcon::messageClicked, this, [this] { OnTrayNotify(0, 0x405); });
+        connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            OnTrayNotify(0, reason == QSystemTrayIcon::DoubleClick ? 0x203 : reason == QSystemTrayIcon::Context ? 0x204 : 0x201);
+        });
+        m_pTrayIcon->setToolTip((title + u"\r\n" + text).ToQString().left(127));
+        m_pTrayIcon->show();
+        m_pTrayIcon->showMessage(title.ToQString().left(63), text.ToQString().left(255), QSystemTrayIcon::Information, 20000);
+        return;
+    }
+    // No tray: a question over the window does what a click on the balloon does.
+    CTaskDialog dialog(text, title, title, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0);
+    dialog.SetMainIcon(TD_INFORMATION_ICON);
+    dialog.SetDialogWidth(GetTaskDialogWidth());
+    const INT_PTR answer = dialog.DoModal(this);
+    if (answer == IDYES)
+        OnTrayNotify(0, 0x405);
+    else
+        m_bBackupReminderShown = false;
+}
+
+LRESULT CHalvornDlg::OnTrayNotify(WPARAM, LPARAM lParam)
+{
+    switch (static_cast<UINT>(lParam)) {
+    case 0x400:  // NIN_SELECT
+    case 0x405:  // NIN_BALLOONUSERCLICK
+    case 0x201:  // WM_LBUTTONDOWN
+    case 0x203:  // WM_LBUTTONDBLCLK
+    case 0x204:  // WM_RBUTTONDOWN
+        if (m_pTrayIcon)
+            m_pTrayIcon->hide();
+        m_bBackupReminderShown = false;
+        raise();
+        activateWindow();
+        try {
+            RunAutomaticBackup(true);
+        } catch (const CException& error) {
+            error.ReportError();
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CHalvornDlg::OnRestoreSettings()
+{
+    CString path;
+    INT_PTR result = IDCANCEL;
+    if (g_restoreChooser) {
+        result = g_restoreChooser(this, path);
+    } else {
+        CRestoreSettingsDlg dialog(this);
+        result = dialog.DoModal();
+        path = dialog.GetChosenPath();
+    }
+    if (result == IDOK)
+        RestoreSettingsArchive(path);
+}
+
+void CHalvornDlg::RestoreSettingsArchive(const CString& zipPath)
+{
+    CPersistentWaitCursor wait;
+    SettingsRestoreOutcome outcome;
+    {
+        CStatusProgress progress(m_pStatusBar, false);
+        SettingsRestoreCallbacks callbacks;
+        callbacks.progress = [&progress](int percent, const QString& text) { progress.Set(percent, text); };
+        callbacks.error = [this](const QString& text) { ShowLogText(this, CString(text)); };
+        callbacks.oldFormat = [] { AfxMessageBox(LoadText(112).ToQString(), MB_ICONINFORMATION); };
+        try {
+            outcome = RestoreSettingsArchiveFiles(zipPath, GetAppDataFolder(), callbacks);
+        } catch (const CException&) {
+            outcome.result = SettingsRestoreResult::Failed;
+        }
+    }
+    if (outcome.result == SettingsRestoreResult::NotAnArchive)
+        AfxMessageBox(LoadText(113).ToQString(), MB_ICONERROR);
+    else if (outcome.result == SettingsRestoreResult::Failed)
+        AfxMessageBox(LoadText(47).ToQString(), MB_ICONERROR);
+    if (outcome.registryImported) {
+        AfxMessageBox(LoadText(21).ToQString(), MB_ICONINFORMATION);
+        Restart();
+    }
+}
+
+void CHalvornDlg::InstallSlipTemplates()
+{
+    CString path;
+    const int result = g_zipPrompt ? g_zipPrompt(this, true, path) : PromptForOpenFileName(this, 29, 28, u"ZIP", path);
+    if (result != IDOK)
+        return;
+    CPersistentWaitCursor wait;
+    CSettingsArchiveReader reader;
+    if (!reader.Open(path)) {
+        ShowLogText(this, CString(reader.GetLastErrorText()));
+        return;
+    }
+    const QString destination = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips");
+    // Each entry must stay inside the slips folder; a refused or failed entry is shown and skipped.
+    for (int i = 0; i < static_cast<int>(reader.GetEntries().size()); ++i) {
+        if (!reader.ExtractEntry(i, destination, nullptr))
+            ShowLogText(this, CString(reader.GetLastErrorText()));
+    }
+    reader.Close();
+    AfxMessageBox(LoadText(99).ToQString(), MB_ICONINFORMATION);
+}
+
+void CHalvornDlg::OnCheckForUpdate()
+{
+    const CString base = UpdateServerBase();
+    if (base.IsEmpty()) {
+        m_bUpdateCheckStarted = false;
+        return;
+    }
+    CString setupPath;
+    BOOL reached = FALSE;
+    BOOL downloaded = FALSE;
+    {
+        CPersistentWaitCursor wait;
+        downloaded = CheckForUpdate(base, setupPath, &reached);
+    }
+    m_bUpdateCheckStarted = false;
+    if (!downloaded)
+        return;
+    // The download was checked against the published digest; the desktop opens the package.
+    try {
+        OpenWithShell(setupPath);
+    } catch (const CUserException&) {
+        return;
+    }
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        app->m_bClosingForRestart = true;
+    PostMessage(this, WM_CLOSE);
+}
+
+BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached)
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const CString address = MakeVersionFileAddress(serverBase, now);
+    const CString tempFile = MakeTempFilePath(u"INI", u"INI");
+    const HttpDownloadResult download = HttpDownloadToFile(address.ToQString(), tempFile.ToQString(), {}, nullptr);
+    if (!download.ok) {
+        ShowLogText(this, CString(download.error));
+        return FALSE;
+    }
+    UpdateVersionInfo info;
+    ReadUpdateVersionFile(tempFile, info);
+    CString programVersion;
+    GetFileVersionString(GetAppPath(), programVersion, true);
+    const int order = CompareVersions(ParseVersion4(programVersion.ToQString()), ParseVersion4(info.latestEx));
+    const CString latest(info.latest);
+    BOOL result = FALSE;
+    const auto runDialog = [&](const CString& prompt) {
+        CString path;
+        INT_PTR answer = IDCANCEL;
+        if (g_updateRunner) {
+            answer = g_updateRunner(this, prompt, path);
+        } else {
+            CCheckForUpdateDlg dialog(this, serverBase, info.setupSha256);
+            dialog.SetPrompt(prompt);
+            answer = dialog.DoModal();
+            path = dialog.GetTargetPath();
+        }
+        if (answer == IDOK) {
+            setupPath = path;
+            result = TRUE;
+        }
+    };
+    if (order == 0) {
+        if (!(m_bUpdateCheckStarted && ReadCheckForUpdateMode() != 1)) {
+            CString content;
+            content.Format(LoadText(68), latest.GetString());
+            CTaskDialog dialog(content, LoadText(6573), LoadText(57344), TDCBF_OK_BUTTON,
+                               TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS);
+            dialog.SetMainIcon(TD_INFORMATION_ICON);
+            dialog.AddCommandControl(kCommandLinkReinstall, LoadText(6579));
+            dialog.SetDialogWidth(GetTaskDialogWidth());
+            if (dialog.DoModal(this) == kCommandLinkReinstall) {
+                CString prompt;
+                prompt.Format(LoadText(6578), latest.GetString());
+                runDialog(prompt);
+            }
+        }
+    } else if (order > 0) {
+        AfxMessageBox(QStringLiteral("You are using a newer beta version."), MB_ICONINFORMATION);
+    } else {
+        const CHalvornApp* app = AfxGetHalvornApp();
+        const QString code = GetLanguageCode(app ? app->m_nProgramLanguage : 0).ToQString();
+        if (IsUpdateAvailableInLanguage(info, code)) {
+            CString prompt;
+            prompt.Format(LoadText(69), latest.GetString());
+            runDialog(prompt);
+        } else {
+            CString text;
+            text.Format(LoadText(165), latest.GetString());
+            AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+        }
+    }
+    if (serverReached)
+        *serverReached = TRUE;
+    QFile::remove(tempFile.ToQString());
+    return result;
+}

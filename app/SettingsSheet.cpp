@@ -1,0 +1,485 @@
+#include "app/SettingsSheet.h"
+
+#include "app/AppShell.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/os/WindowMessages.h"
+#include "resources/dialogs/SettingsTemplates.h"
+#include "services/DateFormats.h"
+#include "services/HalvornApp.h"
+#include "services/Help.h"
+#include "services/Languages.h"
+#include "services/StaticTables.h"
+#include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/LogDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTableWidget>
+#include <QThread>
+
+#include <atomic>
+
+using namespace DarkModeTools;
+
+namespace {
+
+std::vector<SettingsPageEntry>& ExtraPages()
+{
+    static std::vector<SettingsPageEntry> pages;
+    return pages;
+}
+
+CString Str(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void FillNumbers(QComboBox* combo, int last)
+{
+    combo->clear();
+    for (int i = 0; i <= last; ++i)
+        combo->addItem(QString::number(i));
+}
+
+int ComboIndex(const CDarkModeDialogEx* page, int id)
+{
+    const QComboBox* combo = page->GetDlgItemAs<QComboBox>(id);
+    return combo ? combo->currentIndex() : -1;
+}
+
+void SetComboIndex(const CDarkModeDialogEx* page, int id, int index)
+{
+    if (QComboBox* combo = page->GetDlgItemAs<QComboBox>(id))
+        combo->setCurrentIndex(index);
+}
+
+void EnableItem(const CDarkModeDialogEx* page, int id, bool on)
+{
+    if (QWidget* w = page->GetDlgItem(id))
+        w->setEnabled(on);
+}
+
+}  // namespace
+
+// --- General -------------------------------------------------------------------------------------
+
+CSettingsGeneralPage::CSettingsGeneralPage() : CDarkModeMFCPropertyPage(IDD_SETTINGS_GENERAL)
+{
+    Load();
+    SetHelpTopic(u"hlvn-options-settings.html");
+}
+
+void CSettingsGeneralPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDarkModeMFCPropertyPage::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_GEN_REPORT_MODE, m_nReportMode);
+    DDX_CBIndex(pDX, IDC_GEN_WEEKLY_DAY, m_nWeeklyDay);
+    DDX_CBIndex(pDX, IDC_GEN_MIKE, m_nNumMikeUsers);
+    DDX_CBIndex(pDX, IDC_GEN_SOUND, m_nNumSoundUsers);
+    DDX_CBIndex(pDX, IDC_GEN_ATTENDANTS, m_nNumAttendantUsers);
+    DDX_CBIndex(pDX, IDC_GEN_CLEANING, m_nNumCleanAssign);
+    DDX_Check(pDX, IDC_GEN_EXCLUDE_PLATFORM, m_bExcludePlatformColumn);
+    DDX_Check(pDX, IDC_GEN_EXCLUDE_PLATFORM_MIKE, m_bExcludePlatformMikeColumn);
+    DDX_Check(pDX, IDC_GEN_USE_CUSTOM_DATE, m_bUseCustomDate);
+    DDX_Text(pDX, IDC_GEN_CUSTOM_DATE, m_strCustomDateFormat);
+    DDX_Check(pDX, IDC_GEN_SHOW_NOTES, m_bShowNotes);
+    DDX_Check(pDX, IDC_GEN_TOOLTIPS, m_bShowToolTips);
+    DDX_Check(pDX, IDC_GEN_OFFLINE_HELP, m_bDownloadHelpDocumentation);
+    DDX_Text(pDX, IDC_GEN_NEW_TYPE, m_strNewType);
+}
+
+BOOL CSettingsGeneralPage::OnInitDialog()
+{
+    CDarkModeMFCPropertyPage::OnInitDialog();
+    QComboBox* mode = GetDlgItemAs<QComboBox>(IDC_GEN_REPORT_MODE);
+    mode->addItem(Str(248).ToQString());
+    mode->addItem(Str(249).ToQString());
+    QComboBox* days = GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
+    const QLocale locale(GetIsoLanguageCode(TheApp().m_nProgramLanguage).ToQString());
+    for (int day = 0; day < 7; ++day)
+        days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+    FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_MIKE), 6);
+    FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_SOUND), 4);
+    FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_ATTENDANTS), 4);
+    FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_CLEANING), 2);
+
+    // The custom assignment types come from the duty rota, which this version does not have yet.
+    if (QWidget* holder = GetDlgItem(IDC_GEN_EXCLUSIONS)) {
+        auto* grid = new QTableWidget(0, 2, holder);
+        grid->setObjectName(QStringLiteral("exclusions"));
+        grid->setHorizontalHeaderLabels({Str(77).ToQString(), Str(76).ToQString()});
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->verticalHeader()->hide();
+        grid->setGeometry(holder->rect());
+    }
+
+    QComboBox* formats = GetDlgItemAs<QComboBox>(IDC_GEN_DATE_FORMATS);
+    CStringArray items;
+    GetDateFormatComboItems(items);
+    for (int i = 0; i < items.GetSize(); ++i)
+        formats->addItem(items[i].ToQString());
+
+    FillScheduleTypes();
+    UpdateData(FALSE);
+    OnCustomDateChanged();
+    EnableItem(this, IDC_GEN_FILE_ASSOCIATIONS, !AreFileAssociationsSet());
+
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_REPORT_MODE, [this] { OnReportModeChanged(); });
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_ATTENDANTS, [this] { UpdateData(TRUE); });
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_DATE_FORMATS, [this] { OnDateFormatChosen(); });
+    m_messageMap.OnControl(EN_CHANGE, IDC_GEN_CUSTOM_DATE, [this] { OnCustomDateChanged(); });
+    m_messageMap.OnCommand(IDC_GEN_USE_CUSTOM_DATE, [this] {
+        UpdateData(TRUE);
+        UpdateEnabledStates();
+        UpdateSample();
+    });
+    m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_SCHEDULE_TYPES, [this] { UpdateEnabledStates(); });
+    m_messageMap.OnControl(EN_CHANGE, IDC_GEN_NEW_TYPE, [this] {
+        UpdateData(TRUE);
+        UpdateEnabledStates();
+    });
+    m_messageMap.OnCommand(IDC_GEN_LOAD, [this] { OnLoad(); });
+    m_messageMap.OnCommand(IDC_GEN_SAVE_AS, [this] { OnSaveAs(); });
+    m_messageMap.OnCommand(IDC_GEN_DELETE, [this] { OnDelete(); });
+    m_messageMap.OnCommand(IDC_GEN_OFFLINE_HELP, [this] { OnOfflineHelp(); });
+    m_messageMap.OnCommand(IDC_GEN_FILE_ASSOCIATIONS, [this] { OnFileAssociations(); });
+    m_messageMap.OnCommand(IDC_GEN_TOOLTIPS, [this] { UpdateData(TRUE); });
+    UpdateEnabledStates();
+    return TRUE;
+}
+
+void CSettingsGeneralPage::FillScheduleTypes()
+{
+    QComboBox* combo = GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+    m_types = ReadScheduleTypes();
+    combo->clear();
+    std::vector<ScheduleTypeList::Entry> sorted = m_types.entries;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.description.CompareNoCase(b.description) < 0; });
+    combo->addItem(Str(232).ToQString(), 0);
+    for (const auto& e : sorted)
+        combo->addItem(e.description.ToQString(), e.type);
+    CString active;
+    TheApp().GetActiveScheduleTypeDescription(active);
+    const int index = std::max(combo->findText(active.ToQString(), Qt::MatchFixedString | Qt::MatchCaseSensitive), 0);
+    combo->setCurrentIndex(index);
+    m_nLoadedIndex = index;
+}
+
+void CSettingsGeneralPage::UpdateEnabledStates()
+{
+    const bool custom = IsDlgButtonChecked(IDC_GEN_USE_CUSTOM_DATE) == BST_CHECKED;
+    for (int id : {IDC_GEN_CUSTOM_DATE, IDC_GEN_DATE_FORMATS, IDC_GEN_SAMPLE})
+        EnableItem(this, id, custom);
+    const int selected = ComboIndex(this, IDC_GEN_SCHEDULE_TYPES);
+    EnableItem(this, IDC_GEN_SAVE_AS, !GetDlgItemText(IDC_GEN_NEW_TYPE).IsEmpty());
+    EnableItem(this, IDC_GEN_DELETE, selected > 0);
+    EnableItem(this, IDC_GEN_LOAD, selected >= 0 && selected != m_nLoadedIndex);
+}
+
+void CSettingsGeneralPage::UpdateSample()
+{
+    const CString format = SanitiseDateFormat(m_strCustomDateFormat);
+    const COleDateTime today = COleDateTime::GetCurrentTime();
+    const CString sample = m_bUseCustomDate ? FormatDateForLanguage(today, format)
+                                            : CString(QLocale().toString(today.ToQDate(), QLocale::ShortFormat));
+    CString text;
+    text.Format(164, static_cast<LPCTSTR>(sample));
+    SetDlgItemText(IDC_GEN_SAMPLE, text);
+}
+
+void CSettingsGeneralPage::OnDateFormatChosen()
+{
+    if (m_bUpdating)
+        return;
+    const int index = ComboIndex(this, IDC_GEN_DATE_FORMATS);
+    if (index < 0 || index >= DATE_FORMAT_COUNT)
+        return;
+    UpdateData(TRUE);
+    m_strCustomDateFormat = DateFormats[index];
+    m_bUpdating = true;
+    UpdateData(FALSE);
+    m_bUpdating = false;
+    UpdateSample();
+    if (QWidget* edit = GetDlgItem(IDC_GEN_CUSTOM_DATE))
+        edit->setFocus();
+}
+
+void CSettingsGeneralPage::OnCustomDateChanged()
+{
+    if (m_bUpdating)
+        return;
+    m_strCustomDateFormat = GetDlgItemText(IDC_GEN_CUSTOM_DATE);
+    int match = 0;
+    for (int i = 1; i < DATE_FORMAT_COUNT; ++i)
+        if (m_strCustomDateFormat.Collate(CString(DateFormats[i])) == 0)
+            match = i;
+    m_bUpdating = true;
+    SetComboIndex(this, IDC_GEN_DATE_FORMATS, match);
+    m_bUpdating = false;
+    UpdateSample();
+}
+
+void CSettingsGeneralPage::OnReportModeChanged()
+{
+    UpdateData(TRUE);
+    UpdateEnabledStates();
+}
+
+void CSettingsGeneralPage::OnLoad()
+{
+    UpdateData(TRUE);
+    QComboBox* combo = GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+    const int index = combo->currentIndex();
+    const int type = index <= 0 ? 0 : combo->itemData(index).toInt();
+    TheApp().SetActiveScheduleType(type);
+    m_nLoadedIndex = index;
+    LoadScheduleTypeSettings();
+    m_bUpdating = true;
+    UpdateData(FALSE);
+    m_bUpdating = false;
+    OnCustomDateChanged();
+    UpdateEnabledStates();
+}
+
+void CSettingsGeneralPage::OnSaveAs()
+{
+    UpdateData(TRUE);
+    QComboBox* combo = GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+    if (combo->findText(m_strNewType.ToQString(), Qt::MatchFixedString) >= 0 || IsScheduleTypeNameTaken(m_types, m_strNewType)) {
+        AfxMessageBox(Str(233).ToQString(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const int type = CreateScheduleType(m_types, m_strNewType);
+    combo->addItem(m_strNewType.ToQString(), type);
+    combo->setCurrentIndex(combo->count() - 1);
+    TheApp().SetActiveScheduleType(type);
+    SaveScheduleTypeSettings();
+    m_nLoadedIndex = combo->currentIndex();
+    m_strNewType.Empty();
+    UpdateData(FALSE);
+    UpdateEnabledStates();
+}
+
+void CSettingsGeneralPage::OnDelete()
+{
+    UpdateData(TRUE);
+    if (AfxMessageBox(Str(234).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    QComboBox* combo = GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+    const int index = combo->currentIndex();
+    const int type = combo->itemData(index).toInt();
+    if (!DeleteScheduleType(m_types, type))
+        return;
+    combo->removeItem(index);
+    combo->setCurrentIndex(0);
+    OnLoad();
+}
+
+void CSettingsGeneralPage::OnOfflineHelp()
+{
+    UpdateData(TRUE);
+    if (m_bDownloadHelpDocumentation)
+        InstallOfflineHelp(this);
+    SetDownloadHelpDocumentation(m_bDownloadHelpDocumentation ? 1 : 0);
+}
+
+void CSettingsGeneralPage::OnFileAssociations()
+{
+    if (SetFileAssociations())
+        EnableItem(this, IDC_GEN_FILE_ASSOCIATIONS, false);
+}
+
+void CSettingsGeneralPage::OnOK()
+{
+    UpdateData(TRUE);
+    Save();
+    CDarkModeMFCPropertyPage::OnOK();
+}
+
+// --- E-mail --------------------------------------------------------------------------------------
+
+CSettingsEmailInfoPage::CSettingsEmailInfoPage() : CDarkModeMFCPropertyPage(IDD_SETTINGS_EMAIL)
+{
+    Load();
+    SetHelpTopic(u"hlvn-options-email.html");
+}
+
+void CSettingsEmailInfoPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDarkModeMFCPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_MAIL_NAME, m_strName);
+    DDX_Text(pDX, IDC_MAIL_ADDRESS, m_strEmailAddress);
+    DDX_Text(pDX, IDC_MAIL_HOST, m_strSMTPHost);
+    DDX_Text(pDX, IDC_MAIL_PORT, m_nPort);
+    DDX_CBIndex(pDX, IDC_MAIL_ENCRYPTION, m_nEncryptionType);
+    DDX_Text(pDX, IDC_MAIL_USER, m_strUserName);
+    DDX_Text(pDX, IDC_MAIL_PASSWORD, m_strPassword);
+    DDX_Check(pDX, IDC_MAIL_GOOGLE, m_bConnectToGoogle);
+    if (QSlider* slider = GetDlgItemAs<QSlider>(IDC_MAIL_TIMEOUT)) {
+        if (pDX->m_bSaveAndValidate)
+            m_nServerTimeOut = slider->value();
+        else
+            slider->setValue(m_nServerTimeOut);
+    }
+}
+
+BOOL CSettingsEmailInfoPage::OnInitDialog()
+{
+    CDarkModeMFCPropertyPage::OnInitDialog();
+    QComboBox* encryption = GetDlgItemAs<QComboBox>(IDC_MAIL_ENCRYPTION);
+    encryption->clear();
+    encryption->addItems({Str(269).ToQString(), QStringLiteral("SSL/TLS"), QStringLiteral("STARTTLS")});
+    QSlider* slider = GetDlgItemAs<QSlider>(IDC_MAIL_TIMEOUT);
+    slider->setRange(1, 60);
+    slider->setTickInterval(3);
+    slider->setTickPosition(QSlider::TicksBelow);
+    QObject::connect(slider, &QSlider::valueChanged, this, [this] { UpdateTimeOutLabel(); });
+    // Sending through Google needs the maker's Windows tools program.
+    for (int id : {IDC_MAIL_GOOGLE, IDC_MAIL_AUTHORISE})
+        if (QWidget* w = GetDlgItem(id))
+            w->setToolTip(Str(9805).ToQString());
+    UpdateData(FALSE);
+    UpdateTimeOutLabel();
+    m_messageMap.OnCommand(IDC_MAIL_TEST, [this] { OnTestAccountSettings(); });
+    m_messageMap.OnControl(EN_CHANGE, IDC_MAIL_HOST, [this] { UpdateEnabledStates(); });
+    UpdateEnabledStates();
+    if (m_bPasswordUnreadable) {
+        m_bPasswordUnreadable = false;
+        AfxMessageBox(Str(9804).ToQString(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return TRUE;
+}
+
+void CSettingsEmailInfoPage::UpdateTimeOutLabel()
+{
+    const QSlider* slider = GetDlgItemAs<QSlider>(IDC_MAIL_TIMEOUT);
+    const int value = slider ? slider->value() : m_nServerTimeOut;
+    if (value == m_nLastTimeOut && !GetDlgItemText(IDC_MAIL_TIMEOUT_TEXT).IsEmpty())
+        return;
+    m_nLastTimeOut = value;
+    SetDlgItemText(IDC_MAIL_TIMEOUT_TEXT, FormatServerTimeOut(value));
+}
+
+void CSettingsEmailInfoPage::UpdateEnabledStates()
+{
+    if (QWidget* google = GetDlgItem(IDC_MAIL_GOOGLE)) {
+        if (google->isEnabled() && IsDlgButtonChecked(IDC_MAIL_GOOGLE) == BST_CHECKED)
+            CheckDlgButton(IDC_MAIL_GOOGLE, BST_UNCHECKED);
+        google->setEnabled(false);
+    }
+    EnableItem(this, IDC_MAIL_AUTHORISE, false);
+    SetDlgItemText(IDC_MAIL_AUTHORISE, Str(514));
+}
+
+void CSettingsEmailInfoPage::OnTestAccountSettings()
+{
+    UpdateData(TRUE);
+    MailMessage message;
+    message.from = {m_strName, m_strEmailAddress};
+    message.replyTo = message.from;
+    message.to.push_back(message.from);
+    message.subject = u"[Halvorn] Test Message";
+    message.body = Str(1495);
+    const SmtpAccount account = SmtpAccountFrom(*this);
+
+    // The server may take its time: send on a worker and keep the window painting.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CString error;
+    std::atomic<bool> sent{false};
+    QEventLoop loop;
+    QThread* worker = QThread::create([&] { sent = SendSmtpMail(account, message, error); });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    QApplication::restoreOverrideCursor();
+
+    if (sent) {
+        m_strLastReport = Str(1494);
+        AfxMessageBox(m_strLastReport.ToQString(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    m_strLastReport = error + u"\r\n";
+    CLogDlg log(this);
+    log.m_strText = m_strLastReport;
+    log.DoModal();
+}
+
+void CSettingsEmailInfoPage::OnOK()
+{
+    UpdateData(TRUE);
+    if (!Save())
+        AfxMessageBox(Str(9806).ToQString(), MB_OK | MB_ICONEXCLAMATION);
+    CDarkModeMFCPropertyPage::OnOK();
+}
+
+// --- Monthly workbook data -------------------------------------------------------------------------
+
+CSettingsMWBPage::CSettingsMWBPage() : CDarkModeMFCPropertyPage(IDD_SETTINGS_MWB)
+{
+    Load();
+    SetHelpTopic(u"hlvn-options-monthly-data.html");
+}
+
+void CSettingsMWBPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDarkModeMFCPropertyPage::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_MWB_AUTO_SEND, m_bAutoSend);
+    DDX_Text(pDX, IDC_MWB_PATH, m_strPath);
+}
+
+BOOL CSettingsMWBPage::OnInitDialog()
+{
+    CDarkModeMFCPropertyPage::OnInitDialog();
+    if (auto* edit = GetDlgItemAs<CDarkModeEditBrowseCtrl>(IDC_MWB_PATH))
+        edit->EnableFolderBrowseButton();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CSettingsMWBPage::OnOK()
+{
+    UpdateData(TRUE);
+    Save();
+    CDarkModeMFCPropertyPage::OnOK();
+}
+
+// --- The sheet -------------------------------------------------------------------------------------
+
+void RegisterSettingsPage(SettingsPageEntry entry) { ExtraPages().push_back(std::move(entry)); }
+
+CSettingsSheet::CSettingsSheet() : CDarkModeMFCPropertySheet(Str(1729))
+{
+    m_dwSheetFlags |= PSH_NOAPPLYNOW;
+    QStyle* style = QApplication::style();
+    std::vector<QIcon> icons{style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_MessageBoxInformation),
+                             style->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    AddPage(&m_generalPage);
+    AddPage(&m_emailPage);
+    AddPage(&m_mwbPage);
+    for (const SettingsPageEntry& entry : ExtraPages()) {
+        m_extraPages.push_back(entry.make());
+        AddPage(m_extraPages.back().get());
+        icons.push_back(entry.icon);
+    }
+    SetIconsList(icons);
+    SetLook(PropSheetLook_OutlookBar, 100);
+}
+
+CSettingsSheet::~CSettingsSheet() = default;
+
+BOOL CSettingsSheet::OnInitDialog() { return CDarkModeMFCPropertySheet::OnInitDialog(); }

@@ -1,0 +1,98 @@
+#pragma once
+// The settings sheet and its own pages: General, E-mail and Monthly Workbook Data. Other areas add
+// their pages (automatic backup, update check) through RegisterSettingsPage, after these three.
+#include "app/core/EmailSettings.h"
+#include "app/core/SettingsRecords.h"
+#include "ui/DarkModePropertySheet.h"
+
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CSettingsGeneralPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CGeneralSettings
+{
+public:
+    CSettingsGeneralPage();
+    static CString GetWorkbookDataFiles(CString& out) { return ::GetWorkbookDataFiles(out); }
+    static void GetDefaultEventTimes(COleDateTime& start, COleDateTime& end) { ::GetDefaultEventTimes(start, end); }
+    void OnOK() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void UpdateEnabledStates();
+    void UpdateSample();
+    void FillScheduleTypes();
+    void OnLoad();
+    void OnSaveAs();
+    void OnDelete();
+    void OnReportModeChanged();
+    void OnDateFormatChosen();
+    void OnCustomDateChanged();
+    void OnOfflineHelp();
+    void OnFileAssociations();
+
+    ScheduleTypeList m_types;
+    int m_nLoadedIndex = -1;
+    CString m_strNewType;
+    bool m_bUpdating = false;
+};
+
+class CSettingsEmailInfoPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CEmailSettings
+{
+public:
+    CSettingsEmailInfoPage();
+    void OnOK() override;
+    // Sends the test message; the text shown afterwards (tests read it).
+    void OnTestAccountSettings();
+    CString m_strLastReport;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void UpdateEnabledStates();
+    void UpdateTimeOutLabel();
+    int m_nLastTimeOut = -1;
+};
+
+class CSettingsMWBPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CMWBSettings
+{
+public:
+    CSettingsMWBPage();
+    void OnOK() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+struct SettingsPageEntry
+{
+    std::function<std::unique_ptr<DarkModeTools::CDarkModeMFCPropertyPage>()> make;
+    QIcon icon;
+};
+// Adds a page to every settings sheet made afterwards, after the pages already known.
+void RegisterSettingsPage(SettingsPageEntry entry);
+
+class CSettingsSheet : public DarkModeTools::CDarkModeMFCPropertySheet
+{
+public:
+    CSettingsSheet();
+    ~CSettingsSheet() override;
+
+    CSettingsEmailInfoPage m_emailPage;
+    CSettingsMWBPage m_mwbPage;
+    CSettingsGeneralPage m_generalPage;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    std::vector<std::unique_ptr<DarkModeTools::CDarkModeMFCPropertyPage>> m_extraPages;
+};

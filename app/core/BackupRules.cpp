@@ -1,0 +1,169 @@
+#include "app/core/BackupRules.h"
+
+#include "platform/afx/Exceptions.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/XmlFile.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const char16_t* const kOptions = u"Options";
+
+[[noreturn]] void ThrowFileError(const CString& path)
+{
+    throw CFileException(CFileException::genericException, -1, path.ToQString());
+}
+
+}  // namespace
+
+CString GetBackupLogPath()
+{
+    return GetAppDataFolder() + u"BackupLog.xml";
+}
+
+void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CString& zipPath)
+{
+    const CString path = GetBackupLogPath();
+    tinyxml2::XMLDocument document;
+    if (QFileInfo::exists(path.ToQString())) {
+        if (!LoadXmlDocument(path, document))
+            ThrowFileError(path);
+    } else {
+        document.InsertEndChild(document.NewDeclaration());
+        document.InsertEndChild(document.NewElement("BackupLog"));
+    }
+    tinyxml2::XMLElement* root = document.FirstChildElement("BackupLog");
+    if (!root)
+        throw CMemoryException();
+    tinyxml2::XMLElement* entry = document.NewElement("LogEntry");
+    root->InsertEndChild(entry);
+    if (kind == 1)
+        entry->SetAttribute("Type", "Complete");
+    else if (kind == 2)
+        entry->SetAttribute("Type", "Essential");
+    if (mode == 0)
+        entry->SetAttribute("Mode", "Automatic");
+    else if (mode == 1)
+        entry->SetAttribute("Mode", "Manual");
+    const QDate date(when.GetYear(), when.GetMonth(), when.GetDay());
+    entry->SetAttribute("Date", QLocale::system().toString(date, QLocale::ShortFormat).toUtf8().constData());
+    entry->SetAttribute("Time24", when.Format(u"%H:%M").ToQString().toUtf8().constData());
+    entry->SetAttribute("Time12", when.Format(u"%I:%M").ToQString().toUtf8().constData());
+    entry->SetText(zipPath.ToQString().toUtf8().constData());
+    if (!SaveXmlDocument(path, document))
+        ThrowFileError(path);
+}
+
+std::vector<BackupLogRow> ReadBackupLogRows(const CString& logPath)
+{
+    tinyxml2::XMLDocument document;
+    if (!LoadXmlDocument(logPath, document))
+        ThrowFileError(logPath);
+    const tinyxml2::XMLElement* root = document.FirstChildElement("BackupLog");
+    if (!root)
+        throw CMemoryException();
+    std::vector<BackupLogRow> rows;
+    QSet<QString> seen;
+    for (const tinyxml2::XMLElement* entry = root->FirstChildElement("LogEntry"); entry;
+         entry = entry->NextSiblingElement("LogEntry")) {
+        const QString path = QString::fromUtf8(entry->GetText() ? entry->GetText() : "");
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        const char* date = entry->Attribute("Date");
+        const char* time = entry->Attribute("Time24");
+        const QString when = QString::fromUtf8(date ? date : "") + u' ' + QString::fromUtf8(time ? time : "");
+        rows.push_back({CString(when), CString(path)});
+    }
+    return rows;
+}
+
+CString MakeAutomaticBackupPath(const CString& folder, int kind, const COleDateTime& when)
+{
+    CString name;
+    name.Format(kind == 1 ? u"HLVN-BACKUP-FULL-%s.ZIP" : u"HLVN-BACKUP-ESSENTIAL-%s.ZIP",
+                when.Format(u"D%Y%m%d-T%H%M").GetString());
+    if (folder.IsEmpty())
+        return name;
+    CString path = folder;
+    path.Replace(u'\\', u'/');
+    if (path.Right(1) != u"/")
+        path += u"/";
+    return (path + name).Left(260);
+}
+
+void AutomaticBackupSettings::Load()
+{
+    CHalvornApp& app = TheApp();
+    folder = app.GetProfileString(kOptions, u"BackupAtShutdownLocalPath",
+                                  GetMachineProfileString(kOptions, u"BackupAtShutdownLocalPath", u""));
+    kind = app.GetProfileInt(kOptions, u"BackupAtShutdownWhat", GetMachineProfileInt(kOptions, u"BackupAtShutdownWhat", 0));
+    mode = app.GetProfileInt(kOptions, u"BackupAtShutdownMode", GetMachineProfileInt(kOptions, u"BackupAtShutdownMode", 1));
+    interval = app.GetProfileInt(kOptions, u"BackupPromptMode", GetMachineProfileInt(kOptions, u"BackupPromptMode", 0));
+}
+
+void AutomaticBackupSettings::Save() const
+{
+    CHalvornApp& app = TheApp();
+    app.WriteProfileString(kOptions, u"BackupAtShutdownLocalPath", folder);
+    app.WriteProfileInt(kOptions, u"BackupAtShutdownWhat", kind);
+    app.WriteProfileInt(kOptions, u"BackupAtShutdownMode", mode);
+    app.WriteProfileInt(kOptions, u"BackupPromptMode", interval);
+}
+
+std::optional<COleDateTime> ReadLastBackupDate()
+{
+    QByteArray data;
+    if (!TheApp().GetProfileBinary(kOptions, u"BackupLastBackupDate", data) || data.size() != 8)
+        return std::nullopt;
+    double value = 0;
+    std::memcpy(&value, data.constData(), 8);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    COleDateTime when(value);
+    if (when.GetStatus() != COleDateTime::valid)
+        return std::nullopt;
+    return when;
+}
+
+void WriteLastBackupDate(const COleDateTime& when)
+{
+    const double value = when.m_dt;
+    TheApp().WriteProfileBinary(kOptions, u"BackupLastBackupDate", reinterpret_cast<const BYTE*>(&value), 8);
+}
+
+int WholeDaysBetween(const COleDateTime& last, const COleDateTime& now)
+{
+    const double days = (now - last).GetTotalDays();
+    const double halfSecond = 0.5 / 86400.0;
+    return static_cast<int>(days < 0 ? days - halfSecond : days + halfSecond);
+}
+
+bool IsBackupReminderDue(int interval, int kind, const std::optional<COleDateTime>& last, const COleDateTime& now)
+{
+    if (interval == 0 || kind == 0)
+        return false;
+    if (!last)
+        return true;
+    const int days = WholeDaysBetween(*last, now);
+    switch (interval) {
+    case 1:
+        return days >= 1;
+    case 2:
+        return days >= 7;
+    case 3:
+        return days >= 30;
+    default:
+        return false;
+    }
+}

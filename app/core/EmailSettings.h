@@ -1,0 +1,76 @@
+#pragma once
+// The mail account the program sends with (its profile record) and sending through SMTP with
+// libcurl: SSL/TLS from the first byte, or STARTTLS that must succeed before anything is sent.
+#include "platform/afx/OleDateTime.h"
+#include "platform/afx/String.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+// "Options": Email_Name, Email_EmailAddress, Email_SMTPHost, Email_Port, Email_EncryptionType,
+// Email_ServerTimeOut (units of 10 s), Email_UserName, Email_Password (protected form only),
+// Email_ConnectToGoogle.
+struct CEmailSettings
+{
+    enum Encryption { EncryptionNone = 0, EncryptionSslTls = 1, EncryptionStartTls = 2 };
+
+    CString m_strName;
+    CString m_strEmailAddress;
+    CString m_strSMTPHost;
+    int m_nPort = 25;
+    int m_nEncryptionType = EncryptionNone;
+    int m_nServerTimeOut = 3;
+    CString m_strUserName;
+    CString m_strPassword;  // plain, in memory only
+    BOOL m_bConnectToGoogle = FALSE;
+    // A stored password that the tools library could not turn back into its plain form.
+    bool m_bPasswordUnreadable = false;
+
+    void Load();
+    // False when the password could not be protected; nothing of it is stored then.
+    bool Save() const;
+};
+
+// The duration label of the time-out track bar: "%d seconds", "%d minute", "%d minutes",
+// "%d minutes %d seconds".
+CString FormatServerTimeOut(int value);
+
+struct MailAddress
+{
+    CString name;
+    CString address;
+};
+
+struct MailMessage
+{
+    MailAddress from;
+    MailAddress replyTo;
+    std::vector<MailAddress> to;
+    CString subject;
+    CString body;
+    std::vector<CString> attachments;  // file paths
+};
+
+// The whole message as sent: headers (Date, Message-ID, From, Reply-To, To, Subject, MIME), the
+// body in UTF-8 and each attachment in base64. False with the reason when an attachment cannot be
+// read or an address holds a line break.
+bool BuildMailMessage(const MailMessage& message, const COleDateTime& now, QByteArray& out, CString& error);
+
+struct SmtpAccount
+{
+    CString host;
+    int port = 25;
+    int encryption = CEmailSettings::EncryptionNone;
+    int timeoutSeconds = 30;
+    CString userName;
+    CString password;
+    // Certificates to trust instead of the system's (a test server's own).
+    CString caFile;
+};
+
+SmtpAccount SmtpAccountFrom(const CEmailSettings& settings);
+
+// Sends the message. False with the server's or the library's reason; with SSL/TLS or STARTTLS
+// nothing goes out unencrypted.
+bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error);

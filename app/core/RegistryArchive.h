@@ -1,0 +1,63 @@
+#pragma once
+// Registry files: the program's settings key, or one schedule type's key, as a small binary file
+// that a settings archive carries. The byte form (little-endian, MFC archive strings):
+//   u32 100, u32 record count, then per record: u32 marker 1, section, entry, u32 type,
+//   and the value: type 1 a string, type 3 u32 length + bytes, type 4 u32.
+// Only one level of sub-keys is exported; sub-keys named "ScheduleType…" go to their own files.
+#include "platform/afx/String.h"
+#include "platform/afx/Types.h"
+#include "platform/profile/SettingsStore.h"
+
+#include <map>
+#include <vector>
+
+struct RegistryValueRecord
+{
+    CString section;
+    CString entry;
+    DWORD type = 0;
+    CString text;
+    DWORD number = 0;
+    std::vector<BYTE> bytes;
+    UINT length = 0;
+};
+
+// Adds the two enumerations that the export needs to the settings store.
+class CMySettingsStore : public CSettingsStore
+{
+public:
+    CMySettingsStore(BOOL bAdmin, BOOL bReadOnly) : CSettingsStore(bAdmin, bReadOnly) {}
+    ~CMySettingsStore() override;
+
+    // Names of the direct sub-keys, in the registry's order.
+    bool EnumerateSubKeys(std::vector<CString>& names);
+    // Value names with their types, ordered by case-sensitive comparison.
+    bool EnumerateValues(std::map<CString, DWORD>& values);
+};
+
+class RegistryArchive
+{
+public:
+    // Exports keyPath (below the current user) into filePath; scheduleType n > 0 prefixes every
+    // section with "ScheduleType<n>\\". FALSE when the key cannot be read or the file written;
+    // always FALSE with an empty filePath (then only the records are filled).
+    BOOL SaveRegistryArchive(const CString& keyPath, const CString& filePath, UINT scheduleType);
+    // Reads filePath and writes every record through the application profile; deleteKeyFirst removes
+    // the program's key first. Nothing is changed when the file cannot be read.
+    BOOL RestoreRegistryArchive(const CString& filePath, bool deleteKeyFirst);
+
+    void AddStringValue(const CString& section, const CString& entry, const CString& text);
+    void AddDwordValue(const CString& section, const CString& entry, DWORD number);
+    void AddBinaryValue(const CString& section, const CString& entry, const BYTE* data, UINT length);
+    // Reads the value through the application profile by its type; other types are reported.
+    void AddProfileValue(const CString& section, const CString& entry, DWORD type);
+
+    BOOL WriteArchiveFile(const CString& path);
+    BOOL ReadArchiveFile(const CString& path);
+
+    const std::vector<RegistryValueRecord>& GetRecords() const { return m_records; }
+    void Clear() { m_records.clear(); }
+
+private:
+    std::vector<RegistryValueRecord> m_records;
+};

@@ -1,0 +1,476 @@
+#include "app/core/SettingsArchive.h"
+
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Deflate cannot expand more than about 1032 to 1; anything claiming more is not a real entry.
+constexpr quint64 kMaxExpansion = 1100;
+constexpr quint64 kExpansionSlack = 1024 * 1024;
+
+QString ZipErrorText(zip_error_t* error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+QString WithSlash(QString folder)
+{
+    folder.replace(u'\\', u'/');
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+bool MatchFrom(const QString& pattern, qsizetype p, const QString& name, qsizetype n)
+{
+    // Iterative match with one back-track point for the last '*'.
+    qsizetype starP = -1;
+    qsizetype starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesWildcard(const QString& pattern, const QString& name)
+{
+    if (pattern == u"*.*")
+        return true;
+    return MatchFrom(pattern, 0, name, 0);
+}
+
+bool MatchesAnyWildcard(const QStringList& patterns, const QString& name)
+{
+    for (const QString& pattern : patterns) {
+        if (MatchesWildcard(pattern, name))
+            return true;
+    }
+    return false;
+}
+
+// --- Writer -----------------------------------------------------------------------------------------
+
+CSettingsArchiveWriter::CSettingsArchiveWriter() = default;
+
+CSettingsArchiveWriter::~CSettingsArchiveWriter()
+{
+    Discard();
+}
+
+bool CSettingsArchiveWriter::NewZip(const CString& zipPath)
+{
+    Discard();
+    m_strZipPath = zipPath.ToQString();
+    m_bCancelled = false;
+    int code = 0;
+    m_pZip = zip_open(QFile::encodeName(m_strZipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!m_pZip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, ZipErrorText(&error));
+        zip_error_fini(&error);
+        return false;
+    }
+    return true;
+}
+
+void CSettingsArchiveWriter::SetBaseFolder(const CString& folder)
+{
+    m_strBase = WithSlash(folder.ToQString());
+}
+
+bool CSettingsArchiveWriter::AddEntry(const QString& sourcePath, const QString& entryName)
+{
+    if (!m_pZip) {
+        m_strLastError = QStringLiteral("No archive is open.");
+        return false;
+    }
+    const QFileInfo info(sourcePath);
+    if (!info.isFile()) {
+        m_strLastError = QStringLiteral("%1: the file does not exist.").arg(sourcePath);
+        return false;
+    }
+    zip_source_t* source = zip_source_file(m_pZip, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!source) {
+        m_strLastError = QStringLiteral("%1: %2").arg(sourcePath, QString::fromLocal8Bit(zip_strerror(m_pZip)));
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_pZip, entryName.toUtf8().constData(), source,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        m_strLastError = QStringLiteral("%1: %2").arg(entryName, QString::fromLocal8Bit(zip_strerror(m_pZip)));
+        zip_source_free(source);
+        return false;
+    }
+    zip_file_set_mtime(m_pZip, static_cast<zip_uint64_t>(index), info.lastModified().toSecsSinceEpoch(), 0);
+    m_entries.push_back({entryName, info.size()});
+    return true;
+}
+
+bool CSettingsArchiveWriter::AddFileWithoutFolder(const CString& path)
+{
+    const QString source = path.ToQString();
+    return AddEntry(source, QFileInfo(source).fileName());
+}
+
+bool CSettingsArchiveWriter::AddFileAs(const CString& path, const QString& entryName)
+{
+    return AddEntry(path.ToQString(), entryName);
+}
+
+int CSettingsArchiveWriter::AppendFiles(const CString& pattern, bool recurse)
+{
+    QString relative = pattern.ToQString();
+    relative.replace(u'\\', u'/');
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    const QString subFolder = slash < 0 ? QString() : relative.left(slash + 1);
+    const QString namePattern = slash < 0 ? relative : relative.mid(slash + 1);
+    const QString folder = m_strBase + subFolder;
+    if (!QFileInfo(folder).isDir())
+        return 0;
+
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                    recurse ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !MatchesWildcard(namePattern, info.fileName()))
+            continue;
+        if (MatchesAnyWildcard(m_exclusions, info.fileName()))
+            continue;
+        found.append(path);
+    }
+    found.sort();  // the same archive for the same folder, whatever the file system's order
+    int added = 0;
+    for (const QString& path : found) {
+        if (AddEntry(path, path.mid(m_strBase.size())))
+            ++added;
+    }
+    return added;
+}
+
+namespace {
+
+struct CloseState
+{
+    const CSettingsArchiveWriter::Progress* progress = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
+    const std::vector<std::pair<QString, qint64>>* entries = nullptr;
+    qint64 total = 0;
+    int lastPercent = -1;
+    std::size_t lastEntry = static_cast<std::size_t>(-1);
+};
+
+void OnCloseProgress(zip_t*, double fraction, void* user)
+{
+    auto* state = static_cast<CloseState*>(user);
+    if (!state->progress || !*state->progress)
+        return;
+    const int percent = std::clamp(static_cast<int>(fraction * 100.0), 0, 100);
+    // The kit tells the share done, not the file: find the file by the bytes before it.
+    std::size_t entry = 0;
+    if (state->total > 0 && !state->entries->empty()) {
+        const auto done = static_cast<qint64>(fraction * static_cast<double>(state->total));
+        qint64 sum = 0;
+        for (entry = 0; entry + 1 < state->entries->size(); ++entry) {
+            sum += (*state->entries)[entry].second;
+            if (sum > done)
+                break;
+        }
+    }
+    if (percent == state->lastPercent && entry == state->lastEntry)
+        return;
+    state->lastPercent = percent;
+    state->lastEntry = entry;
+    const QString name = state->entries->empty() ? QString() : (*state->entries)[entry].first;
+    (*state->progress)(percent, name);
+}
+
+int OnCloseCancel(zip_t*, void* user)
+{
+    auto* state = static_cast<CloseState*>(user);
+    return state->cancel && state->cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+bool CSettingsArchiveWriter::WriteAndClose(const Progress& progress, const std::atomic<bool>* cancel)
+{
+    if (!m_pZip) {
+        m_strLastError = QStringLiteral("No archive is open.");
+        return false;
+    }
+    const QByteArray comment = m_strComment.ToQString().toUtf8();
+    zip_set_archive_comment(m_pZip, comment.constData(), static_cast<zip_uint16_t>(comment.size()));
+
+    std::vector<std::pair<QString, qint64>> entries;
+    qint64 total = 0;
+    for (const Entry& entry : m_entries) {
+        entries.emplace_back(entry.name, entry.size);
+        total += entry.size;
+    }
+    CloseState state{&progress, cancel, &entries, total};
+    zip_register_progress_callback_with_state(m_pZip, 0.01, OnCloseProgress, nullptr, &state);
+    zip_register_cancel_callback_with_state(m_pZip, OnCloseCancel, nullptr, &state);
+
+    if (zip_close(m_pZip) != 0) {
+        m_bCancelled = cancel && cancel->load();
+        m_strLastError = m_bCancelled ? QStringLiteral("The backup was cancelled.")
+                                      : QStringLiteral("%1: %2").arg(m_strZipPath, QString::fromLocal8Bit(zip_strerror(m_pZip)));
+        zip_discard(m_pZip);
+        m_pZip = nullptr;
+        return false;
+    }
+    m_pZip = nullptr;
+    return true;
+}
+
+void CSettingsArchiveWriter::Discard()
+{
+    if (m_pZip)
+        zip_discard(m_pZip);
+    m_pZip = nullptr;
+    m_entries.clear();
+}
+
+QStringList CSettingsArchiveWriter::GetEntryNames() const
+{
+    QStringList names;
+    for (const Entry& entry : m_entries)
+        names.append(entry.name);
+    return names;
+}
+
+// --- Undo -------------------------------------------------------------------------------------------
+
+CRestoreUndo::CRestoreUndo(const QString& dataFolder)
+    : m_strHoldFolder(WithSlash(dataFolder)
+                      + QStringLiteral("RestoreUndo-%1/").arg(QCoreApplication::applicationPid()))
+{
+}
+
+CRestoreUndo::~CRestoreUndo()
+{
+    Commit();
+}
+
+bool CRestoreUndo::KeepAside(const QString& targetPath)
+{
+    for (const Kept& kept : m_kept) {
+        if (kept.target == targetPath)
+            return true;  // the first state is the one to go back to
+    }
+    if (!QFileInfo::exists(targetPath)) {
+        m_kept.push_back({targetPath, QString()});
+        return true;
+    }
+    if (!QDir().mkpath(m_strHoldFolder))
+        return false;
+    const QString copy = m_strHoldFolder + QString::number(m_kept.size());
+    QFile::remove(copy);
+    if (!QFile::copy(targetPath, copy))
+        return false;
+    m_kept.push_back({targetPath, copy});
+    return true;
+}
+
+void CRestoreUndo::Rollback()
+{
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+        QFile::remove(it->target);
+        if (!it->copy.isEmpty())
+            QFile::rename(it->copy, it->target);
+    }
+    m_kept.clear();
+    QDir(m_strHoldFolder).removeRecursively();
+}
+
+void CRestoreUndo::Commit()
+{
+    m_kept.clear();
+    QDir(m_strHoldFolder).removeRecursively();
+}
+
+// --- Reader -----------------------------------------------------------------------------------------
+
+CSettingsArchiveReader::CSettingsArchiveReader() = default;
+
+CSettingsArchiveReader::~CSettingsArchiveReader()
+{
+    Close();
+}
+
+void CSettingsArchiveReader::Close()
+{
+    if (m_pZip)
+        zip_discard(m_pZip);
+    m_pZip = nullptr;
+}
+
+bool CSettingsArchiveReader::Open(const CString& zipPath)
+{
+    Close();
+    m_entries.clear();
+    m_links.clear();
+    m_strComment.Empty();
+    const QString path = zipPath.ToQString();
+    int code = 0;
+    m_pZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!m_pZip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        m_strLastError = QStringLiteral("%1: %2").arg(path, ZipErrorText(&error));
+        zip_error_fini(&error);
+        return false;
+    }
+    int length = 0;
+    if (const char* comment = zip_get_archive_comment(m_pZip, &length, ZIP_FL_ENC_GUESS))
+        m_strComment = CString(QString::fromUtf8(comment, length));
+    const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        SettingsArchiveEntry entry;
+        bool link = false;
+        if (zip_stat_index(m_pZip, static_cast<zip_uint64_t>(i), 0, &st) == 0) {
+            entry.name = QString::fromUtf8(st.name ? st.name : "");
+            entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+            entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+            entry.isFolder = entry.name.endsWith(u'/');
+            zip_uint8_t opsys = 0;
+            zip_uint32_t attributes = 0;
+            if (zip_file_get_external_attributes(m_pZip, static_cast<zip_uint64_t>(i), 0, &opsys, &attributes) == 0
+                && opsys == ZIP_OPSYS_UNIX)
+                link = ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        }
+        m_entries.push_back(entry);
+        m_links.push_back(link);
+    }
+    return true;
+}
+
+QString CSettingsArchiveReader::TargetPath(const QString& folder, const QString& entryName)
+{
+    QString name = entryName;
+    name.replace(u'\\', u'/');
+    if (name.isEmpty() || name.startsWith(u'/') || (name.size() > 1 && name[1] == u':'))
+        return QString();
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QString();
+    for (const QString& part : parts) {
+        if (part == u".." || part == u".")
+            return QString();
+    }
+    const QString base = QDir::cleanPath(folder) + u'/';
+    const QString target = QDir::cleanPath(base + parts.join(u'/'));
+    return target.startsWith(base) ? target : QString();
+}
+
+bool CSettingsArchiveReader::CheckEntries()
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const SettingsArchiveEntry& entry = m_entries[i];
+        if (TargetPath(QStringLiteral("/x"), entry.name).isEmpty()) {
+            m_strLastError = QStringLiteral("The archive entry \"%1\" points outside the data folder.").arg(entry.name);
+            return false;
+        }
+        if (m_links[i]) {
+            m_strLastError = QStringLiteral("The archive entry \"%1\" is a link.").arg(entry.name);
+            return false;
+        }
+        if (entry.size > entry.compressedSize * kMaxExpansion + kExpansionSlack) {
+            m_strLastError = QStringLiteral("The archive entry \"%1\" claims a size its data cannot have.").arg(entry.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSettingsArchiveReader::ExtractEntry(int index, const QString& folder, CRestoreUndo* undo)
+{
+    if (!m_pZip || index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
+        m_strLastError = QStringLiteral("No such archive entry.");
+        return false;
+    }
+    const SettingsArchiveEntry& entry = m_entries[static_cast<std::size_t>(index)];
+    const QString target = TargetPath(folder, entry.name);
+    if (target.isEmpty() || m_links[static_cast<std::size_t>(index)]) {
+        m_strLastError = QStringLiteral("The archive entry \"%1\" is refused.").arg(entry.name);
+        return false;
+    }
+    if (entry.isFolder)
+        return QDir().mkpath(target);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        m_strLastError = QStringLiteral("%1: the folder could not be made.").arg(QFileInfo(target).absolutePath());
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(m_pZip, static_cast<zip_uint64_t>(index), 0);
+    if (!file) {
+        m_strLastError = QStringLiteral("%1: %2").arg(entry.name, QString::fromLocal8Bit(zip_strerror(m_pZip)));
+        return false;
+    }
+    try {
+        CAtomicFile out{CString(target)};
+        std::vector<char> buffer(256 * 1024);
+        quint64 written = 0;
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+            if (got < 0) {
+                m_strLastError = QStringLiteral("%1: %2").arg(entry.name, QString::fromLocal8Bit(zip_file_strerror(file)));
+                zip_fclose(file);
+                return false;  // the atomic writer drops the partial file
+            }
+            if (got == 0)
+                break;
+            written += static_cast<quint64>(got);
+            if (written > entry.size) {
+                m_strLastError = QStringLiteral("The archive entry \"%1\" holds more than it says.").arg(entry.name);
+                zip_fclose(file);
+                return false;
+            }
+            out.Write(buffer.data(), static_cast<UINT>(got));
+        }
+        zip_fclose(file);
+        file = nullptr;
+        if (undo && !undo->KeepAside(target)) {
+            m_strLastError = QStringLiteral("%1: the current file could not be kept aside.").arg(target);
+            return false;
+        }
+        out.Close();
+        return true;
+    } catch (const CException& error) {
+        if (file)
+            zip_fclose(file);
+        m_strLastError = error.ErrorText();
+        return false;
+    }
+}

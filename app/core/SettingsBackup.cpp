@@ -1,0 +1,156 @@
+#include "app/core/SettingsBackup.h"
+
+#include "app/core/RegistryArchive.h"
+#include "app/core/SettingsArchive.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <exception>
+
+namespace {
+
+void ReportError(const std::function<void(const QString&)>& error, const QString& text)
+{
+    if (error)
+        error(text);
+}
+
+CString TableText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+bool IsRegistryFileEntry(const QString& entryName)
+{
+    return entryName == u"Registry.BIN" || entryName.left(16) == u"RegistrySchedule";
+}
+
+bool WriteSettingsArchive(const CString& zipPath, int kind, const SettingsBackupCallbacks& callbacks)
+{
+    CHalvornApp& app = TheApp();
+    const CString appKey = app.GetAppRegistryPath();
+    const CString dataFolder = GetAppDataFolder();
+
+    // A private folder in the temporary folder, so that two backups (or two users) never share the file.
+    QTemporaryDir tempFolder(GetTempFolder().ToQString() + QStringLiteral("HalvornBackup-XXXXXX"));
+    if (!tempFolder.isValid()) {
+        ReportError(callbacks.error, QStringLiteral("The temporary folder could not be used: %1").arg(tempFolder.errorString()));
+        return false;
+    }
+    const CString registryFile(tempFolder.filePath(QStringLiteral("Registry.BIN")));
+    RegistryArchive registry;
+    if (!registry.SaveRegistryArchive(appKey, registryFile, 0))
+        return false;
+
+    CSettingsArchiveWriter writer;
+    if (!writer.NewZip(zipPath)) {
+        ReportError(callbacks.error, writer.GetLastErrorText());
+        return false;
+    }
+    writer.SetComment(kSettingsArchiveComment);
+    writer.SetBaseFolder(dataFolder);
+
+    QStringList remembered;
+    if (!writer.AddFileAs(registryFile, QStringLiteral("Registry.BIN")))
+        ReportError(callbacks.error, writer.GetLastErrorText());
+
+    const int typeCount = app.GetProfileInt(u"", u"NumScheduleTypes", 0);
+    for (int n = 1; n <= typeCount; ++n) {
+        CString file;
+        file.Format(u"%sRegistryScheduleType%d.BIN", dataFolder.GetString(), n);
+        CString typeKey;
+        typeKey.Format(u"%s\\ScheduleType%d", appKey.GetString(), n);
+        if (!registry.SaveRegistryArchive(typeKey, file, static_cast<UINT>(n)))
+            continue;
+        if (!writer.AddFileWithoutFolder(file))
+            ReportError(callbacks.error, writer.GetLastErrorText());
+        remembered.append(file.ToQString());
+    }
+
+    writer.SetExclusions({QStringLiteral("exp*.html"), QStringLiteral("mwe*.xml"), QStringLiteral("mwp*.xml"),
+                          QStringLiteral("sre*.xsl"), QStringLiteral("srt*.xsl"), QStringLiteral("gcal_*.tmp"),
+                          QStringLiteral("*.bin3"), QStringLiteral("RegistryScheduleType*.bin")});
+    writer.AppendFiles(u"*.*", false);
+    if (kind == 1) {
+        writer.SetExclusions({QStringLiteral("exp*.html"), QStringLiteral("mwa*.xml")});
+        writer.AppendFiles(u"AssignmentSlips/*", true);
+    }
+
+    const bool written = writer.WriteAndClose(callbacks.progress, callbacks.cancel);
+    if (!written && !writer.WasCancelled())
+        ReportError(callbacks.error, writer.GetLastErrorText());
+    for (const QString& file : remembered)
+        QFile::remove(file);
+    return written;
+}
+
+SettingsRestoreOutcome RestoreSettingsArchiveFiles(const CString& zipPath, const CString& dataFolder,
+                                                   const SettingsRestoreCallbacks& callbacks)
+{
+    SettingsRestoreOutcome outcome;
+    CSettingsArchiveReader reader;
+    if (!reader.Open(zipPath)) {
+        ReportError(callbacks.error, reader.GetLastErrorText());
+        return outcome;
+    }
+    const CString comment = reader.GetComment();
+    if (comment == kOldSettingsArchiveComment) {
+        if (callbacks.oldFormat)
+            callbacks.oldFormat();
+    } else if (comment != kSettingsArchiveComment) {
+        outcome.result = SettingsRestoreResult::NotAnArchive;
+        return outcome;
+    }
+    if (!reader.CheckEntries()) {
+        ReportError(callbacks.error, reader.GetLastErrorText());
+        outcome.result = SettingsRestoreResult::Refused;
+        return outcome;
+    }
+
+    const QString folder = dataFolder.ToQString();
+    const auto& entries = reader.GetEntries();
+    const int count = static_cast<int>(entries.size());
+    QStringList registryFiles;
+    CRestoreUndo undo(folder);
+    try {
+        for (int i = 0; i < count; ++i) {
+            const QString& name = entries[static_cast<std::size_t>(i)].name;
+            if (callbacks.progress)
+                callbacks.progress((i + 1) * 100 / std::max(count, 1), name.mid(name.lastIndexOf(u'/') + 1));
+            if (!reader.ExtractEntry(i, folder, &undo)) {
+                ReportError(callbacks.error, reader.GetLastErrorText());
+                continue;
+            }
+            if (IsRegistryFileEntry(name))
+                registryFiles.append(CSettingsArchiveReader::TargetPath(folder, name));
+        }
+    } catch (const std::exception& error) {
+        undo.Rollback();
+        ReportError(callbacks.error, QString::fromLocal8Bit(error.what()));
+        outcome.result = SettingsRestoreResult::Failed;
+        return outcome;
+    }
+    undo.Commit();
+    reader.Close();
+
+    const int r = static_cast<int>(registryFiles.size());
+    const QString registryText = TableText(586).ToQString();
+    for (int j = 0; j < r; ++j) {
+        if (callbacks.progress)
+            callbacks.progress((count + 1 + j) * 100 / (count + r), registryText);
+        RegistryArchive registry;
+        if (registry.RestoreRegistryArchive(CString(registryFiles[j]), j == 0)) {
+            QFile::remove(registryFiles[j]);
+            outcome.registryImported = true;
+        }
+    }
+    outcome.result = SettingsRestoreResult::Restored;
+    return outcome;
+}

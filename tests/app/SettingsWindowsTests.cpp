@@ -1,0 +1,224 @@
+// The settings sheet with its pages, the about box and the system information dialog.
+#include "app/AboutDlg.h"
+#include "app/SettingsSheet.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/SettingsTemplates.h"
+#include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QThread>
+#include <QTreeWidget>
+
+namespace {
+
+class SettingsWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            m_boxes << text;
+            return IDYES;
+        });
+        auto library = std::make_shared<ToolsLib::CToolsLibrary>();
+        library->SetKeyFilePath(CString(m_dir.filePath(QStringLiteral("key.bin"))));
+        m_env.App().m_pToolsLibrary = library;
+        // No desktop database here: keep the file-association query quiet.
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_dir.path()));
+    }
+    void TearDown() override { AfxSetMessageBoxHandler(m_previous); }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(SettingsWindowsTest, SheetShowsGeneralFirstAndOkKeepsUnseenPagesUntouched)
+{
+    CHalvornApp& app = m_env.App();
+    app.WriteProfileString(u"Options", u"Email_SMTPHost", u"mail.example.org");
+    app.WriteProfileInt(u"Options", u"MonthlyMWB_AutoSend", 0);
+    app.WriteProfileInt(u"Options", u"NumMikeUsers", 3);
+    CSettingsSheet sheet;
+    QStringList pages;
+    bool hasApply = true;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = 0; navigation && i < navigation->count(); ++i)
+            pages << navigation->item(i)->text();
+        hasApply = window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(0x3021)) != nullptr;
+        auto* mike = sheet.m_generalPage.GetDlgItemAs<QComboBox>(IDC_GEN_MIKE);
+        if (mike)
+            mike->setCurrentIndex(5);
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDOK))->click();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(pages.mid(0, 3), (QStringList{"General", "Email", "Monthly Workbook Data"}));
+    EXPECT_FALSE(hasApply);
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"NumMikeUsers", -1), 5);
+    EXPECT_EQ(app.GetProfileString(u"Options", u"Email_SMTPHost", u""), CString(u"mail.example.org"));
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"MonthlyMWB_AutoSend", -1), 0);
+    EXPECT_EQ(app.GetProfileString(u"Options", u"Email_Password", u"unset"), CString(u"unset"));
+}
+
+TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
+{
+    CHalvornApp& app = m_env.App();
+    app.WriteProfileInt(u"", u"NumScheduleTypes", 1);
+    app.WriteProfileString(u"ScheduleType1", u"Description", u"Second Hall");
+    QWidget host;  // outlives the page it hosts
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    EXPECT_FALSE(page.GetDlgItem(IDC_GEN_DELETE)->isEnabled()) << "(Default) is selected";
+    EXPECT_FALSE(page.GetDlgItem(IDC_GEN_LOAD)->isEnabled()) << "the loaded type is selected";
+    EXPECT_FALSE(page.GetDlgItem(IDC_GEN_SAVE_AS)->isEnabled());
+
+    page.GetDlgItemAs<QLineEdit>(IDC_GEN_NEW_TYPE)->setText(QStringLiteral("(default)"));
+    EXPECT_TRUE(page.GetDlgItem(IDC_GEN_SAVE_AS)->isEnabled());
+    page.GetDlgItemAs<QAbstractButton>(IDC_GEN_SAVE_AS)->click();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], QStringLiteral("There is already a schedule type with this description!"));
+
+    page.GetDlgItemAs<QComboBox>(IDC_GEN_SOUND)->setCurrentIndex(3);
+    page.GetDlgItemAs<QLineEdit>(IDC_GEN_NEW_TYPE)->setText(QStringLiteral("Third Hall"));
+    page.GetDlgItemAs<QAbstractButton>(IDC_GEN_SAVE_AS)->click();
+    EXPECT_EQ(app.GetActiveScheduleType(), 2);
+    EXPECT_EQ(app.GetProfileString(u"ScheduleType2", u"Description", u""), CString(u"Third Hall"));
+    EXPECT_EQ(app.GetProfileInt(u"ScheduleType2\\Options", u"NumSoundUsers", -1), 3);
+
+    page.GetDlgItemAs<QAbstractButton>(IDC_GEN_DELETE)->click();
+    EXPECT_EQ(app.GetActiveScheduleType(), 0);
+    EXPECT_EQ(app.GetProfileString(u"ScheduleType2", u"Description", u""), CString(u"*** DELETED ***"));
+    EXPECT_EQ(page.GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES)->currentText(), QStringLiteral("(Default)"));
+
+    // Choosing "User Defined" empties the custom format.
+    page.GetDlgItemAs<QLineEdit>(IDC_GEN_CUSTOM_DATE)->setText(QStringLiteral("%d %B"));
+    QComboBox* formats = page.GetDlgItemAs<QComboBox>(IDC_GEN_DATE_FORMATS);
+    formats->setCurrentIndex(0);
+    emit formats->activated(0);  // as a user's choice
+    EXPECT_TRUE(page.GetDlgItemText(IDC_GEN_CUSTOM_DATE).IsEmpty());
+}
+
+TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadableOne)
+{
+    CHalvornApp& app = m_env.App();
+    {
+        QWidget host;  // outlives the page it hosts
+        CSettingsEmailInfoPage page;
+        ASSERT_TRUE(page.CreateAsChild(&host));
+        EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_TIMEOUT_TEXT), CString(u"30 seconds"));
+        page.GetDlgItemAs<QSlider>(IDC_MAIL_TIMEOUT)->setValue(9);
+        EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_TIMEOUT_TEXT), CString(u"1 minutes 30 seconds"));
+        EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_GOOGLE)->isEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_GOOGLE)->toolTip().isEmpty());
+        page.SetDlgItemText(IDC_MAIL_PASSWORD, CString(u"s3cret"));
+        page.OnOK();
+    }
+    const CString stored = app.GetProfileString(u"Options", u"Email_Password", u"");
+    EXPECT_FALSE(stored.IsEmpty());
+    EXPECT_NE(stored, CString(u"s3cret"));
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"Email_ServerTimeOut", -1), 9);
+
+    app.WriteProfileString(u"Options", u"Email_Password", u"HLVN1:broken");
+    QWidget host;  // outlives the page it hosts
+    CSettingsEmailInfoPage damaged;
+    ASSERT_TRUE(damaged.CreateAsChild(&host));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("cannot be read")));
+    EXPECT_TRUE(damaged.GetDlgItemText(IDC_MAIL_PASSWORD).IsEmpty());
+}
+
+TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
+{
+    QWidget host;  // outlives the page it hosts
+    CSettingsEmailInfoPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
+    page.SetDlgItemText(IDC_MAIL_PORT, CString(u"1"));
+    page.SetDlgItemText(IDC_MAIL_ADDRESS, CString(u"elder@example.org"));
+    WhenModalShown([](QWidget* window) { window->close(); });
+    page.OnTestAccountSettings();
+    EXPECT_FALSE(page.m_strLastReport.IsEmpty());
+    EXPECT_NE(page.m_strLastReport, CString(u"Congratulations! All tests completed successfully."));
+}
+
+TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid)
+{
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create());
+    QTabWidget* tabs = about.GetTabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(about.m_creditsPage.GetBrowser(), nullptr);
+    tabs->setCurrentIndex(1);
+    QTextBrowser* browser = about.m_creditsPage.GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(about.m_creditsPage.GetBrowser(), browser);
+    EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION).Left(8), CString(u"Version "));
+
+    CSystemInfoPage info;
+    ASSERT_TRUE(info.Create());
+    EXPECT_FALSE(info.GetDlgItem(IDC_SYSINFO_COPY)->isVisible());
+    for (int i = 0; i < 300 && info.IsGathering(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(info.IsGathering());
+    EXPECT_TRUE(info.GetDlgItem(IDC_SYSINFO_COPY)->isVisible());
+    EXPECT_EQ(info.GetGrid()->topLevelItemCount(), static_cast<int>(info.GetFacts().size()));
+    EXPECT_GE(info.GetGrid()->topLevelItemCount(), 4);
+    info.OnCopy();
+    EXPECT_TRUE(m_boxes.contains(QStringLiteral("Copied to clipboard!")));
+}
+
+class SettingsLookTest : public SettingsWindowsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SettingsLookTest, Screenshots)
+{
+    ScopedUiLook look(GetParam());
+    const QString suffix = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
+    CSettingsSheet sheet;
+    int shots = 0;
+    WhenModalShown([&](QWidget* window) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            QCoreApplication::processEvents();
+            GrabImage(window).save(QStringLiteral("/tmp/halvorn-settings-%1-%2.png").arg(i).arg(suffix));
+            ++shots;
+        }
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    EXPECT_GE(shots, 3);
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create());
+    about.show();
+    QCoreApplication::processEvents();
+    const QImage image = GrabImage(&about);
+    image.save(QStringLiteral("/tmp/halvorn-about-%1.png").arg(suffix));
+    EXPECT_GT(image.width(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SettingsLookTest, ::testing::Bool());
+
+}  // namespace

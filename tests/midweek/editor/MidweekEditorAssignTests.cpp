@@ -1,0 +1,418 @@
+// The editor's assignment commands offscreen: swapping through the swap menu, automatic assignment
+// over a small congregation, the history pane bound to the name boxes, the referenced schedule and
+// the weekend meeting command's results.
+#include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/os/WindowMessages.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/MessageRouting.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include <deque>
+#include <memory>
+#include "support/TestDates.h"
+
+using test_support::Day;
+
+namespace midweek_editor_assign_test {
+
+constexpr UINT ID_AUTO_ASSIGN = 32893;
+constexpr UINT ID_WEEKEND_MEETING = 35014;
+
+class MidweekEditorAssignTest : public ::testing::Test
+{
+protected:
+    MidweekEditorAssignTest()
+    {
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+            m_asked << text;
+            if (text.startsWith(QStringLiteral("Your screen resolution")) ||
+                text.startsWith(QStringLiteral("Update assignment history")))
+                return IDNO;
+            if (!m_answers.empty()) {
+                const int answer = m_answers.front();
+                m_answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+    }
+    ~MidweekEditorAssignTest() override
+    {
+        for (auto& editor : m_editors)
+            editor->DestroyWindow();
+        m_editors.clear();
+        AfxSetMessageBoxHandler(m_previous);
+        CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+
+    CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
+    {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->GetSchedule().m_dateStart = start;
+        editor->GetSchedule().m_dateEnd = end;
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+    CChristianLifeMinistryEditorDlg& OpenEditor(const QString& path)
+    {
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->m_bOpenExisting = true;
+        editor->m_strSchedulePath = CString(path);
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+    QString SaveNewSchedule(const QString& file, const COleDateTime& start, const COleDateTime& end,
+                            const char16_t* chairman)
+    {
+        CChristianLifeMinistryEditorDlg& editor = NewEditor(start, end);
+        for (int n = 0; n < editor.GetSchedule().GetWeekCount(); ++n)
+            editor.GetSchedule().GetWeek(n)->SetChairman(chairman);
+        editor.LoadWeekToControls();
+        editor.m_strSchedulePath = CString(m_env.Root() + QLatin1Char('/') + file);
+        EXPECT_TRUE(editor.SaveSchedule(false, true));
+        return editor.m_strSchedulePath.ToQString();
+    }
+    std::shared_ptr<ToolsLib::CToolsLibrary> AddPublishers(const std::vector<std::pair<const char16_t*, int>>& people)
+    {
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+        for (const auto& [name, bits] : people) {
+            bool added = false;
+            tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
+            ToolsLib::PublisherPtr publisher;
+            bool found = false;
+            tools->FindPublisher(CString(name), publisher, &found);
+            for (int bit = 1; bit != 0; bit <<= 1)
+                if (bits & bit)
+                    publisher->SetAssignment(bit, true);
+        }
+        m_env.App().m_pToolsLibrary = tools;
+        return tools;
+    }
+    static QString Text(CChristianLifeMinistryEditorDlg& editor, int id)
+    {
+        auto* combo = editor.GetDlgItemAs<QComboBox>(id);
+        return combo ? combo->currentText() : QString();
+    }
+    static QMenu* Submenu(QMenu* menu, const QString& caption)
+    {
+        for (QAction* action : menu->actions())
+            if (action->menu() && action->text() == caption)
+                return action->menu();
+        return nullptr;
+    }
+    // Presses a swap button and returns the "Swap Assignment" submenu of the menu it shows.
+    static QMenu* PressSwap(CChristianLifeMinistryEditorDlg& editor, int button)
+    {
+        editor.OnCommand(static_cast<UINT>(button));
+        QMenu* popup = editor.GetSwapMenu();
+        return popup ? Submenu(popup, QStringLiteral("Swap Assignment")) : nullptr;
+    }
+
+    ServicesTestEnvironment m_env;
+    MessageBoxHandler m_previous;
+    std::deque<int> m_answers;
+    QStringList m_asked;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEditorDlg>> m_editors;
+};
+
+TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 23));
+    CMidweekSchedule& schedule = editor.GetSchedule();
+    schedule.GetWeek(1)->SetChairman(u"Ben");
+    schedule.GetWeek(2)->SetChairman(u"Cid");
+    schedule.GetWeek(2)->Locked = true;
+    editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->setEditText(QStringLiteral("Ann"));
+    editor.GetDlgItemAs<QComboBox>(IDC_MWE_PRAYER_OPEN)->setEditText(QStringLiteral("Dan"));
+    editor.UpdateData(TRUE);
+    editor.SaveWeekFromControls();
+
+    QMenu* swap = PressSwap(editor, 6705);
+    ASSERT_NE(swap, nullptr);
+    ASSERT_EQ(swap->actions().size(), 15);
+    // Nobody is host anywhere: greyed. The chairman list has week 2 only (week 3 is locked).
+    EXPECT_FALSE(swap->actions().at(0)->isEnabled());
+    QMenu* chairmen = Submenu(swap, QStringLiteral("Chairman"));
+    ASSERT_NE(chairmen, nullptr);
+    ASSERT_EQ(chairmen->actions().size(), 1);
+    const QString week2 = schedule.GetWeek(1)->WeekDate.Format(VAR_DATEVALUEONLY).ToQString();
+    EXPECT_EQ(chairmen->actions().at(0)->text(), week2 + QStringLiteral(" - Ben"));
+
+    // No: nothing changes.
+    m_answers = {IDNO};
+    chairmen->actions().at(0)->trigger();
+    EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ben"));
+    EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ann"));
+    ASSERT_FALSE(m_asked.isEmpty());
+    EXPECT_TRUE(m_asked.last().contains(QStringLiteral(" - Ann [Chairman]")));
+    EXPECT_TRUE(m_asked.last().contains(week2 + QStringLiteral(" - Ben [Chairman]")));
+
+    // Yes: both weeks change.
+    m_answers = {IDYES};
+    chairmen->actions().at(0)->trigger();
+    EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ann"));
+    EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ben"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+
+    // The same swap again puts everybody back.
+    swap = PressSwap(editor, 6705);
+    chairmen = Submenu(swap, QStringLiteral("Chairman"));
+    ASSERT_EQ(chairmen->actions().size(), 1);
+    EXPECT_TRUE(chairmen->actions().at(0)->text().endsWith(QStringLiteral(" - Ann")));
+    m_answers = {IDYES};
+    chairmen->actions().at(0)->trigger();
+    EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ben"));
+    EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ann"));
+
+    // Within the week shown: chairman and opening prayer change places in the form.
+    swap = PressSwap(editor, 6705);
+    QMenu* prayers = Submenu(swap, QStringLiteral("Opening Prayer"));
+    ASSERT_NE(prayers, nullptr);
+    ASSERT_EQ(prayers->actions().size(), 1);
+    EXPECT_FALSE(prayers->actions().at(0)->icon().isNull());  // the week shown is marked
+    m_answers = {IDYES};
+    prayers->actions().at(0)->trigger();
+    EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Dan"));
+    EXPECT_EQ(Text(editor, IDC_MWE_PRAYER_OPEN), QStringLiteral("Ann"));
+
+    // A command the current menu did not make does nothing.
+    const int questions = m_asked.size();
+    editor.OnCommand(33499);
+    EXPECT_EQ(m_asked.size(), questions);
+
+    // The menu as a user sees it.
+    swap = PressSwap(editor, 6705);
+    QMenu* popup = editor.GetSwapMenu();
+    popup->popup(QPoint(0, 0));
+    swap->popup(QPoint(popup->width(), 0));
+    chairmen = Submenu(swap, QStringLiteral("Chairman"));
+    chairmen->popup(QPoint(popup->width() + swap->width(), 0));
+    QCoreApplication::processEvents();
+    QImage picture(popup->width() + swap->width() + chairmen->width(), swap->height(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, popup->grab().toImage());
+    painter.drawImage(popup->width(), 0, swap->grab().toImage());
+    painter.drawImage(popup->width() + swap->width(), 0, chairmen->grab().toImage());
+    painter.end();
+    picture.save(QStringLiteral("/tmp/midweek-swap-menu.png"));
+    chairmen->hide();
+    swap->hide();
+    popup->hide();
+}
+
+TEST_F(MidweekEditorAssignTest, AutoAssignFillsTheWeeksAndTheForm)
+{
+    AddPublishers({{u"Abel", 0x8 | 0x40}, {u"Boaz", 0x8 | 0x40}, {u"Caleb", 0x8 | 0x40}, {u"Dan", 0x40}});
+    AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 0);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 30));
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 4);
+    editor.GetSchedule().GetWeek(2)->Locked = true;
+    editor.GetSchedule().GetWeek(2)->SetChairman(u"Kept");
+
+    // No at the all-weeks question: nothing happens.
+    m_answers = {IDNO};
+    editor.OnCommand(ID_AUTO_ASSIGN);
+    EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->GetChairman().IsEmpty());
+    EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+
+    m_answers = {IDYES};
+    editor.m_autoAssignRandom.seed(1);
+    editor.OnCommand(ID_AUTO_ASSIGN);
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+    std::vector<CString> chairmen;
+    std::vector<CString> prayers;
+    for (int n = 0; n < 4; ++n) {
+        const CChristianLifeMinistryEntry* week = editor.GetSchedule().GetWeek(n);
+        chairmen.push_back(week->GetChairman());
+        prayers.push_back(week->GetPrayerOpen());
+        if (n != 2) {
+            EXPECT_FALSE(week->GetChairman().IsEmpty());
+            EXPECT_NE(week->GetChairman(), week->GetPrayerOpen());
+            EXPECT_NE(week->GetChairman(), week->GetPrayerClose());
+            EXPECT_NE(week->GetPrayerOpen(), week->GetPrayerClose());
+        }
+    }
+    EXPECT_EQ(chairmen[2], CString(u"Kept"));
+    // Three chairmen over three weeks: each once.
+    EXPECT_NE(chairmen[0], chairmen[1]);
+    EXPECT_NE(chairmen[1], chairmen[3]);
+    EXPECT_NE(chairmen[0], chairmen[3]);
+    // The form shows the new names of its week.
+    EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), chairmen[0].ToQString());
+    EXPECT_EQ(Text(editor, IDC_MWE_PRAYER_OPEN), prayers[0].ToQString());
+    // Columns nobody holds were reported, not filled.
+    ASSERT_FALSE(m_asked.isEmpty());
+    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("CBS Reader")));
+    editor.grab().save(QStringLiteral("/tmp/midweek-after-auto-assign.png"));
+
+    // Without a publisher database the user is told and nothing is marked.
+    m_env.App().m_pToolsLibrary.reset();
+    editor.SetModified(false);
+    m_answers = {IDYES};
+    editor.OnCommand(ID_AUTO_ASSIGN);
+    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("publisher database is not available")));
+    EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+}
+
+TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
+{
+    AddPublishers({{u"Abel", 0x8}, {u"Boaz", 0x8}});
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    editor.GetSchedule().GetWeek(1)->SetChairman(u"Boaz");
+    editor.SelectWeek(1);
+    editor.SelectWeek(0);
+    // The weeks reached the live index at the week change; the snapshot has no history.
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Boaz"), 1u);
+    EXPECT_TRUE(editor.GetHistorySnapshot().empty());
+
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    editor.OnNameBoxFocus(IDC_MWE_CHAIRMAN);
+    QTreeWidget* tree = pane->GetRoleTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isEnabled());
+    QStringList names;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        names << tree->topLevelItem(n)->text(0);
+    // Only people of the index are listed: Boaz with his week, not Abel who has none.
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("Boaz : (")));
+    // A box that is no name box of a role disables the pane.
+    editor.OnNameBoxFocus(IDC_MWE_NOTE);
+    EXPECT_FALSE(tree->isEnabled());
+
+    // The View menu's command closes it and remembers that.
+    editor.OnCommand(32894);
+    EXPECT_EQ(editor.GetAssignmentHistoryPane(), nullptr);
+    EXPECT_EQ(AfxGetHalvornApp()->GetProfileInt(u"Options", u"SM_ShowAssignHist", 1), 0);
+    editor.OnCommand(32894);
+    EXPECT_NE(editor.GetAssignmentHistoryPane(), nullptr);
+}
+
+TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
+{
+    const QString other = SaveNewSchedule(QStringLiteral("other.MWB"), Day(2025, 5, 5), Day(2025, 5, 18), u"Ref");
+    const QString own = SaveNewSchedule(QStringLiteral("own.MWB"), Day(2025, 3, 3), Day(2025, 3, 16), u"Own");
+    CChristianLifeMinistryEditorDlg& editor = OpenEditor(own);
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 2);
+
+    // Its own file is not referenced, and nothing is said.
+    QString chosen = own;
+    CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([&](QWidget*, bool, CString& path) {
+        path = CString(chosen);
+        return IDOK;
+    });
+    const int asked = m_asked.size();
+    editor.OnCommand(33601);
+    EXPECT_FALSE(editor.m_bReferenceMode);
+    EXPECT_EQ(m_asked.size(), asked);
+
+    chosen = other;
+    editor.OnCommand(33601);
+    ASSERT_TRUE(editor.m_bReferenceMode);
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 4);
+    EXPECT_TRUE(editor.GetSchedule().GetWeek(3)->Referenced);
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 1u);
+
+    // Changed, then Yes and a cancelled save dialog: the reference stays open and changed.
+    editor.SelectWeek(3);
+    editor.SetModified(true);
+    ASSERT_TRUE(editor.GetModifiedState().m_bReferenceModified);
+    CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([](QWidget*, bool open, CString&) {
+        return open ? IDOK : IDCANCEL;
+    });
+    m_answers = {IDYES};
+    editor.OnCommand(33602);
+    EXPECT_TRUE(editor.m_bReferenceMode);
+    EXPECT_TRUE(editor.GetModifiedState().m_bReferenceModified);
+
+    // No: the referenced weeks leave without being saved, and the first week is shown.
+    m_answers = {IDNO};
+    editor.OnCommand(33602);
+    EXPECT_FALSE(editor.m_bReferenceMode);
+    EXPECT_FALSE(editor.GetModifiedState().m_bReferenceModified);
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 2);
+    EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 0);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Own"));
+    EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Own"));
+    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 0u);
+}
+
+TEST_F(MidweekEditorAssignTest, WeekendMeetingResults)
+{
+    std::deque<int> results;
+    std::vector<WeekendMeetingRequest> seen;
+    int calls = 0;
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor([&](QWidget*, WeekendMeetingRequest& request) {
+        seen.push_back(request);
+        ++calls;
+        request.Record.PublicTalkChairman.Format(u"Edited %d", calls);
+        const int result = results.empty() ? IDCANCEL : results.front();
+        if (!results.empty())
+            results.pop_front();
+        return result;
+    });
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 23));
+    CMidweekSchedule& schedule = editor.GetSchedule();
+
+    // Cancel: nothing changes.
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].PreviousWeekAvailable);
+    EXPECT_EQ(seen[0].WeekCaption, schedule.GetItem(0)->Caption);
+    EXPECT_TRUE(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman.IsEmpty());
+    EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+
+    // OK: the record comes back into the week.
+    results = {IDOK};
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 2"));
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+
+    // Next week: kept, moved on, and the editor opens again for the new week (cancelled there).
+    seen.clear();
+    results = {1001};
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    EXPECT_EQ(schedule.m_nCurrentWeek, 1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].WeekCaption, schedule.GetItem(1)->Caption);
+    EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 3"));
+    EXPECT_TRUE(schedule.GetWeek(1)->PublicTalkInfo.PublicTalkChairman.IsEmpty());  // cancelled
+
+    // Previous week from week 2.
+    seen.clear();
+    results = {1000};
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    EXPECT_EQ(schedule.m_nCurrentWeek, 0);
+    EXPECT_EQ(schedule.GetWeek(1)->PublicTalkInfo.PublicTalkChairman, CString(u"Edited 5"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace midweek_editor_assign_test
