@@ -8,7 +8,6 @@
 #include "platform/afx/MessageBox.h"
 #include "ui/PersistentWaitCursor.h"
 
-#include <QDir>
 #include <QThread>
 
 #include <algorithm>
@@ -20,8 +19,6 @@ constexpr UINT IDS_OUTLOOK_UPDATED = 482;
 constexpr UINT IDS_GOOGLE_UPDATED = 957;
 constexpr UINT IDS_SYNC_OUTLOOK = 516;
 constexpr UINT IDS_SYNC_GOOGLE = 857;
-constexpr UINT IDS_GOOGLE_NOT_INSTALLED = 46316;   // %1 the path looked at
-constexpr UINT IDS_OUTLOOK_NOT_INSTALLED = 46317;  // %1 the path looked at
 
 CalendarWeeksChooser& Chooser()
 {
@@ -106,10 +103,6 @@ void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlo
         ShowProgress(editor, 100);
         if (!silent)
             AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_UPDATED : IDS_GOOGLE_UPDATED).ToQString(), MB_ICONINFORMATION);
-    } else if (result == MidweekCalendarResult::NotInstalled) {
-        const QString path = QDir::toNativeSeparators(GetMidweekCalendarCompanion(outlook).ToQString());
-        AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_NOT_INSTALLED : IDS_GOOGLE_NOT_INSTALLED).ToQString().arg(path),
-                      MB_ICONWARNING);
     }
     ShowProgress(editor, -1);
     editor.UpdateMenuCheckStates(false);

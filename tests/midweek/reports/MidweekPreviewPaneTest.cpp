@@ -782,8 +782,6 @@ TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
     ASSERT_GE(editor.GetSchedule().GetWeekCount(), 3);
 
     // The calendar: weeks 1 and 3 are two runs, each its own exchange file for the companion.
-    QTemporaryDir companions;
-    const CScopedCalendarCompanionFolder folder{CString(companions.path())};
     std::vector<std::pair<bool, QByteArray>> runs;
     SetMidweekCalendarCompanionRunner([&runs](bool outlook, const CString& file, QObject*) {
         QFile exchange(file.ToQString());
@@ -805,14 +803,15 @@ TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
     EXPECT_TRUE(runs[0].second.contains("<MWBCalendarData"));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Outlook calendar updated!")}) << "only the last run tells";
 
-    // Without a companion the user is told where it belongs, and nothing is claimed.
+    // Without a companion (none where the options name it) nothing is claimed.
     SetMidweekCalendarCompanionRunner(nullptr);
     SetCalendarWeeksChooser(nullptr);
+    m_app.WriteProfileString(u"Options", u"FerrowindProgramPath", u"/nonexistent/Ferrowind");
     asked.clear();
     BuildMidweekCalendarXml(editor, false, CalendarWeekRange{0, 0}, false);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("is not installed"))) << asked[0].toStdString();
-    EXPECT_TRUE(asked[0].contains(companions.path())) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("/nonexistent/Ferrowind"))) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("updated!")));
 }
 
 }  // namespace midweek_preview_pane_test
