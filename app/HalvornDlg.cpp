@@ -23,7 +23,9 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/UiTexts.h"
 #include "app/AboutDlg.h"
+#include "app/SettingsAutomaticBackupPage.h"
 #include "app/SettingsSheet.h"
+#include "app/SettingsUpdatePage.h"
 #include "app/core/SettingsRecords.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
@@ -273,6 +275,14 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
     map.OnCommand(MainCmd::Settings, [this] {
+        // The backup and update pages join the sheet once; the update page only with an update server.
+        static const bool pagesAdded = [] {
+            RegisterSettingsPage({[] { return std::make_unique<CSettingsAutomaticBackupPage>(); }, QIcon()});
+            if (!GetProductSetting(ProductSetting::UpdateServer).IsEmpty())
+                RegisterSettingsPage({[] { return std::make_unique<CSettingsUpdatePage>(); }, QIcon()});
+            return true;
+        }();
+        (void)pagesAdded;
         {
             CSettingsSheet sheet;
             sheet.DoModal();

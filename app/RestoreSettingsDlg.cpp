@@ -17,7 +17,7 @@
 
 namespace {
 
-std::function<int(QWidget*, CString&)> g_filePrompt;
+std::function<int(QWidget*, CString&)> g_restoreFilePrompt;
 
 // The desktop's file manager with the file selected where it offers that; else its folder.
 void ShowFileInFolder(const QString& path)
@@ -41,7 +41,7 @@ void ShowFileInFolder(const QString& path)
 
 void CRestoreSettingsDlg::SetFilePrompt(std::function<int(QWidget*, CString&)> prompt)
 {
-    g_filePrompt = std::move(prompt);
+    g_restoreFilePrompt = std::move(prompt);
 }
 
 CRestoreSettingsDlg::CRestoreSettingsDlg(QWidget* parent)
@@ -147,7 +147,7 @@ CString CRestoreSettingsDlg::FocusRowPath() const
 void CRestoreSettingsDlg::OnBrowse()
 {
     CString path = m_strChosenPath;
-    const int result = g_filePrompt ? g_filePrompt(this, path) : PromptForOpenFileName(this, 29, 28, u"ZIP", path);
+    const int result = g_restoreFilePrompt ? g_restoreFilePrompt(this, path) : PromptForOpenFileName(this, 29, 28, u"ZIP", path);
     if (result != IDOK)
         return;
     m_strChosenPath = path;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -41,6 +42,12 @@ struct World
 
     World()
     {
+        // The settings store saves once per event-loop turn, as in the program, not per value.
+        static int argc = 1;
+        static char name[] = "SettingsBackupBench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
         AfxGetUserRegistry().Open(dir.path() + QStringLiteral("/registry.json"));
         app = std::make_unique<CHalvornApp>();

@@ -30,7 +30,7 @@ struct MenuItem
     bool checkable = false;
 };
 
-COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+COLORREF ScintillaColour(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 QString MenuText(UINT id)
 {
@@ -191,8 +191,8 @@ void CMyScintillaCtrl::ApplyCommonStyles()
     SetAStyle(STYLE_DEFAULT, c.defaultFore, c.defaultBack, 11, "Cascadia Mono");
     SendScintilla(SCI_STYLECLEARALL);
     const QPalette palette = QApplication::palette();
-    const COLORREF highlight = FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
-    const COLORREF highlightText = FromQColor(palette.color(QPalette::Active, QPalette::HighlightedText));
+    const COLORREF highlight = ScintillaColour(palette.color(QPalette::Active, QPalette::Highlight));
+    const COLORREF highlightText = ScintillaColour(palette.color(QPalette::Active, QPalette::HighlightedText));
     SendScintilla(SCI_SETSELFORE, 1UL, static_cast<long>(highlightText));
     SendScintilla(SCI_SETSELBACK, 1UL, static_cast<long>(highlight));
     SendScintilla(SCI_SETADDITIONALSELFORE, static_cast<unsigned long>(highlightText));

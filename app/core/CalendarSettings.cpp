@@ -21,16 +21,16 @@
 
 namespace {
 
-const char16_t* const kOptions = u"Options";
+const char16_t* const kCalendarOptions = u"Options";
 
-int OptionInt(const char16_t* key, int fallback) { return TheApp().GetProfileInt(kOptions, key, fallback); }
-CString OptionString(const char16_t* key) { return TheApp().GetProfileString(kOptions, key, u""); }
-void WriteOption(const char16_t* key, const CString& value) { TheApp().WriteProfileString(kOptions, key, value); }
+int OptionInt(const char16_t* key, int fallback) { return TheApp().GetProfileInt(kCalendarOptions, key, fallback); }
+CString OptionString(const char16_t* key) { return TheApp().GetProfileString(kCalendarOptions, key, u""); }
+void WriteOption(const char16_t* key, const CString& value) { TheApp().WriteProfileString(kCalendarOptions, key, value); }
 
 CString TypeString(const char16_t* key, const CString& fallback)
 {
     CHalvornApp& app = TheApp();
-    return app.GetProfileString(app.GetScheduleTypeSection(CString(kOptions)), key, fallback);
+    return app.GetProfileString(app.GetScheduleTypeSection(CString(kCalendarOptions)), key, fallback);
 }
 
 // A default text in the active group language from the "Google" labels.
@@ -42,7 +42,7 @@ CString GoogleDefault(UINT stringId, const char16_t* labelKey)
 
 CString OptionStringOr(const char16_t* key, UINT stringId, const char16_t* labelKey)
 {
-    return TheApp().GetProfileString(kOptions, key, GoogleDefault(stringId, labelKey));
+    return TheApp().GetProfileString(kCalendarOptions, key, GoogleDefault(stringId, labelKey));
 }
 
 // The exchange file is made empty and private by the temporary-name helper.
@@ -129,15 +129,15 @@ CString GetGoogleEventTMS() { return TypeString(u"GoogleEventTMS", GoogleDefault
 int GetGoogleSyncMode()
 {
     CHalvornApp& app = TheApp();
-    const int oldSync = app.GetProfileInt(kOptions, u"GoogleCalendarSync", 0);
-    const int oldPrompt = app.GetProfileInt(kOptions, u"GoogleCalendarSyncPrompt", 0);
-    const int mode = app.GetProfileInt(kOptions, u"GoogleSyncMode", -1);
+    const int oldSync = app.GetProfileInt(kCalendarOptions, u"GoogleCalendarSync", 0);
+    const int oldPrompt = app.GetProfileInt(kCalendarOptions, u"GoogleCalendarSyncPrompt", 0);
+    const int mode = app.GetProfileInt(kCalendarOptions, u"GoogleSyncMode", -1);
     if (mode != -1)
         return mode;
     const int migrated = oldSync == 0 ? 0 : (oldPrompt != 0 ? 2 : 1);
-    app.WriteProfileInt(kOptions, u"GoogleSyncMode", migrated);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleSyncMode", migrated);
     CSettingsStore store(FALSE, FALSE);
-    if (store.Open(app.GetSectionPath(kOptions))) {
+    if (store.Open(app.GetSectionPath(kCalendarOptions))) {
         store.DeleteValue(u"GoogleCalendarSync");
         store.DeleteValue(u"GoogleCalendarSyncPrompt");
     }
@@ -152,7 +152,7 @@ int GetGoogleEventExcludeSpecialSMR() { return OptionInt(u"GoogleEventExcludeSpe
 int GetGoogleEventExcludeSpecialTMBL()
 {
     CHalvornApp& app = TheApp();
-    return app.GetProfileInt(app.GetScheduleTypeSection(CString(kOptions)), u"GoogleEventExcludeSpecialTMBL", 0);
+    return app.GetProfileInt(app.GetScheduleTypeSection(CString(kCalendarOptions)), u"GoogleEventExcludeSpecialTMBL", 0);
 }
 int GetGoogleIndividualEvents() { return OptionInt(u"GoogleIndividualEvents", 0); }
 

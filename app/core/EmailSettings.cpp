@@ -17,7 +17,7 @@
 
 namespace {
 
-const char16_t* const kOptions = u"Options";
+const char16_t* const kEmailOptions = u"Options";
 
 bool IsAscii(const QString& text)
 {
@@ -101,11 +101,11 @@ struct SlistDeleter
 void CEmailSettings::Load()
 {
     CHalvornApp& app = TheApp();
-    m_strName = app.GetProfileString(kOptions, u"Email_Name", u"");
-    m_strEmailAddress = app.GetProfileString(kOptions, u"Email_EmailAddress", u"");
-    m_strSMTPHost = app.GetProfileString(kOptions, u"Email_SMTPHost", u"");
-    m_strUserName = app.GetProfileString(kOptions, u"Email_UserName", u"");
-    m_strPassword = app.GetProfileString(kOptions, u"Email_Password", u"");
+    m_strName = app.GetProfileString(kEmailOptions, u"Email_Name", u"");
+    m_strEmailAddress = app.GetProfileString(kEmailOptions, u"Email_EmailAddress", u"");
+    m_strSMTPHost = app.GetProfileString(kEmailOptions, u"Email_SMTPHost", u"");
+    m_strUserName = app.GetProfileString(kEmailOptions, u"Email_UserName", u"");
+    m_strPassword = app.GetProfileString(kEmailOptions, u"Email_Password", u"");
     m_bPasswordUnreadable = false;
     if (!m_strPassword.IsEmpty()) {
         bool ok = false;
@@ -113,19 +113,19 @@ void CEmailSettings::Load()
         m_bPasswordUnreadable = !ok;
         m_strPassword = ok ? plain : CString();
     }
-    m_nPort = app.GetProfileInt(kOptions, u"Email_Port", 25);
-    m_nEncryptionType = app.GetProfileInt(kOptions, u"Email_EncryptionType", EncryptionNone);
-    m_nServerTimeOut = app.GetProfileInt(kOptions, u"Email_ServerTimeOut", 3);
-    m_bConnectToGoogle = app.GetProfileInt(kOptions, u"Email_ConnectToGoogle", 0);
+    m_nPort = app.GetProfileInt(kEmailOptions, u"Email_Port", 25);
+    m_nEncryptionType = app.GetProfileInt(kEmailOptions, u"Email_EncryptionType", EncryptionNone);
+    m_nServerTimeOut = app.GetProfileInt(kEmailOptions, u"Email_ServerTimeOut", 3);
+    m_bConnectToGoogle = app.GetProfileInt(kEmailOptions, u"Email_ConnectToGoogle", 0);
 }
 
 bool CEmailSettings::Save() const
 {
     CHalvornApp& app = TheApp();
-    app.WriteProfileString(kOptions, u"Email_Name", m_strName);
-    app.WriteProfileString(kOptions, u"Email_EmailAddress", m_strEmailAddress);
-    app.WriteProfileString(kOptions, u"Email_SMTPHost", m_strSMTPHost);
-    app.WriteProfileString(kOptions, u"Email_UserName", m_strUserName);
+    app.WriteProfileString(kEmailOptions, u"Email_Name", m_strName);
+    app.WriteProfileString(kEmailOptions, u"Email_EmailAddress", m_strEmailAddress);
+    app.WriteProfileString(kEmailOptions, u"Email_SMTPHost", m_strSMTPHost);
+    app.WriteProfileString(kEmailOptions, u"Email_UserName", m_strUserName);
     bool ok = true;
     CString stored;
     if (!m_strPassword.IsEmpty()) {
@@ -133,11 +133,11 @@ bool CEmailSettings::Save() const
         if (!ok)
             stored.Empty();
     }
-    app.WriteProfileString(kOptions, u"Email_Password", stored);
-    app.WriteProfileInt(kOptions, u"Email_Port", m_nPort);
-    app.WriteProfileInt(kOptions, u"Email_EncryptionType", m_nEncryptionType);
-    app.WriteProfileInt(kOptions, u"Email_ServerTimeOut", m_nServerTimeOut);
-    app.WriteProfileInt(kOptions, u"Email_ConnectToGoogle", m_bConnectToGoogle ? 1 : 0);
+    app.WriteProfileString(kEmailOptions, u"Email_Password", stored);
+    app.WriteProfileInt(kEmailOptions, u"Email_Port", m_nPort);
+    app.WriteProfileInt(kEmailOptions, u"Email_EncryptionType", m_nEncryptionType);
+    app.WriteProfileInt(kEmailOptions, u"Email_ServerTimeOut", m_nServerTimeOut);
+    app.WriteProfileInt(kEmailOptions, u"Email_ConnectToGoogle", m_bConnectToGoogle ? 1 : 0);
     return ok;
 }
 

@@ -130,6 +130,8 @@ bool CSettingsArchiveWriter::AddEntry(const QString& sourcePath, const QString& 
         return false;
     }
     zip_file_set_mtime(m_pZip, static_cast<zip_uint64_t>(index), info.lastModified().toSecsSinceEpoch(), 0);
+    // The fastest deflate level: history XML still shrinks to a fraction, at twice the speed.
+    zip_set_file_compression(m_pZip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     m_entries.push_back({entryName, info.size()});
     return true;
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-const char16_t* const kOptions = u"Options";
+const char16_t* const kUpdateOptions = u"Options";
 
-CString TableText(UINT id)
+CString UpdateTableText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -116,12 +116,12 @@ CString MakeChangeLogAddress(const CString& base)
 
 int ReadCheckForUpdateMode()
 {
-    return TheApp().GetProfileInt(kOptions, u"CheckForUpdateMode", 2);
+    return TheApp().GetProfileInt(kUpdateOptions, u"CheckForUpdateMode", 2);
 }
 
 int ReadCheckForUpdateInterval()
 {
-    return TheApp().GetProfileInt(kOptions, u"CheckForUpdateInterval", 0);
+    return TheApp().GetProfileInt(kUpdateOptions, u"CheckForUpdateInterval", 0);
 }
 
 int UpdatePeriodKey(int mode, int interval, const COleDateTime& now)
@@ -139,11 +139,11 @@ std::optional<UpdateCheckDecision> DecideUpdateCheck(const COleDateTime& now)
     const int interval = ReadCheckForUpdateInterval();
     if (mode == 2)
         return std::nullopt;
-    const int last = TheApp().GetProfileInt(kOptions, u"CheckForUpdateLastInterval", -1);
+    const int last = TheApp().GetProfileInt(kUpdateOptions, u"CheckForUpdateLastInterval", -1);
     const int key = UpdatePeriodKey(mode, interval, now);
     if (last != -1 && last == key)
         return std::nullopt;
-    TheApp().WriteProfileInt(kOptions, u"CheckForUpdateLastInterval", key);
+    TheApp().WriteProfileInt(kUpdateOptions, u"CheckForUpdateLastInterval", key);
     return UpdateCheckDecision{key, mode == 1};
 }
 
@@ -181,32 +181,32 @@ CString FormatTransferSize(quint64 bytes)
         id = 1469;
     }
     CString text;
-    text.FormatMessage(TableText(id), number);
+    text.FormatMessage(UpdateTableText(id), number);
     return text;
 }
 
 CString FormatTimeLeft(quint64 seconds, quint64 done, quint64 total)
 {
     CString sizes;
-    sizes.FormatMessage(TableText(1462), FormatTransferSize(done), FormatTransferSize(total));
+    sizes.FormatMessage(UpdateTableText(1462), FormatTransferSize(done), FormatTransferSize(total));
     CString time;
     CString number;
     if (seconds < 60) {
         number.Format(u"%u", static_cast<UINT>(seconds));
-        time.FormatMessage(TableText(1463), number);
+        time.FormatMessage(UpdateTableText(1463), number);
     } else {
         CString minutes;
         minutes.Format(u"%u", static_cast<UINT>(seconds / 60));
         const quint64 rest = seconds % 60;
         if (rest == 0) {
-            time.FormatMessage(TableText(1464), minutes);
+            time.FormatMessage(UpdateTableText(1464), minutes);
         } else {
             number.Format(u"%u", static_cast<UINT>(rest));
-            time.FormatMessage(TableText(1465), minutes, number);
+            time.FormatMessage(UpdateTableText(1465), minutes, number);
         }
     }
     CString line;
-    line.FormatMessage(TableText(1471), time, sizes);
+    line.FormatMessage(UpdateTableText(1471), time, sizes);
     return line;
 }
 

@@ -24,8 +24,8 @@
 namespace {
 
 constexpr int kColumns = 4;
-constexpr int kLookupColumn = 3;
-constexpr int kNameColumn = 2;
+constexpr int kDiscussionLookupColumn = 3;
+constexpr int kDiscussionNameColumn = 2;
 // The publisher flag of the first Treasures part and the discussions with video.
 constexpr int kDiscussionFlag = 0x8000;
 
@@ -240,7 +240,7 @@ void CChristianLifeMinistryDiscussionsDlg::FillGrid()
     m_bFilling = true;
     m_pGrid->clearSelection();
     m_pGrid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    const CString lookupText = m_pGrid->GetItemText(0, kLookupColumn);
+    const CString lookupText = m_pGrid->GetItemText(0, kDiscussionLookupColumn);
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
         const int row = static_cast<int>(i) + 1;
@@ -250,7 +250,7 @@ void CChristianLifeMinistryDiscussionsDlg::FillGrid()
             CGridCell cell;
             cell.text = texts[c];
             cell.state = GVIS_READONLY;
-            if (c == kLookupColumn) {
+            if (c == kDiscussionLookupColumn) {
                 // An eye, with a plus and in bold when the name also has a later discussion.
                 cell.bold = r.later;
                 cell.image = r.later ? 2 : 1;
@@ -272,7 +272,7 @@ void CChristianLifeMinistryDiscussionsDlg::FitColumns()
     }
     const int room = m_pGrid->viewport()->width() - used;
     if (room >= 0) {
-        m_pGrid->SetColumnWidth(kNameColumn, m_pGrid->GetColumnWidth(kNameColumn) + room);
+        m_pGrid->SetColumnWidth(kDiscussionNameColumn, m_pGrid->GetColumnWidth(kDiscussionNameColumn) + room);
     }
 }
 
@@ -289,7 +289,7 @@ void CChristianLifeMinistryDiscussionsDlg::SelectRow(int row)
     if (row < 1 || m_nCurrent < 0 || m_pGrid == nullptr) {
         return;
     }
-    const CString text = row < m_pGrid->GetRowCount() ? m_pGrid->GetItemText(row, kNameColumn) : CString();
+    const CString text = row < m_pGrid->GetRowCount() ? m_pGrid->GetItemText(row, kDiscussionNameColumn) : CString();
     TakeTexts();
     m_names[static_cast<size_t>(m_nCurrent)] = DiscussionNameFromRowText(text);
     ShowTexts();
@@ -301,11 +301,11 @@ void CChristianLifeMinistryDiscussionsDlg::ClickCell(int row, int col)
         return;
     }
     SelectRow(row);
-    if (col != kLookupColumn) {
+    if (col != kDiscussionLookupColumn) {
         return;
     }
     const PickerRecord record =
-        m_history.LookupRecord(DiscussionNameFromRowText(m_pGrid->GetItemText(row, kNameColumn)));
+        m_history.LookupRecord(DiscussionNameFromRowText(m_pGrid->GetItemText(row, kDiscussionNameColumn)));
     if (!record.HistoryUpTo.empty() && m_showLookup) {
         m_showLookup(record, m_history.WeekDate());
     }

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr UINT WM_SET_MODIFIED = WM_USER + 100;
+constexpr UINT WM_ASSIGN_SET_MODIFIED = WM_USER + 100;
 constexpr UINT ID_AUTO_ASSIGN = 32893;
 constexpr UINT ID_AUTO_ASSIGN_SETTINGS = 32888;
 constexpr UINT ID_ASSIGNMENT_HISTORY = 32894;
@@ -488,7 +488,7 @@ void CChristianLifeMinistryEditorDlg::SwapAssignment(int row, UINT command)
 
     const bool shownReferenced = m_pCurrentWeek->Referenced;
     const bool targetReferenced = target->Referenced;
-    PostMessage(this, WM_SET_MODIFIED, (shownReferenced && targetReferenced) ? 0 : 1,
+    PostMessage(this, WM_ASSIGN_SET_MODIFIED, (shownReferenced && targetReferenced) ? 0 : 1,
                 (shownReferenced || targetReferenced) ? 1 : 0);
 }
 

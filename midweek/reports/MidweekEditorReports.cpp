@@ -30,7 +30,7 @@ constexpr UINT ID_FIND = 57636;
 constexpr UINT ID_PDF_SETTINGS = 35458;
 constexpr UINT ID_UPDATE_GOOGLE_CALENDAR = 35003;
 constexpr UINT ID_UPDATE_OUTLOOK_CALENDAR = 35072;
-constexpr UINT kPageBreakCommands[] = {32898, 32899, 32900, 32835, 32901};
+constexpr UINT kReportPageBreakCommands[] = {32898, 32899, 32900, 32835, 32901};
 
 // The editor as the preview sees it.
 class CEditorPreviewHost : public QObject, public IMidweekPreviewHost
@@ -188,7 +188,7 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
     map.OnCommand(IDC_MWE_REVIEW_QUESTION, [&editor] { OnReviewQuestion(editor); });
     map.OnCommand(IDC_MWE_LOCK, [&editor] { OnLockToggle(editor); });
     for (int mode = 0; mode < 5; ++mode)
-        map.OnCommand(kPageBreakCommands[mode], [&editor, pane, mode] { OnPageBreakMode(editor, *pane, mode); });
+        map.OnCommand(kReportPageBreakCommands[mode], [&editor, pane, mode] { OnPageBreakMode(editor, *pane, mode); });
     FillBrowsersMenu(editor);
 
     // The calendar update: the menu commands, and the update a save asks for by the sync modes. An

@@ -36,7 +36,7 @@ using test_support::Day;
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadViewTestFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -286,19 +286,19 @@ TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
     ASSERT_EQ(m_shownTexts.size(), 1u);
     EXPECT_EQ(m_shownTexts[0], CString(u"bring the\r\nkeys"));
     EXPECT_EQ(m_shownKeys[0], 20260112);
-    EXPECT_EQ(ReadFile(RemindersPath()), file);
+    EXPECT_EQ(ReadViewTestFile(RemindersPath()), file);
 
     // An edit is stored with single line feeds and read back by the next pop-up.
     editor.OnPreviousWeek();
     m_textAnswers.push_back({IDOK, 0, CString(u"bring the\r\nspare keys")});
     editor.SelectWeek(1);
     ASSERT_EQ(m_shownTexts.size(), 2u);
-    EXPECT_TRUE(ReadFile(RemindersPath()).contains("bring the\nspare keys"));
+    EXPECT_TRUE(ReadViewTestFile(RemindersPath()).contains("bring the\nspare keys"));
     m_textAnswers.push_back({REMINDER_RESULT_DELETE, 0, CString()});
     SendMessage(&editor, RegisterWindowMessage(u"UWM_POPUP_REMINDER"));
     ASSERT_EQ(m_shownTexts.size(), 3u);
     EXPECT_EQ(m_shownTexts[2], CString(u"bring the\r\nspare keys"));
-    EXPECT_FALSE(ReadFile(RemindersPath()).contains("W20260112"));
+    EXPECT_FALSE(ReadViewTestFile(RemindersPath()).contains("W20260112"));
 
     // A damaged file is moved aside, the user is told, and no pop-up follows.
     WriteFile(RemindersPath(), "<Reminders><W20260112>half");
@@ -309,7 +309,7 @@ TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
     EXPECT_TRUE(m_asked[0].contains(QStringLiteral("was damaged")));
     const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("Reminders.damaged-*.XML")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(ReadFile(m_dir.filePath(aside[0])), QByteArray("<Reminders><W20260112>half"));
+    EXPECT_EQ(ReadViewTestFile(m_dir.filePath(aside[0])), QByteArray("<Reminders><W20260112>half"));
 }
 
 TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
