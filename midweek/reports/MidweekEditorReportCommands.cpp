@@ -1,19 +1,13 @@
-// The midweek editor's report commands that live outside the preview: the quick summary of
-// assignments and the calendar update.
+// The midweek editor's calendar update, which lives outside the preview.
 #include "midweek/reports/MidweekEditorReports.h"
 
 #include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
-#include "midweek/dialogs/QuickSummaryAssignments.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/MidweekCalendarDriver.h"
-#include "midweek/reports/core/StudentHistory.h"
 #include "platform/afx/MessageBox.h"
 #include "ui/PersistentWaitCursor.h"
 
-#include <QAction>
-#include <QDir>
-#include <QMenuBar>
 #include <QThread>
 
 #include <algorithm>
@@ -25,11 +19,6 @@ constexpr UINT IDS_OUTLOOK_UPDATED = 482;
 constexpr UINT IDS_GOOGLE_UPDATED = 957;
 constexpr UINT IDS_SYNC_OUTLOOK = 516;
 constexpr UINT IDS_SYNC_GOOGLE = 857;
-constexpr UINT IDS_GOOGLE_NOT_INSTALLED = 46316;   // %1 the path looked at
-constexpr UINT IDS_OUTLOOK_NOT_INSTALLED = 46317;  // %1 the path looked at
-constexpr UINT IDS_QUICK_SUMMARY_TITLE = 46318;
-constexpr UINT ID_QUICK_SUMMARY_BY_COUNT = 32844;
-constexpr UINT ID_QUICK_SUMMARY_BY_NAME = 32845;
 
 CalendarWeeksChooser& Chooser()
 {
@@ -51,27 +40,6 @@ std::vector<MidweekReportWeek> ReportWeeks(CChristianLifeMinistryEditorDlg& edit
         weeks.push_back(week);
     }
     return weeks;
-}
-
-void StoreFormWhenModified(CChristianLifeMinistryEditorDlg& editor)
-{
-    if (editor.GetModifiedState().IsAnyModified()) {
-        editor.UpdateData(TRUE);
-        editor.SaveWeekFromControls();
-    }
-}
-
-// The text of a menu command without its mnemonic and accelerator.
-CString MenuCommandText(CChristianLifeMinistryEditorDlg& editor, UINT id)
-{
-    if (QMenuBar* bar = editor.GetMenu())
-        for (QAction* action : bar->findChildren<QAction*>())
-            if (action->data().toUInt() == id) {
-                QString text = action->text();
-                text = text.left(text.indexOf(QLatin1Char('\t')) < 0 ? text.size() : text.indexOf(QLatin1Char('\t')));
-                return CString(text.remove(QLatin1Char('&')));
-            }
-    return CString();
 }
 
 bool ChooseCalendarWeeks(CChristianLifeMinistryEditorDlg& editor, int kind, std::vector<bool>& selection)
@@ -117,39 +85,6 @@ void SetCalendarWeeksChooser(CalendarWeeksChooser chooser)
     Chooser() = std::move(chooser);
 }
 
-bool BuildQuickSummaryLines(CChristianLifeMinistryEditorDlg& editor, const std::vector<bool>& chosen, bool byTotalCount,
-                            CStringArray& lines)
-{
-    StoreFormWhenModified(editor);
-    // The chooser's flags follow the weeks that have a record.
-    std::vector<const CChristianLifeMinistryEntry*> weeks;
-    for (const MidweekReportWeek& week : ReportWeeks(editor))
-        if (week.week)
-            weeks.push_back(week.week);
-    std::vector<CString> made;
-    const bool any = BuildQuickSummary(weeks, chosen, made, byTotalCount);
-    lines.RemoveAll();
-    for (const CString& line : made)
-        lines.Add(line);
-    return any;
-}
-
-void ShowQuickSummary(CChristianLifeMinistryEditorDlg& editor, bool byTotalCount)
-{
-    if (editor.m_pPreviewPane == nullptr)
-        return;
-    CString title = MenuCommandText(editor, byTotalCount ? ID_QUICK_SUMMARY_BY_COUNT : ID_QUICK_SUMMARY_BY_NAME);
-    if (title.IsEmpty())
-        title = LoadText(IDS_QUICK_SUMMARY_TITLE);
-    const std::vector<bool> chosen = editor.m_pPreviewPane->ChooseWeeksToInclude(title, nullptr, false);
-    if (chosen.empty())
-        return;
-    CQuickSummaryAssignments dialog(&editor);
-    if (!BuildQuickSummaryLines(editor, chosen, byTotalCount, dialog.m_aryLines))
-        return;
-    dialog.DoModal();
-}
-
 void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlook, const CalendarWeekRange& range,
                              bool silent)
 {
@@ -168,10 +103,6 @@ void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlo
         ShowProgress(editor, 100);
         if (!silent)
             AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_UPDATED : IDS_GOOGLE_UPDATED).ToQString(), MB_ICONINFORMATION);
-    } else if (result == MidweekCalendarResult::NotInstalled) {
-        const QString path = QDir::toNativeSeparators(GetMidweekCalendarCompanion(outlook).ToQString());
-        AfxMessageBox(LoadText(outlook ? IDS_OUTLOOK_NOT_INSTALLED : IDS_GOOGLE_NOT_INSTALLED).ToQString().arg(path),
-                      MB_ICONWARNING);
     }
     ShowProgress(editor, -1);
     editor.UpdateMenuCheckStates(false);

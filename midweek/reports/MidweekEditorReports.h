@@ -3,7 +3,6 @@
 // the editor's menu, keys and form buttons the report commands (print, export, zoom, page breaks,
 // labels, chairman's notes, week lock, review question, slips, personal copies, calendar update).
 #include "midweek/reports/core/CalendarExportDocument.h"
-#include "platform/afx/Arrays.h"
 
 #include <functional>
 #include <vector>
@@ -17,13 +16,6 @@ class CMidweekPreviewPane;
 CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& editor, bool withBrowser = true);
 
 // --- Commands the editor's menu calls (the editor wires the ids it owns) ------------------------------
-// Quick summary of assignments: the lines for the weeks chosen (one flag per list position that has
-// a week record, as the weeks chooser gives them). False when no line was made.
-bool BuildQuickSummaryLines(CChristianLifeMinistryEditorDlg& editor, const std::vector<bool>& chosen, bool byTotalCount,
-                            CStringArray& lines);
-// The whole command (32845 by name, 32844 by total count): choose weeks, then the summary dialog.
-void ShowQuickSummary(CChristianLifeMinistryEditorDlg& editor, bool byTotalCount);
-
 // Calendar update (35003 Google = kind 0, 35072 Outlook = kind 1): choose weeks, one export per run
 // of consecutive weeks, only the last one tells the user. AttachMidweekReports registers both
 // commands and the editor's save-time update.

@@ -776,22 +776,12 @@ TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
     EXPECT_FALSE(ReadText(pane.GetFiles().previewHtml.ToQString()).contains(QStringLiteral("Dora Sister")));
 }
 
-TEST_F(EditorReportButtonsTest, QuickSummaryLinesAndCalendarUpdate)
+TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor();
-    CMidweekSchedule& schedule = editor.GetSchedule();
-    ASSERT_GE(schedule.GetWeekCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        schedule.GetItem(i)->Record->Names.SetAt(0, i == 1 ? CString(u"Bob") : CString(u"Al"));
-    CStringArray lines;
-    ASSERT_TRUE(BuildQuickSummaryLines(editor, {true, true, true}, true, lines));
-    ASSERT_EQ(lines.GetSize(), 2);
-    EXPECT_EQ(lines.GetAt(0), CString(u"Al: 2 (2 Chairman)"));
-    EXPECT_FALSE(BuildQuickSummaryLines(editor, {false, false, false}, false, lines));
+    ASSERT_GE(editor.GetSchedule().GetWeekCount(), 3);
 
     // The calendar: weeks 1 and 3 are two runs, each its own exchange file for the companion.
-    QTemporaryDir companions;
-    const CScopedCalendarCompanionFolder folder{CString(companions.path())};
     std::vector<std::pair<bool, QByteArray>> runs;
     SetMidweekCalendarCompanionRunner([&runs](bool outlook, const CString& file, QObject*) {
         QFile exchange(file.ToQString());
@@ -813,14 +803,15 @@ TEST_F(EditorReportButtonsTest, QuickSummaryLinesAndCalendarUpdate)
     EXPECT_TRUE(runs[0].second.contains("<MWBCalendarData"));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Outlook calendar updated!")}) << "only the last run tells";
 
-    // Without a companion the user is told where it belongs, and nothing is claimed.
+    // Without a companion (none where the options name it) nothing is claimed.
     SetMidweekCalendarCompanionRunner(nullptr);
     SetCalendarWeeksChooser(nullptr);
+    m_app.WriteProfileString(u"Options", u"FerrowindProgramPath", u"/nonexistent/Ferrowind");
     asked.clear();
     BuildMidweekCalendarXml(editor, false, CalendarWeekRange{0, 0}, false);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("is not installed"))) << asked[0].toStdString();
-    EXPECT_TRUE(asked[0].contains(companions.path())) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("/nonexistent/Ferrowind"))) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("updated!")));
 }
 
 }  // namespace midweek_preview_pane_test

@@ -2,6 +2,8 @@
 // file, the file removed afterwards, a missing companion and a failing one, and the tool tip of the
 // calendars in use.
 #include "midweek/reports/core/MidweekCalendarDriver.h"
+#include "app/core/CalendarSettings.h"
+#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 
 namespace midweek_calendar_driver_test {
 
@@ -36,7 +39,11 @@ struct DriverFixture
     ScopedWeekServices installed{&services};
     CScopedXmlBoolSerialization digits{"1", "0"};
     QString folder = env.Root() + QStringLiteral("/companions");
-    CScopedCalendarCompanionFolder companions{CString(folder)};
+    QStringList messages;
+    MessageBoxHandler previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
+        messages << text;
+        return AfxDefaultMessageBoxAnswer(type);
+    });
     std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> records;
     CalendarExportRequest request;
 
@@ -49,11 +56,20 @@ struct DriverFixture
             request.weeks.push_back({CString(u"week"), records.back().get(), Thursday(*records.back())});
         }
         request.range = {0, 1};
+        // The companions are where the calendar options name them.
+        env.App().WriteProfileString(u"Options", u"FerrowindProgramPath", CString(Companion(false)));
+        env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(Companion(true)));
+    }
+    ~DriverFixture() { AfxSetMessageBoxHandler(previous); }
+
+    QString Companion(bool outlook) const
+    {
+        return folder + (outlook ? QStringLiteral("/HLVNTools/HLVNTools") : QStringLiteral("/Ferrowind/Ferrowind"));
     }
 
     void InstallCompanion(bool outlook)
     {
-        const QString path = GetMidweekCalendarCompanion(outlook).ToQString();
+        const QString path = Companion(outlook);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -80,8 +96,7 @@ TEST(MidweekCalendarDriver, GoogleCompanionGetsItsArgumentsAndTheDocument)
     f.InstallCompanion(false);
     CString exchange;
     ASSERT_EQ(SendMidweekCalendar(f.request, nullptr, &exchange), MidweekCalendarResult::Sent);
-    const QString log = GetAppDataFolder().ToQString() + QStringLiteral("Error Logs/GoogleSync/") +
-                        COleDateTime::GetCurrentTime().Format(u"%Y-%m-%d.log").ToQString();
+    const QString log = CGoogleCalendarHelper(GetAppFolder(), GetAppDataFolder()).GetLogPath().ToQString();
     EXPECT_EQ(f.Arguments(), (QStringList{QStringLiteral("/log[\"%1\"]").arg(log),
                                           QStringLiteral("/addtocalendarxml[\"%1\"]").arg(exchange.ToQString())}));
     const QByteArray seen = ServicesTestEnvironment::ReadBytes(f.folder + QStringLiteral("/seen.xml"));
@@ -98,12 +113,7 @@ TEST(MidweekCalendarDriver, OutlookCompanionAndItsExitCode)
     f.InstallCompanion(true);
     CString exchange;
     ASSERT_EQ(SendMidweekCalendar(f.request, nullptr, &exchange), MidweekCalendarResult::Sent);
-    const QString data = GetAppDataFolder().ToQString();
-    EXPECT_EQ(f.Arguments(),
-              (QStringList{QStringLiteral("outlook"), QStringLiteral("-t"),
-                           data + QStringLiteral("OutlookCalendarTokenCache.msalcache.msalcache.bin3"),
-                           QStringLiteral("-m"), QStringLiteral("mwb"), QStringLiteral("-p"), exchange.ToQString(),
-                           QStringLiteral("--log"), GetToolsLogFile().ToQString()}));
+    EXPECT_EQ(f.Arguments(), OutlookSyncArguments(CString(u"mwb"), exchange));
     EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(f.folder + QStringLiteral("/seen.xml")).contains("<MWBCalendarData"));
 
     // An error of the tools program is no success, and the file still goes.
@@ -111,7 +121,9 @@ TEST(MidweekCalendarDriver, OutlookCompanionAndItsExitCode)
     ASSERT_TRUE(exitFile.open(QIODevice::WriteOnly));
     exitFile.write("3");
     exitFile.close();
-    EXPECT_EQ(SendMidweekCalendar(f.request, nullptr, &exchange), MidweekCalendarResult::CompanionFailed);
+    // The editor is the owner: HLVNTools' exit code is judged (its log is offered) only with one.
+    QObject editor;
+    EXPECT_EQ(SendMidweekCalendar(f.request, &editor, &exchange), MidweekCalendarResult::CompanionFailed);
     EXPECT_FALSE(QFile::exists(exchange.ToQString()));
 }
 
@@ -119,16 +131,13 @@ TEST(MidweekCalendarDriver, NothingRunsWithoutACompanionOrAWeek)
 {
     DriverFixture f;
     CString exchange;
-    EXPECT_EQ(SendMidweekCalendar(f.request, nullptr, &exchange), MidweekCalendarResult::NotInstalled);
+    // The editor is the owner: HLVNTools' exit code is judged (its log is offered) only with one.
+    QObject editor;
+    EXPECT_EQ(SendMidweekCalendar(f.request, &editor, &exchange), MidweekCalendarResult::CompanionFailed);
+    ASSERT_EQ(f.messages.size(), 1) << "the user is told the program is missing";
+    EXPECT_TRUE(f.messages[0].contains(f.Companion(false))) << f.messages[0].toStdString();
     EXPECT_FALSE(exchange.IsEmpty());
     EXPECT_FALSE(QFile::exists(exchange.ToQString()));
-    // A file that is not a program does not count as installed.
-    const QString path = GetMidweekCalendarCompanion(false).ToQString();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile plain(path);
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    EXPECT_EQ(SendMidweekCalendar(f.request, nullptr), MidweekCalendarResult::NotInstalled);
 
     f.request.range = {0, 5};
     exchange = CString();
