@@ -88,9 +88,6 @@ TEST(DefaultFilesTest, ListAndShippedFiles)
     // Every shipped XML document and style sheet parses; the midweek sheets come with their reports.
     const QDir data(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data"));
     for (const QString& file : data.entryList(QDir::Files)) {
-        // The about box's credits page ships beside them but is the program's own, not a user file.
-        if (file == QStringLiteral("credits.html"))
-            continue;
         if (!file.endsWith(QStringLiteral(".css")) && !file.endsWith(QStringLiteral(".png"))) {
             tinyxml2::XMLDocument doc;
             EXPECT_EQ(doc.LoadFile(QFile::encodeName(data.filePath(file)).constData()), tinyxml2::XML_SUCCESS)
