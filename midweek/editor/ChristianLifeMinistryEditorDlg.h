@@ -7,11 +7,14 @@
 #include "midweek/reports/core/StudentHistory.h"
 #include "midweek/editor/core/WeekForm.h"
 #include "platform/afx/Arrays.h"
+#include "ui/DarkModeBars.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
 #include "midweek/dialogs/core/AssignHistoryView.h"
 #include "midweek/editor/core/WeekendMeetingCommand.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -21,9 +24,6 @@
 class CEditTextDlg;
 class CScriptBuilderDlg;
 class CSeparatorComboBox;
-namespace DarkModeTools {
-class CDarkModeStatusBar;
-}
 class CChristianLifeMinistryValidationDlg;
 class CAssignHistoryDlg;
 class CMidweekPreviewPane;
@@ -236,7 +236,8 @@ private:
     void OnColourSchemeChanged();
     QMenu* FindPopupByPosition(int topLevel, int position) const;
     MenuBitmapCache m_mapMenuBitmaps;
-    DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;
+    // Guarded: the bar goes with the window's children, after this object's own part is gone.
+    QPointer<DarkModeTools::CDarkModeStatusBar> m_pStatusBar;
     CSeparatorComboBox* m_cbZoom = nullptr;
     QComboBox* m_cbPageBreaks = nullptr;
     QComboBox* m_cbSlipsPerPage = nullptr;

@@ -376,7 +376,6 @@ void CChristianLifeMinistryEditorDlg::CreateStatusBar()
         if (static_cast<int>(GetCommandId(action)) == GetForeignGroupLanguage())
             m_pStatusBar->setToolTip(action->text());
     m_pStatusBar->installEventFilter(this);
-    connect(m_pStatusBar, &QObject::destroyed, this, [this] { m_pStatusBar = nullptr; });
     MoveStatusBarCombos();
     ShowWeekCaptionInStatusBar();
     m_pStatusBar->show();

@@ -50,7 +50,8 @@ TEST(UpdateVersionTest, ReadsTheVersionFileAndToleratesBrokenOnes)
     EXPECT_FALSE(IsUpdateAvailableInLanguage(info, QStringLiteral("eng")));
 
     // A count far beyond the entries, garbage bytes, and no file.
-    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, QByteArray("[Halvorn Update]\nLanguages=2147483647\n\xff\xfe\x00", 44)));
+    static constexpr char kBroken[] = "[Halvorn Update]\nLanguages=2147483647\n\xff\xfe\x00";
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, QByteArray(kBroken, sizeof(kBroken) - 1)));
     ASSERT_TRUE(ReadUpdateVersionFile(CString(path), info));
     EXPECT_TRUE(info.latestEx.isEmpty());
     EXPECT_LE(info.languages.size(), 200);
