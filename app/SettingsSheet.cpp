@@ -130,9 +130,9 @@ void CSettingsGeneralPage::FillExclusionGrid()
         grid->SetItemText(row, 1, Str(72 + choice));
         grid->SetItemData(row, 1, static_cast<LPARAM>(i));
     }
-    const int width = grid->viewport()->width();
-    grid->SetColumnWidth(0, width / 2);
-    grid->SetColumnWidth(1, width - width / 2);
+    // The choices take what the descriptions leave.
+    grid->SetColumnWidth(0, std::max(grid->viewport()->width() / 2, 120));
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void CSettingsGeneralPage::ReadExclusionGrid()
@@ -230,6 +230,7 @@ BOOL CSettingsGeneralPage::OnInitDialog()
         grid->verticalHeader()->hide();
         grid->setSelectionMode(QAbstractItemView::NoSelection);
         grid->setDragEnabled(false);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->SetItemText(0, 0, Str(77));
         grid->SetItemText(0, 1, Str(76));
     }

@@ -300,7 +300,8 @@ TEST_F(BackupWindowTest, CongregationsGoOutAndComeBackThroughTheMainWindow)
     std::vector<CString> chosen;
     {
         CCongregationExportDlg dialog(&w);
-        WhenModalShown([&](QWidget*) {
+        WhenModalShown([&](QWidget* shown) {
+            GrabImage(shown).save(QStringLiteral("/tmp/halvorn-congregation-export.png"));
             auto* list = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_CONGEXPORT_LIST);
             EXPECT_EQ(list->GetCount(), 3);
             EXPECT_EQ(list->GetText(0), CString(u"East"));
