@@ -504,4 +504,70 @@ TEST_F(BackupWindowTest, UpdateDownloadKeepsOnlyAVerifiedSetup)
     }
 }
 
+TEST_F(BackupWindowTest, UpdateCheckThroughTheMainWindowAgainstALocalServer)
+{
+    const QString versionFile = env.Root() + QStringLiteral("/version.ini");
+    const char* script = R"(
+import http.server, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *a): pass
+    def do_GET(self):
+        if not self.path.startswith('/version_halvorn2.ini?timestamp='):
+            self.send_error(404); return
+        body = open(sys.argv[1], 'rb').read()
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+s = http.server.HTTPServer(('127.0.0.1', 0), H)
+print(s.server_address[1], flush=True)
+s.serve_forever()
+)";
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(script), versionFile});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    const CString base(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    CHalvornDlg& w = Open();
+    QStringList prompts;
+    CHalvornDlg::SetUpdateDialogRunner([&](QWidget*, const CString& prompt, CString&) {
+        prompts << prompt.ToQString();
+        return IDCANCEL;
+    });
+
+    // Newer and offered in the program's language: the download dialog asks.
+    ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
+                                                     "LatestVersionString=99.1\nLanguages=2\nLanguage1=DEU\nLanguage2=ENG\n");
+    CString setup;
+    BOOL reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_TRUE(reached);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("There is a newer version (99.1) available")));
+
+    // Newer, but not yet in this language.
+    ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
+                                                     "LatestVersionString=99.1\nLanguages=1\nLanguage1=eng\n");
+    messages.clear();
+    reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(prompts.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The most recent version (99.1) is not yet available")));
+
+    // The server gone: its error in the log viewer, not reached, nothing asked.
+    server.kill();
+    server.waitForFinished(3000);
+    messages.clear();
+    logs.clear();
+    reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(logs.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    CHalvornDlg::SetUpdateDialogRunner(nullptr);
+}
+
 }  // namespace
