@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QListWidget>
 #include <QMutex>
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -568,6 +570,30 @@ s.serve_forever()
     EXPECT_EQ(logs.size(), 1);
     EXPECT_TRUE(messages.isEmpty());
     CHalvornDlg::SetUpdateDialogRunner(nullptr);
+}
+
+TEST_F(BackupWindowTest, SettingsCommandShowsTheBackupPageAfterTheSheetsOwnPages)
+{
+    CHalvornDlg& w = Open();
+    QStringList pages;
+    int icons = 0;
+    WhenModalShown([&](QWidget* sheet) {
+        auto* navigation = sheet->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = 0; navigation && i < navigation->count(); ++i) {
+            pages << navigation->item(i)->text();
+            icons += navigation->item(i)->icon().isNull() ? 0 : 1;
+        }
+        if (navigation && navigation->count() >= 4) {
+            navigation->setCurrentRow(3);
+            QCoreApplication::processEvents();
+        }
+        GrabImage(sheet).save(QStringLiteral("/tmp/halvorn-settings-from-main-window.png"));
+        sheet->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    w.OnCommand(MainCmd::Settings);
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_EQ(pages.mid(0, 4), (QStringList{"General", "Email", "Monthly Workbook Data", "Automatic Backup"}));
+    EXPECT_EQ(icons, pages.size());
 }
 
 }  // namespace
