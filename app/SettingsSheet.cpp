@@ -7,6 +7,7 @@
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/Labels.h"
 #include "services/Languages.h"
 #include "services/DataFolders.h"
 #include "services/ToolsAccess.h"
@@ -36,6 +37,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <set>
 
 using namespace DarkModeTools;
 
@@ -213,9 +215,20 @@ BOOL CSettingsGeneralPage::OnInitDialog()
     mode->addItem(Str(248).ToQString());
     mode->addItem(Str(249).ToQString());
     QComboBox* days = GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
-    const QLocale locale(GetIsoLanguageCode(TheApp().m_nProgramLanguage).ToQString());
-    for (int day = 0; day < 7; ++day)
-        days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+    const int language = TheApp().m_nProgramLanguage;
+    const QLocale locale(GetIsoLanguageCode(language).ToQString());
+    // These languages name their days in the labels file.
+    static const std::set<int> labelDays{15, 16, 17, 19, 20, 22, 23, 24, 27, 29, 30, 31, 32, 33, 34, 35, 36,
+                                         41, 42, 44, 45, 46, 47, 48, 49, 50, 52, 53};
+    for (int day = 0; day < 7; ++day) {
+        if (labelDays.count(language)) {
+            CString key;
+            key.Format(u"Day%d", day);
+            days->addItem(GetLabelText(u"Days", key, LABEL_ERROR_TEXT).ToQString());
+        } else {
+            days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+        }
+    }
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_MIKE), 6);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_SOUND), 4);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_ATTENDANTS), 4);

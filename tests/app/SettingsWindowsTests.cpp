@@ -4,6 +4,7 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SettingsTemplates.h"
 #include "services/DataFolders.h"
+#include "services/Labels.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/GridCtrl.h"
@@ -270,6 +271,26 @@ TEST_F(SettingsWindowsTest, ExclusionGridShowsEachTypeAndAWeeklyReportResetsPerM
     EXPECT_EQ(app.GetProfileInt(u"Brothers Custom2", u"IncludeWT", -1), 1);
     EXPECT_EQ(app.GetProfileInt(u"Brothers Custom2", u"IncludeTMS", -1), 1);
     EXPECT_EQ(app.GetProfileInt(u"Options", u"ReportMode", -1), 1);
+}
+
+TEST_F(SettingsWindowsTest, DayNamesOfALabelsFileLanguageComeFromItsLabels)
+{
+    CHalvornApp& app = m_env.App();
+    const QString ini = m_dir.filePath(QStringLiteral("labels.ini"));
+    ServicesTestEnvironment::WriteBytes(ini, "[Days]\nDay0=Sondag\nDay1=Maandag\nDay2=Dinsdag\nDay4=Donderdag\n"
+                                             "Day5=Vrydag\nDay6=Saterdag\n");
+    ASSERT_TRUE(ReadLabelsFile(CString(ini), app.m_mapProgramLabels));
+    const int previous = app.m_nProgramLanguage;
+    app.m_nProgramLanguage = 17;
+    QWidget host;
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    auto* days = page.GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
+    ASSERT_EQ(days->count(), 7);
+    EXPECT_EQ(days->itemText(0), QStringLiteral("Sondag"));
+    EXPECT_EQ(days->itemText(3), QStringLiteral("<ERROR>")) << "the file lacks day index 3";
+    app.m_nProgramLanguage = previous;
+    app.m_mapProgramLabels.clear();
 }
 
 TEST_F(SettingsWindowsTest, GeneralPageHintsFollowTheToolTipOption)
