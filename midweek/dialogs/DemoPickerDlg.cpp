@@ -10,6 +10,7 @@
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
+#include "ui/MenuBitmaps.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -176,6 +178,12 @@ BOOL CDemoPickerDlg::OnInitDialog()
                              || m_nSlot == 12;
     if (QWidget* notes = GetDlgItem(IDC_PICK_NOTES)) {
         notes->setVisible(!notesHidden);
+    }
+    for (int id : {IDC_PICK_FILTER_ICON1, IDC_PICK_FILTER_ICON2, IDC_PICK_FILTER_ICON3}) {
+        if (auto* icon = GetDlgItemAs<QLabel>(id)) {
+            icon->setPixmap(QPixmap::fromImage(
+                LoadPngBitmap(7281).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
     }
     ShowControls();
     FillGrid();

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -468,6 +469,11 @@ TEST_F(AssignDialogsTest, ScreenshotsInBothLooks)
         QCoreApplication::processEvents();
         const QImage pickerImage = GrabImage(&picker);
         EXPECT_FALSE(pickerImage.isNull());
+        for (int id : {IDC_PICK_FILTER_ICON1, IDC_PICK_FILTER_ICON2, IDC_PICK_FILTER_ICON3}) {
+            auto* icon = picker.GetDlgItemAs<QLabel>(id);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_FALSE(icon->pixmap().isNull()) << "each filter shows its search mark";
+        }
         pickerImage.save(QDir::temp().filePath(dark ? QStringLiteral("student-picker-dark.png")
                                                     : QStringLiteral("student-picker-light.png")));
         picker.DestroyWindow();
