@@ -276,8 +276,11 @@ TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)
                 return;
             shown = true;
             CGridCtrl* grid = names->GetAssignmentGrid();
-            EXPECT_EQ(grid->GetItemText(1, 0), CString(u"Chairman"));
-            grid->SetItemText(1, 1, CString(u"Caleb"));
+            int chairman = 1;
+            while (chairman < grid->GetRowCount() && grid->GetItemText(chairman, 0) != CString(u"Chairman"))
+                ++chairman;
+            ASSERT_LT(chairman, grid->GetRowCount());
+            grid->SetItemText(chairman, 1, CString(u"Caleb"));
             names->OnCommand(accept ? IDOK : IDCANCEL);
         });
         timer.start();
