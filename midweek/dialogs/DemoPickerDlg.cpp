@@ -179,10 +179,11 @@ BOOL CDemoPickerDlg::OnInitDialog()
     if (QWidget* notes = GetDlgItem(IDC_PICK_NOTES)) {
         notes->setVisible(!notesHidden);
     }
-    for (int id : {IDC_PICK_FILTER_ICON1, IDC_PICK_FILTER_ICON2, IDC_PICK_FILTER_ICON3}) {
+    const QPixmap filterIcon = QPixmap::fromImage(LoadPngBitmap(7281));
+    for (int id : {IDC_PICK_NAME_ICON, IDC_PICK_NOTES_ICON, IDC_PICK_GROUP_ICON}) {
         if (auto* icon = GetDlgItemAs<QLabel>(id)) {
-            icon->setPixmap(QPixmap::fromImage(
-                LoadPngBitmap(7281).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            icon->setPixmap(filterIcon);
+            icon->setAlignment(Qt::AlignCenter);
         }
     }
     ShowControls();

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -143,6 +144,11 @@ TEST_F(AssignDialogsTest, PickerKeepsItsFiltersAndSortAcrossReopen)
     {
         CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2018, 9, 6), &week);
         ASSERT_TRUE(picker.Create());
+        for (int id : {IDC_PICK_NAME_ICON, IDC_PICK_NOTES_ICON, IDC_PICK_GROUP_ICON}) {
+            auto* icon = picker.GetDlgItemAs<QLabel>(id);
+            ASSERT_NE(icon, nullptr) << id;
+            EXPECT_FALSE(icon->pixmap().isNull()) << "each filter shows its search picture";
+        }
         EXPECT_EQ(Names(picker), (std::vector<CString>{CString(u"Anton Cramer"), CString(u"Bruno Adler")}))
             << "sisters are off by default, and Dieter holds another assignment";
         picker.CheckDlgButton(IDC_PICK_SISTER, BST_CHECKED);
@@ -469,11 +475,6 @@ TEST_F(AssignDialogsTest, ScreenshotsInBothLooks)
         QCoreApplication::processEvents();
         const QImage pickerImage = GrabImage(&picker);
         EXPECT_FALSE(pickerImage.isNull());
-        for (int id : {IDC_PICK_FILTER_ICON1, IDC_PICK_FILTER_ICON2, IDC_PICK_FILTER_ICON3}) {
-            auto* icon = picker.GetDlgItemAs<QLabel>(id);
-            ASSERT_NE(icon, nullptr);
-            EXPECT_FALSE(icon->pixmap().isNull()) << "each filter shows its search mark";
-        }
         pickerImage.save(QDir::temp().filePath(dark ? QStringLiteral("student-picker-dark.png")
                                                     : QStringLiteral("student-picker-light.png")));
         picker.DestroyWindow();
