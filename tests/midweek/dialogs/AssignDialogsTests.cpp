@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
