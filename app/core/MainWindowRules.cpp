@@ -180,6 +180,7 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::InstallSlipTemplates:
     case MainCmd::CheckForUpdate:
     case MainCmd::Settings:
+    case MainCmd::CalendarOptions:
     case MainCmd::AboutBox:
     case MainCmd::LatestScheduleInformation:
         return true;
