@@ -447,7 +447,6 @@ void CHalvornDlg::FillLanguageMenu(QMenu* menu)
     const auto add = [this](QMenu* into, const LanguageMenuItem& language) {
         QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, into);
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, id = language.command] { OnCommand(id); });
         into->addAction(action);
     };
     for (const LanguageMenuItem& language : LanguageMenuItems()) {
@@ -464,8 +463,9 @@ void CHalvornDlg::FillLanguageMenu(QMenu* menu)
 void CHalvornDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
-    // The shared builder translates the texts through the language pack; the window adds its own
-    // action handling, and finds the menus it fills by their place in the template.
+    // The shared builder translates the texts through the language pack; the window finds the menus it
+    // fills by their place in the template. Items reach OnCommand through the menu bar, so no item of
+    // the bar connects its own trigger: that would run each command twice.
     const std::vector<MenuItemTemplate>& items = MainWindowMenuTemplate();
     BuildMenuTree(bar, nullptr, IDR_MAIN_MENU, ToMenuBuildItems(items),
                   [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
@@ -474,7 +474,6 @@ void CHalvornDlg::BuildMenu()
                       if (id == MainCmd::MeetingEditorScrollBars || id == MainCmd::WeekendEditorScrollBars
                           || AppearanceOfCommand(id) >= 0)
                           action->setCheckable(true);
-                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
                       if (id == kRecentFirst)
                           self->m_pRecentPlaceholder = action;
                       return action;
@@ -1130,7 +1129,6 @@ void CHalvornDlg::RebuildFileRecentItems()
         text.Format(u"&%d %s", i + 1, list.GetDisplayName(i).GetString());
         QAction* action = CreateCommandAction(text, id, m_pFileMenu);
         action->setToolTip(list[i].ToQString());
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);
     }

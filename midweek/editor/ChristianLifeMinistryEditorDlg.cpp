@@ -410,16 +410,14 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
 void CChristianLifeMinistryEditorDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
-    // The shared builder gives the texts of the language pack; the editor makes its own actions.
+    // The shared builder gives the texts of the language pack. Items reach OnCommand through the menu
+    // bar (SetMenu), so they connect nothing of their own: that would run each command twice.
     const std::vector<MenuItemTemplate>& items = MidweekEditorMenuTemplate();
     BuildMenuTree(bar, nullptr, IDR_MIDWEEK_EDITOR_MENU, ToMenuBuildItems(items),
-                  [](QMenu* menu, UINT id, const QString& text, void* context) -> QAction* {
-                      auto* self = static_cast<CChristianLifeMinistryEditorDlg*>(context);
-                      QAction* action = CreateCommandAction(CString(text), id, menu);
-                      connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
-                      return action;
+                  [](QMenu* menu, UINT id, const QString& text, void*) -> QAction* {
+                      return CreateCommandAction(CString(text), id, menu);
                   },
-                  this);
+                  nullptr);
     // The group menu is the pop-up that holds "None".
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions())

@@ -312,10 +312,11 @@ TEST_F(MainWindowTest, LanguageMenuChecksTheRunningLanguageAndRestartsOnAChange)
     w.OnCommand(MainCmd::AppearanceLight);
     EXPECT_EQ(m_restarts, 0);
 
-    w.OnCommand(35410);  // a partial translation
+    // Clicked items: each runs its command once, not once per route.
+    w.FindCommandAction(35410)->trigger();  // a partial translation
     EXPECT_EQ(m_restarts, 1);
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Language", -1), 53);
-    w.OnCommand(MainCmd::AppearanceDark);
+    w.FindCommandAction(MainCmd::AppearanceDark)->trigger();
     EXPECT_EQ(m_restarts, 2);
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Theme_UseDarkMode", -1), 2);
     w.UpdateMenuState();
