@@ -385,6 +385,10 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     }
     RefreshWeekListItems();
     FillSongCombos();
+    // The group's history, read once: the per-name index, the pane, the side dialogs and the
+    // student history all work from it.
+    LoadIndexHistory();
+    BuildHistoryAssignmentIndex();
     if (CHalvornApp* app = AfxGetHalvornApp())
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -31,6 +32,7 @@ class QPoint;
 class CComboBox;
 class QComboBox;
 class QMenu;
+class QProgressBar;
 
 class CChristianLifeMinistryEditorDlg : public CResizingDialog
 {
@@ -160,7 +162,6 @@ private:
     QWidget* CreateSideDialogControl(const DialogControlTemplate& control, QWidget* parent);
     void FillCustomisedCombos(bool keepText);
     void UpdateStudentEdits();
-    void LoadSideHistory();
     void RunDemonstrations(bool withMeetingDate);
     void RefreshPreview();
     void RunWorkbookExport();
@@ -169,7 +170,6 @@ private:
     LRESULT OnGetDate(WPARAM which, LPARAM date);
     std::unique_ptr<CChristianLifeMinistryValidationDlg> m_pValidation;
     int m_nDemoTarget = 1;  // 1 or 2: the Living item whose demonstrations 32864 edits
-    AssignmentHistoryMap m_sideHistory;
     CStudentHistory m_studentHistory;
     std::vector<const StudentHistoryLine*> m_studentHistoryLines;
     // --- end of side dialogs ------------------------------------------------------------------
@@ -212,6 +212,11 @@ public:
     // Ctrl+B / Ctrl+I in a note or theme: 1 when the focused control took the tag pair.
     int WrapSelectionInTag(QWidget* focus, const CString& tag);
     DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    // The tool tip a pane of the status bar shows (empty for none).
+    CString GetStatusPaneTip(int pane) const;
+    // The calendar progress in the status bar: a percentage, -1 when the update has ended.
+    void ShowCalendarProgress(int percent);
+    QProgressBar* GetCalendarProgressBar() const;
     const MenuBitmapCache& GetMenuBitmaps() const { return m_mapMenuBitmaps; }
     CScriptBuilderDlg* GetScriptBuilder() const { return m_pScriptBuilder; }
     // The text dialogs of the week's reminder and the free song texts (tests answer them); the
@@ -229,6 +234,9 @@ private:
     void ShowWeekCaptionInStatusBar();
     void UpdateStatusBarLooks();
     void MoveStatusBarCombos();
+    void ConnectStatusBarToPreview();
+    void ShowSlipsPerPage(const CString& text);
+    void ShowCalendarText(const CString& text);
     void OnStepWeek(int delta);
     void OnZoomSelector();
     void OnPageBreakSelector();
@@ -248,6 +256,8 @@ private:
     CSeparatorComboBox* m_cbZoom = nullptr;
     QComboBox* m_cbPageBreaks = nullptr;
     QComboBox* m_cbSlipsPerPage = nullptr;
+    std::map<int, CString> m_statusTips;
+    QPointer<QProgressBar> m_pProgress;
     CScriptBuilderDlg* m_pScriptBuilder = nullptr;
     UINT m_nPopupReminderMessage = 0;
 
@@ -265,11 +275,15 @@ public:
     // After the first week is shown: history, index, the history pane and the name boxes' focus.
     void InitAssignments();
     void CloseAssignments();
-    // The history file of the group in use into the index's records and the weekend role history.
+    // The history file of the group in use into the editor's one map of history records (the index,
+    // the history pane, the side dialogs and the student history all read it) and the weekend role
+    // history; a group without a file yet gets empty ones. Done once at the start.
     void LoadIndexHistory();
-    // The group's history file into `history` (emptied when the group has none yet).
-    AssignmentHistoryLoadContext HistoryLoadContext() const;
-    void LoadGroupHistory(AssignmentHistoryMap& history, const AssignmentHistoryLoadContext& context) const;
+    // After the names or histories changed outside the editor: the history pane lets go of its name
+    // box and shown copy, then the file is read again, and the snapshot, the live index and the
+    // student history are rebuilt from it.
+    void ReloadAssignmentHistory();
+    const AssignmentHistoryMap& GetHistoryRecords() const { return m_mapHistory; }
     void BuildHistoryAssignmentIndex();
     void RebuildAssignmentIndex();
     void AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date, const CString& name);
@@ -303,6 +317,7 @@ public:
     CString m_strDutyRotaName;
 
 private:
+    AssignmentHistoryMap m_mapHistory;
     struct AssignState;
     struct AssignStateDeleter
     {

@@ -160,7 +160,6 @@ bool IsCustomLabelId(UINT id) { return id == 4092 || id == 4093 || id == 4134; }
 
 struct CChristianLifeMinistryEditorDlg::AssignState
 {
-    AssignmentHistoryMap history;
     NameHistoryIndex live;
     NameHistoryIndex snapshot;
     std::unique_ptr<CAssignHistoryDlg> pane;
@@ -221,8 +220,11 @@ void CChristianLifeMinistryEditorDlg::AddAssignCommands(CMessageMap& map)
     if (CHalvornApp* app = AfxGetHalvornApp()) {
         if (app->UWM_DELETE_NAME_HISTORY)
             map.OnMessage(app->UWM_DELETE_NAME_HISTORY, [this](WPARAM wParam, LPARAM) -> LRESULT {
-                if (const auto* name = reinterpret_cast<const CString*>(wParam))
+                if (const auto* name = reinterpret_cast<const CString*>(wParam)) {
                     m_pAssign->live.erase(*name);
+                    for (auto& [role, people] : m_weekendRoleHistory)
+                        people.erase(*name);
+                }
                 return 0;
             });
         if (app->UWM_SET_TMBL_FILENAME)
@@ -250,8 +252,7 @@ void CChristianLifeMinistryEditorDlg::AddAssignCommands(CMessageMap& map)
 
 void CChristianLifeMinistryEditorDlg::InitAssignments()
 {
-    LoadIndexHistory();
-    BuildHistoryAssignmentIndex();
+    // The history was loaded and the snapshot built before the name boxes were filled.
     if (m_bOpenExisting)
         RebuildAssignmentIndex();
 
@@ -266,7 +267,7 @@ void CChristianLifeMinistryEditorDlg::InitAssignments()
             if (QLineEdit* edit = combo->lineEdit())
                 edit->installEventFilter(filter);
     }
-    ShowAssignmentHistoryPane(m_pAssign->pane, this, &m_pAssign->history, &m_pAssign->snapshot, EditorKeys());
+    ShowAssignmentHistoryPane(m_pAssign->pane, this, &m_mapHistory, &m_pAssign->snapshot, EditorKeys());
 }
 
 void CChristianLifeMinistryEditorDlg::CloseAssignments()
@@ -279,13 +280,18 @@ void CChristianLifeMinistryEditorDlg::CloseAssignments()
     m_pAssign->swapItems.clear();
     m_pAssign->live.clear();
     m_pAssign->snapshot.clear();
-    ClearAssignmentHistory(m_pAssign->history);
+    m_pAssign->boundNames.clear();
+    ClearAssignmentHistory(m_mapHistory);
+    m_weekendRoleHistory.clear();
 }
 
 void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
 {
     m_weekendRoleHistory.clear();
-    AssignmentHistoryLoadContext context = HistoryLoadContext();
+    AssignmentHistoryLoadContext context;
+    context.firstWeekMonday = m_schedule.m_dateFirstWeek;
+    context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
+    context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
     // The weekend roles by the element that holds each in the week's "PublicTalkInfo".
     context.addWeekendRoleHistory = [this](const tinyxml2::XMLElement* info, int role, const COleDateTime& date) {
         static const std::map<int, const char*> kElements{
@@ -303,33 +309,32 @@ void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
         if (!name.IsEmpty() && name != CString(kDeletedPublisherName))
             m_weekendRoleHistory[role][name].push_back(date);
     };
-    LoadGroupHistory(m_pAssign->history, context);
-}
-
-AssignmentHistoryLoadContext CChristianLifeMinistryEditorDlg::HistoryLoadContext() const
-{
-    AssignmentHistoryLoadContext context;
-    context.firstWeekMonday = m_schedule.m_dateFirstWeek;
-    context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
-    context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
-    return context;
-}
-
-void CChristianLifeMinistryEditorDlg::LoadGroupHistory(AssignmentHistoryMap& history,
-                                                       const AssignmentHistoryLoadContext& context) const
-{
     // A group without a history file yet has nothing to load (the first save starts one): no
     // read error for it.
     const CString path = GetAssignHistoryPath();
     if (QFileInfo::exists(path.ToQString()))
-        ::LoadAssignmentHistory(history, path, context);
+        ::LoadAssignmentHistory(m_mapHistory, path, context);
     else
-        ClearAssignmentHistory(history);
+        ClearAssignmentHistory(m_mapHistory);
+}
+
+void CChristianLifeMinistryEditorDlg::ReloadAssignmentHistory()
+{
+    // The pane shows a copy bound to a name box: it lets go before the records change under it.
+    if (CAssignHistoryDlg* pane = m_pAssign->pane.get()) {
+        pane->PopulateHistory(0, NameHistoryIndex(), nullptr, nullptr, true);
+        pane->EnableControls(false);
+    }
+    m_pAssign->boundNames.clear();
+    LoadIndexHistory();
+    BuildHistoryAssignmentIndex();
+    RebuildStudentHistory();
+    RebuildAssignmentIndex();
 }
 
 void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()
 {
-    BuildNameHistoryIndex(m_pAssign->history, AssignmentIndexLabels::Load(), m_pAssign->live);
+    BuildNameHistoryIndex(m_mapHistory, AssignmentIndexLabels::Load(), m_pAssign->live);
     m_pAssign->snapshot = m_pAssign->live;
 }
 
@@ -367,7 +372,7 @@ CAssignHistoryDlg* CChristianLifeMinistryEditorDlg::GetAssignmentHistoryPane() c
 
 void CChristianLifeMinistryEditorDlg::OnToggleAssignmentHistory()
 {
-    ToggleAssignmentHistoryPane(m_pAssign->pane, this, &m_pAssign->history, &m_pAssign->snapshot, EditorKeys());
+    ToggleAssignmentHistoryPane(m_pAssign->pane, this, &m_mapHistory, &m_pAssign->snapshot, EditorKeys());
     UpdateMenuCheckStates(false);
 }
 

@@ -168,18 +168,12 @@ void CChristianLifeMinistryEditorDlg::UpdateStudentEdits()
     }
 }
 
-void CChristianLifeMinistryEditorDlg::LoadSideHistory()
-{
-    LoadGroupHistory(m_sideHistory, HistoryLoadContext());
-}
-
 void CChristianLifeMinistryEditorDlg::RebuildStudentHistory()
 {
-    LoadSideHistory();
     std::vector<const CChristianLifeMinistryEntry*> weeks;
     for (int n = 0; n < m_schedule.GetWeekCount(); ++n)
         weeks.push_back(m_schedule.GetWeek(n));
-    m_studentHistory.Rebuild(m_sideHistory, weeks, m_schedule.GetCurrentWeek() != nullptr);
+    m_studentHistory.Rebuild(m_mapHistory, weeks, m_schedule.GetCurrentWeek() != nullptr);
     m_studentHistoryLines.clear();
     for (const auto& line : m_studentHistory.Lines())
         m_studentHistoryLines.push_back(line.get());
@@ -316,8 +310,7 @@ void CChristianLifeMinistryEditorDlg::RunDemonstrations(bool withMeetingDate)
         return;
     CDemoInfo& target = m_nDemoTarget == 2 ? week->Living2Demos : week->Living1Demos;
     CDemonstrationsDlg dialog(this);
-    LoadSideHistory();
-    for (const auto& [key, record] : m_sideHistory) {
+    for (const auto& [key, record] : m_mapHistory) {
         if (!record || (record->Date > week->WeekDate && !SameDate(record->Date, week->WeekDate)))
             continue;
         for (INT_PTR i = 0; i < record->DemoParticipantNames.GetSize(); ++i)
@@ -347,7 +340,7 @@ void CChristianLifeMinistryEditorDlg::RunDemonstrations(bool withMeetingDate)
     dialog.m_DemoInfo = target;
     if (withMeetingDate)
         dialog.m_dtMeeting = GetWeekMeetingDate(week->WeekDate);
-    dialog.m_pHistoryRecords = &m_sideHistory;
+    dialog.m_pHistoryRecords = &m_mapHistory;
     if (dialog.DoModal() != IDOK)
         return;
     SetModified(true);
@@ -369,8 +362,7 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
     SaveWeekFromControls();
     CChristianLifeMinistryDiscussionsDlg dialog(this);
     dialog.SetWeek(week);
-    LoadSideHistory();
-    for (const auto& [key, record] : m_sideHistory) {
+    for (const auto& [key, record] : m_mapHistory) {
         if (!record)
             continue;
         for (int n = 0; n < 6; ++n)

@@ -6,6 +6,7 @@
 #include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 #include "midweek/dialogs/EditTextDlg.h"
 #include "midweek/editor/core/WeekReminders.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/PreviewTabs.h"
 #include "midweek/reports/core/SlipSettings.h"
@@ -41,12 +42,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -57,11 +61,46 @@
 
 namespace {
 
+// Shows the tool tip of the status bar pane under the mouse.
+class StatusPaneTips : public QObject
+{
+public:
+    StatusPaneTips(DarkModeTools::CDarkModeStatusBar* bar, const std::map<int, CString>* tips)
+        : QObject(bar), m_bar(bar), m_tips(tips)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_bar || event->type() != QEvent::ToolTip)
+            return false;
+        const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+        for (const auto& [pane, tip] : *m_tips) {
+            if (m_bar->GetItemRect(pane).contains(pos) && !tip.IsEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip.ToQString(), m_bar);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+
+private:
+    DarkModeTools::CDarkModeStatusBar* m_bar;
+    const std::map<int, CString>* m_tips;
+};
+
+
 constexpr UINT STRING_CLOSE_UNSAVED = 54;
 constexpr UINT STRING_REMINDER_EXISTS = 160;
 constexpr UINT STRING_ZOOM = 162;
 constexpr UINT STRING_FOREIGN_GROUP = 1185;
 constexpr UINT STRING_SLIPS_PER_PAGE = 5154;
+constexpr UINT STRING_UPDATING = 144;
+constexpr int kGroupPane = 4;
+constexpr int kCalendarPane = 5;
 constexpr UINT STRING_PAGE_BREAKS = 5155;
 constexpr UINT STRING_CALENDAR_TO_USE = 5162;
 constexpr UINT STRING_REOPEN_EDITOR = 6636;
@@ -243,6 +282,7 @@ void CChristianLifeMinistryEditorDlg::InitViewSide()
     m_strHelpTopic = CString(u"mwb-editor.html");
     SetMenuBitmaps();
     CreateStatusBar();
+    ConnectStatusBarToPreview();
     if (m_pPreviewPane) {
         // The status bar carries the zoom box of the editor: the pane's own stays hidden.
         if (QWidget* paneZoom = m_pPreviewPane->GetDlgItem(7286))
@@ -374,24 +414,109 @@ void CChristianLifeMinistryEditorDlg::CreateStatusBar()
         m_pStatusBar->SetPaneIcon(pane, LoadPngBitmap(icons[pane]).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation), false);
     for (QAction* action : m_pGroupMenu ? m_pGroupMenu->actions() : QList<QAction*>())
         if (static_cast<int>(GetCommandId(action)) == GetForeignGroupLanguage())
-            m_pStatusBar->setToolTip(action->text());
+            m_statusTips[kGroupPane] = CString(action->text().remove(QLatin1Char('&')));
+    m_pStatusBar->installEventFilter(new StatusPaneTips(m_pStatusBar, &m_statusTips));
     m_pStatusBar->installEventFilter(this);
     MoveStatusBarCombos();
     ShowWeekCaptionInStatusBar();
     m_pStatusBar->show();
 }
 
+void CChristianLifeMinistryEditorDlg::ConnectStatusBarToPreview()
+{
+    if (!m_pPreviewPane)
+        return;
+    // The reports write into this status bar; the pane may outlive the editor's own part.
+    QPointer<CChristianLifeMinistryEditorDlg> self(this);
+    MidweekReportsStatusBar& bar = m_pPreviewPane->m_statusBar;
+    bar.showSlipsPerPage = [self](const CString& text) {
+        if (self)
+            self->ShowSlipsPerPage(text);
+    };
+    bar.showProgress = [self](int percent) {
+        if (self)
+            self->ShowCalendarProgress(percent);
+    };
+    bar.setCalendarTip = [self](const CString& text) {
+        if (self)
+            self->ShowCalendarText(text);
+    };
+    UpdateMidweekCalendarStatusText(*this);
+}
+
+QProgressBar* CChristianLifeMinistryEditorDlg::GetCalendarProgressBar() const { return m_pProgress.data(); }
+
+CString CChristianLifeMinistryEditorDlg::GetStatusPaneTip(int pane) const
+{
+    const auto found = m_statusTips.find(pane);
+    return found == m_statusTips.end() ? CString() : found->second;
+}
+
+void CChristianLifeMinistryEditorDlg::ShowSlipsPerPage(const CString& text)
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetPaneText(3, text);
+    // The slip settings stored the number: the list shows it too.
+    if (m_cbSlipsPerPage) {
+        const QSignalBlocker block(m_cbSlipsPerPage);
+        m_cbSlipsPerPage->setCurrentIndex(std::clamp(CChristianLifeMinistryEditorSettings().GetSlipsPerPage() - 1, 0, 3));
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::ShowCalendarText(const CString& text)
+{
+    m_statusTips[kCalendarPane] = text;
+    if (m_pStatusBar)
+        m_pStatusBar->SetPaneText(kCalendarPane, text);
+}
+
+void CChristianLifeMinistryEditorDlg::ShowCalendarProgress(int percent)
+{
+    if (!m_pStatusBar)
+        return;
+    if (percent < 0) {
+        // The update has ended: the zoom box comes back in place of the percentage.
+        delete m_pProgress.data();
+        m_pStatusBar->SetPaneText(1, CString());
+        if (m_cbZoom)
+            m_cbZoom->show();
+        m_pStatusBar->repaint();
+        return;
+    }
+    if (!m_pProgress) {
+        m_pProgress = new QProgressBar(m_pStatusBar);
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setTextVisible(false);
+        if (m_pStatusBar->IsDarkModeObject())
+            m_pProgress->setStyleSheet(QStringLiteral("QProgressBar { background: #333333; border: none; }"
+                                                      "QProgressBar::chunk { background: #007ACC; }"));
+    }
+    if (m_cbZoom)
+        m_cbZoom->hide();
+    m_pProgress->setValue(std::clamp(percent, 0, 100));
+    CString text;
+    text.Format(STRING_UPDATING, std::clamp(percent, 0, 100));
+    m_pStatusBar->SetPaneText(1, text);
+    MoveStatusBarCombos();
+    m_pProgress->show();
+    m_pStatusBar->repaint();
+}
+
 void CChristianLifeMinistryEditorDlg::MoveStatusBarCombos()
 {
     if (!m_pStatusBar)
         return;
+    if (m_pProgress) {
+        const QRect first = m_pStatusBar->GetItemRect(0);
+        m_pProgress->setGeometry(first.x() + 2, first.y() + 3, first.width() * 98 / 100 - 2, std::max(4, first.height() - 6));
+    }
     const std::pair<QComboBox*, int> combos[] = {{m_cbZoom, 1}, {m_cbPageBreaks, 2}, {m_cbSlipsPerPage, 3}};
     for (const auto& [combo, pane] : combos) {
         if (!combo)
             continue;
         const QRect rect = m_pStatusBar->GetItemRect(pane).adjusted(20, 0, 0, 0);
         combo->setGeometry(rect.x(), rect.y(), rect.width(), std::min(rect.height(), combo->sizeHint().height()));
-        combo->show();
+        combo->setVisible(combo != m_cbZoom || !m_pProgress);
     }
 }
 
@@ -573,7 +698,10 @@ void CChristianLifeMinistryEditorDlg::OnShowWeekReminder()
         CEditTextDlg dialog(this);
         dialog.m_bHideInsertDate = true;
         dialog.m_bShowWeekChooser = true;
-        dialog.m_dtWeekStart = ReminderWeekStarts(now).front();
+        const std::vector<COleDateTime> offered = ReminderWeekStarts(now, CReminderStore::DateOfKey(key));
+        if (offered.empty())
+            return;
+        dialog.m_dtWeekStart = offered.front();
         dialog.m_nWeekKey = key;
         dialog.m_bShowDelete = true;
         dialog.m_bTitleAndHint = true;

@@ -7,6 +7,7 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <compare>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -215,6 +216,10 @@ public:
     friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
     friend bool operator!=(const CString& a, char16_t b) { return !(a == b); }
     friend bool operator!=(const CString& a, const QString& b) { return !(a == b); }
+    // Without this, <=> (which std::pair, std::tuple and the containers order by) would fall back to
+    // comparing the buffers' addresses through the implicit pointer conversion.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.Compare(b) <=> 0; }
+    friend std::strong_ordering operator<=>(const CString& a, const char16_t* b) { return a <=> CString(b); }
     friend bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
     friend bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
     friend bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }

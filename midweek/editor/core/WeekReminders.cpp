@@ -5,10 +5,23 @@
 
 std::vector<COleDateTime> ReminderWeekStarts(const COleDateTime& now)
 {
+    COleDateTime none;
+    none.SetStatus(COleDateTime::invalid);
+    return ReminderWeekStarts(now, none);
+}
+
+std::vector<COleDateTime> ReminderWeekStarts(const COleDateTime& now, const COleDateTime& ownWeek)
+{
     std::vector<COleDateTime> weeks;
-    const COleDateTime monday = GetMondayOfWeek(now);
+    COleDateTime monday = GetMondayOfWeek(now);
     if (monday.GetStatus() != COleDateTime::valid)
         return weeks;
+    if (ownWeek.GetStatus() == COleDateTime::valid) {
+        const COleDateTime own = GetMondayOfWeek(ownWeek);
+        if (own.GetStatus() == COleDateTime::valid &&
+            (own < monday || own > monday + COleDateTimeSpan(7 * 51, 0, 0, 0)))
+            monday = own;
+    }
     weeks.reserve(52);
     for (int n = 0; n < 52; ++n)
         weeks.push_back(monday + COleDateTimeSpan(7 * n, 0, 0, 0));

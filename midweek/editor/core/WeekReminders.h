@@ -9,7 +9,10 @@
 #include <vector>
 
 // The 52 week starts the pop-up offers: the Monday on or before now (at 00:00), then every 7 days.
+// When the reminder's own week (ownWeek) lies outside them, they start at its Monday instead, so
+// that an unchanged OK never moves a past or far-future reminder to another week.
 std::vector<COleDateTime> ReminderWeekStarts(const COleDateTime& now);
+std::vector<COleDateTime> ReminderWeekStarts(const COleDateTime& now, const COleDateTime& ownWeek);
 
 // Line breaks of an edit control and of the stored text.
 CString ReminderTextForEditing(const CString& stored);

@@ -44,9 +44,10 @@ protected:
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
             m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")) ||
-                text.startsWith(QStringLiteral("Update assignment history")))
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
                 return IDNO;
+            if (text.startsWith(QStringLiteral("Update assignment history")))
+                return m_historyAnswer;
             if (!m_answers.empty()) {
                 const int answer = m_answers.front();
                 m_answers.pop_front();
@@ -116,6 +117,7 @@ protected:
     MessageBoxHandler m_previous;
     std::deque<int> m_answers;
     QStringList m_asked;
+    int m_historyAnswer = IDNO;
 };
 
 TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)
@@ -332,6 +334,62 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
     EXPECT_EQ(AfxGetHalvornApp()->GetProfileInt(u"Options", u"SM_ShowAssignHist", 1), 0);
     editor.OnCommand(32894);
     EXPECT_NE(editor.GetAssignmentHistoryPane(), nullptr);
+}
+
+// The group's history is read once into one map of records that the index, the pane and the side
+// dialogs share. A reload reads the file again into that same map, after the pane let go of its
+// name box and of the copy it showed.
+TEST_F(MidweekEditorAssignTest, OneHistoryMapLoadedOnceAndReloadedSafely)
+{
+    AddPublishers({{u"Ann", 0x8}, {u"Ben", 0x8}});
+    m_historyAnswer = IDYES;
+    SaveNewSchedule(QStringLiteral("january.MWB"), Day(2025, 1, 6), Day(2025, 1, 19), u"Ann");
+    m_historyAnswer = IDNO;
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    const AssignmentHistoryMap* records = &editor.GetHistoryRecords();
+    ASSERT_EQ(records->size(), 2u);
+    ASSERT_EQ(editor.GetHistorySnapshot().count(u"Ann"), 1u);
+    EXPECT_EQ(editor.GetHistorySnapshot().at(u"Ann").m_listHistory.size(), 2u);
+
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    editor.OnNameBoxFocus(IDC_MWE_CHAIRMAN);
+    EXPECT_EQ(pane->GetShownHistory().count(u"Ann"), 1u);
+    EXPECT_TRUE(pane->GetRoleTree()->isEnabled());
+
+    // Another schedule writes its weeks into the file: the open editor read it once and keeps
+    // what it read until it is told to reload.
+    m_historyAnswer = IDYES;
+    SaveNewSchedule(QStringLiteral("december.MWB"), Day(2024, 12, 2), Day(2024, 12, 15), u"Ben");
+    m_historyAnswer = IDNO;
+    EXPECT_EQ(editor.GetHistorySnapshot().count(u"Ben"), 0u);
+
+    editor.ReloadAssignmentHistory();
+    EXPECT_EQ(&editor.GetHistoryRecords(), records);
+    EXPECT_EQ(records->size(), 4u);
+    EXPECT_TRUE(pane->GetShownHistory().empty());
+    EXPECT_EQ(pane->GetRoleTree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(pane->GetRoleTree()->isEnabled());
+    EXPECT_EQ(editor.GetHistorySnapshot().count(u"Ben"), 1u);
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ben"), 1u);
+
+    // Bound again, the pane shows both people of the new records.
+    editor.OnNameBoxFocus(IDC_MWE_CHAIRMAN);
+    EXPECT_EQ(pane->GetShownHistory().count(u"Ann"), 1u);
+    EXPECT_EQ(pane->GetShownHistory().count(u"Ben"), 1u);
+    EXPECT_EQ(pane->GetRoleTree()->topLevelItemCount(), 2);
+
+    // A name deleted from the histories leaves the live index and every weekend role.
+    editor.m_weekendRoleHistory[0][u"Ben"].push_back(Day(2024, 12, 8));
+    editor.m_weekendRoleHistory[5][u"Ben"].push_back(Day(2024, 12, 8));
+    editor.m_weekendRoleHistory[5][u"Ann"].push_back(Day(2025, 1, 12));
+    const CString ben(u"Ben");
+    SendMessage(&editor, TheApp().UWM_DELETE_NAME_HISTORY, reinterpret_cast<WPARAM>(&ben));
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ben"), 0u);
+    EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ann"), 1u);
+    EXPECT_EQ(editor.m_weekendRoleHistory[0].count(u"Ben"), 0u);
+    EXPECT_EQ(editor.m_weekendRoleHistory[5].count(u"Ben"), 0u);
+    EXPECT_EQ(editor.m_weekendRoleHistory[5].count(u"Ann"), 1u);
 }
 
 TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)

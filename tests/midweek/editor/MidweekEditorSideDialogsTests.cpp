@@ -363,7 +363,7 @@ TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
         EXPECT_EQ(d->m_DemoInfo.Count, 1);
         EXPECT_EQ(d->m_DemoInfo.GetItem(0)->ParticipantNames.GetAt(0), CString(u"Carl"));
         EXPECT_EQ(d->m_dtMeeting, editor.GetWeekMeetingDate(week.WeekDate));
-        EXPECT_EQ(d->m_pHistoryRecords != nullptr, true);
+        EXPECT_EQ(d->m_pHistoryRecords, &editor.GetHistoryRecords());
         // Ann and Beth of the first week, Carl of this one.
         EXPECT_EQ(d->GetHistory().GetCount(), 3u);
         GrabImage(w).save(QStringLiteral("/tmp/19c-demonstrations-from-editor.png"));

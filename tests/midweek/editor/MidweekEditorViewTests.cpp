@@ -4,6 +4,7 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/WeekReminders.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/PreviewTabs.h"
 #include "platform/afx/MessageBox.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -221,6 +223,61 @@ TEST_F(MidweekEditorViewTest, StatusBarPanesSelectorsAndZoomInStep)
     EXPECT_EQ(bar->GetPaneText(3), CString(u"Slips per Page: 4"));
     EXPECT_EQ(m_app.GetProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", 0), 3);
     SaveZoomFactor(MWB::TabEditor, 100);
+}
+
+// The reports write into the editor's status bar: the calendar in use (pane text and tip), the
+// calendar progress in place of the zoom box, and the slips per page chosen in the slip settings.
+TEST_F(MidweekEditorViewTest, StatusBarShowsWhatTheReportsTellIt)
+{
+    const std::pair<const char16_t*, const char16_t*> calendar[] = {
+        {u"GoogleCalendarID", u"g-1"}, {u"GoogleCalendar", u"Hall"}, {u"Outlook_CalendarID", u""}, {u"Outlook_Calendar", u""}};
+    std::vector<CString> kept;
+    for (const auto& [key, value] : calendar) {
+        kept.push_back(m_app.GetProfileString(u"Options", key, u""));
+        m_app.WriteProfileString(u"Options", key, CString(value));
+    }
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 25));
+    DarkModeTools::CDarkModeStatusBar* bar = editor.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(editor.m_pPreviewPane, nullptr);
+    EXPECT_EQ(bar->GetPaneText(5), CString(u"Google: Hall"));
+    EXPECT_EQ(editor.GetStatusPaneTip(5), CString(u"Google: Hall"));
+    EXPECT_EQ(editor.GetStatusPaneTip(4), CString(u"None"));
+    // Without a calendar the pane says so.
+    m_app.WriteProfileString(u"Options", u"GoogleCalendarID", CString());
+    UpdateMidweekCalendarStatusText(editor);
+    EXPECT_EQ(bar->GetPaneText(5), CString(u"None"));
+
+    MidweekReportsStatusBar& reports = editor.m_pPreviewPane->m_statusBar;
+    ASSERT_TRUE(reports.showProgress && reports.showSlipsPerPage && reports.setCalendarTip);
+    auto* zoom = Item<QComboBox>(*bar, 7018);
+    editor.show();
+    reports.showProgress(40);
+    QProgressBar* progress = editor.GetCalendarProgressBar();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->value(), 40);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_EQ(bar->GetPaneText(1), CString(u"Updating: 40%"));
+    EXPECT_TRUE(bar->GetItemRect(0).contains(progress->geometry().center()));
+    Pump();
+    EXPECT_TRUE(editor.grab().toImage().save(QDir::temp().filePath(QStringLiteral("midweek-editor-calendar-progress.png"))));
+    reports.showProgress(-1);
+    EXPECT_EQ(editor.GetCalendarProgressBar(), nullptr);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_TRUE(bar->GetPaneText(1).IsEmpty());
+    // A resize after the update keeps the zoom box.
+    editor.PlaceStatusBar(true);
+    EXPECT_TRUE(zoom->isVisible());
+
+    m_app.WriteProfileInt(u"Options", u"MWB_NumAssignmentSlipPerPage", 2);
+    reports.showSlipsPerPage(CString(u"Slips per Page: 3"));
+    EXPECT_EQ(bar->GetPaneText(3), CString(u"Slips per Page: 3"));
+    EXPECT_EQ(Item<QComboBox>(*bar, 7017)->currentIndex(), 2);
+
+    CloseEditors();
+    for (std::size_t n = 0; n < kept.size(); ++n)
+        m_app.WriteProfileString(u"Options", calendar[n].first, kept[n]);
 }
 
 TEST_F(MidweekEditorViewTest, StepsSaveTheFormAndStopAtTheEnds)

@@ -9,6 +9,10 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,6 +139,31 @@ TEST(CStringTest, CaseAndComparison)
     EXPECT_EQ(CString(u"HeLLo").CompareNoCase(u"hello"), 0);
     EXPECT_LT(CString(u"apple").CompareNoCase(u"BANANA"), 0);
     EXPECT_LT(CString(u"_").CompareNoCase(u"A"), 0);  // folded to lower case, as _wcsicmp: 0x5F < 0x61
+}
+
+// Pairs, tuples and vectors order their members through <=>: it must be the text's order, not the
+// order of the buffers the implicit pointer conversion hands out.
+TEST(CStringTest, CompositeKeysOrderByText)
+{
+    const auto copy = [](const char16_t* text) { return CString(QString::fromUtf16(text)); };
+    EXPECT_EQ(CString(u"a") <=> CString(u"b"), std::strong_ordering::less);
+    EXPECT_EQ(CString(u"b") <=> CString(u"B"), std::strong_ordering::greater);
+    EXPECT_EQ(CString(u"ab") <=> copy(u"ab"), std::strong_ordering::equal);
+
+    std::set<std::pair<CString, CString>> keys;
+    for (const char16_t* first : {u"Ann", u"ann", u"Bob"})
+        for (const char16_t* second : {u"20250106", u"20250113"})
+            keys.emplace(copy(first), copy(second));
+    EXPECT_EQ(keys.size(), 6u);
+    for (const char16_t* first : {u"Ann", u"ann", u"Bob"})
+        EXPECT_EQ(keys.count({copy(first), copy(u"20250113")}), 1u) << CString(first).ToStdString();
+    EXPECT_EQ(keys.count({copy(u"ANN"), copy(u"20250113")}), 0u);
+    EXPECT_EQ(U8(keys.begin()->first), "Ann");
+    EXPECT_EQ(U8(keys.rbegin()->first), "ann");
+
+    EXPECT_LT(std::make_tuple(copy(u"a"), 2), std::make_tuple(copy(u"b"), 1));
+    EXPECT_LT((std::vector<CString>{copy(u"a"), copy(u"z")}), (std::vector<CString>{copy(u"b")}));
+    EXPECT_EQ((std::pair{copy(u"x"), copy(u"y")}), (std::pair{copy(u"x"), copy(u"y")}));
 }
 
 TEST(CStringTest, CollationFollowsTheLocale)

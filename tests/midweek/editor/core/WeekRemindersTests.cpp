@@ -69,6 +69,24 @@ TEST(WeekRemindersTest, FiftyTwoWeeksFromThisWeeksMonday)
     EXPECT_EQ(weeks[1], Day(2026, 12, 21));
     EXPECT_EQ(weeks.back(), Day(2027, 12, 6));
     EXPECT_EQ(ReminderWeekStarts(COleDateTime(2026, 12, 14, 0, 0, 0)).front(), Day(2026, 12, 14));
+
+    // The reminder's own week is always offered: inside the 52 weeks nothing moves, outside them
+    // (past, or further ahead) the list starts at its Monday.
+    const struct
+    {
+        COleDateTime own;
+        COleDateTime first;
+    } cases[] = {
+        {Day(2027, 3, 3), Day(2026, 12, 14)},
+        {Day(2027, 12, 12), Day(2026, 12, 14)},
+        {Day(2027, 12, 13), Day(2027, 12, 13)},
+        {Day(2026, 1, 7), Day(2026, 1, 5)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<COleDateTime> offered = ReminderWeekStarts(COleDateTime(2026, 12, 17, 9, 30, 0), c.own);
+        ASSERT_EQ(offered.size(), 52u);
+        EXPECT_EQ(offered.front(), c.first) << c.first.Format(u"%Y-%m-%d").ToStdString();
+    }
 }
 
 TEST(WeekRemindersTest, EachAnswerOfThePopUp)
