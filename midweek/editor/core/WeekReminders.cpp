@@ -2,6 +2,7 @@
 
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/WeekHelpers.h"
 
 #include <QFile>
@@ -13,6 +14,9 @@ namespace {
 
 bool IsUsableRemindersDocument(const QByteArray& bytes)
 {
+    // The bounds every reader checks first: a hostile file must not hold the parser for minutes.
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty())
+        return false;
     tinyxml2::XMLDocument document;
     if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
         return false;
