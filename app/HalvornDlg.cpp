@@ -277,9 +277,11 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::Settings, [this] {
         // The backup and update pages join the sheet once; the update page only with an update server.
         static const bool pagesAdded = [] {
-            RegisterSettingsPage({[] { return std::make_unique<CSettingsAutomaticBackupPage>(); }, QIcon()});
+            QStyle* style = QApplication::style();
+            RegisterSettingsPage({[] { return std::make_unique<CSettingsAutomaticBackupPage>(); },
+                                  style->standardIcon(QStyle::SP_DialogSaveButton)});
             if (!GetProductSetting(ProductSetting::UpdateServer).IsEmpty())
-                RegisterSettingsPage({[] { return std::make_unique<CSettingsUpdatePage>(); }, QIcon()});
+                RegisterSettingsPage({[] { return std::make_unique<CSettingsUpdatePage>(); }, style->standardIcon(QStyle::SP_ArrowUp)});
             return true;
         }();
         (void)pagesAdded;
@@ -483,6 +485,7 @@ void CHalvornDlg::BuildMenu()
     }
     SetMenu(bar);
     SetMenuBitmaps(bar);
+    ExplainUnavailableDataCommands();
     if (m_pFileMenu)
         connect(m_pFileMenu, &QMenu::aboutToShow, this, [this] { RebuildFileRecentItems(); });
     RebuildFileRecentItems();

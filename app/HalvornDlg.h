@@ -121,12 +121,23 @@ public:
     void OnRestoreSettings();
     void RestoreSettingsArchive(const CString& zipPath);
     void InstallSlipTemplates();
+    void ImportCongregationsFromXml();
+    void ExportCongregations();
+    // Tool tips on the data commands that need what this platform lacks.
+    void ExplainUnavailableDataCommands();
+    // The backup reminder as a desktop notification; false when the session has no notification service.
+    bool ShowBackupNotification(const CString& title, const CString& text);
+    uint GetBackupNotificationId() const { return m_nBackupNotification; }
     void OnCheckForUpdate();
     BOOL CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached);
     void SetUpdateCheckStarted(bool started) { m_bUpdateCheckStarted = started; }
     // Hooks the tests replace: the zip path prompts, the restore dialog's choice, the update dialog.
     static void SetZipPrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
     static void SetRestoreChooser(std::function<INT_PTR(QWidget*, CString& path)> chooser);
+    static void SetXmlPrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
+    static void SetCongregationExportChooser(std::function<INT_PTR(QWidget*, std::vector<CString>& names)> chooser);
+    // The bus the desktop notifications go through (empty: the session bus).
+    static void SetNotificationBus(const QString& address);
     static void SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CString& prompt, CString& setupPath)> runner);
     // Whether the backup timer runs (started by OnInitDialog, stopped on destroy).
     bool IsBackupTimerActive() const;
@@ -138,6 +149,11 @@ public:
     DarkModeTools::CDarkModeMFCToolBar* GetToolBar() const { return m_pToolBar; }
     DarkModeTools::CDarkModeStatusBar* GetStatusBar() const { return m_pStatusBar; }
     DarkModeTools::CDarkModeMFCLinkCtrl* GetCongregationLink() const { return m_pCongregationLink; }
+
+public Q_SLOTS:
+    // The notification service's signals for the backup reminder.
+    void OnNotificationAction(uint id, const QString& action);
+    void OnNotificationClosed(uint id, uint reason);
 
 protected:
     BOOL OnInitDialog() override;
@@ -201,4 +217,6 @@ private:
     class QTimer* m_pBackupTimer = nullptr;
     bool m_bBackupReminderShown = false;
     bool m_bClosingDone = false;
+    uint m_nBackupNotification = 0;
+    bool m_bNotificationSignals = false;
 };

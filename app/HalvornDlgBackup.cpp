@@ -2,6 +2,7 @@
 #include "app/HalvornDlg.h"
 
 #include "app/CheckForUpdateDlg.h"
+#include "app/CongregationExportDlg.h"
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/core/BackupRules.h"
@@ -11,6 +12,7 @@
 #include "app/core/UpdateRules.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
 #include "platform/kit/HttpDownload.h"
 #include "platform/os/WindowMessages.h"
 #include "services/DataFolders.h"
@@ -19,6 +21,8 @@
 #include "services/Languages.h"
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/IToolsLibrary.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
@@ -28,7 +32,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QFile>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -39,6 +47,11 @@ namespace {
 std::function<int(QWidget*, bool, CString&)> g_zipPrompt;
 std::function<INT_PTR(QWidget*, CString&)> g_restoreChooser;
 std::function<INT_PTR(QWidget*, const CString&, CString&)> g_updateRunner;
+std::function<int(QWidget*, bool, CString&)> g_xmlPrompt;
+std::function<INT_PTR(QWidget*, std::vector<CString>&)> g_exportChooser;
+QString g_notificationBus;
+const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kBackupTimerMs = 1800000;
 constexpr UINT kCommandLinkReinstall = 6579;
 bool g_backupRunning = false;
@@ -102,6 +115,13 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
+QDBusConnection NotificationBus()
+{
+    if (g_notificationBus.isEmpty())
+        return QDBusConnection::sessionBus();
+    return QDBusConnection::connectToBus(g_notificationBus, QStringLiteral("halvorn-notifications"));
+}
+
 CString UpdateServerBase()
 {
     CString base = GetProductSetting(ProductSetting::UpdateServer);
@@ -119,12 +139,21 @@ void CHalvornDlg::SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CS
     g_updateRunner = std::move(runner);
 }
 
+void CHalvornDlg::SetXmlPrompt(std::function<int(QWidget*, bool, CString&)> prompt) { g_xmlPrompt = std::move(prompt); }
+void CHalvornDlg::SetCongregationExportChooser(std::function<INT_PTR(QWidget*, std::vector<CString>&)> chooser)
+{
+    g_exportChooser = std::move(chooser);
+}
+void CHalvornDlg::SetNotificationBus(const QString& address) { g_notificationBus = address; }
+
 void CHalvornDlg::MapBackupCommands()
 {
     CMessageMap& map = m_messageMap;
     map.OnCommand(MainCmd::BackupSettings, [this] { OnBackupSettings(); });
     map.OnCommand(MainCmd::RestoreSettings, [this] { OnRestoreSettings(); });
     map.OnCommand(MainCmd::InstallSlipTemplates, [this] { InstallSlipTemplates(); });
+    map.OnCommand(MainCmd::CongregationsImportXml, [this] { ImportCongregationsFromXml(); });
+    map.OnCommand(MainCmd::CongregationsExport, [this] { ExportCongregations(); });
     map.OnCommand(MainCmd::CheckForUpdate, [this] { OnCheckForUpdate(); });
     map.OnUpdateCommandUI(MainCmd::CheckForUpdate, [](CCmdUI* ui) { ui->Enable(!UpdateServerBase().IsEmpty()); });
     map.OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
@@ -228,6 +257,12 @@ void CHalvornDlg::OnClose()
 {
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    if (m_nBackupNotification) {
+        QDBusMessage close = QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("CloseNotification"));
+        close << m_nBackupNotification;
+        NotificationBus().call(close, QDBus::NoBlock);
+        m_nBackupNotification = 0;
+    }
     m_bBackupReminderShown = false;
     CHalvornApp* app = AfxGetHalvornApp();
     if (!(app && app->m_bClosingForRestart)) {
@@ -271,7 +306,10 @@ void CHalvornDlg::OnBackupTimer()
         m_pTrayIcon->showMessage(title.ToQString().left(63), text.ToQString().left(255), QSystemTrayIcon::Information, 20000);
         return;
     }
-    // No tray: a question over the window does what a click on the balloon does.
+    // No tray: a desktop notification whose click does what a click on the balloon does.
+    if (ShowBackupNotification(title, text))
+        return;
+    // No notification service either: a question over the window.
     CTaskDialog dialog(text, title, title, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0);
     dialog.SetMainIcon(TD_INFORMATION_ICON);
     dialog.SetDialogWidth(GetTaskDialogWidth());
@@ -280,6 +318,47 @@ void CHalvornDlg::OnBackupTimer()
         OnTrayNotify(0, 0x405);
     else
         m_bBackupReminderShown = false;
+}
+
+bool CHalvornDlg::ShowBackupNotification(const CString& title, const CString& text)
+{
+    QDBusConnection bus = NotificationBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kNotifyService))
+        return false;
+    if (!m_bNotificationSignals) {
+        bus.connect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("ActionInvoked"), this,
+                    SLOT(OnNotificationAction(uint,QString)));
+        bus.connect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("NotificationClosed"), this,
+                    SLOT(OnNotificationClosed(uint,uint)));
+        m_bNotificationSignals = true;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("Notify"));
+    // The "default" action is what a click on the notification itself invokes.
+    call << QStringLiteral("Halvorn") << m_nBackupNotification << QStringLiteral("halvorn") << title.ToQString().left(63)
+         << text.ToQString().left(255) << QStringList{QStringLiteral("default"), text.ToQString()} << QVariantMap()
+         << 20000;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    m_nBackupNotification = reply.arguments().first().toUInt();
+    return true;
+}
+
+void CHalvornDlg::OnNotificationAction(uint id, const QString&)
+{
+    if (id == 0 || id != m_nBackupNotification)
+        return;
+    m_nBackupNotification = 0;
+    OnTrayNotify(0, 0x405);
+}
+
+void CHalvornDlg::OnNotificationClosed(uint id, uint)
+{
+    if (id == 0 || id != m_nBackupNotification)
+        return;
+    // Dismissed or expired unanswered: the next due tick may remind again.
+    m_nBackupNotification = 0;
+    m_bBackupReminderShown = false;
 }
 
 LRESULT CHalvornDlg::OnTrayNotify(WPARAM, LPARAM lParam)
@@ -368,6 +447,67 @@ void CHalvornDlg::InstallSlipTemplates()
     }
     reader.Close();
     AfxMessageBox(LoadText(99).ToQString(), MB_ICONINFORMATION);
+}
+
+void CHalvornDlg::ExplainUnavailableDataCommands()
+{
+    // The Orvastel database is an Access file and the talk titles come as a Windows setup program.
+    for (const auto& [command, tip] : {std::pair{MainCmd::CongregationsImportKvdx, 9890u}, std::pair{MainCmd::TalksUpdate, 9891u}}) {
+        QAction* action = FindCommandAction(command);
+        if (!action)
+            continue;
+        action->setToolTip(LoadText(tip).ToQString());
+        if (auto* menu = qobject_cast<QMenu*>(action->parent()))
+            menu->setToolTipsVisible(true);
+    }
+}
+
+void CHalvornDlg::ImportCongregationsFromXml()
+{
+    CString path;
+    const int result = g_xmlPrompt ? g_xmlPrompt(this, true, path) : PromptForOpenFileName(this, 538, 537, u"xml", path);
+    if (result != IDOK)
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (app && app->m_pToolsLibrary && QFile::exists(path.ToQString())) {
+        int count = 0;
+        bool ok = false;
+        ThrowIfFailed(app->m_pToolsLibrary->ImportCongregationsFromXml(path, &count, &ok));
+        if (ok) {
+            count = std::max(count, 0);
+            if (count == 0)
+                return;
+            CString text;
+            text.Format(LoadText(7159), count);
+            AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+            return;
+        }
+    }
+    ShowLogFile(this, app ? app->m_strToolsLibraryLogFile : CString());
+}
+
+void CHalvornDlg::ExportCongregations()
+{
+    std::vector<CString> names;
+    INT_PTR result = IDCANCEL;
+    if (g_exportChooser) {
+        result = g_exportChooser(this, names);
+    } else {
+        CCongregationExportDlg dialog(this);
+        result = dialog.DoModal();
+        names = dialog.m_vecChosen;
+    }
+    if (result != IDOK)
+        return;
+    CString path;
+    if ((g_xmlPrompt ? g_xmlPrompt(this, false, path) : PromptForSaveFileName(this, 538, 537, u"xml", path)) != IDOK)
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    IToolsLibraryPtr none;
+    if (ToolsExportCongregations(app ? app->m_pToolsLibrary : none, path, names))
+        AfxMessageBox(LoadText(7156).ToQString(), MB_ICONINFORMATION);
+    else
+        ShowLogFile(this, app ? app->m_strToolsLibraryLogFile : CString());
 }
 
 void CHalvornDlg::OnCheckForUpdate()

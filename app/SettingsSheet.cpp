@@ -7,16 +7,24 @@
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/Labels.h"
 #include "services/Languages.h"
+#include "services/DataFolders.h"
+#include "services/ToolsAccess.h"
+#include "platform/com/ComError.h"
+#include "toolslib/IToolsLibrary.h"
 #include "services/StaticTables.h"
 #include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/GridCtrl.h"
 #include "ui/LogDlg.h"
+#include "ui/MultilineToolTipCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +33,11 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QThread>
 
 #include <atomic>
+#include <set>
 
 using namespace DarkModeTools;
 
@@ -78,7 +88,105 @@ void EnableItem(const CDarkModeDialogEx* page, int id, bool on)
 CSettingsGeneralPage::CSettingsGeneralPage() : CDarkModeMFCPropertyPage(IDD_SETTINGS_GENERAL)
 {
     Load();
+    LoadAssignmentTypes();
     SetHelpTopic(u"hlvn-options-settings.html");
+}
+
+CSettingsGeneralPage::~CSettingsGeneralPage() { FreeAssignmentTypeList(m_assignmentTypes); }
+
+QWidget* CSettingsGeneralPage::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (control.id == IDC_GEN_EXCLUSIONS) {
+        auto* grid = new CGridCtrl(parent);
+        grid->setObjectName(QStringLiteral("exclusions"));
+        return grid;
+    }
+    return CDarkModeMFCPropertyPage::CreateControl(control, parent);
+}
+
+CGridCtrl* CSettingsGeneralPage::GetExclusionGrid() const { return GetDlgItemAs<CGridCtrl>(IDC_GEN_EXCLUSIONS); }
+
+void CSettingsGeneralPage::LoadAssignmentTypes()
+{
+    FreeAssignmentTypeList(m_assignmentTypes);
+    BuildAssignmentTypeList(m_assignmentTypes, 2);
+}
+
+void CSettingsGeneralPage::FillExclusionGrid()
+{
+    CGridCtrl* grid = GetExclusionGrid();
+    if (!grid)
+        return;
+    QStringList offered;
+    for (int choice : OfferedExclusionChoices(m_nReportMode))
+        offered << Str(72 + choice).ToQString();
+    grid->SetRowCount(1 + static_cast<int>(m_assignmentTypes.size()));
+    for (int i = 0; i < static_cast<int>(m_assignmentTypes.size()); ++i) {
+        const AssignmentTypeInfo& type = *m_assignmentTypes[static_cast<std::size_t>(i)];
+        const int row = i + 1;
+        grid->SetItemText(row, 0, type.description);
+        grid->SetItemState(row, 0, GVIS_READONLY);
+        grid->GetModel()->SetItemOptions(row, 1, offered);
+        grid->SetItemState(row, 1, 0);
+        const int choice = ExclusionChoiceOf({type.excluded, type.includeWeekend, type.includeMidweek});
+        grid->SetItemText(row, 1, Str(72 + choice));
+        grid->SetItemData(row, 1, static_cast<LPARAM>(i));
+    }
+    // The choices take what the descriptions leave.
+    grid->SetColumnWidth(0, std::max(grid->viewport()->width() / 2, 120));
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void CSettingsGeneralPage::ReadExclusionGrid()
+{
+    CGridCtrl* grid = GetExclusionGrid();
+    if (!grid || grid->GetRowCount() < 2 || grid->GetColumnCount() < 2)
+        return;
+    for (int row = 1; row < grid->GetRowCount(); ++row) {
+        const auto index = static_cast<std::size_t>(grid->GetItemData(row, 1));
+        if (index >= m_assignmentTypes.size())
+            continue;
+        const CString text = grid->GetItemText(row, 1);
+        int choice = 0;
+        for (int c = 0; c < 4; ++c) {
+            if (text.CompareNoCase(Str(72 + c)) == 0)
+                choice = c;
+        }
+        const AssignmentTypeFlags flags = FlagsOfExclusionChoice(choice);
+        AssignmentTypeInfo& type = *m_assignmentTypes[index];
+        type.excluded = flags.excluded;
+        type.includeWeekend = flags.includeWT;
+        type.includeMidweek = flags.includeTMS;
+    }
+}
+
+void CSettingsGeneralPage::SaveAll()
+{
+    ReadExclusionGrid();
+    SaveScheduleTypeSettings();
+    SaveAssignmentTypeList(m_assignmentTypes);
+}
+
+void CSettingsGeneralPage::CreateToolTips()
+{
+    if (!m_bShowToolTips)
+        return;
+    // A balloon per control: the "Hint" title above the text, its line breaks kept.
+    const std::pair<int, UINT> tips[] = {
+        {IDC_GEN_REPORT_MODE, 1367}, {IDC_GEN_WEEKLY_DAY, 1370},      {IDC_GEN_ATTENDANTS, 1364},
+        {IDC_GEN_MIKE, 1365},        {IDC_GEN_EXCLUDE_PLATFORM, 1360}, {IDC_GEN_EXCLUDE_PLATFORM_MIKE, 1361},
+        {IDC_GEN_SOUND, 1366},       {IDC_GEN_USE_CUSTOM_DATE, 1362}, {IDC_GEN_CUSTOM_DATE, 1371},
+    };
+    const QString title = Str(1727).ToQString().toHtmlEscaped();
+    for (const auto& [id, text] : tips) {
+        QWidget* control = GetDlgItem(id);
+        if (!control)
+            continue;
+        QStringList lines = SplitTipLines(Str(text).ToQString());
+        for (QString& line : lines)
+            line = line.toHtmlEscaped();
+        control->setToolTip(QStringLiteral("<p style='white-space:pre'><b>%1</b><br>%2</p>").arg(title, lines.join(QStringLiteral("<br>"))));
+    }
 }
 
 void CSettingsGeneralPage::DoDataExchange(CDataExchange* pDX)
@@ -107,22 +215,37 @@ BOOL CSettingsGeneralPage::OnInitDialog()
     mode->addItem(Str(248).ToQString());
     mode->addItem(Str(249).ToQString());
     QComboBox* days = GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
-    const QLocale locale(GetIsoLanguageCode(TheApp().m_nProgramLanguage).ToQString());
-    for (int day = 0; day < 7; ++day)
-        days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+    const int language = TheApp().m_nProgramLanguage;
+    const QLocale locale(GetIsoLanguageCode(language).ToQString());
+    // These languages name their days in the labels file.
+    static const std::set<int> labelDays{15, 16, 17, 19, 20, 22, 23, 24, 27, 29, 30, 31, 32, 33, 34, 35, 36,
+                                         41, 42, 44, 45, 46, 47, 48, 49, 50, 52, 53};
+    for (int day = 0; day < 7; ++day) {
+        if (labelDays.count(language)) {
+            CString key;
+            key.Format(u"Day%d", day);
+            days->addItem(GetLabelText(u"Days", key, LABEL_ERROR_TEXT).ToQString());
+        } else {
+            days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+        }
+    }
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_MIKE), 6);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_SOUND), 4);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_ATTENDANTS), 4);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_CLEANING), 2);
 
-    // The custom assignment types come from the duty rota, which this version does not have yet.
-    if (QWidget* holder = GetDlgItem(IDC_GEN_EXCLUSIONS)) {
-        auto* grid = new QTableWidget(0, 2, holder);
-        grid->setObjectName(QStringLiteral("exclusions"));
-        grid->setHorizontalHeaderLabels({Str(77).ToQString(), Str(76).ToQString()});
-        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (CGridCtrl* grid = GetExclusionGrid()) {
+        grid->SetColumnCount(2);
+        grid->SetRowCount(1);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(0);
+        grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
-        grid->setGeometry(holder->rect());
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setDragEnabled(false);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->SetItemText(0, 0, Str(77));
+        grid->SetItemText(0, 1, Str(76));
     }
 
     QComboBox* formats = GetDlgItemAs<QComboBox>(IDC_GEN_DATE_FORMATS);
@@ -135,6 +258,8 @@ BOOL CSettingsGeneralPage::OnInitDialog()
     UpdateData(FALSE);
     OnCustomDateChanged();
     EnableItem(this, IDC_GEN_FILE_ASSOCIATIONS, !AreFileAssociationsSet());
+    CreateToolTips();
+    FillExclusionGrid();
 
     m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_REPORT_MODE, [this] { OnReportModeChanged(); });
     m_messageMap.OnControl(CBN_SELCHANGE, IDC_GEN_ATTENDANTS, [this] { UpdateData(TRUE); });
@@ -236,6 +361,26 @@ void CSettingsGeneralPage::OnReportModeChanged()
 {
     UpdateData(TRUE);
     UpdateEnabledStates();
+    CGridCtrl* grid = GetExclusionGrid();
+    if (!grid)
+        return;
+    QStringList offered;
+    for (int choice : OfferedExclusionChoices(m_nReportMode))
+        offered << Str(72 + choice).ToQString();
+    bool reset = false;
+    for (int row = 1; row < grid->GetRowCount(); ++row) {
+        grid->GetModel()->SetItemOptions(row, 1, offered);
+        const CString text = grid->GetItemText(row, 1);
+        // A weekly report knows no meetings: a per-meeting exclusion becomes "None".
+        if (m_nReportMode == 1 && (text == Str(74) || text == Str(75))) {
+            grid->SetItemText(row, 1, Str(72));
+            grid->SetItemState(row, 1, grid->GetItemState(row, 1) | GVIS_MODIFIED);
+            reset = true;
+        }
+    }
+    grid->viewport()->update();
+    if (reset)
+        AfxMessageBox(Str(78).ToQString(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CSettingsGeneralPage::OnLoad()
@@ -247,6 +392,8 @@ void CSettingsGeneralPage::OnLoad()
     TheApp().SetActiveScheduleType(type);
     m_nLoadedIndex = index;
     LoadScheduleTypeSettings();
+    LoadAssignmentTypes();
+    FillExclusionGrid();
     m_bUpdating = true;
     UpdateData(FALSE);
     m_bUpdating = false;
@@ -266,7 +413,7 @@ void CSettingsGeneralPage::OnSaveAs()
     combo->addItem(m_strNewType.ToQString(), type);
     combo->setCurrentIndex(combo->count() - 1);
     TheApp().SetActiveScheduleType(type);
-    SaveScheduleTypeSettings();
+    SaveAll();
     m_nLoadedIndex = combo->currentIndex();
     m_strNewType.Empty();
     UpdateData(FALSE);
@@ -286,6 +433,14 @@ void CSettingsGeneralPage::OnDelete()
     combo->removeItem(index);
     combo->setCurrentIndex(0);
     OnLoad();
+    // The deleted type's duty history goes with it; each step only after the one before it worked.
+    CHalvornApp& app = TheApp();
+    const CString history = GetAppDataFolder() + u"DutyAssignHistory.XML";
+    if (QFileInfo::exists(history.ToQString()) && ToolsOpenDutyHistory(app.m_pToolsLibrary, history)
+        && ToolsReadDutyHistory(app.m_pToolsLibrary)) {
+        ThrowIfFailed(app.m_pToolsLibrary->ClearDutyHistoryRange(COleDateTime(100, 1, 1, 0, 0, 0), COleDateTime(9999, 12, 31, 0, 0, 0), type));
+        ToolsSaveDutyHistory(app.m_pToolsLibrary);
+    }
 }
 
 void CSettingsGeneralPage::OnOfflineHelp()
@@ -306,6 +461,8 @@ void CSettingsGeneralPage::OnOK()
 {
     UpdateData(TRUE);
     Save();
+    ReadExclusionGrid();
+    SaveAssignmentTypeList(m_assignmentTypes);
     CDarkModeMFCPropertyPage::OnOK();
 }
 

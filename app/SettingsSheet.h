@@ -1,6 +1,7 @@
 #pragma once
 // The settings sheet and its own pages: General, E-mail and Monthly Workbook Data. Other areas add
 // their pages (automatic backup, update check) through RegisterSettingsPage, after these three.
+#include "app/core/AssignmentTypeList.h"
 #include "app/core/EmailSettings.h"
 #include "app/core/SettingsRecords.h"
 #include "ui/DarkModePropertySheet.h"
@@ -11,19 +12,31 @@
 #include <memory>
 #include <vector>
 
+class CGridCtrl;
+
 class CSettingsGeneralPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CGeneralSettings
 {
 public:
     CSettingsGeneralPage();
     static CString GetWorkbookDataFiles(CString& out) { return ::GetWorkbookDataFiles(out); }
     static void GetDefaultEventTimes(COleDateTime& start, COleDateTime& end) { ::GetDefaultEventTimes(start, end); }
+    ~CSettingsGeneralPage() override;
     void OnOK() override;
+    // The assignment types of the exclusion grid (rows in this order).
+    const AssignmentTypeList& GetAssignmentTypes() const { return m_assignmentTypes; }
+    CGridCtrl* GetExclusionGrid() const;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
+    void LoadAssignmentTypes();
+    void FillExclusionGrid();
+    void ReadExclusionGrid();
+    void SaveAll();
+    void CreateToolTips();
     void UpdateEnabledStates();
     void UpdateSample();
     void FillScheduleTypes();
@@ -36,6 +49,7 @@ private:
     void OnOfflineHelp();
     void OnFileAssociations();
 
+    AssignmentTypeList m_assignmentTypes;
     ScheduleTypeList m_types;
     int m_nLoadedIndex = -1;
     CString m_strNewType;

@@ -42,9 +42,8 @@ QString MenuText(UINT id)
 }  // namespace
 
 CMyScintillaCtrl::CMyScintillaCtrl(QWidget* pOwner, QWidget* parent)
-    : QsciScintillaBase(parent), m_pOwner(pOwner), m_bDark(DarkModeTools::IsDarkMode())
+    : Scintilla::CScintillaCtrl(parent), m_pOwner(pOwner), m_bDark(DarkModeTools::IsDarkMode())
 {
-    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
     BuildMenu(false);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
             [this](int ch) { HandleNotification({SCN_CHARADDED_CODE, ch, -1, {}}); });
@@ -371,36 +370,6 @@ void CMyScintillaCtrl::OnDwellStart(long q)
         SendScintilla(SCI_CALLTIPSHOW, static_cast<unsigned long>(q), found->second.c_str());
 }
 
-QByteArray CMyScintillaCtrl::GetText() const
-{
-    const long length = GetLength();
-    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return data ? QByteArray(data, length) : QByteArray();
-}
-
-void CMyScintillaCtrl::SetText(const QByteArray& utf8)
-{
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-}
-
-QByteArray CMyScintillaCtrl::GetTextRange(long start, long end) const
-{
-    start = std::max(0L, start);
-    end = std::min(end, GetLength());
-    if (end <= start)
-        return {};
-    QByteArray buffer(end - start + 1, '\0');
-    SendScintilla(SCI_GETTEXTRANGE, start, end, buffer.data());
-    buffer.chop(1);
-    return buffer;
-}
-
-QByteArray CMyScintillaCtrl::GetSelText() const
-{
-    return GetTextRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND));
-}
-
 bool CMyScintillaCtrl::LoadFile(const CString& path)
 {
     CFile file;
@@ -496,36 +465,34 @@ void CMyScintillaCtrl::UpdateContextMenu(bool bFileItems)
             enable(ID_EDIT_CLEAR_READ_ONLY, fileReadOnly && !modified);
         }
     }
-    check(ID_VIEW_WORD_WRAP, SendScintilla(SCI_GETWRAPMODE) == SC_WRAP_WORD);
-    check(ID_VIEW_END_OF_LINE, SendScintilla(SCI_GETVIEWEOL) != 0);
-    check(ID_VIEW_FOLD_MARGIN, SendScintilla(SCI_GETMARGINWIDTHN, 2UL) != 0);
-    check(ID_VIEW_INDENT_GUIDES, SendScintilla(SCI_GETINDENTATIONGUIDES) == SC_IV_LOOKBOTH);
-    check(ID_VIEW_LINE_NUMBERS, SendScintilla(SCI_GETMARGINWIDTHN, 0UL) != 0);
-    check(ID_VIEW_WHITESPACE, SendScintilla(SCI_GETVIEWWS) == SCWS_VISIBLEALWAYS);
+    check(ID_VIEW_WORD_WRAP, GetWrapMode() == SC_WRAP_WORD);
+    check(ID_VIEW_END_OF_LINE, GetViewEOL());
+    check(ID_VIEW_FOLD_MARGIN, GetMarginWidthN(2) != 0);
+    check(ID_VIEW_INDENT_GUIDES, GetIndentationGuides() == SC_IV_LOOKBOTH);
+    check(ID_VIEW_LINE_NUMBERS, GetMarginWidthN(0) != 0);
+    check(ID_VIEW_WHITESPACE, GetViewWS() == SCWS_VISIBLEALWAYS);
 }
 
 bool CMyScintillaCtrl::ToggleView(UINT id)
 {
     switch (id) {
     case ID_VIEW_WHITESPACE:
-        SendScintilla(SCI_SETVIEWWS, SendScintilla(SCI_GETVIEWWS) == SCWS_INVISIBLE ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+        SetViewWS(GetViewWS() == SCWS_INVISIBLE ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
         break;
     case ID_VIEW_END_OF_LINE:
-        SendScintilla(SCI_SETVIEWEOL, SendScintilla(SCI_GETVIEWEOL) ? 0UL : 1UL);
+        SetViewEOL(!GetViewEOL());
         break;
     case ID_VIEW_INDENT_GUIDES:
-        SendScintilla(SCI_SETINDENTATIONGUIDES, SendScintilla(SCI_GETINDENTATIONGUIDES) == SC_IV_NONE
-                                                     ? static_cast<unsigned long>(SC_IV_LOOKBOTH)
-                                                     : static_cast<unsigned long>(SC_IV_NONE));
+        SetIndentationGuides(GetIndentationGuides() == SC_IV_NONE ? SC_IV_LOOKBOTH : SC_IV_NONE);
         break;
     case ID_VIEW_LINE_NUMBERS:
-        SendScintilla(SCI_SETMARGINWIDTHN, 0UL, SendScintilla(SCI_GETMARGINWIDTHN, 0UL) == 0 ? 32L : 0L);
+        SetMarginWidthN(0, GetMarginWidthN(0) == 0 ? 32 : 0);
         break;
     case ID_VIEW_FOLD_MARGIN:
-        SendScintilla(SCI_SETMARGINWIDTHN, 2UL, SendScintilla(SCI_GETMARGINWIDTHN, 2UL) == 0 ? 16L : 0L);
+        SetMarginWidthN(2, GetMarginWidthN(2) == 0 ? 16 : 0);
         break;
     case ID_VIEW_WORD_WRAP:
-        SendScintilla(SCI_SETWRAPMODE, SendScintilla(SCI_GETWRAPMODE) == SC_WRAP_NONE ? SC_WRAP_WORD : SC_WRAP_NONE);
+        SetWrapMode(GetWrapMode() == SC_WRAP_NONE ? SC_WRAP_WORD : SC_WRAP_NONE);
         break;
     default:
         return false;

@@ -1,12 +1,12 @@
 #pragma once
-// CMyScintillaCtrl: the text editor of the template editors (Script Editor, Script Builder, log
-// viewer): highlighting of CSS, HTML, JSON, XML and XSL in the light or dark look, XSL completion
+// CMyScintillaCtrl: the text editor of the template editors (Script Editor, Script Builder) and of
+// the log viewer: highlighting of CSS, HTML, JSON, XML and XSL in the light or dark look, XSL completion
 // and tips, automatic indentation, loading and saving with the file's byte-order mark, and the
 // state of its owner's editor menu and title.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include "ui/ScintillaCtrl.h"
 
 #include <QByteArray>
 #include <QMenuBar>
@@ -45,6 +45,9 @@ inline constexpr UINT ID_VIEW_END_OF_LINE = 33037;
 inline constexpr UINT ID_VIEW_INDENT_GUIDES = 33038;
 inline constexpr UINT ID_VIEW_LINE_NUMBERS = 33039;
 inline constexpr UINT ID_VIEW_FOLD_MARGIN = 33040;
+// The view toggles of both editor menus, which every owner routes to ToggleView.
+inline constexpr UINT kViewToggleIds[] = {ID_VIEW_WHITESPACE,   ID_VIEW_END_OF_LINE,  ID_VIEW_INDENT_GUIDES,
+                                          ID_VIEW_LINE_NUMBERS, ID_VIEW_FOLD_MARGIN, ID_VIEW_WORD_WRAP};
 
 // Notification codes of the component.
 inline constexpr int SCN_CHARADDED_CODE = 2001;
@@ -63,7 +66,7 @@ struct ScintillaNotification
     QByteArray text;     // SCN_AUTOCCOMPLETED: the item chosen
 };
 
-class CMyScintillaCtrl : public QsciScintillaBase
+class CMyScintillaCtrl : public Scintilla::CScintillaCtrl
 {
     Q_OBJECT
 
@@ -90,15 +93,6 @@ public:
     // The view toggles of the menus (33032 ... 33053); false for another id.
     bool ToggleView(UINT commandId);
 
-    // The document as UTF-8, and a replacement of it (undo kept).
-    QByteArray GetText() const;
-    void SetText(const QByteArray& utf8);
-    QByteArray GetTextRange(long start, long end) const;
-    QByteArray GetSelText() const;
-    long GetLength() const { return SendScintilla(SCI_GETLENGTH); }
-    bool IsModified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
-    bool IsReadOnly() const { return SendScintilla(SCI_GETREADONLY) != 0; }
-    void SetReadOnly(bool on) { SendScintilla(SCI_SETREADONLY, on ? 1UL : 0UL); }
     QMenuBar* GetEditorMenu() const { return m_menu.data(); }
     QAction* FindMenuAction(UINT commandId) const;
     bool IsDarkLook() const { return m_bDark; }

@@ -198,8 +198,7 @@ void CScintillaEditorDlg::InstallCommands()
     map.OnCommand(ID_VIEW_ZOOM_IN, sci(QsciScintillaBase::SCI_ZOOMIN));
     map.OnCommand(ID_VIEW_ZOOM_OUT, sci(QsciScintillaBase::SCI_ZOOMOUT));
     map.OnCommand(ID_VIEW_ZOOM_RESET, [this] { m_ctrlEditor.SendScintilla(QsciScintillaBase::SCI_SETZOOM, 0UL); });
-    for (UINT id : {ID_VIEW_WHITESPACE, ID_VIEW_END_OF_LINE, ID_VIEW_INDENT_GUIDES, ID_VIEW_LINE_NUMBERS,
-                    ID_VIEW_FOLD_MARGIN, ID_VIEW_WORD_WRAP})
+    for (UINT id : kViewToggleIds)
         map.OnCommand(id, [this, id] { m_ctrlEditor.ToggleView(id); });
     map.OnMessage(DarkModeTools::CDarkModeFindReplaceDialog::FindReplaceMessage(), [this](WPARAM, LPARAM lParam) {
         OnFindReplaceMessage(lParam);

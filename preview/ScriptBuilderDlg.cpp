@@ -48,8 +48,7 @@ CScriptBuilderDlg::CScriptBuilderDlg(QWidget* parent)
     m_messageMap.OnControl(CLBN_CHKCHANGE, static_cast<UINT>(IDC_SB_DUTIES), [this] { RebuildTexts(); });
     m_messageMap.OnCommand(static_cast<UINT>(IDC_SB_RESET), [this] { ReadSettingsAndFillList(); });
     m_messageMap.OnCommand(static_cast<UINT>(IDC_SB_HELP), [this] { OnHelp(); });
-    for (UINT id : {ID_VIEW_WHITESPACE, ID_VIEW_END_OF_LINE, ID_VIEW_INDENT_GUIDES, ID_VIEW_LINE_NUMBERS,
-                    ID_VIEW_FOLD_MARGIN, ID_VIEW_WORD_WRAP})
+    for (UINT id : kViewToggleIds)
         m_messageMap.OnCommand(id, [this, id] { m_ctrlEditor.ToggleView(id); });
 }
 

@@ -49,7 +49,8 @@ std::vector<CString> MakeNames()
     }
     // The assignment slips: their style and the English slip form, so the slips tab works from the start.
     for (const char16_t* name :
-         {u"AssignmentSlips/AssignmentSlips.css", u"AssignmentSlips/AssignmentSlips.xsl", u"AssignmentSlips/s-89-eng.jpg"}) {
+         {u"AssignmentSlips/AssignmentSlips.css", u"AssignmentSlips/AssignmentSlips.xsl", u"AssignmentSlips/s-89-eng.jpg",
+          u"AssignmentSlips/s-89-eng.css"}) {
         names.emplace_back(name);
     }
     return names;

@@ -142,6 +142,10 @@ public:
     // Whether a speaker of the local congregation of that name gives the talk.
     virtual HRESULT SpeakerHasTalk(const CString& speaker, int number, bool* has) = 0;
     virtual HRESULT ExportCongregations(const CString& path, const std::vector<CString>& names, bool* exported) = 0;
+    // Adds the congregations of an exchange file written by ExportCongregations and saves the
+    // database; a name already taken gets a number. ok false (and the reason in the log) when the
+    // file cannot be read or the database not saved.
+    virtual HRESULT ImportCongregationsFromXml(const CString& path, int* imported, bool* ok) = 0;
     // The congregation's meeting time in force on a date (its time changes applied).
     virtual HRESULT GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time) = 0;
     // Talk numbers that some speaker of the local congregation gives (not excluded), ascending.

@@ -443,6 +443,73 @@ HRESULT CToolsLibrary::ExportCongregations(const CString& path, const std::vecto
     return hr;
 }
 
+HRESULT CToolsLibrary::ImportCongregationsFromXml(const CString& path, int* imported, bool* ok)
+{
+    if (!imported || !ok) {
+        return E_POINTER;
+    }
+    *imported = 0;
+    *ok = false;
+    if (m_strCongregationPath.IsEmpty() || m_bCongregationsLocked) {
+        Log(CString(u"Import of congregations: the congregation database is not open or could not be read."));
+        return S_OK;
+    }
+    XMLDocument doc;
+    CString reason;
+    if (Xml::Load(path, doc, reason) != Xml::LoadResult::Loaded) {
+        Log(CString(QStringLiteral("Import of congregations: %1").arg(
+            reason.IsEmpty() ? path.ToQString() + QStringLiteral(": the file does not exist") : reason.ToQString())));
+        return S_OK;
+    }
+    std::vector<CongregationPtr> incoming;
+    try {
+        const XMLElement* root = doc.RootElement();
+        if (std::strcmp(root->Name(), CongregationFile::kRoot) != 0) {
+            Log(CString(QStringLiteral("Import of congregations: %1: not a congregation exchange file").arg(path.ToQString())));
+            return S_OK;
+        }
+        for (const XMLElement* c = root->FirstChildElement("Congregation"); c; c = c->NextSiblingElement("Congregation")) {
+            incoming.push_back(CongregationFile::ReadCongregation(c));
+        }
+    } catch (const Xml::BadValue& bad) {
+        Log(CString(QStringLiteral("Import of congregations: %1: %2").arg(path.ToQString(), bad.Text())));
+        return S_OK;
+    }
+    bool haveLocal = false;
+    for (const auto& c : m_congregations) {
+        haveLocal = haveLocal || c->GetLocal();
+    }
+    const std::size_t before = m_congregations.size();
+    for (auto& cong : incoming) {
+        if (cong->GetName().IsEmpty()) {
+            continue;
+        }
+        // Another congregation's file marks its own congregation as local: ours stays the local one.
+        if (cong->GetLocal() && haveLocal) {
+            cong->SetLocal(false);
+        }
+        haveLocal = haveLocal || cong->GetLocal();
+        const CString base = cong->GetName();
+        CString name = base;
+        for (int n = 2; LookupCongregation(name); ++n) {
+            name.Format(u"%s (%d)", base.GetString(), n);
+        }
+        cong->SetName(name);
+        m_congregations.push_back(cong);
+        m_congregationIndex.insert(name.ToQString(), cong);
+    }
+    const int added = static_cast<int>(m_congregations.size() - before);
+    if (added > 0 && FAILED(WriteCongregations(m_strCongregationPath, m_congregations))) {
+        // Keep memory and file alike: what could not be saved is not imported.
+        m_congregations.resize(before);
+        ReindexCongregations();
+        return S_OK;
+    }
+    *imported = added;
+    *ok = true;
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time)
 {
     if (!time) {

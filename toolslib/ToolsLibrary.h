@@ -129,6 +129,7 @@ public:
                            TalkInfoPtr& talk) override;
     HRESULT SpeakerHasTalk(const CString& speaker, int number, bool* has) override;
     HRESULT ExportCongregations(const CString& path, const std::vector<CString>& names, bool* exported) override;
+    HRESULT ImportCongregationsFromXml(const CString& path, int* imported, bool* ok) override;
     HRESULT GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time) override;
     HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) override;
 

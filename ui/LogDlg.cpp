@@ -1,7 +1,8 @@
 #include "ui/LogDlg.h"
 
 #include "resources/dialogs/UiDialogTemplates.h"
-#include "ui/LogEditorCtrl.h"
+#include "preview/MyScintillaCtrl.h"
+#include "preview/core/TemplateEditorStyles.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -15,15 +16,15 @@ int LexerKindForPath(const CString& path)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot >= 0 ? name.mid(dot) : QString();
     if (extension.compare(QLatin1String(".css"), Qt::CaseInsensitive) == 0) {
-        return EDITOR_LEXER_CSS;
+        return kTemplateCss;
     }
     if (extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) == 0) {
-        return EDITOR_LEXER_HTML;
+        return kTemplateHtml;
     }
     if (extension.compare(QLatin1String(".json"), Qt::CaseInsensitive) == 0) {
-        return EDITOR_LEXER_JSON;
+        return kTemplateJson;
     }
-    return EDITOR_LEXER_XML;
+    return kTemplateXml;
 }
 
 CLogDlg::CLogDlg(QWidget* parent) : CResizingDialog(CString(u"Log"), IDD_LOG, parent) {}
@@ -31,7 +32,7 @@ CLogDlg::CLogDlg(QWidget* parent) : CResizingDialog(CString(u"Log"), IDD_LOG, pa
 QWidget* CLogDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
     if (control.id == IDC_LOG_EDITOR) {
-        m_pEditor = new CLogEditorCtrl(parent);
+        m_pEditor = new CMyScintillaCtrl(this, parent);
         return m_pEditor;
     }
     return CResizingDialog::CreateControl(control, parent);
@@ -47,21 +48,20 @@ BOOL CLogDlg::OnInitDialog()
     if (m_pEditor == nullptr) {
         return TRUE;
     }
-    SetMenu(m_pEditor->AttachEditorMenu([this](UINT id) { OnCommand(id); }));
+    m_pEditor->AttachEditorMenu();
     // The smallest size keeps the whole template below the menu bar.
     if (GetMenu() != nullptr && m_rcInitial.isValid()) {
         m_rcInitial.setHeight(m_rcInitial.height() + GetMenu()->sizeHint().height());
     }
-    for (UINT id : {ID_EDITOR_WHITESPACE, ID_EDITOR_END_OF_LINE, ID_EDITOR_INDENTATION_GUIDES, ID_EDITOR_LINE_NUMBERS,
-                    ID_EDITOR_FOLD_MARGIN, ID_EDITOR_WORD_WRAP}) {
-        m_messageMap.OnCommand(id, [this, id] { m_pEditor->HandleViewCommand(id); });
+    for (UINT id : kViewToggleIds) {
+        m_messageMap.OnCommand(id, [this, id] { m_pEditor->ToggleView(id); });
     }
     if (!m_strFilePath.IsEmpty() && QFileInfo(m_strFilePath.ToQString()).isFile()) {
         m_pEditor->LoadFile(m_strFilePath);
         m_pEditor->SetupLexer(LexerKindForPath(m_strFilePath));
         setWindowTitle(m_strFilePath.ToQString());
     } else {
-        m_pEditor->SetupLexer(EDITOR_LEXER_XML);
+        m_pEditor->SetupLexer(kTemplateXml);
         if (!m_strText.IsEmpty()) {
             m_pEditor->AppendText(m_strText);
             m_pEditor->SetSavePoint();

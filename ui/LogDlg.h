@@ -4,9 +4,9 @@
 #include "platform/afx/String.h"
 #include "ui/ResizingDialog.h"
 
-class CLogEditorCtrl;
+class CMyScintillaCtrl;
 
-// The editor's lexer for a file: by its extension, case ignored.
+// The editor's text kind for a file: by its extension, case ignored (CSS, HTML, JSON, else XML).
 int LexerKindForPath(const CString& path);
 
 class CLogDlg : public CResizingDialog
@@ -20,7 +20,7 @@ public:
     CString m_strText;
     CString m_strFilePath;
 
-    CLogEditorCtrl* GetEditor() const { return m_pEditor; }
+    CMyScintillaCtrl* GetEditor() const { return m_pEditor; }
     void OnKickIdle() override;
 
 protected:
@@ -29,5 +29,5 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
-    CLogEditorCtrl* m_pEditor = nullptr;
+    CMyScintillaCtrl* m_pEditor = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -38,6 +39,10 @@ CMyMonthCalCtrl::CMyMonthCalCtrl(QWidget* parent) : QCalendarWidget(parent)
     }
     if (m_bDarkMode) {
         DarkModeTools::ApplyDarkCalendarColors(this);
+    }
+    // The month title opens its menu on a click; the drop-down mark beside it read as a stray comma.
+    if (auto* month = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+        month->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     }
     m_anchor = m_from = m_to = selectedDate();
     connect(this, &QCalendarWidget::selectionChanged, this, [this] { OnSelectionChanged(); });

@@ -178,6 +178,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::BackupSettings:
     case MainCmd::RestoreSettings:
     case MainCmd::InstallSlipTemplates:
+    case MainCmd::CongregationsImportXml:
+    case MainCmd::CongregationsExport:
     case MainCmd::CheckForUpdate:
     case MainCmd::Settings:
     case MainCmd::AboutBox:

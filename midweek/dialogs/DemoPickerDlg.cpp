@@ -10,6 +10,7 @@
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
+#include "ui/MenuBitmaps.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -176,6 +178,13 @@ BOOL CDemoPickerDlg::OnInitDialog()
                              || m_nSlot == 12;
     if (QWidget* notes = GetDlgItem(IDC_PICK_NOTES)) {
         notes->setVisible(!notesHidden);
+    }
+    const QPixmap filterIcon = QPixmap::fromImage(LoadPngBitmap(7281));
+    for (int id : {IDC_PICK_NAME_ICON, IDC_PICK_NOTES_ICON, IDC_PICK_GROUP_ICON}) {
+        if (auto* icon = GetDlgItemAs<QLabel>(id)) {
+            icon->setPixmap(filterIcon);
+            icon->setAlignment(Qt::AlignCenter);
+        }
     }
     ShowControls();
     FillGrid();

@@ -60,6 +60,7 @@ constexpr UINT IDS_REPORT_FAILED_TEXT = 46308;  // %1 style sheet
 constexpr UINT IDS_STYLE_MISSING = 46309;       // %1 style sheet
 constexpr UINT IDS_INSTALL_TEMPLATE_TIP = 46310;
 constexpr UINT IDS_EXPORT_FAILED = 46311;       // %1 path
+constexpr UINT IDS_NO_STYLE_CHOSEN = 46312;
 constexpr UINT IDS_SLIPS_PER_PAGE = 5154;
 
 constexpr UINT ID_PREVIEW_IN_BROWSER_FIRST = 35312;
@@ -180,6 +181,10 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     m_cbStyle = GetDlgItemAs<QComboBox>(IDC_MWP_STYLE);
     if (QWidget* install = GetDlgItem(IDC_MWP_INSTALL_TEMPLATE))
         install->setToolTip(LoadText(IDS_INSTALL_TEMPLATE_TIP).ToQString());
+    // The two small buttons are too narrow for the look's button padding: their "+" and "..." would be cut.
+    for (int id : {IDC_MWP_INSTALL_TEMPLATE, IDC_MWP_SLIP_SETTINGS})
+        if (QWidget* small = GetDlgItem(id))
+            small->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     if (auto* tabs = GetDlgItemAs<DarkModeTools::TabCtrlComplex>(IDC_MWP_TABS)) {
         tabs->InstallStyle(*this);
         for (int tab = 0; tab < 5; ++tab)
@@ -242,7 +247,10 @@ void CMidweekPreviewPane::DoDataExchange(CDataExchange* pDX)
     if (m_cbStyle == nullptr)
         return;
     if (pDX->m_bSaveAndValidate) {
-        m_strStyle = CString(m_cbStyle->currentText());
+        // A remembered style whose sheet is gone is not in the list: it stays the tab's style, so the
+        // preview names the missing sheet instead of an empty one.
+        if (m_cbStyle->currentIndex() >= 0)
+            m_strStyle = CString(m_cbStyle->currentText());
     } else {
         m_cbStyle->setCurrentIndex(m_cbStyle->findText(m_strStyle.ToQString(), Qt::MatchFixedString));
     }
@@ -422,8 +430,11 @@ void CMidweekPreviewPane::UpdatePreview(int week, int tab, const std::vector<boo
 void CMidweekPreviewPane::ShowTransformFailure(const CString& xslPath, const CString& htmlPath)
 {
     const QString sheet = QDir::toNativeSeparators(xslPath.ToQString());
-    const QString reason = QFileInfo::exists(xslPath.ToQString()) ? LoadText(IDS_REPORT_FAILED_TEXT).ToQString().arg(sheet)
-                                                                  : LoadText(IDS_STYLE_MISSING).ToQString().arg(sheet);
+    const QFileInfo file(xslPath.ToQString());
+    // A tab with no style yet (the custom tab's default) names no sheet: it asks for a choice.
+    const QString reason = file.completeBaseName().isEmpty() ? LoadText(IDS_NO_STYLE_CHOSEN).ToQString()
+                           : file.exists()                  ? LoadText(IDS_REPORT_FAILED_TEXT).ToQString().arg(sheet)
+                                                            : LoadText(IDS_STYLE_MISSING).ToQString().arg(sheet);
     Log(CString(reason));
     const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{font-family:sans-serif;margin:2em;color:#222;background:#fff}"

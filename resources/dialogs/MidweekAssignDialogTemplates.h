@@ -46,6 +46,10 @@ inline constexpr int IDC_PICK_PIONEER = 34143;
 inline constexpr int IDC_PICK_OTHER = 309;
 inline constexpr int IDC_PICK_SUGGEST = 35466;
 inline constexpr int IDC_PICK_HELP = 1087;
+// The search pictures in front of the three filters.
+inline constexpr int IDC_PICK_NAME_ICON = 7320;
+inline constexpr int IDC_PICK_NOTES_ICON = 7321;
+inline constexpr int IDC_PICK_GROUP_ICON = 7322;
 inline constexpr UINT ID_PICK_NEXT = 35467;
 inline constexpr UINT ID_PICK_PREVIOUS = 35468;
 inline constexpr UINT ID_PICK_FIRST = 35469;

@@ -46,18 +46,3 @@ const DialogTemplate& ScheduleNotesDialogTemplate()
     return t;
 }
 REGISTER_DIALOG_TEMPLATE(ScheduleNotesDialogTemplate);
-
-const std::vector<UiMenuItem>& EditorMenuTemplate()
-{
-    static const std::vector<UiMenuItem> menu{
-        {0, 0, "&View"},
-        {1, 33032, "&Whitespace"},
-        {1, 33037, "&End of Line"},
-        {1, 33038, "&Indentation Guides"},
-        {1, 33039, "&Line Numbers"},
-        {1, 33040, "&Fold Margin"},
-        {1, 0, nullptr},
-        {1, 33053, "Word &Wrap"},
-    };
-    return menu;
-}

@@ -1,6 +1,7 @@
 // Backups and restores through the main window, the restore dialog, the automatic backup page and
 // the update download against a local server.
 #include "app/CheckForUpdateDlg.h"
+#include "app/CongregationExportDlg.h"
 #include "app/HalvornDlg.h"
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsAutomaticBackupPage.h"
@@ -11,20 +12,33 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "services/ProcessRunner.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "resources/dialogs/CongregationTemplates.h"
 #include "ui/GridCtrl.h"
 
 #include "services/ServicesTestSupport.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QListWidget>
+#include <QMutex>
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -42,6 +56,7 @@ protected:
         });
         ProcessRunnerUi ui;
         ui.showLogText = [this](QObject*, const CString& text) { logs << text.ToQString(); };
+        ui.showLogFile = [this](QObject*, const CString& path) { logFiles << path.ToQString(); };
         SetProcessRunnerUi(ui);
         CHalvornDlg::SetRestartHandler([this] { ++restarts; });
     }
@@ -50,6 +65,8 @@ protected:
         window.reset();
         CHalvornDlg::SetRestartHandler(nullptr);
         CHalvornDlg::SetZipPrompt(nullptr);
+        CHalvornDlg::SetXmlPrompt(nullptr);
+        CHalvornDlg::SetCongregationExportChooser(nullptr);
         SetProcessRunnerUi({});
         AfxSetMessageBoxHandler(m_previous);
     }
@@ -73,6 +90,7 @@ protected:
     std::unique_ptr<CHalvornDlg> window;
     QStringList messages;
     QStringList logs;
+    QStringList logFiles;
     int answer = IDOK;
     int restarts = 0;
 
@@ -159,6 +177,185 @@ TEST_F(BackupWindowTest, ClosingAsksInPromptModeAndCancelKeepsTheWindow)
     EXPECT_EQ(again.OnTrayNotify(0, 0x200), 1);  // a mouse move does nothing
     EXPECT_EQ(LogEntries(), 1);
     EXPECT_EQ(QDir(env.Root()).entryList({QStringLiteral("HLVN-BACKUP-ESSENTIAL-*.ZIP")}).size(), 1);
+}
+
+// A notification service of our own on a private bus: it answers Notify with an id and records
+// what it was asked.
+class FakeNotificationService : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QMutexLocker lock(&mutex);
+        calls << message.member();
+        if (message.member() == QLatin1String("Notify")) {
+            const QList<QVariant> args = message.arguments();
+            actions = args.value(5).toStringList();
+            body = args.value(4).toString();
+            connection.send(message.createReply(QVariant::fromValue(41u)));
+        } else {
+            connection.send(message.createReply());
+        }
+        return true;
+    }
+    QMutex mutex;
+    QStringList calls;
+    QStringList actions;
+    QString body;
+};
+
+TEST_F(BackupWindowTest, BackupReminderWithoutATrayIsADesktopNotificationWhoseClickRunsTheBackup)
+{
+    QProcess daemon;
+    const QString socket = env.Root() + QStringLiteral("/bus");
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                  QStringLiteral("--address=unix:path=") + socket});
+    ASSERT_TRUE(daemon.waitForStarted(5000));
+    ASSERT_TRUE(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    QThread serviceThread;
+    serviceThread.start();
+    FakeNotificationService service;
+    service.moveToThread(&serviceThread);
+    {
+        QDBusConnection fake = QDBusConnection::connectToBus(address, QStringLiteral("fake-notifications"));
+        ASSERT_TRUE(fake.isConnected());
+        ASSERT_TRUE(fake.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        ASSERT_TRUE(fake.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
+    }
+    CHalvornDlg::SetNotificationBus(address);
+
+    AutomaticBackupSettings settings;
+    settings.kind = 1;
+    settings.mode = 1;      // would ask on closing; a click on the reminder does not
+    settings.interval = 1;  // daily: due with no backup made yet
+    settings.folder = CString(env.Root());
+    settings.Save();
+    CHalvornDlg& w = Open();
+    answer = IDCANCEL;
+    w.OnBackupTimer();
+    ASSERT_NE(w.GetBackupNotificationId(), 0u);
+    {
+        QMutexLocker lock(&service.mutex);
+        EXPECT_EQ(service.calls, QStringList{"Notify"});
+        EXPECT_EQ(service.actions.value(0), QStringLiteral("default"));
+        EXPECT_EQ(service.body, QStringLiteral("Click here to run a complete backup now."));
+    }
+    w.OnBackupTimer();  // one reminder until it is answered
+    EXPECT_EQ(service.calls.size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << "no task dialog while a notification service answers";
+
+    // Another notification's click is not ours; then the user clicks ours.
+    QDBusConnection fake = QDBusConnection::connectToBus(address, QStringLiteral("fake-notifications"));
+    const auto invoke = [&](uint id) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        fake.send(signal);
+    };
+    invoke(5u);
+    invoke(41u);
+    QElapsedTimer clock;
+    clock.start();
+    while (LogEntries() == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(LogEntries(), 1);
+    EXPECT_EQ(QDir(env.Root()).entryList({QStringLiteral("HLVN-BACKUP-FULL-*.ZIP")}).size(), 1);
+    EXPECT_EQ(w.GetBackupNotificationId(), 0u);
+    EXPECT_FALSE(messages.contains(QStringLiteral("Do you want to run a complete backup now?")));
+
+    window.reset();
+    CHalvornDlg::SetNotificationBus(QString());
+    fake.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("halvorn-notifications"));
+    serviceThread.quit();
+    serviceThread.wait();
+    daemon.kill();
+    daemon.waitForFinished(3000);
+}
+
+TEST_F(BackupWindowTest, CongregationsGoOutAndComeBackThroughTheMainWindow)
+{
+    CHalvornApp& app = *AfxGetHalvornApp();
+    auto library = std::make_shared<ToolsLib::CToolsLibrary>();
+    const QString log = env.Root() + QStringLiteral("/ToolsLibrary.log");
+    library->SetLogFile(CString(log));
+    ASSERT_EQ(library->OpenCongregationDatabase(CString(env.Root() + QStringLiteral("/Congregations.xml"))), S_OK);
+    ToolsLib::CongregationPtr c;
+    bool ok = false;
+    for (const char16_t* name : {u"West", u"Home", u"East"})
+        library->AddCongregation(CString(name), c, &ok);
+    c->SetLocal(false);
+    library->GetCongregation(CString(u"Home"), c);
+    c->SetLocal(true);
+    app.m_pToolsLibrary = library;
+    app.m_strToolsLibraryLogFile = CString(log);
+    CHalvornDlg& w = Open();
+    EXPECT_TRUE(IsCommandScreenAvailable(MainCmd::CongregationsExport));
+    EXPECT_TRUE(IsCommandScreenAvailable(MainCmd::CongregationsImportXml));
+
+    // The export dialog: everything ticked, sorted; "Local Congregation" leaves only ours.
+    std::vector<CString> chosen;
+    {
+        CCongregationExportDlg dialog(&w);
+        WhenModalShown([&](QWidget* shown) {
+            GrabImage(shown).save(QStringLiteral("/tmp/halvorn-congregation-export.png"));
+            auto* list = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_CONGEXPORT_LIST);
+            EXPECT_EQ(list->GetCount(), 3);
+            EXPECT_EQ(list->GetText(0), CString(u"East"));
+            dialog.GetDlgItemAs<QAbstractButton>(IDC_CONGEXPORT_LOCAL)->click();
+            EXPECT_EQ(list->GetCheck(0), 0);
+            EXPECT_EQ(list->GetCheck(1), 1);
+            dialog.GetDlgItemAs<QAbstractButton>(IDC_CONGEXPORT_CHECK_ALL)->click();
+            list->SetCheck(1, 0);
+            dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        chosen = dialog.m_vecChosen;
+    }
+    EXPECT_EQ(chosen, (std::vector<CString>{CString(u"East"), CString(u"West")}));
+
+    const QString xml = env.Root() + QStringLiteral("/exchange.xml");
+    CHalvornDlg::SetCongregationExportChooser([&](QWidget*, std::vector<CString>& names) {
+        names = chosen;
+        return IDOK;
+    });
+    CHalvornDlg::SetXmlPrompt([&](QWidget*, bool, CString& path) {
+        path = CString(xml);
+        return IDOK;
+    });
+    w.OnCommand(MainCmd::CongregationsExport);
+    EXPECT_EQ(messages, QStringList{"Selected congregations exported!"});
+    ASSERT_TRUE(QFileInfo::exists(xml));
+
+    // Importing them again renames both duplicates.
+    messages.clear();
+    w.OnCommand(MainCmd::CongregationsImportXml);
+    EXPECT_EQ(messages, QStringList{"2 congregations imported. Duplicates renamed with a unique number."});
+    library->CongregationExists(CString(u"West (2)"), &ok);
+    EXPECT_TRUE(ok);
+
+    // A file that is not an exchange file: the library's log of the day, no count.
+    messages.clear();
+    ServicesTestEnvironment::WriteBytes(xml, "<nonsense");
+    w.OnCommand(MainCmd::CongregationsImportXml);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(logFiles, QStringList{log});
+
+    // The commands that need Windows stay greyed and say why.
+    w.UpdateMenuState();
+    for (UINT command : {MainCmd::CongregationsImportKvdx, MainCmd::TalksUpdate}) {
+        QAction* action = w.FindCommandAction(command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Windows")) || action->toolTip().contains(QStringLiteral("Access")));
+        EXPECT_TRUE(qobject_cast<QMenu*>(action->parent())->toolTipsVisible());
+    }
+    app.m_pToolsLibrary.reset();
 }
 
 TEST_F(BackupWindowTest, RestoreDialogListsEachArchiveOnceAndWaitsForARow)
@@ -307,6 +504,96 @@ TEST_F(BackupWindowTest, UpdateDownloadKeepsOnlyAVerifiedSetup)
         EXPECT_FALSE(QFileInfo::exists(dialog.GetTargetPath().ToQString()));
         EXPECT_FALSE(dialog.GetErrorText().IsEmpty());
     }
+}
+
+TEST_F(BackupWindowTest, UpdateCheckThroughTheMainWindowAgainstALocalServer)
+{
+    const QString versionFile = env.Root() + QStringLiteral("/version.ini");
+    const char* script = R"(
+import http.server, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *a): pass
+    def do_GET(self):
+        if not self.path.startswith('/version_halvorn2.ini?timestamp='):
+            self.send_error(404); return
+        body = open(sys.argv[1], 'rb').read()
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+s = http.server.HTTPServer(('127.0.0.1', 0), H)
+print(s.server_address[1], flush=True)
+s.serve_forever()
+)";
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(script), versionFile});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    const CString base(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    CHalvornDlg& w = Open();
+    QStringList prompts;
+    CHalvornDlg::SetUpdateDialogRunner([&](QWidget*, const CString& prompt, CString&) {
+        prompts << prompt.ToQString();
+        return IDCANCEL;
+    });
+
+    // Newer and offered in the program's language: the download dialog asks.
+    ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
+                                                     "LatestVersionString=99.1\nLanguages=2\nLanguage1=DEU\nLanguage2=ENG\n");
+    CString setup;
+    BOOL reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_TRUE(reached);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("There is a newer version (99.1) available")));
+
+    // Newer, but not yet in this language.
+    ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
+                                                     "LatestVersionString=99.1\nLanguages=1\nLanguage1=eng\n");
+    messages.clear();
+    reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(prompts.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The most recent version (99.1) is not yet available")));
+
+    // The server gone: its error in the log viewer, not reached, nothing asked.
+    server.kill();
+    server.waitForFinished(3000);
+    messages.clear();
+    logs.clear();
+    reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(logs.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    CHalvornDlg::SetUpdateDialogRunner(nullptr);
+}
+
+TEST_F(BackupWindowTest, SettingsCommandShowsTheBackupPageAfterTheSheetsOwnPages)
+{
+    CHalvornDlg& w = Open();
+    QStringList pages;
+    int icons = 0;
+    WhenModalShown([&](QWidget* sheet) {
+        auto* navigation = sheet->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = 0; navigation && i < navigation->count(); ++i) {
+            pages << navigation->item(i)->text();
+            icons += navigation->item(i)->icon().isNull() ? 0 : 1;
+        }
+        if (navigation && navigation->count() >= 4) {
+            navigation->setCurrentRow(3);
+            QCoreApplication::processEvents();
+        }
+        GrabImage(sheet).save(QStringLiteral("/tmp/halvorn-settings-from-main-window.png"));
+        sheet->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    w.OnCommand(MainCmd::Settings);
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_EQ(pages.mid(0, 4), (QStringList{"General", "Email", "Monthly Workbook Data", "Automatic Backup"}));
+    EXPECT_EQ(icons, pages.size());
 }
 
 }  // namespace

@@ -3,15 +3,21 @@
 #include "app/SettingsSheet.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SettingsTemplates.h"
+#include "services/DataFolders.h"
+#include "services/Labels.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -100,7 +106,28 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     EXPECT_EQ(app.GetProfileString(u"ScheduleType2", u"Description", u""), CString(u"Third Hall"));
     EXPECT_EQ(app.GetProfileInt(u"ScheduleType2\\Options", u"NumSoundUsers", -1), 3);
 
+    // Duty history of the new type and of the default one.
+    const CString history = GetAppDataFolder() + u"DutyAssignHistory.XML";
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    ToolsLib::IToolsLibrary& lib = *app.m_pToolsLibrary;
+    bool ok = false;
+    CStringArray names;
+    names.Add(CString(u"Al"));
+    names.Add(CString(u"Bo"));
+    names.Add(CString(u"Cy"));
+    const DATE day = COleDateTime(2024, 3, 7, 0, 0, 0).m_dt;
+    lib.OpenDutyHistory(history);
+    lib.ReadDutyHistory(&ok);
+    for (int type : {0, 2})
+        ASSERT_EQ(lib.UpdateDutyHistory(day, CString(u"W20240304"), type, 2, {1, 2, 3}, {0, 0, 1}, names, &ok), S_OK);
+    ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
+
     page.GetDlgItemAs<QAbstractButton>(IDC_GEN_DELETE)->click();
+    std::vector<ToolsLib::DutyHistoryRecordPtr> records;
+    lib.GetDutyHistory(day, 2, 1, 0, true, records);
+    EXPECT_TRUE(records.empty()) << "the deleted type's duty history goes with it";
+    lib.GetDutyHistory(day, 0, 1, 0, true, records);
+    EXPECT_EQ(records.size(), 1u);
     EXPECT_EQ(app.GetActiveScheduleType(), 0);
     EXPECT_EQ(app.GetProfileString(u"ScheduleType2", u"Description", u""), CString(u"*** DELETED ***"));
     EXPECT_EQ(page.GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES)->currentText(), QStringLiteral("(Default)"));
@@ -187,6 +214,149 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     EXPECT_GE(info.GetGrid()->topLevelItemCount(), 4);
     info.OnCopy();
     EXPECT_TRUE(m_boxes.contains(QStringLiteral("Copied to clipboard!")));
+}
+
+TEST_F(SettingsWindowsTest, ExclusionGridShowsEachTypeAndAWeeklyReportResetsPerMeetingChoices)
+{
+    CHalvornApp& app = m_env.App();
+    app.WriteProfileInt(u"", u"NumCustomAssignments", 3);
+    app.WriteProfileString(u"Brothers Custom0", u"Description", u"Car Park");
+    app.WriteProfileString(u"Brothers Custom0", u"Heading", u"<Car Park");
+    app.WriteProfileString(u"Brothers Custom1", u"Description", u"*** DELETED ***");
+    app.WriteProfileString(u"Brothers Custom2", u"Description", u"Door");
+    app.WriteProfileString(u"Brothers Custom2", u"Heading", u"<Door");
+    app.WriteProfileInt(u"Brothers Custom2", u"IncludeWT", 0);     // midweek only: "Weekend Meeting"
+    app.WriteProfileInt(u"Brothers Chairman", u"Excluded", 1);      // "All Meetings"
+    QWidget host;
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    CGridCtrl* grid = page.GetExclusionGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 1 + 2 + 13);
+    EXPECT_EQ(grid->GetItemText(0, 0), CString(u"Custom Assignment"));
+    EXPECT_EQ(grid->GetItemText(0, 1), CString(u"Exclude from"));
+    std::map<QString, QString> shown;
+    for (int row = 1; row < grid->GetRowCount(); ++row)
+        shown[grid->GetItemText(row, 0).ToQString()] = grid->GetItemText(row, 1).ToQString();
+    EXPECT_EQ(shown["Car Park"], "None");
+    EXPECT_EQ(shown["Door"], "Weekend Meeting");
+    EXPECT_EQ(shown["Midweek Chairman"], "All Meetings");
+    EXPECT_EQ(shown.count("*** DELETED ***"), 0u);
+    // Sorted by heading: "Car Park" before "CBS Conductor" ignoring case.
+    EXPECT_EQ(grid->GetItemText(1, 0), CString(u"Car Park"));
+    EXPECT_TRUE(grid->GetItemState(1, 0) & GVIS_READONLY);
+    EXPECT_EQ(grid->GetModel()->GetCell(1, 1)->options.size(), 4);
+
+    // Weekly reports: the per-meeting choice becomes "None", once, with message 78.
+    auto* mode = page.GetDlgItemAs<QComboBox>(IDC_GEN_REPORT_MODE);
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    EXPECT_EQ(m_boxes, QStringList{"One or more custom assignment exclusions has been reset."});
+    EXPECT_EQ(grid->GetModel()->GetCell(1, 1)->options.size(), 2);
+    m_boxes.clear();
+    mode->setCurrentIndex(0);
+    emit mode->activated(0);
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    EXPECT_TRUE(m_boxes.isEmpty()) << "only None and All Meetings left";
+
+    // OK writes the flags of every row back into the type's section.
+    for (int row = 1; row < grid->GetRowCount(); ++row) {
+        if (grid->GetItemText(row, 0) == CString(u"Car Park"))
+            grid->SetItemText(row, 1, CString(u"all meetings"));
+    }
+    page.OnOK();
+    EXPECT_EQ(app.GetProfileInt(u"Brothers Custom0", u"Excluded", -1), 1);
+    EXPECT_EQ(app.GetProfileInt(u"Brothers Custom0", u"IncludeWT", -1), 0);
+    EXPECT_EQ(app.GetProfileInt(u"Brothers Custom2", u"IncludeWT", -1), 1);
+    EXPECT_EQ(app.GetProfileInt(u"Brothers Custom2", u"IncludeTMS", -1), 1);
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"ReportMode", -1), 1);
+}
+
+TEST_F(SettingsWindowsTest, DayNamesOfALabelsFileLanguageComeFromItsLabels)
+{
+    CHalvornApp& app = m_env.App();
+    const QString ini = m_dir.filePath(QStringLiteral("labels.ini"));
+    ServicesTestEnvironment::WriteBytes(ini, "[Days]\nDay0=Sondag\nDay1=Maandag\nDay2=Dinsdag\nDay4=Donderdag\n"
+                                             "Day5=Vrydag\nDay6=Saterdag\n");
+    ASSERT_TRUE(ReadLabelsFile(CString(ini), app.m_mapProgramLabels));
+    const int previous = app.m_nProgramLanguage;
+    app.m_nProgramLanguage = 17;
+    QWidget host;
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    auto* days = page.GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
+    ASSERT_EQ(days->count(), 7);
+    EXPECT_EQ(days->itemText(0), QStringLiteral("Sondag"));
+    EXPECT_EQ(days->itemText(3), QStringLiteral("<ERROR>")) << "the file lacks day index 3";
+    app.m_nProgramLanguage = previous;
+    app.m_mapProgramLabels.clear();
+}
+
+TEST_F(SettingsWindowsTest, GeneralPageHintsFollowTheToolTipOption)
+{
+    QWidget host;
+    {
+        CSettingsGeneralPage page;
+        ASSERT_TRUE(page.CreateAsChild(&host));
+        const QString tip = page.GetDlgItem(IDC_GEN_CUSTOM_DATE)->toolTip();
+        EXPECT_TRUE(tip.contains(QStringLiteral("<b>Hint</b>")));
+        EXPECT_TRUE(tip.contains(QStringLiteral("customized dates<br>will be displayed.")));
+        for (int id : {IDC_GEN_REPORT_MODE, IDC_GEN_WEEKLY_DAY, IDC_GEN_ATTENDANTS, IDC_GEN_MIKE, IDC_GEN_EXCLUDE_PLATFORM,
+                       IDC_GEN_EXCLUDE_PLATFORM_MIKE, IDC_GEN_SOUND, IDC_GEN_USE_CUSTOM_DATE})
+            EXPECT_FALSE(page.GetDlgItem(id)->toolTip().isEmpty()) << id;
+    }
+    m_env.App().WriteProfileInt(u"Options", u"ShowToolTips", 0);
+    CSettingsGeneralPage quiet;
+    ASSERT_TRUE(quiet.CreateAsChild(&host));
+    EXPECT_TRUE(quiet.GetDlgItem(IDC_GEN_REPORT_MODE)->toolTip().isEmpty());
+}
+
+TEST_F(SettingsWindowsTest, FileAssociationsAreWrittenThroughXdgMimeIntoThePrivateFolders)
+{
+    // A private desktop: the program's entry and another program that holds the types now.
+    QTemporaryDir desktop;
+    const QString config = desktop.filePath(QStringLiteral("config"));
+    const QString applications = desktop.filePath(QStringLiteral("data/applications"));
+    QDir().mkpath(config);
+    QDir().mkpath(applications);
+    QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/desktop/halvorn.desktop"), applications + QStringLiteral("/halvorn.desktop"));
+    ServicesTestEnvironment::WriteBytes(applications + QStringLiteral("/other.desktop"),
+                                        "[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\n"
+                                        "MimeType=application/x-halvorn-mwb;application/x-halvorn-tmbl;\n");
+    ServicesTestEnvironment::WriteBytes(config + QStringLiteral("/mimeapps.list"),
+                                        "[Default Applications]\napplication/x-halvorn-mwb=other.desktop\n"
+                                        "application/x-halvorn-tmbl=other.desktop\n");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.filePath(QStringLiteral("data"))));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    {
+        QWidget host;
+        CSettingsGeneralPage page;
+        ASSERT_TRUE(page.CreateAsChild(&host));
+        QWidget* button = page.GetDlgItem(IDC_GEN_FILE_ASSOCIATIONS);
+        EXPECT_TRUE(button->isEnabled()) << "another program opens the schedules";
+        page.GetDlgItemAs<QAbstractButton>(IDC_GEN_FILE_ASSOCIATIONS)->click();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(AreFileAssociationsSet());
+        QFile list(config + QStringLiteral("/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray text = list.readAll();
+        for (const char* type : {"application/x-halvorn-mwb=halvorn.desktop", "application/x-halvorn-tmbl=halvorn.desktop",
+                                 "application/x-halvorn-mwt=halvorn.desktop"})
+            EXPECT_TRUE(text.contains(type)) << type << "\n" << text.constData();
+        // Opened again, the page sees the associations and keeps the button disabled.
+        CSettingsGeneralPage again;
+        ASSERT_TRUE(again.CreateAsChild(&host));
+        EXPECT_FALSE(again.GetDlgItem(IDC_GEN_FILE_ASSOCIATIONS)->isEnabled());
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_DATA_HOME", savedData);
+    if (!savedDesktop.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", savedDesktop);
 }
 
 class SettingsLookTest : public SettingsWindowsTest, public ::testing::WithParamInterface<bool>

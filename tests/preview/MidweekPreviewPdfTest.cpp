@@ -332,17 +332,19 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
 TEST_F(MidweekPreviewPdfTest, PaneLooksRightLightAndDark)
 {
     const QString keep = qEnvironmentVariable("HALVORN_SCREENSHOT_DIR");
-    for (bool dark : {false, true}) {
+    for (bool dark : {true, false}) {
         ScopedUiLook look(dark);
         NewPane();
-        ASSERT_TRUE(ShowTab(1));
-        QTest::qWait(300);
-        const QImage image = GrabImage(m_pane.get());
-        // The row of the style list is the pane's own background.
-        const QColor back = PixelAt(image, image.width() - 5, 5);
-        EXPECT_EQ(back.lightness() < 100, dark) << "look " << dark;
-        if (!keep.isEmpty())
-            image.save(keep + (dark ? QStringLiteral("/pane-dark.png") : QStringLiteral("/pane-light.png")));
+        for (int tab : {MWB::TabEditor, MWB::TabWorkbook, MWB::TabWorksheet, MWB::TabAssignmentSlips, MWB::TabCustom}) {
+            ASSERT_TRUE(ShowTab(tab)) << "tab " << tab;
+            QTest::qWait(300);
+            const QImage image = GrabImage(m_pane.get());
+            // The row of the style list is the pane's own background.
+            const QColor back = PixelAt(image, image.width() - 5, 5);
+            EXPECT_EQ(back.lightness() < 100, dark) << "look " << dark << ", tab " << tab;
+            if (!keep.isEmpty())
+                image.save(keep + QStringLiteral("/pane-tab%1-%2.png").arg(tab).arg(dark ? u"dark" : u"light"));
+        }
         m_pane.reset();
     }
 }

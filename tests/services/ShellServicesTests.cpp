@@ -75,11 +75,11 @@ const QString kFake = QStringLiteral(HALVORN_FAKE_PROGRAM);
 TEST(DefaultFilesTest, ListAndShippedFiles)
 {
     const std::vector<CString>& names = GetDefaultFileNames();
-    ASSERT_EQ(names.size(), 89u);
+    ASSERT_EQ(names.size(), 90u);
     QSet<QString> unique;
     for (const CString& name : names)
         unique.insert(name.ToQString());
-    EXPECT_EQ(unique.size(), 89);
+    EXPECT_EQ(unique.size(), 90);
     EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Workbook-S-140.xsl")));
     EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Custom--S-140--Student-Assignments.css")));
     EXPECT_FALSE(IsDefaultReportTemplate(CString(u"HLVN_PublisherDatabase.XML")));

@@ -367,6 +367,67 @@ TEST(ToolsCongregationDatabase, ExportWritesOnlyTheChosenCongregations)
     EXPECT_EQ(names[0], CString(u"B"));
 }
 
+TEST(ToolsCongregationDatabase, ImportAddsAnExchangeFileRenamingDuplicatesAndKeepsOurLocalCongregation)
+{
+    LibraryFolder source;
+    CToolsLibrary& from = source.Library();
+    ASSERT_EQ(from.OpenCongregationDatabase(source.CongregationPath()), S_OK);
+    CongregationPtr c;
+    bool ok = false;
+    from.AddCongregation(CString(u"North"), c, &ok);
+    c->SetLocal(true);
+    SpeakerPtr speaker;
+    from.AddSpeaker(CString(u"North"), CString(u"Jon Åberg"), speaker, &ok);
+    from.AddCongregation(CString(u"East"), c, &ok);
+    const CString exchange(source.File(QStringLiteral("exchange.xml")));
+    ASSERT_EQ(from.ExportCongregations(exchange, {CString(u"North"), CString(u"East")}, &ok), S_OK);
+
+    LibraryFolder target;
+    CToolsLibrary& lib = target.Library();
+    ASSERT_EQ(lib.OpenCongregationDatabase(target.CongregationPath()), S_OK);
+    lib.AddCongregation(CString(u"Home"), c, &ok);
+    c->SetLocal(true);
+    lib.AddCongregation(CString(u"East"), c, &ok);
+    int count = -1;
+    ASSERT_EQ(lib.ImportCongregationsFromXml(exchange, &count, &ok), S_OK);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(count, 2);
+
+    // Saved at once: a fresh library sees the imported congregations.
+    CToolsLibrary& again = target.Reopen();
+    ASSERT_EQ(again.OpenCongregationDatabase(target.CongregationPath()), S_OK);
+    CStringArray names;
+    again.GetCongregationNames(names);
+    ASSERT_EQ(names.GetSize(), 4);
+    EXPECT_EQ(names[2], CString(u"North"));
+    EXPECT_EQ(names[3], CString(u"East (2)"));
+    CString local;
+    again.GetLocalCongregationName(local);
+    EXPECT_EQ(local, CString(u"Home"));
+    again.SpeakerExists(CString(u"North"), CString(u"Jon Åberg"), &ok);
+    EXPECT_TRUE(ok);
+
+    // What cannot be read adds nothing and says why in the log.
+    const QByteArray broken[] = {QByteArray("<CongregationDatabase><Congregation Name=\"X\">"),
+                                 QByteArray("<?xml version=\"1.0\"?><PublisherDatabase/>"),
+                                 QByteArray("<CongregationDatabase><Congregation Name=\"X\" WeekendMeetingDay=\"1x\"/></CongregationDatabase>")};
+    for (const QByteArray& bytes : broken) {
+        const QString path = target.File(QStringLiteral("broken.xml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(again.ImportCongregationsFromXml(CString(path), &count, &ok), S_OK);
+        EXPECT_FALSE(ok) << bytes.constData();
+        EXPECT_EQ(count, 0);
+    }
+    ASSERT_EQ(again.ImportCongregationsFromXml(CString(target.File(QStringLiteral("missing.xml"))), &count, &ok), S_OK);
+    EXPECT_FALSE(ok);
+    again.GetCongregationNames(names);
+    EXPECT_EQ(names.GetSize(), 4);
+    EXPECT_TRUE(target.Log().contains("Import of congregations"));
+}
+
 // A file that cannot be read is an error, and the library never writes over it.
 TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
 {

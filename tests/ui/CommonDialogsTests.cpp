@@ -1,12 +1,13 @@
 // The log viewer, the text editing dialog, the schedule notes and the font picker.
 #include "platform/afx/MessageBox.h"
+#include "preview/MyScintillaCtrl.h"
+#include "preview/core/TemplateEditorStyles.h"
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
 #include "ui/MessageRouting.h"
 #include "ui/LogDlg.h"
 #include "ui/MyFontDialog.h"
-#include "ui/LogEditorCtrl.h"
 #include "ui/NotesDialog.h"
 #include "UiTestSupport.h"
 
@@ -30,9 +31,9 @@ TEST(LogDlg, LexerByExtensionWithoutCase)
         const char16_t* path;
         int kind;
     };
-    const Case cases[] = {{u"/s/Style.CSS", EDITOR_LEXER_CSS}, {u"/s/page.html", EDITOR_LEXER_HTML},
-                          {u"/s/a.Json", EDITOR_LEXER_JSON}, {u"/s/Schedule.xml", EDITOR_LEXER_XML},
-                          {u"/s/page.htm", EDITOR_LEXER_XML}, {u"/s/noext", EDITOR_LEXER_XML}};
+    const Case cases[] = {{u"/s/Style.CSS", kTemplateCss}, {u"/s/page.html", kTemplateHtml},
+                          {u"/s/a.Json", kTemplateJson}, {u"/s/Schedule.xml", kTemplateXml},
+                          {u"/s/page.htm", kTemplateXml}, {u"/s/noext", kTemplateXml}};
     for (const Case& c : cases) {
         EXPECT_EQ(LexerKindForPath(CString(c.path)), c.kind) << QString::fromUtf16(c.path).toStdString();
     }
@@ -51,11 +52,11 @@ TEST(LogDlg, ShowsAFileReadOnlyWithItsPathAsTitle)
     dialog.m_strFilePath = CString(path);
     dialog.m_bErrorIcon = false;
     ASSERT_TRUE(dialog.Create());
-    CLogEditorCtrl* editor = dialog.GetEditor();
+    CMyScintillaCtrl* editor = dialog.GetEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->GetLexerKind(), EDITOR_LEXER_CSS);
-    EXPECT_EQ(editor->text(), QStringLiteral("body { color: red; }\n")) << "the byte-order mark is not text";
-    EXPECT_TRUE(editor->GetReadOnly());
+    EXPECT_EQ(editor->m_nLexerKind, kTemplateCss);
+    EXPECT_EQ(editor->GetText(), QByteArray("body { color: red; }\n")) << "the byte-order mark is not text";
+    EXPECT_TRUE(editor->IsReadOnly());
     EXPECT_EQ(dialog.windowTitle(), path);
     auto* icon = dialog.GetDlgItemAs<QLabel>(IDC_LOG_ICON);
     ASSERT_NE(icon, nullptr);
@@ -68,47 +69,52 @@ TEST(LogDlg, TextOrNothingAndTheViewToggles)
     {
         CLogDlg empty;
         ASSERT_TRUE(empty.Create());
-        EXPECT_TRUE(empty.GetEditor()->text().isEmpty());
-        EXPECT_TRUE(empty.GetEditor()->GetReadOnly());
-        EXPECT_EQ(empty.GetEditor()->GetLexerKind(), EDITOR_LEXER_XML);
+        EXPECT_TRUE(empty.GetEditor()->GetText().isEmpty());
+        EXPECT_TRUE(empty.GetEditor()->IsReadOnly());
+        EXPECT_EQ(empty.GetEditor()->m_nLexerKind, kTemplateXml);
     }
     CLogDlg dialog;
     dialog.m_strText = CString(u"Line one\r\nLine two\r\n");
     dialog.m_strFilePath = CString(u"/no/such/file.css");
     ASSERT_TRUE(dialog.Create());
-    CLogEditorCtrl* editor = dialog.GetEditor();
-    EXPECT_EQ(editor->text(), QStringLiteral("Line one\r\nLine two\r\n")) << "a missing file shows the text";
-    EXPECT_FALSE(editor->isModified()) << "the save point follows the text";
+    CMyScintillaCtrl* editor = dialog.GetEditor();
+    EXPECT_EQ(editor->GetText(), QByteArray("Line one\r\nLine two\r\n")) << "a missing file shows the text";
+    EXPECT_FALSE(editor->IsModified()) << "the save point follows the text";
     EXPECT_NE(dialog.windowTitle(), QStringLiteral("/no/such/file.css"));
 
     struct Toggle
     {
         UINT id;
         std::function<int()> state;
-        int on;
     };
     const Toggle toggles[] = {
-        {ID_EDITOR_WHITESPACE, [editor] { return editor->GetViewWS(); }, 1},
-        {ID_EDITOR_END_OF_LINE, [editor] { return int(editor->GetViewEOL()); }, 1},
-        {ID_EDITOR_INDENTATION_GUIDES, [editor] { return editor->GetIndentationGuides(); }, 3},
-        {ID_EDITOR_LINE_NUMBERS, [editor] { return editor->GetMarginWidthN(0); }, 32},
-        {ID_EDITOR_FOLD_MARGIN, [editor] { return editor->GetMarginWidthN(2); }, 16},
-        {ID_EDITOR_WORD_WRAP, [editor] { return editor->GetWrapMode(); }, 1},
+        {ID_VIEW_WHITESPACE, [editor] { return editor->GetViewWS(); }},
+        {ID_VIEW_END_OF_LINE, [editor] { return int(editor->GetViewEOL()); }},
+        {ID_VIEW_INDENT_GUIDES, [editor] { return editor->GetIndentationGuides(); }},
+        {ID_VIEW_LINE_NUMBERS, [editor] { return editor->GetMarginWidthN(0); }},
+        {ID_VIEW_FOLD_MARGIN, [editor] { return editor->GetMarginWidthN(2); }},
+        {ID_VIEW_WORD_WRAP, [editor] { return editor->GetWrapMode(); }},
     };
-    for (const Toggle& t : toggles) {
-        EXPECT_EQ(t.state(), 0) << t.id;
-        EXPECT_TRUE(dialog.OnCommand(t.id));
-        EXPECT_EQ(t.state(), t.on) << t.id;
-        dialog.OnKickIdle();
-        bool checked = false;
-        for (QAction* action : editor->GetContextMenu()->actions()) {
-            if (GetCommandId(action) == t.id) {
-                checked = action->isChecked();
+    ASSERT_NE(dialog.GetMenu(), nullptr);
+    const QList<QAction*> viewItems = dialog.GetMenu()->actions().first()->menu()->actions();
+    ASSERT_EQ(viewItems.size(), 6) << "the viewer's menu is the reduced View menu";
+    const auto menuChecked = [&viewItems](UINT id) {
+        for (QAction* action : viewItems) {
+            if (GetCommandId(action) == id) {
+                return action->isChecked();
             }
         }
-        EXPECT_TRUE(checked) << t.id;
+        ADD_FAILURE() << "no menu item " << id;
+        return false;
+    };
+    for (const Toggle& t : toggles) {
+        const int before = t.state();
+        EXPECT_TRUE(dialog.OnCommand(t.id));
+        EXPECT_NE(t.state(), before) << t.id;
+        dialog.OnKickIdle();
+        EXPECT_EQ(menuChecked(t.id), before == 0) << t.id;
         dialog.OnCommand(t.id);
-        EXPECT_EQ(t.state(), 0) << t.id;
+        EXPECT_EQ(t.state() != 0, before != 0) << t.id << " (line numbers come back 32 wide)";
     }
 }
 
@@ -190,8 +196,7 @@ TEST(UiLooks, LogViewerAndSmallDialogScreenshotsInBothLooks)
             CLogDlg log;
             log.m_strFilePath = CString(path);
             ASSERT_TRUE(log.Create());
-            log.GetEditor()->HandleViewCommand(ID_EDITOR_LINE_NUMBERS);
-            log.resize(620, 360);
+                        log.resize(620, 360);
             log.show();
             QApplication::processEvents();
             EXPECT_TRUE(log.grab().save(QStringLiteral("/tmp/halvorn-log-viewer-%1.png").arg(suffix)));

@@ -53,8 +53,15 @@ TEST(UiTexts, TwoEntryPackTranslatesADialogAndAMenu)
     EXPECT_EQ(dialog.GetDlgItemAs<QPushButton>(IDC_NOTES_SET_DEFAULT)->text(), QStringLiteral("&Set Default"))
         << "what the pack lacks stays English";
 
+    struct Item
+    {
+        int depth;
+        UINT id;
+        const char* text;
+    };
+    const std::vector<Item> viewMenu{{0, 0, "&View"}, {1, 33032, "&Whitespace"}, {1, 33039, "&Line Numbers"}};
     QMenuBar bar;
-    BuildMenuTree(&bar, nullptr, 6596, ToMenuBuildItems(EditorMenuTemplate()));
+    BuildMenuTree(&bar, nullptr, 6596, ToMenuBuildItems(viewMenu));
     ASSERT_EQ(bar.actions().size(), 1);
     EXPECT_EQ(bar.actions().at(0)->text(), QStringLiteral("&View"));
     QStringList texts;

@@ -105,7 +105,12 @@
         </xsl:call-template>
         <xsl:call-template name="box">
           <xsl:with-param name="ticked" select="Assignment = '0'"/>
-          <xsl:with-param name="text" select="Other"/>
+          <xsl:with-param name="text">
+            <xsl:choose>
+              <xsl:when test="normalize-space(Other) != ''"><xsl:value-of select="Other"/></xsl:when>
+              <xsl:otherwise>Other</xsl:otherwise>
+            </xsl:choose>
+          </xsl:with-param>
         </xsl:call-template>
       </div>
       <div class="field"><span class="label">To be given in:</span></div>

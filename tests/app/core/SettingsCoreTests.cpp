@@ -1,5 +1,6 @@
 // The settings records (general, e-mail, workbook data), the schedule types, the calendar options
 // with the companion driver, the system facts and the workbook-data check.
+#include "app/core/AssignmentTypeList.h"
 #include "app/core/CalendarSettings.h"
 #include "app/core/EmailSettings.h"
 #include "app/core/SettingsRecords.h"
@@ -119,6 +120,49 @@ TEST(ExclusionChoicesTest, FlagsAndChoicesMapBothWays)
     EXPECT_EQ(ExclusionChoiceOf({FALSE, FALSE, FALSE}), ExcludeMidweek);
     EXPECT_EQ(OfferedExclusionChoices(1).size(), 2u);
     EXPECT_EQ(OfferedExclusionChoices(0).size(), 4u);
+}
+
+TEST(AssignmentTypeListTest, CustomTypesThenBuiltInsWithTheSwitchesOfTheActiveScheduleType)
+{
+    ServicesTestEnvironment env;
+    CHalvornApp& app = env.App();
+    app.WriteProfileInt(u"", u"NumCustomAssignments", 3);
+    app.WriteProfileString(u"Brothers Custom0", u"Description", u"Zone");
+    app.WriteProfileString(u"Brothers Custom1", u"Description", u"*** DELETED ***");
+    app.WriteProfileString(u"Brothers Custom2", u"Description", u"Alpha");
+    app.WriteProfileString(u"Brothers Prayer", u"Heading", u"<Opening Prayer");
+    app.WriteProfileInt(u"", u"NumScheduleTypes", 2);
+    app.SetActiveScheduleType(2);
+    app.WriteProfileInt(u"ScheduleType2\\Brothers Custom2", u"IncludeTMS", 0);
+    app.WriteProfileInt(u"Brothers Custom2", u"Excluded", 1);  // type 0's switch: not read for type 2
+
+    AssignmentTypeList list;
+    BuildAssignmentTypeList(list, 0);
+    ASSERT_EQ(list.size(), 2u + 13u);
+    EXPECT_EQ(list[0]->description, CString(u"Zone"));
+    EXPECT_EQ(list[0]->heading, CString(u"Custom0"));  // no heading stored: the key
+    EXPECT_EQ(list[1]->id, 2);
+    EXPECT_FALSE(list[1]->includeMidweek);
+    EXPECT_FALSE(list[1]->excluded);
+    // Built-ins number on after every custom slot, deleted ones counted.
+    EXPECT_EQ(list[2]->id, 3);
+    EXPECT_EQ(list[2]->description, CString(u"CBS Conductor"));
+    EXPECT_EQ(list[4]->description, CString(u"Midweek Chairman"));
+    EXPECT_EQ(list[5]->heading, CString(u"<Opening Prayer"));
+    EXPECT_EQ(AssignmentTypeSection(*list[5]), CString(u"Brothers Prayer"));
+
+    list[2]->excluded = TRUE;
+    list[2]->includeWeekend = FALSE;
+    SaveAssignmentTypeList(list);
+    EXPECT_EQ(app.GetProfileInt(u"ScheduleType2\\Brothers CBS Conductor", u"Excluded", -1), 1);
+    EXPECT_EQ(app.GetProfileInt(u"ScheduleType2\\Brothers CBS Conductor", u"IncludeWT", -1), 0);
+    EXPECT_EQ(app.GetProfileInt(u"Brothers CBS Conductor", u"Excluded", -1), -1);
+
+    FreeAssignmentTypeList(list);
+    BuildAssignmentTypeList(list, 2);
+    ASSERT_EQ(list.size(), 15u);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(list[i - 1]->heading.CollateNoCase(list[i]->heading), 0) << i;
 }
 
 TEST(WorkbookSettingsTest, DefaultsAndTypedFolderKept)

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -142,6 +143,11 @@ TEST_F(AssignDialogsTest, PickerKeepsItsFiltersAndSortAcrossReopen)
     {
         CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2018, 9, 6), &week);
         ASSERT_TRUE(picker.Create());
+        for (int id : {IDC_PICK_NAME_ICON, IDC_PICK_NOTES_ICON, IDC_PICK_GROUP_ICON}) {
+            auto* icon = picker.GetDlgItemAs<QLabel>(id);
+            ASSERT_NE(icon, nullptr) << id;
+            EXPECT_FALSE(icon->pixmap().isNull()) << "each filter shows its search picture";
+        }
         EXPECT_EQ(Names(picker), (std::vector<CString>{CString(u"Anton Cramer"), CString(u"Bruno Adler")}))
             << "sisters are off by default, and Dieter holds another assignment";
         picker.CheckDlgButton(IDC_PICK_SISTER, BST_CHECKED);

@@ -206,7 +206,15 @@ TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
     CMidweekPreviewPane& pane = NewPane();
     pane.SetCurrentTab(MWB::TabCustom);  // no custom style chosen yet
     const QString page = ReadText(pane.GetFiles().previewHtml.ToQString());
-    EXPECT_TRUE(page.contains(QStringLiteral("does not exist"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("No style is chosen for this tab"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral(".xsl"))) << "names no sheet without a name";
+
+    pane.m_mapTabStyles[MWB::TabCustom] = CString(u"Custom-Gone");
+    pane.PopulateStyleCombo();
+    pane.UpdatePreviewEx(false);
+    const QString missing = ReadText(pane.GetFiles().previewHtml.ToQString());
+    EXPECT_TRUE(missing.contains(QStringLiteral("does not exist"))) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QStringLiteral("Custom-Gone.xsl")));
 
     QFile broken(GetAppDataFolder().ToQString() + QStringLiteral("Custom-Broken.xsl"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
