@@ -23,6 +23,9 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/UiTexts.h"
 #include "app/AboutDlg.h"
+#include "app/CalendarSettingsSheet.h"
+#include "app/UpdateCalendarDlg.h"
+#include "midweek/reports/MidweekEditorReports.h"
 #include "app/SettingsAutomaticBackupPage.h"
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
@@ -208,6 +211,9 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
             return current ? &current->m_mapSpecialEvents : nullptr;
         });
     }
+    // The midweek editor's calendar update after a save, and its question which weeks go.
+    CChristianLifeMinistryEditorDlg::SetCalendarUpdate(&UpdateMidweekCalendarAfterSave);
+    SetCalendarWeeksChooser(&CUpdateCalendarDlg::ChooseWeeks);
     // The midweek editor announces its saves under the message's bare name.
     m_nEditorRecentListMessage = RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST");
     SetHelpTopic(u"hlvn.html");
@@ -292,6 +298,10 @@ void CHalvornDlg::MapMessages()
         // The general page may have added, loaded or deleted schedule types.
         if (m_pScheduleTypeCombo)
             FillScheduleTypesCombo(*m_pScheduleTypeCombo);
+    });
+    map.OnCommand(MainCmd::CalendarOptions, [] {
+        const std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(LoadText(509));
+        sheet->DoModal();
     });
     map.OnCommand(MainCmd::AboutBox, [this] {
         CAboutDlg about(this);

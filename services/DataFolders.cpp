@@ -178,9 +178,14 @@ CString GetMachineProfileString(const CString& section, const CString& entry, co
 
 CString MakeTempFilePathIn(const CString& folder, const CString& prefix, const CString& extension)
 {
+    return MakeTempFilePathWithPrefixIn(folder, prefix.Left(3), extension);
+}
+
+CString MakeTempFilePathWithPrefixIn(const CString& folder, const CString& prefix, const CString& extension)
+{
     // The file is made here, exclusively and readable by the user only, and handed out: a name
     // checked and then left free could be taken by anyone (or be a planted link) before it is used.
-    const CString base = WithTrailingSeparator(folder.ToQString()) + prefix.Left(3);
+    const CString base = WithTrailingSeparator(folder.ToQString()) + prefix;
     const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);
     for (quint32 attempt = 0; attempt < 0xFFFF; ++attempt) {
         const quint32 unique = (start - 1 + attempt) % 0xFFFF + 1;

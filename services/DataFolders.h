@@ -47,6 +47,8 @@ CString GetMachineProfileString(const CString& section, const CString& entry, co
 // digits and the extension (given without its dot). Neither that file nor the probe file exists
 // when the function returns. Empty when no name could be made.
 CString MakeTempFilePathIn(const CString& folder, const CString& prefix, const CString& extension);
+// The same with the whole prefix kept ("GCAL_1A2F.tmp"): files that others find by their prefix.
+CString MakeTempFilePathWithPrefixIn(const CString& folder, const CString& prefix, const CString& extension);
 CString MakeTempFilePath(const CString& prefix, const CString& extension);
 
 // Today's log file of the outside tools program and the log folder of the tools library.

@@ -45,8 +45,12 @@ CString OptionStringOr(const char16_t* key, UINT stringId, const char16_t* label
     return TheApp().GetProfileString(kCalendarOptions, key, GoogleDefault(stringId, labelKey));
 }
 
-// The exchange file is made empty and private by the temporary-name helper.
-CString MakeExchangeFile(const CString& folder, const char16_t* prefix) { return MakeTempFilePathIn(folder, prefix, u"tmp"); }
+// The exchange file is made empty and private by the temporary-name helper. It keeps its whole
+// prefix: the settings archive leaves "gcal_*.tmp" out, which three letters would never match.
+CString MakeExchangeFile(const CString& folder, const char16_t* prefix)
+{
+    return MakeTempFilePathWithPrefixIn(folder, prefix, u"tmp");
+}
 
 // The outside programs ship beside Halvorn; a user may name another place in the options.
 CString CompanionProgram(const char16_t* optionKey, const char16_t* relativePath)
@@ -188,13 +192,14 @@ QStringList CGoogleCalendarHelper::BuildArguments(const CString& command, const 
     return arguments;
 }
 
-bool CGoogleCalendarHelper::Run(const CString& command, const CString& argument) const
+bool CGoogleCalendarHelper::Run(const CString& command, const CString& argument, QObject* logParent) const
 {
     const CString program = GetProgramPath();
     if (!CompanionExists(program))
         return false;
     DWORD exitCode = 0;
-    return RunProcessAndWait(program, BuildArguments(command, argument), exitCode, nullptr, false, m_strLogPath);
+    return RunProcessAndWait(program, BuildArguments(command, argument), exitCode, logParent, logParent != nullptr,
+                             m_strLogPath);
 }
 
 bool CGoogleCalendarHelper::GetCalendarList(std::vector<CString>& names, std::vector<CString>& ids) const
@@ -207,6 +212,58 @@ bool CGoogleCalendarHelper::GetCalendarList(std::vector<CString>& names, std::ve
     ReadGoogleCalendarListFile(exchange, names, ids);
     QFile::remove(exchange.ToQString());
     return true;
+}
+
+std::vector<int> GoogleCalendarsOffered(const std::vector<CString>& ids, bool foreignGroup)
+{
+    // The calendar of the other group is compared by its id (a name never equals an id).
+    const CString otherGroupsId = foreignGroup ? GetGoogleCalendarID() : GetForeignGoogleCalendarID();
+    std::vector<int> offered;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (otherGroupsId.IsEmpty() || ids[i] != otherGroupsId)
+            offered.push_back(static_cast<int>(i));
+    return offered;
+}
+
+void GoogleCalendarPageValues::Load(bool foreignGroup)
+{
+    nSyncMode = GetGoogleSyncMode();
+    strEventSM = GetGoogleEventSM();
+    strEventWeekly = GetGoogleEventWeekly();
+    strEventWT = GetGoogleEventWT();
+    strEventTMS = GetGoogleEventTMS();
+    bExcludeSpecialSMR = GetGoogleEventExcludeSpecialSMR() != 0;
+    bExcludeSpecialTMBL = GetGoogleEventExcludeSpecialTMBL() != 0;
+    strLocation = foreignGroup ? GetForeignGoogleEventLocation() : GetGoogleEventLocation();
+    bIndividualEvents = GetGoogleIndividualEvents() != 0;
+    bSetReminder = GetGoogleSetReminder() != 0;
+    bPrivate = GetGooglePrivateSensitivity() != 0;
+    nReminderUnit = GetGoogleReminderUnit();
+    nReminderInterval = GetGoogleReminderInterval();
+    bWeekendEvents = GetGoogleCreateWeekendMeetingEvents() != 0;
+}
+
+void GoogleCalendarPageValues::Save(bool foreignGroup, const CString& calendarName, const CString* calendarId) const
+{
+    CHalvornApp& app = TheApp();
+    const CString typeSection = app.GetScheduleTypeSection(CString(kCalendarOptions));
+    WriteOption(foreignGroup ? u"Foreign_GoogleCalendar" : u"GoogleCalendar", calendarName);
+    if (calendarId)
+        WriteOption(foreignGroup ? u"Foreign_GoogleCalendarID" : u"GoogleCalendarID", *calendarId);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleSyncMode", nSyncMode);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleSetReminder", bSetReminder);
+    app.WriteProfileInt(kCalendarOptions, u"GooglePrivateSensitivity", bPrivate);
+    WriteOption(u"GoogleEventSM", strEventSM);
+    app.WriteProfileString(typeSection, u"GoogleEventWeekly", strEventWeekly);
+    app.WriteProfileString(typeSection, u"GoogleEventWT", strEventWT);
+    app.WriteProfileString(typeSection, u"GoogleEventTMS", strEventTMS);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleEventExcludeSpecialSMR", bExcludeSpecialSMR);
+    app.WriteProfileInt(typeSection, u"GoogleEventExcludeSpecialTMBL", bExcludeSpecialTMBL);
+    WriteOption(foreignGroup ? u"Foreign_GoogleEventLocation" : u"GoogleEventLocation", strLocation);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleIndividualEvents", bIndividualEvents);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleReminderUnit", nReminderUnit);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleReminderInterval", nReminderInterval);
+    app.WriteProfileInt(kCalendarOptions, u"GoogleCreateWeekendMeetingEvents", bWeekendEvents ? 1 : 0);
 }
 
 void ReadGoogleCalendarListFile(const CString& path, std::vector<CString>& names, std::vector<CString>& ids)
@@ -288,14 +345,21 @@ QStringList OutlookSyncArguments(const CString& mode, const CString& exchangeFil
             exchangeFile.ToQString(),  QStringLiteral("--log"), GetToolsLogFile().ToQString()};
 }
 
-bool RunOutlookCalendarTool(QObject* parent, const CString& exchangeFile, const CString& mode)
+bool RunToolsProgram(QObject* parent, const QStringList& arguments)
 {
     const CString program = GetToolsProgramPath();
     if (!CompanionExists(program))
         return false;
     DWORD exitCode = 0;
-    return RunProcessAndWait(program, OutlookSyncArguments(mode, exchangeFile), exitCode, parent, true, GetToolsLogFile());
+    return RunProcessAndWait(program, arguments, exitCode, parent, true, GetToolsLogFile());
 }
+
+bool RunOutlookCalendarTool(QObject* parent, const CString& exchangeFile, const CString& mode)
+{
+    return RunToolsProgram(parent, OutlookSyncArguments(mode, exchangeFile));
+}
+
+bool RunOutlookSignOut(QObject* parent) { return RunToolsProgram(parent, OutlookSignOutArguments()); }
 
 bool ReadOutlookCalendarListFile(const CString& path, std::vector<OutlookCalendarEntry>& entries)
 {
@@ -315,6 +379,62 @@ bool ReadOutlookCalendarListFile(const CString& path, std::vector<OutlookCalenda
                            CString(QString::fromUtf8(id->GetText() ? id->GetText() : ""))});
     }
     return true;
+}
+
+bool FetchOutlookCalendarList(QObject* parent, std::vector<OutlookCalendarEntry>& entries)
+{
+    entries.clear();
+    const CString exchange = GetOutlookTempFileName();
+    if (exchange.IsEmpty() || !RunToolsProgram(parent, OutlookListArguments(exchange)))
+        return false;
+    if (!ReadOutlookCalendarListFile(exchange, entries))
+        return false;
+    QFile::remove(exchange.ToQString());
+    return true;
+}
+
+void OutlookCalendarPageValues::Load(bool foreignGroup)
+{
+    strLocation = foreignGroup ? GetForeignOutlookDefaultLocation() : GetOutlookDefaultLocation();
+    nSyncMode = GetOutlookSyncMode();
+    bPrivate = GetOutlookSensitivityPrivate() != 0;
+    bSetReminder = GetOutlookSetReminder() != 0;
+    bExcludeSpecialMWB = GetOutlookExcludeSpecialEventsMWB() != 0;
+    bExcludeSpecialTMBL = GetOutlookExcludeSpecialEventsTMBL() != 0;
+    bWeekendEvents = GetOutlookCreateWeekendMeetingEvents() != 0;
+    strEventMWB = GetOutlookMWBEventDescription();
+    strEventWeekly = GetOutlookTMBLEventWeeklyDescription();
+    strEventMidweek = GetOutlookTMBLEventMidweekDescription();
+    strEventWeekend = GetOutlookTMBLEventWeekendDescription();
+    nReminderUnit = GetOutlookReminderUnit();
+    nReminderInterval = GetOutlookReminderInterval();
+}
+
+void OutlookCalendarPageValues::Save(bool foreignGroup, const OutlookCalendarEntry* chosen) const
+{
+    CHalvornApp& app = TheApp();
+    if (chosen) {
+        if (foreignGroup) {
+            SetForeignOutlookCalendarID(chosen->id);
+            SetForeignOutlookCalendar(chosen->name);
+        } else {
+            SetOutlookCalendarID(chosen->id);
+            SetOutlookCalendar(chosen->name);
+        }
+        WriteOption(foreignGroup ? u"Foreign_Outlook_DefaultLocation" : u"Outlook_DefaultLocation", strLocation);
+    }
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_SyncMode", nSyncMode);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_SensitivityPrivate", bPrivate ? 1 : 0);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_SetReminder", bSetReminder ? 1 : 0);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_ExcludeSpecialEventsMWB", bExcludeSpecialMWB ? 1 : 0);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_ExcludeSpecialEventsTMBL", bExcludeSpecialTMBL ? 1 : 0);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_CreateWeekendMeetingEvents", bWeekendEvents ? 1 : 0);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_ReminderUnit", nReminderUnit);
+    app.WriteProfileInt(kCalendarOptions, u"Outlook_ReminderInterval", nReminderInterval);
+    WriteOption(u"Outlook_MWBEventDescription", strEventMWB);
+    WriteOption(u"Outlook_TMBLEventWeeklyDescription", strEventWeekly);
+    WriteOption(u"Outlook_TMBLEventMidweekDescription", strEventMidweek);
+    WriteOption(u"Outlook_TMBLEventWeekendDescription", strEventWeekend);
 }
 
 // --- The update-calendars question ---------------------------------------------------------------

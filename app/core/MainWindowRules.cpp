@@ -182,6 +182,7 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::CongregationsExport:
     case MainCmd::CheckForUpdate:
     case MainCmd::Settings:
+    case MainCmd::CalendarOptions:
     case MainCmd::AboutBox:
     case MainCmd::LatestScheduleInformation:
         return true;

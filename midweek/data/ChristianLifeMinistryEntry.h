@@ -15,6 +15,9 @@
 #include <map>
 #include <vector>
 
+// Saturday or Sunday; false for an invalid date.
+bool IsWeekendDay(const COleDateTime& date);
+
 struct SpecialEventInfo;
 struct TransferOptions;
 struct HistoryWeekRecord;

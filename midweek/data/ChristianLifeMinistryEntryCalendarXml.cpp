@@ -34,14 +34,6 @@ int EventMinutes(const COleDateTime& start, const COleDateTime& finish)
     return static_cast<int>(days * 1440.0);
 }
 
-bool IsWeekendDay(const COleDateTime& date)
-{
-    if (date.GetStatus() != COleDateTime::valid)
-        return false;
-    const int day = date.GetDayOfWeek();
-    return day == 1 || day == 7;
-}
-
 void SetText(tinyxml2::XMLElement* element, const char* name, const CString& value)
 {
     element->SetAttribute(name, value.ToUtf8().constData());
@@ -56,8 +48,15 @@ void SetEventAttributes(tinyxml2::XMLElement* element, const SpecialEventInfo& e
     element->SetAttribute("SetReminder", event.SetReminder != 0 ? 1 : 0);
     element->SetAttribute("ReminderMinutes", ReminderMinutes(event.ReminderUnit, event.ReminderInterval));
 }
-
 }  // namespace calendar_xml
+
+bool IsWeekendDay(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return false;
+    const int day = date.GetDayOfWeek();
+    return day == 1 || day == 7;
+}
 
 void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* root,
                                                    const COleDateTime& meetingDay, bool bOutlook) const

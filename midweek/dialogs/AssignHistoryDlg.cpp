@@ -1,5 +1,6 @@
 #include "midweek/dialogs/AssignHistoryDlg.h"
 
+#include "midweek/dialogs/core/CustomisedLists.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
@@ -25,6 +26,9 @@ constexpr UINT IDS_FULL_HISTORY = 4080;
 constexpr UINT IDS_CONFIRM_DELETE = 870;
 constexpr UINT IDS_DELETED = 871;
 constexpr UINT IDS_ALSO_PUBLISHER_DB = 1829;
+constexpr UINT IDS_PARTLY_DELETED = 46601;
+constexpr UINT IDS_PART_PUBLISHERS = 46602;
+constexpr UINT IDS_PART_GROUPS = 46603;
 
 bool NameBoxOffers(const QComboBox* box, const CString& name)
 {
@@ -108,7 +112,17 @@ BOOL CAssignHistoryDlg::OnInitDialog()
     auto* filter = GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER);
     if (filter != nullptr && filter->lineEdit() != nullptr)
         filter->lineEdit()->setMaxLength(255);
-    SetFilterEntries(m_filterEntries);
+    if (filter != nullptr) {
+        // The user's customised "Filter" list, sorted as a sorted list box shows it.
+        const CCustomisedLists lists;
+        const CStringArray& entries = lists.List(3);
+        QStringList items;
+        for (INT_PTR n = 0; n < entries.GetSize(); ++n)
+            items << entries[n].ToQString();
+        items.sort(Qt::CaseInsensitive);
+        filter->clear();
+        filter->addItems(items);
+    }
     ResetFilter(false);
 
     if (auto* lookIn = GetDlgItemAs<QComboBox>(IDC_HISTORY_LOOK_IN)) {
@@ -146,23 +160,6 @@ void CAssignHistoryDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
     PlaceTabControl();
-}
-
-void CAssignHistoryDlg::SetFilterEntries(const std::vector<CString>& entries)
-{
-    m_filterEntries = entries;
-    auto* filter = GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER);
-    if (filter == nullptr)
-        return;
-    const QString text = filter->currentText();
-    filter->clear();
-    QStringList items;
-    for (const CString& entry : entries)
-        items << entry.ToQString();
-    // A sorted list box.
-    items.sort(Qt::CaseInsensitive);
-    filter->addItems(items);
-    filter->setEditText(text);
 }
 
 QTreeWidget* CAssignHistoryDlg::GetCurrentTree() const
@@ -378,15 +375,20 @@ void CAssignHistoryDlg::DeleteFromHistory()
         }
     };
     if (alsoPublisher)
-        attempt(QStringLiteral("the publisher database"), [&] { return ToolsDeletePublisher(library, name); });
+        attempt(LoadText(IDS_PART_PUBLISHERS).ToQString(), [&] { return ToolsDeletePublisher(library, name); });
     for (const char16_t* file : {u"AssignHistory.XML", u"ForeignAssignHistory.XML"}) {
         const CString path = folder + CString(file);
         attempt(path.ToQString(), [&] { return ToolsRenameInHistory(library, path, name, CString(kDeletedPublisherName)); });
     }
     // Not being in any group is no failure: only an error of the library counts.
-    attempt(QStringLiteral("the field service groups"), [&] {
+    attempt(LoadText(IDS_PART_GROUPS).ToQString(), [&] {
         ToolsRemoveFromGroups(library, name);
         return true;
+    });
+    // Both changes live in the library's memory until the publisher database is written.
+    attempt(LoadText(IDS_PART_PUBLISHERS).ToQString(), [&] {
+        bool saved = false;
+        return SUCCEEDED(library->SavePublisherDatabase(&saved)) && saved;
     });
 
     if (m_pHistoryMap != nullptr)
@@ -412,9 +414,10 @@ void CAssignHistoryDlg::DeleteFromHistory()
         done.Format(IDS_DELETED, name);
         AfxMessageBox(done.ToQString(), MB_ICONINFORMATION);
     } else {
-        AfxMessageBox(QStringLiteral("\"%1\" was removed from this window, but could not be deleted from:\n\n%2")
-                          .arg(name.ToQString(), failed.join(QLatin1Char('\n'))),
-                      MB_ICONWARNING);
+        failed.removeDuplicates();
+        CString text;
+        text.Format(IDS_PARTLY_DELETED, name, CString(failed.join(QLatin1Char('\n'))));
+        AfxMessageBox(text.ToQString(), MB_ICONWARNING);
     }
     enableOwner();
 }

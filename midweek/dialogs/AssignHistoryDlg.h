@@ -42,8 +42,6 @@ public:
         m_pHistoryMap = pHistory;
         m_pEditorIndex = pEditorIndex;
     }
-    // The entries of the customised "Filter" list offered by the filter box.
-    void SetFilterEntries(const std::vector<CString>& entries);
     void SetReferenceDate(const COleDateTime& date) { m_dtReference = date; }
     // When set, told instead of the parent and disabled while questions are shown.
     void SetOwnerWindow(QWidget* owner) { m_pOwner = owner; }
@@ -89,7 +87,6 @@ private:
     AssignmentHistoryMap* m_pHistoryMap = nullptr;
     NameHistoryIndex* m_pEditorIndex = nullptr;
     NameHistoryIndex m_mapShownHistory;
-    std::vector<CString> m_filterEntries;
     bool m_bPopulating = false;
     bool m_bSelectionHandled = false;
     bool m_bFullHistory = false;

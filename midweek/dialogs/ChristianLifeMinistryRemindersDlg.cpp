@@ -49,20 +49,11 @@ void CChristianLifeMinistryRemindersDlg::SetupMessageMap()
     });
 }
 
-bool CChristianLifeMinistryRemindersDlg::Run(QWidget* parent)
+void CChristianLifeMinistryRemindersDlg::Run(QWidget* parent)
 {
-    try {
-        CChristianLifeMinistryRemindersDlg dialog(parent);
-        dialog.DoModal();
-        return true;
-    } catch (const CFileException&) {
-        // The read error has been shown.
-        return false;
-    } catch (const CMemoryException&) {
-        AfxMessageBox(QStringLiteral("The reminders file has no \"Reminders\" element and cannot be used."),
-                      MB_ICONINFORMATION);
-        return false;
-    }
+    // The store copes with a missing or damaged file itself, so the dialog always opens.
+    CChristianLifeMinistryRemindersDlg dialog(parent);
+    dialog.DoModal();
 }
 
 QListWidget* CChristianLifeMinistryRemindersDlg::GetList() const

@@ -12,14 +12,13 @@ class CChristianLifeMinistryRemindersDlg : public DarkModeTools::CDarkModeDialog
     Q_OBJECT
 
 public:
-    // Loads the data folder's "Reminders.XML"; a failed load raises the store's exception.
+    // Loads the data folder's "Reminders.XML" (a damaged file is kept aside by the store).
     explicit CChristianLifeMinistryRemindersDlg(QWidget* parent = nullptr);
     // The same over another file.
     CChristianLifeMinistryRemindersDlg(QWidget* parent, const CString& path);
 
-    // The command "Reminders" of the editor and the main window: runs the dialog modally. A file
-    // that cannot be read has been reported by then; false when the dialog could not be shown.
-    static bool Run(QWidget* parent);
+    // The command "Reminders" of the editor and the main window: runs the dialog modally.
+    static void Run(QWidget* parent);
 
     void OnAdd();
     void OnEdit();

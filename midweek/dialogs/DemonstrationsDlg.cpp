@@ -2,6 +2,7 @@
 #include "midweek/dialogs/DemonstrationsDlg.h"
 
 #include "midweek/dialogs/DemoPickerDlg.h"
+#include "midweek/dialogs/core/AssignHistoryView.h"
 #include "midweek/dialogs/core/CustomisedLists.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
@@ -190,7 +191,8 @@ LRESULT CDemonstrationsDlg::OnDeleteNameHistory(WPARAM wParam, LPARAM)
     if (m_pHistoryRecords == nullptr || wParam == 0) {
         return 0;
     }
-    MarkNameDeletedInHistoryRecords(*m_pHistoryRecords, *reinterpret_cast<const CString*>(wParam));
+    // The same marking as the history viewer's own.
+    MarkNameDeletedInHistory(*m_pHistoryRecords, *reinterpret_cast<const CString*>(wParam));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "midweek/dialogs/SMCustomizeDlg.h"
 
+#include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QAbstractItemView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,13 +50,16 @@ CSMCustomizeDlg::CSMCustomizeDlg(QWidget* parent) : CDarkModeDialogEx(IDD_SM_CUS
     m_messageMap.OnCommand(IDC_CUST_DELETE_ALL, [this] { OnDeleteAll(); });
     m_messageMap.OnControl(LBN_DBLCLK, IDC_CUST_LIST, [this] { OnModify(); });
     m_messageMap.OnControl(LBN_SELCHANGE, IDC_CUST_LIST, [this] { UpdateButtons(); });
-    m_editText = [this](CString& text, bool) {
-        bool ok = false;
-        const QString result = QInputDialog::getMultiLineText(this, windowTitle(), QString(), text.ToQString(), &ok);
-        if (ok) {
-            text = CString(result);
+    m_editText = [this](CString& text, bool material) {
+        CEditTextDlg editor(this);
+        editor.m_nInsertDateMode = 2;
+        editor.m_bHideInsertDate = material;
+        editor.m_strText = text;
+        if (editor.DoModal() != IDOK) {
+            return false;
         }
-        return ok;
+        text = editor.m_strText;
+        return true;
     };
 }
 

@@ -303,6 +303,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
 
     AddAssignCommands(map);
+    AddCalendarCommands(map);
 
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });

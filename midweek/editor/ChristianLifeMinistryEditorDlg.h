@@ -188,6 +188,13 @@ private:
     UINT m_nRefreshedSpecialEventsMessage = 0;
     UINT m_nUpdateMostRecentListMessage = 0;
 
+    // --- Calendar options (MidweekEditorCalendar.cpp) ------------------------------------------
+public:
+    void OnCalendarOptions();
+
+private:
+    void AddCalendarCommands(CMessageMap& map);
+
     // --- View side: menu pictures, status bar and zoom, week steps and reminders, small handlers,
     // form helpers and option toggles (MidweekEditorView.cpp) ----------------------------------
 public:

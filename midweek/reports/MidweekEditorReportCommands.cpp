@@ -123,6 +123,16 @@ void UpdateMidweekCalendar(CChristianLifeMinistryEditorDlg& editor, int kind)
     }
 }
 
+void UpdateMidweekCalendarAfterSave(CChristianLifeMinistryEditorDlg& editor, int kind, bool allWeeks)
+{
+    if (!allWeeks) {
+        UpdateMidweekCalendar(editor, kind);
+        return;
+    }
+    const int count = editor.GetSchedule().GetWeekCount();
+    BuildMidweekCalendarXml(editor, kind == 1, CalendarWeekRange{0, count - 1}, false);
+}
+
 void UpdateMidweekCalendarStatusText(CChristianLifeMinistryEditorDlg& editor)
 {
     if (editor.m_pPreviewPane && editor.m_pPreviewPane->m_statusBar.setCalendarTip)

@@ -194,14 +194,7 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
     // The calendar update: the menu commands, and the update a save asks for by the sync modes. An
     // update already installed (the editor then maps 35003 itself) stays.
     if (!map.HasCommandHandler(ID_UPDATE_GOOGLE_CALENDAR))
-        CChristianLifeMinistryEditorDlg::SetCalendarUpdate([](CChristianLifeMinistryEditorDlg& target, int kind, bool allWeeks) {
-        if (!allWeeks) {
-            UpdateMidweekCalendar(target, kind);
-            return;
-        }
-        const int count = target.GetSchedule().GetWeekCount();
-        BuildMidweekCalendarXml(target, kind == 1, CalendarWeekRange{0, count - 1}, false);
-    });
+        CChristianLifeMinistryEditorDlg::SetCalendarUpdate(&UpdateMidweekCalendarAfterSave);
     const std::pair<UINT, int> calendars[] = {{ID_UPDATE_GOOGLE_CALENDAR, 0}, {ID_UPDATE_OUTLOOK_CALENDAR, 1}};
     for (const auto& [id, kind] : calendars) {
         if (map.HasCommandHandler(id))

@@ -20,6 +20,9 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
 // of consecutive weeks, only the last one tells the user. AttachMidweekReports registers both
 // commands and the editor's save-time update.
 void UpdateMidweekCalendar(CChristianLifeMinistryEditorDlg& editor, int kind);
+// The save-time update the editor is given (SetCalendarUpdate): every week of the list, or the
+// weeks the user chooses.
+void UpdateMidweekCalendarAfterSave(CChristianLifeMinistryEditorDlg& editor, int kind, bool allWeeks);
 // One run: the exchange document, the companion program, the messages and the progress.
 void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlook, const CalendarWeekRange& range,
                              bool silent);

@@ -146,13 +146,14 @@ TEST_F(MainWindowTest, SpecialEventsAndRemindersMakeDaysBold)
 }
 
 // The reminders command: the dialog writes the file itself, the window reloads its own store after
-// it. A file that was damaged at start (no store then) is picked up once it reads again.
+// it. A file that was damaged at start is kept aside and the window starts with an empty store.
 TEST_F(MainWindowTest, RemindersCommandReloadsTheStoreSoBoldDaysFollow)
 {
     const QString file = GetAppDataFolder().ToQString() + QStringLiteral("Reminders.XML");
     ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(file, "<Reminders><W2024"));
     CHalvornDlg& w = Open();
-    EXPECT_EQ(w.GetReminderStore(), nullptr);
+    ASSERT_NE(w.GetReminderStore(), nullptr);
+    EXPECT_TRUE(w.GetReminderStore()->Reminders().empty());
     EXPECT_TRUE(w.FindCommandAction(MainCmd::Reminders)->isEnabled());
 
     QDate day(w.GetCalendar()->yearShown(), w.GetCalendar()->monthShown(), 8);

@@ -115,34 +115,3 @@ std::vector<const StudentHistoryLine*> CDemonstrationHistory::Lines() const
     }
     return out;
 }
-
-void MarkNameDeletedInHistoryRecords(AssignmentHistoryMap& records, const CString& name)
-{
-    const CString marker(kDeletedPublisherName);
-    auto mark = [&name, &marker](CString& field) {
-        if (field.CollateNoCase(name) == 0) {
-            field = marker;
-        }
-    };
-    auto markAll = [&mark](CStringArray& list) {
-        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            mark(list[i]);
-        }
-    };
-    for (auto& [key, record] : records) {
-        if (!record) {
-            continue;
-        }
-        for (CString* field : {&record->Chairman, &record->Counsellor1, &record->Counsellor2, &record->PrayerOpen,
-                               &record->CBSConductor, &record->CBSReader, &record->PrayerClose, &record->Host,
-                               &record->Cohost, &record->ZoomAttendant}) {
-            mark(*field);
-        }
-        for (CString& teaching : record->TeachingNames) {
-            mark(teaching);
-        }
-        markAll(record->ItemNames);
-        markAll(record->DemoParticipantNames);
-        markAll(record->StudentNames);
-    }
-}

@@ -60,6 +60,3 @@ private:
     std::vector<std::unique_ptr<StudentHistoryLine>> m_lines;
 };
 
-// Every name field of the history records that equals the name (without regard to case, in the
-// user's collation) becomes the deleted-name marker.
-void MarkNameDeletedInHistoryRecords(AssignmentHistoryMap& records, const CString& name);

@@ -3,17 +3,53 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/XmlFile.h"
 #include "services/XmlFileDetail.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
 #include <string>
 
 namespace {
+
+constexpr UINT IDS_SAVE_FILE_ERROR = 161;
+constexpr UINT IDS_REMINDERS_KEPT_ASIDE = 46420;
+constexpr UINT IDS_REMINDERS_UNUSABLE = 46421;
+constexpr UINT IDS_REMINDERS_NOT_LOADED = 46600;
+
+bool IsUsableRemindersDocument(const QByteArray& bytes)
+{
+    // The bounds every reader checks first: a hostile file must not hold the parser for minutes.
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty())
+        return false;
+    tinyxml2::XMLDocument document;
+    if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+        return false;
+    for (const tinyxml2::XMLElement* element = document.FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement()) {
+        if (std::string(element->Name()) == "Reminders")
+            return true;
+    }
+    return false;
+}
+
+QString FreeAsideName(const QFileInfo& file, const COleDateTime& now)
+{
+    const QString stem = file.completeBaseName();
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString stamp = now.Format(u"%Y%m%d-%H%M%S").ToQString();
+    QString name = file.absolutePath() + QLatin1Char('/') + stem + QStringLiteral(".damaged-") + stamp + suffix;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file.absolutePath() + QLatin1Char('/') + stem + QStringLiteral(".damaged-") + stamp +
+               QStringLiteral("-%1").arg(n) + suffix;
+    return name;
+}
 
 tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
 {
@@ -56,6 +92,29 @@ int KeyOfName(const CString& name)
 
 }  // namespace
 
+ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& now, CString* asidePath)
+{
+    const QString name = path.ToQString();
+    QFile file(name);
+    if (!file.exists())
+        return ReminderFileState::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReminderFileState::Ready;  // the store reports why it cannot be read
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (IsUsableRemindersDocument(bytes))
+        return ReminderFileState::Ready;
+    const QString aside = FreeAsideName(QFileInfo(name), now);
+    if (!QFile::rename(name, aside))
+        return ReminderFileState::Failed;
+    if (asidePath)
+        *asidePath = CString(aside);
+    static const QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Reminders/>\n");
+    if (!WriteFileAtomically(path, empty))
+        return ReminderFileState::Failed;
+    return ReminderFileState::KeptAside;
+}
+
 CReminderStore::CReminderStore() : CReminderStore(GetAppDataFolder() + CString(u"Reminders.XML")) {}
 
 CReminderStore::CReminderStore(const CString& path) : m_strPath(path)
@@ -75,16 +134,33 @@ bool CReminderStore::Load()
 {
     m_mapReminders.clear();
     m_document.Clear();
-    if (!LoadXmlDocument(m_strPath, m_document))
-    {
-        m_document.Clear();
-        AfxThrowFileException(CFileException::genericException, 0, m_strPath.ToQString());
+    CString aside;
+    switch (PrepareReminderFile(m_strPath, COleDateTime::GetCurrentTime(), &aside)) {
+    case ReminderFileState::Missing:
+        // No reminders yet: the first save writes the file.
+        m_document.InsertEndChild(m_document.NewDeclaration());
+        m_document.InsertEndChild(m_document.NewElement("Reminders"));
+        return true;
+    case ReminderFileState::Failed: {
+        CString text;
+        text.Format(IDS_REMINDERS_UNUSABLE, m_strPath);
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+        return false;
     }
-    tinyxml2::XMLElement* root = FindRemindersRoot(m_document);
-    if (root == nullptr)
-    {
+    case ReminderFileState::KeptAside: {
+        CString text;
+        text.Format(IDS_REMINDERS_KEPT_ASIDE, m_strPath, aside);
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+        break;
+    }
+    case ReminderFileState::Ready:
+        break;
+    }
+    // A read error is shown by the loader.
+    tinyxml2::XMLElement* root = LoadXmlDocument(m_strPath, m_document) ? FindRemindersRoot(m_document) : nullptr;
+    if (root == nullptr) {
         m_document.Clear();
-        AfxThrowMemoryException();
+        return false;
     }
     for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement())
@@ -95,8 +171,12 @@ bool CReminderStore::Load()
 void CReminderStore::Save()
 {
     tinyxml2::XMLElement* root = FindRemindersRoot(m_document);
-    if (root == nullptr)
-        return;
+    if (root == nullptr) {
+        CString text;
+        text.Format(IDS_SAVE_FILE_ERROR, m_strPath, LoadText(IDS_REMINDERS_NOT_LOADED), 0);
+        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+        AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
+    }
     root->DeleteChildren();
     for (const auto& [key, item] : m_mapReminders)
     {
@@ -131,7 +211,6 @@ void CReminderStore::Save()
     CFileException error;
     if (!WriteFileAtomically(m_strPath, bytes, &error))
     {
-        constexpr UINT IDS_SAVE_FILE_ERROR = 161;
         const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
         CString text;
         text.Format(IDS_SAVE_FILE_ERROR, m_strPath, xmlfile_detail::ErrnoText(number), number);

@@ -15,20 +15,37 @@ struct ReminderItem
     CString text;
 };
 
+enum class ReminderFileState
+{
+    Ready,      // the file reads as a reminders document
+    Missing,    // there is no file: no reminders
+    KeptAside,  // it was damaged: moved aside, and an empty document now stands in its place
+    Failed,     // damaged, and it could not be moved aside or replaced: leave it alone
+};
+
+// Looks at the reminders file before a store loads it. A file that is not well-formed XML or has no
+// "Reminders" element is renamed next to itself ("Reminders.damaged-<date>-<time>.XML", never over
+// another file) and an empty document is written in its place, so that the user's reminders are not
+// lost and the owner can go on. asidePath receives the new name of the damaged file.
+ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& now, CString* asidePath);
+
 class CReminderStore
 {
 public:
-    // Loads the file of the data folder; a failed load raises its exception.
+    // Loads the file of the data folder (see Load); never raises, so every owner can be built.
     CReminderStore();
     // A store of another file (tests, other folders); loads it.
     explicit CReminderStore(const CString& path);
 
-    // Replaces the map by the file's content. A file that cannot be read raises CFileException
-    // (after the read error was shown); a document without "Reminders" raises CMemoryException.
+    // Replaces the map by the file's content; false leaves the store empty. A missing file is an
+    // empty store that the first save creates. A damaged file (not XML, no "Reminders") is kept
+    // aside with a warning and the store starts empty; one that cannot be read or moved aside is
+    // left alone, after the user was told.
     bool Load();
     // Writes the map into the loaded document's "Reminders" and the document over the file
-    // (atomically, line feeds as they are). Raises CFileException when it cannot be written. Without a loaded "Reminders"
-    // nothing is written, so a file that could not be read is never replaced.
+    // (atomically, line feeds as they are). Raises CFileException, after message 161, when it
+    // cannot be written, and also when the last load failed: a file that could not be read is never
+    // replaced, and the user's new reminders are not dropped without a word.
     void Save();
 
     void AddReminder(int key, const CString& text);

@@ -17,12 +17,6 @@ bool Contains(const std::vector<CString>& names, const CString& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsWeekend(const COleDateTime& date)
-{
-    const int day = date.GetDayOfWeek();
-    return day == 1 || day == 7;
-}
-
 }  // namespace
 
 int AutoAssignColumnRole(int column)
@@ -83,7 +77,7 @@ bool WeekQualifiesForAutoAssign(int mode, const CChristianLifeMinistryEntry* wee
     if (!week->SpecialEvent || week->CircuitVisit || week->CircuitVisitGroup || week->BethelSpeakerServiceTalk)
         return true;
     if (week->Memorial)
-        return IsWeekend(week->SpecialEventDate);
+        return IsWeekendDay(week->SpecialEventDate);
     int type = -1;
     return source.GetSpecialEventType(week->SpecialEventDate, type) && type == kVideoconferenceConvention;
 }

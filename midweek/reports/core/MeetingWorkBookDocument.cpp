@@ -167,12 +167,6 @@ void WriteLabelRows(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* label
     }
 }
 
-bool IsWeekend(const COleDateTime& date)
-{
-    const int day = date.GetDayOfWeek();
-    return day == 1 || day == 7;
-}
-
 }  // namespace
 
 COleDateTime GetReportMeetingDate(const CChristianLifeMinistryEntry& week, const COleDateTime& meetingDate)
@@ -312,7 +306,7 @@ void BuildMeetingWorkBook(tinyxml2::XMLDocument& document, const MeetingWorkBook
         const CString dateText = useCustomDate != 0 ? FormatDateForGroupLanguage(meetingDate, slipDateFormat)
                                                     : meetingDate.Format(VAR_DATEVALUEONLY);
         const bool weekendEventWithoutMeeting =
-            week.NoMeeting && week.SpecialEventDate.GetStatus() == COleDateTime::valid && IsWeekend(week.SpecialEventDate);
+            week.NoMeeting && week.SpecialEventDate.GetStatus() == COleDateTime::valid && IsWeekendDay(week.SpecialEventDate);
         if (!(request.tab == MWB::TabWorksheet && weekendEventWithoutMeeting))
         {
             if (sectioned)

@@ -22,9 +22,10 @@ MidweekCalendarResult RunDefaultCompanion(bool outlook, const CString& exchangeF
     if (outlook)
         return RunOutlookCalendarTool(parent, exchangeFile, CString(u"mwb")) ? MidweekCalendarResult::Sent
                                                                             : MidweekCalendarResult::CompanionFailed;
+    // Ferrowind's error code counts too (its log is shown), or a failed update would read "updated!".
     const CGoogleCalendarHelper helper(GetAppFolder(), GetAppDataFolder());
-    return helper.Run(CString(u"addtocalendarxml"), exchangeFile) ? MidweekCalendarResult::Sent
-                                                                   : MidweekCalendarResult::CompanionFailed;
+    return helper.Run(CString(u"addtocalendarxml"), exchangeFile, parent) ? MidweekCalendarResult::Sent
+                                                                           : MidweekCalendarResult::CompanionFailed;
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ enum class MidweekCalendarResult {
     Sent,
     NoWeekRecord,    // no week record at the first or the last position: nothing written
     SaveFailed,      // the exchange file could not be written (reported by the writer)
-    CompanionFailed  // not installed, not started, or HLVNTools ended with an error (reported)
+    CompanionFailed  // not installed, not started, or ended with an error (reported)
 };
 
 // Runs the companion over the exchange file and waits for it. The default is Ferrowind's
-// "addtocalendarxml" (only a failed start counts) or HLVNTools in its "mwb" mode (its log on an
-// error); tests put their own in.
+// "addtocalendarxml" or HLVNTools in its "mwb" mode; with a parent window an error code of either
+// fails and its log is shown. Tests put their own in.
 using MidweekCalendarCompanionRunner = std::function<MidweekCalendarResult(bool outlook, const CString& exchangeFile,
                                                                            QObject* parent)>;
 void SetMidweekCalendarCompanionRunner(MidweekCalendarCompanionRunner runner);

@@ -275,6 +275,13 @@ TEST_F(SmallDialogsTest, HistoryViewerListsPicksAndDeletes)
         ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(DataFolder() + QLatin1String(name), file));
     auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
     tools->SetLogFile(CString(m_env.Root() + QStringLiteral("/tools.log")));
+    // She is in the publisher database too, which lives on disk.
+    const CString publishers(m_env.Root() + QStringLiteral("/Publishers.XML"));
+    ASSERT_EQ(tools->OpenPublisherDatabase(publishers), S_OK);
+    bool added = false, saved = false;
+    tools->AddPublisher(CString(u"Anna Berg"), CString(), 1, 0, 0, false, true, true, &added);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(tools->SavePublisherDatabase(&saved), S_OK);
     m_env.App().m_pToolsLibrary = tools;
 
     CAssignHistoryDlg viewer;
@@ -320,9 +327,14 @@ TEST_F(SmallDialogsTest, HistoryViewerListsPicksAndDeletes)
     viewer.DeleteFromHistory();
     EXPECT_EQ(tree->topLevelItemCount(), 3);
 
-    m_answers = {IDYES, IDNO};
+    m_answers = {IDYES, IDYES};
     viewer.DeleteFromHistory();
     EXPECT_EQ(tree->topLevelItemCount(), 2);
+    ToolsLib::CToolsLibrary reread;
+    ASSERT_EQ(reread.OpenPublisherDatabase(publishers), S_OK);
+    bool exists = true;
+    reread.PublisherExists(CString(u"Anna Berg"), &exists);
+    EXPECT_FALSE(exists) << "the deletion reached the publisher database file";
     ASSERT_EQ(editor.deletedNames.size(), 1u);
     EXPECT_EQ(editor.deletedNames[0], CString(u"Anna Berg"));
     EXPECT_EQ(editorIndex.count(u"Anna Berg"), 0u);
@@ -363,6 +375,10 @@ TEST_F(SmallDialogsTest, HistoryViewerFilterEnterAndKeys)
 {
     MessageCatcher editor;
     HistoryFixture f;
+    // The filter box offers the user's customised "Filter" list, sorted.
+    m_env.App().WriteProfileInt(u"SMOptions", u"FilterCount", 2);
+    m_env.App().WriteProfileString(u"SMOptions", u"Filter0", u"Zeal");
+    m_env.App().WriteProfileString(u"SMOptions", u"Filter1", u"Bible");
     CAssignHistoryDlg viewer;
     ASSERT_TRUE(viewer.CreateModeless(&editor));
     viewer.SetAccelerators({{QKeySequence(QStringLiteral("Ctrl+S")), 57603}});
@@ -370,6 +386,10 @@ TEST_F(SmallDialogsTest, HistoryViewerFilterEnterAndKeys)
     viewer.PopulateHistory(0, f.index, &f.nameBox, &f.name, true);
     auto* filter = viewer.GetDlgItemAs<QComboBox>(IDC_HISTORY_FILTER);
     ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->count(), 2);
+    EXPECT_EQ(filter->itemText(0), QStringLiteral("Bible"));
+    EXPECT_EQ(filter->itemText(1), QStringLiteral("Zeal"));
+    EXPECT_TRUE(filter->currentText().isEmpty());
     QWidget* apply = viewer.GetDlgItem(IDC_HISTORY_APPLY);
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(apply->isEnabled());
@@ -609,11 +629,28 @@ TEST_F(SmallDialogsTest, RemindersEmptyStoreAndUntouchedFile)
         dialog.show();
         Save(&dialog, QStringLiteral("mwb-reminders-dark"));
     }
-    // A damaged file: the dialog is not shown, the user was told.
-    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(DataFolder() + QStringLiteral("/Reminders.XML"), "<Rem"));
+    // A damaged file is kept aside with a warning; the dialog still opens, and what the user adds
+    // is saved into a fresh file.
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "<Rem"));
     m_asked.clear();
-    EXPECT_FALSE(CChristianLifeMinistryRemindersDlg::Run(nullptr));
-    EXPECT_FALSE(m_asked.isEmpty());
+    {
+        ScriptedRemindersDlg dialog(nullptr, CString(path));
+        ASSERT_EQ(m_asked.size(), 1);
+        EXPECT_TRUE(m_asked[0].contains(QStringLiteral("was damaged"))) << m_asked[0].toStdString();
+        ASSERT_TRUE(dialog.Create());
+        EXPECT_EQ(dialog.GetList()->count(), 0);
+        const int key = DateToKey(GetMondayOfWeek(COleDateTime::GetCurrentTime()));
+        dialog.edits = {{key, CString(u"after the damage")}};
+        dialog.OnAdd();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(dialog.GetModalResult(), IDOK);
+        CReminderStore reread{CString(path)};
+        EXPECT_EQ(reread.GetReminderText(key), CString(u"after the damage"));
+    }
+    const QStringList aside =
+        QDir(DataFolder()).entryList({QStringLiteral("Reminders.damaged-*.XML")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DataFolder() + QLatin1Char('/') + aside[0]), QByteArray("<Rem"));
 }
 
 TEST_F(SmallDialogsTest, EditTextWithAndWithoutWeekChooser)

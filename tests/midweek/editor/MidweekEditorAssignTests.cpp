@@ -2,6 +2,7 @@
 // over a small congregation, the history pane bound to the name boxes, the referenced schedule and
 // the weekend meeting command's results.
 #include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryAutoAssignSelectNamesDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "platform/afx/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
 #include "ui/MessageRouting.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <deque>
@@ -254,6 +257,46 @@ TEST_F(MidweekEditorAssignTest, AutoAssignFillsTheWeeksAndTheForm)
     editor.OnCommand(ID_AUTO_ASSIGN);
     EXPECT_TRUE(m_asked.last().contains(QStringLiteral("publisher database is not available")));
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+}
+
+// With "Select starting names" on, Auto Assign asks for the starting names first: Cancel assigns
+// nothing, and a name chosen for the chairman starts that rotation in the first week.
+TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)
+{
+    AddPublishers({{u"Abel", 0x8 | 0x40}, {u"Boaz", 0x8 | 0x40}, {u"Caleb", 0x8 | 0x40}, {u"Dan", 0x40}});
+    AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 1);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 30));
+    for (const bool accept : {false, true}) {
+        bool shown = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* names = qobject_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(QApplication::activeModalWidget());
+            if (shown || names == nullptr || !names->isVisible())
+                return;
+            shown = true;
+            CGridCtrl* grid = names->GetAssignmentGrid();
+            int chairman = 1;
+            while (chairman < grid->GetRowCount() && grid->GetItemText(chairman, 0) != CString(u"Chairman"))
+                ++chairman;
+            ASSERT_LT(chairman, grid->GetRowCount());
+            grid->SetItemText(chairman, 1, CString(u"Caleb"));
+            names->OnCommand(accept ? IDOK : IDCANCEL);
+        });
+        timer.start();
+        m_answers = {IDYES};
+        editor.m_autoAssignRandom.seed(1);
+        editor.OnCommand(ID_AUTO_ASSIGN);
+        timer.stop();
+        ASSERT_TRUE(shown);
+        if (!accept) {
+            EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->GetChairman().IsEmpty()) << "Cancel assigns nothing";
+            EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+        } else {
+            EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Caleb"));
+            EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+        }
+    }
 }
 
 TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)

@@ -1,7 +1,7 @@
 // The readers that parse a text themselves (not through the file functions) check the common
 // bounds first: an element with more attributes than any of our formats uses is refused before
 // tinyxml2 spends minutes on it.
-#include "midweek/editor/core/WeekReminders.h"
+#include "midweek/dialogs/core/ReminderStore.h"
 #include "platform/xml/XmlLimits.h"
 #include "preview/core/TemplateText.h"
 

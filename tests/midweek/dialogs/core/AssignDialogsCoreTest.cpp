@@ -585,20 +585,6 @@ TEST(Demonstrations, RoleListAndHistoryLinesAreWithoutDuplicates)
     h.AddHistoryEntry(invalid, CString(u"Ann"), CString(u"Publisher"));
     EXPECT_EQ(h.GetCount(), 4u) << "an invalid date never equals";
     EXPECT_EQ(h.Lines()[0]->Kind, 7u);
-
-    AssignmentHistoryMap records;
-    auto record = std::make_unique<AssignmentHistoryInfo>();
-    record->Chairman = u"ANN";
-    record->StudentNames.Add(CString(u"Ann"));
-    record->StudentNames.Add(CString(u"Bo"));
-    record->TeachingNames[4] = u"ann";
-    records[CString(u"20240506")] = std::move(record);
-    MarkNameDeletedInHistoryRecords(records, CString(u"Ann"));
-    const AssignmentHistoryInfo& r = *records.begin()->second;
-    EXPECT_EQ(r.Chairman, CString(kDeletedPublisherName));
-    EXPECT_EQ(r.StudentNames[0], CString(kDeletedPublisherName));
-    EXPECT_EQ(r.StudentNames[1], CString(u"Bo"));
-    EXPECT_EQ(r.TeachingNames[4], CString(kDeletedPublisherName));
 }
 
 }  // namespace assign_dialogs_core_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace reminder_store_test {
 
@@ -86,23 +88,52 @@ TEST(ReminderStore, EditingAndTheDisplayText)
     EXPECT_TRUE(f.File().contains("W20231301"));
 }
 
-TEST(ReminderStore, FailuresRaiseAndNeverReplaceTheFile)
+// A damaged file never stops an owner: it is kept aside whole, the store starts empty and saves
+// into a fresh file. A missing file is an empty store that the first save creates.
+TEST(ReminderStore, DamagedOrMissingFilesGiveAnEmptyStoreThatSaves)
+{
+    for (const QByteArray damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
+    {
+        StoreFixture f;
+        QStringList told;
+        AfxSetMessageBoxHandler([&told](const QString& text, UINT, UINT) {
+            told << text;
+            return IDOK;
+        });
+        f.Write(damaged);
+        CReminderStore store(f.path);
+        EXPECT_TRUE(store.Reminders().empty());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("was damaged")));
+        const QStringList aside =
+            QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*.XML")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.env.Root() + QLatin1Char('/') + aside[0]), damaged);
+        store.AddReminder(20240108, CString(u"new"));
+        store.Save();
+        EXPECT_EQ(CReminderStore(f.path).GetReminderText(20240108), CString(u"new"));
+    }
+
+    StoreFixture f;
+    CReminderStore fresh(f.path);
+    EXPECT_TRUE(fresh.Reminders().empty());
+    EXPECT_FALSE(QFile::exists(f.path.ToQString())) << "loading writes nothing";
+    fresh.AddReminder(20240108, CString(u"first"));
+    fresh.Save();
+    EXPECT_EQ(CReminderStore(f.path).GetReminderText(20240108), CString(u"first"));
+}
+
+TEST(ReminderStore, AFileThatCannotBeReadOrWrittenIsNeverReplaced)
 {
     StoreFixture f;
-    f.Write("<Reminders><W2024");
-    EXPECT_THROW(CReminderStore store(f.path), CFileException);
-    f.Write("<Other/>");
-    EXPECT_THROW(CReminderStore store(f.path), CMemoryException);
-
-    f.Write("<Reminders/>");
+    // A folder in the file's place cannot be read; it must never be replaced.
+    QDir().mkpath(f.path.ToQString());
     CReminderStore store(f.path);
-    store.AddReminder(20240108, CString(u"kept"));
-    f.Write("<Reminders><broken");
-    EXPECT_THROW(store.Load(), CFileException);
-    EXPECT_TRUE(store.Reminders().empty());
+    EXPECT_FALSE(store.Load());
     store.AddReminder(20240108, CString(u"would replace"));
-    store.Save();
-    EXPECT_EQ(f.File(), QByteArray("<Reminders><broken")) << "nothing loaded: nothing written";
+    EXPECT_THROW(store.Save(), CFileException) << "a save after a failed load is refused, not silent";
+    EXPECT_TRUE(QFileInfo(f.path.ToQString()).isDir());
+    EXPECT_EQ(store.GetReminderText(20240108), CString(u"would replace"));
 
     // A file that cannot be written raises; the store keeps its reminders.
     const QString folder = f.env.Root() + QStringLiteral("/gone");

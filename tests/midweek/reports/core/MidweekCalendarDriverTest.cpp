@@ -83,7 +83,7 @@ struct DriverFixture
         text.chop(1);
         return text.split(QLatin1Char('\n'));
     }
-    // The exchange files left in the data folder ("GCA" and four digits, as the system names them).
+    // The exchange files left in the data folder ("GCAL_" and four digits).
     static QStringList ExchangeFiles()
     {
         return QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("GCA*")}, QDir::Files);
@@ -104,6 +104,12 @@ TEST(MidweekCalendarDriver, GoogleCompanionGetsItsArgumentsAndTheDocument)
     EXPECT_TRUE(seen.contains("<GoogleCalendarData")) << "the companion read a whole document";
     EXPECT_FALSE(QFile::exists(exchange.ToQString()));
     EXPECT_TRUE(DriverFixture::ExchangeFiles().isEmpty());
+
+    // An error code of Ferrowind is no success either: the editor would otherwise say "updated!".
+    ServicesTestEnvironment::WriteBytes(f.folder + QStringLiteral("/exit"), "2");
+    QObject editor;
+    EXPECT_EQ(SendMidweekCalendar(f.request, &editor, &exchange), MidweekCalendarResult::CompanionFailed);
+    EXPECT_FALSE(QFile::exists(exchange.ToQString()));
 }
 
 TEST(MidweekCalendarDriver, OutlookCompanionAndItsExitCode)
