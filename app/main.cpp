@@ -2,11 +2,13 @@
 #include "app/HalvornShell.h"
 #include "services/HalvornApp.h"
 #include "services/DataFolders.h"
+#include "platform/os/MemoryReuse.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    MemoryReuse::KeepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvorn"));
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -175,10 +176,10 @@ void RunBuild(benchmark::State& state, bool sectioned)
     world.Build(document, sectioned);
     for (auto _ : state) {
         world.Build(document, sectioned);
-        tinyxml2::XMLPrinter printer;
-        document.Print(&printer);
-        benchmark::DoNotOptimize(printer.CStr());
-        state.counters["bytes"] = static_cast<double>(printer.CStrSize());
+        // The bytes a save writes (the indented form with CR LF line ends).
+        const QByteArray bytes = PrintXmlDocument(document);
+        benchmark::DoNotOptimize(bytes.constData());
+        state.counters["bytes"] = static_cast<double>(bytes.size());
     }
 }
 
@@ -194,29 +195,41 @@ void BM_BuildSectionedReportXml52Weeks(benchmark::State& state)
 }
 BENCHMARK(BM_BuildSectionedReportXml52Weeks)->Unit(benchmark::kMillisecond);
 
-// The first report of a process, each form once: meaningful as the first benchmark of a fresh
-// process (see the top of this file). The time is taken by hand around the very first build.
+// The first report of a process, each form once (built and printed): meaningful as the first
+// benchmark of a fresh process (see the top of this file). Wall and processor time are taken by hand
+// around the very first build; on a loaded machine compare the processor times.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_FirstReportXml52Weeks(benchmark::State& state)
 {
-    static double plainMs = -1;
-    static double sectionedMs = -1;
-    if (plainMs < 0) {
+    static double wallMs[2] = {-1, -1};
+    static double cpuMs[2] = {-1, -1};
+    if (wallMs[0] < 0) {
         ReportWorld world;
-        tinyxml2::XMLDocument document;
-        QElapsedTimer clock;
-        clock.start();
-        world.Build(document, false);
-        plainMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        tinyxml2::XMLDocument second;
-        clock.restart();
-        world.Build(second, true);
-        sectionedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        for (int form = 0; form < 2; ++form) {
+            tinyxml2::XMLDocument document;
+            QElapsedTimer clock;
+            clock.start();
+            const double cpuStart = ThreadCpuMs();
+            world.Build(document, form == 1);
+            const QByteArray bytes = PrintXmlDocument(document);
+            benchmark::DoNotOptimize(bytes.constData());
+            cpuMs[form] = ThreadCpuMs() - cpuStart;
+            wallMs[form] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        }
     }
     for (auto _ : state) {
-        state.SetIterationTime(plainMs / 1000);
+        state.SetIterationTime(wallMs[0] / 1000);
     }
-    state.counters["plain_ms"] = plainMs;
-    state.counters["sectioned_ms"] = sectionedMs;
+    state.counters["plain_ms"] = wallMs[0];
+    state.counters["plain_cpu_ms"] = cpuMs[0];
+    state.counters["sectioned_ms"] = wallMs[1];
+    state.counters["sectioned_cpu_ms"] = cpuMs[1];
 }
 BENCHMARK(BM_FirstReportXml52Weeks)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "services/Labels.h"
 #include "services/Languages.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace dateformats_detail {
@@ -20,12 +21,19 @@ CString DateName(const DateNameMap& names, DateNameKind kind, int index)
 // The locale Windows would format in for the language.
 QLocale WindowsLocaleOf(int language)
 {
+    // A report asks for the same language thousands of times.
+    thread_local int lastLanguage = -2;
+    thread_local QLocale last;
+    if (language == lastLanguage)
+        return last;
     CString tag = IsValidLanguageId(language) ? GetIsoLanguageCode(language) : CString(u"en");
     if (tag == u"tl")
         tag = u"fil";
     else if (tag == u"tn")
         tag = u"en";
-    return QLocale(tag.ToQString());
+    last = QLocale(tag.ToQString());
+    lastLanguage = language;
+    return last;
 }
 
 CString ToWindowsPicture(const CString& format)
@@ -34,9 +42,17 @@ CString ToWindowsPicture(const CString& format)
         {u"%#m", u"M"},  {u"%m", u"MM"},   {u"%b", u"MMM"}, {u"%B", u"MMMM"}, {u"%#d", u"d"}, {u"%d", u"dd"},
         {u"%a", u"ddd"}, {u"%A", u"dddd"}, {u"%#y", u"y"},  {u"%y", u"yy"},   {u"%Y", u"yyyy"},
     };
+    // The few formats of a report, each converted once.
+    thread_local QHash<QString, CString> converted;
+    const auto known = converted.constFind(format.ToQString());
+    if (known != converted.constEnd())
+        return *known;
     CString picture(format);
     for (const auto& pair : pairs)
         picture.Replace(CString(pair[0]), CString(pair[1]));
+    if (converted.size() >= 64)
+        converted.clear();
+    converted.insert(format.ToQString(), picture);
     return picture;
 }
 

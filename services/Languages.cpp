@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 struct LanguageRow
@@ -265,11 +268,17 @@ void SetLanguageLocale(int language)
 {
     const CString name = GetLanguageLocaleName(language);
     g_languageLocaleName = name;
-    for (const RuntimeLocaleRow& row : kRuntimeLocales) {
-        if (name == row.name) {
-            const QLocale locale(QString::fromLatin1(row.locale));
-            if (locale.language() != QLocale::C) {
-                SetFormatLocale(locale);
+    // Each date of a report sets it: the locales are made once.
+    static const std::vector<QLocale> locales = [] {
+        std::vector<QLocale> made;
+        for (const RuntimeLocaleRow& row : kRuntimeLocales)
+            made.emplace_back(QString::fromLatin1(row.locale));
+        return made;
+    }();
+    for (std::size_t i = 0; i < std::size(kRuntimeLocales); ++i) {
+        if (name == kRuntimeLocales[i].name) {
+            if (locales[i].language() != QLocale::C) {
+                SetFormatLocale(locales[i]);
             }
             return;
         }

@@ -80,18 +80,50 @@ void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason
     AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
 }
 
-QByteArray WithCrLfLineEnds(const char* text, std::size_t length)
+// Writes straight into one growing buffer with CR LF line ends, instead of tinyxml2's own buffer
+// (which doubles and copies) followed by a second pass for the line ends.
+class CrLfPrinter : public tinyxml2::XMLPrinter
 {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(length + length / 16 + 16));
-    for (std::size_t i = 0; i < length; ++i) {
-        const char ch = text[i];
-        if (ch == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out.append('\r');
-        out.append(ch);
+public:
+    explicit CrLfPrinter(QByteArray& out) : tinyxml2::XMLPrinter(nullptr, false), m_out(out) {}
+
+    void Write(const char* data, std::size_t size) override
+    {
+        while (size > 0) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size));
+            if (lineEnd == nullptr) {
+                Append(data, size);
+                return;
+            }
+            const std::size_t before = static_cast<std::size_t>(lineEnd - data);
+            Append(data, before);
+            if (m_last != '\r')
+                m_out.append('\r');
+            Append("\n", 1);
+            data += before + 1;
+            size -= before + 1;
+        }
     }
-    return out;
-}
+    void Putc(char ch) override
+    {
+        if (ch == '\n' && m_last != '\r')
+            m_out.append('\r');
+        m_out.append(ch);
+        m_last = ch;
+    }
+
+private:
+    void Append(const char* data, std::size_t size)
+    {
+        if (size == 0)
+            return;
+        m_out.append(data, static_cast<qsizetype>(size));
+        m_last = data[size - 1];
+    }
+
+    QByteArray& m_out;
+    char m_last = 0;
+};
 
 }  // namespace
 
@@ -156,13 +188,7 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
 {
     constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    document.Print(&printer);
-    // CStrSize counts the terminating zero.
-    const int size = printer.CStrSize();
-    const std::size_t length = size > 0 ? static_cast<std::size_t>(size - 1) : 0;
-    // Files keep the CR LF line ends they always had, whatever system wrote them.
-    const QByteArray bytes = WithCrLfLineEnds(printer.CStr(), length);
+    const QByteArray bytes = PrintXmlDocument(document);
 
     CFileException error;
     if (!(working ? WriteWorkingFileAtomically(path, bytes, &error) : WriteFileAtomically(path, bytes, &error))) {
@@ -174,6 +200,15 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
 }
 
 }  // namespace
+
+QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document)
+{
+    QByteArray bytes;
+    bytes.reserve(64 * 1024);
+    CrLfPrinter printer(bytes);
+    document.Print(&printer);
+    return bytes;
+}
 
 bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document)
 {

@@ -7,10 +7,15 @@
 // renamed over it, so a failed save leaves the old file exactly as it was.
 #include "platform/afx/String.h"
 
+#include <QByteArray>
+
 namespace tinyxml2 {
 class XMLDocument;
 }
 
+// The bytes a save writes: indented, CR LF line ends (files keep the line ends they always had,
+// whatever system wrote them).
+QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document);
 // Parses the file into the document. On failure shows message 1275 and returns false.
 bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
 // Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and

@@ -54,7 +54,22 @@ CString FormatTimeText(COleDateTime& clock, bool b24Hour, const CString& minutes
     if (value != 0)
         clock += COleDateTimeSpan(0, 0, value, 0);
     clock.SetStatus(COleDateTime::valid);
-    return clock.Format(CString(b24Hour ? u"%#H:%M" : u"%#I:%M"));
+    // "%#H:%M" / "%#I:%M" written directly: a report formats some thousands of times.
+    SYSTEMTIME time{};
+    if (!clock.GetAsSystemTime(time))
+        return clock.Format(CString(b24Hour ? u"%#H:%M" : u"%#I:%M"));
+    int hour = time.wHour;
+    if (!b24Hour)
+        hour = hour % 12 == 0 ? 12 : hour % 12;
+    char16_t text[5];
+    int length = 0;
+    if (hour >= 10)
+        text[length++] = static_cast<char16_t>(u'0' + hour / 10);
+    text[length++] = static_cast<char16_t>(u'0' + hour % 10);
+    text[length++] = u':';
+    text[length++] = static_cast<char16_t>(u'0' + time.wMinute / 10);
+    text[length++] = static_cast<char16_t>(u'0' + time.wMinute % 10);
+    return CString(text, length);
 }
 
 void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const CString& duration)

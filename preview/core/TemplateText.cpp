@@ -1,4 +1,5 @@
 #include "preview/core/TemplateText.h"
+#include "platform/xml/XmlLimits.h"
 
 #include <tinyxml2.h>
 
@@ -185,6 +186,10 @@ QString CheckXmlText(const QByteArray& utf8)
     QByteArray text = utf8;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
+    // The bounds every reader checks first: a sheet from someone else must not hold the editor.
+    if (const QString limit = XmlLimits::CheckXmlText(text.constData(), static_cast<std::size_t>(text.size()));
+        !limit.isEmpty())
+        return limit;
     if (doc.Parse(text.constData(), static_cast<size_t>(text.size())) == tinyxml2::XML_SUCCESS)
         return {};
     const char* raw = doc.ErrorStr();

@@ -83,6 +83,49 @@ TEST_F(XmlFileTest, SavedDocumentLoadsBackWithCrLfLineEnds)
     EXPECT_STREQ(loaded.RootElement()->FirstChildElement("W20240108")->GetText(), "J\xc3\xbcrgen");
 }
 
+// The saved bytes in one pass: every kind of node, a text that already holds a CR LF (kept, not
+// doubled) and lone line feeds inside texts and CDATA.
+TEST(XmlFilePrint, EveryNodeKindIsWrittenIndentedWithCrLfLineEnds)
+{
+    tinyxml2::XMLDocument d;
+    d.InsertEndChild(d.NewDeclaration());
+    d.InsertEndChild(d.NewComment(" a comment "));
+    tinyxml2::XMLElement* r = d.NewElement("Report");
+    d.InsertEndChild(r);
+    r->SetAttribute("Version", 5);
+    r->SetAttribute("Ratio", 0.5);
+    r->SetAttribute("On", true);
+    r->SetAttribute("Text", "a<b & \"c\"");
+    tinyxml2::XMLElement* note = d.NewElement("Note");
+    note->SetText("one\r\ntwo\nthree");
+    r->InsertEndChild(note);
+    r->InsertEndChild(d.NewElement("Empty"));
+    tinyxml2::XMLElement* data = d.NewElement("Data");
+    tinyxml2::XMLText* cdata = d.NewText("x]]y\n");
+    cdata->SetCData(true);
+    data->InsertEndChild(cdata);
+    r->InsertEndChild(data);
+    r->InsertEndChild(d.NewUnknown("DOCTYPE odd"));
+    tinyxml2::XMLElement* mixed = d.NewElement("Mixed");
+    mixed->InsertEndChild(d.NewText("lead"));
+    mixed->InsertEndChild(d.NewElement("In"));
+    r->InsertEndChild(mixed);
+
+    EXPECT_EQ(PrintXmlDocument(d).toStdString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<!-- a comment -->\r\n"
+              "<Report Version=\"5\" Ratio=\"0.5\" On=\"true\" Text=\"a&lt;b &amp; &quot;c&quot;\">\r\n"
+              "    <Note>one\r\n"
+              "two\r\n"
+              "three</Note>\r\n"
+              "    <Empty/>\r\n"
+              "    <Data><![CDATA[x]]y\r\n"
+              "]]></Data>\r\n"
+              "    <!DOCTYPE odd>\r\n"
+              "    <Mixed>lead<In/></Mixed>\r\n"
+              "</Report>\r\n");
+}
+
 TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)
 {
     struct Case

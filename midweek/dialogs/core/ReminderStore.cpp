@@ -3,6 +3,7 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/XmlFile.h"
 #include "services/XmlFileDetail.h"
@@ -24,6 +25,9 @@ constexpr UINT IDS_REMINDERS_NOT_LOADED = 46600;
 
 bool IsUsableRemindersDocument(const QByteArray& bytes)
 {
+    // The bounds every reader checks first: a hostile file must not hold the parser for minutes.
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty())
+        return false;
     tinyxml2::XMLDocument document;
     if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
         return false;
