@@ -13,12 +13,12 @@
 namespace {
 
 constexpr UINT IDS_USER_DEFINED = 64;
-constexpr UINT IDS_SAMPLE = 164;
+constexpr UINT IDS_SLIP_SAMPLE = 164;
 
 CString Sample(const CString& text)
 {
     CString line;
-    line.Format(LoadText(IDS_SAMPLE), text.GetString());
+    line.Format(LoadText(IDS_SLIP_SAMPLE), text.GetString());
     return line;
 }
 
