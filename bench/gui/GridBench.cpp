@@ -1,21 +1,14 @@
 // A year of duty rota in the grid: 60 x 400 cells filled and painted, and sorted by item data.
 #include "ui/GridCtrl.h"
+#include "bench/support/GuiBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-namespace {
+using namespace bench_gui;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "GridBench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 void Fill(CGridCtrl& grid)
 {

@@ -3,23 +3,15 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "services/HalvornApp.h"
+#include "bench/support/GuiBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-namespace {
+using namespace bench_gui;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "MidweekEditorBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 void BM_SwitchWeek(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include "services/HalvornApp.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
+#include "bench/support/GuiBench.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
@@ -23,30 +24,9 @@
 
 #include <memory>
 
+using namespace bench_gui;
+
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "PreviewPdfBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct World
 {

@@ -6,24 +6,16 @@
 #include "platform/profile/RegistryStore.h"
 #include "services/HalvornApp.h"
 #include "toolslib/ToolsLibrary.h"
+#include "bench/support/GuiBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-namespace {
+using namespace bench_gui;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "StudentPickerBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 void BM_OpenPicker(benchmark::State& state)
 {
