@@ -26,28 +26,12 @@ CalendarWeeksChooser& Chooser()
     return chooser;
 }
 
-std::vector<MidweekReportWeek> ReportWeeks(CChristianLifeMinistryEditorDlg& editor)
-{
-    std::vector<MidweekReportWeek> weeks;
-    const CMidweekSchedule& schedule = editor.GetSchedule();
-    for (int i = 0; i < schedule.GetWeekCount(); ++i) {
-        const ScheduleWeekItem* item = schedule.GetItem(i);
-        MidweekReportWeek week;
-        week.caption = item->Caption;
-        week.week = item->Record.get();
-        if (week.week)
-            week.meetingDate = editor.GetWeekMeetingDate(week.week->WeekDate);
-        weeks.push_back(week);
-    }
-    return weeks;
-}
-
 bool ChooseCalendarWeeks(CChristianLifeMinistryEditorDlg& editor, int kind, std::vector<bool>& selection)
 {
     selection.clear();
     std::vector<CString> captions;
     std::vector<int> months;
-    for (const MidweekReportWeek& week : ReportWeeks(editor)) {
+    for (const MidweekReportWeek& week : GetEditorReportWeeks(editor)) {
         captions.push_back(week.caption.Left(260));
         months.push_back(week.week && week.week->WeekDate.GetStatus() == COleDateTime::valid ? week.week->WeekDate.GetMonth()
                                                                                                : -1);
@@ -80,6 +64,22 @@ void ShowProgress(CChristianLifeMinistryEditorDlg& editor, int percent)
 
 }  // namespace
 
+std::vector<MidweekReportWeek> GetEditorReportWeeks(CChristianLifeMinistryEditorDlg& editor)
+{
+    std::vector<MidweekReportWeek> weeks;
+    const CMidweekSchedule& schedule = editor.GetSchedule();
+    for (int i = 0; i < schedule.GetWeekCount(); ++i) {
+        const ScheduleWeekItem* item = schedule.GetItem(i);
+        MidweekReportWeek week;
+        week.caption = item->Caption;
+        week.week = item->Record.get();
+        if (week.week)
+            week.meetingDate = editor.GetWeekMeetingDate(week.week->WeekDate);
+        weeks.push_back(week);
+    }
+    return weeks;
+}
+
 void SetCalendarWeeksChooser(CalendarWeeksChooser chooser)
 {
     Chooser() = std::move(chooser);
@@ -92,7 +92,7 @@ void BuildMidweekCalendarXml(CChristianLifeMinistryEditorDlg& editor, bool outlo
     CalendarExportRequest request;
     request.outlook = outlook;
     request.groupLanguage = editor.GetSchedule().m_nGroupLanguage;
-    request.weeks = ReportWeeks(editor);
+    request.weeks = GetEditorReportWeeks(editor);
     request.range = range;
     request.referencedScheduleOpen = editor.m_bReferenceMode;
     const int count = static_cast<int>(request.weeks.size());

@@ -39,21 +39,7 @@ public:
     explicit CEditorPreviewHost(CChristianLifeMinistryEditorDlg& editor) : QObject(&editor), m_editor(editor) {}
     ~CEditorPreviewHost() override { delete m_pane.data(); }
 
-    std::vector<MidweekReportWeek> GetReportWeeks() const override
-    {
-        std::vector<MidweekReportWeek> weeks;
-        const CMidweekSchedule& schedule = m_editor.GetSchedule();
-        for (int i = 0; i < schedule.GetWeekCount(); ++i) {
-            const ScheduleWeekItem* item = schedule.GetItem(i);
-            MidweekReportWeek week;
-            week.caption = item->Caption;
-            week.week = item->Record.get();
-            if (week.week)
-                week.meetingDate = m_editor.GetWeekMeetingDate(week.week->WeekDate);
-            weeks.push_back(week);
-        }
-        return weeks;
-    }
+    std::vector<MidweekReportWeek> GetReportWeeks() const override { return GetEditorReportWeeks(m_editor); }
     int GetCurrentWeek() const override { return m_editor.GetSchedule().m_nCurrentWeek; }
     int GetLoadedWeek() const override { return m_editor.m_nPreviousWeek; }
     void StoreForm() override

@@ -10,6 +10,10 @@
 class CChristianLifeMinistryEditorDlg;
 class QWidget;
 class CMidweekPreviewPane;
+struct MidweekReportWeek;
+
+// The editor's weeks as the reports see them: caption, record and meeting date.
+std::vector<MidweekReportWeek> GetEditorReportWeeks(CChristianLifeMinistryEditorDlg& editor);
 
 // Call once the editor's controls exist and before the first week is shown. The pane lives as long
 // as the editor.
