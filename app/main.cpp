@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     MemoryReuse::KeepFreedMemoryForReuse();
+    MemoryReuse::WarmHeapInBackground();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvorn"));
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));

@@ -10,6 +10,7 @@
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/OleDateTime.h"
+#include "platform/os/MemoryReuse.h"
 #include "platform/profile/RegistryStore.h"
 #include "services/HalvornApp.h"
 #include "services/XmlFile.h"
@@ -211,6 +212,9 @@ void BM_FirstReportXml52Weeks(benchmark::State& state)
     static double cpuMs[2] = {-1, -1};
     if (wallMs[0] < 0) {
         ReportWorld world;
+        // The program's first report comes after its start-up, by when the heap it warms at start
+        // is ready.
+        MemoryReuse::WaitForWarmHeap();
         for (int form = 0; form < 2; ++form) {
             tinyxml2::XMLDocument document;
             QElapsedTimer clock;

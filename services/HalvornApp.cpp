@@ -252,7 +252,12 @@ CString GetGroupText(UINT stringId, const char16_t* key, const char16_t* section
     if (!app) {
         return CString(LABEL_ERROR_TEXT);
     }
-    return app->GetTranslatedString(app->m_nGroupLanguage, CString(section), stringId, CString(key));
+    // The section and key name a label only in a labels-file language; a report asks some thousands
+    // of times, so they are made only there.
+    const int language = app->m_nGroupLanguage;
+    if (IsValidLanguageId(language) && IsLabelsFileLanguage(language))
+        return app->GetTranslatedString(language, CString(section), stringId, CString(key));
+    return app->GetTranslatedString(language, CString(), stringId, CString());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,47 +82,67 @@ void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason
 }
 
 // Writes straight into one growing buffer with CR LF line ends, instead of tinyxml2's own buffer
-// (which doubles and copies) followed by a second pass for the line ends.
+// (which doubles and copies) followed by a second pass for the line ends. tinyxml2 writes in small
+// pieces (a bracket, a name, a quote), so the buffer is filled by hand: an append per piece costs
+// more than the copy itself.
 class CrLfPrinter : public tinyxml2::XMLPrinter
 {
 public:
-    explicit CrLfPrinter(QByteArray& out) : tinyxml2::XMLPrinter(nullptr, false), m_out(out) {}
+    explicit CrLfPrinter(QByteArray& out) : tinyxml2::XMLPrinter(nullptr, false), m_out(out)
+    {
+        m_out.resize(std::max<qsizetype>(m_out.capacity(), 64 * 1024));
+        m_data = m_out.data();
+    }
+
+    // The bytes written; the buffer's spare room is cut off.
+    void Finish() { m_out.resize(static_cast<qsizetype>(m_used)); }
 
     void Write(const char* data, std::size_t size) override
     {
+        // At worst every byte is a line feed that gains a carriage return.
+        Reserve(2 * size);
+        char* out = m_data + m_used;
         while (size > 0) {
             const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size));
-            if (lineEnd == nullptr) {
-                Append(data, size);
-                return;
+            const std::size_t before = lineEnd ? static_cast<std::size_t>(lineEnd - data) : size;
+            if (before > 0) {
+                std::memcpy(out, data, before);
+                out += before;
+                m_last = data[before - 1];
             }
-            const std::size_t before = static_cast<std::size_t>(lineEnd - data);
-            Append(data, before);
+            if (!lineEnd)
+                break;
             if (m_last != '\r')
-                m_out.append('\r');
-            Append("\n", 1);
+                *out++ = '\r';
+            *out++ = '\n';
+            m_last = '\n';
             data += before + 1;
             size -= before + 1;
         }
+        m_used = static_cast<std::size_t>(out - m_data);
     }
     void Putc(char ch) override
     {
+        Reserve(2);
         if (ch == '\n' && m_last != '\r')
-            m_out.append('\r');
-        m_out.append(ch);
+            m_data[m_used++] = '\r';
+        m_data[m_used++] = ch;
         m_last = ch;
     }
 
 private:
-    void Append(const char* data, std::size_t size)
+    void Reserve(std::size_t extra)
     {
-        if (size == 0)
+        const std::size_t size = static_cast<std::size_t>(m_out.size());
+        if (m_used + extra <= size)
             return;
-        m_out.append(data, static_cast<qsizetype>(size));
-        m_last = data[size - 1];
+        m_out.resize(static_cast<qsizetype>(std::max(2 * size, m_used + extra)));
+        m_data = m_out.data();
     }
 
     QByteArray& m_out;
+    char* m_data = nullptr;
+    std::size_t m_used = 0;
     char m_last = 0;
 };
 
@@ -204,9 +225,9 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
 QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document)
 {
     QByteArray bytes;
-    bytes.reserve(64 * 1024);
     CrLfPrinter printer(bytes);
     document.Print(&printer);
+    printer.Finish();
     return bytes;
 }
 

@@ -6,6 +6,7 @@ namespace {
 
 const bool kStarted = [] {
     MemoryReuse::KeepFreedMemoryForReuse();
+    MemoryReuse::WarmHeapInBackground();
     return true;
 }();
 

@@ -34,16 +34,11 @@ int EventMinutes(const COleDateTime& start, const COleDateTime& finish)
     return static_cast<int>(days * 1440.0);
 }
 
-void SetText(tinyxml2::XMLElement* element, const char* name, const CString& value)
-{
-    element->SetAttribute(name, value.ToUtf8().constData());
-}
-
 void SetEventAttributes(tinyxml2::XMLElement* element, const SpecialEventInfo& event, int duration)
 {
-    SetText(element, "Date", event.EventDate.Format(CString(u"%Y-%m-%d")));
-    SetText(element, "StartTime", event.Start.Format(CString(u"%H:%M")));
-    SetText(element, "Title", event.Description);
+    SetTextAttribute(element, "Date", event.EventDate.Format(CString(u"%Y-%m-%d")));
+    SetTextAttribute(element, "StartTime", event.Start.Format(CString(u"%H:%M")));
+    SetTextAttribute(element, "Title", event.Description);
     element->SetAttribute("EventDuration", duration);
     element->SetAttribute("SetReminder", event.SetReminder != 0 ? 1 : 0);
     element->SetAttribute("ReminderMinutes", ReminderMinutes(event.ReminderUnit, event.ReminderInterval));
@@ -66,9 +61,9 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
     const bool hasEvent = GetWeekMeetingServices().GetSpecialEvent(SpecialEventDate, event);
 
     tinyxml2::XMLElement* week = AddChildElement(document, root, "Week");
-    SetText(week, "Date", meetingDay.Format(CString(u"%Y-%m-%d")));
-    SetText(week, "StartTime", MidweekMeetingTime.Format(CString(u"%H:%M")));
-    SetText(week, "Title", bOutlook ? GetOutlookMWBEventDescription() : GetGoogleEventSM());
+    SetTextAttribute(week, "Date", meetingDay.Format(CString(u"%Y-%m-%d")));
+    SetTextAttribute(week, "StartTime", MidweekMeetingTime.Format(CString(u"%H:%M")));
+    SetTextAttribute(week, "Title", bOutlook ? GetOutlookMWBEventDescription() : GetGoogleEventSM());
     int duration = 105;
     if (EventAllDay)
         duration = -1;
@@ -80,7 +75,7 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
         week->SetAttribute("EventAllDay", EventAllDay);
         week->SetAttribute("Memorial", Memorial);
         week->SetAttribute("MidweekEvent", !IsWeekendDay(SpecialEventDate));
-        SetText(week, "FinishTime", EventFinishTime.Format(CString(u"%H:%M")));
+        SetTextAttribute(week, "FinishTime", EventFinishTime.Format(CString(u"%H:%M")));
         week->SetAttribute("BethelSpeakerServiceTalk", BethelSpeakerServiceTalk);
         week->SetAttribute("SetReminder", SetReminder);
         week->SetAttribute("ReminderMinutes", ReminderMinutes(ReminderUnit, ReminderInterval));
@@ -190,7 +185,7 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
                     reference.Format(lessonReference, lesson & 0xFF, (lesson >> 8) & 0xFF);
                 else
                     reference.Format(studyReference, static_cast<int>(lesson));
-                SetText(talk, "LessonReference", reference);
+                SetTextAttribute(talk, "LessonReference", reference);
             }
             AddTextElement(document, talk, "Type", StudentTalkTypes.GetAt(k));
             AddTextElement(document, talk, "Student", Students[c].GetAt(2 * k - 1));
@@ -243,9 +238,9 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
         return;
     const ::PublicTalkInfo& talk = PublicTalkInfo;
     tinyxml2::XMLElement* weekend = AddChildElement(document, week, "WeekendMeeting");
-    SetText(weekend, "Date", talk.MeetingDate.Format(CString(u"%Y-%m-%d")));
-    SetText(weekend, "StartTime", talk.MeetingTime.Format(CString(u"%H:%M")));
-    SetText(weekend, "Title",
+    SetTextAttribute(weekend, "Date", talk.MeetingDate.Format(CString(u"%Y-%m-%d")));
+    SetTextAttribute(weekend, "StartTime", talk.MeetingTime.Format(CString(u"%H:%M")));
+    SetTextAttribute(weekend, "Title",
             GetGroupText(494, u"IDS_TPL_KVDX_OUTLOOK_WEEKEND_MEETING", u"Google"));
     weekend->SetAttribute("EventDuration", 105);
     const bool givesWay = (Memorial && IsWeekendDay(SpecialEventDate)) ||
@@ -256,10 +251,10 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
         weekend->SetAttribute("ReminderMinutes", ReminderMinutes(ReminderUnit, ReminderInterval));
         if (hasEvent && !BethelSpeakerServiceTalk)
         {
-            SetText(weekend, "Date", event.EventDate.Format(CString(u"%Y-%m-%d")));
-            SetText(weekend, "StartTime", event.Start.Format(CString(u"%H:%M")));
-            SetText(weekend, "Title", event.Description);
-            SetText(weekend, "FinishTime", event.End.Format(CString(u"%H:%M")));
+            SetTextAttribute(weekend, "Date", event.EventDate.Format(CString(u"%Y-%m-%d")));
+            SetTextAttribute(weekend, "StartTime", event.Start.Format(CString(u"%H:%M")));
+            SetTextAttribute(weekend, "Title", event.Description);
+            SetTextAttribute(weekend, "FinishTime", event.End.Format(CString(u"%H:%M")));
             if (!event.AllDay)
                 weekend->SetAttribute("EventDuration", EventMinutes(event.Start, event.End));
         }

@@ -25,11 +25,6 @@ CString DecimalText(int value)
     return text;
 }
 
-void SetText(tinyxml2::XMLElement* element, const char* name, const CString& value)
-{
-    element->SetAttribute(name, value.ToUtf8().constData());
-}
-
 // A "Time" child with the minutes label and the times of the running clock.
 tinyxml2::XMLElement* AddTimeChild(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
                                    const CString& minutes, COleDateTime& clock, bool bOrLess)
@@ -47,12 +42,12 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
     if (!customText.IsEmpty())
     {
         song = AddIntElement(document, parent, name, 0);
-        SetText(song, "Title", customText);
+        SetTextAttribute(song, "Title", customText);
     }
     else
     {
         song = AddIntElement(document, parent, name, number);
-        SetText(song, "Title", GetSongTitle(TheApp().m_nGroupLanguage, number, UseNewSongBook(weekDate), false));
+        SetTextAttribute(song, "Title", GetSongTitle(TheApp().m_nGroupLanguage, number, UseNewSongBook(weekDate), false));
     }
     AddTimeAttributes(song, clock, CString(u"5"));
 }
@@ -126,7 +121,7 @@ void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* par
         if (item == nullptr)
             continue;
         tinyxml2::XMLElement* demo = AddChildElement(document, info, "Demo");
-        report_xml::SetText(demo, "Type", GetDemoKindName(item->Kind));
+        SetTextAttribute(demo, "Type", GetDemoKindName(item->Kind));
         demo->SetAttribute("ParticipantCount", static_cast<int>(item->ParticipantCount));
         demo->SetAttribute("InsertNewLine", previousKind == -1 || item->Kind != previousKind);
         previousKind = item->Kind;
@@ -185,8 +180,8 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
             element->SetAttribute("StudyPoint", static_cast<int>(number));
             CString reference;
             reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(number));
-            report_xml::SetText(element, "StudyPointReference", reference);
-            report_xml::SetText(element, "StudyPointDescription",
+            SetTextAttribute(element, "StudyPointReference", reference);
+            SetTextAttribute(element, "StudyPointDescription",
                                 GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
         }
         else
@@ -199,7 +194,7 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
             description.Format(
                 GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
                 point);
-            report_xml::SetText(element, "StudyPointDescription", description);
+            SetTextAttribute(element, "StudyPointDescription", description);
         }
     }
     if (nItem >= 1 && nItem <= 4 && nSlot + 1 < Students[nClass].GetSize())
@@ -222,8 +217,8 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     AddIntElement(document, meeting, "BookmarkId", nBookmark);
     AddBoolElement(document, meeting, "InsertPageBreak", bPageBreak);
     tinyxml2::XMLElement* date = AddTextElement(document, meeting, "Date", dateCaption);
-    SetText(date, "ThisWeek", DateToWeekKey(WeekDate));
-    SetText(date, "NextWeek", DateToWeekKey(WeekDate + COleDateTimeSpan(7, 0, 0, 0)));
+    SetTextAttribute(date, "ThisWeek", DateToWeekKey(WeekDate));
+    SetTextAttribute(date, "NextWeek", DateToWeekKey(WeekDate + COleDateTimeSpan(7, 0, 0, 0)));
     AddDateAttributes(AddTextElement(document, meeting, "MeetingDate", meetingDateCaption), meetingDate);
     AddTextElement(document, meeting, "Chairman", Names.GetAt(0));
     if (AuxClass1 || AuxClass2)

@@ -115,8 +115,8 @@ void CChristianLifeMinistryEntry::WriteSectionedScheduleXml(int nPreviewMode, ti
     }
 
     tinyxml2::XMLElement* date = AddTextElement(document, meeting, "Date", dateCaption);
-    SetText(date, "ThisWeek", DateToWeekKey(WeekDate));
-    SetText(date, "NextWeek", DateToWeekKey(WeekDate + COleDateTimeSpan(7, 0, 0, 0)));
+    SetTextAttribute(date, "ThisWeek", DateToWeekKey(WeekDate));
+    SetTextAttribute(date, "NextWeek", DateToWeekKey(WeekDate + COleDateTimeSpan(7, 0, 0, 0)));
     AddTextElement(document, meeting, "WeeklyBibleReading", WeeklyBibleReading);
     AddTextElement(document, meeting, "ReviewQuestion", ReviewQuestion);
 
@@ -187,7 +187,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
         material->SetAttribute("StudyPoint", number);
         CString reference;
         reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), number);
-        SetText(material, "StudyPointReference", reference);
+        SetTextAttribute(material, "StudyPointReference", reference);
     }
     AddTimeChild(document, reading, "Time", Times.GetAt(8), clock, true);
     MoveClock(clock, 1);  // counsel
@@ -201,7 +201,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
         if (number != 0)
         {
             reader->SetAttribute("StudyPoint", static_cast<int>(number));
-            SetText(reader, "StudyPointDescription", GetStudyPointOrLessonTitle(StudyPointSchemes[0], number, false));
+            SetTextAttribute(reader, "StudyPointDescription", GetStudyPointOrLessonTitle(StudyPointSchemes[0], number, false));
         }
         else
         {
@@ -264,7 +264,7 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
                 material->SetAttribute("StudyPoint", static_cast<int>(lessonWord));
                 reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(lessonWord));
             }
-            SetText(material, "StudyPointReference", reference);
+            SetTextAttribute(material, "StudyPointReference", reference);
         }
         item->SetAttribute("IsTalk", kind == 2);
         item->SetAttribute("IsSampleVideo", kind == 4);
@@ -296,12 +296,12 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
                 const int lesson = number & 0xFF;
                 student->SetAttribute("Lesson", lesson);
                 student->SetAttribute("StudyPoint", (number >> 8) & 0xFF);
-                SetText(student, "StudyPointDescription", sectioned_xml::LessonTitle(lesson));
+                SetTextAttribute(student, "StudyPointDescription", sectioned_xml::LessonTitle(lesson));
             }
             else
             {
                 student->SetAttribute("StudyPoint", static_cast<int>(number));
-                SetText(student, "StudyPointDescription",
+                SetTextAttribute(student, "StudyPointDescription",
                         GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
             }
             MarkDuplicateName(student, names, name);
@@ -424,8 +424,8 @@ void CChristianLifeMinistryEntry::WritePublicTalkSectionXml(tinyxml2::XMLDocumen
             AddTextElement(document, element, "MeetingDate", away.MeetingDate.Format(VAR_DATEVALUEONLY)),
             away.MeetingDate);
         tinyxml2::XMLElement* time = AddChildElement(document, element, "MeetingTime");
-        SetText(time, "Time12", away.MeetingTime.Format(CString(u"%#I:%M")));
-        SetText(time, "Time24", away.MeetingTime.Format(CString(u"%#H:%M")));
+        SetTextAttribute(time, "Time12", away.MeetingTime.Format(CString(u"%#I:%M")));
+        SetTextAttribute(time, "Time24", away.MeetingTime.Format(CString(u"%#H:%M")));
     }
 
     tinyxml2::XMLElement* assignments = AddWeekendAssignments(document, section, talk);

@@ -1,23 +1,14 @@
 #include "midweek/data/ReportTimeAttributes.h"
 
+#include "midweek/data/XmlElementHelpers.h"
+
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
 
 #include <tinyxml2.h>
 
-namespace report_time {
-
-void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value)
-{
-    const QByteArray utf8 = value.ToUtf8();
-    element->SetAttribute(name, utf8.constData());
-}
-
-}  // namespace report_time
-
 void AddDateAttributes(tinyxml2::XMLElement* element, const COleDateTime& date)
 {
-    using report_time::SetTextAttribute;
     if (element == nullptr)
         return;
     int day = -1;
@@ -48,39 +39,69 @@ CString FormatMinutes(const CString& minutes, bool bOrLess)
     return text;
 }
 
+namespace {
+
+// "%#H:%M" / "%#I:%M" written directly: a report formats some thousands of times. False where the
+// clock has no calendar time (the caller falls back to the general format).
+bool ClockText(const COleDateTime& clock, bool b24Hour, char (&text)[6])
+{
+    SYSTEMTIME time{};
+    if (!clock.GetAsSystemTime(time))
+        return false;
+    int hour = time.wHour;
+    if (!b24Hour)
+        hour = hour % 12 == 0 ? 12 : hour % 12;
+    int length = 0;
+    if (hour >= 10)
+        text[length++] = static_cast<char>('0' + hour / 10);
+    text[length++] = static_cast<char>('0' + hour % 10);
+    text[length++] = ':';
+    text[length++] = static_cast<char>('0' + time.wMinute / 10);
+    text[length++] = static_cast<char>('0' + time.wMinute % 10);
+    text[length] = 0;
+    return true;
+}
+
+CString ClockFormat(const COleDateTime& clock, bool b24Hour)
+{
+    return clock.Format(CString(b24Hour ? u"%#H:%M" : u"%#I:%M"));
+}
+
+void SetClockAttribute(tinyxml2::XMLElement* element, const char* name, const COleDateTime& clock, bool b24Hour)
+{
+    char text[6];
+    if (ClockText(clock, b24Hour, text))
+        element->SetAttribute(name, text);
+    else
+        SetTextAttribute(element, name, ClockFormat(clock, b24Hour));
+}
+
+}  // namespace
+
 CString FormatTimeText(COleDateTime& clock, bool b24Hour, const CString& minutes)
 {
     const int value = _ttoi(minutes);
     if (value != 0)
         clock += COleDateTimeSpan(0, 0, value, 0);
     clock.SetStatus(COleDateTime::valid);
-    // "%#H:%M" / "%#I:%M" written directly: a report formats some thousands of times.
-    SYSTEMTIME time{};
-    if (!clock.GetAsSystemTime(time))
-        return clock.Format(CString(b24Hour ? u"%#H:%M" : u"%#I:%M"));
-    int hour = time.wHour;
-    if (!b24Hour)
-        hour = hour % 12 == 0 ? 12 : hour % 12;
-    char16_t text[5];
-    int length = 0;
-    if (hour >= 10)
-        text[length++] = static_cast<char16_t>(u'0' + hour / 10);
-    text[length++] = static_cast<char16_t>(u'0' + hour % 10);
-    text[length++] = u':';
-    text[length++] = static_cast<char16_t>(u'0' + time.wMinute / 10);
-    text[length++] = static_cast<char16_t>(u'0' + time.wMinute % 10);
-    return CString(text, length);
+    char text[6];
+    if (!ClockText(clock, b24Hour, text))
+        return ClockFormat(clock, b24Hour);
+    return CString(QString::fromLatin1(text));
 }
 
 void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const CString& duration)
 {
-    using report_time::SetTextAttribute;
     if (element == nullptr)
         return;
-    SetTextAttribute(element, "StartTime12", FormatTimeText(clock, false, CString(u"0")));
-    SetTextAttribute(element, "StartTime24", FormatTimeText(clock, true, CString(u"0")));
-    SetTextAttribute(element, "EndTime12", FormatTimeText(clock, false, duration));
-    SetTextAttribute(element, "EndTime24", FormatTimeText(clock, true, CString(u"0")));
+    clock.SetStatus(COleDateTime::valid);
+    SetClockAttribute(element, "StartTime12", clock, false);
+    SetClockAttribute(element, "StartTime24", clock, true);
+    if (const int minutes = _ttoi(duration); minutes != 0)
+        clock += COleDateTimeSpan(0, 0, minutes, 0);
+    clock.SetStatus(COleDateTime::valid);
+    SetClockAttribute(element, "EndTime12", clock, false);
+    SetClockAttribute(element, "EndTime24", clock, true);
     CString shortDuration;
     shortDuration.Format(981, duration);
     SetTextAttribute(element, "DurationShort", shortDuration);

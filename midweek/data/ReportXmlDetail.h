@@ -15,7 +15,6 @@ namespace report_xml {
 // Carriage-return and line-feed pairs as "<br/>".
 CString NoteText(CString text);
 CString DecimalText(int value);
-void SetText(tinyxml2::XMLElement* element, const char* name, const CString& value);
 // A child with the minutes label and the times of the running clock.
 tinyxml2::XMLElement* AddTimeChild(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
                                    const CString& minutes, COleDateTime& clock, bool bOrLess = false);

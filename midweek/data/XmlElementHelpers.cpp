@@ -19,6 +19,38 @@ tinyxml2::XMLElement* NewAppendedElement(tinyxml2::XMLDocument& document, tinyxm
     return element;
 }
 
+// The UTF-8 form of a text for one tinyxml2 call. Most texts of a report are short and ASCII; they
+// are copied into a buffer on the stack instead of a new byte array each.
+class Utf8Text
+{
+public:
+    explicit Utf8Text(const CString& text)
+    {
+        const int length = text.GetLength();
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.GetString());
+        if (length < static_cast<int>(sizeof m_small)) {
+            int i = 0;
+            for (; i < length && units[i] < 0x80; ++i)
+                m_small[i] = static_cast<char>(units[i]);
+            if (i == length) {
+                m_small[length] = 0;
+                return;
+            }
+        }
+        m_large = text.ToUtf8();
+        m_text = m_large.constData();
+    }
+    Utf8Text(const Utf8Text&) = delete;
+    Utf8Text& operator=(const Utf8Text&) = delete;
+
+    const char* c_str() const { return m_text; }
+
+private:
+    char m_small[128];
+    QByteArray m_large;
+    const char* m_text = m_small;
+};
+
 const tinyxml2::XMLElement* FindRequiredChild(const tinyxml2::XMLElement* parent, const char* name)
 {
     return parent->FirstChildElement(name);
@@ -46,9 +78,13 @@ tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::
                                      CString value)
 {
     tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
-    const QByteArray utf8 = value.ToUtf8();
-    element->SetText(utf8.constData());
+    element->SetText(Utf8Text(value).c_str());
     return element;
+}
+
+void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value)
+{
+    element->SetAttribute(name, Utf8Text(value).c_str());
 }
 
 tinyxml2::XMLElement* AddChildElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,

@@ -21,3 +21,5 @@ tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::
                                      CString value);
 tinyxml2::XMLElement* AddChildElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
                                       const char* name);
+// Sets the attribute to the text in UTF-8.
+void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value);

@@ -161,6 +161,23 @@ QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg
         uv = raw;
         break;
     }
+    // The common plain fields (%d, %u, %x, %02d, %5d ...) without the C library: a report formats
+    // thousands of them.
+    if (!field.plus && !field.space && !field.alt && field.precision < 0) {
+        const int base = field.conversion == u'o' ? 8 : (field.conversion == u'x' || field.conversion == u'X') ? 16 : 10;
+        QString digits = isSigned ? QString::number(sv) : QString::number(uv, base);
+        if (field.conversion == u'X')
+            digits = digits.toUpper();
+        if (field.width > digits.size()) {
+            if (field.zero && !field.left) {
+                const qsizetype sign = digits.startsWith(u'-') ? 1 : 0;
+                digits.insert(sign, QString(field.width - digits.size(), QChar(u'0')));
+            } else {
+                return Pad(digits, field);
+            }
+        }
+        return digits;
+    }
     QByteArray format("%");
     if (field.left) format += '-';
     if (field.plus && isSigned) format += '+';

@@ -1,10 +1,34 @@
 #include "platform/os/MemoryReuse.h"
 
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace MemoryReuse {
+
+namespace {
+
+struct WarmState
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;
+};
+
+WarmState& State()
+{
+    // Never destroyed: a warm-up may still run while the process exits.
+    static WarmState* state = new WarmState;
+    return *state;
+}
+
+} // namespace
 
 void KeepFreedMemoryForReuse()
 {
@@ -14,6 +38,45 @@ void KeepFreedMemoryForReuse()
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+}
+
+void WarmHeapInBackground(std::size_t bytes)
+{
+#if defined(__GLIBC__)
+    // Taken here, so the block lies in this thread's heap (below the 32 MiB mapping threshold); freed
+    // on the warm-up thread it goes back to that same heap, where the next allocations find it.
+    if (bytes == 0 || bytes > 32u * 1024 * 1024)
+        return;
+    char* block = static_cast<char*>(std::malloc(bytes));
+    if (!block)
+        return;
+    WarmState& state = State();
+    {
+        std::lock_guard lock(state.mutex);
+        ++state.running;
+    }
+    std::thread([block, bytes, &state] {
+        const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+        for (std::size_t at = 0; at < bytes; at += static_cast<std::size_t>(page)) {
+            block[at] = 0;
+            // Keeps the compiler from dropping stores into a block that is freed unread.
+            asm volatile("" ::"r"(block + at) : "memory");
+        }
+        std::free(block);
+        std::lock_guard lock(state.mutex);
+        --state.running;
+        state.done.notify_all();
+    }).detach();
+#else
+    (void)bytes;
+#endif
+}
+
+void WaitForWarmHeap()
+{
+    WarmState& state = State();
+    std::unique_lock lock(state.mutex);
+    state.done.wait(lock, [&state] { return state.running == 0; });
 }
 
 } // namespace MemoryReuse

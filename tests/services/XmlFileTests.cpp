@@ -13,6 +13,8 @@
 #include <QFileDevice>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include <tinyxml2.h>
 
 #include <cerrno>
@@ -124,6 +126,32 @@ TEST(XmlFilePrint, EveryNodeKindIsWrittenIndentedWithCrLfLineEnds)
               "    <!DOCTYPE odd>\r\n"
               "    <Mixed>lead<In/></Mixed>\r\n"
               "</Report>\r\n");
+}
+
+// A document many times the printer's first buffer: the same bytes as tinyxml2's own printer with
+// every line feed made CR LF, whether the buffer grows inside a long text or between small pieces.
+TEST(XmlFilePrint, LargeDocumentMatchesTinyxmlOutputWithCrLf)
+{
+    tinyxml2::XMLDocument d;
+    d.InsertEndChild(d.NewDeclaration());
+    tinyxml2::XMLElement* r = d.NewElement("Report");
+    d.InsertEndChild(r);
+    for (int i = 0; i < 4000; ++i) {
+        tinyxml2::XMLElement* w = d.NewElement("Week");
+        w->SetAttribute("Index", i);
+        w->SetAttribute("Name", "Brother Name");
+        if (i % 500 == 0)
+            w->SetText(std::string(70000, i % 1000 == 0 ? 'x' : '\n').c_str());
+        r->InsertEndChild(w);
+    }
+    tinyxml2::XMLPrinter plain;
+    d.Print(&plain);
+    QByteArray expected(plain.CStr());
+    expected.replace("\n", "\r\n");
+
+    const QByteArray printed = PrintXmlDocument(d);
+    EXPECT_EQ(printed.size(), expected.size());
+    EXPECT_TRUE(printed == expected);
 }
 
 TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)

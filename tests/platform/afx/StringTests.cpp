@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <map>
 #include <set>
@@ -229,6 +231,24 @@ TEST(CStringTest, FormatWithTheMicrosoftCodes)
     appended.AppendFormat(u"%d;", 3);
     appended.AppendFormat(u"%s", u"x");
     EXPECT_EQ(U8(appended), "n=3;x");
+}
+
+// Integer fields give what the C library gives, whichever path formats them: widths, zero padding
+// after the sign, left alignment (which wins over zero), bases and the 32-bit default size.
+TEST(CStringTest, IntegerFieldsMatchTheCLibrary)
+{
+    const char* const formats[] = {"%d", "%5d", "%-5d|", "%05d", "%-05d|", "%1d", "%+d", "% d", "%.3d", "%8.3d",
+                                   "%u", "%6u", "%x", "%04x", "%X", "%#x", "%o", "%08o", "%#o", "%i"};
+    const int values[] = {0, 7, -7, 42, -123456, INT_MIN, INT_MAX};
+    for (const char* format : formats) {
+        for (const int value : values) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, format, value);
+            CString out;
+            out.Format(CString(QString::fromLatin1(format)), value);
+            EXPECT_EQ(out.ToQString().toStdString(), std::string(expected)) << format << " of " << value;
+        }
+    }
 }
 
 TEST(CStringTest, FormatBoundsHostileWidthsAndKeepsLongResultsWhole)
