@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -32,6 +33,8 @@ void FillInstalled(const QString& folder)
 {
     for (const CString& name : GetDefaultFileNames()) {
         const QString target = folder + u'/' + name.ToQString();
+        // Some default files live in sub-folders (the slips' sheets).
+        QDir().mkpath(QFileInfo(target).path());
         for (const char* sub : {"/share/halvorn/"}) {
             QFile::copy(QStringLiteral(HALVORN_BINARY_DIR) + QString::fromLatin1(sub) + name.ToQString(), target);
         }
