@@ -111,12 +111,6 @@ QString MenuText(const char* text) { return QString::fromUtf8(text).section(QLat
 
 bool FileExists(const CString& path) { return !path.IsEmpty() && QFileInfo(path.ToQString()).isFile(); }
 
-CString FileNamePart(const CString& path)
-{
-    const QString text = path.ToQString();
-    return CString(text.mid(std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\')) + 1));
-}
-
 int DefaultFilePrompt(QWidget* parent, UINT filterId, const CString& extension, CString& path)
 {
     return PromptForFileName(parent, true, 34, filterId, extension, path);

@@ -48,12 +48,12 @@ CMyScintillaCtrl::CMyScintillaCtrl(QWidget* pOwner, QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this,
             [this](int ch) { HandleNotification({SCN_CHARADDED_CODE, ch, -1, {}}); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this,
-            [this] { HandleNotification({SCN_SAVEPOINTREACHED_CODE}); });
-    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { HandleNotification({SCN_SAVEPOINTLEFT_CODE}); });
+            [this] { HandleNotification({SCN_SAVEPOINTREACHED_CODE, 0, -1, {}}); });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { HandleNotification({SCN_SAVEPOINTLEFT_CODE, 0, -1, {}}); });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this,
             [this](int position, int, int) { HandleNotification({SCN_DWELLSTART_CODE, 0, position, {}}); });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this,
-            [this](int, int, int) { HandleNotification({SCN_DWELLEND_CODE}); });
+            [this](int, int, int) { HandleNotification({SCN_DWELLEND_CODE, 0, -1, {}}); });
     connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCCOMPLETED), this,
             [this](const char* selection, int position, int, int) {
                 HandleNotification({SCN_AUTOCCOMPLETED_CODE, 0, position, QByteArray(selection ? selection : "")});

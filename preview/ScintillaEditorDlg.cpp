@@ -216,11 +216,11 @@ void CScintillaEditorDlg::InstallAccelerators()
         {QKeySequence(Qt::Key_F11), ID_VIEW_FULL_SCREEN},
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), ID_VIEW_ZOOM_IN},
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), ID_VIEW_ZOOM_IN},
-        {QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus), ID_VIEW_ZOOM_IN},
+        {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)), ID_VIEW_ZOOM_IN},
         {QKeySequence(Qt::CTRL | Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
-        {QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus), ID_VIEW_ZOOM_OUT},
+        {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), ID_VIEW_ZOOM_OUT},
         {QKeySequence(Qt::CTRL | Qt::Key_0), ID_VIEW_ZOOM_RESET},
-        {QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0), ID_VIEW_ZOOM_RESET},
+        {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0)), ID_VIEW_ZOOM_RESET},
     };
     for (const auto& [sequence, id] : keys) {
         auto* shortcut = new QShortcut(sequence, this);
