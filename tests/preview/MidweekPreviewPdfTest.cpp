@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -148,7 +149,9 @@ protected:
         return *m_pane;
     }
 
-    // Shows the tab and waits until its page is in the browser.
+    // Shows the tab and waits until its page is in the browser. The browser's load starts a moment
+    // after the update asks for it, and a tab's page can be the same file as the one shown, so the
+    // wait is for a load that starts after the update.
     bool ShowTab(int tab)
     {
         CWebBrowser* browser = m_pane->GetBrowser();
@@ -157,10 +160,11 @@ protected:
                                                 !browser->IsNavigating(); },
                              20000))
             return false;
+        QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
         m_pane->SetCurrentTab(tab);
         m_pane->UpdatePreviewEx(false);
-        QTest::qWait(50);
-        return QTest::qWaitFor([browser] { return !browser->IsNavigating() && !browser->GetLocationURL().IsEmpty(); },
+        return QTest::qWaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
+                                                            !browser->GetLocationURL().IsEmpty(); },
                                20000);
     }
 
@@ -258,22 +262,7 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
             settings.paperSize = paper;
             settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
             ASSERT_TRUE(settings.Save());
-            // The slips page is the same file each time: show another page first, so the wait sees the
-            // new slips page load.
             ASSERT_TRUE(ShowTab(3)) << label;
-            CWebBrowser* browser = m_pane->GetBrowser();
-            const QString other = m_dir.path() + QStringLiteral("/other.html");
-            QFile page(other);
-            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-            page.write("<!DOCTYPE html><html><body>other</body></html>");
-            page.close();
-            bool shown = false;
-            browser->Navigate(CString(other), [&shown] { shown = true; });
-            ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 20000)) << label;
-            m_pane->UpdatePreviewEx(false);
-            ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->IsNavigating() &&
-                                                           browser->GetLocationURL().Find(u"other.html") < 0; },
-                                        20000)) << label;
             const QString name = QStringLiteral("slips-%1-%2.pdf").arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter")).arg(perPage);
             const QString pdf = WritePdf(name);
             ASSERT_FALSE(pdf.isEmpty()) << label;
