@@ -78,20 +78,7 @@ protected:
         QDir().mkpath(GetAppDataFolder().ToQString());
         m_env.App().WriteProfileString(u"Options", u"FerrowindProgramPath", CString(m_ferrowind.Path()));
         m_env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(m_tools.Path()));
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_boxes << text;
-            // The offscreen screen is small: the editor stays open.
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
     }
-    ~CalendarWindowsTest() override { AfxSetMessageBoxHandler(m_previous); }
 
     static QPushButton* SheetButton(QWidget* sheet, int id)
     {
@@ -110,9 +97,7 @@ protected:
     QTemporaryDir m_dir;
     FakeCompanion m_ferrowind;
     FakeCompanion m_tools;
-    QStringList m_boxes;
-    std::deque<int> m_answers;
-    MessageBoxHandler m_previous;
+    ScriptedMessageBoxes m_boxes;
 };
 
 TEST_F(CalendarWindowsTest, GooglePageListsTheCalendarsAndSignsInAndOut)
@@ -146,7 +131,7 @@ TEST_F(CalendarWindowsTest, GooglePageListsTheCalendarsAndSignsInAndOut)
     // Revoke: the program forgets the calendar, the foreign group keeps its id.
     page.GetDlgItemAs<QAbstractButton>(IDC_GCAL_AUTHORISE)->click();
     EXPECT_EQ(m_ferrowind.Runs().back().value(1), QStringLiteral("/deletetoken[\"\"]"));
-    EXPECT_EQ(m_boxes.value(0), QStringLiteral("Google access revoked!"));
+    EXPECT_EQ(m_boxes.asked.value(0), QStringLiteral("Google access revoked!"));
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(Option(u"GoogleCalendar"), CString());
     EXPECT_EQ(Option(u"GoogleCalendarID"), CString());
@@ -158,11 +143,11 @@ TEST_F(CalendarWindowsTest, GooglePageListsTheCalendarsAndSignsInAndOut)
 
     // Authorised, but Ferrowind lists nothing: still told, and the button stays.
     m_ferrowind.Remove(QStringLiteral("list.ini"));
-    m_boxes.clear();
+    m_boxes.asked.clear();
     page.GetDlgItemAs<QAbstractButton>(IDC_GCAL_AUTHORISE)->click();
     EXPECT_EQ(m_ferrowind.Runs().value(m_ferrowind.Runs().size() - 2).value(1), QStringLiteral("/authenticate[\"\"]"));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("You are now authorised")));
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_TRUE(m_boxes.asked[0].startsWith(QStringLiteral("You are now authorised")));
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(page.GetDlgItemText(IDC_GCAL_AUTHORISE), CString(u"Authorise"));
 
@@ -179,14 +164,14 @@ TEST_F(CalendarWindowsTest, GooglePageOffersToSignInAgainWhenFerrowindCannotRun)
 {
     m_env.App().WriteProfileString(u"Options", u"GoogleCalendar", u"Meetings");
     m_env.App().WriteProfileString(u"Options", u"FerrowindProgramPath", u"/nowhere/Ferrowind");
-    m_answers = {IDOK, IDNO};
+    m_boxes.answers = {IDOK, IDNO};
     QWidget host;
     CCalendarSettingsGooglePage page;
     page.m_bForeignGroup = true;
     ASSERT_TRUE(page.CreateAsChild(&host));
-    ASSERT_EQ(m_boxes.size(), 2);
-    EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("/nowhere/Ferrowind")));
-    EXPECT_EQ(m_boxes[1], QStringLiteral("Failed to read calendar list. Try authenticating again?"));
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_TRUE(m_boxes.asked[0].contains(QStringLiteral("/nowhere/Ferrowind")));
+    EXPECT_EQ(m_boxes.asked[1], QStringLiteral("Failed to read calendar list. Try authenticating again?"));
     EXPECT_EQ(page.GetCalendarList()->count(), 0);
     EXPECT_EQ(page.GetDlgItemText(IDC_GCAL_AUTHORISE), CString(u"Authorise"));
 }
@@ -205,7 +190,7 @@ TEST_F(CalendarWindowsTest, OutlookPageSignsInStoresTheFirstCalendarAndSignsOut)
     EXPECT_EQ(page.GetDlgItemText(IDC_OCAL_SIGN_IN), CString(u"Sign In"));
 
     page.GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN)->click();
-    EXPECT_TRUE(m_boxes.value(0).startsWith(QStringLiteral("You will be prompted to input a code")));
+    EXPECT_TRUE(m_boxes.asked.value(0).startsWith(QStringLiteral("You will be prompted to input a code")));
     ASSERT_EQ(m_tools.Runs().size(), 1);
     EXPECT_EQ(m_tools.Runs()[0].value(3), QStringLiteral("-l"));
     QListWidget* list = page.GetCalendarList();
@@ -281,7 +266,7 @@ TEST_F(CalendarWindowsTest, SheetKeepsItselfOpenUntilTheActivePageIsRight)
     EXPECT_FALSE(hasApply);
     EXPECT_TRUE(stayedForOutlook);
     EXPECT_TRUE(stayedForGoogle);
-    EXPECT_EQ(m_boxes.count(QStringLiteral("You must select a calendar to use!")), 2);
+    EXPECT_EQ(m_boxes.asked.count(QStringLiteral("You must select a calendar to use!")), 2);
     EXPECT_FALSE(okWithWeeksOf5);
     EXPECT_TRUE(okWithWeeksOf4);
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"GoogleReminderUnit", -1), 3);

@@ -130,8 +130,9 @@ TEST_F(DialogTest, CustomZoomRange)
         EXPECT_EQ(shown, QStringLiteral("150"));
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL) << c.text;
         EXPECT_EQ(m_boxes.size(), c.accepted ? 0 : 1) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog.m_nPercentage, QByteArray(c.text).toInt());
+        }
     }
 }
 

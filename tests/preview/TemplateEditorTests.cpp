@@ -363,11 +363,11 @@ TEST_F(TemplateEditorTest, TypingHelpsWithIndentationAndXsl)
     EXPECT_EQ(e.GetText(), QByteArray("\t\t<x/>\n\t\t"));
 
     e.SendScintilla(Sci::SCI_ADDTEXT, 1UL, "<");
-    e.HandleNotification({SCN_CHARADDED_CODE, '<'});
+    e.HandleNotification({SCN_CHARADDED_CODE, '<', -1, {}});
     EXPECT_TRUE(e.SendScintilla(Sci::SCI_AUTOCACTIVE));
     e.SendScintilla(Sci::SCI_AUTOCCANCEL);
     e.SendScintilla(Sci::SCI_ADDTEXT, 4UL, "xsl:");
-    e.HandleNotification({SCN_CHARADDED_CODE, ':'});
+    e.HandleNotification({SCN_CHARADDED_CODE, ':', -1, {}});
     EXPECT_TRUE(e.SendScintilla(Sci::SCI_AUTOCACTIVE));
     e.SendScintilla(Sci::SCI_AUTOCCANCEL);
     e.SendScintilla(Sci::SCI_ADDTEXT, 2UL, "if");
@@ -381,7 +381,7 @@ TEST_F(TemplateEditorTest, TypingHelpsWithIndentationAndXsl)
     e.SetupLexer(3);
     e.SendScintilla(Sci::SCI_CALLTIPCANCEL);
     e.SendScintilla(Sci::SCI_ADDTEXT, 1UL, "<");
-    e.HandleNotification({SCN_CHARADDED_CODE, '<'});
+    e.HandleNotification({SCN_CHARADDED_CODE, '<', -1, {}});
     EXPECT_FALSE(e.SendScintilla(Sci::SCI_AUTOCACTIVE));
 }
 

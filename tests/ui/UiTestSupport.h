@@ -1,5 +1,6 @@
 #pragma once
 // Helpers of the window-layer tests: the look of the run, and driving a modal window from a timer.
+#include "platform/afx/MessageBox.h"
 #include "ui/DarkModeTools.h"
 
 #include <QApplication>
@@ -7,10 +8,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 // Sets the run's look for one test and puts the light look back afterwards.
 class ScopedUiLook
@@ -29,6 +33,44 @@ public:
     }
     ScopedUiLook(const ScopedUiLook&) = delete;
     ScopedUiLook& operator=(const ScopedUiLook&) = delete;
+};
+
+// Answers the program's message boxes for one test: each text is kept in `asked`; the question
+// about a small screen gets No (the offscreen screen is small, so editors stay open); then the
+// test's own rule, then the queued `answers` in order, then the box's default answer. The previous
+// handler comes back at the end.
+class ScriptedMessageBoxes
+{
+public:
+    using Rule = std::function<std::optional<int>(const QString& text)>;
+
+    explicit ScriptedMessageBoxes(Rule rule = {})
+    {
+        m_previous = AfxSetMessageBoxHandler([this, rule = std::move(rule)](const QString& text, UINT type, UINT) {
+            asked << text;
+            if (text.startsWith(QStringLiteral("Your screen resolution")))
+                return IDNO;
+            if (rule) {
+                if (const std::optional<int> answer = rule(text))
+                    return *answer;
+            }
+            if (!answers.empty()) {
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            }
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+    }
+    ~ScriptedMessageBoxes() { AfxSetMessageBoxHandler(m_previous); }
+    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+    QStringList asked;
+    std::deque<int> answers;
+
+private:
+    MessageBoxHandler m_previous;
 };
 
 // Runs `action` on the first modal window that appears (polled from the event loop). When none

@@ -12,6 +12,7 @@
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/GridCtrl.h"
+#include "ui/UiTestSupport.h"
 #include "ui/MessageRouting.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,10 @@ protected:
     MidweekEditorAssignTest()
     {
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (text.startsWith(QStringLiteral("Update assignment history")))
-                return m_historyAnswer;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
     }
     ~MidweekEditorAssignTest() override
     {
         CloseEditors();
-        AfxSetMessageBoxHandler(m_previous);
         CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
@@ -114,9 +101,11 @@ protected:
     }
 
     ServicesTestEnvironment m_env;
-    MessageBoxHandler m_previous;
-    std::deque<int> m_answers;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes{[this](const QString& text) -> std::optional<int> {
+        if (text.startsWith(QStringLiteral("Update assignment history")))
+            return m_historyAnswer;
+        return std::nullopt;
+    }};
     int m_historyAnswer = IDNO;
 };
 
@@ -144,16 +133,16 @@ TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)
     EXPECT_EQ(chairmen->actions().at(0)->text(), week2 + QStringLiteral(" - Ben"));
 
     // No: nothing changes.
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     chairmen->actions().at(0)->trigger();
     EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ben"));
     EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ann"));
-    ASSERT_FALSE(m_asked.isEmpty());
-    EXPECT_TRUE(m_asked.last().contains(QStringLiteral(" - Ann [Chairman]")));
-    EXPECT_TRUE(m_asked.last().contains(week2 + QStringLiteral(" - Ben [Chairman]")));
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral(" - Ann [Chairman]")));
+    EXPECT_TRUE(m_boxes.asked.last().contains(week2 + QStringLiteral(" - Ben [Chairman]")));
 
     // Yes: both weeks change.
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     chairmen->actions().at(0)->trigger();
     EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ann"));
     EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ben"));
@@ -165,7 +154,7 @@ TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)
     chairmen = Submenu(swap, QStringLiteral("Chairman"));
     ASSERT_EQ(chairmen->actions().size(), 1);
     EXPECT_TRUE(chairmen->actions().at(0)->text().endsWith(QStringLiteral(" - Ann")));
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     chairmen->actions().at(0)->trigger();
     EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Ben"));
     EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Ann"));
@@ -176,15 +165,15 @@ TEST_F(MidweekEditorAssignTest, SwapAcrossTwoWeeksAndBackAgain)
     ASSERT_NE(prayers, nullptr);
     ASSERT_EQ(prayers->actions().size(), 1);
     EXPECT_FALSE(prayers->actions().at(0)->icon().isNull());  // the week shown is marked
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     prayers->actions().at(0)->trigger();
     EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), QStringLiteral("Dan"));
     EXPECT_EQ(Text(editor, IDC_MWE_PRAYER_OPEN), QStringLiteral("Ann"));
 
     // A command the current menu did not make does nothing.
-    const int questions = m_asked.size();
+    const int questions = m_boxes.asked.size();
     editor.OnCommand(33499);
-    EXPECT_EQ(m_asked.size(), questions);
+    EXPECT_EQ(m_boxes.asked.size(), questions);
 
     // The menu as a user sees it.
     swap = PressSwap(editor, 6705);
@@ -217,12 +206,12 @@ TEST_F(MidweekEditorAssignTest, AutoAssignFillsTheWeeksAndTheForm)
     editor.GetSchedule().GetWeek(2)->SetChairman(u"Kept");
 
     // No at the all-weeks question: nothing happens.
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     editor.OnCommand(ID_AUTO_ASSIGN);
     EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->GetChairman().IsEmpty());
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
 
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     editor.m_autoAssignRandom.seed(1);
     editor.OnCommand(ID_AUTO_ASSIGN);
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
@@ -248,16 +237,16 @@ TEST_F(MidweekEditorAssignTest, AutoAssignFillsTheWeeksAndTheForm)
     EXPECT_EQ(Text(editor, IDC_MWE_CHAIRMAN), chairmen[0].ToQString());
     EXPECT_EQ(Text(editor, IDC_MWE_PRAYER_OPEN), prayers[0].ToQString());
     // Columns nobody holds were reported, not filled.
-    ASSERT_FALSE(m_asked.isEmpty());
-    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("CBS Reader")));
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("CBS Reader")));
     editor.grab().save(QStringLiteral("/tmp/midweek-after-auto-assign.png"));
 
     // Without a publisher database the user is told and nothing is marked.
     m_env.App().m_pToolsLibrary.reset();
     editor.SetModified(false);
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     editor.OnCommand(ID_AUTO_ASSIGN);
-    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("publisher database is not available")));
+    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("publisher database is not available")));
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
 }
 
@@ -286,7 +275,7 @@ TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)
             names->OnCommand(accept ? IDOK : IDCANCEL);
         });
         timer.start();
-        m_answers = {IDYES};
+        m_boxes.answers = {IDYES};
         editor.m_autoAssignRandom.seed(1);
         editor.OnCommand(ID_AUTO_ASSIGN);
         timer.stop();
@@ -405,10 +394,10 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
         path = CString(chosen);
         return IDOK;
     });
-    const int asked = m_asked.size();
+    const int asked = m_boxes.asked.size();
     editor.OnCommand(33601);
     EXPECT_FALSE(editor.m_bReferenceMode);
-    EXPECT_EQ(m_asked.size(), asked);
+    EXPECT_EQ(m_boxes.asked.size(), asked);
 
     chosen = other;
     editor.OnCommand(33601);
@@ -424,13 +413,13 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
     CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([](QWidget*, bool open, CString&) {
         return open ? IDOK : IDCANCEL;
     });
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     editor.OnCommand(33602);
     EXPECT_TRUE(editor.m_bReferenceMode);
     EXPECT_TRUE(editor.GetModifiedState().m_bReferenceModified);
 
     // No: the referenced weeks leave without being saved, and the first week is shown.
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     editor.OnCommand(33602);
     EXPECT_FALSE(editor.m_bReferenceMode);
     EXPECT_FALSE(editor.GetModifiedState().m_bReferenceModified);
@@ -438,7 +427,7 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
     EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 0);
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Own"));
     EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Own"));
-    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
+    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
     EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 0u);
 }
 

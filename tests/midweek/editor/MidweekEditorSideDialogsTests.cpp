@@ -57,17 +57,6 @@ protected:
     EditorSideDialogsTest()
     {
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
         CChristianLifeMinistryEditorDlg::SetWorkbookExport([this](CChristianLifeMinistryEditorDlg& editor) {
             m_exportsWithLog.push_back(editor.m_bShowMailLog);
         });
@@ -81,7 +70,6 @@ protected:
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
         CMidweekPreviewPane::SetWeeksDialogRunner(nullptr);
         CChristianLifeMinistryStudentEdit::s_runPicker = [](CDemoPickerDlg& picker) { return picker.DoModal(); };
-        AfxSetMessageBoxHandler(m_previous);
     }
 
     CChristianLifeMinistryEditorDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
@@ -126,9 +114,7 @@ protected:
     static void Dismiss(QWidget* window) { static_cast<DarkModeTools::CDarkModeDialogEx*>(window)->OnCommand(IDCANCEL); }
 
     ServicesTestEnvironment m_env;
-    MessageBoxHandler m_previous;
-    std::deque<int> m_answers;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes;
     std::vector<bool> m_exportsWithLog;
     std::unique_ptr<CChristianLifeMinistryEditorDlg> m_editor;
 };
@@ -151,7 +137,7 @@ TEST_F(EditorSideDialogsTest, GroupWithoutHistoryFileOpensWithoutAnError)
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
     editor.RebuildStudentHistory();
     const QString name = QFileInfo(history).fileName();
-    for (const QString& asked : m_asked)
+    for (const QString& asked : m_boxes.asked)
         EXPECT_FALSE(asked.contains(name)) << asked.toStdString();
     EXPECT_FALSE(QFile::exists(history));
 }
@@ -286,19 +272,19 @@ TEST_F(EditorSideDialogsTest, WiredCommandsAreOffered)
 TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
-    m_answers = {IDCANCEL};
+    m_boxes.answers = {IDCANCEL};
     editor.OnCommand(34490);
     EXPECT_TRUE(m_exportsWithLog.empty());
     EXPECT_EQ(editor.GetValidationWindow(), nullptr);
-    EXPECT_TRUE(m_asked.contains(QStringLiteral("Perform validation check?")));
+    EXPECT_TRUE(m_boxes.asked.contains(QStringLiteral("Perform validation check?")));
 
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     editor.OnCommand(34491);
     EXPECT_EQ(m_exportsWithLog, std::vector<bool>{true}) << "Ctrl+F7 shows the mail log";
     EXPECT_FALSE(editor.m_bShowMailLog);
 
     // The empty weeks of a new schedule have findings.
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     editor.OnCommand(34490);
     EXPECT_EQ(m_exportsWithLog.size(), 1u);
     CChristianLifeMinistryValidationDlg* window = editor.GetValidationWindow();
@@ -322,18 +308,18 @@ TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
     EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, movesUp);
 
     // Closing with findings and agreeing to export without validating again.
-    m_answers = {IDYES};
+    m_boxes.answers = {IDYES};
     window->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_exportsWithLog, (std::vector<bool>{true, false}));
 
     // Without an installed export the user is told so.
     CChristianLifeMinistryEditorDlg::SetWorkbookExport(nullptr);
-    m_asked.clear();
-    m_answers = {IDNO};
+    m_boxes.asked.clear();
+    m_boxes.answers = {IDNO};
     editor.OnCommand(34490);
-    ASSERT_EQ(m_asked.size(), 2);
-    EXPECT_TRUE(m_asked[1].contains(QStringLiteral("not available")));
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_TRUE(m_boxes.asked[1].contains(QStringLiteral("not available")));
 }
 
 // The demonstrations of a Living item: the dialog gets a copy of the set, the meeting date and the

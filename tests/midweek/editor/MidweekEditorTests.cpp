@@ -60,18 +60,6 @@ protected:
     MidweekEditorTest()
     {
         m_app.SetRegistryKey(u"Halvorn Tests");
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            // The offscreen screen is small: keep the editor open.
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
         CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
             if (m_savePath.isEmpty())
                 return IDCANCEL;
@@ -83,7 +71,6 @@ protected:
     {
         CloseEditors();
         CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(nullptr);
-        AfxSetMessageBoxHandler(m_previous);
     }
 
     template <typename T>
@@ -113,9 +100,7 @@ protected:
 
     CHalvornApp m_app;
     QTemporaryDir m_dir;
-    MessageBoxHandler m_previous;
-    std::deque<int> m_answers;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes;
     QString m_savePath;
 };
 
@@ -208,9 +193,9 @@ TEST_F(MidweekEditorTest, DamagedFileIsReportedAndLeftAlone)
     file.close();
 
     CChristianLifeMinistryEditorDlg& editor = OpenEditor(path);
-    ASSERT_FALSE(m_asked.isEmpty());
-    EXPECT_TRUE(m_asked.last().contains(path)) << m_asked.last().toStdString();
-    EXPECT_TRUE(m_asked.last().contains(QStringLiteral("unexpected end of file")));
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.last().contains(path)) << m_boxes.asked.last().toStdString();
+    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("unexpected end of file")));
     EXPECT_EQ(editor.GetSchedule().GetWeekCount(), 0);
     // Closing writes nothing over it.
     QCoreApplication::processEvents();
@@ -234,13 +219,13 @@ TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
     faults.failRename = true;
     {
         ScopedAtomicWriteFaults scoped(faults);
-        m_asked.clear();
+        m_boxes.asked.clear();
         editor.OnSave();
     }
     EXPECT_EQ(ReadFile(m_savePath), saved);
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("keep.MWB")));
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_TRUE(m_boxes.asked[0].contains(QStringLiteral("keep.MWB")));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.MWB"});
 }
 
@@ -253,14 +238,14 @@ TEST_F(MidweekEditorTest, ClosingWithChangesAsksTwiceWhenTheSaveIsCancelled)
     EXPECT_FALSE(editor.isVisible()) << "an unchanged schedule closes without a question";
     editor.show();
     Type(editor, IDC_MWE_BIBLE_READING, QStringLiteral("Psalms"));
-    m_asked.clear();
-    m_answers = {IDYES, IDNO};
+    m_boxes.asked.clear();
+    m_boxes.answers = {IDYES, IDNO};
     editor.OnCommand(ID_MWE_CLOSE);
-    ASSERT_EQ(m_asked.size(), 2);
-    EXPECT_EQ(m_asked[0], QStringLiteral("Would you like to save your changes?"));
-    EXPECT_TRUE(m_asked[1].startsWith(QStringLiteral("You have not saved your changes")));
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_EQ(m_boxes.asked[0], QStringLiteral("Would you like to save your changes?"));
+    EXPECT_TRUE(m_boxes.asked[1].startsWith(QStringLiteral("You have not saved your changes")));
     EXPECT_TRUE(editor.isVisible());
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     editor.OnCommand(ID_MWE_CLOSE);
     EXPECT_FALSE(editor.isVisible());
 }
@@ -373,11 +358,11 @@ TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
     Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Anton Berg"));
     m_savePath = m_dir.filePath(QStringLiteral("history.MWB"));
-    m_asked.clear();
-    m_answers = {IDYES};
+    m_boxes.asked.clear();
+    m_boxes.answers = {IDYES};
     editor.OnSave();
-    ASSERT_FALSE(m_asked.isEmpty());
-    EXPECT_EQ(m_asked[0], QStringLiteral("Update assignment history?"));
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_EQ(m_boxes.asked[0], QStringLiteral("Update assignment history?"));
     const QByteArray written = ReadFile(history);
     EXPECT_TRUE(written.contains("AssignmentHistory")) << written.toStdString();
     EXPECT_TRUE(written.contains("Anton Berg")) << written.toStdString();
@@ -385,7 +370,7 @@ TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
 
     Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("Carl Dahl"));
     calendars.clear();
-    m_answers = {IDNO};
+    m_boxes.answers = {IDNO};
     EXPECT_TRUE(editor.SaveSchedule(false, true));
     EXPECT_EQ(ReadFile(history), written);
     EXPECT_TRUE(calendars.empty());

@@ -13,6 +13,7 @@
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeBars.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,6 @@ protected:
     {
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
         QDir().mkpath(GetAppDataFolder().ToQString());
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (text.startsWith(QStringLiteral("Update assignment history")))
-                return IDYES;
-            if (text.contains(QStringLiteral("swap"), Qt::CaseInsensitive))
-                return IDYES;
-            return AfxDefaultMessageBoxAnswer(type);
-        });
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
         tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
         for (const char16_t* name : {u"Ann Berg", u"Ben Dahl", u"Cid Ek"}) {
@@ -75,13 +66,16 @@ protected:
         CHalvornDlg::SetEditorRunner(nullptr);
         CHalvornDlg::SetFilePrompt(nullptr);
         m_env.App().m_pToolsLibrary.reset();
-        AfxSetMessageBoxHandler(m_previous);
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
     }
 
     ServicesTestEnvironment m_env;
-    MessageBoxHandler m_previous;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes{[](const QString& text) -> std::optional<int> {
+        if (text.startsWith(QStringLiteral("Update assignment history")) ||
+            text.contains(QStringLiteral("swap"), Qt::CaseInsensitive))
+            return IDYES;
+        return std::nullopt;
+    }};
 };
 
 TEST_F(MidweekEditorTourTest, OpenAScheduleFromTheMainWindowAndWorkOnIt)
@@ -173,7 +167,7 @@ TEST_F(MidweekEditorTourTest, OpenAScheduleFromTheMainWindowAndWorkOnIt)
         // Ctrl+S writes the file; the history question is asked after the write.
         editor.OnCommand(57603);
         EXPECT_FALSE(editor.GetModifiedState().m_bModified);
-        EXPECT_TRUE(m_asked.join(u'\n').contains(QStringLiteral("Update assignment history")));
+        EXPECT_TRUE(m_boxes.asked.join(u'\n').contains(QStringLiteral("Update assignment history")));
         editor.DestroyWindow();
         return IDCANCEL;
     });

@@ -71,17 +71,6 @@ protected:
             m_saved.push_back(m_app.GetProfileInt(section, key, -1));
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
         CChristianLifeMinistryEditorDlg::s_strRemindersPath = CString(m_dir.filePath(QStringLiteral("Reminders.XML")));
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
         CChristianLifeMinistryEditorDlg::SetTextDialogRunner([this](CEditTextDlg& dialog) -> INT_PTR {
             m_shownTexts.push_back(dialog.m_strText);
             m_shownKeys.push_back(dialog.m_nWeekKey);
@@ -103,7 +92,6 @@ protected:
         CChristianLifeMinistryEditorDlg::SetTextDialogRunner(nullptr);
         CChristianLifeMinistryEditorDlg::SetDesktopOpener(nullptr);
         CChristianLifeMinistryEditorDlg::s_strRemindersPath.Empty();
-        AfxSetMessageBoxHandler(m_previous);
         for (std::size_t n = 0; n < m_saved.size(); ++n) {
             const auto& [section, key] = kTouchedValues[n];
             if (m_saved[n] == -1)
@@ -155,9 +143,7 @@ protected:
 
     CHalvornApp m_app;
     QTemporaryDir m_dir;
-    MessageBoxHandler m_previous;
-    std::deque<int> m_answers;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes;
     QStringList m_opened;
     std::deque<std::tuple<INT_PTR, int, CString>> m_textAnswers;
     std::vector<CString> m_shownTexts;
@@ -353,11 +339,11 @@ TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
 
     // A damaged file is moved aside, the user is told, and no pop-up follows.
     WriteFile(RemindersPath(), "<Reminders><W20260112>half");
-    m_asked.clear();
+    m_boxes.asked.clear();
     SendMessage(&editor, RegisterWindowMessage(u"UWM_POPUP_REMINDER"));
     EXPECT_EQ(m_shownTexts.size(), 3u);
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("was damaged")));
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_TRUE(m_boxes.asked[0].contains(QStringLiteral("was damaged")));
     const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("Reminders.damaged-*.XML")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(ReadViewTestFile(m_dir.filePath(aside[0])), QByteArray("<Reminders><W20260112>half"));
@@ -388,9 +374,9 @@ TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
     EXPECT_FALSE(form.AuxClass1 || form.AuxClass2);
 
     // The quick save of a schedule never saved writes nothing and asks nothing.
-    m_asked.clear();
+    m_boxes.asked.clear();
     editor.OnQuickSave();
-    EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.isEmpty());
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
 
     // Ctrl+Shift+U puts the congregation's weekend time back.
@@ -426,11 +412,11 @@ TEST_F(MidweekEditorViewTest, GroupChangeWithUnsavedChangesAnsweredNoKeepsEveryt
     SetForeignGroupLanguage(GROUP_COMMAND_NONE);
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
     editor.SetModified(true);
-    m_answers.push_back(IDNO);
+    m_boxes.answers.push_back(IDNO);
     editor.OnForeignLanguageGroup(GROUP_COMMAND_NONE + 3);
     EXPECT_EQ(GetForeignGroupLanguage(), GROUP_COMMAND_NONE);
     EXPECT_TRUE(editor.isVisible() || editor.IsWindowCreated());
-    EXPECT_FALSE(m_asked.isEmpty());
+    EXPECT_FALSE(m_boxes.asked.isEmpty());
 }
 
 TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
@@ -457,10 +443,10 @@ TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
     EXPECT_EQ(Command(editor, 35386)->isChecked(), now);
     // Scrollbars: stored, and the user is told to reopen the editor.
     const bool bars = editor.m_bDisplayScrollBars;
-    m_asked.clear();
+    m_boxes.asked.clear();
     editor.OnCommand(ID_MWE_SCROLLBARS);
     EXPECT_NE(editor.m_bDisplayScrollBars, bars);
-    EXPECT_EQ(m_asked.size(), 1);
+    EXPECT_EQ(m_boxes.asked.size(), 1);
 }
 
 TEST_F(MidweekEditorViewTest, ScreenshotsWithStatusBarAndMenuPictures)

@@ -106,17 +106,6 @@ protected:
             QFile::remove(target);
             QFile::copy(source, target);
         }
-        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
-            m_asked << text;
-            if (text.startsWith(QStringLiteral("Your screen resolution")))
-                return IDNO;
-            if (!m_answers.empty()) {
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            }
-            return AfxDefaultMessageBoxAnswer(type);
-        });
         for (int i = 0; i < 3; ++i)
             m_host.weeks.push_back(MakeWeek(i));
         m_host.window = &m_window;
@@ -124,7 +113,6 @@ protected:
     ~MidweekPreviewTest() override
     {
         CMidweekPreviewPane::SetWeeksDialogRunner(nullptr);
-        AfxSetMessageBoxHandler(m_previous);
     }
 
     CMidweekPreviewPane& NewPane()
@@ -154,9 +142,7 @@ protected:
     QWidget m_window;
     FakeHost m_host;
     std::unique_ptr<CMidweekPreviewPane> m_pane;
-    MessageBoxHandler m_previous;
-    std::deque<int> m_answers;
-    QStringList m_asked;
+    ScriptedMessageBoxes m_boxes;
 };
 
 TEST_F(MidweekPreviewTest, EachTabBuildsItsReportAndShowsItsPage)
@@ -273,20 +259,20 @@ TEST_F(MidweekPreviewTest, ExportsReportTheirOutcome)
     const CString target(dir.path() + QStringLiteral("/schedule.htm"));
     EXPECT_TRUE(pane.Export(0, target));
     EXPECT_EQ(ReadText(target.ToQString()), ReadText(pane.GetFiles().previewHtml.ToQString()));
-    EXPECT_EQ(m_asked.last(), QStringLiteral("Schedule exported to HTML!"));
+    EXPECT_EQ(m_boxes.asked.last(), QStringLiteral("Schedule exported to HTML!"));
 
-    m_asked.clear();
+    m_boxes.asked.clear();
     EXPECT_FALSE(pane.Export(0, CString(dir.path() + QStringLiteral("/missing/folder/schedule.htm"))));
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_NE(m_asked.first(), QStringLiteral("Schedule exported to HTML!"));
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_NE(m_boxes.asked.first(), QStringLiteral("Schedule exported to HTML!"));
 
-    m_asked.clear();
+    m_boxes.asked.clear();
     EXPECT_TRUE(pane.Export(6, CString(dir.path() + QStringLiteral("/slips.txt"))));
-    EXPECT_EQ(m_asked.last(), QStringLiteral("S-89 assignment slip data exported!"));
-    m_asked.clear();
+    EXPECT_EQ(m_boxes.asked.last(), QStringLiteral("S-89 assignment slip data exported!"));
+    m_boxes.asked.clear();
     EXPECT_FALSE(pane.Export(3, CString(dir.path() + QStringLiteral("/missing/slips.txt"))));
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_TRUE(m_asked.first().contains(QStringLiteral("could not be written")));
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_TRUE(m_boxes.asked.first().contains(QStringLiteral("could not be written")));
     EXPECT_FALSE(pane.Export(2, target)) << "no CSV in the midweek editor";
 }
 
@@ -294,14 +280,14 @@ TEST_F(MidweekPreviewTest, PrintOnTheEditorTabCanBeCancelled)
 {
     CMidweekPreviewPane& pane = NewPane();
     m_host.modified = true;
-    m_answers = {IDCANCEL};
+    m_boxes.answers = {IDCANCEL};
     pane.OnPrint();
     EXPECT_EQ(m_host.stored, 0) << "nothing is rebuilt";
-    EXPECT_TRUE(m_asked.last().startsWith(QStringLiteral("Printing from the Editor tab is not recommended")));
+    EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("Printing from the Editor tab is not recommended")));
     pane.SetCurrentTab(MWB::TabWorkbook);
-    m_asked.clear();
+    m_boxes.asked.clear();
     pane.OnPrint();
-    EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.isEmpty());
     EXPECT_EQ(m_host.stored, 1) << "unsaved changes are stored and the page rebuilt first";
 }
 
@@ -803,7 +789,7 @@ TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
         flags[0] = flags[2] = true;
         return true;
     });
-    QStringList& asked = m_asked;
+    QStringList& asked = m_boxes.asked;
     asked.clear();
     editor.OnCommand(35072);
     ASSERT_EQ(runs.size(), 2u);
