@@ -56,6 +56,15 @@ CString Str(UINT id)
     return text;
 }
 
+// The texts of the exclusion choices a report mode offers (strings 72 on).
+QStringList OfferedExclusionTexts(int reportMode)
+{
+    QStringList offered;
+    for (int choice : OfferedExclusionChoices(reportMode))
+        offered << Str(72 + choice).ToQString();
+    return offered;
+}
+
 void FillNumbers(QComboBox* combo, int last)
 {
     combo->clear();
@@ -117,9 +126,7 @@ void CSettingsGeneralPage::FillExclusionGrid()
     CGridCtrl* grid = GetExclusionGrid();
     if (!grid)
         return;
-    QStringList offered;
-    for (int choice : OfferedExclusionChoices(m_nReportMode))
-        offered << Str(72 + choice).ToQString();
+    const QStringList offered = OfferedExclusionTexts(m_nReportMode);
     grid->SetRowCount(1 + static_cast<int>(m_assignmentTypes.size()));
     for (int i = 0; i < static_cast<int>(m_assignmentTypes.size()); ++i) {
         const AssignmentTypeInfo& type = *m_assignmentTypes[static_cast<std::size_t>(i)];
@@ -364,9 +371,7 @@ void CSettingsGeneralPage::OnReportModeChanged()
     CGridCtrl* grid = GetExclusionGrid();
     if (!grid)
         return;
-    QStringList offered;
-    for (int choice : OfferedExclusionChoices(m_nReportMode))
-        offered << Str(72 + choice).ToQString();
+    const QStringList offered = OfferedExclusionTexts(m_nReportMode);
     bool reset = false;
     for (int row = 1; row < grid->GetRowCount(); ++row) {
         grid->GetModel()->SetItemOptions(row, 1, offered);
