@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -13,6 +14,9 @@
 namespace MemoryReuse {
 
 namespace {
+
+// Blocks up to this size come from the heap rather than their own mapping.
+constexpr std::size_t kHeapBlockLimit = 32u * 1024 * 1024;
 
 struct WarmState
 {
@@ -35,7 +39,7 @@ void KeepFreedMemoryForReuse()
 #if defined(__GLIBC__)
     // Blocks up to 32 MiB come from the heap rather than their own mapping, and up to 64 MiB of
     // free heap top stays mapped.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
 }
@@ -45,7 +49,7 @@ void WarmHeapInBackground(std::size_t bytes)
 #if defined(__GLIBC__)
     // Taken here, so the block lies in this thread's heap (below the 32 MiB mapping threshold); freed
     // on the warm-up thread it goes back to that same heap, where the next allocations find it.
-    if (bytes == 0 || bytes > 32u * 1024 * 1024)
+    if (bytes == 0 || bytes > kHeapBlockLimit)
         return;
     char* block = static_cast<char*>(std::malloc(bytes));
     if (!block)
@@ -55,7 +59,7 @@ void WarmHeapInBackground(std::size_t bytes)
         std::lock_guard lock(state.mutex);
         ++state.running;
     }
-    std::thread([block, bytes, &state] {
+    auto warm = [block, bytes, &state] {
         const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
         for (std::size_t at = 0; at < bytes; at += static_cast<std::size_t>(page)) {
             block[at] = 0;
@@ -66,7 +70,16 @@ void WarmHeapInBackground(std::size_t bytes)
         std::lock_guard lock(state.mutex);
         --state.running;
         state.done.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(warm).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the heap stays cold, nothing waits for it.
+        std::free(block);
+        std::lock_guard lock(state.mutex);
+        --state.running;
+        state.done.notify_all();
+    }
 #else
     (void)bytes;
 #endif
