@@ -279,6 +279,20 @@ void CDutyRota::FillAssignmentCell(const COleDateTime&, int, int row, int col, c
     SetCellCombo(row, col, names ? *names : std::vector<CString>(), text);
 }
 
+void CDutyRota::RefreshAssignmentCells()
+{
+    const int end = GetDataRowEnd();
+    for (int r = 1; r < end; ++r) {
+        const COleDateTime date = GetRowDate(r);
+        const int kind = GetRowKind(r);
+        for (int c = 1; c < m_nColumns; ++c) {
+            const DutyRotaCell& cell = Cell(r, c);
+            if (cell.combo && !(HeadsEventMerge(r) && c == 1))
+                FillAssignmentCell(date, kind, r, c, cell.text);
+        }
+    }
+}
+
 // --- Rows ------------------------------------------------------------------------------------------
 
 int CDutyRota::MeetingKindOf(const COleDateTime& date) const

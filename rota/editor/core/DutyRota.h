@@ -169,6 +169,8 @@ public:
     void SetCellCombo(int row, int col, const std::vector<CString>& options, const CString& text);
     // A drop-down cell offering the names of the column's duty.
     void FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text);
+    // Every duty cell of the data rows offers its duty's names again; texts stay.
+    void RefreshAssignmentCells();
     // The names the column's duty offers.
     const std::vector<CString>* NamesOfAssignment(int assignmentId) const;
 

@@ -117,3 +117,10 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
         LoadNameLists(rota, library);
     rota.m_arrHighlightItems.insert(rota.m_arrHighlightItems.end(), rota.m_arrAllNames.begin(), rota.m_arrAllNames.end());
 }
+
+void LoadRotaNameLists(CDutyRota& rota)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (app && app->m_pToolsLibrary)
+        LoadNameLists(rota, app->m_pToolsLibrary);
+}

@@ -17,3 +17,7 @@ struct NewScheduleTexts
 // Without an application object only the texts are set. A failing tools library raises
 // _com_error after the profile's values are in place.
 void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts);
+
+// The duty name lists, the highlight names and the assignment types' names again from the
+// publishers database (after it was edited); raises _com_error when the library fails.
+void LoadRotaNameLists(CDutyRota& rota);
