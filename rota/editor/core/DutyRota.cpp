@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 CDutyRota::CDutyRota()
 {
@@ -252,6 +253,15 @@ void CDutyRota::SetCellCombo(int row, int col, const std::vector<CString>& optio
     DutyRotaCell& cell = Cell(row, col);
     cell.combo = true;
     cell.options = options;
+    if (!text.IsEmpty())
+        cell.text = text;
+}
+
+void CDutyRota::SetCellCombo(int row, int col, std::vector<CString>&& options, const CString& text)
+{
+    DutyRotaCell& cell = Cell(row, col);
+    cell.combo = true;
+    cell.options = std::move(options);
     if (!text.IsEmpty())
         cell.text = text;
 }

@@ -167,6 +167,7 @@ public:
     // --- Cells -----------------------------------------------------------------------------------
     // A drop-down cell with exactly these options; the text only when not empty.
     void SetCellCombo(int row, int col, const std::vector<CString>& options, const CString& text);
+    void SetCellCombo(int row, int col, std::vector<CString>&& options, const CString& text);
     // A drop-down cell offering the names of the column's duty.
     void FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text);
     // Every duty cell of the data rows offers its duty's names again; texts stay.

@@ -13,6 +13,7 @@
 #include <climits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -60,22 +61,23 @@ int ReadRanged(CArchive& ar, int low, int high, const char16_t* what)
     return value;
 }
 
+// The string array form (a count, then the texts), read and written in place: the rota has
+// thousands of option lists.
 void ReadStrings(CArchive& ar, std::vector<CString>& out)
 {
-    CStringArray strings;
-    strings.Serialize(ar);
+    // The count is checked against the bytes left; every text takes one byte at least.
+    const DWORD_PTR count = ar.ReadCount();
     out.clear();
-    out.reserve(static_cast<size_t>(strings.GetSize()));
-    for (INT_PTR i = 0; i < strings.GetSize(); ++i)
-        out.push_back(strings[i]);
+    out.resize(static_cast<size_t>(count));
+    for (CString& text : out)
+        ar >> text;
 }
 
 void WriteStrings(CArchive& ar, const std::vector<CString>& in)
 {
-    CStringArray strings;
+    ar.WriteCount(static_cast<DWORD_PTR>(in.size()));
     for (const CString& text : in)
-        strings.Add(text);
-    strings.Serialize(ar);
+        ar << text;
 }
 
 void ReadDwords(CArchive& ar, std::vector<DWORD>& out)
@@ -320,7 +322,7 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
             if (readOnly != 0) {
                 rota.Cell(r, c).state |= RotaCellReadOnly;
             } else {
-                rota.SetCellCombo(r, c, options, text);
+                rota.SetCellCombo(r, c, std::move(options), text);
             }
             if (v < kDropDownVersion && c >= AssignCustomBase && rota.GetRowKind(r) != RowSpecialEvent
                 && c - AssignCustomBase >= static_cast<int>(rota.m_arrAssignmentTypes.size()))
