@@ -585,7 +585,46 @@ void CDutyRota::RemoveExclusion(int row, int col)
     m_arrExclusions.erase(std::remove(m_arrExclusions.begin(), m_arrExclusions.end(), key), m_arrExclusions.end());
 }
 
+// --- Marks ---------------------------------------------------------------------------------------
+
+int CDutyRota::MarkCellsWithName(const CString& name, std::vector<DWORD>& cells)
+{
+    int marked = 0;
+    for (int r = 1; r < GetRowCount(); ++r) {
+        if (HeadsEventMerge(r) || GetMergeStart(r) == 0)
+            continue;
+        for (int c = 1; c < m_nColumns; ++c) {
+            DutyRotaCell& cell = Cell(r, c);
+            if (cell.text != name)
+                continue;
+            cell.background = RotaMarkColour;
+            cells.push_back(MakeCellKey(c, r));
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+void CDutyRota::ClearCellMarks(std::vector<DWORD>& cells)
+{
+    for (DWORD key : cells) {
+        const int row = KeyRow(key);
+        const int col = KeyHigh(key);
+        if (IsValid(row, col) && !HeadsEventMerge(row))
+            Cell(row, col).background = RotaDefaultColour;
+    }
+    cells.clear();
+}
+
 // --- Columns ---------------------------------------------------------------------------------------
+
+std::vector<CString> CDutyRota::BuildColumnHeadingList() const
+{
+    std::vector<CString> headings;
+    for (int c = 0; c < m_nColumns; ++c)
+        headings.push_back(GetItemText(0, c));
+    return headings;
+}
 
 void CDutyRota::ApplyColumnOrder()
 {

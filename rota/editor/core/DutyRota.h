@@ -212,7 +212,16 @@ public:
     bool IsDateExcluded(int row, int col) const;
     void RemoveExclusion(int row, int col);
 
+    // --- Marks -----------------------------------------------------------------------------------
+    // Paints every cell from row and column 1 whose text is exactly the name (rows of a special
+    // event replacing the meeting left out) and appends its key; the number of cells marked.
+    int MarkCellsWithName(const CString& name, std::vector<DWORD>& cells);
+    // The marked cells get the default background again; the list is emptied.
+    void ClearCellMarks(std::vector<DWORD>& cells);
+
     // --- Columns ---------------------------------------------------------------------------------
+    // The heading text of every column, in column order.
+    std::vector<CString> BuildColumnHeadingList() const;
     // Puts the duty columns into the order of m_vecSortedColumns (ids the rota lacks are passed
     // over, columns the list lacks follow in their order); every key follows its column.
     void ApplyColumnOrder();

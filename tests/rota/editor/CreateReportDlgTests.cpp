@@ -3,7 +3,6 @@
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/InsertMeetingDlg.h"
 
-#include "midweek/data/SpecialEventInfo.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/core/TmblFile.h"
 #include "services/HalvornApp.h"
@@ -86,6 +85,11 @@ protected:
         info.SetReminder = 1;
         info.ReminderUnit = 2;
         info.ReminderInterval = 1;
+        // Replaces the meeting on the duty rota (records that do not say so do that anyway).
+        [](auto& event) {
+            if constexpr (requires { event.TMBLEventType; })
+                event.TMBLEventType = 1;
+        }(info);
         m_app.m_mapSpecialEvents[date.Format(u"%Y-%m-%d")] = info;
     }
 

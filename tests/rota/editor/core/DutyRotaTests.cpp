@@ -225,6 +225,25 @@ TEST_F(DutyRotaTest, ColumnOrderMovesCellsAndTheKeysThatNameThem)
     EXPECT_FALSE(rota.Cell(2, 1).combo);
 }
 
+TEST_F(DutyRotaTest, MarksFindTheExactNameOnly)
+{
+    CDutyRota rota = January();
+    rota.SetItemText(1, 1, u"Al");
+    rota.SetItemText(3, 7, u"Al");
+    rota.SetItemText(4, 1, u"al");
+    rota.SetSpecialEvent(2, CSpecialEvent(), true);
+    rota.SetItemText(2, 1, u"Al");  // the event's own text
+    std::vector<DWORD> cells;
+    EXPECT_EQ(rota.MarkCellsWithName(u"Nobody", cells), 0);
+    EXPECT_EQ(rota.MarkCellsWithName(u"Al", cells), 2);
+    EXPECT_EQ(cells, (std::vector<DWORD>{MakeCellKey(1, 1), MakeCellKey(7, 3)}));
+    EXPECT_EQ(rota.Cell(3, 7).background, RotaMarkColour);
+    rota.ClearCellMarks(cells);
+    EXPECT_TRUE(cells.empty());
+    EXPECT_EQ(rota.Cell(3, 7).background, RotaDefaultColour);
+    EXPECT_EQ(rota.BuildColumnHeadingList().size(), 19u);
+}
+
 RotaDatabaseEvent Event(const COleDateTime& date, int type, const char16_t* description)
 {
     RotaDatabaseEvent event;
