@@ -1,5 +1,7 @@
 #include "resources/dialogs/DutyRotaTemplates.h"
 
+#include "platform/afx/MessageBox.h"
+
 const DialogTemplate& CreateReportDialogTemplate()
 {
     static const DialogTemplate t{

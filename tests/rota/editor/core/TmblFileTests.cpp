@@ -3,6 +3,7 @@
 #include "rota/editor/core/TmblFile.h"
 
 #include "platform/afx/Archive.h"
+#include "platform/afx/AtomicFile.h"
 #include "platform/afx/File.h"
 #include "services/HalvornApp.h"
 #include "support/HexFixture.h"
@@ -16,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using rota_test::Texts;
 using test_support::Day;
@@ -317,6 +322,34 @@ TEST_F(TmblFileTest, FailedSaveKeepsTheOldFileAndTheUnsavedMarks)
 
     EXPECT_FALSE(SaveTmblFile(CString(m_dir.filePath("missing/folder.tmbl")), rota, error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST_F(TmblFileTest, KillDuringSaveKeepsTheOldFile)
+{
+    const CString path = WriteFile("killed.tmbl", Fixture("full.hex"));
+    CDutyRota rota = Load("minimal.hex");
+    rota.m_dtEnd = rota.m_dtStart + COleDateTimeSpan(365, 0, 0, 0);
+    rota.BuildNewSchedule();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Half of the new document is on the disk when the process dies.
+        CAtomicFile file;
+        if (file.Open(path)) {
+            CArchive ar(&file, CArchive::store);
+            WriteTmblArchive(ar, rota);
+            ar.Flush();
+        }
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(path), Fixture("full.hex"));
+    CDutyRota reopened;
+    CString error;
+    EXPECT_TRUE(LoadTmblFile(path, reopened, m_context, error)) << error.ToStdString();
 }
 
 }  // namespace
