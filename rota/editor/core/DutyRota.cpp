@@ -491,6 +491,8 @@ int CDutyRota::InsertMeetings(const COleDateTime& date, bool recurrence, const s
     for (bool firstDate = true; firstDate || (recurrence && end.GetStatus() == COleDateTime::valid && day <= end);
          day += COleDateTimeSpan(7, 0, 0, 0)) {
         firstDate = false;
+        if (GetRowCount() >= RotaMaxRows)
+            break;
         const int key = DateToKey(day);
         const int last = GetDataRowEnd();
         int row = last;
@@ -521,8 +523,6 @@ int CDutyRota::InsertMeetings(const COleDateTime& date, bool recurrence, const s
         } else if (m_dtStart.GetStatus() == COleDateTime::valid && day < startDay) {
             m_dtStart = day;
         }
-        if (GetRowCount() >= RotaMaxRows)
-            break;
     }
     return first;
 }

@@ -331,6 +331,9 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
     }
     if (rows == 1)
         rota.BuildAssignmentColumnMap();
+    // Every meeting row needs its date and its kind: a rota without those columns is damaged.
+    if (rota.FindColumn(AssignDate) < 0 || rota.FindColumn(AssignSound1) < 0)
+        Damaged(u"it has no column that holds the dates or the kinds of the rows");
 
     if (v >= kMergedRowsVersion) {
         std::vector<DWORD> merged;

@@ -244,6 +244,8 @@ TEST_F(TmblFileTest, DamagedFilesGiveAMessageAndChangeNothing)
         {"columns beyond the file", patched(kRowsAt + 4, "00100000")},
         {"count above int", patched(kRowsAt, "ffffffff")},
         {"custom column without its type", patched(headingsRowAt + 16, "14")},
+        // The Sound 1 column (id 1, which holds the row kinds) renamed to Sound 2.
+        {"no column of the row kinds", patched(headingsRowAt - 8, "02")},
         {"excluded cell without a column", patched(exclusionAt, "01001400")},
         {"excluded cell below the rota", patched(exclusionAt, "09001300")},
     };
