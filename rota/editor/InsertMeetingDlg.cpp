@@ -8,6 +8,7 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 
 #include <algorithm>
+#include <utility>
 
 CInsertMeetingDlg::CInsertMeetingDlg(QWidget* parent) : CDarkModeDialogEx(IDD_INSERT_MEETING, parent)
 {
@@ -35,12 +36,18 @@ BOOL CInsertMeetingDlg::OnInitDialog()
     m_pAssignments = GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_INSERT_ASSIGNMENTS);
     if (m_pAssignments && m_pGrid) {
         m_pAssignments->ResetContent();
+        // The duties in alphabetical order, each with its column.
+        std::vector<std::pair<CString, int>> entries;
         for (int c = 1; c < m_pGrid->GetColumnCount(); ++c) {
-            if (m_pGrid->IsColumnHidden(c))
-                continue;
-            const int item = m_pAssignments->AddString(m_pGrid->GetItemText(0, c));
+            if (!m_pGrid->IsColumnHidden(c))
+                entries.emplace_back(m_pGrid->GetItemText(0, c), c);
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first.CollateNoCase(b.first) < 0; });
+        for (const auto& [heading, column] : entries) {
+            const int item = m_pAssignments->AddString(heading);
             m_pAssignments->SetCheck(item, 0);
-            m_pAssignments->SetItemData(item, static_cast<DWORD_PTR>(c));
+            m_pAssignments->SetItemData(item, static_cast<DWORD_PTR>(column));
         }
     }
     UpdateData(FALSE);

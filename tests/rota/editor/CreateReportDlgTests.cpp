@@ -313,8 +313,13 @@ TEST_F(CreateReportDlgTest, InsertMeetingDialogOffersShownDutiesAndRefusesTakenD
     for (int c = 1; c < rota.GetColumnCount(); ++c)
         shown += rota.IsColumnHidden(c) ? 0 : 1;
     ASSERT_EQ(list->GetCount(), shown);
-    for (int i = 0; i < list->GetCount(); ++i)
+    for (int i = 0; i < list->GetCount(); ++i) {
         EXPECT_NE(list->GetText(i), u"Platform");
+        if (i > 0) {
+            EXPECT_LE(list->GetText(i - 1).CollateNoCase(list->GetText(i)), 0) << "sorted";
+        }
+        EXPECT_EQ(rota.GetItemText(0, static_cast<int>(list->GetItemData(i))), list->GetText(i));
+    }
     EXPECT_EQ(dialog.m_existingDateKeys.size(), static_cast<size_t>(rota.GetRowCount() - 1));
 
     ScriptedMessageBoxes boxes;
@@ -361,6 +366,29 @@ TEST_P(CreateReportLookTest, EditorReadsWellInBothLooks)
         EXPECT_LT(colour.lightness(), 110);
     else
         EXPECT_GT(colour.lightness(), 180);
+
+    // The Insert Meeting dialog over it: every control inside the window, the list readable.
+    CInsertMeetingDlg insert(&editor);
+    insert.m_date = Day(2025, 1, 17);
+    insert.m_pGrid = &editor.GetRota();
+    ASSERT_TRUE(insert.Create());
+    QCoreApplication::processEvents();
+    for (int id : {IDC_INSERT_DATE, IDC_INSERT_RECURRENCE, IDC_INSERT_ASSIGNMENTS, IDOK, IDCANCEL}) {
+        QWidget* control = insert.GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(insert.rect().contains(QRect(control->mapTo(&insert, QPoint(0, 0)), control->size()))) << id;
+    }
+    auto* recurrence = insert.GetDlgItemAs<QCheckBox>(IDC_INSERT_RECURRENCE);
+    ASSERT_NE(recurrence, nullptr);
+    EXPECT_LE(recurrence->sizeHint().width(), recurrence->width());
+    const QImage dialog = GrabImage(&insert);
+    dialog.save(QStringLiteral("/tmp/duty-rota-insert-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
+    const QColor back = PixelAt(dialog, 2, dialog.height() / 2);
+    if (GetParam())
+        EXPECT_LT(back.lightness(), 110);
+    else
+        EXPECT_GT(back.lightness(), 180);
+    insert.DestroyWindow();
     editor.hide();
 }
 
