@@ -10,6 +10,7 @@
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
+#include "ui/GridCtrl.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
 
@@ -319,6 +320,29 @@ TEST_F(MainWindowTest, HandedOverDocumentsOpenByTheirExtension)
     EXPECT_EQ(m_runs.size(), 1u);
     EXPECT_EQ(m_rotaRuns.size(), 1u);
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, CreateOpensTheDutyRotaEditorOnTheRange)
+{
+    CHalvornDlg& w = Open();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+    ASSERT_TRUE(w.GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(2, 0, 0, 0)));
+    w.OnRangeChanged();
+    QString title;
+    int rows = 0;
+    CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) {
+        editor.Create();
+        title = editor.windowTitle();
+        rows = editor.GetGrid()->GetRowCount();
+        editor.DestroyWindow();
+        return IDCANCEL;
+    });
+    w.OnCreateAssignmentsSchedule();
+    EXPECT_EQ(title, QStringLiteral("Assignments Editor [Untitled]"));
+    // The heading row, the meetings of three days at most and the notes row.
+    EXPECT_GE(rows, 2);
+    EXPECT_LE(rows, 4);
 }
 
 TEST_F(MainWindowTest, DamagedScheduleGivesAMessageAndTheWindowStays)
