@@ -45,6 +45,7 @@ constexpr UINT ID_REMOVE_SPECIAL_EVENT = 32777;
 
 std::function<int(QWidget*, CString&)> g_saveFileNamePrompt;
 std::function<INT_PTR(CInsertMeetingDlg&)> g_insertMeetingRunner;
+std::function<INT_PTR(CNotesDialog&)> g_notesDialogRunner;
 std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> g_specialEventPrompt;
 std::function<bool(QWidget*)> g_publishersDialog;
 
@@ -81,6 +82,11 @@ void CCreateReportDlg::SetSaveFileNamePrompt(std::function<int(QWidget*, CString
 void CCreateReportDlg::SetInsertMeetingRunner(std::function<INT_PTR(CInsertMeetingDlg&)> runner)
 {
     g_insertMeetingRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetNotesDialogRunner(std::function<INT_PTR(CNotesDialog&)> runner)
+{
+    g_notesDialogRunner = std::move(runner);
 }
 
 void CCreateReportDlg::SetSpecialEventPrompt(std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> prompt)
@@ -175,6 +181,10 @@ BOOL CCreateReportDlg::OnInitDialog()
             m_rota.SetItemText(row, col, m_pGrid->GetItemText(row, col));
         });
         connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
+        connect(m_pGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (m_rota.IsNotesRow(index.row()))
+                OnEditNotes();
+        });
         m_pGrid->installEventFilter(this);
     }
 
@@ -622,6 +632,19 @@ void CCreateReportDlg::OnRemoveSpecialEvent()
         app->DeleteSpecialEvent(date);
     RefreshGrid();
     ShowRowStatus(row);
+}
+
+void CCreateReportDlg::OnEditNotes()
+{
+    if (!m_rota.m_bNotesRow)
+        return;
+    CNotesDialog dialog(this);
+    dialog.m_strNotes = m_rota.GetNotesText();
+    const INT_PTR result = g_notesDialogRunner ? g_notesDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK || dialog.m_strNotes == m_rota.GetNotesText())
+        return;
+    m_rota.SetNotesText(dialog.m_strNotes);
+    RefreshGrid();
 }
 
 void CCreateReportDlg::OnPublishers()

@@ -12,6 +12,7 @@
 
 class CGridCtrl;
 class CInsertMeetingDlg;
+class CNotesDialog;
 class CStatusBar;
 class QMenu;
 
@@ -27,6 +28,8 @@ public:
     static void SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt);
     // Runs the Insert Meeting dialog (tests replace it); the default runs it modally.
     static void SetInsertMeetingRunner(std::function<INT_PTR(CInsertMeetingDlg&)> runner);
+    // Runs the notes dialog (tests replace it); the default runs it modally.
+    static void SetNotesDialogRunner(std::function<INT_PTR(CNotesDialog&)> runner);
     // Runs the Special Event dialog for the row's date and, on OK, stores the event in the
     // application's special-events database and hands it back. Without one there is no
     // Set Special Event command.
@@ -49,6 +52,8 @@ public:
     void OnSetSpecialEvent();
     void OnRemoveSpecialEvent();
     void OnPublishers();
+    // Double click on the notes row: its text in the notes dialog.
+    void OnEditNotes();
     // UWM_GET_DATE: which 0 the first date, 1 the last, other values today.
     LRESULT OnGetDate(WPARAM which, LPARAM date);
 

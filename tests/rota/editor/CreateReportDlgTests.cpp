@@ -10,6 +10,7 @@
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/GridCtrl.h"
+#include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
 
@@ -140,7 +141,15 @@ TEST_F(CreateReportDlgTest, NewRotaWithEventsAndInsertedMeetingComesBackCellByCe
     ASSERT_TRUE(model->UserSetText(2, 1, CString(u"Bo")));
     EXPECT_EQ(rota.GetItemText(1, 1), u"Al");
     EXPECT_TRUE(rota.IsModified());
-    rota.SetNotesText(u"Keys at the desk");
+    // The notes row's text through its dialog (a double click on the row).
+    CCreateReportDlg::SetNotesDialogRunner([](CNotesDialog& dialog) -> INT_PTR {
+        EXPECT_FALSE(dialog.m_strNotes.IsEmpty());
+        dialog.m_strNotes = u"Keys at the desk";
+        return IDOK;
+    });
+    editor.OnEditNotes();
+    CCreateReportDlg::SetNotesDialogRunner(nullptr);
+    EXPECT_EQ(editor.GetGrid()->GetItemText(rota.GetRowCount() - 1, 0), u"Keys at the desk");
 
     m_savePath = m_dir.filePath(QStringLiteral("three-months.tmbl"));
     editor.OnFileSave();
