@@ -10,6 +10,7 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "rota/editor/CreateReportDlg.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/Languages.h"
@@ -65,6 +66,7 @@
 namespace {
 
 std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> g_runEditor;
+std::function<INT_PTR(CCreateReportDlg&)> g_runRotaEditor;
 std::function<int(QWidget*, UINT, const CString&, CString&)> g_filePrompt;
 std::function<void()> g_restart;
 
@@ -170,6 +172,11 @@ void CHalvornDlg::SetEditorRunner(std::function<INT_PTR(CChristianLifeMinistryEd
     g_runEditor = std::move(runner);
 }
 
+void CHalvornDlg::SetRotaEditorRunner(std::function<INT_PTR(CCreateReportDlg&)> runner)
+{
+    g_runRotaEditor = std::move(runner);
+}
+
 void CHalvornDlg::SetFilePrompt(std::function<int(QWidget*, UINT, const CString&, CString&)> prompt)
 {
     g_filePrompt = std::move(prompt);
@@ -258,6 +265,10 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(IDC_MAIN_CREATE_MEETING, [this] { OnCreateMeetingSchedule(); });
     map.OnCommand(MainCmd::EditMeetingSchedule, [this] { OnEditMeetingSchedule(); });
     map.OnCommand(IDC_MAIN_EDIT_MEETING, [this] { OnEditMeetingButton(0); });
+    map.OnCommand(MainCmd::CreateAssignmentsSchedule, [this] { OnCreateAssignmentsSchedule(); });
+    map.OnCommand(IDC_MAIN_CREATE_ASSIGNMENTS, [this] { OnCreateAssignmentsSchedule(); });
+    map.OnCommand(MainCmd::EditAssignmentsSchedule, [this] { OnEditAssignmentsSchedule(); });
+    map.OnCommand(IDC_MAIN_EDIT_ASSIGNMENTS, [this] { OnEditAssignmentsButton(0); });
     map.OnCommandRange(kRecentFirst, kRecentFirst + kAppRecentCount - 1,
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
@@ -875,6 +886,65 @@ void CHalvornDlg::OnEditMeetingSchedule()
     RunMidweekEditor(*editor, true);
 }
 
+void CHalvornDlg::RunRotaEditor(CCreateReportDlg& editor)
+{
+    if (g_runRotaEditor)
+        g_runRotaEditor(editor);
+    else
+        editor.DoModal();
+    RefreshCalendarDayStates();
+}
+
+void CHalvornDlg::OnCreateAssignmentsSchedule()
+{
+    auto editor = std::make_unique<CCreateReportDlg>(this);
+    editor->SetDateRange(m_dtRangeStart, m_dtRangeEnd);
+    RunRotaEditor(*editor);
+}
+
+void CHalvornDlg::OnEditAssignmentsSchedule()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    CString path;
+    if (app && app->m_bStartupFilePending && DocumentKindOf(app->m_strStartupFile) == DocumentKind::DutyRota) {
+        // The held document is opened once; later Edit commands ask again.
+        path = app->m_strStartupFile;
+        app->m_bStartupFilePending = false;
+        app->m_strStartupFile.Empty();
+    } else {
+        const auto prompt = g_filePrompt ? g_filePrompt : DefaultFilePrompt;
+        if (prompt(this, 31, u"TMBL", path) != IDOK)
+            return;
+    }
+    const CString name(QFileInfo(path.ToQString()).fileName());
+    if (path.IsEmpty() || name.IsEmpty())
+        return;
+    OnUpdateMostRecentList(path);
+    auto editor = std::make_unique<CCreateReportDlg>(this);
+    editor->SetReportFile(path, name);
+    RunRotaEditor(*editor);
+}
+
+void CHalvornDlg::OnEditAssignmentsButton(int chosenCommand)
+{
+    const int index = chosenCommand - static_cast<int>(kRecentFirst);
+    if (index < 0 || index >= kRecentPerKind) {
+        PostCommand(this, MainCmd::EditAssignmentsSchedule);
+        return;
+    }
+    if (!m_pDutyRotaRecent)
+        return;
+    const CString path = (*m_pDutyRotaRecent)[index];
+    if (FileExists(path)) {
+        SendMessage(this, m_nOpenDocumentMessage, 0, reinterpret_cast<LPARAM>(&path));
+        return;
+    }
+    AfxMessageBox((FormatSystemMessage(ENOENT) + path).ToQString(), MB_ICONWARNING);
+    m_pDutyRotaRecent->Remove(index);
+    m_pDutyRotaRecent->WriteList();
+    BuildRecentFileMenu(m_pDutyRotaRecent, m_pDutyRotaEditMenu, u"Recent_TMBL");
+}
+
 void CHalvornDlg::OnLanguage(int language)
 {
     CHalvornApp* app = AfxGetHalvornApp();
@@ -1015,6 +1085,8 @@ void CHalvornDlg::BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QM
         connect(action, &QAction::triggered, this, [this, id, midweek] {
             if (midweek)
                 OnEditMeetingButton(static_cast<int>(id));
+            else
+                OnEditAssignmentsButton(static_cast<int>(id));
         });
         buttonMenu->addAction(action);
     }
@@ -1060,7 +1132,13 @@ LRESULT CHalvornDlg::OnOpenDocumentMessage(const CString& path)
         RunMidweekEditor(*editor, false);
         break;
     }
-    case DocumentKind::DutyRota:
+    case DocumentKind::DutyRota: {
+        auto editor = std::make_unique<CCreateReportDlg>(this);
+        OnUpdateMostRecentList(path);
+        editor->SetReportFile(path, CString(QFileInfo(path.ToQString()).fileName()));
+        RunRotaEditor(*editor);
+        break;
+    }
     case DocumentKind::Transfer:
         ShowUnavailableDocument(path);
         break;
@@ -1169,8 +1247,10 @@ void CHalvornDlg::OpenFileByExtension()
         PostCommand(this, MainCmd::EditMeetingSchedule);
         break;
     case DocumentKind::DutyRota:
+        PostCommand(this, MainCmd::EditAssignmentsSchedule);
+        break;
     case DocumentKind::Transfer:
-        // Their screens are not part of this build: say so instead of dropping the file.
+        // Its screen is not part of this build: say so instead of dropping the file.
         ShowUnavailableDocument(app->m_strStartupFile);
         app->m_bStartupFilePending = false;
         app->m_strStartupFile.Empty();

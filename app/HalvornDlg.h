@@ -17,6 +17,7 @@
 class CComboBox;
 class CMyMonthCalCtrl;
 class CChristianLifeMinistryEditorDlg;
+class CCreateReportDlg;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -50,6 +51,8 @@ public:
     // --- Hooks the tests replace ------------------------------------------------------------------
     // Runs a midweek editor the window has prepared; DoModal by default.
     static void SetEditorRunner(std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> runner);
+    // Runs a duty rota editor the window has prepared; DoModal by default.
+    static void SetRotaEditorRunner(std::function<INT_PTR(CCreateReportDlg&)> runner);
     // The open-file prompt of the Edit commands: IDOK with the chosen path.
     static void SetFilePrompt(std::function<int(QWidget*, UINT filterId, const CString& extension, CString& path)> prompt);
     // The restart after a language or appearance change.
@@ -76,6 +79,8 @@ public:
     // --- Commands -------------------------------------------------------------------------------
     void OnCreateMeetingSchedule();
     void OnEditMeetingSchedule();
+    void OnCreateAssignmentsSchedule();
+    void OnEditAssignmentsSchedule();
     void OnLanguage(int language);
     void OnAppearance(int value);
     void OnToggleScrollBars(const CString& entry);
@@ -85,6 +90,7 @@ public:
     // --- Documents ------------------------------------------------------------------------------
     void BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QMenu* buttonMenu, const CString& section);
     void OnEditMeetingButton(int chosenCommand);
+    void OnEditAssignmentsButton(int chosenCommand);
     LRESULT OnOpenDocumentMessage(const CString& path);
     LRESULT OnUpdateMostRecentList(const CString& path);
     // The hand-over of a second instance (its record already checked): refused while a dialog is open.
@@ -178,6 +184,7 @@ private:
     void RebuildFileRecentItems();
     void AddToAppRecentList(const CString& path);
     void RunMidweekEditor(CChristianLifeMinistryEditorDlg& editor, bool followUps);
+    void RunRotaEditor(CCreateReportDlg& editor);
     void MoveCongregationLink();
     void ShowUnavailableDocument(const CString& path);
 

@@ -166,6 +166,8 @@ bool IsCommandScreenAvailable(UINT command)
     switch (command) {
     case MainCmd::CreateMeetingSchedule:
     case MainCmd::EditMeetingSchedule:
+    case MainCmd::CreateAssignmentsSchedule:
+    case MainCmd::EditAssignmentsSchedule:
     case MainCmd::RecentFileList:
     case MainCmd::Exit:
     case MainCmd::Quenbury:

@@ -3,12 +3,14 @@
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "rota/editor/CreateReportDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
+#include "ui/GridCtrl.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
 
@@ -46,12 +48,18 @@ protected:
                               editor.m_strSchedulePath});
             return m_editorResult;
         });
+        CHalvornDlg::SetRotaEditorRunner([this](CCreateReportDlg& editor) {
+            m_rotaRuns.push_back(
+                {editor.GetRota().m_dtStart, editor.GetRota().m_dtEnd, editor.m_bOpenFile != FALSE, editor.m_strFilePath});
+            return IDCANCEL;
+        });
         CHalvornDlg::SetRestartHandler([this] { ++m_restarts; });
     }
     ~MainWindowTest() override
     {
         m_window.reset();
         CHalvornDlg::SetEditorRunner(nullptr);
+        CHalvornDlg::SetRotaEditorRunner(nullptr);
         CHalvornDlg::SetRestartHandler(nullptr);
         CHalvornDlg::SetFilePrompt(nullptr);
         AfxSetMessageBoxHandler(m_previous);
@@ -95,6 +103,7 @@ protected:
     MessageBoxHandler m_previous;
     QStringList m_messages;
     std::vector<Run> m_runs;
+    std::vector<Run> m_rotaRuns;
     INT_PTR m_editorResult = IDCANCEL;
     int m_restarts = 0;
     std::unique_ptr<CHalvornDlg> m_window;
@@ -110,8 +119,13 @@ TEST_F(MainWindowTest, CreateNeedsARangeOfTwoDaysOrMore)
     ASSERT_TRUE(w.GetCalendar()->SetSelRange(first, third));
     EXPECT_TRUE(CreateEnabledEverywhere(true));
     EXPECT_FALSE(w.GetRangeText().IsEmpty());
-    // The duty rota editor is not part of this build: its Create stays greyed.
-    EXPECT_FALSE(w.GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS)->isEnabled());
+    // The duty rota's Create follows the same rule and opens a rota of the range.
+    ASSERT_TRUE(w.GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS)->isEnabled());
+    static_cast<QPushButton*>(w.GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS))->click();
+    ASSERT_EQ(m_rotaRuns.size(), 1u);
+    EXPECT_EQ(m_rotaRuns[0].start.ToQDate(), first.ToQDate());
+    EXPECT_EQ(m_rotaRuns[0].end.ToQDate(), third.ToQDate());
+    EXPECT_FALSE(m_rotaRuns[0].open);
 
     static_cast<QPushButton*>(w.GetDlgItem(IDC_MAIN_CREATE_MEETING))->click();
     ASSERT_EQ(m_runs.size(), 1u);
@@ -121,6 +135,7 @@ TEST_F(MainWindowTest, CreateNeedsARangeOfTwoDaysOrMore)
 
     ASSERT_TRUE(w.GetCalendar()->SetSelRange(third, third));
     EXPECT_TRUE(CreateEnabledEverywhere(false));
+    EXPECT_FALSE(w.GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS)->isEnabled());
 
     // An editor that closed for a group change asks for a new one.
     m_editorResult = 4123;
@@ -279,13 +294,55 @@ TEST_F(MainWindowTest, HandedOverDocumentsOpenByTheirExtension)
     EXPECT_TRUE(asked);
     EXPECT_EQ(m_runs.size(), 1u);
 
-    // A duty rota says that its editor is not there yet; another kind is ignored.
-    EXPECT_TRUE(w.OnCopyData(WriteFile(u"Rota.TMBL")));
-    EXPECT_EQ(m_messages.size(), 1);
+    // A duty rota opens in its editor, once; another kind is ignored.
+    const CString rota = WriteFile(u"Rota.TMBL");
+    EXPECT_TRUE(w.OnCopyData(rota));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_rotaRuns.size(), 1u);
+    EXPECT_TRUE(m_rotaRuns[0].open);
+    EXPECT_EQ(m_rotaRuns[0].path, rota);
+    EXPECT_EQ((*w.GetDutyRotaRecentList())[0], rota);
+    // Its Edit button's list opens it again; once the file has gone it is reported and dropped.
+    const int listed = w.GetDutyRotaRecentList()->GetSize();
+    w.OnEditAssignmentsButton(static_cast<int>(MainCmd::RecentFileList));
+    ASSERT_EQ(m_rotaRuns.size(), 2u);
+    EXPECT_EQ(m_rotaRuns[1].path, rota);
+    QFile::remove(rota.ToQString());
+    w.OnEditAssignmentsButton(static_cast<int>(MainCmd::RecentFileList));
+    EXPECT_EQ(m_rotaRuns.size(), 2u);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(w.GetDutyRotaRecentList()->GetSize(), listed - 1);
+    m_messages.clear();
+    m_rotaRuns.pop_back();
     EXPECT_TRUE(w.OnCopyData(WriteFile(u"notes.txt")));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_runs.size(), 1u);
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_rotaRuns.size(), 1u);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, CreateOpensTheDutyRotaEditorOnTheRange)
+{
+    CHalvornDlg& w = Open();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+    ASSERT_TRUE(w.GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(2, 0, 0, 0)));
+    w.OnRangeChanged();
+    QString title;
+    int rows = 0;
+    CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) {
+        editor.Create();
+        title = editor.windowTitle();
+        rows = editor.GetGrid()->GetRowCount();
+        editor.DestroyWindow();
+        return IDCANCEL;
+    });
+    w.OnCreateAssignmentsSchedule();
+    EXPECT_EQ(title, QStringLiteral("Assignments Editor [Untitled]"));
+    // The heading row, the meetings of three days at most and the notes row.
+    EXPECT_GE(rows, 2);
+    EXPECT_LE(rows, 4);
 }
 
 TEST_F(MainWindowTest, DamagedScheduleGivesAMessageAndTheWindowStays)

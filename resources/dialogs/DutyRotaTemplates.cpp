@@ -1,0 +1,53 @@
+#include "resources/dialogs/DutyRotaTemplates.h"
+
+#include "platform/afx/MessageBox.h"
+
+const DialogTemplate& CreateReportDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_CREATE_REPORT,
+        "Assignments Editor",
+        480,
+        286,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Resizable | DlgFrame::MinimizeBox | DlgFrame::MaximizeBox,
+        {
+            {IDC_REPORT_HINT, DlgCtrl::LText,
+             "Right-click schedule to insert meetings, set special events, swap brothers and modify the schedule "
+             "notes.",
+             7, 6, 466, 9, DlgStyle::NoWrap, 0, 0, 100, 0},
+            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 466, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_STATUS, DlgCtrl::Custom, "", 0, 272, 480, 14, 0, 0, 100, 100, 0},
+        },
+    };
+    return t;
+}
+
+const DialogTemplate& InsertMeetingDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_INSERT_MEETING,
+        "Insert Meeting",
+        155,
+        204,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {29000, DlgCtrl::GroupBox, "Meeting Details", 7, 7, 141, 46},
+            {IDC_STATIC, DlgCtrl::LText, "Date:", 14, 21, 30, 8, DlgStyle::NoWrap},
+            {IDC_INSERT_DATE, DlgCtrl::DateTimePicker, "", 48, 19, 93, 13, DlgStyle::Group},
+            {IDC_INSERT_RECURRENCE, DlgCtrl::CheckBox, "Recurrence", 48, 37, 93, 10},
+            {29001, DlgCtrl::GroupBox, "Assignments to exclude", 7, 58, 141, 118},
+            {IDC_INSERT_ASSIGNMENTS, DlgCtrl::CheckListBox, "", 14, 71, 127, 98,
+             DlgStyle::Sort | DlgStyle::VScroll | DlgStyle::Border | DlgStyle::Group},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 44, 183, 50, 14, DlgStyle::Group},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 98, 183, 50, 14},
+        },
+    };
+    return t;
+}
+
+REGISTER_DIALOG_TEMPLATE(CreateReportDialogTemplate);
+REGISTER_DIALOG_TEMPLATE(InsertMeetingDialogTemplate);

@@ -1,0 +1,19 @@
+#pragma once
+// The duty rota editor and its Insert Meeting dialog.
+#include "resources/dialogs/DialogTemplateTypes.h"
+
+inline constexpr UINT IDD_CREATE_REPORT = 133;
+inline constexpr UINT IDD_INSERT_MEETING = 140;
+
+// Editor.
+inline constexpr int IDC_REPORT_GRID = 1020;
+inline constexpr int IDC_REPORT_HINT = 1230;
+inline constexpr int IDC_REPORT_STATUS = 0xE801;
+
+// Insert Meeting.
+inline constexpr int IDC_INSERT_DATE = 1103;
+inline constexpr int IDC_INSERT_RECURRENCE = 1338;
+inline constexpr int IDC_INSERT_ASSIGNMENTS = 1272;
+
+const DialogTemplate& CreateReportDialogTemplate();
+const DialogTemplate& InsertMeetingDialogTemplate();

@@ -1,0 +1,663 @@
+#include "rota/editor/CreateReportDlg.h"
+
+#include "platform/afx/Clock.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+#include "platform/os/WindowMessages.h"
+#include "resources/dialogs/DutyRotaTemplates.h"
+#include "rota/editor/InsertMeetingDlg.h"
+#include "rota/editor/core/NewScheduleDefaults.h"
+#include "rota/editor/core/RotaEventSource.h"
+#include "rota/editor/core/TmblFile.h"
+#include "services/HalvornApp.h"
+#include "services/Help.h"
+#include "services/WeekHelpers.h"
+#include "ui/FileDialogs.h"
+#include "ui/GridCtrl.h"
+#include "ui/MessageRouting.h"
+#include "ui/NotesDialog.h"
+#include "ui/StatusBar.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QShortcut>
+
+#include <gsl/narrow>
+
+#include <algorithm>
+
+namespace {
+
+// Commands of the editor's menu and of the grid's context menu.
+constexpr UINT ID_FILE_SAVE = 57603;
+constexpr UINT ID_FILE_SAVE_AS = 32829;
+constexpr UINT ID_PUBLISHERS = 7082;
+constexpr UINT ID_HELP_TOPIC = 32778;
+constexpr UINT ID_INSERT_MEETING = 32775;
+constexpr UINT ID_DELETE_MEETING = 32802;
+constexpr UINT ID_SET_SPECIAL_EVENT = 32776;
+constexpr UINT ID_REMOVE_SPECIAL_EVENT = 32777;
+
+std::function<int(QWidget*, CString&)> g_saveFileNamePrompt;
+std::function<INT_PTR(CInsertMeetingDlg&)> g_insertMeetingRunner;
+std::function<INT_PTR(CNotesDialog&)> g_notesDialogRunner;
+std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> g_specialEventPrompt;
+std::function<bool(QWidget*)> g_publishersDialog;
+
+QColor ColourOf(DWORD colour)
+{
+    if (colour == RotaDefaultColour)
+        return QColor();
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+COleDateTime Today()
+{
+    const COleDateTime now = GetClock().Now();
+    COleDateTime day;
+    day.SetDate(now.GetYear(), now.GetMonth(), now.GetDay());
+    return day;
+}
+
+CString DefaultNotesText()
+{
+    if (!AfxGetHalvornApp())
+        return LoadText(56);
+    return CNotesDialog(nullptr).m_strNotes;
+}
+
+}  // namespace
+
+void CCreateReportDlg::SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt)
+{
+    g_saveFileNamePrompt = std::move(prompt);
+}
+
+void CCreateReportDlg::SetInsertMeetingRunner(std::function<INT_PTR(CInsertMeetingDlg&)> runner)
+{
+    g_insertMeetingRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetNotesDialogRunner(std::function<INT_PTR(CNotesDialog&)> runner)
+{
+    g_notesDialogRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetSpecialEventPrompt(std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> prompt)
+{
+    g_specialEventPrompt = std::move(prompt);
+}
+
+void CCreateReportDlg::SetPublishersDialog(std::function<bool(QWidget*)> dialog) { g_publishersDialog = std::move(dialog); }
+
+CCreateReportDlg::CCreateReportDlg(QWidget* parent) : CResizingDialog(u"CreateReport", IDD_CREATE_REPORT, parent)
+{
+    m_bNoGrip = true;
+    m_strDocumentName = u"Untitled";
+    SetHelpTopic(CString(u"tmbl-editor.html"));
+    MapMessages();
+}
+
+CCreateReportDlg::~CCreateReportDlg() = default;
+
+void CCreateReportDlg::MapMessages()
+{
+    CMessageMap& map = m_messageMap;
+    map.OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    map.OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    map.OnCommand(ID_HELP_TOPIC, [] { ShowHelpTopic(CString(u"tmbl-editor.html")); });
+    map.OnCommand(ID_INSERT_MEETING, [this] { OnInsertMeeting(); });
+    map.OnCommand(ID_DELETE_MEETING, [this] { OnDeleteMeeting(); });
+    map.OnCommand(ID_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
+    if (g_specialEventPrompt)
+        map.OnCommand(ID_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
+    if (g_publishersDialog)
+        map.OnCommand(ID_PUBLISHERS, [this] { OnPublishers(); });
+}
+
+void CCreateReportDlg::SetDateRange(const COleDateTime& start, const COleDateTime& end)
+{
+    m_rota.m_dtStart.SetDate(start.GetYear(), start.GetMonth(), start.GetDay());
+    m_rota.m_dtEnd.SetDate(end.GetYear(), end.GetMonth(), end.GetDay());
+}
+
+void CCreateReportDlg::SetReportFile(const CString& path, const CString& documentName)
+{
+    m_bOpenFile = TRUE;
+    m_strFilePath = path;
+    m_strDocumentName = documentName;
+}
+
+QWidget* CCreateReportDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (control.id == IDC_REPORT_GRID) {
+        m_pGrid = new CGridCtrl(parent);
+        return m_pGrid;
+    }
+    if (control.id == IDC_REPORT_STATUS) {
+        m_pStatusBar = new CStatusBar(parent);
+        m_pStatusBar->SetIndicators(4);
+        m_pStatusBar->setSizeGripEnabled(false);
+        return m_pStatusBar;
+    }
+    return CResizingDialog::CreateControl(control, parent);
+}
+
+void CCreateReportDlg::BuildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(tr("&File"));
+    QAction* save = CreateCommandAction(CString(u"&Save"), ID_FILE_SAVE, file);
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    file->addAction(save);
+    file->addAction(CreateCommandAction(CString(u"Save &As File..."), ID_FILE_SAVE_AS, file));
+    if (g_publishersDialog) {
+        QMenu* database = bar->addMenu(tr("&Database"));
+        database->addAction(CreateCommandAction(CString(u"&Publishers"), ID_PUBLISHERS, database));
+    }
+    QMenu* help = bar->addMenu(tr("&Help"));
+    QAction* topic = CreateCommandAction(CString(u"&Help"), ID_HELP_TOPIC, help);
+    topic->setShortcut(QKeySequence(QStringLiteral("F1")));
+    help->addAction(topic);
+    SetMenu(bar);
+}
+
+BOOL CCreateReportDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    BuildMenu();
+    if (m_pGrid) {
+        m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_pGrid, &QWidget::customContextMenuRequested, this, &CCreateReportDlg::OnGridContextMenu);
+        connect(m_pGrid, &CGridCtrl::cellChanged, this, [this](int row, int col) {
+            if (m_bRefreshing || !m_rota.IsValid(row, col))
+                return;
+            m_rota.SetItemText(row, col, m_pGrid->GetItemText(row, col));
+        });
+        connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
+        connect(m_pGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (m_rota.IsNotesRow(index.row()))
+                OnEditNotes();
+        });
+        m_pGrid->installEventFilter(this);
+    }
+
+    NewScheduleTexts texts{LoadText(22), LoadText(41), LoadText(221), DefaultNotesText()};
+    try {
+        LoadNewScheduleDefaults(m_rota, texts);
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+    }
+
+    if (m_bOpenFile) {
+        TmblLoadContext context;
+        context.noneText = texts.noneText;
+        context.allText = texts.allText;
+        context.selectedText = texts.selectedText;
+        if (CHalvornApp* app = AfxGetHalvornApp()) {
+            const CString google = app->GetScheduleTypeSection(CString(u"Options"));
+            context.googleSetReminder = app->GetProfileInt(google, u"GoogleSetReminder", 1);
+            context.googleReminderInterval = app->GetProfileInt(google, u"GoogleReminderInterval", 1);
+            context.googleReminderUnit = app->GetProfileInt(google, u"GoogleReminderUnit", 1);
+        }
+        CString error;
+        if (!LoadTmblFile(m_strFilePath, m_rota, context, error)) {
+            // A document that cannot be read is not replaced by an empty one: the editor closes.
+            m_bLoadFailed = true;
+            m_strFilePath.Empty();
+            if (!m_bHidden)
+                AfxMessageBox(error.ToQString(), MB_ICONERROR);
+            QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+            return TRUE;
+        }
+        m_lstChangedSpecialEvents = MergeDatabaseSpecialEvents(m_rota, GetDatabaseEvents());
+        // An empty order list means every column in id order.
+        if (!m_rota.m_vecSortedColumns.empty()) {
+            for (int c = 1; c < m_rota.GetColumnCount(); ++c) {
+                const int id = m_rota.GetColumnAssignment(c);
+                if (std::find(m_rota.m_vecSortedColumns.begin(), m_rota.m_vecSortedColumns.end(), id)
+                    == m_rota.m_vecSortedColumns.end())
+                    m_rota.SetColumnHidden(c, true);
+            }
+        }
+    } else {
+        CreateNewSchedule(m_rota, GetDatabaseEvents());
+        // The shown columns in their order; printed and sent to the calendars alike.
+        if (m_rota.m_vecSortedColumns.empty()) {
+            for (int c = 0; c < m_rota.GetColumnCount(); ++c) {
+                if (!m_rota.IsColumnHidden(c))
+                    m_rota.m_vecSortedColumns.push_back(m_rota.GetColumnAssignment(c));
+            }
+            m_rota.m_vecPrintColumns = m_rota.m_vecSortedColumns;
+            m_rota.m_vecSyncColumns = m_rota.m_vecSortedColumns;
+        }
+    }
+    RefreshGrid();
+    if (m_pGrid && m_rota.GetRowCount() > 1 && m_rota.GetColumnCount() > 1)
+        m_pGrid->SetFocusCell(1, 1);
+    SetEditorTitle();
+    ShowRowStatus(0);
+    if (!m_lstChangedSpecialEvents.empty())
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            PostMessage(this, app->UWM_REFRESHED_SPECIAL_EVENTS);
+    return TRUE;
+}
+
+void CCreateReportDlg::setVisible(bool visible)
+{
+    // The hidden editor of the other editors' duty dialogs never shows, whatever shows it.
+    if (visible && m_bHidden)
+        return;
+    CResizingDialog::setVisible(visible);
+}
+
+void CCreateReportDlg::SetEditorTitle()
+{
+    CString title;
+    title.Format(LoadText(1074), m_strDocumentName.GetString());
+    setWindowTitle(title.ToQString());
+}
+
+// --- Model to grid -------------------------------------------------------------------------------
+
+void CCreateReportDlg::RefreshGrid()
+{
+    if (!m_pGrid)
+        return;
+    m_bRefreshing = true;
+    CGridModel* model = m_pGrid->GetModel();
+    for (const CCellRange& range : std::vector<CCellRange>(model->GetMerges()))
+        model->UnMergeCells(range.minRow, range.minCol);
+    const int rows = m_rota.GetRowCount();
+    const int cols = m_rota.GetColumnCount();
+    model->SetRowCount(rows);
+    model->SetColumnCount(cols);
+    model->SetFixedRowCount(rows > 0 ? 1 : 0);
+    model->SetFixedColumnCount(0);
+    for (int r = 0; r < rows; ++r) {
+        const int merge = m_rota.GetMergeStart(r);
+        for (int c = 0; c < cols; ++c) {
+            const DutyRotaCell& source = m_rota.Cell(r, c);
+            CGridCell cell;
+            cell.text = source.text;
+            cell.data = static_cast<LPARAM>(source.data);
+            cell.state = (source.state & RotaCellReadOnly) ? GVIS_READONLY : 0;
+            if (source.combo) {
+                cell.kind = GridCellKind::DropDown;
+                for (const CString& option : source.options)
+                    cell.options.append(option.ToQString());
+                cell.optionsOnly = false;
+            }
+            cell.background = ColourOf(source.background);
+            if (r == 0) {
+                const int alignment = m_rota.GetColumnAlignment(c);
+                cell.alignment = static_cast<int>(Qt::AlignVCenter
+                                                  | (alignment == 1 ? Qt::AlignRight
+                                                                    : (alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft)));
+            } else if (c == 0) {
+                // The date of a row changes through Insert and Delete Meeting, never in place.
+                cell.state |= GVIS_READONLY;
+            }
+            if (merge >= 0 && c == merge) {
+                cell.alignment = static_cast<int>(Qt::AlignCenter);
+                cell.kind = GridCellKind::Text;
+                cell.state |= GVIS_READONLY;
+            }
+            model->SetCell(r, c, cell);
+        }
+        if (merge >= 0 && cols - merge > 1)
+            model->MergeCells(CCellRange{r, merge, r, cols - 1});
+    }
+    for (int c = 0; c < cols; ++c) {
+        const bool hidden = m_rota.IsColumnHidden(c);
+        m_pGrid->setColumnHidden(c, hidden);
+        if (QTableView* top = m_pGrid->GetFixedRowsView())
+            top->setColumnHidden(c, hidden);
+    }
+    if (m_rota.m_bNotesRow && rows > 1) {
+        // As high as the notes need, plus a margin.
+        int width = 0;
+        for (int c = 0; c < cols; ++c)
+            width += m_pGrid->isColumnHidden(c) ? 0 : m_pGrid->columnWidth(c);
+        const QRect needed = m_pGrid->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 100), 10000),
+                                                                 Qt::AlignCenter | Qt::TextWordWrap,
+                                                                 m_rota.GetNotesText().ToQString());
+        const int height = m_rota.GetNotesText().IsEmpty() ? m_pGrid->rowHeight(0) : needed.height() + 10;
+        m_pGrid->setRowHeight(rows - 1, std::max(height, m_pGrid->rowHeight(0)));
+    }
+    m_bRefreshing = false;
+    StretchColumns();
+}
+
+void CCreateReportDlg::StretchColumns()
+{
+    if (!m_pGrid || m_rota.GetColumnCount() == 0 || m_rota.GetRowCount() == 0)
+        return;
+    // Every heading readable; what the window has left over is shared out among the columns.
+    const QFontMetrics metrics = m_pGrid->fontMetrics();
+    std::vector<int> widths(static_cast<size_t>(m_rota.GetColumnCount()), 0);
+    int total = 0;
+    for (int c = 0; c < m_rota.GetColumnCount(); ++c) {
+        if (m_pGrid->isColumnHidden(c))
+            continue;
+        int width = metrics.horizontalAdvance(m_rota.GetItemText(0, c).ToQString()) + 18;
+        if (m_rota.GetRowCount() > 1)
+            width = std::max(width, metrics.horizontalAdvance(m_rota.GetItemText(1, 0).ToQString()) + 18);
+        widths[static_cast<size_t>(c)] = std::max(width, 64);
+        total += widths[static_cast<size_t>(c)];
+    }
+    const int available = m_pGrid->viewport()->width();
+    if (total <= 0)
+        return;
+    for (int c = 0; c < m_rota.GetColumnCount(); ++c) {
+        int width = widths[static_cast<size_t>(c)];
+        if (width == 0)
+            continue;
+        if (available > total)
+            width = width * available / total;
+        m_pGrid->setColumnWidth(c, width);
+    }
+}
+
+void CCreateReportDlg::OnSize(UINT type, int cx, int cy)
+{
+    CResizingDialog::OnSize(type, cx, cy);
+    StretchColumns();
+}
+
+// --- Status ----------------------------------------------------------------------------------------
+
+void CCreateReportDlg::ShowRowStatus(int row)
+{
+    if (!m_pStatusBar)
+        return;
+    if (row < 1) {
+        m_pStatusBar->SetPaneText(0, LoadText(124));
+        m_pStatusBar->SetPaneText(3, LoadText(248));
+        return;
+    }
+    CString description;
+    switch (m_rota.GetRowKind(row)) {
+    case RowWeekendMeeting:
+        description = LoadText(1108);
+        break;
+    case RowMidweekMeeting:
+        description = LoadText(1107);
+        break;
+    case RowOtherMeeting:
+        description = LoadText(1106);
+        break;
+    case RowWeeklyMeeting:
+        description = LoadText(111);
+        break;
+    case RowSpecialEvent:
+        description.Format(LoadText(139), m_rota.GetItemText(row, 1).GetString());
+        break;
+    case RowNotes:
+        description = LoadText(50);
+        break;
+    case RowSpecialEventMeeting: {
+        const auto found = m_rota.m_mapSpecialEvents.find(m_rota.GetRowDateKey(row));
+        CString event = LoadText(448);
+        for (const RotaDatabaseEvent& db : GetDatabaseEvents()) {
+            if (DateToKey(db.date) == m_rota.GetRowDateKey(row)) {
+                event = db.description;
+                break;
+            }
+        }
+        if (event == LoadText(448) && found != m_rota.m_mapSpecialEvents.end())
+            event = found->second.m_strDescription;
+        description.Format(LoadText(139), event.GetString());
+        break;
+    }
+    default:
+        description = LoadText(1105);
+        break;
+    }
+    m_pStatusBar->SetPaneText(0, m_rota.GetItemText(row, 0));
+    m_pStatusBar->SetPaneText(3, LoadText(248) + u": " + description);
+}
+
+// --- Keys and closing ------------------------------------------------------------------------------
+
+bool CCreateReportDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter and Escape never reach the grid; Escape closes the editor.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+        if (key == Qt::Key_Escape) {
+            OnCancel();
+            return true;
+        }
+    }
+    return CResizingDialog::eventFilter(watched, event);
+}
+
+void CCreateReportDlg::OnOK()
+{
+    // Enter does not close the editor.
+}
+
+void CCreateReportDlg::OnCancel()
+{
+    if (!m_bLoadFailed && m_rota.IsModified() && !m_bHidden) {
+        const int answer = AfxMessageBox(LoadText(4136).ToQString(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            OnFileSave();
+            if (m_rota.IsModified()
+                && AfxMessageBox(LoadText(54).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+        }
+    }
+    CResizingDialog::OnCancel();
+}
+
+LRESULT CCreateReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (CHalvornApp* app = AfxGetHalvornApp()) {
+        if (message == app->UWM_GET_DATE && message != 0)
+            return OnGetDate(wParam, lParam);
+        if (message == app->UWM_REFRESHED_SPECIAL_EVENTS && message != 0) {
+            OnRefreshedSpecialEvents();
+            return 0;
+        }
+    }
+    return CResizingDialog::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CCreateReportDlg::OnGetDate(WPARAM which, LPARAM date)
+{
+    const int choice = gsl::narrow<int>(static_cast<LONGLONG>(which));
+    auto* out = reinterpret_cast<COleDateTime*>(date);
+    if (!out)
+        return 0;
+    *out = choice == 0 ? m_rota.m_dtStart : (choice == 1 ? m_rota.m_dtEnd : GetClock().Now());
+    return 0;
+}
+
+void CCreateReportDlg::OnRefreshedSpecialEvents()
+{
+    if (m_bHidden || m_lstChangedSpecialEvents.empty())
+        return;
+    AfxMessageBox(DescribeRefreshedEvents(LoadText(4100), m_lstChangedSpecialEvents).ToQString(),
+                  MB_ICONINFORMATION | MB_OK);
+}
+
+// --- Saving ----------------------------------------------------------------------------------------
+
+bool CCreateReportDlg::SaveReportFile(const CString& path, bool)
+{
+    CString error;
+    if (SaveTmblFile(path, m_rota, error))
+        return true;
+    if (!m_bHidden)
+        AfxMessageBox(error.ToQString(), MB_ICONERROR);
+    return false;
+}
+
+void CCreateReportDlg::OnFileSave()
+{
+    if (m_strFilePath.IsEmpty()) {
+        OnFileSaveAs();
+        return;
+    }
+    SaveReportFile(m_strFilePath, false);
+}
+
+void CCreateReportDlg::OnFileSaveAs()
+{
+    CString path = m_strFilePath;
+    const int answer = g_saveFileNamePrompt ? g_saveFileNamePrompt(this, path)
+                                            : PromptForSaveFileName(this, 30, 31, CString(u"TMBL"), path);
+    if (answer != IDOK)
+        return;
+    // A save that failed changes neither the document's name nor the recent files.
+    if (!SaveReportFile(path, false))
+        return;
+    m_strFilePath = path;
+    if (QWidget* owner = parentWidget())
+        SendMessage(owner, RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST"), 0, reinterpret_cast<LPARAM>(&path));
+    m_strDocumentName = CString(QFileInfo(path.ToQString()).fileName());
+    SetEditorTitle();
+    const QString text = path.ToQString();
+    const int slash = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            app->WriteProfileString(app->GetScheduleTypeSection(CString(u"Options")), u"TMBL_Path",
+                                    CString(text.left(slash + 1)));
+}
+
+// --- Meetings and special events --------------------------------------------------------------------
+
+int CCreateReportDlg::FocusRow() const { return m_pGrid ? m_pGrid->GetFocusCell().row : -1; }
+
+QMenu* CCreateReportDlg::BuildContextMenu(int row, int)
+{
+    auto* menu = new QMenu(this);
+    const int kind = m_rota.GetRowKind(row);
+    const bool eventRow = kind == RowSpecialEvent || kind == RowSpecialEventMeeting;
+    const bool notes = m_rota.IsNotesRow(row);
+    auto add = [&](UINT id, const char16_t* text, bool enabled) {
+        QAction* action = CreateCommandAction(CString(text), id, menu);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu->addAction(action);
+    };
+    add(ID_INSERT_MEETING, u"Insert Meeting", true);
+    add(ID_DELETE_MEETING, u"Delete Meeting", !eventRow && !notes);
+    menu->addSeparator();
+    if (g_specialEventPrompt)
+        add(ID_SET_SPECIAL_EVENT, u"Set Special Event", !eventRow && !notes);
+    add(ID_REMOVE_SPECIAL_EVENT, u"Remove Special Event", eventRow);
+    return menu;
+}
+
+void CCreateReportDlg::OnGridContextMenu(const QPoint& pos)
+{
+    if (!m_pGrid)
+        return;
+    const QModelIndex index = m_pGrid->indexAt(pos);
+    if (!index.isValid() || index.row() < 1)
+        return;
+    m_pGrid->SetFocusCell(index.row(), index.column());
+    ShowRowStatus(index.row());
+    QMenu* menu = BuildContextMenu(index.row(), index.column());
+    const QRect cell = m_pGrid->visualRect(index);
+    menu->exec(m_pGrid->viewport()->mapToGlobal(cell.topLeft() + QPoint(5, 5)));
+    menu->deleteLater();
+}
+
+void CCreateReportDlg::OnInsertMeeting()
+{
+    CInsertMeetingDlg dialog(this);
+    dialog.m_date = Today();
+    dialog.m_pGrid = &m_rota;
+    const INT_PTR result = g_insertMeetingRunner ? g_insertMeetingRunner(dialog) : dialog.DoModal();
+    if (result != IDOK)
+        return;
+    const int first = m_rota.InsertMeetings(dialog.m_date, dialog.m_bRecurrence != 0, dialog.m_excludedColumns);
+    RefreshGrid();
+    if (first > 0 && m_pGrid) {
+        m_pGrid->EnsureVisible(first, 1);
+        m_pGrid->SetFocusCell(first, 1);
+    }
+}
+
+void CCreateReportDlg::OnDeleteMeeting()
+{
+    const int row = FocusRow();
+    if (row < 1 || row >= m_rota.GetDataRowEnd())
+        return;
+    CString question;
+    question.Format(LoadText(224), m_rota.GetRowDate(row).Format(VAR_DATEVALUEONLY).GetString());
+    if (AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_rota.DeleteMeeting(row);
+    RefreshGrid();
+}
+
+void CCreateReportDlg::OnSetSpecialEvent()
+{
+    const int row = FocusRow();
+    if (!g_specialEventPrompt || row < 1 || row >= m_rota.GetDataRowEnd())
+        return;
+    RotaDatabaseEvent event;
+    event.date = m_rota.GetRowDate(row);
+    if (!g_specialEventPrompt(this, m_rota.GetRowDate(row), event))
+        return;
+    m_rota.SetSpecialEvent(row, MakeDocumentEvent(event), event.tmblType == 1);
+    RefreshGrid();
+    ShowRowStatus(row);
+}
+
+void CCreateReportDlg::OnRemoveSpecialEvent()
+{
+    const int row = FocusRow();
+    if (row < 1 || row >= m_rota.GetDataRowEnd())
+        return;
+    const COleDateTime date = m_rota.GetRowDate(row);
+    m_rota.RemoveSpecialEvent(row);
+    // Other schedules no longer receive it either.
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        app->DeleteSpecialEvent(date);
+    RefreshGrid();
+    ShowRowStatus(row);
+}
+
+void CCreateReportDlg::OnEditNotes()
+{
+    if (!m_rota.m_bNotesRow)
+        return;
+    CNotesDialog dialog(this);
+    dialog.m_strNotes = m_rota.GetNotesText();
+    const INT_PTR result = g_notesDialogRunner ? g_notesDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK || dialog.m_strNotes == m_rota.GetNotesText())
+        return;
+    m_rota.SetNotesText(dialog.m_strNotes);
+    RefreshGrid();
+}
+
+void CCreateReportDlg::OnPublishers()
+{
+    if (!g_publishersDialog)
+        return;
+    try {
+        if (!g_publishersDialog(this))
+            return;
+        LoadRotaNameLists(m_rota);
+        m_rota.RefreshAssignmentCells();
+        RefreshGrid();
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+    }
+}

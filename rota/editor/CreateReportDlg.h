@@ -1,0 +1,102 @@
+#pragma once
+// The duty rota editor ("Assignments Editor"): the rota of one document shown in the program's
+// grid, one row per meeting date and one column per duty, with its File menu and the meeting
+// commands of the grid's context menu. The rota itself is the window-free CDutyRota; this window
+// shows it and sends the user's changes back.
+#include "rota/editor/core/DutyRota.h"
+#include "rota/editor/core/RotaEvents.h"
+#include "ui/ResizingDialog.h"
+
+#include <functional>
+#include <vector>
+
+class CGridCtrl;
+class CInsertMeetingDlg;
+class CNotesDialog;
+class CStatusBar;
+class QMenu;
+
+class CCreateReportDlg : public CResizingDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CCreateReportDlg(QWidget* parent = nullptr);
+    ~CCreateReportDlg() override;
+
+    // The save dialog (tests replace it): IDOK with the chosen path, or IDCANCEL.
+    static void SetSaveFileNamePrompt(std::function<int(QWidget*, CString&)> prompt);
+    // Runs the Insert Meeting dialog (tests replace it); the default runs it modally.
+    static void SetInsertMeetingRunner(std::function<INT_PTR(CInsertMeetingDlg&)> runner);
+    // Runs the notes dialog (tests replace it); the default runs it modally.
+    static void SetNotesDialogRunner(std::function<INT_PTR(CNotesDialog&)> runner);
+    // Runs the Special Event dialog for the row's date and, on OK, stores the event in the
+    // application's special-events database and hands it back. Without one there is no
+    // Set Special Event command.
+    static void SetSpecialEventPrompt(std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> prompt);
+    // Runs the publishers database; true when it changed something. Without one the editor has no
+    // Database menu.
+    static void SetPublishersDialog(std::function<bool(QWidget*)> dialog);
+
+    // A new schedule of the date range (dates only).
+    void SetDateRange(const COleDateTime& start, const COleDateTime& end);
+    // The document the window opens when it is created.
+    void SetReportFile(const CString& path, const CString& documentName);
+    // Writes the document; false (the old file kept, the user told why) when it was not written.
+    bool SaveReportFile(const CString& path, bool updateCalendars);
+
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnInsertMeeting();
+    void OnDeleteMeeting();
+    void OnSetSpecialEvent();
+    void OnRemoveSpecialEvent();
+    void OnPublishers();
+    // Double click on the notes row: its text in the notes dialog.
+    void OnEditNotes();
+    // UWM_GET_DATE: which 0 the first date, 1 the last, other values today.
+    LRESULT OnGetDate(WPARAM which, LPARAM date);
+
+    // Model to grid, wholly.
+    void RefreshGrid();
+    void ShowRowStatus(int row);
+    void SetEditorTitle();
+    // The grid's context menu for a data cell (built, not shown).
+    QMenu* BuildContextMenu(int row, int col);
+
+    CDutyRota& GetRota() { return m_rota; }
+    CGridCtrl* GetGrid() const { return m_pGrid; }
+    CStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
+
+    BYTE m_bHidden = 0;
+    BOOL m_bOpenFile = FALSE;
+    CString m_strFilePath;
+    CString m_strDocumentName;
+
+    void setVisible(bool visible) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    void MapMessages();
+    void OnGridContextMenu(const QPoint& pos);
+    void OnRefreshedSpecialEvents();
+    void StretchColumns();
+    int FocusRow() const;
+
+    CDutyRota m_rota;
+    CGridCtrl* m_pGrid = nullptr;
+    CStatusBar* m_pStatusBar = nullptr;
+    std::vector<RotaDatabaseEvent> m_lstChangedSpecialEvents;
+    bool m_bRefreshing = false;
+    bool m_bLoadFailed = false;
+};

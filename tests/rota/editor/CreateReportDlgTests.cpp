@@ -1,0 +1,406 @@
+// The duty rota editor offscreen: a new rota through a saved file and back, the meeting commands,
+// closing with changes, the hidden mode, the Insert Meeting dialog and both looks.
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/InsertMeetingDlg.h"
+
+#include "resources/dialogs/DutyRotaTemplates.h"
+#include "rota/editor/core/TmblFile.h"
+#include "services/HalvornApp.h"
+#include "support/TestDates.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/GridCtrl.h"
+#include "ui/NotesDialog.h"
+#include "ui/StatusBar.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using test_support::Day;
+
+namespace {
+
+class CreateReportDlgTest : public ::testing::Test
+{
+protected:
+    CreateReportDlgTest()
+    {
+        m_app.SetRegistryKey(u"Halvorn Tests");
+        CCreateReportDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
+            if (m_savePath.isEmpty())
+                return IDCANCEL;
+            path = CString(m_savePath);
+            return IDOK;
+        });
+        CCreateReportDlg::SetInsertMeetingRunner([this](CInsertMeetingDlg& dialog) -> INT_PTR {
+            if (!m_insertDate.has_value())
+                return IDCANCEL;
+            dialog.m_date = *m_insertDate;
+            dialog.m_bRecurrence = m_insertRecurrence;
+            dialog.m_excludedColumns = m_insertExcluded;
+            return IDOK;
+        });
+    }
+    ~CreateReportDlgTest() override
+    {
+        m_editors.clear();
+        CCreateReportDlg::SetSaveFileNamePrompt(nullptr);
+        CCreateReportDlg::SetInsertMeetingRunner(nullptr);
+    }
+
+    CCreateReportDlg& NewEditor(const COleDateTime& start, const COleDateTime& end)
+    {
+        auto editor = std::make_unique<CCreateReportDlg>();
+        editor->SetDateRange(start, end);
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+
+    CCreateReportDlg& OpenEditor(const QString& path)
+    {
+        auto editor = std::make_unique<CCreateReportDlg>();
+        editor->SetReportFile(CString(path), CString(u"rota.tmbl"));
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+
+    void AddDatabaseEvent(const COleDateTime& date, const char16_t* description)
+    {
+        SpecialEventInfo info;
+        info.EventDate = date;
+        info.Description = description;
+        info.Location = u"Hall";
+        info.AllDay = true;
+        info.SetReminder = 1;
+        info.ReminderUnit = 2;
+        info.ReminderInterval = 1;
+        // Replaces the meeting on the duty rota (records that do not say so do that anyway).
+        [](auto& event) {
+            if constexpr (requires { event.TMBLEventType; })
+                event.TMBLEventType = 1;
+        }(info);
+        m_app.m_mapSpecialEvents[date.Format(u"%Y-%m-%d")] = info;
+    }
+
+    CHalvornApp m_app;
+    QTemporaryDir m_dir;
+    QString m_savePath;
+    std::optional<COleDateTime> m_insertDate;
+    int m_insertRecurrence = 0;
+    std::vector<int> m_insertExcluded;
+    std::vector<std::unique_ptr<CCreateReportDlg>> m_editors;
+};
+
+TEST_F(CreateReportDlgTest, NewRotaWithEventsAndInsertedMeetingComesBackCellByCell)
+{
+    ScriptedMessageBoxes boxes;
+    AddDatabaseEvent(Day(2025, 2, 11), u"Circuit Visit");
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 3, 31));
+    CDutyRota& rota = editor.GetRota();
+    EXPECT_FALSE(rota.IsModified());
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Assignments Editor [Untitled]"));
+    // The circuit visit on a Tuesday without a meeting has its own, merged row.
+    int visit = -1;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (rota.GetRowDateKey(r) == 20250211)
+            visit = r;
+    }
+    ASSERT_GT(visit, 0);
+    EXPECT_EQ(rota.GetRowKind(visit), RowSpecialEvent);
+    EXPECT_EQ(editor.GetGrid()->GetModel()->GetMergedRange(visit, 2).minCol, 1);
+
+    // Insert Meeting on a Friday, with the first duty left out.
+    m_insertDate = Day(2025, 1, 17);
+    m_insertExcluded = {1};
+    editor.OnInsertMeeting();
+    int friday = -1;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (rota.GetRowDateKey(r) == 20250117)
+            friday = r;
+    }
+    ASSERT_GT(friday, 0);
+    EXPECT_EQ(rota.GetRowKind(friday), RowOtherMeeting);
+    EXPECT_TRUE(editor.GetGrid()->GetItemState(friday, 1) & GVIS_READONLY);
+    EXPECT_EQ(editor.GetGrid()->GetFocusCell(), (CCellID{friday, 1}));
+
+    // Names typed into cells reach the rota.
+    CGridModel* model = editor.GetGrid()->GetModel();
+    ASSERT_TRUE(model->UserSetText(1, 1, CString(u"Al")));
+    ASSERT_TRUE(model->UserSetText(2, 1, CString(u"Bo")));
+    EXPECT_EQ(rota.GetItemText(1, 1), u"Al");
+    EXPECT_TRUE(rota.IsModified());
+    // The notes row's text through its dialog (a double click on the row).
+    CCreateReportDlg::SetNotesDialogRunner([](CNotesDialog& dialog) -> INT_PTR {
+        EXPECT_FALSE(dialog.m_strNotes.IsEmpty());
+        dialog.m_strNotes = u"Keys at the desk";
+        return IDOK;
+    });
+    editor.OnEditNotes();
+    CCreateReportDlg::SetNotesDialogRunner(nullptr);
+    EXPECT_EQ(editor.GetGrid()->GetItemText(rota.GetRowCount() - 1, 0), u"Keys at the desk");
+
+    m_savePath = m_dir.filePath(QStringLiteral("three-months.tmbl"));
+    editor.OnFileSave();
+    EXPECT_FALSE(rota.IsModified());
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Assignments Editor [three-months.tmbl]"));
+    EXPECT_EQ(m_app.GetProfileString(m_app.GetScheduleTypeSection(CString(u"Options")), u"TMBL_Path"),
+              CString(m_dir.path() + QLatin1Char('/')));
+
+    CCreateReportDlg& reopened = OpenEditor(m_savePath);
+    const CDutyRota& again = reopened.GetRota();
+    ASSERT_EQ(again.GetRowCount(), rota.GetRowCount());
+    ASSERT_EQ(again.GetColumnCount(), rota.GetColumnCount());
+    for (int r = 0; r < rota.GetRowCount(); ++r) {
+        for (int c = 0; c < rota.GetColumnCount(); ++c) {
+            EXPECT_EQ(again.GetItemText(r, c), rota.GetItemText(r, c)) << r << "," << c;
+            EXPECT_EQ(again.GetItemData(r, c), rota.GetItemData(r, c)) << r << "," << c;
+            EXPECT_EQ(again.IsReadOnly(r, c), rota.IsReadOnly(r, c)) << r << "," << c;
+        }
+        EXPECT_EQ(again.GetMergeStart(r), rota.GetMergeStart(r)) << r;
+    }
+    for (int c = 0; c < rota.GetColumnCount(); ++c)
+        EXPECT_EQ(again.IsColumnHidden(c), rota.IsColumnHidden(c)) << c;
+    EXPECT_EQ(again.GetNotesText(), u"Keys at the desk");
+    EXPECT_FALSE(again.IsModified());
+    EXPECT_TRUE(reopened.GetChangedSpecialEvents().empty());
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+}
+
+TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& first = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    m_savePath = m_dir.filePath(QStringLiteral("january.tmbl"));
+    first.OnFileSaveAs();
+    AddDatabaseEvent(first.GetRota().GetRowDate(2), u"Assembly");
+    CCreateReportDlg& editor = OpenEditor(m_savePath);
+    EXPECT_EQ(editor.GetRota().GetRowKind(2), RowSpecialEvent);
+    EXPECT_TRUE(editor.GetRota().IsModified());
+    ASSERT_EQ(editor.GetChangedSpecialEvents().size(), 1u);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked[0].contains(QStringLiteral(": Assembly")));
+}
+
+TEST_F(CreateReportDlgTest, DamagedDocumentIsReportedAndNotReplaced)
+{
+    ScriptedMessageBoxes boxes;
+    const QString path = m_dir.filePath(QStringLiteral("damaged.tmbl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("fffeff14"));
+    file.close();
+    CCreateReportDlg& editor = OpenEditor(path);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(editor.m_strFilePath.IsEmpty());
+    EXPECT_EQ(editor.GetModalResult(), IDCANCEL);
+}
+
+TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    CDutyRota& rota = editor.GetRota();
+    const int rows = rota.GetRowCount();
+    const int notes = rows - 1;
+    auto enabled = [&](int row, UINT id) {
+        std::unique_ptr<QMenu> menu(editor.BuildContextMenu(row, 1));
+        for (QAction* action : menu->actions()) {
+            if (action->data().toUInt() == id)
+                return action->isEnabled() ? 1 : 0;
+        }
+        return -1;
+    };
+    EXPECT_EQ(enabled(1, 32802), 1);
+    EXPECT_EQ(enabled(1, 32777), 0);
+    EXPECT_EQ(enabled(notes, 32802), 0);
+
+    // Delete asks first; No keeps the row.
+    editor.GetGrid()->SetFocusCell(1, 1);
+    boxes.answers = {IDNO, IDYES};
+    editor.OnDeleteMeeting();
+    EXPECT_EQ(rota.GetRowCount(), rows);
+    editor.OnDeleteMeeting();
+    EXPECT_EQ(rota.GetRowCount(), rows - 1);
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("Are you sure you want to delete the meeting on")));
+
+    // Remove Special Event on an event row gives the weekday's meeting back and drops the event
+    // from the database.
+    AddDatabaseEvent(rota.GetRowDate(1), u"Visit");
+    rota.SetSpecialEvent(1, CSpecialEvent(), true);
+    editor.RefreshGrid();
+    EXPECT_EQ(enabled(1, 32777), 1);
+    EXPECT_EQ(enabled(1, 32802), 0);
+    editor.GetGrid()->SetFocusCell(1, 2);
+    editor.OnRemoveSpecialEvent();
+    EXPECT_NE(rota.GetRowKind(1), RowSpecialEvent);
+    EXPECT_TRUE(m_app.m_mapSpecialEvents.empty());
+    EXPECT_EQ(editor.GetGrid()->GetModel()->GetMergedRange(1, 2).ColSpan(), 1);
+    EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(1, 0));
+}
+
+TEST_F(CreateReportDlgTest, ClosingWithChangesAsksAndKeepsTheWindowWhenTold)
+{
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    editor.show();
+    {
+        ScriptedMessageBoxes boxes;
+        editor.GetRota().SetItemText(1, 1, u"Al");
+        // Yes, the save dialog is cancelled, then No to closing unsaved: the window stays.
+        boxes.answers = {IDYES, IDNO};
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor.GetGrid(), &escape);
+        EXPECT_EQ(boxes.asked.size(), 2);
+        EXPECT_TRUE(editor.isVisible());
+        // Cancel at the first question keeps it too.
+        boxes.answers = {IDCANCEL};
+        QApplication::sendEvent(editor.GetGrid(), &escape);
+        EXPECT_TRUE(editor.isVisible());
+        // No closes without saving.
+        boxes.answers = {IDNO};
+        QApplication::sendEvent(editor.GetGrid(), &escape);
+        EXPECT_FALSE(editor.isVisible());
+    }
+    // Unmodified: Enter does nothing, Escape closes without a question.
+    CCreateReportDlg& clean = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    clean.show();
+    ScriptedMessageBoxes none;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(clean.GetGrid(), &enter);
+    EXPECT_TRUE(clean.isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(clean.GetGrid(), &escape);
+    EXPECT_FALSE(clean.isVisible());
+    EXPECT_TRUE(none.asked.isEmpty());
+}
+
+TEST_F(CreateReportDlgTest, HiddenEditorNeverShowsAndAnswersTheDateQuery)
+{
+    auto editor = std::make_unique<CCreateReportDlg>();
+    editor->m_bHidden = TRUE;
+    editor->SetDateRange(Day(2024, 5, 5), Day(2024, 6, 30));
+    editor->Create();
+    editor->show();
+    EXPECT_FALSE(editor->isVisible());
+    COleDateTime date;
+    SendMessage(editor.get(), m_app.UWM_GET_DATE, 0, reinterpret_cast<LPARAM>(&date));
+    EXPECT_EQ(date, Day(2024, 5, 5));
+    SendMessage(editor.get(), m_app.UWM_GET_DATE, 1, reinterpret_cast<LPARAM>(&date));
+    EXPECT_EQ(date, Day(2024, 6, 30));
+    editor->DestroyWindow();
+}
+
+TEST_F(CreateReportDlgTest, InsertMeetingDialogOffersShownDutiesAndRefusesTakenDates)
+{
+    CDutyRota rota;
+    rota.m_dtStart = Day(2025, 1, 1);
+    rota.m_dtEnd = Day(2025, 1, 31);
+    rota.m_bExcludePlatformColumn = 1;
+    rota.BuildNewSchedule();
+    CInsertMeetingDlg dialog;
+    dialog.m_date = rota.GetRowDate(1);
+    dialog.m_pGrid = &rota;
+    ASSERT_TRUE(dialog.Create());
+    auto* list = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_INSERT_ASSIGNMENTS);
+    ASSERT_NE(list, nullptr);
+    int shown = 0;
+    for (int c = 1; c < rota.GetColumnCount(); ++c)
+        shown += rota.IsColumnHidden(c) ? 0 : 1;
+    ASSERT_EQ(list->GetCount(), shown);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        EXPECT_NE(list->GetText(i), u"Platform");
+        if (i > 0) {
+            EXPECT_LE(list->GetText(i - 1).CollateNoCase(list->GetText(i)), 0) << "sorted";
+        }
+        EXPECT_EQ(rota.GetItemText(0, static_cast<int>(list->GetItemData(i))), list->GetText(i));
+    }
+    EXPECT_EQ(dialog.m_existingDateKeys.size(), static_cast<size_t>(rota.GetRowCount() - 1));
+
+    ScriptedMessageBoxes boxes;
+    dialog.OnCommand(IDOK);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("The date ")));
+    EXPECT_TRUE(dialog.isVisible() || dialog.GetModalResult() != IDOK);
+
+    auto* picker = dialog.GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_INSERT_DATE);
+    ASSERT_NE(picker, nullptr);
+    picker->SetTime(Day(2025, 1, 17));
+    list->SetCheck(0, 1);
+    dialog.OnCommand(IDOK);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(dialog.m_date, Day(2025, 1, 17));
+    ASSERT_EQ(dialog.m_excludedColumns.size(), 1u);
+    EXPECT_EQ(dialog.m_excludedColumns[0], static_cast<int>(list->GetItemData(0)));
+    dialog.DestroyWindow();
+}
+
+class CreateReportLookTest : public CreateReportDlgTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CreateReportLookTest, EditorReadsWellInBothLooks)
+{
+    ScopedUiLook look(GetParam());
+    AddDatabaseEvent(Day(2025, 1, 14), u"Circuit Visit");
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 2, 28));
+    editor.resize(1100, 640);
+    editor.show();
+    QCoreApplication::processEvents();
+    auto* hint = editor.GetDlgItemAs<QLabel>(IDC_REPORT_HINT);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_LE(hint->sizeHint().width(), hint->width()) << "the hint is cut";
+    const QImage image = GrabImage(&editor);
+    image.save(QStringLiteral("/tmp/duty-rota-editor-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
+    // The grid's cells take the look's base colour.
+    CGridCtrl* grid = editor.GetGrid();
+    const QRect cell = grid->visualRect(grid->GetModel()->index(1, 2));
+    const QPoint inside = grid->viewport()->mapTo(&editor, cell.center() + QPoint(0, 0));
+    const QColor colour = PixelAt(image, inside.x(), inside.y());
+    if (GetParam())
+        EXPECT_LT(colour.lightness(), 110);
+    else
+        EXPECT_GT(colour.lightness(), 180);
+
+    // The Insert Meeting dialog over it: every control inside the window, the list readable.
+    CInsertMeetingDlg insert(&editor);
+    insert.m_date = Day(2025, 1, 17);
+    insert.m_pGrid = &editor.GetRota();
+    ASSERT_TRUE(insert.Create());
+    QCoreApplication::processEvents();
+    for (int id : {IDC_INSERT_DATE, IDC_INSERT_RECURRENCE, IDC_INSERT_ASSIGNMENTS, IDOK, IDCANCEL}) {
+        QWidget* control = insert.GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(insert.rect().contains(QRect(control->mapTo(&insert, QPoint(0, 0)), control->size()))) << id;
+    }
+    auto* recurrence = insert.GetDlgItemAs<QCheckBox>(IDC_INSERT_RECURRENCE);
+    ASSERT_NE(recurrence, nullptr);
+    EXPECT_LE(recurrence->sizeHint().width(), recurrence->width());
+    const QImage dialog = GrabImage(&insert);
+    dialog.save(QStringLiteral("/tmp/duty-rota-insert-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
+    const QColor back = PixelAt(dialog, 2, dialog.height() / 2);
+    if (GetParam())
+        EXPECT_LT(back.lightness(), 110);
+    else
+        EXPECT_GT(back.lightness(), 180);
+    insert.DestroyWindow();
+    editor.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CreateReportLookTest, ::testing::Values(false, true));
+
+}  // namespace
