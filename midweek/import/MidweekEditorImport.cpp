@@ -12,6 +12,7 @@
 #include "services/XmlFile.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogDlg.h"
+#include "ui/MessageBoxes.h"
 
 #include <QFileInfo>
 
@@ -98,8 +99,7 @@ void CChristianLifeMinistryEditorDlg::OnImport()
         if (chosen != IDOK)
             return;
         if (!QFileInfo::exists(path.ToQString())) {
-            AfxMessageBox(QStringLiteral("%1: %2").arg(path.ToQString(), QStringLiteral("The file does not exist.")),
-                          MB_OK | MB_ICONERROR);
+            AfxMessageBox(FormatSystemMessage(ERROR_FILE_NOT_FOUND).Trim().ToQString(), MB_OK | MB_ICONERROR);
             return;
         }
         CCsvTable table;

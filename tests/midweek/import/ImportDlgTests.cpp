@@ -394,6 +394,17 @@ TEST_F(EditorImportTest, AnImportThatChangesWeeksMarksTheScheduleAndOneThatDoesN
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
     EXPECT_EQ(logs.size(), 1);
 
+    // A file that is not there: its error, and no "Imported!".
+    CChristianLifeMinistryEditorDlg::SetImportCsvPrompt([this](QWidget*, CString& path) {
+        path = CString(m_env.Root() + QStringLiteral("/gone.csv"));
+        return IDOK;
+    });
+    m_boxes.asked.clear();
+    editor.OnImport();
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_FALSE(m_boxes.asked[0].contains(QStringLiteral("Imported")));
+    EXPECT_FALSE(editor.GetModifiedState().m_bModified);
+
     // The history of a week that does not exist in it: nothing imported, said so.
     QDir().mkpath(m_env.DataHome() + QStringLiteral("/Halvorn"));
     QFile history(m_env.DataHome() + QStringLiteral("/Halvorn/AssignHistory.XML"));
