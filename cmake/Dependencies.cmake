@@ -12,6 +12,17 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(libzip::zip ALIAS PkgConfig::LIBZIP)
 
+# libcsv ships no CMake package and no pkg-config file.
+find_path(LIBCSV_INCLUDE_DIR csv.h)
+find_library(LIBCSV_LIBRARY NAMES csv)
+if(NOT LIBCSV_INCLUDE_DIR OR NOT LIBCSV_LIBRARY)
+    message(FATAL_ERROR "libcsv not found: run scripts/setup")
+endif()
+add_library(libcsv::csv UNKNOWN IMPORTED)
+set_target_properties(libcsv::csv PROPERTIES
+    IMPORTED_LOCATION ${LIBCSV_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${LIBCSV_INCLUDE_DIR})
+
 # QScintilla ships no CMake package.
 find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
           PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 PATH_SUFFIXES "")

@@ -304,6 +304,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
 
     AddAssignCommands(map);
     AddCalendarCommands(map);
+    AddImportCommands(map);
 
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });

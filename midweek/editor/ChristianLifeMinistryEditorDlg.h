@@ -27,6 +27,7 @@ class CScriptBuilderDlg;
 class CSeparatorComboBox;
 class CChristianLifeMinistryValidationDlg;
 class CAssignHistoryDlg;
+class CChristianLifeMinistryImportDlg;
 class CMidweekPreviewPane;
 class QPoint;
 class CComboBox;
@@ -194,6 +195,18 @@ public:
 
 private:
     void AddCalendarCommands(CMessageMap& map);
+
+    // --- History and CSV imports (midweek/import/MidweekEditorImport.cpp) ---------------------
+public:
+    void OnImport();
+    // Tests answer the import dialog (the result of DoModal), the file prompt of the assignment
+    // list (IDOK with the path) and the error log.
+    static void SetImportDialogRunner(std::function<INT_PTR(CChristianLifeMinistryImportDlg&)> runner);
+    static void SetImportCsvPrompt(std::function<int(QWidget*, CString&)> prompt);
+    static void SetImportLogViewer(std::function<void(const CString&)> viewer);
+
+private:
+    void AddImportCommands(CMessageMap& map);
 
     // --- View side: menu pictures, status bar and zoom, week steps and reminders, small handlers,
     // form helpers and option toggles (MidweekEditorView.cpp) ----------------------------------
