@@ -3,6 +3,7 @@
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/SplashDlg.h"
+#include "app/core/SettingsArchive.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -231,6 +232,17 @@ CHalvornShell::Outcome CHalvornShell::Start()
 
     if (!CreateDataFolders()) {
         return m_outcome;
+    }
+    // A restore that was killed half-way is finished or undone before anything reads the files.
+    switch (CRestoreUndo::RecoverInterruptedRestore(GetAppDataFolder().ToQString())) {
+    case CRestoreUndo::Recovery::RolledBack:
+        qInfo("an interrupted restore of the settings was rolled back");
+        break;
+    case CRestoreUndo::Recovery::Finished:
+        qInfo("an interrupted restore of the settings was finished");
+        break;
+    case CRestoreUndo::Recovery::Nothing:
+        break;
     }
     try {
         if (!InstallDefaultFiles() || !CleanUpLogsAndObsoleteFiles()) {
