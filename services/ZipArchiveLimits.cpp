@@ -4,6 +4,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr std::uint64_t kMaxExpansion = 1100;
