@@ -417,11 +417,11 @@ bool CRestoreUndo::StartJournal()
     return AppendJournal(kJournalHeader);
 }
 
-bool CRestoreUndo::AppendJournal(const QByteArray& line)
+bool CRestoreUndo::AppendJournal(const QByteArray& line, bool sync)
 {
     if (!m_pJournal || m_pJournal->write(line + '\n') != line.size() + 1 || !m_pJournal->flush())
         return false;
-    return ::fsync(m_pJournal->handle()) == 0;
+    return !sync || ::fsync(m_pJournal->handle()) == 0;
 }
 
 bool CRestoreUndo::KeepAside(const QString& targetPath)
@@ -437,7 +437,9 @@ bool CRestoreUndo::KeepAside(const QString& targetPath)
     if (!StartJournal())
         return false;
     if (!QFileInfo::exists(targetPath)) {
-        if (!AppendJournal("new\t\t" + relative.toUtf8()))
+        // Once written the line survives a kill; only a power cut could lose it, and then no file
+        // the user had is lost either, so the restore of a fresh folder is not slowed by a sync.
+        if (!AppendJournal("new\t\t" + relative.toUtf8(), false))
             return false;
         m_kept.push_back({targetPath, QString()});
         return true;

@@ -115,7 +115,7 @@ public:
 
 private:
     bool StartJournal();
-    bool AppendJournal(const QByteArray& line);
+    bool AppendJournal(const QByteArray& line, bool sync = true);
 
     QString m_strDataFolder;
     QString m_strHoldFolder;
