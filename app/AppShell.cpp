@@ -103,6 +103,7 @@ bool DownloadWithProgressDialog(QWidget* parent, const CString& address, const C
         AfxThrowUserException();
     }
     CHTTPDownloadDlg dialog(address.ToQString(), QDir(dir).filePath(fileName.ToQString()), parent);
+    dialog.SetLimits(kHelpArchiveDownload);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -85,7 +85,7 @@ BOOL CCheckForUpdateDlg::OnInitDialog()
         const QString file = MakeTempFilePath(u"CHG", u"xml").ToQString();
         QPointer<CCheckForUpdateDlg> self(this);
         m_changeLogWorker = std::thread([this, self, address, file] {
-            const HttpDownloadResult result = HttpDownloadToFile(address, file, {}, &m_cancel);
+            const HttpDownloadResult result = HttpDownloadToFile(address, file, {}, &m_cancel, kChangeLogDownload);
             QMetaObject::invokeMethod(this, [self, file, ok = result.ok] {
                 if (self && ok && self->m_pChangeLog) {
                     QFile text(file);
@@ -133,7 +133,7 @@ void CCheckForUpdateDlg::OnYes()
             [this](qint64 received, qint64 total) {
                 QMetaObject::invokeMethod(this, [this, received, total] { OnProgress(received, total); }, Qt::QueuedConnection);
             },
-            &m_cancel);
+            &m_cancel, kSetupDownload);
         QMetaObject::invokeMethod(this, [this, result] { OnFinished(result.ok, result.cancelled, result.error); },
                                   Qt::QueuedConnection);
     });

@@ -3,6 +3,7 @@
 
 #include "app/CheckForUpdateDlg.h"
 #include "app/CongregationExportDlg.h"
+#include "app/HttpDownloadDlg.h"
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/core/BackupRules.h"
@@ -543,9 +544,15 @@ BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, 
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const CString address = MakeVersionFileAddress(serverBase, now);
     const CString tempFile = MakeTempFilePath(u"INI", u"INI");
-    const HttpDownloadResult download = HttpDownloadToFile(address.ToQString(), tempFile.ToQString(), {}, nullptr);
-    if (!download.ok) {
-        ShowLogText(this, CString(download.error));
+    // Off the window's thread, bounded in time and size, with a Cancel: a server that answers
+    // slowly must not hold the program.
+    CHTTPDownloadDlg download(address.ToQString(), tempFile.ToQString(), this);
+    download.setWindowTitle(LoadText(6573).ToQString());
+    download.SetLimits(kVersionFileDownload);
+    download.SetShowErrors(false);
+    if (download.exec() != QDialog::Accepted) {
+        if (!download.WasCancelled())
+            ShowLogText(this, CString(download.GetError()));
         return FALSE;
     }
     UpdateVersionInfo info;

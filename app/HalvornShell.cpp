@@ -3,6 +3,7 @@
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/SplashDlg.h"
+#include "app/core/SettingsArchive.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -26,7 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +40,7 @@ namespace {
 constexpr UINT kInstanceNameStringId = 103;
 constexpr UINT kInstallingFilesStringId = 756;
 constexpr UINT kClosingDownStringId = 759;
+constexpr UINT kNotAnsweringStringId = 9880;
 
 }  // namespace
 
@@ -71,12 +75,28 @@ bool CHalvornShell::HandOverToRunningInstance()
         }
         return false;
     }
-    // Another instance holds the lock. One that does not answer (busy or hung) is not taken for
-    // this program: this one then starts next to it.
+    // Another instance holds the lock. While it runs this one never works on the same data, even
+    // when it does not answer (busy, hung, or its socket out of reach): it says why and ends.
     const QString probe = GetRegisteredMessageString(1).ToQString();
+    const bool heldByRunningProcess = m_app.m_pSingleInstance->HeldByRunningProcess();
+    const qint64 holder = m_app.m_pSingleInstance->LockHolderPid();
     m_app.m_pSingleInstance.reset();
-    if (!CSingleInstance::AskIsRunning(name, probe)) {
-        return false;
+    bool answered = CSingleInstance::AskIsRunning(name, probe);
+    // A first instance that is just starting may not listen yet: ask a few more times.
+    for (int attempt = 0; !answered && heldByRunningProcess && attempt < 8; ++attempt) {
+        QThread::msleep(200);
+        answered = CSingleInstance::AskIsRunning(name, probe);
+    }
+    if (!answered) {
+        if (!heldByRunningProcess) {
+            // The lock file itself could not be made: nothing says another copy runs.
+            qWarning("the single-instance lock cannot be taken; starting without it");
+            return false;
+        }
+        CString text;
+        text.Format(LoadText(kNotAnsweringStringId), static_cast<int>(holder));
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+        return true;
     }
     m_app.ParseStartupFile();
     const CString path = m_app.m_bStartupFilePending ? m_app.m_strStartupFile : CString();
@@ -105,7 +125,14 @@ bool CHalvornShell::ReceiveHandOver(const CString& path)
     }
     BringForward();
     if (auto* window = qobject_cast<CHalvornDlg*>(m_pMainWindow.data()); window && !path.IsEmpty()) {
-        return window->OnCopyData(path) != FALSE;
+        // Opening may ask the user something: the sender has its answer first, and waits for no one.
+        QPointer<CHalvornDlg> target(window);
+        QTimer::singleShot(0, window, [target, path] {
+            if (target) {
+                target->OnCopyData(path);
+            }
+        });
+        return true;
     }
     if (!path.IsEmpty()) {
         m_app.m_strStartupFile = path;
@@ -231,6 +258,17 @@ CHalvornShell::Outcome CHalvornShell::Start()
 
     if (!CreateDataFolders()) {
         return m_outcome;
+    }
+    // A restore that was killed half-way is finished or undone before anything reads the files.
+    switch (CRestoreUndo::RecoverInterruptedRestore(GetAppDataFolder().ToQString())) {
+    case CRestoreUndo::Recovery::RolledBack:
+        qInfo("an interrupted restore of the settings was rolled back");
+        break;
+    case CRestoreUndo::Recovery::Finished:
+        qInfo("an interrupted restore of the settings was finished");
+        break;
+    case CRestoreUndo::Recovery::Nothing:
+        break;
     }
     try {
         if (!InstallDefaultFiles() || !CleanUpLogsAndObsoleteFiles()) {

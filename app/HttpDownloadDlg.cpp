@@ -1,7 +1,6 @@
 #include "app/HttpDownloadDlg.h"
 
 #include "platform/afx/MessageBox.h"
-#include "platform/kit/HttpDownload.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -50,7 +49,7 @@ int CHTTPDownloadDlg::exec()
                 QMetaObject::invokeMethod(this, [this, received, total] { OnProgress(received, total); },
                                           Qt::QueuedConnection);
             },
-            &m_cancel);
+            &m_cancel, m_limits);
         QMetaObject::invokeMethod(
             this, [this, result] { OnFinished(result.ok, result.cancelled, result.error); }, Qt::QueuedConnection);
     });

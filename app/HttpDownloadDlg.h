@@ -1,6 +1,8 @@
 #pragma once
 // The download kit's progress dialog: one address into one file, with a progress bar and Cancel.
 // The transfer runs on a worker thread; the dialog only shows what it reports.
+#include "platform/kit/HttpDownload.h"
+
 #include <QDialog>
 
 #include <atomic>
@@ -23,6 +25,8 @@ public:
     bool WasCancelled() const { return m_bCancelled; }
     // Whether failures are shown in a message box (tests switch it off).
     void SetShowErrors(bool show) { m_bShowErrors = show; }
+    // The total time and size the download may take (before exec).
+    void SetLimits(const HttpDownloadLimits& limits) { m_limits = limits; }
 
     void reject() override;
 
@@ -36,6 +40,7 @@ private:
     bool m_bCancelled = false;
     bool m_bShowErrors = true;
     bool m_bRunning = false;
+    HttpDownloadLimits m_limits;
     std::atomic<bool> m_cancel{false};
     std::thread m_worker;
     QLabel* m_pStatus;

@@ -1,6 +1,7 @@
 #include "app/SettingsSheet.h"
 
 #include "app/AppShell.h"
+#include "app/CancellableWork.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -557,18 +558,11 @@ void CSettingsEmailInfoPage::OnTestAccountSettings()
     message.body = Str(1495);
     const SmtpAccount account = SmtpAccountFrom(*this);
 
-    // The server may take its time: send on a worker and keep the window painting.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The server may take its time: send on a worker, keep the window answering, offer Cancel.
     CString error;
-    std::atomic<bool> sent{false};
-    QEventLoop loop;
-    QThread* worker = QThread::create([&] { sent = SendSmtpMail(account, message, error); });
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    QApplication::restoreOverrideCursor();
+    bool sent = false;
+    RunCancellableWork(this, Str(57344).ToQString(), QStringLiteral("Sending the test message to %1\u2026").arg(account.host.ToQString()),
+                       [&](const std::atomic<bool>& cancel) { sent = SendSmtpMail(account, message, error, &cancel); });
 
     if (sent) {
         m_strLastReport = Str(1494);

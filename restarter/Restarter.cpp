@@ -41,8 +41,13 @@ bool TakeNumber(QString& rest, std::uint32_t& value)
     }
     char* stop = nullptr;
     errno = 0;
-    const unsigned long number = std::strtoul(bytes.constData(), &stop, 10);
-    if (stop != bytes.constData() + bytes.size() || errno == ERANGE) {
+    // The C library negates a minus sign and takes up to 64 bits here: "-1" and 4294967296 + n
+    // would both name some other process, so only what fits the 32-bit value is taken.
+    if (bytes.startsWith('-')) {
+        return false;
+    }
+    const unsigned long long number = std::strtoull(bytes.constData(), &stop, 10);
+    if (stop != bytes.constData() + bytes.size() || errno == ERANGE || number > 0xFFFFFFFFull) {
         return false;
     }
     value = static_cast<std::uint32_t>(number);

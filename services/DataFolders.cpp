@@ -65,6 +65,11 @@ DWORD EnsureDataFolderExists(const CString& folder, bool makeParents)
     } else {
         std::filesystem::create_directory(path, ec);
     }
+    if (ec) {
+        return static_cast<DWORD>(ec.value());
+    }
+    // The umask would leave a new folder open to others until the next start tightens it.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     return ec ? static_cast<DWORD>(ec.value()) : 0;
 }
 

@@ -1,10 +1,12 @@
 #include "services/Help.h"
 
 #include "platform/afx/Exceptions.h"
+#include "platform/os/PrivateFiles.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
+#include "services/ZipArchiveLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,12 +109,19 @@ bool InstallOfflineHelpArchive(const CString& archivePath, CString& error)
         zip_error_fini(&zerror);
         return false;
     }
+    // A small archive may unpack to gigabytes: count and sizes are checked before anything is written.
+    if (const QString refused = CheckZipArchiveLimits(archive, kHelpArchiveLimits); !refused.isEmpty()) {
+        error = CString(refused);
+        zip_close(archive);
+        return false;
+    }
     const QString target = QDir::cleanPath(GetOfflineHelpFolder().ToQString());
     const QString staging = target + QStringLiteral(".new");
     const QString previous = target + QStringLiteral(".old");
     QDir(staging).removeRecursively();
     QDir(previous).removeRecursively();
-    bool ok = QDir().mkpath(staging);
+    // The help folder lies in the data folder, which is the user's alone.
+    bool ok = PrivateFiles::MakePrivateFolder(staging);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; ok && i < count; ++i) {
         const QString name = QString::fromUtf8(zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS));
@@ -136,9 +145,21 @@ bool InstallOfflineHelpArchive(const CString& archivePath, CString& error)
             ok = false;
             break;
         }
+        // The entry may not hold more than its stated size, which the limits were checked against.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        const zip_uint64_t stated = zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) == 0
+                                        && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        zip_uint64_t written = 0;
         char buffer[65536];
         zip_int64_t read;
         while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+            written += static_cast<zip_uint64_t>(read);
+            if (written > stated) {
+                error = CString(QStringLiteral("The help archive entry \"%1\" holds more than it says.").arg(name));
+                ok = false;
+                break;
+            }
             if (out.write(buffer, read) != read) {
                 error = CString(out.errorString());
                 ok = false;

@@ -74,6 +74,12 @@ struct UploadState
     qsizetype offset = 0;
 };
 
+int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
 {
     auto* state = static_cast<UploadState*>(user);
@@ -233,9 +239,21 @@ SmtpAccount SmtpAccountFrom(const CEmailSettings& settings)
     return account;
 }
 
-bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error)
+long SmtpTotalSeconds(const SmtpAccount& account, qsizetype messageBytes)
+{
+    const long silence = std::max(account.timeoutSeconds, 1);
+    return 3 * silence + static_cast<long>(messageBytes / (16 * 1024));
+}
+
+bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error,
+                  const std::atomic<bool>* cancel)
 {
     error.Empty();
+    if (!account.userName.IsEmpty() && account.encryption == CEmailSettings::EncryptionNone) {
+        error = u"The mail was not sent: a login needs an encrypted connection. Choose SSL/TLS or STARTTLS as the "
+                u"encryption, or leave the user name empty to send through a server that needs no login.";
+        return false;
+    }
     if (account.host.IsEmpty() || account.host.ToQString().contains(u'/') || account.host.ToQString().contains(u' ')) {
         error = u"No valid outgoing mail server (SMTP) is set.";
         return false;
@@ -265,9 +283,14 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     const long timeout = std::max(account.timeoutSeconds, 1);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-    // The server's silence, not the whole transfer, is what the time-out bounds.
+    // The server's silence ends the send after the time-out, and a server that answers a byte at a
+    // time ends it at the total time.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, SmtpTotalSeconds(account, upload.data.size()));
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CancelProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<void*>(const_cast<std::atomic<bool>*>(cancel)));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const QByteArray user = account.userName.ToQString().toUtf8();
     const QByteArray password = account.password.ToQString().toUtf8();
@@ -296,6 +319,15 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     const CURLcode result = curl_easy_perform(c);
     if (result == CURLE_OK)
         return true;
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        error = u"The mail was not sent: sending was cancelled.";
+        return false;
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        error.Format(CString(u"The mail was not sent: the server did not finish within %d seconds."),
+                     static_cast<int>(SmtpTotalSeconds(account, upload.data.size())));
+        return false;
+    }
     QString text = QString::fromUtf8(curl_easy_strerror(result));
     if (errorBuffer[0] != '\0')
         text += QStringLiteral(": ") + QString::fromUtf8(errorBuffer);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <vector>
 
 // "Options": Email_Name, Email_EmailAddress, Email_SMTPHost, Email_Port, Email_EncryptionType,
@@ -62,6 +63,8 @@ struct SmtpAccount
     CString host;
     int port = 25;
     int encryption = CEmailSettings::EncryptionNone;
+    // How long the server may stay silent; the whole send may take three times that, plus a
+    // second for each 16 KB of the message (a server that answers a byte at a time is never silent).
     int timeoutSeconds = 30;
     CString userName;
     CString password;
@@ -72,5 +75,10 @@ struct SmtpAccount
 SmtpAccount SmtpAccountFrom(const CEmailSettings& settings);
 
 // Sends the message. False with the server's or the library's reason; with SSL/TLS or STARTTLS
-// nothing goes out unencrypted.
-bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error);
+// nothing goes out unencrypted. A login (user name set) is refused without SSL/TLS or STARTTLS: the
+// password would cross the network in the clear. Without a login a relay takes the mail as it is.
+// Setting *cancel ends the send at once. Blocking: run it off the window's thread.
+bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error,
+                  const std::atomic<bool>* cancel = nullptr);
+// The whole time a send of messageBytes may take with this account, in seconds.
+long SmtpTotalSeconds(const SmtpAccount& account, qsizetype messageBytes);

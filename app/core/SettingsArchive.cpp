@@ -3,21 +3,27 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 
-#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Deflate cannot expand more than about 1032 to 1; anything claiming more is not a real entry.
-constexpr quint64 kMaxExpansion = 1100;
-constexpr quint64 kExpansionSlack = 1024 * 1024;
+constexpr qint64 kStaleAfterSeconds = 60;
 
 QString ZipErrorText(zip_error_t* error)
 {
@@ -57,6 +63,19 @@ bool MatchFrom(const QString& pattern, qsizetype p, const QString& name, qsizety
     return p == pattern.size();
 }
 
+// Creates the missing folders of path owner-only: what a restore adds to the data folder is as
+// private as the rest of it.
+bool MakePrivateFolders(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent == clean || !MakePrivateFolders(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(clean).constData(), S_IRWXU) == 0 || (errno == EEXIST && QFileInfo(clean).isDir());
+}
+
 }  // namespace
 
 bool MatchesWildcard(const QString& pattern, const QString& name)
@@ -89,9 +108,22 @@ bool CSettingsArchiveWriter::NewZip(const CString& zipPath)
     Discard();
     m_strZipPath = zipPath.ToQString();
     m_bCancelled = false;
+    const QFileInfo target(m_strZipPath);
+    RemoveStalePartialArchives(m_strZipPath);
+    // The zip kit writes its own temporary file beside the one it is given and leaves it open to
+    // others: give it a private folder, so that the archive is never readable by anyone else.
+    m_pStage = std::make_unique<QTemporaryDir>(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                               + QStringLiteral(".partial-XXXXXX"));
+    if (!m_pStage->isValid()) {
+        m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, m_pStage->errorString());
+        m_pStage.reset();
+        return false;
+    }
+    m_strStagedPath = m_pStage->filePath(target.fileName());
     int code = 0;
-    m_pZip = zip_open(QFile::encodeName(m_strZipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    m_pZip = zip_open(QFile::encodeName(m_strStagedPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!m_pZip) {
+        m_pStage.reset();
         zip_error_t error;
         zip_error_init_with_code(&error, code);
         m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, ZipErrorText(&error));
@@ -249,10 +281,24 @@ bool CSettingsArchiveWriter::WriteAndClose(const Progress& progress, const std::
                                       : QStringLiteral("%1: %2").arg(m_strZipPath, QString::fromLocal8Bit(zip_strerror(m_pZip)));
         zip_discard(m_pZip);
         m_pZip = nullptr;
+        m_pStage.reset();
         return false;
     }
     m_pZip = nullptr;
-    return true;
+    const QByteArray staged = QFile::encodeName(m_strStagedPath);
+    bool placed = false;
+    if (::chmod(staged.constData(), S_IRUSR | S_IWUSR) != 0) {
+        m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, QString::fromLocal8Bit(std::strerror(errno)));
+    } else {
+        std::error_code moved;
+        std::filesystem::rename(std::filesystem::path(staged.toStdString()),
+                                std::filesystem::path(QFile::encodeName(m_strZipPath).toStdString()), moved);
+        placed = !moved;
+        if (moved)
+            m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, QString::fromStdString(moved.message()));
+    }
+    m_pStage.reset();
+    return placed;
 }
 
 void CSettingsArchiveWriter::Discard()
@@ -260,7 +306,36 @@ void CSettingsArchiveWriter::Discard()
     if (m_pZip)
         zip_discard(m_pZip);
     m_pZip = nullptr;
+    m_pStage.reset();
     m_entries.clear();
+}
+
+int RemoveStalePartialArchives(const QString& zipPath)
+{
+    const QFileInfo target(zipPath);
+    const QDir folder(target.absolutePath());
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    const auto stale = [&staleBefore](const QFileInfo& info) {
+        return !info.isSymLink() && info.ownerId() == ::getuid() && info.lastModified().toUTC() < staleBefore;
+    };
+    int removed = 0;
+    const QString stagePrefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".partial-");
+    for (const QFileInfo& stage : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!stage.fileName().startsWith(stagePrefix) || !stale(stage))
+            continue;
+        // The zip kit's file inside grows without touching the folder: it must be old as well.
+        bool quiet = true;
+        for (const QFileInfo& inside : QDir(stage.filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            quiet = quiet && stale(inside);
+        if (quiet && QDir(stage.filePath()).removeRecursively())
+            ++removed;
+    }
+    const QRegularExpression kitTemporary(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (kitTemporary.match(file.fileName()).hasMatch() && stale(file) && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QStringList CSettingsArchiveWriter::GetEntryNames() const
@@ -273,15 +348,80 @@ QStringList CSettingsArchiveWriter::GetEntryNames() const
 
 // --- Undo -------------------------------------------------------------------------------------------
 
-CRestoreUndo::CRestoreUndo(const QString& dataFolder)
-    : m_strHoldFolder(WithSlash(dataFolder)
-                      + QStringLiteral("RestoreUndo-%1/").arg(QCoreApplication::applicationPid()))
+namespace {
+
+constexpr const char* kJournalHeader = "Halvorn restore journal 1";
+constexpr const char* kJournalDone = "done";
+
+QString HoldFolderOf(const QString& dataFolder) { return WithSlash(dataFolder) + QStringLiteral("RestoreUndo/"); }
+
+bool SyncFile(const QString& path)
 {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts a kept copy back over its target, or removes a target that was new.
+void UndoOne(const QString& target, const QString& copy)
+{
+    if (copy.isEmpty()) {
+        QFile::remove(target);
+        return;
+    }
+    if (!QFileInfo::exists(copy))
+        return;  // put back already (an undo that was itself interrupted)
+    std::error_code ignored;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ignored);
+}
+
+}  // namespace
+
+CRestoreUndo::CRestoreUndo(const QString& dataFolder)
+    : m_strDataFolder(WithSlash(QDir::cleanPath(dataFolder))), m_strHoldFolder(HoldFolderOf(QDir::cleanPath(dataFolder)))
+{
+    // An earlier restore that did not end is settled before this one keeps anything aside.
+    RecoverInterruptedRestore(dataFolder);
 }
 
 CRestoreUndo::~CRestoreUndo()
 {
-    Commit();
+    if (m_bPending)
+        Rollback();
+}
+
+bool CRestoreUndo::StartJournal()
+{
+    if (m_pJournal)
+        return true;
+    if (!QDir().mkpath(m_strHoldFolder) || !QFile::setPermissions(m_strHoldFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return false;
+    auto journal = std::make_unique<QFile>(m_strHoldFolder + QStringLiteral("Journal.txt"));
+    if (!journal->open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    m_pJournal = std::move(journal);
+    m_bPending = true;
+    return AppendJournal(kJournalHeader);
+}
+
+bool CRestoreUndo::AppendJournal(const QByteArray& line, bool sync)
+{
+    if (!m_pJournal || m_pJournal->write(line + '\n') != line.size() + 1 || !m_pJournal->flush())
+        return false;
+    return !sync || ::fsync(m_pJournal->handle()) == 0;
 }
 
 bool CRestoreUndo::KeepAside(const QString& targetPath)
@@ -290,15 +430,28 @@ bool CRestoreUndo::KeepAside(const QString& targetPath)
         if (kept.target == targetPath)
             return true;  // the first state is the one to go back to
     }
+    const QString relative = QDir::cleanPath(targetPath).mid(QDir::cleanPath(m_strDataFolder).size() + 1);
+    if (!QDir::cleanPath(targetPath).startsWith(m_strDataFolder)
+        || CSettingsArchiveReader::TargetPath(m_strDataFolder, relative) != QDir::cleanPath(targetPath))
+        return false;
+    if (!StartJournal())
+        return false;
     if (!QFileInfo::exists(targetPath)) {
+        // Once written the line survives a kill; only a power cut could lose it, and then no file
+        // the user had is lost either, so the restore of a fresh folder is not slowed by a sync.
+        if (!AppendJournal("new\t\t" + relative.toUtf8(), false))
+            return false;
         m_kept.push_back({targetPath, QString()});
         return true;
     }
-    if (!QDir().mkpath(m_strHoldFolder))
-        return false;
-    const QString copy = m_strHoldFolder + QString::number(m_kept.size());
+    const QString number = QString::number(m_kept.size());
+    const QString copy = m_strHoldFolder + number;
     QFile::remove(copy);
-    if (!QFile::copy(targetPath, copy))
+    // The copy is on the disk before the journal names it, and the journal before the target changes.
+    if (!QFile::copy(targetPath, copy) || !SyncFile(copy))
+        return false;
+    SyncFolder(m_strHoldFolder);
+    if (!AppendJournal("keep\t" + number.toUtf8() + '\t' + relative.toUtf8()))
         return false;
     m_kept.push_back({targetPath, copy});
     return true;
@@ -306,19 +459,65 @@ bool CRestoreUndo::KeepAside(const QString& targetPath)
 
 void CRestoreUndo::Rollback()
 {
-    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
-        QFile::remove(it->target);
-        if (!it->copy.isEmpty())
-            QFile::rename(it->copy, it->target);
-    }
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+        UndoOne(it->target, it->copy);
     m_kept.clear();
+    m_pJournal.reset();
+    m_bPending = false;
+    SyncFolder(m_strDataFolder);
     QDir(m_strHoldFolder).removeRecursively();
 }
 
 void CRestoreUndo::Commit()
 {
+    // Once "done" is on the disk the restore stands, even if removing the copies is cut short.
+    if (m_pJournal)
+        AppendJournal(kJournalDone);
     m_kept.clear();
+    m_pJournal.reset();
+    m_bPending = false;
     QDir(m_strHoldFolder).removeRecursively();
+}
+
+CRestoreUndo::Recovery CRestoreUndo::RecoverInterruptedRestore(const QString& dataFolder)
+{
+    const QString hold = HoldFolderOf(dataFolder);
+    if (!QFileInfo(hold).isDir() || QFileInfo(hold).isSymLink())
+        return Recovery::Nothing;
+    QFile journal(hold + QStringLiteral("Journal.txt"));
+    std::vector<std::pair<QString, QString>> entries;  // target, copy
+    bool done = false;
+    if (journal.open(QIODevice::ReadOnly)) {
+        // Bounded like any file from the disk: a restore has at most as many lines as entries.
+        const QByteArray text = journal.read(64ll * 1024 * 1024);
+        const QList<QByteArray> lines = text.split('\n');
+        if (!lines.isEmpty() && lines.first() == kJournalHeader) {
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QByteArray& line = lines[i];
+                if (line == kJournalDone) {
+                    done = true;
+                    break;
+                }
+                const QList<QByteArray> fields = line.split('\t');
+                if (fields.size() != 3)
+                    continue;  // the line a kill cut short names nothing yet replaced
+                const QString target = CSettingsArchiveReader::TargetPath(dataFolder, QString::fromUtf8(fields[2]));
+                bool numbered = false;
+                fields[1].toUInt(&numbered);
+                if (target.isEmpty() || (fields[0] == "keep" && !numbered) || (fields[0] != "keep" && fields[0] != "new"))
+                    continue;
+                entries.emplace_back(target, fields[0] == "keep" ? hold + QString::fromUtf8(fields[1]) : QString());
+            }
+        }
+        journal.close();
+    }
+    if (!done) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            UndoOne(it->first, it->second);
+        SyncFolder(WithSlash(dataFolder));
+    }
+    QDir(hold).removeRecursively();
+    return done ? Recovery::Finished : Recovery::RolledBack;
 }
 
 // --- Reader -----------------------------------------------------------------------------------------
@@ -399,6 +598,8 @@ QString CSettingsArchiveReader::TargetPath(const QString& folder, const QString&
 
 bool CSettingsArchiveReader::CheckEntries()
 {
+    quint64 total = 0;
+    quint64 compressed = 0;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const SettingsArchiveEntry& entry = m_entries[i];
         if (TargetPath(QStringLiteral("/x"), entry.name).isEmpty()) {
@@ -409,12 +610,20 @@ bool CSettingsArchiveReader::CheckEntries()
             m_strLastError = QStringLiteral("The archive entry \"%1\" is a link.").arg(entry.name);
             return false;
         }
-        if (entry.size > entry.compressedSize * kMaxExpansion + kExpansionSlack) {
+        // The restore's own journal and copies are not the archive's to write.
+        if (entry.name.startsWith(QStringLiteral("RestoreUndo/"), Qt::CaseInsensitive)) {
+            m_strLastError = QStringLiteral("The archive entry \"%1\" is refused.").arg(entry.name);
+            return false;
+        }
+        if (!IsPlausibleZipEntrySize(entry.size, entry.compressedSize)) {
             m_strLastError = QStringLiteral("The archive entry \"%1\" claims a size its data cannot have.").arg(entry.name);
             return false;
         }
+        total += entry.size;
+        compressed += entry.compressedSize;
     }
-    return true;
+    m_strLastError = CheckZipTotals(m_entries.size(), total, compressed, m_limits);
+    return m_strLastError.isEmpty();
 }
 
 bool CSettingsArchiveReader::ExtractEntry(int index, const QString& folder, CRestoreUndo* undo)
@@ -429,12 +638,13 @@ bool CSettingsArchiveReader::ExtractEntry(int index, const QString& folder, CRes
         m_strLastError = QStringLiteral("The archive entry \"%1\" is refused.").arg(entry.name);
         return false;
     }
-    if (entry.isFolder)
-        return QDir().mkpath(target);
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        m_strLastError = QStringLiteral("%1: the folder could not be made.").arg(QFileInfo(target).absolutePath());
+    const QString targetFolder = entry.isFolder ? target : QFileInfo(target).absolutePath();
+    if (!MakePrivateFolders(targetFolder)) {
+        m_strLastError = QStringLiteral("%1: the folder could not be made.").arg(targetFolder);
         return false;
     }
+    if (entry.isFolder)
+        return true;
     zip_file_t* file = zip_fopen_index(m_pZip, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
         m_strLastError = QStringLiteral("%1: %2").arg(entry.name, QString::fromLocal8Bit(zip_strerror(m_pZip)));
@@ -463,6 +673,10 @@ bool CSettingsArchiveReader::ExtractEntry(int index, const QString& folder, CRes
         }
         zip_fclose(file);
         file = nullptr;
+        if (written != entry.size) {
+            m_strLastError = QStringLiteral("The archive entry \"%1\" is damaged: it holds less than it says.").arg(entry.name);
+            return false;
+        }
         if (undo && !undo->KeepAside(target)) {
             m_strLastError = QStringLiteral("%1: the current file could not be kept aside.").arg(target);
             return false;

@@ -1,10 +1,13 @@
 #pragma once
 // Settings archives: zip files holding the registry files and the files of the data folder, marked
-// by their comment. Writing goes to a temporary file beside the target that replaces it only when
-// the archive is complete, so a cancelled or failed backup leaves an earlier archive as it was.
-// Reading checks every entry before anything is written: a name with "..", an absolute name, a
-// link, or a size far beyond what its compressed bytes can give refuses the whole archive.
+// by their comment. Writing goes to a private folder beside the target (".<name>.partial-XXXXXX",
+// 0700) whose archive replaces the target only when it is complete, readable by the user alone: a
+// cancelled or failed backup leaves an earlier archive as it was, and what a killed backup left
+// there is removed by the next one. Reading checks every entry before anything is written: a name
+// with "..", an absolute name, a link, a size far beyond what its compressed bytes can give, or more
+// entries or bytes than the limits allow refuse the whole archive.
 #include "platform/afx/String.h"
+#include "services/ZipArchiveLimits.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,8 @@
 #include <vector>
 
 struct zip;
+class QFile;
+class QTemporaryDir;
 
 inline constexpr const char16_t* kSettingsArchiveComment = u"Tamberly Settings Archive 2.00";
 inline constexpr const char16_t* kOldSettingsArchiveComment = u"Tamberly Settings Archive";
@@ -70,6 +75,8 @@ private:
     };
     zip* m_pZip = nullptr;
     QString m_strZipPath;
+    std::unique_ptr<QTemporaryDir> m_pStage;
+    QString m_strStagedPath;
     QString m_strBase;
     CString m_strComment;
     QStringList m_exclusions;
@@ -78,30 +85,48 @@ private:
     bool m_bCancelled = false;
 };
 
-// Files a restore replaces, kept aside first, so that a restore that fails half-way can be undone.
+// Removes what killed backups left beside zipPath: private ".<name>.partial-*" folders and the zip
+// kit's "<name>.XXXXXX" files, once nothing has written them for a minute. The number removed.
+int RemoveStalePartialArchives(const QString& zipPath);
+
+// Files a restore replaces, kept aside first, so that a restore that fails half-way can be undone,
+// also after a kill: the data folder's "RestoreUndo/" holds the copies and "Journal.txt", one line
+// per target written to the disk before the target is replaced, and "done" once the restore stands.
+// The next start (or the next restore) finishes a journal with "done" and rolls any other back.
 class CRestoreUndo
 {
 public:
     explicit CRestoreUndo(const QString& dataFolder);
-    ~CRestoreUndo();  // commits what is still pending
+    ~CRestoreUndo();  // rolls back what is still pending
     CRestoreUndo(const CRestoreUndo&) = delete;
     CRestoreUndo& operator=(const CRestoreUndo&) = delete;
 
-    // Before targetPath is replaced: a copy of it (or the note that it did not exist).
+    // Before targetPath (inside the data folder) is replaced: a copy of it, or the note that it did
+    // not exist, in the journal on the disk. False when that could not be made.
     bool KeepAside(const QString& targetPath);
     // Puts every kept file back and removes the files that were new.
     void Rollback();
-    // Forgets the kept copies.
+    // The restore stands: the copies go.
     void Commit();
 
+    enum class Recovery { Nothing, Finished, RolledBack };
+    // Start-up: finishes or rolls back a restore that a kill interrupted.
+    static Recovery RecoverInterruptedRestore(const QString& dataFolder);
+
 private:
+    bool StartJournal();
+    bool AppendJournal(const QByteArray& line, bool sync = true);
+
+    QString m_strDataFolder;
     QString m_strHoldFolder;
+    std::unique_ptr<QFile> m_pJournal;
     struct Kept
     {
         QString target;
         QString copy;  // empty: the target did not exist
     };
     std::vector<Kept> m_kept;
+    bool m_bPending = false;
 };
 
 struct SettingsArchiveEntry
@@ -125,9 +150,10 @@ public:
     void Close();
     CString GetComment() const { return m_strComment; }
     const std::vector<SettingsArchiveEntry>& GetEntries() const { return m_entries; }
-    // Every entry must stay inside the target folder and be a plain file or folder: false with the
-    // first refused entry's reason in GetLastErrorText.
+    // Every entry must stay inside the target folder and be a plain file or folder, and the archive
+    // within the limits: false with the first refused entry's reason in GetLastErrorText.
     bool CheckEntries();
+    void SetLimits(const ZipArchiveLimits& limits) { m_limits = limits; }
     // Writes entry index below folder (keeping its sub-path) through the atomic writer, creating the
     // folders it needs; undo, when given, keeps the file it replaces. The bytes are bounded by the
     // entry's stated size. False with GetLastErrorText.
@@ -143,4 +169,5 @@ private:
     std::vector<SettingsArchiveEntry> m_entries;
     std::vector<bool> m_links;
     QString m_strLastError;
+    ZipArchiveLimits m_limits = kSettingsArchiveLimits;
 };

@@ -119,23 +119,29 @@ SettingsRestoreOutcome RestoreSettingsArchiveFiles(const CString& zipPath, const
     const int count = static_cast<int>(entries.size());
     QStringList registryFiles;
     CRestoreUndo undo(folder);
+    // All or nothing: an entry that cannot be restored (damaged, unwritable) puts every file back,
+    // so the data folder is never half one backup and half the files it had.
+    const auto fail = [&](QString text, const QString& entryName) {
+        undo.Rollback();
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral("The archive entry \"%1\" could not be restored.").arg(entryName);
+        ReportError(callbacks.error, text);
+        outcome.result = SettingsRestoreResult::Failed;
+        return outcome;
+    };
+    QString name;
     try {
         for (int i = 0; i < count; ++i) {
-            const QString& name = entries[static_cast<std::size_t>(i)].name;
+            name = entries[static_cast<std::size_t>(i)].name;
             if (callbacks.progress)
                 callbacks.progress((i + 1) * 100 / std::max(count, 1), name.mid(name.lastIndexOf(u'/') + 1));
-            if (!reader.ExtractEntry(i, folder, &undo)) {
-                ReportError(callbacks.error, reader.GetLastErrorText());
-                continue;
-            }
+            if (!reader.ExtractEntry(i, folder, &undo))
+                return fail(reader.GetLastErrorText(), name);
             if (IsRegistryFileEntry(name))
                 registryFiles.append(CSettingsArchiveReader::TargetPath(folder, name));
         }
     } catch (const std::exception& error) {
-        undo.Rollback();
-        ReportError(callbacks.error, QString::fromLocal8Bit(error.what()));
-        outcome.result = SettingsRestoreResult::Failed;
-        return outcome;
+        return fail(QString::fromLocal8Bit(error.what()), name);
     }
     undo.Commit();
     reader.Close();

@@ -2,15 +2,19 @@
 
 #include "platform/afx/Exceptions.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <exception>
+#include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +44,44 @@ void AtomicSyncFolder(const QString& folder)
     }
 }
 
+// The first save into a folder in this run clears what killed saves left there before.
+void RemoveStaleTemporariesOnce(const QString& folder)
+{
+    static std::mutex guard;
+    static std::set<QString> cleaned;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    RemoveStaleAtomicTemporaries(folder);
+}
+
 }  // namespace
+
+bool IsStaleAtomicTemporary(const QFileInfo& file, const QDateTime& nowUtc)
+{
+    static const QRegularExpression temporary(QStringLiteral("^\\..+\\.[0-9a-f]{6}\\.tmp$"));
+    if (file.isSymLink() || !file.isFile() || !temporary.match(file.fileName()).hasMatch())
+        return false;
+    // Only our own, and only once no save can still be writing it.
+    if (file.ownerId() != ::getuid())
+        return false;
+    return file.lastModified().toUTC() < nowUtc.addSecs(-60);
+}
+
+int RemoveStaleAtomicTemporaries(const QString& folder)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral(".*.tmp")},
+                                                           QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+        if (IsStaleAtomicTemporary(file, now) && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 CAtomicFile::CAtomicFile() = default;
 
@@ -96,6 +137,7 @@ bool CAtomicFile::Open(const CString& targetPath, UINT nOpenFlags, CFileExceptio
 
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
+    RemoveStaleTemporariesOnce(folder);
     const int access = (nOpenFlags & 0x3) == modeWrite ? O_WRONLY : O_RDWR;
     int fd = -1;
     QString temp;

@@ -27,6 +27,9 @@
 
 #include <QByteArray>
 
+class QDateTime;
+class QFileInfo;
+
 class CAtomicFile : public CFile
 {
     DECLARE_DYNAMIC(CAtomicFile)
@@ -70,6 +73,12 @@ private:
     int m_nUncaughtAtOpen = 0;
     bool m_bSync = true;
 };
+
+// A temporary file of a save that was killed: ".<name>.<6 hex digits>.tmp", the user's own, not
+// written for a minute. The first save into a folder in a run removes those it finds there.
+bool IsStaleAtomicTemporary(const QFileInfo& file, const QDateTime& nowUtc);
+// Removes them from one folder (not below it); the number removed.
+int RemoveStaleAtomicTemporaries(const QString& folder);
 
 bool WriteFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError = nullptr);
 void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes);

@@ -1,11 +1,12 @@
 #include "platform/os/PrivateFiles.h"
 
+#include "platform/afx/AtomicFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace PrivateFiles {
 
@@ -49,8 +50,7 @@ int TightenPrivateTree(const QString& folder)
     if (!MakePrivateFolder(folder)) {
         return 0;
     }
-    static const QRegularExpression temporary(QStringLiteral("^\\..+\\.[0-9a-f]{6}\\.tmp$"));
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     int removed = 0;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -60,8 +60,7 @@ int TightenPrivateTree(const QString& folder)
         if (info.isSymLink()) {
             continue; // a link's target is not ours to change
         }
-        if (info.isFile() && temporary.match(info.fileName()).hasMatch() &&
-            info.lastModified().toUTC() < staleBefore) {
+        if (IsStaleAtomicTemporary(info, now)) {
             if (QFile::remove(path)) {
                 ++removed;
             }

@@ -2,14 +2,22 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -31,17 +39,56 @@ QByteArray Frame(quint32 kind, quint32 tag, const QByteArray& data)
     return frame + data;
 }
 
+#ifdef Q_OS_UNIX
+// A folder of the user's alone, made 0700 when missing. One that is a link, belongs to someone
+// else or cannot be closed to others is not used.
+bool MakePrivateSocketFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::chmod(path.constData(), S_IRWXU) == 0;
+}
+
+// The process at the other end of a local socket runs as this user.
+bool PeerIsThisUser(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return false;
+#if defined(Q_OS_LINUX)
+    struct ucred credentials = {};
+    socklen_t length = sizeof credentials;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+           && credentials.uid == ::getuid();
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::getpeereid(static_cast<int>(descriptor), &uid, &gid) == 0 && uid == ::getuid();
+#endif
+}
+#endif
+
 QLocalSocket* Connect(const QString& name, int timeoutMs)
 {
+    const QString path = SingleInstanceSocketPath(name);
+    if (path.isEmpty())
+        return nullptr;
     auto* socket = new QLocalSocket;
-#ifdef Q_OS_LINUX
-    socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-#endif
-    socket->connectToServer(name);
+    socket->connectToServer(path);
     if (!socket->waitForConnected(timeoutMs)) {
         delete socket;
         return nullptr;
     }
+#ifdef Q_OS_UNIX
+    // The record names a file of the user's: it goes only to the user's own program.
+    if (!PeerIsThisUser(socket->socketDescriptor())) {
+        delete socket;
+        return nullptr;
+    }
+#endif
     return socket;
 }
 
@@ -116,6 +163,32 @@ QString SingleInstanceName(const CString& instanceName, const QString& settingsF
     return name + u'_' + user + u'_' + QString::fromLatin1(digest);
 }
 
+QString SingleInstanceSocketPath(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    // Short, so that the whole path fits a socket address (108 bytes) wherever the folder is.
+    const QString file = QStringLiteral("hv-")
+                         + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        folders << QDir::cleanPath(runtime) + QStringLiteral("/Halvorn");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache))
+        folders << QDir::cleanPath(cache) + QStringLiteral("/Halvorn-run");
+    folders << QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/halvorn-") + QString::number(::getuid());
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + file;
+        if (QFile::encodeName(path).size() < 100 && MakePrivateSocketFolder(folder))
+            return path;
+    }
+    return QString();
+#else
+    // A named pipe: its default rights are the user's who made it.
+    return name;
+#endif
+}
+
 CSingleInstance::CSingleInstance(const QString& name, const QString& probeName, const QString& lockFolder)
     : m_name(name), m_probeName(probeName)
 {
@@ -127,6 +200,9 @@ CSingleInstance::CSingleInstance(const QString& name, const QString& probeName, 
 
 CSingleInstance::~CSingleInstance()
 {
+    if (m_pWatch) {
+        m_pWatch->stop();
+    }
     if (m_pServer) {
         m_pServer->close();
     }
@@ -136,30 +212,131 @@ bool CSingleInstance::TryLock() { return m_lock->isLocked() || m_lock->tryLock(0
 
 bool CSingleInstance::IsLocked() const { return m_lock->isLocked(); }
 
+bool CSingleInstance::HeldByRunningProcess() const
+{
+    return !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+}
+
+qint64 CSingleInstance::LockHolderPid() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return m_lock->getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+void CSingleInstance::SetTimes(int idleMs, int watchMs)
+{
+    m_nIdleMs = idleMs;
+    m_nWatchMs = watchMs;
+    if (m_pWatch) {
+        m_pWatch->setInterval(watchMs);
+    }
+}
+
+bool CSingleInstance::OpenServer()
+{
+    if (m_socketPath.isEmpty()) {
+        m_socketPath = SingleInstanceSocketPath(m_name);
+        if (m_socketPath.isEmpty()) {
+            return false;
+        }
+    }
+    if (!m_pServer) {
+        m_pServer = new QLocalServer(this);
+        m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+        m_pServer->setMaxPendingConnections(SINGLE_INSTANCE_MAX_CONNECTIONS);
+        connect(m_pServer, &QLocalServer::newConnection, this, &CSingleInstance::OnConnection);
+    }
+    m_pServer->close();
+    // A socket file that a crashed run left behind: it is this user's, and the lock is ours now.
+    QLocalServer::removeServer(m_socketPath);
+    return m_pServer->listen(m_socketPath);
+}
+
 bool CSingleInstance::Listen()
 {
-    if (m_pServer) {
-        return m_pServer->isListening();
+    if (m_pServer && m_pServer->isListening()) {
+        return true;
     }
-    m_pServer = new QLocalServer(this);
-#ifdef Q_OS_LINUX
-    m_pServer->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    const bool listening = OpenServer();
+    if (!m_pWatch) {
+        // The server closes for good on an error (out of descriptors); a cleaner may remove the
+        // socket file. Either way second instances must find this one again.
+        m_pWatch = new QTimer(this);
+        m_pWatch->setInterval(m_nWatchMs);
+        connect(m_pWatch, &QTimer::timeout, this, &CSingleInstance::WatchServer);
+        m_pWatch->start();
+    }
+    return listening;
+}
+
+bool CSingleInstance::IsListening() const { return m_pServer && m_pServer->isListening(); }
+
+void CSingleInstance::WatchServer()
+{
+#ifdef Q_OS_UNIX
+    const bool fileThere = !m_socketPath.isEmpty() && QFileInfo::exists(m_socketPath);
 #else
-    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+    const bool fileThere = true;
 #endif
-    connect(m_pServer, &QLocalServer::newConnection, this, &CSingleInstance::OnConnection);
-    return m_pServer->listen(m_name);
+    if (!IsListening() || !fileThere) {
+        if (!OpenServer()) {
+            qWarning("the single-instance socket cannot be opened again: %s", qPrintable(m_pServer ? m_pServer->errorString() : m_socketPath));
+        }
+    }
 }
 
 void CSingleInstance::OnConnection()
 {
     while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+#ifdef Q_OS_UNIX
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+#endif
+        // At the limit the connection that has waited longest without a whole frame goes.
+        QList<QLocalSocket*> open;
+        for (QLocalSocket* other : m_pServer->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+            if (other != socket && other->state() == QLocalSocket::ConnectedState) {
+                open.append(other);
+            }
+        }
+        while (open.size() >= SINGLE_INSTANCE_MAX_CONNECTIONS) {
+            QLocalSocket* oldest = open.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // A peer that does not finish its frame in time is dropped.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start(m_nIdleMs);
         if (socket->bytesAvailable() > 0) {
             OnReadyRead(socket);
         }
     }
+}
+
+int CSingleInstance::OpenConnectionCount() const
+{
+    if (!m_pServer) {
+        return 0;
+    }
+    int count = 0;
+    for (const QLocalSocket* socket : m_pServer->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        if (socket->state() == QLocalSocket::ConnectedState) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 void CSingleInstance::OnReadyRead(QLocalSocket* socket)
@@ -192,7 +369,8 @@ void CSingleInstance::OnReadyRead(QLocalSocket* socket)
     QByteArray reply(4, Qt::Uninitialized);
     qToLittleEndian(answer, reply.data());
     socket->write(reply);
-    socket->flush();
+    // One frame per connection: the slot is free again once the answer is out.
+    socket->disconnectFromServer();
 }
 
 bool CSingleInstance::AskIsRunning(const QString& name, const QString& probeName, int timeoutMs)

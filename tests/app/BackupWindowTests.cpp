@@ -572,6 +572,39 @@ s.serve_forever()
     CHalvornDlg::SetUpdateDialogRunner(nullptr);
 }
 
+// A server that sends two bytes a second must not hold the program: the check runs under a window
+// with Cancel, and Cancel ends it without an error.
+TEST_F(BackupWindowTest, UpdateCheckAgainstASlowServerCanBeCancelled)
+{
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
+                                                      QStringLiteral("trickle-http")});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    CHalvornDlg& w = Open();
+    bool cancelPressed = false;
+    WhenModalShown([&cancelPressed](QWidget* window) {
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->text().contains(QStringLiteral("Cancel"))) {
+                button->click();
+                cancelPressed = true;
+            }
+        }
+    });
+    logs.clear();
+    messages.clear();
+    CString setup;
+    BOOL reached = FALSE;
+    EXPECT_FALSE(w.CheckForUpdate(CString(QStringLiteral("http://127.0.0.1:%1/").arg(port)), setup, &reached));
+    EXPECT_TRUE(cancelPressed);
+    EXPECT_FALSE(reached);
+    EXPECT_TRUE(logs.isEmpty()) << "a cancel is no error: " << logs.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    server.kill();
+    server.waitForFinished(3000);
+}
+
 TEST_F(BackupWindowTest, SettingsCommandShowsTheBackupPageAfterTheSheetsOwnPages)
 {
     CHalvornDlg& w = Open();

@@ -15,17 +15,21 @@
 #include <map>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -169,6 +173,35 @@ TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadab
     EXPECT_TRUE(damaged.GetDlgItemText(IDC_MAIL_PASSWORD).IsEmpty());
 }
 
+// While the test message is under way a small window with Cancel is up; the report comes after it.
+// pressCancel: press Cancel in that window; every other window is closed.
+class MailTestWindows
+{
+public:
+    explicit MailTestWindows(bool pressCancel)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, pressCancel] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (dialog->objectName() != QStringLiteral("CancellableWork")) {
+                dialog->done(0);
+                return;
+            }
+            sawBusyWindow = true;
+            auto* cancel = dialog->findChild<QPushButton*>();
+            if (pressCancel && cancel && cancel->isEnabled())
+                cancel->click();
+        });
+        m_timer.start();
+    }
+    bool sawBusyWindow = false;
+
+private:
+    QTimer m_timer;
+};
+
 TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
 {
     QWidget host;  // outlives the page it hosts
@@ -177,10 +210,33 @@ TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
     page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
     page.SetDlgItemText(IDC_MAIL_PORT, CString(u"1"));
     page.SetDlgItemText(IDC_MAIL_ADDRESS, CString(u"elder@example.org"));
-    WhenModalShown([](QWidget* window) { window->close(); });
+    MailTestWindows windows(false);
     page.OnTestAccountSettings();
     EXPECT_FALSE(page.m_strLastReport.IsEmpty());
     EXPECT_NE(page.m_strLastReport, CString(u"Congratulations! All tests completed successfully."));
+}
+
+TEST_F(SettingsWindowsTest, EmailTestToASlowServerCanBeCancelled)
+{
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
+                                                      QStringLiteral("trickle-smtp")});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QByteArray port = server.readLine().trimmed();
+    QWidget host;
+    CSettingsEmailInfoPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
+    page.SetDlgItemText(IDC_MAIL_PORT, CString(QString::fromLatin1(port)));
+    page.SetDlgItemText(IDC_MAIL_ADDRESS, CString(u"elder@example.org"));
+    page.SetDlgItemText(IDC_MAIL_USER, CString());  // a relay without login
+    MailTestWindows windows(true);
+    page.OnTestAccountSettings();
+    EXPECT_TRUE(windows.sawBusyWindow);
+    EXPECT_TRUE(page.m_strLastReport.ToQString().contains(QStringLiteral("cancelled")))
+        << page.m_strLastReport.ToQString().toStdString();
+    server.kill();
+    server.waitForFinished(3000);
 }
 
 TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid)

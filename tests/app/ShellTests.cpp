@@ -20,8 +20,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -194,6 +196,55 @@ TEST(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
     ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(received, QStringList{file});
+}
+
+TEST(ShellTest, ASecondStartNextToAnInstanceThatDoesNotAnswerSaysWhyAndEnds)
+{
+    ShellRun run;
+    // A running process holds the lock but its socket is out of reach (hung, or flooded).
+    CSingleInstance first(CHalvornShell::InstanceName(), GetRegisteredMessageString(1).ToQString(),
+                          CHalvornShell::InstanceLockFolder());
+    ASSERT_TRUE(first.TryLock());
+    DialogAnswerer answerer;
+    EXPECT_EQ(run.shell->Start(), CHalvornShell::Outcome::HandedOver);
+    EXPECT_EQ(run.shell->GetMainWindow(), nullptr) << "a second copy must not work on the same data";
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts[0].contains(QStringLiteral("does not answer"))) << answerer.texts[0].toStdString();
+    EXPECT_TRUE(answerer.texts[0].contains(QString::number(QCoreApplication::applicationPid())));
+}
+
+TEST(ShellTest, AHandOverThatAsksAQuestionAnswersTheSenderFirst)
+{
+    ShellRun run;
+    ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
+    QTemporaryDir dir;
+    // A duty rota cannot be opened in this build: taking it shows a message.
+    const QString file = dir.filePath(QStringLiteral("Rota.tmbl"));
+    QFile(file).open(QIODevice::WriteOnly);
+    std::atomic<bool> done{false};
+    CSingleInstance::HandOverResult result{};
+    // The message is closed only once the sender has its answer (or has given up waiting).
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && done) {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                shown << label->text();
+            dialog->done(1);
+        }
+    });
+    closer.start();
+    std::thread sender([&] {
+        result = CSingleInstance::SendRecord(CHalvornShell::InstanceName(), HANDOVER_TAG, MakeHandOverRecord(CString(file)));
+        done = true;
+    });
+    QDeadlineTimer deadline(10000);
+    while ((!done || shown.isEmpty()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sender.join();
+    EXPECT_EQ(result, CSingleInstance::HandOverResult::Taken);
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Rota.tmbl"))) << shown.join(u'\n').toStdString();
 }
 
 TEST(ShellTest, StaleLockOfACrashedInstanceDoesNotBlock)

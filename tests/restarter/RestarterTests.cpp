@@ -112,6 +112,14 @@ TEST(RestarterCommandLineTest, AcceptsOnlyTheProgramsFormat)
         {QStringLiteral("0 123 ") + quoted, true, 0, 123},
         {QStringLiteral("4711\t\t99   ") + quoted, true, 4711, 99},
         {QStringLiteral("+5 +6 ") + quoted, true, 5, 6},  // the C library accepts a sign
+        {QStringLiteral("4294967295 4294967295 ") + quoted, true, 4294967295u, 4294967295u},
+        // Numbers that do not fit 32 bits, or negative ones, would name another process.
+        {QStringLiteral("0 4294967296 ") + quoted, false, 0, 0},
+        {QStringLiteral("0 4294967419 ") + quoted, false, 0, 0},
+        {QStringLiteral("4294967296 123 ") + quoted, false, 0, 0},
+        {QStringLiteral("0 -1 ") + quoted, false, 0, 0},
+        {QStringLiteral("-0 5 ") + quoted, false, 0, 0},
+        {QStringLiteral("0 99999999999999999999999 ") + quoted, false, 0, 0},
         {QStringLiteral("12ab 123 ") + quoted, false, 0, 0},
         {QStringLiteral("12 1x3 ") + quoted, false, 0, 0},
         {QStringLiteral("12 123"), false, 0, 0},

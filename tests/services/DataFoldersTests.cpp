@@ -20,6 +20,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 class DataFoldersTest : public ::testing::Test
@@ -160,13 +162,20 @@ TEST_F(DataFoldersTest, CreatesTheDataFolderWithItsSubFolders)
     // A fresh account may not even have its data home yet.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_env.Root() + QStringLiteral("/fresh/share")));
     FatalErrorRecorder errors;
+    // A usual umask: the folders must be private from their first start all the same.
+    const mode_t previousMask = ::umask(022);
     ASSERT_TRUE(CreateDataFolders());
+    ::umask(previousMask);
     EXPECT_EQ(errors.calls, 0);
     const QString data = GetAppDataFolder().ToQString();
-    for (const char* sub : {"AssignmentSlips", "Images", "AutoUpdate", "Error Logs", "Error Logs/HLVNTools",
+    for (const char* sub : {"", "AssignmentSlips", "Images", "AutoUpdate", "Error Logs", "Error Logs/HLVNTools",
                             "Error Logs/HLVNToolsLibrary", "Error Logs/HLVNToolsEmailLibrary", "Error Logs/OutlookSync",
                             "Error Logs/GoogleSync"}) {
-        EXPECT_TRUE(QFileInfo(data + QString::fromUtf8(sub)).isDir()) << sub;
+        const QFileInfo folder(data + QString::fromUtf8(sub));
+        EXPECT_TRUE(folder.isDir()) << sub;
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder.filePath()).constData(), &st), 0) << sub;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << sub;
     }
     EXPECT_TRUE(CreateDataFolders()); // everything there already
 }

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 
 #include <tinyxml2.h>
+#include <zip.h>
 
 #include <cerrno>
 
@@ -354,6 +357,36 @@ TEST(HelpTest, ArchiveInstallIsAllOrNothing)
     EXPECT_EQ(ReadFile(help + QStringLiteral("index.htm")), "old help");
     EXPECT_FALSE(InstallOfflineHelpArchive(CString(env.Root() + QStringLiteral("/missing.zip")), error));
     EXPECT_TRUE(IsOfflineHelpInstalled());
+}
+
+TEST(HelpTest, ArchivesThatWouldFloodTheDiskAreRefused)
+{
+    ServicesTestEnvironment env;
+    ASSERT_TRUE(CreateDataFolders());
+    const QString help = GetOfflineHelpFolder().ToQString();
+    WriteFile(help + QStringLiteral("index.htm"), "old help");
+    const auto makeZip = [&env](const char* name, int entries, qsizetype bytesEach) {
+        const QString path = env.Root() + u'/' + QString::fromLatin1(name);
+        int code = 0;
+        zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        const QByteArray zeros(bytesEach, '\0');
+        for (int i = 0; i < entries; ++i) {
+            zip_source_t* source = zip_source_buffer(za, zeros.constData(), static_cast<zip_uint64_t>(zeros.size()), 0);
+            zip_file_add(za, QStringLiteral("page%1.htm").arg(i).toUtf8().constData(), source, 0);
+        }
+        zip_close(za);  // reads the buffer before zeros goes
+        return path;
+    };
+    // 24 MB from about 24 KB, and more pages than any help has.
+    for (const QString& archive : {makeZip("bomb.zip", 1, 24 * 1024 * 1024), makeZip("flood.zip", 20001, 0)}) {
+        SCOPED_TRACE(archive.toStdString());
+        ASSERT_LT(QFileInfo(archive).size(), 4 * 1024 * 1024);
+        CString error;
+        EXPECT_FALSE(InstallOfflineHelpArchive(CString(archive), error));
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(ReadFile(help + QStringLiteral("index.htm")), "old help");
+        EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(help) + QStringLiteral(".new")));
+    }
 }
 
 // --- Registered messages ----------------------------------------------------------------------------

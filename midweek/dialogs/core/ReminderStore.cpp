@@ -6,13 +6,10 @@
 #include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/XmlFile.h"
-#include "services/XmlFileDetail.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 #include <string>
 
@@ -21,6 +18,7 @@ namespace {
 constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 constexpr UINT IDS_REMINDERS_KEPT_ASIDE = 46420;
 constexpr UINT IDS_REMINDERS_UNUSABLE = 46421;
+constexpr UINT IDS_REMINDERS_TWICE = 46422;
 constexpr UINT IDS_REMINDERS_NOT_LOADED = 46600;
 
 bool IsUsableRemindersDocument(const QByteArray& bytes)
@@ -62,15 +60,32 @@ tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
     return nullptr;
 }
 
+// A reminder element, as Save writes it back: "W" (or several), at most nine digits, no
+// attributes, only text (CDATA or not) inside. Anything else is left in the file as it stands.
+bool IsReminderElement(const tinyxml2::XMLElement* element)
+{
+    const char* name = element->Name();
+    std::size_t i = 0;
+    while (name[i] == 'W')
+        ++i;
+    const std::size_t digits = i;
+    while (name[i] >= '0' && name[i] <= '9')
+        ++i;
+    if (i == 0 || digits == 0 || i == digits || i - digits > 9 || name[i] != '\0' || element->FirstAttribute() != nullptr)
+        return false;
+    for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (node->ToText() == nullptr)
+            return false;
+    }
+    return true;
+}
+
 // The element's text: its text and CDATA children one after the other, so that a text written in
 // several sections (one holding "]]>") reads back whole.
 CString ReminderText(const tinyxml2::XMLElement* element)
 {
     std::string text;
-    const tinyxml2::XMLNode* node = element->FirstChild();
-    while (node != nullptr && node->ToComment() != nullptr)
-        node = node->NextSibling();
-    for (; node != nullptr && node->ToText() != nullptr; node = node->NextSibling())
+    for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
         text += node->Value();
     return CString::FromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
@@ -109,7 +124,7 @@ ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& n
         return ReminderFileState::Failed;
     if (asidePath)
         *asidePath = CString(aside);
-    static const QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Reminders/>\n");
+    static const QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Reminders/>\r\n");
     if (!WriteFileAtomically(path, empty))
         return ReminderFileState::Failed;
     return ReminderFileState::KeptAside;
@@ -164,7 +179,24 @@ bool CReminderStore::Load()
     }
     for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement())
-        AddReminder(KeyOfName(CString::FromUtf8(element->Name())), ReminderText(element));
+    {
+        if (!IsReminderElement(element))
+            continue;  // kept in the document, written back as it is
+        const int key = KeyOfName(CString::FromUtf8(element->Name()));
+        if (m_mapReminders.count(key) != 0) {
+            // Save writes one element per week: the other text would be lost. The file stays as it
+            // is, and so does every save until the user has chosen by hand.
+            CString week = DateOfKey(key).GetStatus() == COleDateTime::valid ? DateOfKey(key).Format(VAR_DATEVALUEONLY)
+                                                                             : CString::FromUtf8(element->Name());
+            CString text;
+            text.Format(IDS_REMINDERS_TWICE, m_strPath, week);
+            AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+            m_mapReminders.clear();
+            m_document.Clear();
+            return false;
+        }
+        AddReminder(key, ReminderText(element));
+    }
     return true;
 }
 
@@ -177,7 +209,13 @@ void CReminderStore::Save()
         AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
         AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
     }
-    root->DeleteChildren();
+    // Only the reminders are rewritten; what this program does not understand stays where it was.
+    for (tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;) {
+        tinyxml2::XMLElement* next = element->NextSiblingElement();
+        if (IsReminderElement(element))
+            root->DeleteChild(element);
+        element = next;
+    }
     for (const auto& [key, item] : m_mapReminders)
     {
         // A key that names no date still needs a readable element name that loads back to it.
@@ -202,21 +240,10 @@ void CReminderStore::Save()
         rest->SetCData(true);
         element->InsertEndChild(rest);
     }
-    // Written as printed: the texts keep their single line feeds, which a CR LF conversion of the
-    // whole file would change.
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    m_document.Print(&printer);
-    const int size = printer.CStrSize();
-    const QByteArray bytes(printer.CStr(), size > 0 ? size - 1 : 0);
-    CFileException error;
-    if (!WriteFileAtomically(m_strPath, bytes, &error))
-    {
-        const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
-        CString text;
-        text.Format(IDS_SAVE_FILE_ERROR, m_strPath, xmlfile_detail::ErrnoText(number), number);
-        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    // Like every XML file: CR LF line ends, also inside the texts; reading turns them back into the
+    // single line feeds the texts hold. The saver shows its own message when it fails.
+    if (!SaveXmlDocument(m_strPath, m_document))
         AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
-    }
 }
 
 void CReminderStore::AddReminder(int key, const CString& text)

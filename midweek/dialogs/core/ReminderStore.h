@@ -40,12 +40,14 @@ public:
     // Replaces the map by the file's content; false leaves the store empty. A missing file is an
     // empty store that the first save creates. A damaged file (not XML, no "Reminders") is kept
     // aside with a warning and the store starts empty; one that cannot be read or moved aside is
-    // left alone, after the user was told.
+    // left alone, after the user was told. Children of "Reminders" that are no reminder (another
+    // name, attributes, elements inside) stay in the document untouched; two reminders for one week
+    // cannot be saved back, so such a file is refused with a warning and never replaced.
     bool Load();
-    // Writes the map into the loaded document's "Reminders" and the document over the file
-    // (atomically, line feeds as they are). Raises CFileException, after message 161, when it
-    // cannot be written, and also when the last load failed: a file that could not be read is never
-    // replaced, and the user's new reminders are not dropped without a word.
+    // Writes the map into the loaded document's "Reminders", in place of the reminders it held,
+    // and the document over the file (SaveXmlDocument: CR LF). Raises CFileException, after message
+    // 161, when it cannot be written, and also when the last load failed: a file that could not be
+    // read is never replaced, and the user's new reminders are not dropped without a word.
     void Save();
 
     void AddReminder(int key, const CString& text);

@@ -16,8 +16,10 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -284,7 +286,7 @@ TEST_F(BackupFixture, OldArchivesRestoreTheirFilesWithoutARestart)
     EXPECT_EQ(test_support_read(data + QStringLiteral("Publishers.xml")), "old");
     EXPECT_EQ(test_support_read(data + QStringLiteral("AssignmentSlips/New/S-89.xsl")), "slip");
     // The undo copies are gone once the restore stands.
-    EXPECT_TRUE(QDir(data).entryList({QStringLiteral("RestoreUndo-*")}, QDir::Dirs).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("RestoreUndo")));
 }
 
 TEST_F(BackupFixture, UndoPutsReplacedFilesBackAndRemovesNewOnes)
@@ -299,6 +301,174 @@ TEST_F(BackupFixture, UndoPutsReplacedFilesBackAndRemovesNewOnes)
     undo.Rollback();
     EXPECT_EQ(test_support_read(existing), "<Publishers>abc</Publishers>");
     EXPECT_FALSE(QFileInfo::exists(added));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void MakeOld(const QString& path)
+{
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    const utimbuf times{hourAgo, hourAgo};
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
+
+// A backup holds the whole data folder: it is the user's alone from its first byte, also when it
+// replaces an older archive that others could read; what a killed backup left beside it goes.
+TEST_F(BackupFixture, BackupsArePrivateAndWhatAKilledBackupLeftIsRemoved)
+{
+    const QString zipPath = env.Root() + QStringLiteral("/Backups/backup.zip");
+    QDir().mkpath(env.Root() + QStringLiteral("/Backups"));
+    ServicesTestEnvironment::WriteBytes(zipPath, "an older archive");
+    ::chmod(QFile::encodeName(zipPath).constData(), 0644);
+    const QString killedKit = zipPath + QStringLiteral(".Ab12Cd");
+    const QString killedStage = env.Root() + QStringLiteral("/Backups/.backup.zip.partial-Xy12Zw");
+    QDir().mkpath(killedStage);
+    ServicesTestEnvironment::WriteBytes(killedKit, "PK partial");
+    ServicesTestEnvironment::WriteBytes(killedStage + QStringLiteral("/backup.zip.q1w2e3"), "PK partial");
+    const QString running = zipPath + QStringLiteral(".Zz99Yy");  // written just now: may be in use
+    ServicesTestEnvironment::WriteBytes(running, "PK");
+    MakeOld(killedKit);
+    MakeOld(killedStage + QStringLiteral("/backup.zip.q1w2e3"));
+    MakeOld(killedStage);
+
+    const mode_t previousMask = ::umask(022);
+    const bool written = WriteSettingsArchive(CString(zipPath), 2, callbacks);
+    ::umask(previousMask);
+    ASSERT_TRUE(written) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(ModeOf(zipPath), 0600u);
+    EXPECT_FALSE(EntryNames(zipPath).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(killedKit));
+    EXPECT_FALSE(QFileInfo::exists(killedStage));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    QStringList left = QDir(env.Root() + QStringLiteral("/Backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"backup.zip", "backup.zip.Zz99Yy"}));
+}
+
+// The entries of a hand-made zip in order, stored without compression so that a test can damage
+// the bytes of one of them.
+QString MakeStoredZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const auto& [name, bytes] : entries) {
+        void* copy = malloc(static_cast<size_t>(bytes.size()) + 1);
+        memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+        zip_source_t* source = zip_source_buffer(za, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
+        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    zip_set_archive_comment(za, "Tamberly Settings Archive 2.00", 30);
+    zip_close(za);
+    return path;
+}
+
+TEST_F(BackupFixture, ADamagedEntryInTheMiddleRollsTheWholeRestoreBack)
+{
+    const auto before = Files(data);
+    const QString zipPath = MakeStoredZip(env.Root() + QStringLiteral("/damaged.zip"),
+                                          {{QStringLiteral("Added.xml"), "a file the data folder did not have"},
+                                           {QStringLiteral("Publishers.xml"), "<Publishers>restored</Publishers>"},
+                                           {QStringLiteral("Middle.xml"), "THE-MIDDLE-ENTRY-WHOSE-BYTES-ARE-DAMAGED"},
+                                           {QStringLiteral("AssignmentSlips/S-89.xsl"), "<xsl restored/>"}});
+    QByteArray bytes = test_support_read(zipPath);
+    const qsizetype at = bytes.indexOf("WHOSE-BYTES");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'w';  // the stored CRC no longer matches
+    ServicesTestEnvironment::WriteBytes(zipPath, bytes);
+
+    QStringList reported;
+    SettingsRestoreCallbacks restore{{}, [&reported](const QString& text) { reported.append(text); }, {}};
+    const SettingsRestoreOutcome outcome = RestoreSettingsArchiveFiles(CString(zipPath), CString(data), restore);
+    EXPECT_EQ(outcome.result, SettingsRestoreResult::Failed);
+    EXPECT_FALSE(outcome.registryImported);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_FALSE(reported[0].trimmed().isEmpty());
+    EXPECT_EQ(Files(data), before) << "the folder is as it was: no mixed state, no copies left";
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("RestoreUndo")));
+}
+
+TEST_F(BackupFixture, ARestoreAKillCutShortIsUndoneOrFinishedAtTheNextStart)
+{
+    const auto before = Files(data);
+    {
+        // Killed half-way: nothing of the restore runs any more, only its journal is on the disk.
+        auto killed = std::make_unique<CRestoreUndo>(data);
+        ASSERT_TRUE(killed->KeepAside(data + QStringLiteral("Publishers.xml")));
+        Write(QStringLiteral("Publishers.xml"), "restored");
+        ASSERT_TRUE(killed->KeepAside(data + QStringLiteral("AssignmentSlips/New.xsl")));
+        Write(QStringLiteral("AssignmentSlips/New.xsl"), "new");
+        static_cast<void>(killed.release());  // the process is gone, and so is its clean-up
+    }
+    EXPECT_EQ(CRestoreUndo::RecoverInterruptedRestore(data), CRestoreUndo::Recovery::RolledBack);
+    EXPECT_EQ(Files(data), before);
+
+    // Killed after the restore stood ("done"), while the copies were being removed: it stays.
+    const QString hold = data + QStringLiteral("RestoreUndo/");
+    QDir().mkpath(hold);
+    ServicesTestEnvironment::WriteBytes(hold + QStringLiteral("0"), "<Publishers>abc</Publishers>");
+    ServicesTestEnvironment::WriteBytes(hold + QStringLiteral("Journal.txt"),
+                                        "Halvorn restore journal 1\nkeep\t0\tPublishers.xml\ndone\n");
+    Write(QStringLiteral("Publishers.xml"), "restored");
+    EXPECT_EQ(CRestoreUndo::RecoverInterruptedRestore(data), CRestoreUndo::Recovery::Finished);
+    EXPECT_EQ(test_support_read(data + QStringLiteral("Publishers.xml")), "restored");
+    EXPECT_FALSE(QFileInfo::exists(hold));
+
+    // A journal is read like any file: a line pointing outside the data folder is not followed.
+    const QString outside = env.Root() + QStringLiteral("/outside.txt");
+    ServicesTestEnvironment::WriteBytes(outside, "not the program's");
+    QDir().mkpath(hold);
+    ServicesTestEnvironment::WriteBytes(hold + QStringLiteral("0"), "overwrite");
+    ServicesTestEnvironment::WriteBytes(hold + QStringLiteral("Journal.txt"),
+                                        "Halvorn restore journal 1\nkeep\t0\t../outside.txt\nnew\t\t/etc/hostname\n");
+    EXPECT_EQ(CRestoreUndo::RecoverInterruptedRestore(data), CRestoreUndo::Recovery::RolledBack);
+    EXPECT_EQ(test_support_read(outside), "not the program's");
+    EXPECT_EQ(CRestoreUndo::RecoverInterruptedRestore(data), CRestoreUndo::Recovery::Nothing);
+}
+
+TEST_F(BackupFixture, ZipBombsAndFloodsOfEntriesAreRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray before = test_support_read(data + QStringLiteral("Publishers.xml"));
+    // 24 MB of zeros shrink to about 24 KB: no data folder shrinks like that.
+    const QString bomb = MakeZip(env.Root() + QStringLiteral("/bomb.zip"), "Tamberly Settings Archive 2.00",
+                                 {{QStringLiteral("Publishers.xml"), "overwritten"},
+                                  {QStringLiteral("Zeros.bin"), QByteArray(24 * 1024 * 1024, '\0')}});
+    ASSERT_LT(QFileInfo(bomb).size(), 1024 * 1024);
+    QStringList reported;
+    SettingsRestoreCallbacks restore{{}, [&reported](const QString& text) { reported.append(text); }, {}};
+    EXPECT_EQ(RestoreSettingsArchiveFiles(CString(bomb), CString(data), restore).result, SettingsRestoreResult::Refused);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(u"shrinks")) << reported[0].toStdString();
+    EXPECT_EQ(test_support_read(data + QStringLiteral("Publishers.xml")), before);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Zeros.bin")));
+
+    // The count and the total are bounded too.
+    const QString many = MakeZip(env.Root() + QStringLiteral("/many.zip"), "Tamberly Settings Archive 2.00",
+                                 {{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), QByteArray(3000, 'c')}});
+    const struct {
+        const char* what;
+        std::uint64_t entries;
+        std::uint64_t bytes;
+        bool accepted;
+    } cases[] = {
+        {"within", 3, 4000, true},
+        {"one entry too many", 2, 4000, false},
+        {"too many bytes", 3, 2000, false},
+    };
+    for (const auto& c : cases) {
+        CSettingsArchiveReader reader;
+        ASSERT_TRUE(reader.Open(CString(many)));
+        ZipArchiveLimits limits;
+        limits.maxEntries = c.entries;
+        limits.maxTotalBytes = c.bytes;
+        reader.SetLimits(limits);
+        EXPECT_EQ(reader.CheckEntries(), c.accepted) << c.what;
+        EXPECT_EQ(reader.GetLastErrorText().isEmpty(), c.accepted) << c.what;
+    }
 }
 
 TEST_F(BackupFixture, BackupLogListsEachArchiveOnceWithItsFirstTime)

@@ -1,5 +1,6 @@
-// Sending mail through a real SMTP server on this machine (no network): plain with login, a wrong
-// password, STARTTLS and SSL/TLS, a server without STARTTLS when it is required, no server at all.
+// Sending mail through a real SMTP server on this machine (no network): plain without login, a login
+// without encryption, a wrong password, STARTTLS and SSL/TLS, a server without STARTTLS when it is
+// required, a server that answers a byte at a time, no server at all.
 #include "app/core/EmailSettings.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -112,7 +116,7 @@ QByteArray DecodedPart(const QByteArray& mail, const QByteArray& marker)
     return QByteArray::fromBase64(mail.mid(start, end - start));
 }
 
-TEST(SmtpMail, PlainWithLoginDeliversHeadersBodyAndAttachment)
+TEST(SmtpMail, PlainWithoutLoginDeliversHeadersBodyAndAttachment)
 {
     SmtpServer server("plain");
     ASSERT_GT(server.Port(), 0);
@@ -126,9 +130,12 @@ TEST(SmtpMail, PlainWithLoginDeliversHeadersBodyAndAttachment)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // A relay on the local network that takes mail without a login.
+    SmtpAccount relay = Account(server.Port(), CEmailSettings::EncryptionNone);
+    relay.userName.Empty();
+    relay.password.Empty();
     CString error;
-    ASSERT_TRUE(SendSmtpMail(Account(server.Port(), CEmailSettings::EncryptionNone), TestMessage(attachment), error))
-        << error.ToQString().toStdString();
+    ASSERT_TRUE(SendSmtpMail(relay, TestMessage(attachment), error)) << error.ToQString().toStdString();
     const QStringList mails = server.WaitForMessages(1);
     ASSERT_EQ(mails.size(), 1);
     const QByteArray mail = server.Read(mails[0]);
@@ -151,8 +158,17 @@ TEST(SmtpMail, RefusalsAreReportedAndNothingIsSent)
     SmtpServer plain("plain");
     ASSERT_GT(plain.Port(), 0);
     CString error;
-    EXPECT_FALSE(SendSmtpMail(Account(plain.Port(), CEmailSettings::EncryptionNone, u"wrong"), TestMessage(), error));
+    // A login without encryption would send the password in the clear: refused before connecting.
+    EXPECT_FALSE(SendSmtpMail(Account(plain.Port(), CEmailSettings::EncryptionNone), TestMessage(), error));
+    EXPECT_TRUE(error.ToQString().contains(QStringLiteral("encrypted connection"))) << error.ToQString().toStdString();
+    // A wrong password over STARTTLS.
+    SmtpServer starttls("starttls");
+    ASSERT_GT(starttls.Port(), 0);
+    error.Empty();
+    EXPECT_FALSE(SendSmtpMail(Account(starttls.Port(), CEmailSettings::EncryptionStartTls, u"wrong"), TestMessage(), error));
     EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(starttls.Messages().isEmpty());
+    error.Empty();
     // STARTTLS asked for but not offered: the mail must not go out in the clear.
     error.Empty();
     EXPECT_FALSE(SendSmtpMail(Account(plain.Port(), CEmailSettings::EncryptionStartTls), TestMessage(), error));
@@ -187,6 +203,37 @@ TEST(SmtpMail, EncryptedModesDeliver)
         EXPECT_TRUE(SendSmtpMail(Account(server.Port(), encryption), TestMessage(), error)) << error.ToQString().toStdString();
         EXPECT_EQ(server.WaitForMessages(1).size(), 1);
     }
+}
+
+// A server that answers a byte at a time is never silent for the time-out, yet the send ends.
+TEST(SmtpMail, ASlowServerEndsAtTheTotalTimeOrAtCancel)
+{
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
+                                                      QStringLiteral("trickle-smtp")});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    SmtpAccount account = Account(port, CEmailSettings::EncryptionNone);
+    account.userName.Empty();
+    account.timeoutSeconds = 1;
+    CString error;
+    EXPECT_FALSE(SendSmtpMail(account, TestMessage(), error));
+    EXPECT_TRUE(error.ToQString().contains(QStringLiteral("within %1 seconds").arg(SmtpTotalSeconds(account, 0))))
+        << error.ToQString().toStdString();
+
+    account.timeoutSeconds = 20;
+    std::atomic<bool> cancel{false};
+    std::thread presser([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    error.Empty();
+    EXPECT_FALSE(SendSmtpMail(account, TestMessage(), error, &cancel));
+    presser.join();
+    EXPECT_TRUE(error.ToQString().contains(QStringLiteral("cancelled"))) << error.ToQString().toStdString();
+    server.kill();
+    server.waitForFinished(3000);
 }
 
 TEST(SmtpMail, HeaderInjectionIsRefused)

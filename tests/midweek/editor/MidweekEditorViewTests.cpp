@@ -330,7 +330,8 @@ TEST_F(MidweekEditorViewTest, WeekReminderPopsUpAndIsSavedOnlyWhenChanged)
     m_textAnswers.push_back({IDOK, 0, CString(u"bring the\r\nspare keys")});
     editor.SelectWeek(1);
     ASSERT_EQ(m_shownTexts.size(), 2u);
-    EXPECT_TRUE(ReadViewTestFile(RemindersPath()).contains("bring the\nspare keys"));
+    // Saved with CR LF like every XML file; it reads back with a single line feed.
+    EXPECT_TRUE(ReadViewTestFile(RemindersPath()).contains("bring the\r\nspare keys"));
     m_textAnswers.push_back({REMINDER_RESULT_DELETE, 0, CString()});
     SendMessage(&editor, RegisterWindowMessage(u"UWM_POPUP_REMINDER"));
     ASSERT_EQ(m_shownTexts.size(), 3u);

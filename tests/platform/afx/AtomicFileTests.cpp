@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -195,3 +196,27 @@ TEST_F(AtomicFileTest, RefusesReadOnlyTargetsAndMissingFolders)
 }
 
 }  // namespace
+
+// A killed save leaves its temporary file; the next save into that folder, wherever the folder is,
+// clears such files once nothing can still be writing them, and nothing else.
+TEST_F(AtomicFileTest, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeft)
+{
+    const QString folder = m_dir.path() + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto make = [&folder](const char* name, qint64 ageSeconds) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("partial");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    make(".Rota.tmbl.0a1b2c.tmp", 3600);    // a killed save: removed
+    make(".Other.xml.ffffff.tmp", 120);     // another document's, just as dead: removed
+    make(".Rota.tmbl.0a1b2d.tmp", 0);       // a save that may be running now: kept
+    make(".notes.tmp", 3600);               // not ours: kept
+    make("Rota.tmbl.0a1b2c.tmp", 3600);     // not hidden, so not ours: kept
+    ASSERT_TRUE(WriteFileAtomically(CString(folder + QStringLiteral("/Rota.tmbl")), "saved"));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".Rota.tmbl.0a1b2d.tmp", ".notes.tmp", "Rota.tmbl", "Rota.tmbl.0a1b2c.tmp"}));
+}

@@ -4,13 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +41,19 @@ void WhileServing(Work work)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     client.join();
+}
+
+void ProcessEventsFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
 }  // namespace
@@ -128,4 +153,93 @@ TEST(SingleInstanceTest, LockProbeAndHandOver)
     });
     EXPECT_EQ(oversized, CSingleInstance::HandOverResult::NoAnswer);
     EXPECT_EQ(received.size(), 2);
+}
+
+// The socket is a file only the user reaches: in a private folder of the runtime folder, or of the
+// user's own folders when there is no runtime folder.
+TEST(SingleInstanceTest, SocketLivesInAPrivateFolderOfTheUser)
+{
+    QTemporaryDir dir;
+    const QString name = UniqueName(dir);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path = SingleInstanceSocketPath(name);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.startsWith(runtime + QStringLiteral("/Halvorn/"))) << path.toStdString();
+    EXPECT_EQ(ModeOf(QFileInfo(path).absolutePath()) & 07777, 0700u);
+
+    // A folder someone opened to others is closed again before it is used.
+    ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0777);
+    EXPECT_EQ(SingleInstanceSocketPath(name), path);
+    EXPECT_EQ(ModeOf(QFileInfo(path).absolutePath()) & 07777, 0700u);
+
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = SingleInstanceSocketPath(name);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    ASSERT_FALSE(fallback.isEmpty());
+    EXPECT_NE(fallback, path);
+    EXPECT_EQ(ModeOf(QFileInfo(fallback).absolutePath()) & 07777, 0700u);
+
+    CSingleInstance first(name, QStringLiteral("UWM_ARE_YOU_ME_X"), dir.path());
+    ASSERT_TRUE(first.TryLock());
+    ASSERT_TRUE(first.Listen());
+    EXPECT_TRUE(S_ISSOCK(ModeOf(path)));
+
+    // Another user cannot reach it (only checkable with the rights to become someone else).
+    if (::getuid() == 0) {
+        const QByteArray native = QFile::encodeName(path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+            ::_exit(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 1 : 0);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "another user connected to the socket";
+    }
+}
+
+// A flood of connections that never finish their frame neither blocks the socket nor uses up the
+// descriptors; a socket whose file was removed is opened again.
+TEST(SingleInstanceTest, AFloodOfIdleConnectionsDoesNotTakeTheSocketAway)
+{
+    QTemporaryDir dir;
+    const QString name = UniqueName(dir);
+    const QString probe = QStringLiteral("UWM_ARE_YOU_ME_X");
+    CSingleInstance first(name, probe, dir.path());
+    ASSERT_TRUE(first.TryLock());
+    first.SetTimes(400, 100);
+    ASSERT_TRUE(first.Listen());
+
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 60; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(SingleInstanceSocketPath(name));
+        socket->write(QByteArray("\x01\x00\x00", 3));  // half a frame header, then silence
+        flood.push_back(std::move(socket));
+        QCoreApplication::processEvents();
+    }
+    ProcessEventsFor(100);
+    EXPECT_LE(first.OpenConnectionCount(), SINGLE_INSTANCE_MAX_CONNECTIONS);
+    bool answered = false;
+    WhileServing([&] { answered = CSingleInstance::AskIsRunning(name, probe); });
+    EXPECT_TRUE(answered) << "the flood blocked the probe";
+
+    // Idle ones are dropped after a short time.
+    ProcessEventsFor(700);
+    EXPECT_EQ(first.OpenConnectionCount(), 0);
+    flood.clear();
+
+    // The socket file removed (a cleaner of the runtime folder): it comes back.
+    ASSERT_TRUE(QFile::remove(SingleInstanceSocketPath(name)));
+    ProcessEventsFor(300);
+    answered = false;
+    WhileServing([&] { answered = CSingleInstance::AskIsRunning(name, probe); });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(first.IsListening());
 }

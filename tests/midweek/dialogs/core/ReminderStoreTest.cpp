@@ -33,11 +33,11 @@ TEST(ReminderStore, RoundTripKeepsTheFormAndWhatStandsOutside)
         f.Write((bom ? kBom : QByteArray()) +
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- before -->\r\n<Reminders>"
                 "<W20240115><![CDATA[second]]></W20240115><WW20240108>first &amp; one</WW20240108>"
-                "<W20240115><![CDATA[second, later]]></W20240115><W20240122/></Reminders>\r\n<!-- after -->\r\n");
+                "<W20240122/></Reminders>\r\n<!-- after -->\r\n");
         CReminderStore store(f.path);
         ASSERT_EQ(store.Reminders().size(), 3u);
         EXPECT_EQ(store.GetReminderText(20240108), CString(u"first & one"));
-        EXPECT_EQ(store.GetReminderText(20240115), CString(u"second, later")) << "the later element wins";
+        EXPECT_EQ(store.GetReminderText(20240115), CString(u"second"));
         EXPECT_EQ(store.Reminders().at(20240108).date, COleDateTime(2024, 1, 8, 0, 0, 0));
         EXPECT_EQ(store.GetReminderText(20240122), CString());
 
@@ -54,12 +54,78 @@ TEST(ReminderStore, RoundTripKeepsTheFormAndWhatStandsOutside)
         EXPECT_FALSE(file.contains("WW2024"));
         EXPECT_TRUE(file.contains("<W20240108><![CDATA[first & one]]></W20240108>"));
         EXPECT_TRUE(file.contains("<W20240122><![CDATA[]]></W20240122>"));
-        EXPECT_FALSE(file.contains("\r\nnext line"));
+        // CR LF throughout, like every XML file of the program; the text reads back with line feeds.
+        EXPECT_EQ(file.count("\n"), file.count("\r\n"));
+        EXPECT_TRUE(file.contains("c\r\nnext line"));
 
         CReminderStore reread(f.path);
         EXPECT_EQ(reread.GetReminderText(20240101), CString(u"a < b && c\nnext line ]]> end"));
         EXPECT_EQ(reread.Reminders().size(), 4u);
     }
+}
+
+// What the store does not understand survives a save where it stood; what it could not write back
+// is refused and the file left alone.
+TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
+{
+    const char* kept[] = {
+        "<Note>bring chairs</Note>",
+        "<W20240129 by=\"elder\"><![CDATA[with an attribute]]></W20240129>",
+        "<W20240205><b>inner</b></W20240205>",
+        "<W20240212><!-- c --><![CDATA[after a comment]]></W20240212>",
+        "<W2024021x>not a week</W2024021x>",
+        "<W>no digits</W>",
+    };
+    StoreFixture f;
+    QByteArray inside = "<W20240108><![CDATA[one]]></W20240108>loose text";
+    for (const char* element : kept)
+        inside += element;
+    f.Write("<?xml version=\"1.0\"?>\r\n<Reminders version=\"2\">" + inside + "</Reminders>\r\n<Extra>after the root</Extra>\r\n");
+    CReminderStore store(f.path);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.Reminders().size(), 1u) << "only real reminders are loaded";
+    store.AddReminder(20240101, CString(u"new"));
+    store.RemoveReminder(20240108, true);
+    const QByteArray file = f.File();
+    // The printer indents what it writes: compare without the line ends and indents.
+    QByteArray flat = file;
+    flat.replace("\r\n", "");
+    while (flat.contains(" <"))
+        flat.replace(" <", "<");
+    for (const char* element : kept)
+        EXPECT_TRUE(flat.contains(element)) << element;
+    EXPECT_TRUE(file.contains("loose text"));
+    EXPECT_TRUE(file.contains("<Reminders version=\"2\">"));
+    EXPECT_TRUE(file.contains("<Extra>after the root</Extra>"));
+    EXPECT_FALSE(file.contains("W20240108"));
+    EXPECT_FALSE(file.contains("W00000000"));
+    // And the next load reads the same again, without setting anything aside.
+    CReminderStore reread(f.path);
+    EXPECT_EQ(reread.Reminders().size(), 1u);
+    EXPECT_EQ(reread.GetReminderText(20240101), CString(u"new"));
+    EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
+}
+
+TEST(ReminderStore, TwoRemindersForOneWeekAreRefusedAndNeverOverwritten)
+{
+    StoreFixture f;
+    QStringList told;
+    AfxSetMessageBoxHandler([&told](const QString& text, UINT, UINT) {
+        told << text;
+        return IDOK;
+    });
+    const QByteArray twice("<Reminders><W20240115><![CDATA[first]]></W20240115>"
+                           "<WW20240115><![CDATA[second]]></WW20240115></Reminders>");
+    f.Write(twice);
+    CReminderStore store(f.path);
+    EXPECT_FALSE(store.Load());
+    EXPECT_TRUE(store.Reminders().empty());
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(QStringLiteral("more than one reminder"))) << told.last().toStdString();
+    store.AddReminder(20240122, CString(u"would drop one of the two"));
+    EXPECT_THROW(store.Save(), CFileException);
+    EXPECT_EQ(f.File(), twice);
+    EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 
 TEST(ReminderStore, EditingAndTheDisplayText)
@@ -92,7 +158,7 @@ TEST(ReminderStore, EditingAndTheDisplayText)
 // into a fresh file. A missing file is an empty store that the first save creates.
 TEST(ReminderStore, DamagedOrMissingFilesGiveAnEmptyStoreThatSaves)
 {
-    for (const QByteArray damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
+    for (const QByteArray& damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
     {
         StoreFixture f;
         QStringList told;
