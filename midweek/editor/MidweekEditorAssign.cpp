@@ -22,6 +22,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MenuBitmaps.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -330,6 +331,18 @@ void CChristianLifeMinistryEditorDlg::ReloadAssignmentHistory()
     BuildHistoryAssignmentIndex();
     RebuildStudentHistory();
     RebuildAssignmentIndex();
+    // The pane shows the new history of the name box the user is in, not an empty page until the
+    // focus moves on.
+    for (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != this; focus = focus->parentWidget()) {
+        const int id = GetControlId(focus);
+        if (GetHistoryRoleOfNameBox(id) >= 0) {
+            OnNameBoxFocus(id);
+            return;
+        }
+    }
+    // No name box in use: the first page (the chairmen) with the new history, bound to no box.
+    if (CAssignHistoryDlg* pane = m_pAssign->pane.get())
+        pane->PopulateHistory(0, m_pAssign->live, nullptr, nullptr, false);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()
