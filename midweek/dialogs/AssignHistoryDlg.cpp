@@ -504,6 +504,7 @@ void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget
     // Opened while the editor starts: shown once the editor is on the screen, so it comes up above
     // the editor rather than hidden behind it.
     if (editor != nullptr && !editor->isVisible()) {
+        pane->hide();
         QPointer<CAssignHistoryDlg> later(pane.get());
         QPointer<QWidget> owner(editor);
         QTimer::singleShot(0, later, [later, owner] {

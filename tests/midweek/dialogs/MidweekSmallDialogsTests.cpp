@@ -428,6 +428,8 @@ TEST_F(SmallDialogsTest, HistoryViewerDark)
 TEST_F(SmallDialogsTest, HistoryPaneFollowsTheOption)
 {
     MessageCatcher editor;
+    // The View menu's command comes from the editor on the screen.
+    editor.show();
     HistoryFixture f;
     std::unique_ptr<CAssignHistoryDlg> pane;
     ToggleAssignmentHistoryPane(pane, &editor, &f.history, &f.index, {});
