@@ -22,7 +22,6 @@
 #include "ui/FileDialogs.h"
 #include "ui/MenuBitmaps.h"
 
-#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
