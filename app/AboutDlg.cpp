@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "app/AppShell.h"
 #include "app/core/SettingsRecords.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +30,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace DarkModeTools;
 
@@ -54,7 +58,7 @@ BOOL CAboutPage::OnInitDialog()
     CDarkModeDialogEx::OnInitDialog();
     SetDlgItemText(IDC_ABOUT_VERSION, m_strVersion);
     if (auto* icon = GetDlgItemAs<QLabel>(IDC_ABOUT_ICON)) {
-        icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        icon->setPixmap(ProgramIcon().pixmap(MapDialogRect(QRect(0, 0, 32, 32)).size()));
         icon->setCursor(Qt::PointingHandCursor);
     }
     struct LinkSetting
@@ -63,6 +67,7 @@ BOOL CAboutPage::OnInitDialog()
         ProductSetting setting;
         bool mail;
     };
+    int shownLinks = 0;
     for (const LinkSetting& l : {LinkSetting{IDC_ABOUT_MAIL, ProductSetting::SupportEmail, true},
                                  LinkSetting{IDC_ABOUT_WEB, ProductSetting::WebPage, false},
                                  LinkSetting{IDC_ABOUT_TRACKER, ProductSetting::IssueTracker, false},
@@ -81,9 +86,15 @@ BOOL CAboutPage::OnInitDialog()
             }
             continue;
         }
+        ++shownLinks;
         link->SetURL(l.mail ? CString(u"mailto:") + address : address);
         if (l.id != IDC_ABOUT_VIDEOS)
             link->SetWindowText(address);
+    }
+    // No address at all: no empty "Links" box either.
+    if (shownLinks == 0) {
+        for (QGroupBox* box : GetClientArea()->findChildren<QGroupBox*>())
+            box->hide();
     }
     return TRUE;
 }
@@ -246,17 +257,26 @@ void CSystemInfoPage::OnTimer()
     delete m_pWorker;
     m_pWorker = nullptr;
     m_pGrid->clear();
+    m_pGrid->ensurePolished();
+    const QFontMetrics metrics(m_pGrid->font());
+    int nameWidth = 0;
     for (const auto& [group, values] : m_facts) {
         auto* top = new QTreeWidgetItem(m_pGrid, {group.ToQString()});
         QFont bold = top->font(0);
         bold.setBold(true);
         top->setFont(0, bold);
-        for (const auto& [name, value] : values)
+        // A heading runs across both columns.
+        top->setFirstColumnSpanned(true);
+        for (const auto& [name, value] : values) {
             new QTreeWidgetItem(top, {name.ToQString(), value.ToQString()});
+            nameWidth = std::max(nameWidth, metrics.horizontalAdvance(name.ToQString()));
+        }
         top->setExpanded(true);
     }
-    m_pGrid->setColumnWidth(0, m_pGrid->viewport()->width() / 2);
     GetDlgItem(IDC_SYSINFO_GRID)->show();
+    // The names whole (the grid's width is known once it is shown), the values beside them.
+    const int width = m_pGrid->viewport()->width() > 50 ? m_pGrid->viewport()->width() : m_pGrid->width();
+    m_pGrid->setColumnWidth(0, std::min(nameWidth + 2 * m_pGrid->indentation() + 12, std::max(width - 40, 80)));
     if (auto* bar = GetDlgItemAs<QProgressBar>(IDC_SYSINFO_PROGRESS)) {
         bar->hide();
         bar->setValue(0);

@@ -5,7 +5,11 @@
 
 #include <QStringList>
 
+class QIcon;
 class QWidget;
+
+// The program's icon, for its windows and its About box.
+QIcon ProgramIcon();
 
 // Gives the core services their windows: task-dialog message boxes, fatal file errors, the
 // "Launch Application" dialog, the log viewer, the desktop's default applications, the wait cursor.

@@ -46,6 +46,7 @@
 #include <QDBusInterface>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gsl/narrow>
 
@@ -79,6 +81,21 @@ constexpr INT_PTR kEditorGroupChanged = 4123;
 constexpr INT_PTR kEditorUpdateNow = 3702;
 constexpr UINT kDutyRotaUnavailableString = 9801;
 constexpr UINT kTransferUnavailableString = 9802;
+
+QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+
+QString MenuText(const char* text) { return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0); }
+
+bool FileExists(const CString& path) { return !path.IsEmpty() && QFileInfo(path.ToQString()).isFile(); }
+
+int DefaultFilePrompt(QWidget* parent, UINT filterId, const CString& extension, CString& path)
+{
+    return PromptForFileName(parent, true, 34, filterId, extension, path);
+}
+
+const CString* PathOf(LPARAM lParam) { return reinterpret_cast<const CString*>(lParam); }
+
+}  // namespace
 
 // The program's own window icon: a calendar page with the program's initial.
 QIcon ProgramIcon()
@@ -106,21 +123,6 @@ QIcon ProgramIcon()
     }
     return icon;
 }
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
-
-QString MenuText(const char* text) { return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0); }
-
-bool FileExists(const CString& path) { return !path.IsEmpty() && QFileInfo(path.ToQString()).isFile(); }
-
-int DefaultFilePrompt(QWidget* parent, UINT filterId, const CString& extension, CString& path)
-{
-    return PromptForFileName(parent, true, 34, filterId, extension, path);
-}
-
-const CString* PathOf(LPARAM lParam) { return reinterpret_cast<const CString*>(lParam); }
-
-}  // namespace
 
 CRecentFileList& GetAppRecentFileList()
 {
@@ -397,8 +399,11 @@ BOOL CHalvornDlg::OnInitDialog()
     InitForeignGroupCombo();
     if (m_pReferenceLink)
         SetOnlineDocumentsLink(*m_pReferenceLink, IsDarkModeObject());
-    if (auto* picture = GetDlgItemAs<QLabel>(IDC_MAIN_PICTURE))
+    if (auto* picture = GetDlgItemAs<QLabel>(IDC_MAIN_PICTURE)) {
         picture->setPixmap(StandardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16));
+        // The picture belongs to the reference link: no link, no picture.
+        picture->setVisible(!m_pReferenceLink || !m_pReferenceLink->isHidden());
+    }
 
     if (m_pCalendar) {
         // Asked at hover time, so a store made later (a file mended since the start) is seen.
@@ -646,6 +651,20 @@ bool CHalvornDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pStatusBar && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         MoveCongregationLink();
     return CResizingDialog::eventFilter(watched, event);
+}
+
+// The main window is the program: Escape and a stray Enter must not end it without a question.
+// It closes through its close box or Exit.
+void CHalvornDlg::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) || enter) {
+        event->accept();
+        return;
+    }
+    CResizingDialog::keyPressEvent(event);
 }
 
 void CHalvornDlg::OnSize(UINT type, int cx, int cy)
@@ -1015,7 +1034,7 @@ void CHalvornDlg::UpdateMenuState()
         return;
     CHalvornApp* app = AfxGetHalvornApp();
     for (QMenu* menu : GetMenu()->findChildren<QMenu*>())
-        UpdateMenuCommands(menu, m_messageMap, true);
+        UpdateMenuCommands(menu, m_messageMap, true, [this](UINT id) { return CanRouteCommand(id); });
 
     // Language and appearance check marks.
     const int running = app ? app->m_nProgramLanguage : 0;
@@ -1287,12 +1306,19 @@ void CHalvornDlg::FillWeekOverview(const COleDateTime& day)
         colours.groupText = 0;
         m_pWeekOverview->SetCustomColours(colours);
     }
-    m_pWeekOverview->SetLeftColumnWidth(m_pWeekOverview->width() / 2);
-    for (const WeekOverviewGroup& group : BuildWeekOverview(day, sources)) {
+    // Half the width, or more where a label ("WT Bible Verses Reader") needs it, leaving the values room.
+    const QFontMetrics metrics(m_pWeekOverview->GetTreeWidget()->font());
+    int labelWidth = 0;
+    const std::vector<WeekOverviewGroup> groups = BuildWeekOverview(day, sources);
+    for (const WeekOverviewGroup& group : groups) {
         CMFCPropertyGridProperty* target = AddOverviewGroup(group.caption);
-        for (const WeekOverviewItem& item : group.items)
+        for (const WeekOverviewItem& item : group.items) {
             AddOverviewValue(target, item.label, item.value, item.enabled);
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(item.label.ToQString()));
+        }
     }
+    const int half = m_pWeekOverview->width() / 2;
+    m_pWeekOverview->SetLeftColumnWidth(std::max(half, std::min(labelWidth + 48, m_pWeekOverview->width() - 60)));
     m_pWeekOverview->ExpandAll();
 }
 

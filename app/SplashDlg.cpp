@@ -4,6 +4,9 @@
 #include "ui/DialogTemplate.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 
@@ -12,6 +15,7 @@ namespace {
 constexpr UINT kVersionStringId = 1730;
 constexpr int kWidthDlu = 413;
 constexpr int kHeightDlu = 230;
+constexpr qint64 kExposeWaitMs = 1500;
 
 }  // namespace
 
@@ -55,6 +59,14 @@ void CSplashDlg::ShowSplash()
     m_pFixed->setText(m_strFixed);
     show();
     raise();
+    // A window server maps the window a moment after show(): until it is exposed nothing it paints
+    // reaches the screen, and start-up goes on without pumping events. Wait for that (briefly).
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

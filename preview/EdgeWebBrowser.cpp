@@ -381,6 +381,19 @@ void CWebBrowser::Reload()
         m_pView->reload();
 }
 
+namespace {
+std::function<bool(QPrinter&, QWidget*)>& PrintDialogRunner()
+{
+    static std::function<bool(QPrinter&, QWidget*)> runner;
+    return runner;
+}
+}  // namespace
+
+void CWebBrowser::SetPrintDialogRunner(std::function<bool(QPrinter&, QWidget*)> runner)
+{
+    PrintDialogRunner() = std::move(runner);
+}
+
 bool CWebBrowser::Print()
 {
     if (m_pView == nullptr || m_pPrinter)
@@ -389,9 +402,22 @@ bool CWebBrowser::Print()
     const PdfSettings settings = PdfSettings::Load();
     printer->setPageSize(QPageSize(settings.paperSize == 1 ? QPageSize::Letter : QPageSize::A4));
     printer->setPageOrientation(settings.IsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    printer->setPageMargins(QMarginsF(settings.marginLeft, settings.marginTop, settings.marginRight, settings.marginBottom),
+                            QPageLayout::Millimeter);
+    bool accepted = false;
+    if (PrintDialogRunner()) {
+        accepted = PrintDialogRunner()(*printer, this);
+    } else {
+        QPrintDialog dialog(printer.get(), this);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted)
         return true;
+    // A PDF file from the engine itself: the printer path would make every page a picture.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        WritePdf(printer->outputFileName(), printer->pageLayout(), settings.scale, false);
+        return true;
+    }
     m_pPrinter = std::move(printer);
     m_pView->print(m_pPrinter.get());
     return true;
@@ -406,8 +432,14 @@ void CWebBrowser::PrintToPDF(const CString& path, bool openWhenDone)
                              settings.IsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(settings.marginLeft, settings.marginTop, settings.marginRight, settings.marginBottom),
                              QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
-    const QString file = path.ToQString();
-    const bool scaled = settings.scale != 100;
+    WritePdf(path.ToQString(), layout, settings.scale, openWhenDone);
+}
+
+void CWebBrowser::WritePdf(const QString& file, const QPageLayout& layout, int scale, bool openWhenDone)
+{
+    if (m_pView == nullptr)
+        return;
+    const bool scaled = scale != 100;
     m_pendingPdf.push_back({file, openWhenDone, scaled});
     QPointer<QWebEnginePage> page(m_pView->page());
     if (!scaled) {
@@ -420,7 +452,7 @@ void CWebBrowser::PrintToPDF(const CString& path, bool openWhenDone)
                                "if(!s){s=document.createElement('style');s.id='halvorn-pdf-scale';"
                                "(document.head||document.documentElement).appendChild(s);}"
                                "s.textContent='@media print{html{zoom:%1}}';})()")
-                               .arg(settings.ScaleFactor(), 0, 'f', 2);
+                               .arg(scale / 100.0, 0, 'f', 2);
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [page, file, layout](const QVariant&) {
         if (page)
             page->printToPdf(file, layout);

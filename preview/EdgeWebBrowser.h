@@ -25,6 +25,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPageLayout;
 class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -72,8 +73,11 @@ public:
     void Zoom(bool zoomIn);
     void Reload();
 
-    // The print dialog; the page is printed on the chosen printer. Always true.
+    // The print dialog; the page is printed on the chosen printer. Printing to a PDF file writes
+    // the engine's own PDF (text stays text) with the page layout chosen there. Always true.
     bool Print();
+    // Tests answer the print dialog: true prints with the printer as the answer left it.
+    static void SetPrintDialogRunner(std::function<bool(QPrinter&, QWidget*)> runner);
     // Writes the shown page as PDF with the stored PDF settings (page size, orientation, margins,
     // scale); opens it in the user's PDF viewer when asked. A failure is shown to the user.
     // pdfFinished tells the outcome.
@@ -177,6 +181,7 @@ private:
         bool scaled = false;
     };
     std::vector<PendingPdf> m_pendingPdf;
+    void WritePdf(const QString& file, const QPageLayout& layout, int scale, bool openWhenDone);
     std::unique_ptr<QPrinter> m_pPrinter;
     std::vector<QPointer<QWidget>> m_popups;
 };

@@ -18,6 +18,9 @@ CString GetFirstStudyPointTitle(bool series2019);
 // A study point of the 2019 series (kind 0) or a lesson (kind 1) in the group language; number 0 is
 // empty; "%d - %s" with the number.
 CString GetStudyPointOrLessonTitle(int kind, WORD number, bool withNumber);
+// The workbook's lesson reference ("(lmd lesson %d point %d)" in English) filled with the lesson and
+// the point; a lesson without a point (0) leaves the point's words out: "(lmd lesson 3)".
+CString FormatLessonReference(const CString& format, int lesson, int point);
 
 // The slip image "s-89-<code>.jpg" and style sheet "s-89-<code>.css" of the language in the newest
 // template folder that has the image. Outputs (file names only) are set on success only.

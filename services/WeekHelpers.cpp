@@ -1,5 +1,7 @@
 #include "services/WeekHelpers.h"
 
+#include "services/ProductSettings.h"
+
 #include "services/HalvornApp.h"
 #include "services/Labels.h"
 #include "services/Languages.h"
@@ -372,6 +374,12 @@ OnlineDocumentsLinkInfo GetOnlineDocumentsLinkInfo()
     const int language = app->GetActiveGroupLanguage();
     info.url = app->GetTranslatedString(language, u"GeneralLabels", 1702, u"IDS_STR_OD_WOL_LINK");
     info.tooltip = app->GetTranslatedString(language, u"GeneralLabels", 1703, u"IDS_STR_OD_WOL_TITLE");
+    // A language without its own address takes the library the packager set; none: no address.
+    const auto missing = [](const CString& text) { return text.IsEmpty() || text.Find(u"<ERROR>") >= 0; };
+    if (missing(info.url))
+        info.url = GetProductSetting(ProductSetting::LibraryAddress);
+    if (missing(info.tooltip))
+        info.tooltip = GetProductSetting(ProductSetting::LibraryTitle);
     if (language == LANGUAGE_ARABIC)
         info.caption = CString(u"ش م 9: 44-42");
     return info;

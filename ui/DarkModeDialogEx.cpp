@@ -8,6 +8,8 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/DarkModeTools.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,7 +31,64 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+constexpr int kMinVisibleComboItems = 30;
+
+// The template's rectangles were made for the system's dialog font; the fonts here are often wider.
+// A one-line text that does not fit its control gets a slightly smaller font (down to 80 %) rather
+// than being cut.
+void FitTextToControl(QWidget* w)
+{
+    // The look's style sheet (padding, borders) takes effect on polish.
+    w->ensurePolished();
+    QString text;
+    int room = 0;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            return;
+        text = label->text();
+        room = label->contentsRect().width();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        if (qobject_cast<QCheckBox*>(w))
+            room = w->width() - w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, w)
+                   - w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, w);
+        else if (qobject_cast<QRadioButton*>(w))
+            room = w->width() - w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, w)
+                   - w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, w);
+        else if (qobject_cast<QPushButton*>(w) && button->icon().isNull()) {
+            // What the style (and a look's style sheet) adds around a wide text: frame and padding.
+            option.text = text;
+            const int wide = 1000;
+            room = w->width()
+                - (w->style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(wide, w->fontMetrics().height()), w).width() - wide);
+        }
+        else
+            return;
+    } else {
+        return;
+    }
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    if (text.isEmpty() || text.contains(u'\n') || room <= 0)
+        return;
+    QFont font = w->font();
+    const qreal base = font.pointSizeF();
+    if (base <= 0 || QFontMetrics(font).horizontalAdvance(text) <= room)
+        return;
+    for (qreal size = base - 0.25; size >= base * 0.8; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    w->setFont(font);
+}
+}  // namespace
 
 namespace DarkModeTools {
 
@@ -218,14 +277,16 @@ bool CDarkModeDialogEx::CreateWindowFromTemplate()
         }
         setWindowFlags(flags);
     }
+    // The dialog font before the look: a style sheet set first keeps the application's font for
+    // the controls, which then no longer fit the template's rectangles.
+    const QFont font = ResolveDialogFont(t.fontName, t.pointSize);
+    setFont(font);
     ApplyLookToWindow(this, m_bDarkMode, m_crBackgroundBrush);
     m_pClient->setPalette(palette());
     if (t.style & DlgFrame::Child) {
         setAutoFillBackground(true);
     }
     setWindowTitle(TranslateDialogCaption(t.id, QString::fromUtf8(t.caption ? t.caption : "")));
-    const QFont font = ResolveDialogFont(t.fontName, t.pointSize);
-    setFont(font);
     m_baseUnits = ComputeDialogBaseUnits(font);
     m_initialClientSize = MapDialogSize(t.cx, t.cy, m_baseUnits);
     m_pClient->resize(m_initialClientSize);
@@ -282,10 +343,13 @@ void CDarkModeDialogEx::CreateTemplateControls()
             // The template's height is the opened list's; the closed box is as tall as its font needs.
             const int closed = combo->sizeHint().height();
             const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
-            combo->setMaxVisibleItems(std::max(1, (r.height() - closed) / itemHeight));
+            // As in the system's combo boxes, a template height that leaves no room still opens a list
+            // of up to 30 lines rather than one.
+            combo->setMaxVisibleItems(std::max(kMinVisibleComboItems, (r.height() - closed) / itemHeight));
             r.setHeight(closed);
         }
         w->setGeometry(r);
+        FitTextToControl(w);
         if (c.style & DlgStyle::Disabled) {
             w->setEnabled(false);
         }
@@ -310,6 +374,28 @@ void CDarkModeDialogEx::CreateTemplateControls()
         }
         ConnectControlNotifications(w, c.id);
         created.push_back({w, &c});
+    }
+
+    // A month calendar sizes itself to whole months and stays inside the group box it starts in,
+    // even where the template's rectangle reaches past the box.
+    for (const Created& calendar : created) {
+        if (calendar.control->kind != DlgCtrl::MonthCalendar)
+            continue;
+        for (const Created& box : created) {
+            if (box.control->kind != DlgCtrl::GroupBox)
+                continue;
+            const QRect area = box.widget->geometry();
+            QRect r = calendar.widget->geometry();
+            if (!area.contains(r.topLeft()) || area.contains(r))
+                continue;
+            r.setBottom(std::min(r.bottom(), area.bottom() - MapDialogRect(QRect(0, 0, 4, 4)).height()));
+            r.setRight(std::min(r.right(), area.right() - MapDialogRect(QRect(0, 0, 4, 4)).width()));
+            calendar.widget->setGeometry(r);
+            for (LayoutItem& item : m_layoutItems)
+                if (item.widget == calendar.widget)
+                    item.initial = r;
+            break;
+        }
     }
 
     // Mnemonics of static texts move the focus to the next control that takes it.
@@ -555,6 +641,12 @@ BOOL CDarkModeDialogEx::OnCommand(UINT id)
     }
 }
 
+bool CDarkModeDialogEx::CanRouteCommand(UINT id) const
+{
+    return m_messageMap.HasCommandHandler(id) || id == IDOK || id == IDCANCEL
+        || (id == IDHELP && !m_strHelpTopic.IsEmpty() && HelpTopicHandler());
+}
+
 LRESULT CDarkModeDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(message, wParam, lParam);
@@ -569,7 +661,7 @@ LRESULT CDarkModeDialogEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 void CDarkModeDialogEx::OnKickIdle()
 {
-    UpdateDialogControls(this, m_messageMap, false);
+    UpdateDialogControls(this, m_messageMap, false, [this](UINT id) { return CanRouteCommand(id); });
 }
 
 bool CDarkModeDialogEx::event(QEvent* event)

@@ -101,6 +101,8 @@ public:
 
     // What a click on a command id does: the message map first, then OK, Cancel and Help.
     virtual BOOL OnCommand(UINT id);
+    // Whether OnCommand has something for the command: the menu state asks the same route.
+    virtual bool CanRouteCommand(UINT id) const;
     // Window messages other than commands; the default is the message map.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -69,9 +69,11 @@ void CDarkModeMFCLinkCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QFont f = font();
-    f.setUnderline(m_bAlwaysUnderlineText || m_bHover);
+    // A link that leads nowhere now reads as plain grey text, not as an invitation to click.
+    const bool enabled = isEnabled();
+    f.setUnderline(enabled && (m_bAlwaysUnderlineText || m_bHover));
     painter.setFont(f);
-    painter.setPen(ToQColor(GetCurrentTextColour()));
+    painter.setPen(enabled ? ToQColor(GetCurrentTextColour()) : palette().color(QPalette::Disabled, QPalette::WindowText));
     const int horizontal = m_bMultilineText ? int(Qt::AlignLeft) : int(m_alignment);
     const int flags = (m_bMultilineText ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)) | horizontal
                       | int(Qt::AlignTop) | int(Qt::TextShowMnemonic);
@@ -80,6 +82,15 @@ void CDarkModeMFCLinkCtrl::paintEvent(QPaintEvent*)
         painter.setPen(QPen(ToQColor(TextColour(false)), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void CDarkModeMFCLinkCtrl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void CDarkModeMFCLinkCtrl::enterEvent(QEnterEvent* event)

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+
+#include <algorithm>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -188,6 +190,10 @@ void CDarkModeMFCPropertySheet::BuildWindow()
         m_pNavigation->setMovement(QListView::Static);
         m_pNavigation->setWrapping(false);
         m_pNavigation->setIconSize(QSize(32, 32));
+        // Wide enough for the longest page name ("Monthly Workbook"), which would be cut otherwise.
+        const QFontMetrics metrics(m_pNavigation->font());
+        for (int i = 0; i < GetPageCount(); ++i)
+            m_nNavigationWidth = std::max(m_nNavigationWidth, metrics.horizontalAdvance(GetPage(i)->GetCaption().ToQString()) + 28);
         m_pNavigation->setFixedWidth(m_nNavigationWidth);
         m_pNavigation->setSpacing(4);
         m_pNavigation->setStyleSheet(QStringLiteral("QListWidget::item:selected { %1 }").arg(selected));

@@ -305,7 +305,7 @@ QString DarkStyleSheet()
     // Fusion paints buttons, closed combo boxes and headers with gradients of its own; these rules
     // keep the exact colours of the dark palette there.
     QString sheet = QStringLiteral(
-        "QPushButton { background-color: %1; color: %2; border: 1px solid %3; padding: 2px 10px; }"
+        "QPushButton { background-color: %1; color: %2; border: 1px solid %3; padding: 2px 6px; }"
         "QPushButton:hover { background-color: %4; }"
         "QPushButton:pressed { background-color: %5; }"
         "QPushButton:default { border: 1px solid %6; }"

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QStringList MfcFilterToNameFilters(const CString& filter)
 {
@@ -17,6 +18,22 @@ QStringList MfcFilterToNameFilters(const CString& filter)
         QStringList patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
         for (QString& pattern : patterns)
             pattern = pattern.trimmed();
+        // Most descriptions already end with their patterns ("PDF Files (*.PDF)"): shown once. The
+        // dialog reads the patterns from the last brackets, split at spaces.
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0 && description.endsWith(u')')) {
+            QStringList shown = description.mid(open + 1, description.size() - open - 2)
+                                    .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            const auto lower = [](QStringList list) {
+                for (QString& item : list)
+                    item = item.toLower();
+                return list;
+            };
+            if (lower(shown) == lower(patterns)) {
+                filters.append(description);
+                continue;
+            }
+        }
         filters.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(u' ')));
     }
     return filters;

@@ -62,30 +62,33 @@ void ConnectIdleDriver()
     });
 }
 
-void ApplyUpdate(const CMessageMap& map, UINT id, QAction* action, QWidget* control, bool disableIfNoHandler)
+void ApplyUpdate(const CMessageMap& map, UINT id, QAction* action, QWidget* control, bool disableIfNoHandler,
+                 const CommandRoute& route)
 {
     CCmdUI cmdUI(id, action, control);
     if (map.DispatchUpdate(&cmdUI)) {
         return;
     }
-    if (disableIfNoHandler && !map.HasCommandHandler(id)) {
-        cmdUI.Enable(FALSE);
+    // Both ways: an item greyed while its command had no route comes back once it has one.
+    if (disableIfNoHandler) {
+        cmdUI.Enable(route ? route(id) : map.HasCommandHandler(id));
     }
 }
 
-void UpdateActionList(const QList<QAction*>& actions, const CMessageMap& map, bool disableIfNoHandler)
+void UpdateActionList(const QList<QAction*>& actions, const CMessageMap& map, bool disableIfNoHandler,
+                      const CommandRoute& route)
 {
     for (QAction* action : actions) {
         if (action->isSeparator()) {
             continue;
         }
         if (QMenu* sub = action->menu()) {
-            UpdateMenuCommands(sub, map, disableIfNoHandler);
+            UpdateMenuCommands(sub, map, disableIfNoHandler, route);
             continue;
         }
         const UINT id = GetCommandId(action);
         if (id != 0) {
-            ApplyUpdate(map, id, action, nullptr, disableIfNoHandler);
+            ApplyUpdate(map, id, action, nullptr, disableIfNoHandler, route);
         }
     }
 }
@@ -281,29 +284,33 @@ bool CMessageMap::HasUpdateHandler(UINT id) const
     return false;
 }
 
-void UpdateMenuCommands(QMenu* menu, const CMessageMap& map, bool disableIfNoHandler)
+void UpdateMenuCommands(QMenu* menu, const CMessageMap& map, bool disableIfNoHandler, const CommandRoute& route)
 {
     if (menu != nullptr) {
-        UpdateActionList(menu->actions(), map, disableIfNoHandler);
+        UpdateActionList(menu->actions(), map, disableIfNoHandler, route);
     }
 }
 
-void UpdateDialogControls(QWidget* window, const CMessageMap& map, bool disableIfNoHandler)
+void UpdateDialogControls(QWidget* window, const CMessageMap& map, bool disableIfNoHandler, const CommandRoute& route)
 {
     if (window == nullptr) {
         return;
     }
     const auto widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        // An editor opened over the main window is its child, with a menu of its own.
+        if (widget->window() != window->window()) {
+            continue;
+        }
         const int id = GetControlId(widget);
         if (id > 0 && map.HasUpdateHandler(static_cast<UINT>(id))) {
-            ApplyUpdate(map, static_cast<UINT>(id), nullptr, widget, false);
+            ApplyUpdate(map, static_cast<UINT>(id), nullptr, widget, false, route);
         }
         // Menu bars and tool bars: their actions carry command ids.
         if (qobject_cast<QMenu*>(widget) == nullptr && widget->inherits("QMenuBar")) {
-            UpdateActionList(widget->actions(), map, true);
+            UpdateActionList(widget->actions(), map, true, route);
         } else if (widget->inherits("QToolBar")) {
-            UpdateActionList(widget->actions(), map, disableIfNoHandler);
+            UpdateActionList(widget->actions(), map, disableIfNoHandler, route);
         }
     }
 }

@@ -99,11 +99,18 @@ private:
     std::vector<UpdateEntry> m_updates;
 };
 
-// Runs the update handlers of `map` for every action of `menu` (sub-menus included). Items whose
-// command has neither a handler nor an update handler are disabled when disableIfNoHandler is set.
-void UpdateMenuCommands(QMenu* menu, const CMessageMap& map, bool disableIfNoHandler);
+// Whether the window that owns an item runs its command (its message map and whatever else its
+// command route answers); empty: the map's command handlers alone.
+using CommandRoute = std::function<bool(UINT id)>;
+
+// Runs the update handlers of `map` for every action of `menu` (sub-menus included). When
+// disableIfNoHandler is set, an item without an update handler is enabled exactly when its command
+// has a route (`route`, else a handler of `map`).
+void UpdateMenuCommands(QMenu* menu, const CMessageMap& map, bool disableIfNoHandler, const CommandRoute& route = {});
 // The same for the command-id controls of a window (dialog controls, tool-bar and menu-bar actions).
-void UpdateDialogControls(QWidget* window, const CMessageMap& map, bool disableIfNoHandler);
+// Controls of another window inside it (a child window with its own route) are left to that window.
+void UpdateDialogControls(QWidget* window, const CMessageMap& map, bool disableIfNoHandler,
+                          const CommandRoute& route = {});
 
 // Idle-time work: the handler of `owner` runs every time the user-interface thread's event loop has
 // emptied its queue and is about to wait; it is dropped when the owner is destroyed.

@@ -82,6 +82,8 @@ void SetOnlineDocumentsLink(DarkModeTools::CDarkModeMFCLinkCtrl& link, bool dark
     link.SetURL(info.url);
     link.SetTooltip(info.tooltip);
     link.SetTextAlignment(Qt::AlignRight);
+    // A link to nowhere is not shown.
+    link.setVisible(!info.url.IsEmpty());
     if (darkMode)
         link.SetLinkColours(0xBC9E21, 0x03B7FF, 0xBC9E21);
     link.update();

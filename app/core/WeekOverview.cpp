@@ -111,7 +111,10 @@ void AddWeekend(GroupBuilder& group, const XMLElement* week, const WeekOverviewS
     }
     group.Add(4152, GetChildElementText(talk, "PublicTalkCongregation"));
     group.Add(83, GetChildElementText(talk, "PublicTalkTheme"));
-    group.Add(6470, u"#" + GetChildElementText(talk, "PublicTalkNumber"));
+    // No talk chosen yet: no number, rather than "#" or "#0".
+    CString talkNumber = GetChildElementText(talk, "PublicTalkNumber");
+    talkNumber.Trim();
+    group.Add(6470, talkNumber.IsEmpty() || talkNumber == CString(u"0") ? CString() : u"#" + talkNumber);
     group.Add(4146, GetChildElementText(talk, "Interpreter"));
     group.Add(321, GetChildElementText(talk, "PublicTalkHospitality"));
     group.Add(5164, GetChildElementText(talk, "WatchtowerConductor"));

@@ -5,6 +5,7 @@
 #include "midweek/data/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
+#include "services/StudyPoints.h"
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
 
@@ -182,7 +183,7 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
                 const WORD lesson = Lessons.GetAt(k);
                 CString reference;
                 if (StudyPointSchemes[k] == 1)
-                    reference.Format(lessonReference, lesson & 0xFF, (lesson >> 8) & 0xFF);
+                    reference = FormatLessonReference(lessonReference, lesson & 0xFF, (lesson >> 8) & 0xFF);
                 else
                     reference.Format(studyReference, static_cast<int>(lesson));
                 SetTextAttribute(talk, "LessonReference", reference);

@@ -190,10 +190,8 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
             const int point = (number >> 8) & 0xFF;
             element->SetAttribute("Lesson", lesson);
             element->SetAttribute("StudyPoint", point);
-            CString description;
-            description.Format(
-                GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
-                point);
+            const CString description = FormatLessonReference(
+                GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson, point);
             SetTextAttribute(element, "StudyPointDescription", description);
         }
     }

@@ -255,8 +255,8 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
                 material->SetAttribute("Brochure", "lmd");
                 material->SetAttribute("Lesson", lesson);
                 material->SetAttribute("StudyPoint", point);
-                reference.Format(GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson,
-                                 point);
+                reference = FormatLessonReference(
+                    GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson, point);
             }
             else
             {

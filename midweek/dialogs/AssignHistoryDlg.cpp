@@ -9,6 +9,8 @@
 #include "services/WeekHelpers.h"
 #include "ui/TabCtrlComplex.h"
 
+#include <QTimer>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -497,9 +499,23 @@ void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget
         pane.reset();
         return;
     }
-    pane->show();
     pane->EnableControls(false);
     pane->SetAccelerators(keys);
+    // Opened while the editor starts: shown once the editor is on the screen, so it comes up above
+    // the editor rather than hidden behind it.
+    if (editor != nullptr && !editor->isVisible()) {
+        pane->hide();
+        QPointer<CAssignHistoryDlg> later(pane.get());
+        QPointer<QWidget> owner(editor);
+        QTimer::singleShot(0, later, [later, owner] {
+            if (later && owner && owner->isVisible()) {
+                later->show();
+                later->raise();
+            }
+        });
+        return;
+    }
+    pane->show();
 }
 
 void ToggleAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget* editor,

@@ -44,8 +44,9 @@ BOOL CEditTextDlg::OnInitDialog()
     if (m_bShowDelete)
         GetDlgItem(IDC_EDIT_TEXT_DELETE)->show();
     if (m_bTitleAndHint) {
-        setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Halvorn")
-                                                                        : QApplication::applicationDisplayName());
+        const QString program = QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Halvorn")
+                                                                                : QApplication::applicationDisplayName();
+        setWindowTitle(m_strCaption.IsEmpty() ? program : m_strCaption.ToQString() + QStringLiteral(" - ") + program);
         GetDlgItem(IDC_EDIT_TEXT_HINT)->show();
     }
     if (m_bShowWeekChooser) {
@@ -54,7 +55,7 @@ BOOL CEditTextDlg::OnInitDialog()
         weeks->show();
         int selected = 0;
         COleDateTime date = m_dtWeekStart;
-        for (int n = 0; n < 52 && date.GetStatus() == COleDateTime::valid; ++n) {
+        for (int n = 0; n < m_nWeekCount && date.GetStatus() == COleDateTime::valid; ++n) {
             const int key = DateToKey(date);
             weeks->addItem(date.Format(VAR_DATEVALUEONLY).ToQString(), key);
             if (key == m_nWeekKey)

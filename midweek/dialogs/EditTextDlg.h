@@ -18,12 +18,14 @@ public:
     bool m_bHideInsertDate = false;
     // Handed to the date insertion (the customised lists use 2).
     int m_nInsertDateMode = 0;
-    // The program's title as the caption, and the word-wrap hint.
+    // The program's title as the caption (after m_strCaption when that is set), and the word-wrap hint.
     bool m_bTitleAndHint = false;
-    // "Week of meeting:" with 52 weeks from m_dtWeekStart; m_nWeekKey selects a line on entry and is
-    // the chosen line's date key on OK.
+    CString m_strCaption;
+    // "Week of meeting:" with m_nWeekCount weeks from m_dtWeekStart; m_nWeekKey selects a line on
+    // entry and is the chosen line's date key on OK.
     bool m_bShowWeekChooser = false;
     COleDateTime m_dtWeekStart;
+    int m_nWeekCount = 52;
     int m_nWeekKey = 0;
     // Shows "Delete", which ends the dialog with IDC_EDIT_TEXT_DELETE.
     bool m_bShowDelete = false;

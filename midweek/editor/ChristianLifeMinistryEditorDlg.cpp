@@ -468,7 +468,7 @@ void CChristianLifeMinistryEditorDlg::BuildAccelerators()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, id = key.id] {
             // Commands that are not available now (no handler, or disabled) do nothing.
-            if (m_messageMap.HasCommandHandler(id))
+            if (CanRouteCommand(id))
                 OnCommand(id);
         });
     }
@@ -836,6 +836,9 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     // The combo already shows the new week; the form still holds the previous one.
     auto* combo = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST);
     const int chosen = combo ? combo->currentIndex() : -1;
+    // The week the form holds chosen again: nothing to store or load.
+    if (chosen == previous && chosen != -1)
+        return;
     m_schedule.m_nCurrentWeek = previous;
     UpdateData(TRUE);
     if (m_schedule.GetWeek(previous))
@@ -890,7 +893,8 @@ void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
 
 void CChristianLifeMinistryEditorDlg::OnFormSelChange(UINT id)
 {
-    if (m_bLoading)
+    // The week list lies in the form's id range, but choosing a week changes no week.
+    if (m_bLoading || id == static_cast<UINT>(IDC_MWE_WEEK_LIST))
         return;
     auto* combo = GetDlgItemAs<QComboBox>(static_cast<int>(id));
     if (!combo)

@@ -165,6 +165,8 @@ struct CChristianLifeMinistryEditorDlg::AssignState
     std::unique_ptr<CAssignHistoryDlg> pane;
     // The text of each name box, as the pane reads and writes it.
     std::map<int, CString> boundNames;
+    // The name box the pane shows the history for (0: none).
+    int paneBox = 0;
     int swapSourceCombo = 0;
     UINT swapSourceLabel = 0;
     std::map<UINT, CChristianLifeMinistryEntry*> swapItems;
@@ -330,6 +332,10 @@ void CChristianLifeMinistryEditorDlg::ReloadAssignmentHistory()
     BuildHistoryAssignmentIndex();
     RebuildStudentHistory();
     RebuildAssignmentIndex();
+    // The pane shows the new history of the name box it showed, not an empty page until the
+    // focus moves to another box.
+    if (m_pAssign->pane && m_pAssign->paneBox != 0)
+        OnNameBoxFocus(m_pAssign->paneBox);
 }
 
 void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()
@@ -385,9 +391,11 @@ void CChristianLifeMinistryEditorDlg::OnNameBoxFocus(int id)
     const int role = GetHistoryRoleOfNameBox(id);
     auto* combo = GetDlgItemAs<QComboBox>(id);
     if (role < 0 || !combo || !m_pCurrentWeek) {
+        m_pAssign->paneBox = 0;
         pane->EnableControls(false);
         return;
     }
+    m_pAssign->paneBox = id;
     CString& bound = m_pAssign->boundNames[id];
     bound = CString(combo->currentText());
     pane->SetReferenceDate(m_pCurrentWeek->WeekDate);

@@ -722,7 +722,7 @@ void CChristianLifeMinistryEditorDlg::OnShowWeekReminder()
 
 void CChristianLifeMinistryEditorDlg::OnReminders()
 {
-    CChristianLifeMinistryRemindersDlg::Run(this);
+    CChristianLifeMinistryRemindersDlg::Run(this, m_schedule.m_dateFirstWeek, m_schedule.m_dateLastWeek);
 }
 
 // ---------------------------------------------------------------------------------------------------

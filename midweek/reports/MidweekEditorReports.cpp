@@ -204,5 +204,21 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
             });
         });
     }
+    // A name (or any other choice) picked in the form: the preview shows it at once, not only
+    // after the week was left and chosen again. Choices in quick succession make one rebuild.
+    auto* refresh = new QTimer(pane);
+    refresh->setSingleShot(true);
+    refresh->setInterval(150);
+    QObject::connect(refresh, &QTimer::timeout, pane, [host, pane] {
+        if (host->m_editor.m_nPreviousWeek == -1)
+            return;
+        host->StoreForm();
+        pane->UpdatePreviewEx(false);
+    });
+    for (QComboBox* combo : editor.GetClientArea()->findChildren<QComboBox*>()) {
+        const int id = GetControlId(combo);
+        if (id >= 34202 && id <= 34326 && id != IDC_MWE_WEEK_LIST)
+            QObject::connect(combo, &QComboBox::activated, refresh, qOverload<>(&QTimer::start));
+    }
     return pane;
 }

@@ -61,6 +61,7 @@ constexpr UINT IDS_STYLE_MISSING = 46309;       // %1 style sheet
 constexpr UINT IDS_INSTALL_TEMPLATE_TIP = 46310;
 constexpr UINT IDS_EXPORT_FAILED = 46311;       // %1 path
 constexpr UINT IDS_NO_STYLE_CHOSEN = 46312;
+constexpr UINT IDS_CUSTOM_TAB = 46305;
 constexpr UINT IDS_SLIPS_PER_PAGE = 5154;
 
 constexpr UINT ID_PREVIEW_IN_BROWSER_FIRST = 35312;
@@ -432,16 +433,21 @@ void CMidweekPreviewPane::ShowTransformFailure(const CString& xslPath, const CSt
     const QString sheet = QDir::toNativeSeparators(xslPath.ToQString());
     const QFileInfo file(xslPath.ToQString());
     // A tab with no style yet (the custom tab's default) names no sheet: it asks for a choice.
-    const QString reason = file.completeBaseName().isEmpty() ? LoadText(IDS_NO_STYLE_CHOSEN).ToQString()
-                           : file.exists()                  ? LoadText(IDS_REPORT_FAILED_TEXT).ToQString().arg(sheet)
-                                                            : LoadText(IDS_STYLE_MISSING).ToQString().arg(sheet);
+    const bool noStyle = file.completeBaseName().isEmpty();
+    const QString reason = noStyle        ? LoadText(IDS_NO_STYLE_CHOSEN).ToQString()
+                           : file.exists() ? LoadText(IDS_REPORT_FAILED_TEXT).ToQString().arg(sheet)
+                                           : LoadText(IDS_STYLE_MISSING).ToQString().arg(sheet);
     Log(CString(reason));
+    // Nothing went wrong before a style is chosen: the page only says how to choose one.
+    const QString heading = noStyle ? QString()
+                                    : QStringLiteral("<h1>%1</h1>").arg(HtmlEscape(LoadText(IDS_REPORT_FAILED_TITLE).ToQString()));
     const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{font-family:sans-serif;margin:2em;color:#222;background:#fff}"
                                         "@media (prefers-color-scheme: dark){body{color:#ddd;background:#242424}}"
                                         "h1{font-size:1.2em;color:#b00020}</style></head>"
-                                        "<body><h1>%1</h1><p>%2</p></body></html>")
-                             .arg(HtmlEscape(LoadText(IDS_REPORT_FAILED_TITLE).ToQString()), HtmlEscape(reason));
+                                        "<body>%3<p>%2</p></body></html>")
+                             .arg(HtmlEscape(noStyle ? LoadText(IDS_CUSTOM_TAB).ToQString() : LoadText(IDS_REPORT_FAILED_TITLE).ToQString()),
+                                  HtmlEscape(reason), heading);
     CFileException error;
     if (!WriteFileAtomically(htmlPath, page.toUtf8(), &error)) {
         Log(CString(error.ErrorText()));

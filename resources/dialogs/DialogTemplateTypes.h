@@ -117,6 +117,8 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 // beside the accessor's definition.
 using DialogTemplateAccessor = const DialogTemplate& (*)();
 bool RegisterDialogTemplate(DialogTemplateAccessor accessor);
+// Every registered template, in the order they were registered.
+const std::vector<DialogTemplateAccessor>& AllDialogTemplates();
 
 #define REGISTER_DIALOG_TEMPLATE(accessor) \
     [[maybe_unused]] static const bool g_registered_##accessor = RegisterDialogTemplate(&accessor)

@@ -26,3 +26,8 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     }
     return nullptr;
 }
+
+const std::vector<DialogTemplateAccessor>& AllDialogTemplates()
+{
+    return Registry();
+}

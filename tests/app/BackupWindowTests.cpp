@@ -13,6 +13,7 @@
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "services/ProcessRunner.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/TextFitCheck.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "resources/dialogs/CongregationTemplates.h"
 #include "ui/GridCtrl.h"
@@ -621,6 +622,8 @@ TEST_F(BackupWindowTest, SettingsCommandShowsTheBackupPageAfterTheSheetsOwnPages
             QCoreApplication::processEvents();
         }
         GrabImage(sheet).save(QStringLiteral("/tmp/halvorn-settings-from-main-window.png"));
+        const QStringList cut = FindCutTexts(sheet);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
         sheet->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
     });
     w.OnCommand(MainCmd::Settings);

@@ -10,9 +10,12 @@
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
+#include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/GridCtrl.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
+#include "ui/MessageRouting.h"
+#include "ui/TextFitCheck.h"
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -26,6 +29,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -385,6 +392,133 @@ TEST_F(MainWindowTest, LanguageMenuChecksTheRunningLanguageAndRestartsOnAChange)
     EXPECT_TRUE(w.FindCommandAction(MainCmd::EditMeetingSchedule)->isEnabled());
 }
 
+// What an item's update handler decides, without touching the item.
+class RecordingCmdUI : public CCmdUI
+{
+public:
+    explicit RecordingCmdUI(UINT id) : CCmdUI(id, nullptr, nullptr) {}
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        enabled = on != FALSE;
+    }
+    void SetCheck(int) override {}
+    void SetText(const CString&) override {}
+    bool enabled = false;
+};
+
+// Every command item of a window's menu bar: enabled exactly when that window's update handler says
+// so, or, without one, when the window's own command route runs the command.
+void ExpectMenuFollowsItsWindow(DarkModeTools::CDarkModeDialogEx& window, const char* name)
+{
+    ASSERT_NE(window.GetMenu(), nullptr) << name;
+    int checked = 0;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu()) {
+                walk(action->menu()->actions());
+                continue;
+            }
+            const UINT id = GetCommandId(action);
+            if (id == 0)
+                continue;
+            bool expected = window.CanRouteCommand(id);
+            if (window.GetMessageMap().HasUpdateHandler(id)) {
+                RecordingCmdUI probe(id);
+                window.GetMessageMap().DispatchUpdate(&probe);
+                if (!probe.m_bEnableChanged)
+                    continue;
+                expected = probe.enabled;
+            }
+            ++checked;
+            EXPECT_EQ(action->isEnabled(), expected) << name << ": " << id << " " << action->text().toStdString();
+        }
+    };
+    walk(window.GetMenu()->actions());
+    EXPECT_GT(checked, 20) << name;
+}
+
+// The main window and a midweek editor opened over it (its child, as the program opens it): each
+// window's idle turn sets the state of its own items only, whichever turn comes last.
+TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
+{
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+    CHalvornDlg& main = Open();
+    main.show();
+    auto* editor = new CChristianLifeMinistryEditorDlg(&main);
+    editor->GetSchedule().m_dateStart = COleDateTime(2025, 3, 3, 0, 0, 0);
+    editor->GetSchedule().m_dateEnd = COleDateTime(2025, 3, 30, 0, 0, 0);
+    ASSERT_TRUE(editor->Create(&main));
+    editor->show();
+    QCoreApplication::processEvents();
+    RunIdleHandlers();
+    // The main window's turn once more, after the editor's.
+    UpdateDialogControls(&main, main.GetMessageMap(), false, [&main](UINT id) { return main.CanRouteCommand(id); });
+    main.UpdateMenuState();
+
+    ExpectMenuFollowsItsWindow(*editor, "editor");
+    // Print, the exports, PDF Settings, Close, Auto Assign and its Settings: all run in the editor.
+    for (UINT id : {57609u, 35448u, 35449u, 35452u, 35453u, 35458u, 2u, 32893u, 32888u}) {
+        QAction* found = nullptr;
+        for (QAction* action : editor->GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == id && !action->menu())
+                found = action;
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_TRUE(found->isEnabled()) << id << " " << found->text().toStdString();
+    }
+    ExpectMenuFollowsItsWindow(main, "main window");
+    editor->DestroyWindow();
+    delete editor;
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+}
+
+// One Escape (or a stray Enter) does not end the program; the close box still asks as before.
+TEST_F(MainWindowTest, EscapeAndEnterDoNotCloseTheMainWindow)
+{
+    CHalvornDlg& w = Open();
+    w.show();
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        QTest::keyClick(&w, static_cast<Qt::Key>(key));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.isVisible()) << key;
+    }
+}
+
+// Links that lead nowhere are not offered as links: the reference without a library address is
+// not shown, and "Add Congregation" without the congregation manager reads as plain grey text.
+TEST_F(MainWindowTest, LinksThatLeadNowhereAreNotOffered)
+{
+    CHalvornDlg& w = Open();
+    w.show();
+    QCoreApplication::processEvents();
+    auto* reference = w.GetDlgItemAs<DarkModeTools::CDarkModeMFCLinkCtrl>(IDC_MAIN_REFERENCE_LINK);
+    ASSERT_NE(reference, nullptr);
+    if (reference->GetURL().IsEmpty()) {
+        EXPECT_FALSE(reference->isVisible());
+        EXPECT_FALSE(w.GetDlgItem(IDC_MAIN_PICTURE)->isVisible()) << "the link's picture goes with it";
+    }
+    else
+        EXPECT_TRUE(reference->isVisible());
+    DarkModeTools::CDarkModeMFCLinkCtrl* congregation = w.GetCongregationLink();
+    ASSERT_NE(congregation, nullptr);
+    if (!congregation->isEnabled()) {
+        EXPECT_EQ(congregation->cursor().shape(), Qt::ArrowCursor);
+        const QImage image = GrabImage(congregation);
+        const QColor link = DarkModeTools::ToQColor(congregation->GetCurrentTextColour());
+        bool linkColoured = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                {
+                    const QColor c(image.pixel(x, y));
+                    linkColoured = linkColoured || (std::abs(c.red() - link.red()) + std::abs(c.green() - link.green()) +
+                                                    std::abs(c.blue() - link.blue()) < 60);
+                }
+        EXPECT_FALSE(linkColoured) << "a disabled link is drawn in the link colour";
+    }
+}
+
 class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -412,6 +546,9 @@ TEST_P(MainWindowLookTest, Screenshot)
     ASSERT_FALSE(image.isNull());
     image.save(QStringLiteral("/tmp/halvorn-main-%1.png").arg(lookName));
     EXPECT_GT(image.width(), 600);
+    // Nothing cut: the calendar inside its box, the status bar whole, the overview's names whole.
+    const QStringList cut = FindCutTexts(&w);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
 
     // The overview is the property grid: a group per meeting, read-only lines.
     CMyPropertyGridCtrl* overview = w.GetWeekOverview();

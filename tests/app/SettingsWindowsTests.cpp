@@ -7,6 +7,7 @@
 #include "services/Labels.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
@@ -14,6 +15,8 @@
 
 #include <map>
 
+#include <QLabel>
+#include <QGroupBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -254,6 +257,15 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     tabs->setCurrentIndex(1);
     EXPECT_EQ(about.m_creditsPage.GetBrowser(), browser);
     EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION).Left(8), CString(u"Version "));
+    // The program's icon, and no empty "Links" box when the packager set no address.
+    auto* icon = about.m_aboutPage.GetDlgItemAs<QLabel>(IDC_ABOUT_ICON);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    bool anyLink = false;
+    for (int id : {IDC_ABOUT_MAIL, IDC_ABOUT_WEB, IDC_ABOUT_TRACKER, IDC_ABOUT_VIDEOS})
+        anyLink = anyLink || !about.m_aboutPage.GetDlgItem(id)->isHidden();
+    for (QGroupBox* box : about.m_aboutPage.findChildren<QGroupBox*>())
+        EXPECT_EQ(box->isHidden(), !anyLink) << box->title().toStdString();
 
     CSystemInfoPage info;
     ASSERT_TRUE(info.Create());
@@ -430,6 +442,8 @@ TEST_P(SettingsLookTest, Screenshots)
             sheet.SetActivePage(i);
             QCoreApplication::processEvents();
             GrabImage(window).save(QStringLiteral("/tmp/halvorn-settings-%1-%2.png").arg(i).arg(suffix));
+            const QStringList cut = FindCutTexts(window);
+            EXPECT_TRUE(cut.isEmpty()) << "page " << i << ":\n" << cut.join(QStringLiteral("\n")).toStdString();
             ++shots;
         }
         window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
@@ -443,6 +457,26 @@ TEST_P(SettingsLookTest, Screenshots)
     const QImage image = GrabImage(&about);
     image.save(QStringLiteral("/tmp/halvorn-about-%1.png").arg(suffix));
     EXPECT_GT(image.width(), 200);
+    const QStringList cut = FindCutTexts(&about);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+
+    // System information: whole headings, and a label beside every value.
+    CSystemInfoPage info;
+    ASSERT_TRUE(info.Create());
+    info.show();
+    for (int i = 0; i < 300 && info.IsGathering(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    GrabImage(&info).save(QStringLiteral("/tmp/halvorn-sysinfo-%1.png").arg(suffix));
+    const QStringList infoCut = FindCutTexts(&info);
+    EXPECT_TRUE(infoCut.isEmpty()) << infoCut.join(QStringLiteral("\n")).toStdString();
+    QTreeWidget* grid = info.GetGrid();
+    for (int row = 0; row < grid->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = grid->topLevelItem(row);
+        EXPECT_FALSE(item->text(0).isEmpty() && !item->text(1).isEmpty()) << "a value without its label in row " << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SettingsLookTest, ::testing::Bool());

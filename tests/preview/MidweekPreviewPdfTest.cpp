@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +114,31 @@ bool Contains(const QString& folded, const QString& expected)
     QString reversed = want;
     std::reverse(reversed.begin(), reversed.end());
     return folded.contains(want) || folded.contains(reversed);
+}
+
+// Words of the PDF that lie (partly) outside the printable area of their page: pdftotext's boxes
+// against the page size less the margins (in points), with half a point of slack.
+QStringList WordsOutsideMargins(const QString& pdf, double margin)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList outside;
+    double width = 0;
+    double height = 0;
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QString& line : html.split(u'\n')) {
+        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
+            width = m.captured(1).toDouble();
+            height = m.captured(2).toDouble();
+        } else if (const QRegularExpressionMatch w = word.match(line); w.hasMatch()) {
+            const double slack = 0.5;
+            if (w.captured(1).toDouble() < margin - slack || w.captured(2).toDouble() < margin - slack ||
+                w.captured(3).toDouble() > width - margin + slack || w.captured(4).toDouble() > height - margin + slack)
+                outside << w.captured(5);
+        }
+    }
+    return outside;
 }
 
 class MidweekPreviewPdfTest : public ::testing::Test
@@ -215,13 +242,12 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
         const int count = pages.captured(1).toInt();
         // The schedule puts two weeks on a page, the worksheet one week on each.
         EXPECT_EQ(count, c.tab == 1 ? 2 : 4) << c.name;
-        for (int page = 1; page <= count; ++page) {
-            const QString text = RunTool(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                      QString::number(page), pdf, QStringLiteral("-")});
-            EXPECT_FALSE(Folded(text).isEmpty()) << c.name << " page " << page << " is blank";
-        }
-        const QString all = Folded(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        // One run for the whole file: pdftotext ends every page with a form feed.
+        const QString whole = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QStringList pageTexts = whole.split(u'\f');
+        for (int page = 1; page <= count; ++page)
+            EXPECT_FALSE(page > pageTexts.size() || Folded(pageTexts.at(page - 1)).isEmpty()) << c.name << " page " << page << " is blank";
+        const QString all = Folded(whole);
         EXPECT_TRUE(Contains(all, kLongName)) << c.name << ": the long name is clipped";
         for (const QString& text : kShown)
             EXPECT_TRUE(Contains(all, text)) << c.name << ": " << text.toStdString();
@@ -234,13 +260,41 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
     }
 }
 
-// The slips of two weeks (ten slips) at every number a page allows, in A4 and Letter: each page
+// Print with "Print to File (PDF)" chosen in the print dialog: the engine's own PDF with the page
+// layout of the dialog, text that stays text (pdftotext finds the names) and a small file, rather
+// than a picture of every page.
+TEST_F(MidweekPreviewPdfTest, PrintingToAFileWritesTextNotPictures)
+{
+    NewPane();
+    ASSERT_TRUE(ShowTab(1));
+    const QString path = m_dir.path() + QStringLiteral("/printed.pdf");
+    CWebBrowser::SetPrintDialogRunner([&path](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    });
+    QSignalSpy finished(m_pane->GetBrowser(), &CWebBrowser::pdfFinished);
+    m_pane->GetBrowser()->Print();
+    const bool written = finished.wait(30000);
+    CWebBrowser::SetPrintDialogRunner(nullptr);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QStringLiteral("(letter)"))) << info.toStdString();
+    const QString text = Folded(RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    EXPECT_TRUE(Contains(text, kLongName));
+    // Four weeks of text: tens of kilobytes, where pictures of the pages took megabytes.
+    EXPECT_LT(QFileInfo(path).size(), 1024 * 1024);
+}
+
+// The slips of four weeks (twenty slips) at every number a page allows, in A4 and Letter: each page
 // holds as many slips as its "Page" of the document, none cut by a page break, every name whole.
 TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
 {
     const QString names[] = {kLongName, QStringLiteral("أحمد بن علي الحسيني"), QStringLiteral("דוד בן אברהם כהן"),
                              QStringLiteral("山田太郎"), QStringLiteral("Zoë Ångström-Øvergaard")};
-    m_host.weeks.resize(2);
+    ASSERT_EQ(m_host.weeks.size(), 4u);
     for (auto& week : m_host.weeks) {
         const QString tag = QString::number(&week - &m_host.weeks.front() + 1);
         const char16_t* kinds[] = {u"Initial Call", u"Return Visit", u"Return Visit", u"Talk"};
@@ -279,7 +333,7 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
                 if (!students.isEmpty())
                     pages.push_back(students);
             }
-            ASSERT_EQ(static_cast<int>(pages.size()), (10 + perPage - 1) / perPage) << label;
+            ASSERT_EQ(static_cast<int>(pages.size()), (20 + perPage - 1) / perPage) << label;
             for (std::size_t i = 0; i + 1 < pages.size(); ++i)
                 EXPECT_EQ(pages[i].size(), perPage) << label << ": never fewer than the setting";
 
@@ -297,10 +351,12 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
                 ADD_FAILURE() << label << ": " << count.captured(1).toStdString() << " PDF pages for " << pages.size();
                 continue;
             }
+            // 10 mm margins: every slip's text inside the printable area.
+            const QStringList outside = WordsOutsideMargins(pdf, 10 / 25.4 * 72);
+            EXPECT_TRUE(outside.isEmpty()) << label << ": " << outside.join(u' ').toStdString();
+            const QStringList pageTexts = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
             for (std::size_t i = 0; i < pages.size(); ++i) {
-                const QString page = QString::number(i + 1);
-                const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
-                                                                          pdf, QStringLiteral("-")});
+                const QString text = static_cast<qsizetype>(i) < pageTexts.size() ? pageTexts.at(static_cast<qsizetype>(i)) : QString();
                 // A slip cut by the page break would leave its title on one page and its lines on the next.
                 // (Two slips side by side wrap their titles, so the count goes by words of the first line.)
                 const QString lines = text.simplified();

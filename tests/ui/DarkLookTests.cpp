@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -120,12 +121,16 @@ QString ShotPath(const char* name)
 }
 
 // The first pixel of exactly this colour in the rectangle, or none.
-bool HasColourIn(const QImage& image, const QRect& rect, const QColor& colour)
+// Small text may have no pixel of exactly its colour after smoothing: `slack` allows that much
+// difference per channel.
+bool HasColourIn(const QImage& image, const QRect& rect, const QColor& colour, int slack = 0)
 {
     const QRect r = rect.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x) {
-            if (QColor(image.pixel(x, y)) == colour) {
+            const QColor c(image.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) <= slack && std::abs(c.green() - colour.green()) <= slack &&
+                std::abs(c.blue() - colour.blue()) <= slack) {
                 return true;
             }
         }
@@ -188,7 +193,7 @@ TEST(DarkLook, DarkDialogCarriesTheDarkPalette)
     const QPoint itemBack = InWindow(&dialog, checks->viewport(), {disabledItem.right() - 2, disabledItem.top() + 1});
     EXPECT_EQ(PixelAt(shot, itemBack.x(), itemBack.y()), ToQColor(0x242424)) << "check-list item";
     EXPECT_TRUE(HasColourIn(shot, QRect(checks->viewport()->mapTo(&dialog, disabledItem.topLeft()), disabledItem.size()),
-                            ToQColor(0x808080)))
+                            ToQColor(0x808080), 6))
         << "disabled check-list item text";
     dialog.DestroyWindow();
 }

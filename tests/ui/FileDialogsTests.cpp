@@ -15,12 +15,18 @@
 
 namespace {
 
-TEST(FileDialogFilters, PairsBecomeNameFilters)
+TEST(FileDialogFilters, PairsBecomeNameFiltersWithThePatternsShownOnce)
 {
     EXPECT_EQ(MfcFilterToNameFilters(u"Zivivuv Eziruziz Transfer (*.MWT)|*.MWT||"),
-              QStringList{QStringLiteral("Zivivuv Eziruziz Transfer (*.MWT) (*.MWT)")});
+              QStringList{QStringLiteral("Zivivuv Eziruziz Transfer (*.MWT)")});
     EXPECT_EQ(MfcFilterToNameFilters(u"Pictures|*.png;*.jpg|All Files (*.*)|*.*||"),
-              (QStringList{QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("All Files (*.*) (*.*)")}));
+              (QStringList{QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("All Files (*.*)")}));
+    // Brackets that are not the patterns, or other patterns: the real ones follow.
+    EXPECT_EQ(MfcFilterToNameFilters(u"Pictures (PNG, JPG)|*.png;*.jpg|Schedules (*.MWB)|*.MWB;*.MWT||"),
+              (QStringList{QStringLiteral("Pictures (PNG, JPG) (*.png *.jpg)"),
+                           QStringLiteral("Schedules (*.MWB) (*.MWB *.MWT)")}));
+    EXPECT_EQ(MfcFilterToNameFilters(u"Images (*.png *.JPG)|*.PNG;*.jpg|Pictures (*.png;*.jpg)|*.png;*.jpg||"),
+              (QStringList{QStringLiteral("Images (*.png *.JPG)"), QStringLiteral("Pictures (*.png;*.jpg) (*.png *.jpg)")}));
     EXPECT_TRUE(MfcFilterToNameFilters(u"").isEmpty());
 }
 
@@ -79,7 +85,7 @@ TEST_F(FileDialogPromptTest, SaveGivesTheChosenPathAndFilter)
         QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
     });
     ASSERT_EQ(PromptForSaveFileName(nullptr, 0, 6, u"MWT", path, &index), IDOK);
-    EXPECT_EQ(selectedFilter, QStringLiteral("Backups (*.ZIP) (*.ZIP)"));  // the index went in
+    EXPECT_EQ(selectedFilter, QStringLiteral("Backups (*.ZIP)"));  // the index went in
     EXPECT_EQ(index, 1);
     EXPECT_EQ(path, CString(m_dir.path() + QStringLiteral("/Schedule.MWT")));  // default extension
 }

@@ -55,34 +55,35 @@ bool IsLessonSource(const CChristianLifeMinistryEntry& week, int item)
 
 CString ItemDescription(const CChristianLifeMinistryEntry& week, int item, bool shownAsVideo)
 {
-    const CString method = item < week.Methods.GetSize() ? week.Methods[item] : CString();
+    // The item as the schedule shows it: its part number in the meeting (the student items follow
+    // the three parts of the Treasures) and its method.
+    const CString method = item < week.StudentTalkTypes.GetSize() ? week.StudentTalkTypes[item] : CString();
     const CString material = item < week.StudentMaterials.GetSize() ? week.StudentMaterials[item] : CString();
     CString text;
-    text.Format(u"%d. %s\r\n%s", item, method.GetString(), RemoveHtmlMarkup(material).GetString());
+    text.Format(u"%d. %s\r\n%s", item + 3, method.GetString(), RemoveHtmlMarkup(material).GetString());
     if (!IsCurrentSeries(week) || (item <= 3 && shownAsVideo)) {
         return text;
     }
     const WORD lesson = week.GetLesson(item);
-    CString reference;
+    CString title;
+    CString tail;
     if (IsLessonSource(week, item)) {
         const int l = lesson & 0xFF;
         const int p = lesson >> 8;
-        CString title;
         if (l >= 1 && l <= 12) {
             CString key;
             key.Format(u"IDS_STR_LOVE_PEOPLE_LESSON%d", l);
             title = GetGroupText(static_cast<UINT>(6507 + l), key.GetString(), u"LovePeopleLessons");
         }
-        CString tail;
-        tail.Format(GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), l, p);
-        reference = title + u" " + tail;
+        tail = FormatLessonReference(GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), l, p);
     } else {
-        const CString title = GetStudyPointOrLessonTitle(0, lesson, false);
-        CString tail;
+        title = GetStudyPointOrLessonTitle(0, lesson, false);
         tail.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(lesson));
-        reference = title + u" " + tail;
     }
-    return text + u"\r\n\r\n" + reference;
+    // A title the program does not have is left out: the reference alone.
+    if (title.Find(u"<ERROR>") >= 0)
+        title.Empty();
+    return text + u"\r\n\r\n" + (title.IsEmpty() ? tail : title + u" " + tail);
 }
 
 WORD StudyValueFromItemData(LPARAM data, bool lessonSource)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 
 #include <tinyxml2.h>
@@ -58,7 +60,7 @@ const char* const kHistory = R"(<?xml version="1.0" encoding="UTF-8"?>
     </PublicTalkInfo>
   </W20250317>
   <W20250324 MidweekMeeting="0" WeekendMeeting="1">
-    <PublicTalkInfo><MeetingDate>2025-03-30</MeetingDate></PublicTalkInfo>
+    <PublicTalkInfo><PublicTalkNumber>0</PublicTalkNumber><MeetingDate>2025-03-30</MeetingDate></PublicTalkInfo>
   </W20250324>
   <W20250331 MidweekMeeting="0" WeekendMeeting="1">
     <PublicTalkInfo><PublicTalkConfirmed>0</PublicTalkConfirmed><MeetingDate>2025-04-06</MeetingDate></PublicTalkInfo>
@@ -165,6 +167,20 @@ TEST_F(HistoryTest, OverviewOfWeeksWithoutData)
     // A broken file leaves the overview empty.
     ServicesTestEnvironment::WriteBytes(m_path.ToQString(), "<AssignmentHistory><W2025");
     EXPECT_TRUE(BuildWeekOverview(COleDateTime(2025, 3, 6, 0, 0, 0), Sources()).empty());
+}
+
+// A week without a talk number (none given, or 0) shows no number rather than "#" or "#0".
+TEST_F(HistoryTest, OverviewShowsNoTalkNumberWhereThereIsNone)
+{
+    for (const COleDateTime& day : {COleDateTime(2025, 3, 19, 0, 0, 0), COleDateTime(2025, 3, 26, 0, 0, 0)}) {
+        const auto groups = BuildWeekOverview(day, Sources());
+        const auto weekend = std::find_if(groups.begin(), groups.end(),
+                                          [](const WeekOverviewGroup& g) { return g.caption == CString(u"Weekend Meeting"); });
+        ASSERT_NE(weekend, groups.end());
+        const WeekOverviewItem* number = Find(*weekend, u"Talk Number");
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(number->value.IsEmpty()) << number->value.ToQString().toStdString();
+    }
 }
 
 TEST_F(HistoryTest, OverviewFindsAnAllDayEventOnSunday)

@@ -322,7 +322,7 @@ TEST_F(AssignDialogsTest, NameEditClearsWithBackspaceAndVideoItemsShowTheClassLi
     EXPECT_TRUE(dlg.GetAssistantEdit(0, 3)->isHidden()) << "a talk has no assistant";
     EXPECT_EQ(dlg.GetStudentEdit(0, 3)->m_nSlot, 8);
     dlg.ShowDescription(1);
-    EXPECT_TRUE(dlg.GetDlgItemText(IDC_STU_DESCRIPTION).ToQString().startsWith(QStringLiteral("1. ")));
+    EXPECT_TRUE(dlg.GetDlgItemText(IDC_STU_DESCRIPTION).ToQString().startsWith(QStringLiteral("4. ")));
 
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     QCoreApplication::sendEvent(dlg.GetStudentEdit(0, 1), &backspace);
@@ -338,6 +338,44 @@ TEST_F(AssignDialogsTest, NameEditClearsWithBackspaceAndVideoItemsShowTheClassLi
     EXPECT_TRUE(week.ChairmanHandleSampleVideoAux1);
     week.GetStudentItem(0, 1, student, assistant, study);
     EXPECT_TRUE(student.IsEmpty());
+    dlg.DestroyWindow();
+}
+
+// The description reads as the schedule does: the item's part number and method, and the workbook
+// reference without an error mark for a title the program has not got, nor a point it has not got.
+TEST_F(AssignDialogsTest, DescriptionNamesTheItemAsTheScheduleDoes)
+{
+    CChristianLifeMinistryEntry week;
+    COleDateTime monday = Day(2025, 3, 3);
+    week.InitialiseWeek(monday, monday, monday, true);
+    week.StudentItemIncluded[0] = week.StudentItemIncluded[1] = true;
+    week.Methods.SetAt(1, CString(u"Questions and Answers"));
+    week.StudentTalkTypes.SetAt(1, CString(u"Initial Call"));
+    week.StudentTalkTypes.SetAt(2, CString(u"Return Visit"));
+    week.StudentMaterials.SetAt(1, CString(u"<b>House to house.</b>"));
+    struct Case
+    {
+        int item;
+        WORD lesson;
+        const char16_t* reference;
+    };
+    const Case cases[] = {{1, 1, u"(lmd lesson 1)"}, {2, 3 | (5 << 8), u"(lmd lesson 3 point 5)"}};
+    for (const Case& c : cases) {
+        week.StudyPointSchemes[c.item] = 1;
+        week.Lessons.SetAt(c.item, c.lesson);
+    }
+    CChristianLifeMinistryStudentsDlg dlg(nullptr, Day(2025, 3, 6));
+    dlg.m_pWeek = &week;
+    ASSERT_TRUE(dlg.Create());
+    for (const Case& c : cases) {
+        dlg.ShowDescription(c.item);
+        const QString text = QString(dlg.GetDlgItemText(IDC_STU_DESCRIPTION).ToQString()).remove(u'\r');
+        EXPECT_TRUE(text.startsWith(c.item == 1 ? QStringLiteral("4. Initial Call\nHouse to house.")
+                                                : QStringLiteral("5. Return Visit"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf16(c.reference))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("<ERROR>"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("point 0"))) << text.toStdString();
+    }
     dlg.DestroyWindow();
 }
 

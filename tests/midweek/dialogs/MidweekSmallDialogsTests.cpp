@@ -428,6 +428,8 @@ TEST_F(SmallDialogsTest, HistoryViewerDark)
 TEST_F(SmallDialogsTest, HistoryPaneFollowsTheOption)
 {
     MessageCatcher editor;
+    // The View menu's command comes from the editor on the screen.
+    editor.show();
     HistoryFixture f;
     std::unique_ptr<CAssignHistoryDlg> pane;
     ToggleAssignmentHistoryPane(pane, &editor, &f.history, &f.index, {});
@@ -504,6 +506,7 @@ public:
     std::vector<CString> shownTexts;
     std::vector<int> firstWeekKeys;
     std::vector<int> weekCounts;
+    std::vector<QString> titles;
 
 protected:
     bool RunTextEditor(CEditTextDlg& editor) override
@@ -515,6 +518,7 @@ protected:
             editor.Create();
             for (QComboBox* box : editor.findChildren<QComboBox*>())
                 weekCounts.push_back(box->count());
+            titles.push_back(editor.windowTitle());
             editor.DestroyWindow();
         }
         if (edits.empty())
@@ -598,6 +602,35 @@ TEST_F(SmallDialogsTest, RemindersAddEditDeleteAndSave)
     EXPECT_EQ(reread.GetReminderText(20240122), CString(u"other"));
 }
 
+// Opened from a schedule, "Add" offers the schedule's weeks from this week on, under a title that
+// says what is edited.
+TEST_F(SmallDialogsTest, RemindersFromAScheduleOfferItsWeeks)
+{
+    const QString path = DataFolder() + QStringLiteral("/Reminders.XML");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "<Reminders/>"));
+    const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
+    struct Case
+    {
+        int firstWeek;  // weeks from this week
+        int lastWeek;
+        int offeredFrom;
+        int offered;
+    };
+    // Ahead; begun already (from this week on); wholly past (the default 52 weeks from now).
+    const Case cases[] = {{2, 5, 2, 4}, {-3, 1, 0, 2}, {-10, -6, 0, 52}};
+    for (const Case& c : cases) {
+        ScriptedRemindersDlg dialog(nullptr, CString(path));
+        dialog.SetScheduleWeeks(monday + COleDateTimeSpan(7 * c.firstWeek, 0, 0, 0), monday + COleDateTimeSpan(7 * c.lastWeek, 0, 0, 0));
+        ASSERT_TRUE(dialog.Create());
+        dialog.OnAdd();
+        ASSERT_EQ(dialog.firstWeekKeys.size(), 1u);
+        EXPECT_EQ(dialog.firstWeekKeys[0], DateToKey(monday + COleDateTimeSpan(7 * c.offeredFrom, 0, 0, 0))) << c.firstWeek;
+        EXPECT_EQ(dialog.weekCounts[0], c.offered) << c.firstWeek;
+        EXPECT_TRUE(dialog.titles[0].startsWith(QStringLiteral("Reminders - "))) << dialog.titles[0].toStdString();
+        dialog.DestroyWindow();
+    }
+}
+
 TEST_F(SmallDialogsTest, RemindersEmptyStoreAndUntouchedFile)
 {
     const QString path = DataFolder() + QStringLiteral("/Reminders.XML");
@@ -606,6 +639,9 @@ TEST_F(SmallDialogsTest, RemindersEmptyStoreAndUntouchedFile)
         ScriptedRemindersDlg dialog(nullptr, CString(path));
         ASSERT_TRUE(dialog.Create());
         EXPECT_EQ(dialog.GetList()->count(), 0);
+        // Nothing to edit or delete from the start.
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_REMINDERS_EDIT)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_REMINDERS_DELETE)->isEnabled());
         dialog.OnEdit();
         dialog.OnDelete();
         EXPECT_FALSE(dialog.GetDlgItem(IDC_REMINDERS_EDIT)->isEnabled());

@@ -290,6 +290,43 @@ TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)
     }
 }
 
+// Windows in the order they were shown.
+class ShowWatch : public QObject
+{
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            shown << QString::fromLatin1(watched->metaObject()->className());
+        // A window hidden again before the event loop ran never reached the screen.
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            shown.removeAll(QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+};
+
+// The history window that opens with the editor comes up once the editor is on the screen, so
+// above it, not before it where the editor would cover it.
+TEST_F(MidweekEditorAssignTest, HistoryPaneComesUpAfterTheEditor)
+{
+    ShowWatch watch;
+    qApp->installEventFilter(&watch);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    // What is on the screen is the pane's last showing.
+    const qsizetype shownEditor = watch.shown.indexOf(QStringLiteral("CChristianLifeMinistryEditorDlg"));
+    const qsizetype shownPane = watch.shown.lastIndexOf(QStringLiteral("CAssignHistoryDlg"));
+    ASSERT_GE(shownEditor, 0) << watch.shown.join(u' ').toStdString();
+    ASSERT_GE(shownPane, 0) << watch.shown.join(u' ').toStdString();
+    EXPECT_LT(shownEditor, shownPane);
+    ASSERT_NE(editor.GetAssignmentHistoryPane(), nullptr);
+    EXPECT_TRUE(editor.GetAssignmentHistoryPane()->isVisible());
+}
+
 TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
 {
     AddPublishers({{u"Abel", 0x8}, {u"Boaz", 0x8}});
@@ -353,17 +390,13 @@ TEST_F(MidweekEditorAssignTest, OneHistoryMapLoadedOnceAndReloadedSafely)
     m_historyAnswer = IDNO;
     EXPECT_EQ(editor.GetHistorySnapshot().count(u"Ben"), 0u);
 
+    // After the reload the pane shows the new records for the box it showed, not an empty page.
     editor.ReloadAssignmentHistory();
     EXPECT_EQ(&editor.GetHistoryRecords(), records);
     EXPECT_EQ(records->size(), 4u);
-    EXPECT_TRUE(pane->GetShownHistory().empty());
-    EXPECT_EQ(pane->GetRoleTree()->topLevelItemCount(), 0);
-    EXPECT_FALSE(pane->GetRoleTree()->isEnabled());
     EXPECT_EQ(editor.GetHistorySnapshot().count(u"Ben"), 1u);
     EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ben"), 1u);
-
-    // Bound again, the pane shows both people of the new records.
-    editor.OnNameBoxFocus(IDC_MWE_CHAIRMAN);
+    EXPECT_TRUE(pane->GetRoleTree()->isEnabled());
     EXPECT_EQ(pane->GetShownHistory().count(u"Ann"), 1u);
     EXPECT_EQ(pane->GetShownHistory().count(u"Ben"), 1u);
     EXPECT_EQ(pane->GetRoleTree()->topLevelItemCount(), 2);

@@ -1,6 +1,7 @@
 // The midweek editor window offscreen: new schedules, the form round trip through a saved file,
 // damaged files, failed saves, closing with changes, form reactions, and its look.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "platform/afx/Archive.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <memory>
@@ -403,6 +405,28 @@ TEST_F(MidweekEditorTest, PreviewAreaGrowsAndFollowsTheLock)
     editor.GetSchedule().GetWeek(0)->Locked = false;
     editor.LoadWeekToControls();
     EXPECT_TRUE(tabs->isEnabled());
+}
+
+// The form and its preview: a name picked shows in the preview without leaving the week; the week
+// the form holds, chosen again, changes nothing.
+TEST_F(MidweekEditorTest, PreviewFollowsAChoiceAndTheSameWeekChangesNothing)
+{
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    ASSERT_NE(editor.m_pPreviewPane, nullptr);
+    auto* chairman = Item<QComboBox>(editor, IDC_MWE_CHAIRMAN);
+    chairman->addItem(QStringLiteral("Adam Brook"));
+    EXPECT_GE(chairman->maxVisibleItems(), 10) << "the list opens more than one row tall";
+    Choose(editor, IDC_MWE_CHAIRMAN, chairman->findText(QStringLiteral("Adam Brook")));
+    // The editor tab's report document (the page itself needs the installed style sheets).
+    const QString xml = editor.m_pPreviewPane->GetFiles().editorXml.ToQString();
+    EXPECT_TRUE(QTest::qWaitFor([&xml] { return ReadFile(xml).contains("Adam Brook"); }, 3000));
+
+    editor.SetModified(false);
+    auto* weeks = Item<QComboBox>(editor, IDC_MWE_WEEK_LIST);
+    Choose(editor, IDC_MWE_WEEK_LIST, weeks->currentIndex());
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 }
 
 // Minimising the editor takes the main window down with it; restoring brings both back.

@@ -194,6 +194,7 @@ TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
     const QString page = ReadText(pane.GetFiles().previewHtml.ToQString());
     EXPECT_TRUE(page.contains(QStringLiteral("No style is chosen for this tab"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral(".xsl"))) << "names no sheet without a name";
+    EXPECT_FALSE(page.contains(QStringLiteral("could not be made"))) << "a new user has done nothing wrong";
 
     pane.m_mapTabStyles[MWB::TabCustom] = CString(u"Custom-Gone");
     pane.PopulateStyleCombo();
@@ -201,6 +202,7 @@ TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
     const QString missing = ReadText(pane.GetFiles().previewHtml.ToQString());
     EXPECT_TRUE(missing.contains(QStringLiteral("does not exist"))) << missing.toStdString();
     EXPECT_TRUE(missing.contains(QStringLiteral("Custom-Gone.xsl")));
+    EXPECT_TRUE(missing.contains(QStringLiteral("could not be made")));
 
     QFile broken(GetAppDataFolder().ToQString() + QStringLiteral("Custom-Broken.xsl"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
