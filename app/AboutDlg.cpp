@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "services/ProgramVersion.h"
 #include "app/core/SettingsRecords.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
@@ -46,7 +47,7 @@ CString Str(UINT id)
 
 CAboutPage::CAboutPage() : CDarkModeDialogEx(IDD_ABOUT_PAGE)
 {
-    m_strVersion.Format(6581, static_cast<LPCTSTR>(Str(1730)));
+    m_strVersion.Format(6581, static_cast<LPCTSTR>(GetProgramVersion()));
 }
 
 BOOL CAboutPage::OnInitDialog()

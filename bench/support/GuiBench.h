@@ -10,15 +10,31 @@
 
 namespace bench_gui {
 
+// Made on first use and destroyed by the benchmarks' own main (DestroyApp), never as a static:
+// statics of Qt made after it would be gone before it.
+inline QApplication*& AppPointer()
+{
+    static QApplication* app = nullptr;
+    return app;
+}
+
 inline QApplication& App()
 {
     static int argc = 1;
     static char name[] = "HalvornBench";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    if (!AppPointer()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        AppPointer() = new QApplication(argc, argv);
+    }
+    return *AppPointer();
+}
+
+inline void DestroyApp()
+{
+    delete AppPointer();
+    AppPointer() = nullptr;
 }
 
 // False when the condition did not come true within 30 s.
