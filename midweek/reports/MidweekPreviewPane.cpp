@@ -374,9 +374,13 @@ void CMidweekPreviewPane::CheckStyleFileExists()
     if (styles == 0)
         return;
     const CString fallback(m_cbStyle->itemText(0));
-    CString text;
-    text.Format(LoadText(IDS_STYLE_REVERTED), m_strStyle.GetString(), fallback.GetString());
-    AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    // A tab without any style yet (the custom tab at first) takes the first one without a word:
+    // there is no lost style to name.
+    if (!m_strStyle.IsEmpty()) {
+        CString text;
+        text.Format(LoadText(IDS_STYLE_REVERTED), m_strStyle.GetString(), fallback.GetString());
+        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    }
     m_strStyle = fallback;
     {
         const QSignalBlocker block(m_cbStyle);

@@ -274,6 +274,13 @@ TEST_F(MidweekPreviewTest, TabChangesCheckTheStyleAndOfferTheWeeks)
     EXPECT_EQ(pane.m_mapTabStyles[MWB::TabWorkbook].ToQString(), first);
     EXPECT_EQ(m_app.GetProfileString(u"Options", u"MWB_Style", u"").ToQString(), first);
 
+    // The custom tab's first visit: no style yet, so the first installed one, without a message.
+    pane.SetCurrentTab(MWB::TabCustom);
+    EXPECT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_EQ(pane.m_strStyle.ToQString(), styles->itemText(0));
+    EXPECT_TRUE(pane.m_strStyle.ToQString().startsWith(QStringLiteral("Custom")));
+    pane.SetCurrentTab(MWB::TabEditor);
+
     // No custom style installed: the custom tab says so and keeps its (missing) choice.
     RemoveCustomStyles();
     pane.m_mapTabStyles[MWB::TabCustom] = CString(u"Custom-Gone");
