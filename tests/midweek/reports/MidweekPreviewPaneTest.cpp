@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QDirIterator>
 #include <QFile>
@@ -273,6 +274,17 @@ TEST_F(MidweekPreviewTest, TabChangesCheckTheStyleAndOfferTheWeeks)
     EXPECT_EQ(styles->currentText(), first);
     EXPECT_EQ(pane.m_mapTabStyles[MWB::TabWorkbook].ToQString(), first);
     EXPECT_EQ(m_app.GetProfileString(u"Options", u"MWB_Style", u"").ToQString(), first);
+
+    // Opening the style list looks again: the sheet just chosen has gone meanwhile.
+    ASSERT_TRUE(QFile::remove(GetAppDataFolder().ToQString() + first + QStringLiteral(".xsl")));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(styles, &press);
+    styles->hidePopup();
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_TRUE(m_boxes.asked[1].startsWith(QStringLiteral("The style [%1] can't be located.").arg(first)));
+    EXPECT_NE(pane.m_strStyle.ToQString(), first);
+    m_boxes.asked.removeLast();
 
     // The custom tab's first visit: no style yet, so the first installed one, without a message.
     pane.SetCurrentTab(MWB::TabCustom);
