@@ -7,6 +7,7 @@
 #include <QEventLoop>
 
 #include <functional>
+#include <vector>
 
 namespace bench_gui {
 
@@ -31,8 +32,34 @@ inline QApplication& App()
     return *AppPointer();
 }
 
+// What must go before the application (windows, browsers), last made first.
+inline std::vector<std::function<void()>>& Teardowns()
+{
+    static std::vector<std::function<void()>> teardowns;
+    return teardowns;
+}
+
+// One object of T for the whole program, made on first use and destroyed by DestroyApp while the
+// application still exists (a static of windows would outlive it).
+template <typename T>
+T& Lasting()
+{
+    static T* object = [] {
+        T* made = new T();
+        Teardowns().push_back([made] { delete made; });
+        return made;
+    }();
+    return *object;
+}
+
 inline void DestroyApp()
 {
+    while (!Teardowns().empty()) {
+        const std::function<void()> teardown = std::move(Teardowns().back());
+        Teardowns().pop_back();
+        teardown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     delete AppPointer();
     AppPointer() = nullptr;
 }

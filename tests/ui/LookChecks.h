@@ -2,6 +2,7 @@
 // What a user checks on a window's look: every text whole in its control, and the light or dark
 // palette actually painted.
 #include <QAbstractButton>
+#include <QColor>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace look_checks {
 
