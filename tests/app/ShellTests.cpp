@@ -12,6 +12,8 @@
 #include "services/ProcessRunner.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DarkModeDialogEx.h"
+#include "ui/LogDlg.h"
+#include "preview/MyScintillaCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,31 @@ TEST(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/Help/hlvn.htm"))) << opened[0].toStdString();
     EXPECT_EQ(boxes.asked.size(), 1);
     SetProcessRunnerUi({});
+}
+
+// A program's log and a component's error text are shown in the log viewer, with the error icon.
+TEST(ShellTest, LogsOpenInTheLogViewer)
+{
+    ServicesTestEnvironment env;
+    InstallShellUi();
+    const QString path = env.Root() + QStringLiteral("/tools.log");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "line one\nthe sync failed: 401\n"));
+    QStringList shown;
+    const auto look = [&shown](QWidget* window) {
+        auto* viewer = qobject_cast<CLogDlg*>(window);
+        shown << (viewer && viewer->GetEditor() && viewer->m_bErrorIcon
+                      ? QString::fromUtf8(viewer->GetEditor()->GetText()) : QStringLiteral("<not the log viewer>"));
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+    };
+    QWidget parent;
+    WhenModalShown(look);
+    ShowLogFile(&parent, CString(path));
+    WhenModalShown(look);
+    ShowLogText(&parent, CString(u"The mail server refused the login."));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("the sync failed: 401"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("refused the login"))) << shown[1].toStdString();
 }
 
 TEST(ShellTest, SplashShowsPictureAndVersion)
