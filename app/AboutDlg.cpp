@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/AppShell.h"
+#include "services/ProgramVersion.h"
 #include "app/core/SettingsRecords.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
@@ -50,7 +51,7 @@ CString Str(UINT id)
 
 CAboutPage::CAboutPage() : CDarkModeDialogEx(IDD_ABOUT_PAGE)
 {
-    m_strVersion.Format(6581, static_cast<LPCTSTR>(Str(1730)));
+    m_strVersion.Format(6581, static_cast<LPCTSTR>(GetProgramVersion()));
 }
 
 BOOL CAboutPage::OnInitDialog()

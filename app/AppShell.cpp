@@ -7,6 +7,8 @@
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
+#include "ui/DarkModeDialogEx.h"
+#include "ui/LogDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
 
@@ -41,15 +43,14 @@ QWidget* WidgetOf(QObject* object)
     return widget ? widget : QApplication::activeWindow();
 }
 
-// The log viewer's error presentation: the text in a task dialog's detail area, error icon.
-void ShowLogTextDialog(QObject* parent, const CString& text, const CString& title)
+// The log viewer in its error presentation: a log file, or a component's error text.
+void ShowInLogViewer(QObject* parent, const CString& text, const CString& path)
 {
-    CTaskDialog dialog(title, CString(), LoadText(57344), TDCBF_OK_BUTTON, TDF_ENABLE_HYPERLINKS);
-    dialog.SetMainIcon(TD_ERROR_ICON);
-    dialog.SetExpansionArea(text, CString(u"Show log"), CString(u"Hide log"));
-    dialog.SetOptions(dialog.GetOptions() | TDF_EXPANDED_BY_DEFAULT);
-    dialog.SetDialogWidth(GetTaskDialogWidth());
-    dialog.DoModal(WidgetOf(parent));
+    CLogDlg viewer(WidgetOf(parent));
+    viewer.m_bErrorIcon = true;
+    viewer.m_strText = text;
+    viewer.m_strFilePath = path;
+    viewer.DoModal();
 }
 
 #ifdef Q_OS_UNIX
@@ -73,13 +74,8 @@ void InstallShellUi()
         ShowTaskDialogMessage(kLaunchApplication, errorText, TD_INFORMATION_ICON, LoadText(kShowCommandLine),
                               LoadText(kHideCommandLine), commandLine);
     };
-    ui.showLogFile = [](QObject* parent, const CString& path) {
-        QFile file(path.ToQString());
-        if (file.open(QIODevice::ReadOnly)) {
-            ShowLogTextDialog(parent, CString(QString::fromUtf8(file.read(1024 * 1024))), path);
-        }
-    };
-    ui.showLogText = [](QObject* parent, const CString& text) { ShowLogTextDialog(parent, text, CString()); };
+    ui.showLogFile = [](QObject* parent, const CString& path) { ShowInLogViewer(parent, CString(), path); };
+    ui.showLogText = [](QObject* parent, const CString& text) { ShowInLogViewer(parent, text, CString()); };
     ui.openWithDesktop = [](const CString& target) {
         const QString text = target.ToQString();
         const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath())
@@ -93,6 +89,8 @@ void InstallShellUi()
             QApplication::restoreOverrideCursor();
     };
     SetProcessRunnerUi(std::move(ui));
+    // Help and F1 of every dialog.
+    DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler([](const CString& topic) { ShowHelpTopic(topic); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { CancelProcessWaits(); });
 }
 

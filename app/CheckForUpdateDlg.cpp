@@ -3,6 +3,7 @@
 #include "app/core/UpdateRules.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/kit/HttpDownload.h"
+#include "preview/EdgeWebBrowser.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "services/DataFolders.h"
 #include "ui/DarkModeTools.h"
@@ -12,12 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 CCheckForUpdateDlg::CCheckForUpdateDlg(QWidget* parent, const CString& serverBase, const QString& expectedSha256)
     : CResizingDialog(u"ChangeLog", CheckForUpdateDialogTemplate(), parent),
@@ -33,6 +34,8 @@ CCheckForUpdateDlg::~CCheckForUpdateDlg()
 {
     m_cancel = true;
     JoinWorker();
+    if (!m_strChangeLogFile.isEmpty())
+        QFile::remove(m_strChangeLogFile);
 }
 
 void CCheckForUpdateDlg::JoinWorker()
@@ -51,10 +54,11 @@ CString CCheckForUpdateDlg::GetTargetPath() const
 QWidget* CCheckForUpdateDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
     if (control.id == IDC_UPDATE_BROWSER) {
-        // The change log is shown as text: the browser host shows only the program's own pages.
-        m_pChangeLog = new QPlainTextEdit(parent);
-        m_pChangeLog->setReadOnly(true);
-        return m_pChangeLog;
+        // The browser comes into this place once the change log is here.
+        m_pChangeLogPlace = new QWidget(parent);
+        auto* layout = new QVBoxLayout(m_pChangeLogPlace);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return m_pChangeLogPlace;
     }
     return CResizingDialog::CreateControl(control, parent);
 }
@@ -79,24 +83,38 @@ BOOL CCheckForUpdateDlg::OnInitDialog()
     m_strError.Empty();
     m_nLastPercent = -1;
 
-    // The change log comes in beside the question; a failure leaves the pane empty.
-    if (m_pChangeLog && !m_strServerBase.IsEmpty()) {
+    // The change log comes in beside the question; a failure leaves the pane empty. The browser
+    // host shows only local pages, so the log is fetched first and shown from its local copy.
+    if (m_pChangeLogPlace && !m_strServerBase.IsEmpty()) {
         const QString address = MakeChangeLogAddress(m_strServerBase).ToQString();
         const QString file = MakeTempFilePath(u"CHG", u"xml").ToQString();
         QPointer<CCheckForUpdateDlg> self(this);
         m_changeLogWorker = std::thread([this, self, address, file] {
             const HttpDownloadResult result = HttpDownloadToFile(address, file, {}, &m_cancel, kChangeLogDownload);
             QMetaObject::invokeMethod(this, [self, file, ok = result.ok] {
-                if (self && ok && self->m_pChangeLog) {
-                    QFile text(file);
-                    if (text.open(QIODevice::ReadOnly))
-                        self->m_pChangeLog->setPlainText(QString::fromUtf8(text.read(1024 * 1024)));
-                }
-                QFile::remove(file);
+                if (self && ok)
+                    self->ShowChangeLog(file);
+                else
+                    QFile::remove(file);
             }, Qt::QueuedConnection);
         });
     }
     return TRUE;
+}
+
+void CCheckForUpdateDlg::ShowChangeLog(const QString& file)
+{
+    m_strChangeLogFile = file;
+    delete m_pBrowser;
+    m_pBrowser = new CWebBrowser();
+    m_pChangeLogPlace->layout()->addWidget(m_pBrowser);
+    QPointer<CCheckForUpdateDlg> self(this);
+    m_pBrowser->CreateAsync(QRect(), this, [self, file] {
+        if (!self || !self->m_pBrowser)
+            return;
+        self->m_pBrowser->DisableContextMenu();
+        self->m_pBrowser->Navigate(CString(file), {});
+    });
 }
 
 void CCheckForUpdateDlg::OnYes()

@@ -8,7 +8,7 @@
 #include <thread>
 
 class QLabel;
-class QPlainTextEdit;
+class CWebBrowser;
 class QProgressBar;
 class QPushButton;
 
@@ -25,6 +25,8 @@ public:
     CString GetErrorText() const { return m_strError; }
     // Where the setup comes from (tests point it at a local server).
     void SetDownloadAddress(const CString& address) { m_strAddress = address; }
+    // The browser that shows the change log; null until the log has come.
+    CWebBrowser* GetChangeLogBrowser() const { return m_pBrowser; }
 
     void OnYes();
     void OnNo();
@@ -39,13 +41,16 @@ private:
     void OnProgress(qint64 received, qint64 total);
     void OnFinished(bool ok, bool cancelled, const QString& error);
     void JoinWorker();
+    void ShowChangeLog(const QString& file);
 
     bool m_bIdle = true;
     CString m_strPrompt;
     CString m_strServerBase;
     CString m_strAddress;
     QString m_strExpectedSha256;
-    QPlainTextEdit* m_pChangeLog = nullptr;
+    QWidget* m_pChangeLogPlace = nullptr;
+    CWebBrowser* m_pBrowser = nullptr;
+    QString m_strChangeLogFile;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pTimeLeft = nullptr;
     std::thread m_worker;

@@ -1,4 +1,5 @@
 // The main window's backups, restore, slip templates and update check.
+#include "services/ProgramVersion.h"
 #include "app/HalvornDlg.h"
 
 #include "app/CheckForUpdateDlg.h"
@@ -557,8 +558,7 @@ BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, 
     }
     UpdateVersionInfo info;
     ReadUpdateVersionFile(tempFile, info);
-    CString programVersion;
-    GetFileVersionString(GetAppPath(), programVersion, true);
+    const CString programVersion = GetProgramVersionFull();
     const int order = CompareVersions(ParseVersion4(programVersion.ToQString()), ParseVersion4(info.latestEx));
     const CString latest(info.latest);
     BOOL result = FALSE;

@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
+#include "app/core/LabelsInfoXml.h"
 #include "app/SplashDlg.h"
 #include "app/core/SettingsArchive.h"
 #include "platform/afx/Exceptions.h"
@@ -19,6 +20,7 @@
 #include "services/Languages.h"
 #include "services/StartupMaintenance.h"
 #include "services/ToolsAccess.h"
+#include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeTools.h"
 #include "ui/MessageBoxes.h"
@@ -33,7 +35,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <tinyxml2.h>
 
 namespace {
 
@@ -185,7 +186,9 @@ bool CHalvornShell::OpenToolsLibrary()
             return entries;
         });
         // Every XML file written from here on says "1" and "0" for its booleans.
-        tinyxml2::XMLUtil::SetBoolSerialization("1", "0");
+        UseProgramXmlBooleans();
+        // The captions the database report templates read, in the program's language.
+        WriteLabelsInfoXml(IsLabelsFileLanguage(m_app.m_nProgramLanguage));
         m_app.LoadActiveGroupLanguage();
     } catch (const _com_error& error) {
         // The code's text, and what the library found wrong (which file, why) when it says.

@@ -1,6 +1,7 @@
 #include "app/SplashDlg.h"
 
 #include "platform/afx/String.h"
+#include "services/ProgramVersion.h"
 #include "ui/DialogTemplate.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kVersionStringId = 1730;
 constexpr int kWidthDlu = 413;
 constexpr int kHeightDlu = 230;
 constexpr qint64 kExposeWaitMs = 1500;
@@ -51,9 +51,7 @@ void CSplashDlg::LoadPicture(const QString& resource)
 
 void CSplashDlg::ShowSplash()
 {
-    CString version;
-    version.LoadString(kVersionStringId);
-    m_strVersion = QStringLiteral("Version: ") + version.ToQString();
+    m_strVersion = QStringLiteral("Version: ") + GetProgramVersion().ToQString();
     m_strFixed = QStringLiteral("Halvorn \u2013 meeting schedules for the congregation");
     m_pVersion->setText(m_strVersion);
     m_pFixed->setText(m_strFixed);

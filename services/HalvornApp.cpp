@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -217,16 +218,21 @@ void CHalvornApp::LoadDayAndMonthNames(bool group)
     monthsShort.clear();
     days.clear();
     daysShort.clear();
+    // A name the labels file does not give (or no labels file at all) comes from the locale data.
+    const QLocale locale(GetIsoLanguageCode(language).ToQString());
     CString key;
     for (int d = 0; d < 7; ++d) {
         key.Format(u"Day%d", d);
-        days.push_back(LookupLabel(labels, u"Days", key, LABEL_ERROR_TEXT));
-        daysShort.push_back(LookupLabel(labels, u"DaysAbbreviated", key, LABEL_ERROR_TEXT));
+        const int weekday = d == 0 ? 7 : d;  // the keys count from Sunday, QLocale from Monday
+        days.push_back(LookupLabel(labels, u"Days", key, CString(locale.dayName(weekday, QLocale::LongFormat))));
+        daysShort.push_back(
+            LookupLabel(labels, u"DaysAbbreviated", key, CString(locale.dayName(weekday, QLocale::ShortFormat))));
     }
     for (int m = 1; m <= 12; ++m) {
         key.Format(u"Month%d", m);
-        months.push_back(LookupLabel(labels, u"Months", key, LABEL_ERROR_TEXT));
-        monthsShort.push_back(LookupLabel(labels, u"MonthsAbbreviated", key, LABEL_ERROR_TEXT));
+        months.push_back(LookupLabel(labels, u"Months", key, CString(locale.monthName(m, QLocale::LongFormat))));
+        monthsShort.push_back(
+            LookupLabel(labels, u"MonthsAbbreviated", key, CString(locale.monthName(m, QLocale::ShortFormat))));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/afx/Exceptions.h"
 #include "platform/os/PrivateFiles.h"
+#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
@@ -19,6 +20,7 @@ namespace {
 
 const char16_t* const kOptions = u"Options";
 const char16_t* const kEntry = u"DownloadHelpDocumentation";
+constexpr UINT kNoHelpStringId = 46701;
 
 // A name inside the archive that stays inside the target folder: relative, no "..", no drive.
 bool IsContainedEntryName(const QString& name)
@@ -65,15 +67,33 @@ CString GetOfflineHelpArchiveAddress()
     return server.IsEmpty() ? CString() : server + u"/downloads/HLVNHelpDocumentation.zip";
 }
 
+namespace {
+
+// The topic's page and anchor apart; the offline pages end in ".htm".
+void SplitTopic(const CString& topic, QString& page, QString& anchor)
+{
+    page = topic.ToQString();
+    anchor.clear();
+    if (const qsizetype hash = page.indexOf(u'#'); hash >= 0) {
+        anchor = page.mid(hash + 1);
+        page = page.left(hash);
+    }
+}
+
+CString OnlineHelpAddress(const CString& topic)
+{
+    const CString server = GetProductSetting(ProductSetting::HelpServer);
+    return server.IsEmpty() ? CString() : server + u"/help-hlvn/" + topic;
+}
+
+}  // namespace
+
 CString GetHelpTopicAddress(const CString& topic)
 {
     if (GetDownloadHelpDocumentation() != 0) {
-        QString page = topic.ToQString();
+        QString page;
         QString anchor;
-        if (const qsizetype hash = page.indexOf(u'#'); hash >= 0) {
-            anchor = page.mid(hash + 1);
-            page = page.left(hash);
-        }
+        SplitTopic(topic, page, anchor);
         page.replace(QStringLiteral(".html"), QStringLiteral(".htm"));
         QUrl url = QUrl::fromLocalFile(GetOfflineHelpFolder().ToQString() + page);
         if (!anchor.isEmpty()) {
@@ -81,14 +101,19 @@ CString GetHelpTopicAddress(const CString& topic)
         }
         return CString(url.toString(QUrl::FullyEncoded));
     }
-    const CString server = GetProductSetting(ProductSetting::HelpServer);
-    return server.IsEmpty() ? CString() : server + u"/help-hlvn/" + topic;
+    return OnlineHelpAddress(topic);
 }
 
 void ShowHelpTopic(const CString& topic)
 {
-    const CString address = GetHelpTopicAddress(topic);
+    CString address = GetHelpTopicAddress(topic);
+    // An offline page that is not there: the help site, when there is one, has it.
+    const QUrl url(address.ToQString());
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        address = OnlineHelpAddress(topic);
+    }
     if (address.IsEmpty()) {
+        AfxMessageBox(LoadText(kNoHelpStringId).ToQString(), MB_ICONINFORMATION);
         return;
     }
     try {

@@ -19,7 +19,8 @@ CString GetOfflineHelpArchiveAddress();
 // Where a topic is shown: the offline page as a file address (the anchor kept) when the option is
 // on, else the help site's "/help-hlvn/" page; empty when neither exists.
 CString GetHelpTopicAddress(const CString& topic);
-// Opens the topic in the browser; a failure to open is ignored.
+// Opens the topic in the browser; an offline page that is missing falls back to the help site. With
+// neither, a message says that there is no help. A failure to open is ignored.
 void ShowHelpTopic(const CString& topic);
 
 // Unpacks a downloaded help archive into the offline help folder: into a fresh folder first, which

@@ -262,8 +262,10 @@ bool WaitForFileReadable(const CString& path, int maxWaitMs)
     }
 }
 
-CScopedXmlBoolSerialization::CScopedXmlBoolSerialization(const char* writeTrue, const char* writeFalse)
-    : m_previousTrue(xmlfile_detail::CurrentWriteTrue()), m_previousFalse(xmlfile_detail::CurrentWriteFalse())
+namespace {
+
+// tinyxml2's texts and the record of them change together, or a guard restores the wrong ones.
+void SetXmlBooleans(const char* writeTrue, const char* writeFalse)
 {
     tinyxml2::XMLUtil::SetBoolSerialization(writeTrue, writeFalse);
     // tinyxml2 keeps the defaults for null texts; so do we.
@@ -271,11 +273,22 @@ CScopedXmlBoolSerialization::CScopedXmlBoolSerialization(const char* writeTrue, 
     xmlfile_detail::CurrentWriteFalse() = writeFalse ? writeFalse : "false";
 }
 
+}  // namespace
+
+void UseProgramXmlBooleans()
+{
+    SetXmlBooleans("1", "0");
+}
+
+CScopedXmlBoolSerialization::CScopedXmlBoolSerialization(const char* writeTrue, const char* writeFalse)
+    : m_previousTrue(xmlfile_detail::CurrentWriteTrue()), m_previousFalse(xmlfile_detail::CurrentWriteFalse())
+{
+    SetXmlBooleans(writeTrue, writeFalse);
+}
+
 CScopedXmlBoolSerialization::~CScopedXmlBoolSerialization()
 {
-    tinyxml2::XMLUtil::SetBoolSerialization(m_previousTrue, m_previousFalse);
-    xmlfile_detail::CurrentWriteTrue() = m_previousTrue;
-    xmlfile_detail::CurrentWriteFalse() = m_previousFalse;
+    SetXmlBooleans(m_previousTrue, m_previousFalse);
 }
 
 const char* CScopedXmlBoolSerialization::CurrentTrue()

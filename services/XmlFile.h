@@ -32,6 +32,10 @@ bool SaveXmlWorkingFile(const CString& path, const tinyxml2::XMLDocument& docume
 inline constexpr int kDefaultFileReadableWaitMs = 60000;
 bool WaitForFileReadable(const CString& path, int maxWaitMs = kDefaultFileReadableWaitMs);
 
+// The program's own texts for Boolean attributes and texts ("1" and "0"), set once at start-up for
+// every XML file written afterwards. The only place besides the guard below that sets them.
+void UseProgramXmlBooleans();
+
 // The texts tinyxml2 writes for Boolean attributes and texts are process-wide. Switch them only
 // through this guard: it restores the previous texts on every exit, including exceptions.
 //     CScopedXmlBoolSerialization yesNo("1", "0");

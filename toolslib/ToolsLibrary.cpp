@@ -429,22 +429,59 @@ HRESULT CToolsLibrary::SetPublisherDatabaseVersion(int version, bool* ok)
     return S_OK;
 }
 
+namespace {
+
+// The weekend meeting's own assignments; every other bit is given at the midweek meeting.
+constexpr int kWeekendMeetingBits = 0x800000 | 0x1000000 | 0x2000000 | 0x4000000 | 0x8000000 | 0x10000000;
+
+}  // namespace
+
+bool CToolsLibrary::IsWeekendMeetingAssignment(int assignmentBit)
+{
+    return assignmentBit != 0 && (assignmentBit & ~kWeekendMeetingBits) == 0;
+}
+
+COleDateTime CToolsLibrary::GetMeetingDayOfWeek(const COleDateTime& week, bool weekend) const
+{
+    if (week.GetStatus() != COleDateTime::valid) {
+        return week;
+    }
+    // A Monday stands for its week; any other day is the meeting's own date (a moved meeting).
+    const QDate day = week.ToQDate();
+    if (day.dayOfWeek() != Qt::Monday) {
+        return week;
+    }
+    int meetingDay = weekend ? 0 : 4;  // 0 = Sunday .. 6 = Saturday
+    for (const auto& c : m_congregations) {
+        if (c->GetLocal()) {
+            meetingDay = weekend ? c->GetWeekendMeetingDay() : c->GetMidweekMeetingDay();
+            break;
+        }
+    }
+    if (meetingDay < 0 || meetingDay > 6) {
+        return week;
+    }
+    return week + COleDateTimeSpan((meetingDay + 6) % 7, 0, 0, 0);
+}
+
 HRESULT CToolsLibrary::GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers)
 {
     publishers.clear();
-    const COleDateTime weekDate(week);
+    const bool weekend = IsWeekendMeetingAssignment(assignmentBit);
+    const COleDateTime meetingDay = GetMeetingDayOfWeek(COleDateTime(week), weekend);
     for (const auto& pub : m_publishers) {
         if (assignmentBit != 0 && !pub->HasAssignment(assignmentBit)) {
             continue;
         }
-        // A publisher away for the whole week is not offered.
-        bool away = weekDate.GetStatus() == COleDateTime::valid;
-        for (int day = 0; away && day < 7; ++day) {
-            away = pub->GetAvailability()->IsUnavailableOn(weekDate + COleDateTimeSpan(day, 0, 0, 0));
+        // Offered means free on that week's meeting day and available for that meeting at all.
+        const PublisherAvailabilityPtr availability = pub->GetAvailability();
+        if (!(weekend ? availability->GetWeekend() : availability->GetMidweek())) {
+            continue;
         }
-        if (!away) {
-            publishers.push_back(pub);
+        if (availability->IsUnavailableOn(meetingDay)) {
+            continue;
         }
+        publishers.push_back(pub);
     }
     return S_OK;
 }

@@ -60,7 +60,12 @@ public:
     HRESULT SetHighestCustomAssignment(int highest, bool* ok) override;
     HRESULT SetPublisherDatabaseVersion(int version, bool* ok) override;
     int GetHighestCustomAssignment() const { return m_nHighestCustomAssignment; }
+    // The publishers who hold the bit and are available for its meeting on that week's meeting day.
+    // week is the week's Monday (the local congregation's meeting day of that week is meant) or the
+    // meeting's own date.
     HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) override;
+    static bool IsWeekendMeetingAssignment(int assignmentBit);
+    COleDateTime GetMeetingDayOfWeek(const COleDateTime& week, bool weekend) const;
     HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) override;
     HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second, int reserved,
                                     bool sorted) override;

@@ -211,7 +211,8 @@ public:
     void AddUnavailableDates(const COleDateTime& from, const COleDateTime& to);
     // Whether the date falls in one of the ranges (day precision).
     bool IsUnavailableOn(const COleDateTime& date) const;
-    // Called by the screen after it has set the two flags; nothing further to do here.
+    // Called by the screen after it has set the two flags. The flags take effect as they are set
+    // (the offered lists read them), so nothing is left to commit here.
     void Apply() {}
 
 private:

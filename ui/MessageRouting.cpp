@@ -1,5 +1,9 @@
 #include "ui/MessageRouting.h"
 
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -15,6 +19,24 @@
 #include <QWidget>
 
 namespace {
+
+// A handler that throws must not take the event loop with it: the user is told what failed and the
+// window lives on.
+template <typename Call>
+void RunHandler(const Call& call)
+{
+    try {
+        call();
+    } catch (const CUserException&) {
+        // Already told.
+    } catch (const CException& error) {
+        error.ReportError();
+    } catch (const _com_error& error) {
+        AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
+    } catch (const std::exception& error) {
+        AfxMessageBox(QString::fromLocal8Bit(error.what()), MB_ICONERROR);
+    }
+}
 
 struct IdleEntry
 {
@@ -218,7 +240,7 @@ bool CMessageMap::DispatchControl(UINT code, UINT id) const
     }
     for (const ControlEntry& entry : m_controls) {
         if (entry.code == code && entry.id == id && entry.handler) {
-            entry.handler();
+            RunHandler(entry.handler);
             return true;
         }
     }
@@ -229,7 +251,8 @@ bool CMessageMap::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
 {
     for (const MessageEntry& entry : m_messages) {
         if (entry.message == message && entry.handler) {
-            const LRESULT r = entry.handler(wParam, lParam);
+            LRESULT r = 0;
+            RunHandler([&] { r = entry.handler(wParam, lParam); });
             if (result != nullptr) {
                 *result = r;
             }
@@ -243,7 +266,7 @@ bool CMessageMap::DispatchCommand(UINT id) const
 {
     for (const CommandEntry& entry : m_commands) {
         if (id >= entry.first && id <= entry.last && entry.handler) {
-            entry.handler(id);
+            RunHandler([&] { entry.handler(id); });
             return true;
         }
     }

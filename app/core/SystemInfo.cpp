@@ -1,5 +1,6 @@
 #include "app/core/SystemInfo.h"
 
+#include "services/ProgramVersion.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
@@ -128,9 +129,8 @@ void CollectApplicationFacts(SystemFacts& facts, const std::function<CString()>&
 {
     std::map<CString, CString> app;
     app[CString(u"Architecture")] = CString(sizeof(void*) == 8 ? u"64-bit" : u"32-bit");
-    CString version;
-    version.LoadString(1730);
-    app[CString(u"Version")] = version;
+    // Four parts, as a Windows file version reads.
+    app[CString(u"Version")] = GetProgramVersionFull();
     CString folder = GetAppFolder();
     while (folder.GetLength() > 1 && (folder.Right(1) == CString(u"/") || folder.Right(1) == CString(u"\\")))
         folder = folder.Left(folder.GetLength() - 1);

@@ -9,6 +9,7 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "bench/support/GuiBench.h"
+#include "platform/afx/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,9 @@ struct World
         }
         host.window = &window;
         window.resize(1000, 900);
+        // A tab change asks for the weeks to include; cancelled, every week stays in.
+        CMidweekPreviewPane::SetWeeksDialogRunner([](QWidget*, const CString&, std::vector<CString>&, std::vector<int>&,
+                                                     std::vector<bool>&, int&, int) { return INT_PTR(IDCANCEL); });
         pane = std::make_unique<CMidweekPreviewPane>(host, true);
         pane->CreateAsChild(&window);
         pane->setGeometry(0, 0, 1000, 900);
@@ -139,7 +143,7 @@ struct World
 void BM_FourWeekPreviewShown(benchmark::State& state)
 {
     App();
-    static World world;
+    World& world = Lasting<World>();
     if (!world.Ready() || !world.Run()) {  // the next runs are warm
         state.SkipWithError("the preview did not show its page");
         return;

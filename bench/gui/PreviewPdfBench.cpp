@@ -115,7 +115,7 @@ struct World
 void BM_XmlFileToFourWeekSchedulePdf(benchmark::State& state)
 {
     App();
-    static World world;
+    World& world = Lasting<World>();
     if (!world.Run()) {  // warms the engine
         state.SkipWithError("the schedule could not be written as PDF");
         return;

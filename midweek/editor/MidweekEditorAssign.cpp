@@ -75,43 +75,6 @@ IToolsLibraryPtr* ToolsLibrary()
 
 bool ForeignGroupActive() { return GetForeignGroupLanguage() != 35114; }
 
-// The publisher database and the special events as the run sees them.
-class CEditorAutoAssignSource : public IAutoAssignSource
-{
-public:
-    explicit CEditorAutoAssignSource(std::function<bool(const COleDateTime&, int&)> events)
-        : m_events(std::move(events))
-    {
-    }
-    bool IsAvailable() const override { return ToolsLibrary() != nullptr; }
-    std::vector<CString> NamesByAssignment(int bit) override
-    {
-        std::vector<CString> names;
-        if (IToolsLibraryPtr* library = ToolsLibrary()) {
-            CStringArray found;
-            ThrowIfFailed(ToolsInstance(*library).GetPublishersWithAssignment(bit, ForeignGroupActive(), true, found));
-            for (INT_PTR n = 0; n < found.GetSize(); ++n)
-                names.push_back(found.GetAt(n));
-        }
-        return names;
-    }
-    std::vector<CString> NamesByAssignmentForWeek(int bit, const COleDateTime& weekDate) override
-    {
-        std::vector<CString> names;
-        if (IToolsLibraryPtr* library = ToolsLibrary()) {
-            PublisherSummaryMap records;
-            ToolsGetPickerRecords(*library, bit, weekDate, ForeignGroupActive(), records);
-            for (const auto& [name, record] : records)
-                names.push_back(name);
-        }
-        return names;
-    }
-    bool GetSpecialEventType(const COleDateTime& date, int& type) override { return m_events(date, type); }
-
-private:
-    std::function<bool(const COleDateTime&, int&)> m_events;
-};
-
 // The editor's keys, as the history pane passes them back.
 std::vector<std::pair<QKeySequence, UINT>> EditorKeys()
 {
@@ -547,7 +510,9 @@ bool CChristianLifeMinistryEditorDlg::RunAutoAssign()
         AfxMessageBox(LoadText(STRING_ALL_WEEKS_QUESTION).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
 
-    CEditorAutoAssignSource source([this](const COleDateTime& date, int& type) {
+    IToolsLibraryPtr* library = ToolsLibrary();
+    CToolsAutoAssignSource source(library ? *library : IToolsLibraryPtr(), ForeignGroupActive(),
+                                  [this](const COleDateTime& date, int& type) {
         const auto& events = SpecialEvents();
         const auto found = events.find(date.Format(u"%Y-%m-%d"));
         if (found == events.end())

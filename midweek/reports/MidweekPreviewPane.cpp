@@ -53,7 +53,10 @@ constexpr UINT IDS_ZOOM_FORMAT = 162;
 constexpr UINT IDS_PRINT_EDITOR_TAB = 1720;
 constexpr UINT IDS_EXPORTED_HTML = 4082;
 constexpr UINT IDS_S89_EXPORTED = 4141;
-constexpr UINT IDS_TAB_FIRST = 46301;  // five tab captions
+// The five tab captions: Editor, Workbook, Worksheet, Slips, Custom.
+constexpr UINT IDS_TAB_CAPTIONS[5] = {4085, 4048, 4049, 4050, 4051};
+constexpr UINT IDS_STYLE_REVERTED = 4052;     // %s missing style, %s default style
+constexpr UINT IDS_NO_CUSTOM_STYLES = 4053;
 constexpr UINT IDS_CURRENT_WEEK = 46306;
 constexpr UINT IDS_REPORT_FAILED_TITLE = 46307;
 constexpr UINT IDS_REPORT_FAILED_TEXT = 46308;  // %1 style sheet
@@ -189,7 +192,7 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     if (auto* tabs = GetDlgItemAs<DarkModeTools::TabCtrlComplex>(IDC_MWP_TABS)) {
         tabs->InstallStyle(*this);
         for (int tab = 0; tab < 5; ++tab)
-            tabs->addTab(new QWidget(tabs), LoadText(IDS_TAB_FIRST + static_cast<UINT>(tab)).ToQString());
+            tabs->addTab(new QWidget(tabs), LoadText(IDS_TAB_CAPTIONS[tab]).ToQString());
         tabs->setCurrentIndex(MWB::TabEditor);
         connect(tabs, &QTabWidget::currentChanged, this, [this] { OnTabChanged(); });
     }
@@ -216,6 +219,11 @@ BOOL CMidweekPreviewPane::OnInitDialog()
         mode->setCurrentIndex(1);
     }
     PopulateStyleCombo();
+    // Opening the style list first looks whether the chosen sheet is still there.
+    if (m_cbStyle)
+        m_cbStyle->installEventFilter(this);
+    if (m_btnWeeksToInclude)
+        m_btnWeeksToInclude->setEnabled(GetCurrentTab() != MWB::TabEditor);
     UpdateZoomMenu(GetZoomFactor(MWB::TabEditor), true);
 
     if (m_bWithBrowser) {
@@ -339,11 +347,66 @@ void CMidweekPreviewPane::PopulateStyleCombo()
     }
 }
 
-void CMidweekPreviewPane::OnTabChanged()
+bool CMidweekPreviewPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cbStyle && m_cbStyle && m_cbStyle->isEnabled()) {
+        bool opens = event->type() == QEvent::MouseButtonPress;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            opens = key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+        }
+        if (opens)
+            CheckStyleFileExists();
+    }
+    return CDarkModeDialogEx::eventFilter(watched, event);
+}
+
+void CMidweekPreviewPane::CheckStyleFileExists()
 {
     const int tab = GetCurrentTab();
     PopulateStyleCombo();
+    if (QFileInfo::exists(GetViewStyleSheetPath().ToQString()))
+        return;
+    const int styles = m_cbStyle ? m_cbStyle->count() : 0;
+    if (tab == MWB::TabCustom && styles == 0) {
+        AfxMessageBox(LoadText(IDS_NO_CUSTOM_STYLES).ToQString(), MB_ICONINFORMATION);
+        return;
+    }
+    if (styles == 0)
+        return;
+    const CString fallback(m_cbStyle->itemText(0));
+    // A tab without any style yet (the custom tab at first) takes the first one without a word:
+    // there is no lost style to name.
+    if (!m_strStyle.IsEmpty()) {
+        CString text;
+        text.Format(LoadText(IDS_STYLE_REVERTED), m_strStyle.GetString(), fallback.GetString());
+        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    }
+    m_strStyle = fallback;
+    {
+        const QSignalBlocker block(m_cbStyle);
+        UpdateData(FALSE);
+    }
+    SaveStyleForTab(tab, m_strStyle, m_mapTabStyles);
+}
+
+void CMidweekPreviewPane::OnTabChanged()
+{
+    const int tab = GetCurrentTab();
     const bool slips = tab == MWB::TabAssignmentSlips;
+    // The slips tab without a template shows how to install one; there is no sheet to look for.
+    if (!slips || FindSlipTemplate(m_host.GetReportLanguage()))
+        CheckStyleFileExists();
+    else
+        PopulateStyleCombo();
+    if (tab != MWB::TabEditor && m_vecWeeksToInclude.empty() && !m_bPreviewCurrentWeek) {
+        bool cancelled = false;
+        std::vector<bool> chosen = ChooseWeeksToInclude(CString(), &cancelled, false);
+        if (!cancelled)
+            m_vecWeeksToInclude = std::move(chosen);
+    }
+    if (m_btnWeeksToInclude)
+        m_btnWeeksToInclude->setEnabled(tab != MWB::TabEditor);
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
         select->setEnabled(slips && m_bPreviewCurrentWeek);
     if (QWidget* settings = GetDlgItem(IDC_MWP_SLIP_SETTINGS))
@@ -762,6 +825,12 @@ void CMidweekPreviewPane::SetCssChooserRunner(std::function<INT_PTR(CSelectCssFi
 void CMidweekPreviewPane::OnViewCss()
 {
     const CString xsl = GetViewStyleSheetPath();
+    // A tab whose sheet is gone has no style sheets to offer: say so instead of failing.
+    if (!QFileInfo::exists(xsl.ToQString())) {
+        AfxMessageBox(LoadText(IDS_STYLE_MISSING).ToQString().arg(QDir::toNativeSeparators(xsl.ToQString())),
+                      MB_ICONINFORMATION);
+        return;
+    }
     CStringArray names;
     if (TheApp().m_pToolsLibrary)
         ThrowIfFailed(TheApp().m_pToolsLibrary->GetStyleSheetCssFiles(xsl, names));

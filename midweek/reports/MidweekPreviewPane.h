@@ -67,6 +67,8 @@ public:
     void UpdatePreviewEx(bool print);
     void UpdateAssignmentSlipsPreview();
     void PopulateStyleCombo();
+    // Refills the style list; a chosen sheet that is gone gives way to the list's first style.
+    void CheckStyleFileExists();
     int GetCurrentTab() const;
     void SetCurrentTab(int tab);
 
@@ -144,6 +146,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MapMessages();

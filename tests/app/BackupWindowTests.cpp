@@ -1,6 +1,7 @@
 // Backups and restores through the main window, the restore dialog, the automatic backup page and
 // the update download against a local server.
 #include "app/CheckForUpdateDlg.h"
+#include "services/ProgramVersion.h"
 #include "app/CongregationExportDlg.h"
 #include "app/HalvornDlg.h"
 #include "app/RestoreSettingsDlg.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
 #include <QListWidget>
 #include <QMutex>
 #include <QCryptographicHash>
@@ -559,6 +561,31 @@ s.serve_forever()
     EXPECT_EQ(prompts.size(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The most recent version (99.1) is not yet available")));
+
+    // The program's own version on the server: nothing to download, and the task dialog says so.
+    const QByteArray same = "[Halvorn Update]\nLatestVersionStringEx=" + GetProgramVersionFull().ToUtf8() +
+                            "\nLatestVersionString=" + GetProgramVersion().ToUtf8() + "\nLanguages=1\nLanguage1=ENG\n";
+    ServicesTestEnvironment::WriteBytes(versionFile, same);
+    QString shown;
+    WhenModalShown([&shown](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            shown += label->text() + u'\n';
+        if (auto* box = qobject_cast<QDialog*>(dialog))
+            box->reject();
+    });
+    messages.clear();
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_TRUE(shown.contains(QStringLiteral("You already have the most recent version (%1)").arg(GetProgramVersion().ToQString())))
+        << shown.toStdString();
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // An older version on the server than the one running.
+    ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=1.0.0.0\n"
+                                                     "LatestVersionString=1.0\nLanguages=1\nLanguage1=ENG\n");
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("You are using a newer beta version.")});
 
     // The server gone: its error in the log viewer, not reached, nothing asked.
     server.kill();

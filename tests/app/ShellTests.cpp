@@ -7,6 +7,13 @@
 #include "services/AppMessages.h"
 #include "services/DefaultFiles.h"
 #include "services/ServicesTestSupport.h"
+#include "services/DataFolders.h"
+#include "services/Help.h"
+#include "services/ProcessRunner.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/DarkModeDialogEx.h"
+#include "ui/LogDlg.h"
+#include "preview/MyScintillaCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +162,72 @@ TEST(ShellTest, FatalStartUpsNameWhatFailed)
         EXPECT_EQ(run.shell->ExitInstance(), 1);
         EXPECT_EQ(run.shell->GetSplash(), nullptr);
     }
+}
+
+// What start-up leaves behind besides the window: the labels file of the report templates, and Help
+// of every window, which opens the help or says that there is none.
+TEST(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
+{
+    ShellRun run;
+    ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
+    const QString labels = GetAppDataFolder().ToQString() + QStringLiteral("LabelsInfo.XML");
+    ASSERT_TRUE(QFile::exists(labels));
+    QFile labelsFile(labels);
+    ASSERT_TRUE(labelsFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(labelsFile.readAll().contains("<Labels")) << "the root the templates read";
+
+    auto* window = qobject_cast<DarkModeTools::CDarkModeDialogEx*>(run.shell->GetMainWindow());
+    ASSERT_NE(window, nullptr);
+    ScriptedMessageBoxes boxes;
+    QStringList opened;
+    ProcessRunnerUi ui;
+    ui.openWithDesktop = [&opened](const CString& target) {
+        opened << target.ToQString();
+        return true;
+    };
+    SetProcessRunnerUi(ui);
+    window->OnCommand(IDHELP);
+    EXPECT_EQ(boxes.asked, QStringList{LoadText(46701).ToQString()});
+    EXPECT_TRUE(opened.isEmpty());
+
+    // With the offline help installed, its page opens.
+    SetDownloadHelpDocumentation(1);
+    const QString page = GetOfflineHelpFolder().ToQString() + QStringLiteral("hlvn.htm");
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+    file.close();
+    window->OnCommand(IDHELP);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/Help/hlvn.htm"))) << opened[0].toStdString();
+    EXPECT_EQ(boxes.asked.size(), 1);
+    SetProcessRunnerUi({});
+}
+
+// A program's log and a component's error text are shown in the log viewer, with the error icon.
+TEST(ShellTest, LogsOpenInTheLogViewer)
+{
+    ServicesTestEnvironment env;
+    InstallShellUi();
+    const QString path = env.Root() + QStringLiteral("/tools.log");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "line one\nthe sync failed: 401\n"));
+    QStringList shown;
+    const auto look = [&shown](QWidget* window) {
+        auto* viewer = qobject_cast<CLogDlg*>(window);
+        shown << (viewer && viewer->GetEditor() && viewer->m_bErrorIcon
+                      ? QString::fromUtf8(viewer->GetEditor()->GetText()) : QStringLiteral("<not the log viewer>"));
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+    };
+    QWidget parent;
+    WhenModalShown(look);
+    ShowLogFile(&parent, CString(path));
+    WhenModalShown(look);
+    ShowLogText(&parent, CString(u"The mail server refused the login."));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("the sync failed: 401"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("refused the login"))) << shown[1].toStdString();
 }
 
 TEST(ShellTest, SplashShowsPictureAndVersion)

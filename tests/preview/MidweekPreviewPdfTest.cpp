@@ -164,8 +164,15 @@ protected:
             m_host.weeks.push_back(MakeWeek(i));
         m_host.window = &m_window;
         m_window.resize(1000, 900);
+        // A tab change asks for the weeks to include; cancelled, every week stays in.
+        CMidweekPreviewPane::SetWeeksDialogRunner([](QWidget*, const CString&, std::vector<CString>&, std::vector<int>&,
+                                                     std::vector<bool>&, int&, int) { return INT_PTR(IDCANCEL); });
     }
-    ~MidweekPreviewPdfTest() override { AfxSetMessageBoxHandler(m_previous); }
+    ~MidweekPreviewPdfTest() override
+    {
+        CMidweekPreviewPane::SetWeeksDialogRunner(nullptr);
+        AfxSetMessageBoxHandler(m_previous);
+    }
 
     CMidweekPreviewPane& NewPane()
     {

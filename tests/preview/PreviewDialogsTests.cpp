@@ -7,6 +7,7 @@
 #include "resources/dialogs/PreviewDialogTemplates.h"
 #include "ui/UiTestSupport.h"
 
+#include "tests/ui/LookChecks.h"
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -140,18 +141,24 @@ TEST_F(DialogTest, ScreenshotsOfBothDialogs)
 {
     for (bool dark : {false, true}) {
         ScopedUiLook look(dark);
-        CPDFSettingsDlg dialog;
-        WhenModalShown([dark](QWidget* w) {
-            GrabImage(w).save(QStringLiteral("/tmp/halvorn-pdf-settings-%1.png").arg(dark ? "dark" : "light"));
+        // Every text whole and the look painted, as the user checks it; the pictures stay for the eye.
+        QStringList problems;
+        const auto check = [dark, &problems](QWidget* w, const char* name) {
+            const QImage image = GrabImage(w);
+            image.save(QStringLiteral("/tmp/halvorn-%1-%2.png").arg(QLatin1String(name), dark ? "dark" : "light"));
+            if (!look_checks::PaintsLook(image, dark))
+                problems << QStringLiteral("%1: lightness %2").arg(QLatin1String(name)).arg(look_checks::MeanLightness(image));
+            for (const QString& text : look_checks::ClippedTexts(w))
+                problems << QStringLiteral("%1: %2").arg(QLatin1String(name), text);
             static_cast<QDialog*>(w)->reject();
-        });
+        };
+        CPDFSettingsDlg dialog;
+        WhenModalShown([&check](QWidget* w) { check(w, "pdf-settings"); });
         dialog.DoModal();
         CCustomZoomDlg zoom;
-        WhenModalShown([dark](QWidget* w) {
-            GrabImage(w).save(QStringLiteral("/tmp/halvorn-custom-zoom-%1.png").arg(dark ? "dark" : "light"));
-            static_cast<QDialog*>(w)->reject();
-        });
+        WhenModalShown([&check](QWidget* w) { check(w, "custom-zoom"); });
         zoom.DoModal();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace {
 
 constexpr int kHaitianCreole = 16;
@@ -78,24 +80,34 @@ TEST_F(LabelsTest, ProgramLabelsAndDateNames)
     ASSERT_EQ(names.at(DateNameDaysAbbreviated).size(), 7u);
     ASSERT_EQ(names.at(DateNameMonthsAbbreviated).size(), 12u);
     EXPECT_EQ(names.at(DateNameDays)[0], CString(u"Dimanch"));
-    EXPECT_EQ(names.at(DateNameDays)[2], CString(LABEL_ERROR_TEXT)); // its key is "  Day2"
     EXPECT_EQ(names.at(DateNameMonths)[1], CString(u"Fevriye"));
-    EXPECT_EQ(names.at(DateNameMonths)[11], CString(LABEL_ERROR_TEXT));
-    EXPECT_EQ(names.at(DateNameDaysAbbreviated)[0], CString(LABEL_ERROR_TEXT));
+    // What the file lacks comes from the locale data: its "  Day2" key does not count.
+    const QLocale locale(GetIsoLanguageCode(kHaitianCreole).ToQString());
+    EXPECT_EQ(names.at(DateNameDays)[2], CString(locale.dayName(2, QLocale::LongFormat)));
+    EXPECT_EQ(names.at(DateNameMonths)[11], CString(locale.monthName(12, QLocale::LongFormat)));
+    EXPECT_EQ(names.at(DateNameDaysAbbreviated)[0], CString(locale.dayName(7, QLocale::ShortFormat)));
 
     EXPECT_EQ(GetLabelText(u"SMLabels", u"IDS_STR_WT_CONDUCTOR", u"<ERROR>"), CString(u"Kondiktè"));
     EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_SOUND"), CString(u"Son"));
     EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_NONE"), CString(u"<ERROR>"));
 }
 
-TEST_F(LabelsTest, MissingFileGivesAnEmptyMapAndErrorDateNames)
+TEST_F(LabelsTest, MissingFileGivesAnEmptyMapAndTheLocalesDateNames)
 {
     App().m_nProgramLanguage = 19; // no Chinese file in the fixture
     App().m_mapProgramLabels[u"Old"][u"Key"] = u"stale";
     App().LoadLanguageLabels(App().m_mapProgramLabels, 19, false);
     EXPECT_TRUE(App().m_mapProgramLabels.empty());
-    ASSERT_EQ(App().m_mapProgramDateNames.at(DateNameMonths).size(), 12u);
-    EXPECT_EQ(App().m_mapProgramDateNames.at(DateNameMonths)[0], CString(u"<ERROR>"));
+    const auto& names = App().m_mapProgramDateNames;
+    ASSERT_EQ(names.at(DateNameMonths).size(), 12u);
+    ASSERT_EQ(names.at(DateNameDays).size(), 7u);
+    const QLocale chinese(GetIsoLanguageCode(19).ToQString());
+    ASSERT_EQ(chinese.language(), QLocale::Chinese);
+    EXPECT_EQ(names.at(DateNameMonths)[0], CString(chinese.monthName(1, QLocale::LongFormat)));
+    EXPECT_EQ(names.at(DateNameDays)[0], CString(chinese.dayName(7, QLocale::LongFormat))) << "Day0 is Sunday";
+    for (const auto& [kind, list] : names)
+        for (const CString& name : list)
+            EXPECT_FALSE(name.IsEmpty() || name == CString(LABEL_ERROR_TEXT)) << kind;
 }
 
 TEST_F(LabelsTest, DateNamesOfOtherLanguagesAreLeftAlone)

@@ -179,26 +179,62 @@ TEST(ToolsPublisherDatabase, DeletingAGroupUnassignsItsMembers)
     EXPECT_GT(next, g2) << "ids are not reused while a higher one exists";
 }
 
-TEST(ToolsPublisherDatabase, PickerSkipsThoseAwayAllWeekAndWithoutTheBit)
+// Offered means: holds the bit, available for that meeting, and not away on that week's meeting
+// day (the local congregation meets on Tuesday and Sunday here).
+TEST(ToolsPublisherDatabase, PickerOffersWhoIsFreeOnTheMeetingDayOfThatMeeting)
 {
     LibraryFolder folder;
     CToolsLibrary& lib = folder.Library();
     ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    ASSERT_EQ(lib.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+    constexpr int kMidweekChairman = 0x8;
+    constexpr int kWeekendChairman = 0x800000;
     bool ok = false;
-    for (const char16_t* n : {u"Away", u"Partly", u"NoBit"}) {
-        lib.AddPublisher(CString(n), CString(), 0, 0, 1, true, true, true, &ok);
-    }
-    PublisherPtr p;
-    lib.FindPublisher(CString(u"Away"), p, &ok);
-    p->GetAvailability()->AddUnavailableDates(Day(2024, 3, 1), Day(2024, 3, 12));
-    lib.FindPublisher(CString(u"Partly"), p, &ok);
-    p->GetAvailability()->AddUnavailableDates(Day(2024, 3, 5), Day(2024, 3, 6));
-    lib.FindPublisher(CString(u"NoBit"), p, &ok);
-    p->SetAssignment(kAssignPrayer, false);
-    std::vector<PublisherPtr> list;
-    ASSERT_EQ(lib.GetPickerRecords(kAssignPrayer, Day(2024, 3, 4).m_dt, list), S_OK);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->GetName(), CString(u"Partly"));
+    const auto add = [&](const char16_t* name) {
+        lib.AddPublisher(CString(name), CString(), 0, 0, 1, false, true, true, &ok);
+        PublisherPtr p;
+        lib.FindPublisher(CString(name), p, &ok);
+        p->SetAssignment(kMidweekChairman, true);
+        p->SetAssignment(kWeekendChairman, true);
+        return p;
+    };
+    add(u"Free");
+    add(u"AwayTuesday")->GetAvailability()->AddUnavailableDates(Day(2024, 3, 5), Day(2024, 3, 5));
+    add(u"AwayThursday")->GetAvailability()->AddUnavailableDates(Day(2024, 3, 7), Day(2024, 3, 7));
+    add(u"AwaySunday")->GetAvailability()->AddUnavailableDates(Day(2024, 3, 9), Day(2024, 3, 10));
+    add(u"NoMidweek")->GetAvailability()->SetMidweek(false);
+    add(u"NoWeekend")->GetAvailability()->SetWeekend(false);
+    add(u"NoBit")->SetAssignmentMask(0);
+
+    const auto offered = [&](int bit, const COleDateTime& date) {
+        std::vector<PublisherPtr> list;
+        EXPECT_EQ(lib.GetPickerRecords(bit, date.m_dt, list), S_OK);
+        CString names;
+        for (const PublisherPtr& p : list)
+            names += (names.IsEmpty() ? CString() : CString(u",")) + p->GetName();
+        return names;
+    };
+    // Without a local congregation the midweek meeting is on Thursday.
+    EXPECT_EQ(offered(kMidweekChairman, Day(2024, 3, 4)), CString(u"Free,AwayTuesday,AwaySunday,NoWeekend"));
+
+    CongregationPtr local;
+    ASSERT_EQ(lib.AddCongregation(CString(u"Home"), local, &ok), S_OK);
+    local->SetLocal(true);
+    local->SetMidweekMeetingDay(2);
+    local->SetWeekendMeetingDay(0);
+    struct Case
+    {
+        int bit;
+        COleDateTime date;
+        const char16_t* names;
+    } cases[] = {
+        {kMidweekChairman, Day(2024, 3, 4), u"Free,AwayThursday,AwaySunday,NoWeekend"},
+        {kWeekendChairman, Day(2024, 3, 4), u"Free,AwayTuesday,AwayThursday,NoMidweek"},
+        // A meeting moved to Thursday that week: its own date counts.
+        {kMidweekChairman, Day(2024, 3, 7), u"Free,AwayTuesday,AwaySunday,NoWeekend"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offered(c.bit, c.date), CString(c.names)) << c.bit << " " << c.date.Format(u"%Y-%m-%d").ToUtf8().constData();
 }
 
 TEST(ToolsCongregationDatabase, EveryCongregationAndSpeakerFieldSurvivesSaveAndReopen)

@@ -9,10 +9,12 @@
 #include "ui/TabCtrlComplex.h"
 #include "ui/TaskDialog.h"
 #include "UiTestSupport.h"
+#include "LookChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -457,6 +459,33 @@ TEST(DarkControls, EditBrowseFolderMode)
     EXPECT_TRUE(created.isReadOnly());
     EXPECT_EQ(GetControlId(&created), 77);
     created.setParent(nullptr);
+}
+
+// The checks the look tests rely on: a cut text is found and a whole one is not; the painted look
+// is told apart.
+TEST(LookChecks, SeeCutTextsAndThePaintedLook)
+{
+    QWidget window;
+    window.resize(300, 120);
+    auto* whole = new QLabel(QStringLiteral("Fits"), &window);
+    whole->setGeometry(10, 10, 200, 30);
+    auto* cut = new QLabel(QStringLiteral("A caption far wider than its room"), &window);
+    cut->setGeometry(10, 50, 40, 30);
+    auto* box = new QCheckBox(QStringLiteral("&Weekend Meeting"), &window);
+    box->setGeometry(10, 85, 30, 30);
+    const QStringList clipped = look_checks::ClippedTexts(&window);
+    ASSERT_EQ(clipped.size(), 2) << clipped.join(u'\n').toStdString();
+    EXPECT_TRUE(clipped[0].contains(QStringLiteral("far wider")));
+    EXPECT_TRUE(clipped[1].contains(QStringLiteral("Weekend Meeting")));
+
+    QImage dark(40, 40, QImage::Format_RGB32);
+    dark.fill(QColor(0x20, 0x20, 0x20));
+    QImage light(40, 40, QImage::Format_RGB32);
+    light.fill(QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_TRUE(look_checks::PaintsLook(dark, true));
+    EXPECT_FALSE(look_checks::PaintsLook(dark, false));
+    EXPECT_TRUE(look_checks::PaintsLook(light, false));
+    EXPECT_FALSE(look_checks::PaintsLook(light, true));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "ui/MessageRouting.h"
 
+#include "platform/afx/Exceptions.h"
+#include "platform/com/ComError.h"
+#include "tests/ui/UiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -108,6 +113,37 @@ TEST(CommandRouting, RangesAndFirstMatch)
     EXPECT_TRUE(map.DispatchControl(EN_CHANGE, 1001));
     EXPECT_FALSE(map.DispatchControl(EN_KILLFOCUS, 1001));
     EXPECT_TRUE(map.DispatchControl(BN_CLICKED, 35115)) << "a click is a command";
+}
+
+// A handler that throws (a command, a control notification, a posted message) shows the error and
+// the event loop goes on with the next event.
+TEST(CommandRouting, ThrowingHandlersAreReportedAndTheLoopLivesOn)
+{
+    ScriptedMessageBoxes boxes;
+    MessageReceiver receiver;
+    const UINT message = RegisterWindowMessage(CString(u"UM_TEST_THROWS_{1}"));
+    int after = 0;
+    receiver.map.OnCommand(100, [] { throw _com_error(E_POINTER); });
+    receiver.map.OnCommand(101, [] { throw std::runtime_error("style sheet gone"); });
+    receiver.map.OnCommand(102, [] { AfxThrowUserException(); });
+    receiver.map.OnControl(CBN_SELCHANGE, 103, [] { throw CInvalidArgException(); });
+    receiver.map.OnMessage(message, [](WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("from a message"); });
+    receiver.map.OnMessage(WM_USER + 7, [&after](WPARAM, LPARAM) { ++after; return LRESULT(0); });
+
+    EXPECT_TRUE(receiver.map.DispatchCommand(100));
+    EXPECT_TRUE(receiver.map.DispatchCommand(101));
+    EXPECT_TRUE(receiver.map.DispatchCommand(102));
+    EXPECT_TRUE(receiver.map.DispatchControl(CBN_SELCHANGE, 103));
+    PostMessage(&receiver, message);
+    PostMessage(&receiver, WM_USER + 7);
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(after, 1);
+    // The user exception was reported where it was raised: nothing more is shown for it.
+    ASSERT_EQ(boxes.asked.size(), 4) << boxes.asked.join(u'|').toStdString();
+    EXPECT_EQ(boxes.asked[0], _com_error(E_POINTER).ErrorMessage().ToQString());
+    EXPECT_EQ(boxes.asked[1], QStringLiteral("style sheet gone"));
+    EXPECT_FALSE(boxes.asked[2].isEmpty());
+    EXPECT_EQ(boxes.asked[3], QStringLiteral("from a message"));
 }
 
 TEST(CommandRouting, UpdateHandlersSetMenuStates)

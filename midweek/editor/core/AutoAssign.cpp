@@ -1,7 +1,9 @@
 #include "midweek/editor/core/AutoAssign.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "platform/com/ComError.h"
 #include "services/StaticTables.h"
+#include "services/ToolsAccess.h"
 
 #include <algorithm>
 
@@ -201,4 +203,38 @@ void AddHistoryBeyondSchedule(NameHistoryIndex& index, const std::vector<ToolsLi
         for (const Labelled& entry : kLabelled)
             AddIndexEntryByLabelId(index, entry.code, entry.label, date, item->GetName(entry.role));
     }
+}
+
+CToolsAutoAssignSource::CToolsAutoAssignSource(IToolsLibraryPtr library, bool foreignGroup, EventLookup events)
+    : m_library(std::move(library)), m_bForeignGroup(foreignGroup), m_events(std::move(events))
+{
+}
+
+std::vector<CString> CToolsAutoAssignSource::NamesByAssignment(int bit)
+{
+    std::vector<CString> names;
+    if (!m_library)
+        return names;
+    CStringArray found;
+    ThrowIfFailed(m_library->GetPublishersWithAssignment(bit, m_bForeignGroup, true, found));
+    for (INT_PTR n = 0; n < found.GetSize(); ++n)
+        names.push_back(found.GetAt(n));
+    return names;
+}
+
+std::vector<CString> CToolsAutoAssignSource::NamesByAssignmentForWeek(int bit, const COleDateTime& weekDate)
+{
+    std::vector<CString> names;
+    if (!m_library)
+        return names;
+    PublisherSummaryMap records;
+    ToolsGetPickerRecords(m_library, bit, weekDate, m_bForeignGroup, records);
+    for (const auto& [name, record] : records)
+        names.push_back(name);
+    return names;
+}
+
+bool CToolsAutoAssignSource::GetSpecialEventType(const COleDateTime& date, int& type)
+{
+    return m_events && m_events(date, type);
 }

@@ -9,11 +9,14 @@
 #include "platform/afx/Arrays.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "toolslib/IToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
 
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <functional>
 
 class CChristianLifeMinistryEntry;
 
@@ -84,3 +87,21 @@ AutoAssignOutcome RunAutoAssignColumns(const std::vector<AutoAssignItem>& items,
 // Adds the weeks of the history beyond the schedule to the index, for the starting-names choice.
 void AddHistoryBeyondSchedule(NameHistoryIndex& index, const std::vector<ToolsLib::WeekHistoryItemPtr>& items,
                               const AssignmentIndexLabels& labels);
+
+// The publisher database as the run sees it: who holds a bit (sorted), and who of them the tools
+// library offers for a week. A null library is not available.
+class CToolsAutoAssignSource : public IAutoAssignSource
+{
+public:
+    using EventLookup = std::function<bool(const COleDateTime& date, int& type)>;
+    CToolsAutoAssignSource(IToolsLibraryPtr library, bool foreignGroup, EventLookup events);
+    bool IsAvailable() const override { return m_library != nullptr; }
+    std::vector<CString> NamesByAssignment(int bit) override;
+    std::vector<CString> NamesByAssignmentForWeek(int bit, const COleDateTime& weekDate) override;
+    bool GetSpecialEventType(const COleDateTime& date, int& type) override;
+
+private:
+    IToolsLibraryPtr m_library;
+    bool m_bForeignGroup;
+    EventLookup m_events;
+};

@@ -184,6 +184,29 @@ TEST_F(AssignDialogsTest, PickerKeepsItsFiltersAndSortAcrossReopen)
     talk.DestroyWindow();
 }
 
+// The picker offers nobody who is away on the meeting day or not available for the midweek meeting;
+// being away on another day of that week does not count.
+TEST_F(AssignDialogsTest, PickerLeavesOutWhoIsAwayOnTheMeetingDay)
+{
+    for (const char16_t* name : {u"Anna Ahrens", u"Berta Busch", u"Clara Claus", u"Doris Dahl"})
+        AddPublisher(name, 0, 0, 1, {0x80000});
+    auto& tools = m_env.App().m_pToolsLibrary;
+    ToolsLib::PublisherPtr p;
+    bool found = false;
+    tools->FindPublisher(CString(u"Berta Busch"), p, &found);
+    p->GetAvailability()->AddUnavailableDates(Day(2018, 9, 6), Day(2018, 9, 6));
+    tools->FindPublisher(CString(u"Clara Claus"), p, &found);
+    p->GetAvailability()->SetMidweek(false);
+    tools->FindPublisher(CString(u"Doris Dahl"), p, &found);
+    p->GetAvailability()->AddUnavailableDates(Day(2018, 9, 8), Day(2018, 9, 9));
+    CChristianLifeMinistryEntry week;
+    week.WeekDate = Day(2018, 9, 3);
+    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2018, 9, 6), &week);
+    ASSERT_TRUE(picker.Create());
+    EXPECT_EQ(Names(picker), (std::vector<CString>{CString(u"Anna Ahrens"), CString(u"Doris Dahl")}));
+    picker.DestroyWindow();
+}
+
 TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
 {
     CChristianLifeMinistryEntry week;

@@ -11,6 +11,7 @@
 #include "ui/TabCtrlComplex.h"
 #include "ui/UiTestSupport.h"
 
+#include "tests/ui/LookChecks.h"
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -144,7 +145,9 @@ TEST_F(DiscussionsDlgTest, Look)
         dlg.show();
         QCoreApplication::processEvents();
         const QImage image = GrabImage(&dlg);
-        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(look_checks::PaintsLook(image, dark)) << look_checks::MeanLightness(image);
+        const QStringList clipped = look_checks::ClippedTexts(&dlg);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
         image.save(QDir::temp().filePath(dark ? QStringLiteral("discussions-dark.png")
                                               : QStringLiteral("discussions-light.png")));
         dlg.DestroyWindow();

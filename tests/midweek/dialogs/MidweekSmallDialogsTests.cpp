@@ -30,6 +30,7 @@
 #include "ui/UiTestSupport.h"
 
 #include <Qsci/qsciscintilla.h>
+#include "tests/ui/LookChecks.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -118,6 +119,17 @@ protected:
     static void Save(QWidget* window, const QString& name)
     {
         window->grab().save(QStringLiteral("/tmp/%1.png").arg(name));
+    }
+    // The window as the user sees it: every text whole and the dark look painted; kept as a
+    // picture for a look by eye.
+    static void CheckDarkLook(QWidget* window, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        image.save(QStringLiteral("/tmp/%1.png").arg(name));
+        EXPECT_TRUE(look_checks::PaintsLook(image, true)) << look_checks::MeanLightness(image);
+        const QStringList clipped = look_checks::ClippedTexts(window);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
     }
 
     ServicesTestEnvironment m_env;
@@ -232,7 +244,8 @@ TEST_F(SmallDialogsTest, ValidationWindowDark)
     week->Memorial = false;
     std::unique_ptr<CChristianLifeMinistryValidationDlg> window;
     EXPECT_FALSE(CChristianLifeMinistryValidationDlg::RunValidation(window, &editor, {{0, week.get()}}));
-    Save(window.get(), QStringLiteral("mwb-validation-dark"));
+    ASSERT_TRUE(window);
+    CheckDarkLook(window.get(), QStringLiteral("mwb-validation-dark"));
 }
 
 // --- History viewer ---------------------------------------------------------------------------------
@@ -422,7 +435,7 @@ TEST_F(SmallDialogsTest, HistoryViewerDark)
     viewer.show();
     viewer.PopulateHistory(0, f.index, &f.nameBox, &f.name, true);
     viewer.GetRoleTree()->expandAll();
-    Save(&viewer, QStringLiteral("mwb-history-dark"));
+    CheckDarkLook(&viewer, QStringLiteral("mwb-history-dark"));
 }
 
 TEST_F(SmallDialogsTest, HistoryPaneFollowsTheOption)

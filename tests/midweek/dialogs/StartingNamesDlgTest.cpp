@@ -10,6 +10,7 @@
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
+#include "tests/ui/LookChecks.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -163,7 +164,9 @@ TEST_F(StartingNamesDlgTest, Look)
         dlg.show();
         QCoreApplication::processEvents();
         const QImage image = GrabImage(&dlg);
-        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(look_checks::PaintsLook(image, dark)) << look_checks::MeanLightness(image);
+        const QStringList clipped = look_checks::ClippedTexts(&dlg);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
         image.save(QDir::temp().filePath(dark ? QStringLiteral("starting-names-dark.png")
                                               : QStringLiteral("starting-names-light.png")));
         dlg.DestroyWindow();

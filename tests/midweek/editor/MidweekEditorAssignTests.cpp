@@ -250,6 +250,37 @@ TEST_F(MidweekEditorAssignTest, AutoAssignFillsTheWeeksAndTheForm)
     EXPECT_FALSE(editor.GetModifiedState().m_bModified);
 }
 
+// From the editor: who is away on a week's meeting day (Thursday here) or not available for the
+// midweek meeting is never given a part that week.
+TEST_F(MidweekEditorAssignTest, AutoAssignPassesOverWhoIsAwayOnTheMeetingDay)
+{
+    auto tools = AddPublishers({{u"Abel", 0x8}, {u"Boaz", 0x8}, {u"Caleb", 0x8}, {u"Dan", 0x8}});
+    ToolsLib::PublisherPtr p;
+    bool found = false;
+    tools->FindPublisher(CString(u"Abel"), p, &found);
+    p->GetAvailability()->AddUnavailableDates(Day(2025, 3, 6), Day(2025, 3, 6));
+    p->GetAvailability()->AddUnavailableDates(Day(2025, 3, 20), Day(2025, 3, 20));
+    tools->FindPublisher(CString(u"Boaz"), p, &found);
+    p->GetAvailability()->AddUnavailableDates(Day(2025, 3, 13), Day(2025, 3, 13));
+    tools->FindPublisher(CString(u"Dan"), p, &found);
+    p->GetAvailability()->SetMidweek(false);
+    AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 0);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 30));
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 4);
+    for (int seed : {1, 2, 3}) {
+        m_boxes.answers = {IDYES};
+        editor.m_autoAssignRandom.seed(static_cast<unsigned>(seed));
+        editor.OnCommand(ID_AUTO_ASSIGN);
+        const CString away[4] = {u"Abel", u"Boaz", u"Abel", CString()};
+        for (int n = 0; n < 4; ++n) {
+            const CString chairman = editor.GetSchedule().GetWeek(n)->GetChairman();
+            EXPECT_FALSE(chairman.IsEmpty()) << "week " << n;
+            EXPECT_NE(chairman, away[n]) << "week " << n << ", seed " << seed;
+            EXPECT_NE(chairman, CString(u"Dan")) << "week " << n << ", seed " << seed;
+        }
+    }
+}
+
 // With "Select starting names" on, Auto Assign asks for the starting names first: Cancel assigns
 // nothing, and a name chosen for the chairman starts that rotation in the first week.
 TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)

@@ -14,6 +14,7 @@
 #include "midweek/reports/core/MidweekCalendarDriver.h"
 #include "services/ToolsAccess.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/core/BrowserCommands.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
@@ -31,6 +32,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -109,6 +112,12 @@ protected:
         for (int i = 0; i < 3; ++i)
             m_host.weeks.push_back(MakeWeek(i));
         m_host.window = &m_window;
+        // A tab change without a week choice asks for one; the tests cancel unless they answer.
+        CMidweekPreviewPane::SetWeeksDialogRunner([this](QWidget*, const CString&, std::vector<CString>&, std::vector<int>&,
+                                                         std::vector<bool>&, int&, int) {
+            ++m_weekChoices;
+            return INT_PTR(IDCANCEL);
+        });
     }
     ~MidweekPreviewTest() override
     {
@@ -120,6 +129,13 @@ protected:
         m_pane = std::make_unique<CMidweekPreviewPane>(m_host, false);
         m_pane->CreateAsChild(&m_window);
         return *m_pane;
+    }
+
+    static void RemoveCustomStyles()
+    {
+        QDir data(GetAppDataFolder().ToQString());
+        for (const QString& name : data.entryList({QStringLiteral("Custom*.xsl")}, QDir::Files))
+            data.remove(name);
     }
 
     // The week elements under the root.
@@ -143,6 +159,7 @@ protected:
     FakeHost m_host;
     std::unique_ptr<CMidweekPreviewPane> m_pane;
     ScriptedMessageBoxes m_boxes;
+    int m_weekChoices = 0;
 };
 
 TEST_F(MidweekPreviewTest, EachTabBuildsItsReportAndShowsItsPage)
@@ -189,8 +206,10 @@ TEST_F(MidweekPreviewTest, EachTabBuildsItsReportAndShowsItsPage)
 
 TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
 {
+    RemoveCustomStyles();
     CMidweekPreviewPane& pane = NewPane();
-    pane.SetCurrentTab(MWB::TabCustom);  // no custom style chosen yet
+    pane.SetCurrentTab(MWB::TabCustom);  // no custom style chosen yet, and none installed
+    EXPECT_EQ(m_boxes.asked, QStringList{QStringLiteral("No custom styles defined.")});
     const QString page = ReadText(pane.GetFiles().previewHtml.ToQString());
     EXPECT_TRUE(page.contains(QStringLiteral("No style is chosen for this tab"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral(".xsl"))) << "names no sheet without a name";
@@ -214,6 +233,81 @@ TEST_F(MidweekPreviewTest, AStyleThatCannotBeUsedShowsWhyInsteadOfABlankPage)
     const QString second = ReadText(pane.GetFiles().previewHtml.ToQString());
     EXPECT_TRUE(second.contains(QStringLiteral("could not turn the schedule into a page")));
     EXPECT_TRUE(second.contains(QStringLiteral("Custom-Broken.xsl")));
+}
+
+// A tab change refills the style list and gives a missing sheet way to the list's first style (or
+// says that there are no custom styles), asks for the weeks while none are chosen, and the weeks
+// button serves every tab but the editor's.
+TEST_F(MidweekPreviewTest, TabChangesCheckTheStyleAndOfferTheWeeks)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    auto* tabs = pane.GetDlgItemAs<QTabWidget>(IDC_MWP_TABS);
+    ASSERT_NE(tabs, nullptr);
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Editor", "Workbook", "Worksheet", "Slips", "Custom"}));
+    QWidget* weeks = pane.GetDlgItem(IDC_MWP_WEEKS_TO_INCLUDE);
+    ASSERT_NE(weeks, nullptr);
+    EXPECT_FALSE(weeks->isEnabled());
+
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    EXPECT_EQ(m_weekChoices, 1);
+    EXPECT_TRUE(weeks->isEnabled());
+    pane.SetCurrentTab(MWB::TabEditor);
+    EXPECT_FALSE(weeks->isEnabled());
+    EXPECT_EQ(m_weekChoices, 1) << "the editor tab shows one week";
+    pane.m_vecWeeksToInclude = {true, true, true};
+    pane.SetCurrentTab(MWB::TabWorksheet);
+    EXPECT_EQ(m_weekChoices, 1) << "weeks already chosen";
+    EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'|').toStdString();
+
+    // The workbook's remembered sheet has gone.
+    pane.SetCurrentTab(MWB::TabEditor);
+    pane.m_mapTabStyles[MWB::TabWorkbook] = CString(u"Workbook-Gone");
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    auto* styles = pane.GetDlgItemAs<QComboBox>(IDC_MWP_STYLE);
+    ASSERT_TRUE(styles && styles->count() > 0);
+    const QString first = styles->itemText(0);
+    ASSERT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_EQ(m_boxes.asked[0],
+              QStringLiteral("The style [Workbook-Gone] can't be located. Reverting the default style [%1].").arg(first));
+    EXPECT_EQ(pane.m_strStyle.ToQString(), first);
+    EXPECT_EQ(styles->currentText(), first);
+    EXPECT_EQ(pane.m_mapTabStyles[MWB::TabWorkbook].ToQString(), first);
+    EXPECT_EQ(m_app.GetProfileString(u"Options", u"MWB_Style", u"").ToQString(), first);
+
+    // Opening the style list looks again: the sheet just chosen has gone meanwhile.
+    ASSERT_TRUE(QFile::remove(GetAppDataFolder().ToQString() + first + QStringLiteral(".xsl")));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(styles, &press);
+    styles->hidePopup();
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_TRUE(m_boxes.asked[1].startsWith(QStringLiteral("The style [%1] can't be located.").arg(first)));
+    EXPECT_NE(pane.m_strStyle.ToQString(), first);
+    m_boxes.asked.removeLast();
+
+    // The custom tab's first visit: no style yet, so the first installed one, without a message.
+    pane.SetCurrentTab(MWB::TabCustom);
+    EXPECT_EQ(m_boxes.asked.size(), 1);
+    EXPECT_EQ(pane.m_strStyle.ToQString(), styles->itemText(0));
+    EXPECT_TRUE(pane.m_strStyle.ToQString().startsWith(QStringLiteral("Custom")));
+    pane.SetCurrentTab(MWB::TabEditor);
+
+    // No custom style installed: the custom tab says so and keeps its (missing) choice.
+    RemoveCustomStyles();
+    pane.m_mapTabStyles[MWB::TabCustom] = CString(u"Custom-Gone");
+    pane.SetCurrentTab(MWB::TabCustom);
+    ASSERT_EQ(styles->count(), 0);
+    ASSERT_EQ(m_boxes.asked.size(), 2);
+    EXPECT_EQ(m_boxes.asked[1], QStringLiteral("No custom styles defined."));
+    EXPECT_EQ(pane.m_mapTabStyles[MWB::TabCustom], CString(u"Custom-Gone"));
+
+    // Its style sheets cannot be viewed: the user is told, nothing is thrown at the window.
+    SendMessage(&pane, GetViewCssMessage());
+    ASSERT_EQ(m_boxes.asked.size(), 3);
+    EXPECT_TRUE(m_boxes.asked[2].contains(QStringLiteral("Custom-Gone.xsl does not exist"))) << m_boxes.asked[2].toStdString();
 }
 
 TEST_F(MidweekPreviewTest, WeeksToIncludeAndCurrentWeek)

@@ -58,12 +58,19 @@ TEST(AutoAssignSettings, FreshProfileGivesAllColumnsInTableOrder)
     const CAutoAssignSettings s;
     EXPECT_TRUE(s.m_bSelectNames);
     EXPECT_EQ(s.m_nMode, 0);
+    // The publisher flag of each column, written out: host, co-host, Zoom attendant, chairman, the
+    // two counsellors (the auxiliary-classroom counsellor flag their name boxes offer, not the
+    // chairman's), prayer, Treasures 1 and 2, the three teaching parts, the three Living parts,
+    // CBS conductor and reader, concluding prayer.
+    static constexpr int kFlags[18] = {0x2000, 0x4000, 0x200000, 0x8,     0x400000, 0x400000,
+                                       0x40,   0x8000, 0x10000,  0x8000,  0x8000,   0x8000,
+                                       0x20000, 0x20000, 0x20000, 0x2,    0x4,      0x40};
     ASSERT_EQ(s.m_Assignments.size(), 18u);
     for (int c = 0; c < 18; ++c) {
         const AutoAssignItem& item = s.m_Assignments[static_cast<size_t>(c)];
         EXPECT_EQ(item.column, c);
         EXPECT_TRUE(item.avoidConflicts);
-        EXPECT_EQ(item.assignmentFlag, AssignmentColumnFlags[static_cast<size_t>(c)]);
+        EXPECT_EQ(item.assignmentFlag, kFlags[c]) << "column " << c;
         EXPECT_TRUE(item.startingName.IsEmpty());
     }
     // The setters store the name in their column's field.

@@ -5,6 +5,7 @@
 #include "midweek/editor/core/AutoAssign.h"
 #include "services/ServicesTestSupport.h"
 #include "services/StaticTables.h"
+#include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -231,34 +232,55 @@ TEST_F(AutoAssignTest, SeededRunOverASmallCongregationHasOneExactResult)
     EXPECT_EQ(Column(kOpeningPrayer), (V{u"Boaz", u"Eli", u"Caleb", u"Dan", u"Abel"}));
 }
 
+// The people come from the tools library itself, as in the editor: who is away on a meeting day,
+// or not available for the midweek meeting at all, is never given a part.
 TEST_F(AutoAssignTest, AYearOverEightyPublishersKeepsEveryRule)
 {
-    // 80 publishers with a few assignments each; each is away about one week in ten.
+    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+    ASSERT_EQ(tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml"))), S_OK);
+    // 80 publishers with a few assignments each; each is away on about one meeting day in ten, on
+    // another day of the week as often, and every tenth is not available for the midweek meeting.
     std::mt19937 make(80);
     std::map<CString, std::set<int>> bits;
-    std::vector<CString> names;
+    std::set<CString> noMidweek;
+    std::set<CString> awayOnMeetingDay;
     static const int kBits[] = {0x2, 0x4, 0x8, 0x40, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x200000, 0x400000};
     MakeWeeks(52);
     for (int p = 0; p < 80; ++p) {
         CString name;
         name.Format(u"Publisher %02d", p);
-        names.push_back(name);
+        bool added = false;
+        ASSERT_EQ(tools->AddPublisher(name, CString(), 0, 0, 1, false, p % 10 != 9, true, &added), S_OK);
+        ToolsLib::PublisherPtr publisher;
+        ASSERT_EQ(tools->FindPublisher(name, publisher, &added), S_OK);
         for (int bit : kBits)
-            if (make() % 3 == 0)
+            if (make() % 3 == 0) {
                 bits[name].insert(bit);
-        for (int w = 0; w < 52; ++w)
-            if (make() % 10 == 0)
-                m_source.SetAway(name, Monday(w));
+                publisher->SetAssignment(bit, true);
+            }
+        if (p % 10 == 9)
+            noMidweek.insert(name);
+        for (int w = 0; w < 52; ++w) {
+            const COleDateTime monday = m_weeks[static_cast<size_t>(w)]->WeekDate;
+            if (make() % 10 == 0) {
+                // Thursday: the meeting day without a local congregation.
+                const COleDateTime thursday = monday + COleDateTimeSpan(3, 0, 0, 0);
+                publisher->GetAvailability()->AddUnavailableDates(thursday, thursday);
+                awayOnMeetingDay.insert(name + u"|" + Monday(w));
+            }
+            if (make() % 10 == 0) {
+                const COleDateTime saturday = monday + COleDateTimeSpan(5, 0, 0, 0);
+                publisher->GetAvailability()->AddUnavailableDates(saturday, saturday);
+            }
+        }
     }
-    for (const CString& name : names)
-        for (int bit : bits[name])
-            m_source.qualified[bit].push_back(name);
+    CToolsAutoAssignSource source(tools, false, {});
 
     std::vector<AutoAssignItem> items;
     for (int column = 0; column < ASSIGNMENT_COLUMN_COUNT; ++column)
         items.push_back(Item(column, true));
     m_random.seed(52);
-    const AutoAssignOutcome outcome = Run(items);
+    const AutoAssignOutcome outcome = RunAutoAssignColumns(items, AUTO_ASSIGN_ALL_WEEKS, m_weeks, 0, source, m_random);
     EXPECT_FALSE(outcome.sourceMissing);
 
     std::map<int, std::map<CString, int>> counts;
@@ -270,24 +292,28 @@ TEST_F(AutoAssignTest, AYearOverEightyPublishersKeepsEveryRule)
             if (name.IsEmpty())
                 continue;
             EXPECT_TRUE(bits[name].count(bit)) << "column " << column << " week " << w;
-            EXPECT_FALSE(m_source.IsAway(name, Monday(w))) << "column " << column << " week " << w;
+            EXPECT_FALSE(awayOnMeetingDay.count(name + u"|" + Monday(w))) << "column " << column << " week " << w;
+            EXPECT_FALSE(noMidweek.count(name)) << "column " << column << " week " << w;
             EXPECT_TRUE(busy.insert(name).second) << "two parts in week " << w;
             ++counts[column][name];
         }
     }
-    // Everybody qualified for a column gets it about equally often.
+    // Everybody available and qualified for a column gets it about equally often.
     int widest = 0;
     for (int column = 0; column < ASSIGNMENT_COLUMN_COUNT; ++column) {
         const int bit = AssignmentColumnFlags[static_cast<size_t>(column)];
         int least = 1000;
         int most = 0;
-        for (const CString& name : m_source.qualified[bit]) {
+        int people = 0;
+        for (const auto& [name, held] : bits) {
+            if (!held.count(bit) || noMidweek.count(name))
+                continue;
+            ++people;
             least = std::min(least, counts[column][name]);
             most = std::max(most, counts[column][name]);
         }
         widest = std::max(widest, most - least);
-        std::cout << "column " << column << ": " << m_source.qualified[bit].size() << " people, " << least << " to "
-                  << most << " each\n";
+        std::cout << "column " << column << ": " << people << " people, " << least << " to " << most << " each\n";
     }
     EXPECT_LE(widest, 2);
     EXPECT_LT(outcome.emptySlots.size(), 5u);

@@ -65,19 +65,60 @@ TEST(SwapAssignments, AtMostFiftyEntriesPerRole)
     EXPECT_EQ(SwapRoleOfCommand(33000), -1);
 }
 
-TEST(SwapAssignments, TablesAgree)
+// The fifteen roles as the menu, the form and the week record know them, written out: a command
+// of each range, its name box and swap button find the role, and a swap writes that role's field.
+TEST(SwapAssignments, EachRoleOwnsItsCommandsControlsAndField)
 {
+    using Field = CString (*)(const CChristianLifeMinistryEntry&);
+    struct Row
+    {
+        UINT first;
+        int combo;
+        int button;
+        Field field;
+    };
+    const Row rows[kSwapRoleCount] = {
+        {33700, 34246, 6700, [](const CChristianLifeMinistryEntry& w) { return w.VideoConferenceHost; }},
+        {33750, 34247, 6701, [](const CChristianLifeMinistryEntry& w) { return w.VideoConferenceCohost; }},
+        {33950, 34209, 6702, [](const CChristianLifeMinistryEntry& w) { return w.ZoomAttendant; }},
+        {32950, 34220, 6705, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(0); }},
+        {33100, 34321, 6703, [](const CChristianLifeMinistryEntry& w) { return w.AuxCounsellor1; }},
+        {33150, 34322, 6704, [](const CChristianLifeMinistryEntry& w) { return w.AuxCounsellor2; }},
+        {33200, 34236, 6706, [](const CChristianLifeMinistryEntry& w) { return w.Prayers.GetAt(0); }},
+        {33250, 34238, 6707, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(1); }},
+        {33300, 34241, 6708, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(2); }},
+        {33350, 34224, 6709, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(4); }},
+        {33400, 34228, 6710, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(5); }},
+        {33650, 34252, 6711, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(6); }},
+        {33450, 34217, 6712, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(8); }},
+        {33500, 34218, 6713, [](const CChristianLifeMinistryEntry& w) { return w.Names.GetAt(9); }},
+        {33550, 34221, 6714, [](const CChristianLifeMinistryEntry& w) { return w.Prayers.GetAt(1); }},
+    };
     for (int row = 0; row < kSwapRoleCount; ++row) {
-        const SwapRole& role = SwapRoles()[static_cast<size_t>(row)];
-        EXPECT_EQ(SwapRoleOfButton(role.button), row);
-        EXPECT_EQ(SwapRoleOfCombo(role.nameCombo), row);
-        EXPECT_EQ(SwapRoleOfCommand(role.firstCommand + 49), row);
+        const Row& r = rows[row];
+        EXPECT_EQ(SwapRoleOfCommand(r.first), row);
+        EXPECT_EQ(SwapRoleOfCommand(r.first + 49), row);
+        EXPECT_EQ(SwapRoleOfButton(r.button), row);
+        EXPECT_EQ(SwapRoleOfCombo(r.combo), row);
+        CChristianLifeMinistryEntry week;
+        SwapIntoTarget(week, row, u"Swapped In");
+        EXPECT_EQ(r.field(week), CString(u"Swapped In")) << "row " << row;
+        int written = 0;
+        for (INT_PTR i = 0; i < week.Names.GetSize(); ++i)
+            written += week.Names.GetAt(i).IsEmpty() ? 0 : 1;
+        for (INT_PTR i = 0; i < week.Prayers.GetSize(); ++i)
+            written += week.Prayers.GetAt(i).IsEmpty() ? 0 : 1;
+        for (const CString* one : {&week.VideoConferenceHost, &week.VideoConferenceCohost, &week.ZoomAttendant,
+                                   &week.AuxCounsellor1, &week.AuxCounsellor2})
+            written += one->IsEmpty() ? 0 : 1;
+        EXPECT_EQ(written, 1) << "row " << row << " writes one field only";
     }
+    // Between the ranges (33600-33649) and the form's other buttons there is no role.
+    EXPECT_EQ(SwapRoleOfCommand(33600), -1);
     EXPECT_EQ(SwapRoleOfButton(6720), -1);
     CChristianLifeMinistryEntry week;
     week.SetCBSReaderName(u"Reader");
     EXPECT_EQ(SwapIntoTarget(week, 13, u"New"), CString(u"Reader"));
-    EXPECT_EQ(week.Names.GetAt(9), CString(u"New"));
     EXPECT_THROW(SwapTargetField(week, 15), CInvalidArgException);
 }
 

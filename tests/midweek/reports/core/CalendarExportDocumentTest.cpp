@@ -1,5 +1,6 @@
 // The calendar exchange document of the midweek weeks, for Google and for Outlook.
 #include "midweek/reports/core/CalendarExportDocument.h"
+#include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/ServicesTestSupport.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+
+#include <optional>
 
 namespace calendar_export_test {
 
@@ -18,12 +21,15 @@ struct CalendarFixture
     ServicesTestEnvironment env;
     FakeWeekServices services;
     ScopedWeekServices installed{&services};
-    CScopedXmlBoolSerialization digits{"1", "0"};
+    std::optional<CScopedXmlBoolSerialization> digits;
     std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> records;
     CalendarExportRequest request;
 
-    explicit CalendarFixture(int weeks)
+    // digits: the program's Boolean texts for this test only; without, the test sets them itself.
+    explicit CalendarFixture(int weeks, bool withDigits = true)
     {
+        if (withDigits)
+            digits.emplace("1", "0");
         for (int i = 0; i < weeks; ++i)
         {
             records.push_back(MakeWeek(i));
@@ -119,6 +125,32 @@ TEST(CalendarExportDocument, OutlookBooleansAndWeekendLabels)
     EXPECT_EQ(labels, 52);
     // Booleans of the weeks read true/false as well; afterwards the program's texts are back.
     EXPECT_EQ(text.find(">0<"), std::string::npos);
+    EXPECT_STREQ(CScopedXmlBoolSerialization::CurrentTrue(), "1");
+}
+
+// Start-up sets the program's Boolean texts; an Outlook export switches to true/false for its own
+// document only, and every report written afterwards says 1 and 0 again.
+TEST(CalendarExportDocument, ReportsAfterAnOutlookExportKeepTheProgramsBooleans)
+{
+    const CScopedXmlBoolSerialization processDefaults("true", "false");
+    CalendarFixture f(2, false);
+    UseProgramXmlBooleans();
+    f.request.outlook = true;
+    tinyxml2::XMLDocument calendar;
+    EXPECT_NE(f.Build(calendar).find(">false<"), std::string::npos);
+
+    MeetingWorkBookRequest request;
+    request.tab = MWB::TabEditor;
+    request.styleFileName = CString(u"Custom--Mine.xsl");
+    tinyxml2::XMLDocument report;
+    BuildMeetingWorkBook(report, request);
+    const tinyxml2::XMLElement* settings = report.RootElement()->FirstChildElement("Settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->FirstChildElement("EditorMode")->GetText(), "1");
+    // A second export in a row changes nothing of that.
+    f.request.outlook = false;
+    tinyxml2::XMLDocument google;
+    EXPECT_EQ(f.Build(google).find(">true<"), std::string::npos);
     EXPECT_STREQ(CScopedXmlBoolSerialization::CurrentTrue(), "1");
 }
 
