@@ -1279,3 +1279,5 @@ void CHalvornDlg::ShowReminder(const CString& title, const CString& text)
     }
     }
 }
+
+#include "moc_HalvornDlg.cpp"

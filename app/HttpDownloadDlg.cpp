@@ -98,3 +98,5 @@ void CHTTPDownloadDlg::reject()
     }
     QDialog::reject();
 }
+
+#include "moc_HttpDownloadDlg.cpp"

@@ -1053,3 +1053,5 @@ void DDX_LBString(CDataExchange* pDX, int id, CString& value)
         }
     }
 }
+
+#include "moc_DarkModeDialogEx.cpp"

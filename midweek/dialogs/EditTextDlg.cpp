@@ -83,3 +83,5 @@ void CEditTextDlg::OnOK()
     }
     CResizingDialog::OnOK();
 }
+
+#include "moc_EditTextDlg.cpp"

@@ -1275,3 +1275,5 @@ void CChristianLifeMinistryEditorDlg::OnDestroy()
     m_schedule.Clear();
     CResizingDialog::OnDestroy();
 }
+
+#include "moc_ChristianLifeMinistryEditorDlg.cpp"

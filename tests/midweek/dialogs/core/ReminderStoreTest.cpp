@@ -92,7 +92,7 @@ TEST(ReminderStore, EditingAndTheDisplayText)
 // into a fresh file. A missing file is an empty store that the first save creates.
 TEST(ReminderStore, DamagedOrMissingFilesGiveAnEmptyStoreThatSaves)
 {
-    for (const QByteArray damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
+    for (const QByteArray& damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
     {
         StoreFixture f;
         QStringList told;
