@@ -1,0 +1,25 @@
+#!/bin/sh
+# Start-up of the whole program on a fresh profile, the splash's minimum time set aside: to the main
+# window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek").
+# The program prints each step's time on standard error and ends there. Time it from outside, e.g.
+#   /usr/bin/time -v bench/startup-process.sh build/release/bin/Halvorn midweek
+# On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen.
+set -eu
+PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek]}"
+case "${2:-main}" in
+    main) OPTION=--startup-test ;;
+    midweek) OPTION=--startup-test=midweek ;;
+    *) echo "startup-process.sh: main or midweek" >&2; exit 2 ;;
+esac
+PROFILE="$(mktemp -d)"
+trap 'rm -rf "$PROFILE"' EXIT
+export XDG_DATA_HOME="$PROFILE/data" XDG_CONFIG_HOME="$PROFILE/config" XDG_CACHE_HOME="$PROFILE/cache"
+export XDG_RUNTIME_DIR="$PROFILE/runtime" LANG="${LANG:-C.UTF-8}"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ -z "${DISPLAY:-}" ]; then
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+"$PROGRAM" "$OPTION"
