@@ -170,8 +170,8 @@ struct ReportWorld
 
 // The builders' figures: one untimed round first (the settings, labels and tables read once, as
 // they are after the first preview), then the timed rounds, each into a new document and printed
-// as a save prints it. The argument is the number of weeks; "us_per_week" shows whether the time
-// grows faster than the weeks.
+// as a save prints it. The argument is the number of weeks; "per_week" (processor seconds per week)
+// shows whether the time grows faster than the weeks.
 void RunBuild(benchmark::State& state, bool sectioned)
 {
     const int weekCount = static_cast<int>(state.range(0));
@@ -190,9 +190,9 @@ void RunBuild(benchmark::State& state, bool sectioned)
         bytes = static_cast<double>(printed.size());
     }
     state.counters["bytes"] = bytes;
-    state.counters["us_per_week"] = benchmark::Counter(static_cast<double>(weekCount) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_week"] = benchmark::Counter(static_cast<double>(weekCount),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
 void BM_BuildReportXml(benchmark::State& state)

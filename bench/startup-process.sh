@@ -3,7 +3,7 @@
 # window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek").
 # The program prints each step's time on standard error and ends there. Time it from outside, e.g.
 #   /usr/bin/time -v bench/startup-process.sh build/release/bin/Halvorn midweek
-# On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen.
+# On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen (main only).
 set -eu
 PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek]}"
 case "${2:-main}" in
@@ -17,6 +17,11 @@ export XDG_DATA_HOME="$PROFILE/data" XDG_CONFIG_HOME="$PROFILE/config" XDG_CACHE
 export XDG_RUNTIME_DIR="$PROFILE/runtime" LANG="${LANG:-C.UTF-8}"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ -z "${DISPLAY:-}" ]; then
+    # The offscreen screen is 800 x 600, where the midweek editor first asks whether to go on.
+    if [ "$OPTION" != --startup-test ]; then
+        echo "startup-process.sh: midweek needs an X server (DISPLAY) with a screen of 1024 x 768 or more" >&2
+        exit 2
+    fi
     export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fi
 if [ "$(id -u)" -eq 0 ]; then
