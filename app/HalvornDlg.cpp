@@ -1385,3 +1385,5 @@ void CHalvornDlg::ShowReminder(const CString& title, const CString& text)
     }
     }
 }
+
+#include "moc_HalvornDlg.cpp"

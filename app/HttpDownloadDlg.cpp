@@ -97,3 +97,5 @@ void CHTTPDownloadDlg::reject()
     }
     QDialog::reject();
 }
+
+#include "moc_HttpDownloadDlg.cpp"

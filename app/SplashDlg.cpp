@@ -79,3 +79,5 @@ void CSplashDlg::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), QColor(0x1c, 0x3a, 0x5e));
     }
 }
+
+#include "moc_SplashDlg.cpp"

@@ -79,3 +79,5 @@ bool CUpdateCalendarDlg::ChooseWeeks(QWidget* parent, int calendarKind, const st
     flags = dialog.m_aryIncludeFlags;
     return true;
 }
+
+#include "moc_UpdateCalendarDlg.cpp"

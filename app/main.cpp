@@ -1,5 +1,6 @@
 // Halvorn: start-up of the program.
 #include "app/HalvornShell.h"
+#include "app/StartupTest.h"
 #include "services/HalvornApp.h"
 #include "services/DataFolders.h"
 #include "platform/os/MemoryReuse.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    const CStartupTest::Target startupTest = CStartupTest::FromArguments(argc, argv);
     MemoryReuse::KeepFreedMemoryForReuse();
     MemoryReuse::WarmHeapInBackground();
     QApplication application(argc, argv);
@@ -16,8 +18,14 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     SecureUserFolders();
 
+    ShellOptions options;
+    if (startupTest != CStartupTest::Target::None)
+        options.splashMinimumMs = 0;
     CHalvornApp app;
-    CHalvornShell shell(app);
-    shell.InitInstance();
+    CHalvornShell shell(app, options);
+    if (shell.Start() == CHalvornShell::Outcome::Running) {
+        CStartupTest::Watch(startupTest, shell.GetMainWindow());
+        shell.Run();
+    }
     return shell.ExitInstance();
 }

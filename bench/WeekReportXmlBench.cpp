@@ -1,10 +1,11 @@
-// A printed year: the report XML of 52 filled weeks (plain and sectioned), and the transformation of
-// the real report document of those weeks (with its Settings and Labels) by the default style sheet
-// "Workbook-S-140.xsl", timed apart from writing the page.
+// A printed year: the report XML of 52 filled weeks (plain and sectioned; also 520 and 5,200 weeks,
+// whose time per week must stay that of 52), and the transformation of the real report document of
+// those weeks (with its Settings and Labels) by the default style sheet "Workbook-S-140.xsl": reading
+// the sheet and the document, and the transformation alone, timed apart from writing the page.
 //
 // Each benchmark makes its own weeks and settings and runs one untimed round first, so its figure
-// does not depend on what ran before it in the process. The first call of a fresh process is
-// BM_FirstReportXml52Weeks: run it alone, e.g.
+// does not depend on what ran before it in the process. Each round builds into a new document, as
+// the preview does. The first call of a fresh process is BM_FirstReportXml52Weeks: run it alone, e.g.
 //   bench/WeekReportXmlBench --benchmark_filter=First --benchmark_repetitions=1
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
@@ -134,12 +135,12 @@ struct ReportWorld
     std::unique_ptr<CHalvornApp> app;
     std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
 
-    ReportWorld()
+    explicit ReportWorld(int weekCount = 52)
     {
         AfxGetUserRegistry().Open(dir.path() + QStringLiteral("/registry.json"));
         app = std::make_unique<CHalvornApp>();
         app->SetRegistryKey(u"Halvorn");
-        for (int i = 0; i < 52; ++i)
+        for (int i = 0; i < weekCount; ++i)
             weeks.push_back(MakeWeek(i));
     }
     ~ReportWorld()
@@ -150,7 +151,6 @@ struct ReportWorld
 
     void Build(tinyxml2::XMLDocument& document, bool sectioned) const
     {
-        document.Clear();
         document.InsertEndChild(document.NewDeclaration());
         tinyxml2::XMLElement* root = document.NewElement("Report");
         document.InsertEndChild(root);
@@ -169,32 +169,43 @@ struct ReportWorld
 };
 
 // The builders' figures: one untimed round first (the settings, labels and tables read once, as
-// they are after the first preview), then the timed rounds.
+// they are after the first preview), then the timed rounds, each into a new document and printed
+// as a save prints it. The argument is the number of weeks; "per_week" (processor seconds per week)
+// shows whether the time grows faster than the weeks.
 void RunBuild(benchmark::State& state, bool sectioned)
 {
-    ReportWorld world;
-    tinyxml2::XMLDocument document;
-    world.Build(document, sectioned);
+    const int weekCount = static_cast<int>(state.range(0));
+    ReportWorld world(weekCount);
+    {
+        tinyxml2::XMLDocument document;
+        world.Build(document, sectioned);
+    }
+    double bytes = 0;
     for (auto _ : state) {
+        tinyxml2::XMLDocument document;
         world.Build(document, sectioned);
         // The bytes a save writes (the indented form with CR LF line ends).
-        const QByteArray bytes = PrintXmlDocument(document);
-        benchmark::DoNotOptimize(bytes.constData());
-        state.counters["bytes"] = static_cast<double>(bytes.size());
+        const QByteArray printed = PrintXmlDocument(document);
+        benchmark::DoNotOptimize(printed.constData());
+        bytes = static_cast<double>(printed.size());
     }
+    state.counters["bytes"] = bytes;
+    state.counters["per_week"] = benchmark::Counter(static_cast<double>(weekCount),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
-void BM_BuildReportXml52Weeks(benchmark::State& state)
+void BM_BuildReportXml(benchmark::State& state)
 {
     RunBuild(state, false);
 }
-BENCHMARK(BM_BuildReportXml52Weeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildReportXml)->Arg(52)->Arg(520)->Arg(5200)->Unit(benchmark::kMillisecond);
 
-void BM_BuildSectionedReportXml52Weeks(benchmark::State& state)
+void BM_BuildSectionedReportXml(benchmark::State& state)
 {
     RunBuild(state, true);
 }
-BENCHMARK(BM_BuildSectionedReportXml52Weeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSectionedReportXml)->Arg(52)->Arg(520)->Arg(5200)->Unit(benchmark::kMillisecond);
 
 // The first report of a process, each form once (built and printed): meaningful as the first
 // benchmark of a fresh process (see the top of this file). Wall and processor time are taken by hand
@@ -275,22 +286,59 @@ struct TransformWorld
     }
 };
 
-// The transformation alone, in memory.
-void BM_TransformReport52Weeks(benchmark::State& state)
+bool SkipUnlessTransformed(benchmark::State& state, TransformWorld& world, QByteArray& page)
+{
+    if (world.Ready() && world.Transform(page))
+        return false;
+    QFile log(world.dir.filePath(QStringLiteral("tools.log")));
+    log.open(QIODevice::ReadOnly);
+    state.SkipWithError(("the report could not be transformed: " + log.readAll().toStdString()).c_str());
+    return true;
+}
+
+// What a preview does: reading the sheet (compiled) and the document, then the transformation into
+// the page in memory.
+void BM_ReadAndTransformReport52Weeks(benchmark::State& state)
 {
     TransformWorld world;
     QByteArray page;
-    if (!world.Ready() || !world.Transform(page)) {
-        QFile log(world.dir.filePath(QStringLiteral("tools.log")));
-        log.open(QIODevice::ReadOnly);
-        state.SkipWithError(("the report could not be transformed: " + log.readAll().toStdString()).c_str());
+    if (SkipUnlessTransformed(state, world, page))
         return;
-    }
     for (auto _ : state) {
         world.Transform(page);
         benchmark::DoNotOptimize(page.constData());
     }
     state.counters["xml_bytes"] = static_cast<double>(QFileInfo(world.xml.ToQString()).size());
+    state.counters["html_bytes"] = static_cast<double>(page.size());
+}
+BENCHMARK(BM_ReadAndTransformReport52Weeks)->Unit(benchmark::kMillisecond);
+
+// Reading alone: the sheet parsed and compiled, the document parsed.
+void BM_ReadReportAndSheet52Weeks(benchmark::State& state)
+{
+    TransformWorld world;
+    QByteArray page;
+    if (SkipUnlessTransformed(state, world, page))
+        return;
+    for (auto _ : state) {
+        ToolsLib::CReportTransform transform(world.library, world.xml, world.xsl);
+        benchmark::DoNotOptimize(transform.IsReady());
+    }
+}
+BENCHMARK(BM_ReadReportAndSheet52Weeks)->Unit(benchmark::kMillisecond);
+
+// The transformation alone, with the sheet and the document read once: the page in memory.
+void BM_TransformReport52Weeks(benchmark::State& state)
+{
+    TransformWorld world;
+    QByteArray page;
+    if (SkipUnlessTransformed(state, world, page))
+        return;
+    ToolsLib::CReportTransform transform(world.library, world.xml, world.xsl);
+    for (auto _ : state) {
+        transform.Apply(page);
+        benchmark::DoNotOptimize(page.constData());
+    }
     state.counters["html_bytes"] = static_cast<double>(page.size());
 }
 BENCHMARK(BM_TransformReport52Weeks)->Unit(benchmark::kMillisecond);

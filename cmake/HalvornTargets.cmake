@@ -20,12 +20,48 @@ function(halvorn_sources out)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# halvorn_library(name DIRS dir... [CORE_DIRS dir...] [NO_CORE] LINKS lib... [PCH | PCH_FROM target])
+# halvorn_unity_groups(target source...)
+# Unity batches by size rather than by count: sources in order, a batch closed before it would pass
+# HALVORN_UNITY_BATCH_BYTES of source or hold more than CMAKE_UNITY_BUILD_BATCH_SIZE files. Twelve small files
+# compile as fast as three large ones; a count alone made batches of several minutes beside batches
+# of seconds, and the build waited for the longest.
+set(HALVORN_UNITY_BATCH_BYTES 90000 CACHE STRING "Source bytes of one unity batch at most")
+function(halvorn_unity_groups target)
+    if(NOT CMAKE_UNITY_BUILD)
+        return()
+    endif()
+    set(max_files ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+    if(NOT max_files)
+        set(max_files 8)
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    set(group 0)
+    set(bytes 0)
+    set(files 0)
+    foreach(source IN LISTS ARGN)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        file(SIZE ${source} size)
+        math(EXPR with "${bytes} + ${size}")
+        if(files GREATER 0 AND (files GREATER_EQUAL max_files OR with GREATER HALVORN_UNITY_BATCH_BYTES))
+            math(EXPR group "${group} + 1")
+            set(with ${size})
+            set(files 0)
+        endif()
+        set(bytes ${with})
+        math(EXPR files "${files} + 1")
+        set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${target}_${group})
+    endforeach()
+endfunction()
+
+# halvorn_library(name DIRS dir... [CORE_DIRS dir...] [NO_CORE] [EXCLUDE regex] LINKS lib...
+#                 [PCH | PCH_FROM target])
 # A static library of every source under DIRS, plus the "core" sub-folders of CORE_DIRS. NO_CORE
-# leaves the "core" sub-folders of DIRS to the core library. PCH reuses the Qt Core header, PCH_FROM
-# the precompiled header of another target.
+# leaves the "core" sub-folders of DIRS to the core library; EXCLUDE leaves out the paths it matches.
+# PCH reuses the Qt Core header, PCH_FROM the precompiled header of another target.
 function(halvorn_library name)
-    cmake_parse_arguments(ARG "PCH;NO_CORE" "PCH_FROM" "DIRS;CORE_DIRS;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "PCH;NO_CORE" "PCH_FROM;EXCLUDE" "DIRS;CORE_DIRS;LINKS" ${ARGN})
     set(mode)
     if(ARG_NO_CORE)
         set(mode NO_CORE)
@@ -33,10 +69,14 @@ function(halvorn_library name)
     halvorn_sources(sources ROOT ${CMAKE_SOURCE_DIR} DIRS ${ARG_DIRS} CORE_DIRS ${ARG_CORE_DIRS} ${mode})
     # Program entry points belong to their executables, not to the libraries.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     if(NOT sources)
         set(sources ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
     endif()
     add_library(${name} STATIC ${sources})
+    halvorn_unity_groups(${name} ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     if(ARG_PCH)

@@ -14,6 +14,17 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 endif()
+# CI turns warnings into errors (scripts/test sets it). Only our own targets get the flag: the
+# libraries we use come as imported targets and are compiled elsewhere.
+option(HALVORN_WERROR "Treat compiler warnings as errors" OFF)
+if(HALVORN_WERROR)
+    message(STATUS "HALVORN_WERROR: compiler warnings are errors")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        add_compile_options(-Werror)
+    elseif(MSVC)
+        add_compile_options(/WX)
+    endif()
+endif()
 # In a unity batch every source is an included file, so GCC takes a test class that uses its own
 # file's anonymous-namespace types for a header class and warns. The warning is for real headers:
 # the non-unity build keeps it.

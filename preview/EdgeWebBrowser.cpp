@@ -1,6 +1,7 @@
 #include "preview/EdgeWebBrowser.h"
 
 #include "platform/afx/MessageBox.h"
+#include "preview/BrowserEngine.h"
 #include "preview/core/PreviewStrings.h"
 #include "preview/core/BrowserCommands.h"
 #include "preview/core/BrowserUrls.h"
@@ -32,37 +33,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineFindTextResult>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace preview_detail {
-
-// The view of a browser: its context menu is the browser's.
-class CPreviewView : public QWebEngineView
-{
-public:
-    CPreviewView(CWebBrowser* browser, QWebEnginePage* page) : QWebEngineView(browser), m_pBrowser(browser)
-    {
-        setPage(page);
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override { m_pBrowser->OnContextMenu(event->globalPos()); }
-
-private:
-    CWebBrowser* m_pBrowser;
-};
-
 namespace {
 
 // Runs one deferred function; the event owns it, so a function still queued when the window goes
@@ -79,44 +51,6 @@ public:
 
 constexpr QEvent::Type kRunAsyncEvent = static_cast<QEvent::Type>(QEvent::User + 0x7C);
 
-// Report pages read local files of the program's folders only, and nothing from the network.
-class CPreviewRequestInterceptor : public QWebEngineUrlRequestInterceptor
-{
-public:
-    explicit CPreviewRequestInterceptor(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QStringList folders = CWebBrowser::AllowedFolders();
-        if (!IsPreviewUrlAllowed(info.requestUrl(), folders)) {
-            qWarning("preview: refused %s", qPrintable(info.requestUrl().toDisplayString()));
-            info.block(true);
-        }
-    }
-};
-
-// The page of every browser window: new windows are the program's.
-class CPreviewPage : public QWebEnginePage
-{
-public:
-    explicit CPreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
-    {
-        QWebEngineSettings* s = settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        // Pages need their style sheets beside them; the profile's request check keeps every read
-        // inside the program's folders.
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
-        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    }
-};
-
-QWebEngineProfile* g_profile = nullptr;
 
 CString FormatFailure(const QString& text, unsigned code)
 {
@@ -142,25 +76,49 @@ QStringList CWebBrowser::AllowedFolders()
 
 QWebEngineProfile* CWebBrowser::GetProfile()
 {
-    if (g_profile != nullptr)
-        return g_profile;
+    IBrowserEngine* engine = GetBrowserEngine();
+    if (engine == nullptr)
+        return nullptr;
     // One storage folder for the program, as the engine loses writes when two profiles share one.
     const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Corvanth/Halvorn");
-    if (!QDir().mkpath(storage)) {
-        qWarning("cannot create the browser's storage folder %s", qPrintable(storage));
+    const bool ready = engine->InitProfile(storage, [](const QUrl& url) { return IsPreviewUrlAllowed(url, AllowedFolders()); });
+    return ready ? engine->Profile() : nullptr;
+}
+
+IBrowserView* CWebBrowser::MakeView(QWidget* parent, bool window)
+{
+    if (GetProfile() == nullptr)
         return nullptr;
+    BrowserViewEvents events;
+    events.contextMenu = [this](const QPoint& globalPos) { OnContextMenu(globalPos); };
+    if (!window) {
+        events.loadStarted = [this] { m_bNavigating = true; };
+        events.loadFinished = [this](bool ok) { OnNavigationCompleted(ok); };
+        events.titleChanged = [this](const QString& title) {
+            m_strDocumentTitle = CString(title);
+            RunCallback(CallbackTitleChanged);
+        };
+        events.pdfFinished = [this](const QString& path, bool success) { FinishPdf(path, success); };
+        events.printFinished = [this](bool success) {
+            m_pPrinter.reset();
+            if (!success)
+                AfxMessageBox(LoadPreviewString(IDS_PREVIEW_PRINT_FAILED), MB_ICONERROR);
+        };
+        events.findFinished = [this](int activeMatch, int numberOfMatches) {
+            if (m_pFindCount != nullptr) {
+                if (m_pFindText != nullptr && m_pFindText->text().isEmpty())
+                    m_pFindCount->clear();
+                else if (numberOfMatches == 0)
+                    m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_NONE));
+                else
+                    m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_COUNT).arg(activeMatch).arg(numberOfMatches));
+            }
+            emit findFinished(activeMatch, numberOfMatches);
+        };
+        events.windowOpened = [this](QWidget* popup) { m_popups.emplace_back(popup); };
     }
-    QFile::setPermissions(storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), qApp);
-    profile->setPersistentStoragePath(storage);
-    profile->setCachePath(storage + QStringLiteral("/Cache"));
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile->setSpellCheckEnabled(false);
-    profile->setUrlRequestInterceptor(new CPreviewRequestInterceptor(profile));
-    g_profile = profile;
-    return g_profile;
+    return GetBrowserEngine()->CreateView(parent, window, std::move(events));
 }
 
 CWebBrowser::CWebBrowser()
@@ -180,7 +138,7 @@ CWebBrowser::~CWebBrowser()
     ReleaseContextMenuItems();
 }
 
-QWebEngineView* CWebBrowser::GetView() const { return m_pView; }
+QWebEngineView* CWebBrowser::GetView() const { return m_pView != nullptr ? m_pView->View() : nullptr; }
 
 bool CWebBrowser::CreateWindowAt(const QRect& rect, QWidget* parent)
 {
@@ -221,21 +179,17 @@ bool CWebBrowser::Create(const QRect& rect, QWidget* parent)
 void CWebBrowser::InitializeEnvironment()
 {
     CloseWebView();
-    QWebEngineProfile* profile = GetProfile();
-    if (profile == nullptr) {
-        // The engine cannot start without its storage: the window stays empty but usable.
+    m_pView = MakeView(this, false);
+    if (m_pView == nullptr) {
+        // The engine cannot start without its module or its storage: the window stays empty but usable.
         AfxMessageBox(FormatFailure(LoadPreviewString(IDS_PREVIEW_NO_ENVIRONMENT), 0x80004005u).ToQString(), MB_ICONERROR);
         return;
     }
-    auto* page = new CPreviewPage(profile, nullptr);
-    m_pView = new CPreviewView(this, page);
-    page->setParent(m_pView);
-    m_pView->setAcceptDrops(false);
     if (m_nColorScheme == ColorSchemeDark || (m_nColorScheme == ColorSchemeAuto && DarkModeTools::IsDarkMode()))
-        page->setBackgroundColor(QColor(36, 36, 36));
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_pView, 1);
-    m_pView->show();
-    RegisterEventHandlers();
+        m_pView->SetBackgroundColor(QColor(36, 36, 36));
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_pView->Widget(), 1);
+    m_pView->Widget()->show();
+    WatchForKeys(m_pView->Widget());
     if (m_callbacks[CallbackReady])
         RunAsync(m_callbacks[CallbackReady]);
 }
@@ -244,69 +198,19 @@ void CWebBrowser::CloseWebView()
 {
     if (m_pView == nullptr)
         return;
-    m_pView->disconnect(this);
-    if (m_pView->page())
-        m_pView->page()->disconnect(this);
-    delete m_pView;
+    IBrowserView* view = m_pView;
     m_pView = nullptr;
+    delete view->Widget();
     m_bNavigating = false;
-}
-
-void CWebBrowser::RegisterEventHandlers()
-{
-    QWebEnginePage* page = m_pView->page();
-    connect(m_pView, &QWebEngineView::loadFinished, this, &CWebBrowser::OnNavigationCompleted);
-    connect(m_pView, &QWebEngineView::loadStarted, this, [this] { m_bNavigating = true; });
-    connect(m_pView, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        m_strDocumentTitle = CString(title);
-        RunCallback(CallbackTitleChanged);
-    });
-    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-        const QUrl url = request.requestedUrl();
-        // A link the user follows to the web opens in the user's own browser.
-        if (request.isUserInitiated() && url.toString().startsWith(QLatin1String("https:"))) {
-            QDesktopServices::openUrl(url);
-            return;
-        }
-        auto* window = new CPreviewView(this, new CPreviewPage(GetProfile(), nullptr));
-        window->page()->setParent(window);
-        window->setWindowFlag(Qt::Window);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        const QRect geometry = request.requestedGeometry();
-        window->resize(geometry.isValid() && !geometry.isEmpty() ? geometry.size() : QSize(800, 600));
-        request.openIn(window->page());
-        window->show();
-        m_popups.emplace_back(window);
-    });
-    connect(page, &QWebEnginePage::pdfPrintingFinished, this, &CWebBrowser::FinishPdf);
-    connect(m_pView, &QWebEngineView::printFinished, this, [this](bool success) {
-        m_pPrinter.reset();
-        if (!success)
-            AfxMessageBox(LoadPreviewString(IDS_PREVIEW_PRINT_FAILED), MB_ICONERROR);
-    });
-    connect(page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult& result) {
-        if (m_pFindCount != nullptr) {
-            if (m_pFindText != nullptr && m_pFindText->text().isEmpty())
-                m_pFindCount->clear();
-            else if (result.numberOfMatches() == 0)
-                m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_NONE));
-            else
-                m_pFindCount->setText(LoadPreviewString(IDS_PREVIEW_FIND_COUNT)
-                                          .arg(result.activeMatch())
-                                          .arg(result.numberOfMatches()));
-        }
-        emit findFinished(result.activeMatch(), result.numberOfMatches());
-    });
-    WatchForKeys(m_pView);
 }
 
 void CWebBrowser::OnNavigationCompleted(bool ok)
 {
     m_bNavigating = false;
     if (m_pView != nullptr)
-        m_pView->setZoomFactor(1.0);
+        m_pView->SetZoomFactor(1.0);
     if (!ok)
-        qWarning("preview: the page %s did not load", qPrintable(m_pView ? m_pView->url().toDisplayString() : QString()));
+        qWarning("preview: the page %s did not load", qPrintable(m_pView ? m_pView->Url().toDisplayString() : QString()));
     RunCallback(CallbackNavigationCompleted);
 }
 
@@ -343,42 +247,42 @@ void CWebBrowser::Navigate(const CString& url, std::function<void()> onCompleted
     if (m_pView == nullptr)
         return;
     m_callbacks[CallbackNavigationCompleted] = std::move(onCompleted);
-    m_pView->load(QUrl(NormaliseUrl(url).ToQString()));
+    m_pView->Load(QUrl(NormaliseUrl(url).ToQString()));
 }
 
 CString CWebBrowser::GetLocationURL() const
 {
     if (m_pView == nullptr)
         return CString();
-    const QString url = m_pView->url().toString(QUrl::FullyEncoded);
+    const QString url = m_pView->Url().toString(QUrl::FullyEncoded);
     return url == QLatin1String("about:blank") ? CString() : CString(url);
 }
 
 void CWebBrowser::SetZoomFactor(double factor)
 {
     if (m_pView != nullptr)
-        m_pView->setZoomFactor(factor);
+        m_pView->SetZoomFactor(factor);
 }
 
-double CWebBrowser::GetZoomFactor() const { return m_pView != nullptr ? m_pView->zoomFactor() : 1.0; }
+double CWebBrowser::GetZoomFactor() const { return m_pView != nullptr ? m_pView->ZoomFactor() : 1.0; }
 
 void CWebBrowser::Zoom(bool zoomIn)
 {
     if (m_pView == nullptr)
         return;
-    double factor = m_pView->zoomFactor();
+    double factor = m_pView->ZoomFactor();
     // Compare with a little slack: the engine gives the factor back as a float.
     if (zoomIn && factor <= 3.75 + 1e-6)
         factor += 0.25;
     else if (!zoomIn && factor >= 0.75 - 1e-6)
         factor -= 0.25;
-    m_pView->setZoomFactor(factor);
+    m_pView->SetZoomFactor(factor);
 }
 
 void CWebBrowser::Reload()
 {
     if (m_pView != nullptr)
-        m_pView->reload();
+        m_pView->Reload();
 }
 
 namespace {
@@ -419,7 +323,7 @@ bool CWebBrowser::Print()
         return true;
     }
     m_pPrinter = std::move(printer);
-    m_pView->print(m_pPrinter.get());
+    m_pView->Print(m_pPrinter.get());
     return true;
 }
 
@@ -441,9 +345,8 @@ void CWebBrowser::WritePdf(const QString& file, const QPageLayout& layout, int s
         return;
     const bool scaled = scale != 100;
     m_pendingPdf.push_back({file, openWhenDone, scaled});
-    QPointer<QWebEnginePage> page(m_pView->page());
     if (!scaled) {
-        page->printToPdf(file, layout);
+        m_pView->PrintToPdf(file, layout, QString());
         return;
     }
     // The engine has no print scale of its own: the page is zoomed for print only while it is written.
@@ -453,10 +356,7 @@ void CWebBrowser::WritePdf(const QString& file, const QPageLayout& layout, int s
                                "(document.head||document.documentElement).appendChild(s);}"
                                "s.textContent='@media print{html{zoom:%1}}';})()")
                                .arg(scale / 100.0, 0, 'f', 2);
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [page, file, layout](const QVariant&) {
-        if (page)
-            page->printToPdf(file, layout);
-    });
+    m_pView->PrintToPdf(file, layout, script);
 }
 
 void CWebBrowser::FinishPdf(const QString& path, bool success)
@@ -470,9 +370,8 @@ void CWebBrowser::FinishPdf(const QString& path, bool success)
         }
     }
     if (done.scaled && m_pView != nullptr) {
-        m_pView->page()->runJavaScript(
-            QStringLiteral("(function(){var s=document.getElementById('halvorn-pdf-scale');if(s)s.remove();})()"),
-            QWebEngineScript::ApplicationWorld);
+        m_pView->RunScript(
+            QStringLiteral("(function(){var s=document.getElementById('halvorn-pdf-scale');if(s)s.remove();})()"));
     }
     if (!success || !QFileInfo(path).isFile()) {
         success = false;
@@ -487,25 +386,24 @@ void CWebBrowser::ShowFullScreen(const CString& url)
 {
     if (m_pView == nullptr)
         return;
-    const QUrl target = url.IsEmpty() ? m_pView->url() : QUrl(NormaliseUrl(url).ToQString());
+    const QUrl target = url.IsEmpty() ? m_pView->Url() : QUrl(NormaliseUrl(url).ToQString());
     // Our own window rather than a script, so that no address is ever pasted into script text.
-    auto* window = new CPreviewView(this, new CPreviewPage(GetProfile(), nullptr));
-    window->page()->setParent(window);
-    window->setWindowFlag(Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    IBrowserView* window = MakeView(this, true);
+    if (window == nullptr)
+        return;
     QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
     if (screen != nullptr)
-        window->setGeometry(screen->geometry().adjusted(10, 10, -10, -10));
-    window->load(target);
-    window->show();
-    m_popups.emplace_back(window);
+        window->Widget()->setGeometry(screen->geometry().adjusted(10, 10, -10, -10));
+    window->Load(target);
+    window->Widget()->show();
+    m_popups.emplace_back(window->Widget());
 }
 
 void CWebBrowser::DisableContextMenu()
 {
     m_bContextMenuDisabled = true;
     if (m_pView != nullptr)
-        m_pView->setContextMenuPolicy(Qt::NoContextMenu);
+        m_pView->Widget()->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void CWebBrowser::SetPreferredColorScheme(int scheme)
@@ -516,14 +414,15 @@ void CWebBrowser::SetPreferredColorScheme(int scheme)
     if (m_pView == nullptr)
         return;
     if (scheme == ColorSchemeDark)
-        m_pView->page()->setBackgroundColor(QColor(36, 36, 36));
+        m_pView->SetBackgroundColor(QColor(36, 36, 36));
     else if (scheme == ColorSchemeLight)
-        m_pView->page()->setBackgroundColor(Qt::white);
+        m_pView->SetBackgroundColor(Qt::white);
 }
 
 std::wstring CWebBrowser::GetTargetCompatibleBrowserVersion()
 {
-    return VersionAfterSecondDot(CString(QString::fromLatin1(qWebEngineChromiumVersion()))).ToStdWString();
+    IBrowserEngine* engine = GetBrowserEngine();
+    return engine != nullptr ? VersionAfterSecondDot(CString(engine->ChromiumVersion())).ToStdWString() : std::wstring();
 }
 
 // --- keys ------------------------------------------------------------------------------------------
@@ -603,11 +502,24 @@ bool CWebBrowser::HandleViewKey(QKeyEvent* key)
 
 void CWebBrowser::SendFindKey()
 {
-    QWidget* target = m_pView != nullptr && m_pView->focusProxy() != nullptr ? m_pView->focusProxy() : m_pView;
+    QWidget* view = m_pView != nullptr ? m_pView->Widget() : nullptr;
+    QWidget* target = view != nullptr && view->focusProxy() != nullptr ? view->focusProxy() : view;
     if (target == nullptr)
         return;
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
+}
+
+void CWebBrowser::CopySelection()
+{
+    if (m_pView != nullptr)
+        m_pView->Copy();
+}
+
+void CWebBrowser::SelectAll()
+{
+    if (m_pView != nullptr)
+        m_pView->SelectAll();
 }
 
 // --- find in page ----------------------------------------------------------------------------------
@@ -664,8 +576,8 @@ void CWebBrowser::HideFindBar()
         return;
     m_pFindBar->hide();
     if (m_pView != nullptr) {
-        m_pView->page()->findText(QString());
-        m_pView->setFocus();
+        m_pView->FindText(QString(), false, false);
+        m_pView->Widget()->setFocus();
     }
 }
 
@@ -675,12 +587,7 @@ void CWebBrowser::FindNext(bool backwards)
 {
     if (m_pView == nullptr || m_pFindText == nullptr)
         return;
-    QWebEnginePage::FindFlags flags;
-    if (backwards)
-        flags |= QWebEnginePage::FindBackward;
-    if (m_pFindCase->isChecked())
-        flags |= QWebEnginePage::FindCaseSensitively;
-    m_pView->page()->findText(m_pFindText->text(), flags);
+    m_pView->FindText(m_pFindText->text(), backwards, m_pFindCase->isChecked());
 }
 
 // --- context menu ----------------------------------------------------------------------------------
@@ -700,21 +607,12 @@ void CWebBrowser::OnContextMenu(const QPoint& globalPos)
 {
     if (m_pView == nullptr || m_bContextMenuDisabled)
         return;
-    QMenu* menu = m_pView->createStandardContextMenu();
+    QMenu* menu = m_pView->CreateStandardContextMenu();
     if (menu == nullptr)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (m_bContextMenuHandler) {
-        ContextMenuTarget target = ContextMenuTarget::Page;
-        if (const QWebEngineContextMenuRequest* request = m_pView->lastContextMenuRequest()) {
-            if (!request->selectedText().isEmpty())
-                target = ContextMenuTarget::SelectedText;
-            else if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
-                target = ContextMenuTarget::Image;
-            else if (request->mediaType() != QWebEngineContextMenuRequest::MediaTypeNone)
-                target = ContextMenuTarget::Other;
-        }
-        ArrangeContextMenu(menu, target);
+        ArrangeContextMenu(menu, m_pView->LastContextMenuTarget());
     }
     if (menu->isEmpty()) {
         delete menu;
@@ -726,34 +624,11 @@ void CWebBrowser::OnContextMenu(const QPoint& globalPos)
 namespace {
 
 // The engine's item names, as the context-menu rules know them.
-QString EngineItemName(QWebEngineView* view, QAction* action)
+QString EngineItemName(const IBrowserView* view, QAction* action)
 {
-    static const std::pair<QWebEnginePage::WebAction, const char*> names[] = {
-        {QWebEnginePage::Back, "back"},
-        {QWebEnginePage::Forward, "forward"},
-        {QWebEnginePage::Reload, "reload"},
-        {QWebEnginePage::Stop, "stop"},
-        {QWebEnginePage::SavePage, "saveAs"},
-        {QWebEnginePage::ViewSource, "viewSource"},
-        {QWebEnginePage::Copy, "copy"},
-        {QWebEnginePage::Cut, "cut"},
-        {QWebEnginePage::Paste, "paste"},
-        {QWebEnginePage::SelectAll, "selectAll"},
-        {QWebEnginePage::CopyImageToClipboard, "copyImage"},
-        {QWebEnginePage::CopyImageUrlToClipboard, "copyImageLocation"},
-        {QWebEnginePage::DownloadImageToDisk, "saveImageAs"},
-        {QWebEnginePage::CopyLinkToClipboard, "copyLinkLocation"},
-        {QWebEnginePage::DownloadLinkToDisk, "saveLinkAs"},
-        {QWebEnginePage::OpenLinkInNewWindow, "openLinkInNewWindow"},
-        {QWebEnginePage::OpenLinkInNewTab, "openLinkInNewTab"},
-        {QWebEnginePage::InspectElement, "inspectElement"},
-    };
-    if (view != nullptr) {
-        for (const auto& [webAction, name] : names) {
-            if (view->pageAction(webAction) == action)
-                return QString::fromLatin1(name);
-        }
-    }
+    const QString name = view != nullptr ? view->EngineActionName(action) : QString();
+    if (!name.isEmpty())
+        return name;
     return action->objectName().isEmpty() ? action->text() : action->objectName();
 }
 
@@ -933,3 +808,5 @@ void CWebBrowser::Export(int exportKind)
             SendMessage(m_pParent, GetExportMessage(), static_cast<WPARAM>(code), ExportPathToLParam(&path));
     });
 }
+
+#include "moc_EdgeWebBrowser.cpp"

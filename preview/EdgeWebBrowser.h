@@ -1,8 +1,9 @@
 #pragma once
 // CWebBrowser: the child window in which every report of the program is shown, printed and saved.
-// It hosts a Qt WebEngine view on the program's own profile (one storage folder for the whole
-// program), tells its host when it is ready and when a navigation has completed (always later, from
-// the event loop), and sends the host the commands of its keys and of its context menu.
+// It hosts a view of the browser engine (Qt WebEngine, opened on first use: BrowserEngine.h) on the
+// program's own profile (one storage folder for the whole program), tells its host when it is ready
+// and when a navigation has completed (always later, from the event loop), and sends the host the
+// commands of its keys and of its context menu.
 //
 // Report pages are local files built from templates the user may edit or install: the profile lets
 // them read files only inside the program's data folders and the temporary folder, and never the
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class IBrowserView;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -29,10 +31,6 @@ class QPageLayout;
 class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
-
-namespace preview_detail {
-class CPreviewView;
-}
 
 class CWebBrowser : public QWidget
 {
@@ -97,6 +95,9 @@ public:
     void AddAcceleratorKeyPressedHandler();
     // Types Ctrl+F into the view: the browser's find bar opens.
     void SendFindKey();
+    // The page's Copy and Select All.
+    void CopySelection();
+    void SelectAll();
 
     // Rearranges an engine context menu for the target: removes the engine items the program does
     // not want and, for a page, adds the program's items. Called for every context menu.
@@ -130,12 +131,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class preview_detail::CPreviewView;
-
     bool CreateWindowAt(const QRect& rect, QWidget* parent);
     void InitializeEnvironment();
     void CloseWebView();
-    void RegisterEventHandlers();
+    // A view on the shared profile with this browser's events (a window: only the context menu).
+    IBrowserView* MakeView(QWidget* parent, bool window);
     void OnNavigationCompleted(bool ok);
     void OnContextMenu(const QPoint& globalPos);
     bool HandleViewKey(QKeyEvent* key);
@@ -157,7 +157,7 @@ private:
     int m_nColorScheme = ColorSchemeAuto;
     CString m_strDocumentTitle;
     QPointer<QWidget> m_pParent;
-    preview_detail::CPreviewView* m_pView = nullptr;
+    IBrowserView* m_pView = nullptr;
 
     // Cached context-menu items: print, refresh, open file location, find, export, view.
     QAction* m_pPrintItem = nullptr;

@@ -544,3 +544,5 @@ void CMyScintillaCtrl::ConvertIndentation(int nTabWidth, bool bUseTabs)
     }
     SendScintilla(SCI_ENDUNDOACTION);
 }
+
+#include "moc_MyScintillaCtrl.cpp"

@@ -187,3 +187,5 @@ void CCustomZoomDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_ZOOM_PERCENT, m_nPercentage);
     DDV_MinMaxInt(pDX, m_nPercentage, MinPercent, MaxPercent);
 }
+
+#include "moc_PreviewDialogs.cpp"

@@ -739,3 +739,5 @@ void OpenTemplateEditor(QWidget* owner, const CString& path)
     dialog.m_ctrlEditor.m_strFilePath = path;
     dialog.DoModal();
 }
+
+#include "moc_ScintillaEditorDlg.cpp"

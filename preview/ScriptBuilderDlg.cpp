@@ -212,3 +212,5 @@ void CScriptBuilderDlg::OnCancel()
 {
     DestroyWindow();
 }
+
+#include "moc_ScriptBuilderDlg.cpp"

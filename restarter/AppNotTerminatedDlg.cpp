@@ -51,3 +51,5 @@ void CAppNotTerminatedDlg::reject()
     m_nOption = 3;
     QDialog::reject();
 }
+
+#include "moc_AppNotTerminatedDlg.cpp"

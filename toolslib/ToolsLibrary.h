@@ -36,6 +36,7 @@ public:
         qint64 maxOutputBytes = 64 * 1024 * 1024;
     };
     void SetTransformLimits(const TransformLimits& limits) { m_transformLimits = limits; }
+    const TransformLimits& GetTransformLimits() const { return m_transformLimits; }
     // The reason of the last failure (also written to the log).
     CString GetLastErrorText() const { return m_strLastError; }
     // Set when the publisher database was written by a newer version: why it is not saved.
@@ -214,5 +215,26 @@ private:
 
 // The library start-up creates (the application object holds it in m_pToolsLibrary).
 IToolsLibraryPtr CreateToolsLibrary();
+
+// A report's data and its style sheet read once (the sheet compiled), then transformed into pages:
+// TransformXmlToPage reads and transforms once; a benchmark times the two steps apart. Each step
+// logs its failure through the library.
+class CReportTransform
+{
+public:
+    CReportTransform(CToolsLibrary& library, const CString& xmlPath, const CString& xslPath);
+    ~CReportTransform();
+    CReportTransform(const CReportTransform&) = delete;
+    CReportTransform& operator=(const CReportTransform&) = delete;
+
+    // Both files were read and the sheet compiled.
+    bool IsReady() const;
+    // The page in memory; false (the page empty) when the reading or the transformation failed.
+    bool Apply(QByteArray& page);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace ToolsLib

@@ -52,6 +52,7 @@ struct Run
     bool timedOut = false;
     bool tooLarge = false;
     const xmlChar* lastChecked = nullptr;
+    unsigned instructions = 0;
     QStringList refused;
     QString messages;
 };
@@ -218,7 +219,8 @@ extern "C" void CheckBudget(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransfo
     if (!run || run->timedOut || run->tooLarge) {
         return;
     }
-    if (run->clock.elapsed() > run->budgetMs) {
+    // The clock is read every 64th instruction: reading it each time cost a twentieth of a page.
+    if ((++run->instructions & 63) == 0 && run->clock.elapsed() > run->budgetMs) {
         run->timedOut = true;
         ctxt->state = XSLT_STATE_STOPPED;
         return;
@@ -377,92 +379,158 @@ HRESULT CToolsLibrary::TransformXmlToPage(const CString& xmlPath, const CString&
     if (!ok) {
         return E_POINTER;
     }
-    *ok = false;
+    CReportTransform transform(*this, xmlPath, xslPath);
+    *ok = transform.Apply(page);
+    return S_OK;
+}
+
+struct CReportTransform::State
+{
+    CToolsLibrary& library;
+    CToolsLibrary::TransformLimits limits;
+    CString xmlPath;
+    CString xslPath;
+    Transform::Run run;
+    xsltStylesheetPtr style = nullptr;
+    xmlDocPtr doc = nullptr;
+
+    State(CToolsLibrary& owner, const CString& xml, const CString& xsl)
+        : library(owner), limits(owner.GetTransformLimits()), xmlPath(xml), xslPath(xsl)
+    {
+    }
+    ~State()
+    {
+        if (doc) {
+            xmlFreeDoc(doc);
+        }
+        if (style) {
+            xsltFreeStylesheet(style);
+        }
+    }
+
+    // Logs what the step refused and what libxml2 and libxslt said, then its failure; true when
+    // there was none.
+    bool Finish(const QString& failure)
+    {
+        for (const QString& name : run.refused) {
+            library.Log(CString(QStringLiteral("Transformation: reading %1 denied").arg(name)));
+        }
+        if (!run.messages.trimmed().isEmpty()) {
+            library.Log(CString(QStringLiteral("Transformation messages: ") + run.messages.trimmed()));
+        }
+        run.refused.clear();
+        run.messages.clear();
+        if (!failure.isEmpty()) {
+            library.Log(CString(failure));
+            return false;
+        }
+        return true;
+    }
+};
+
+CReportTransform::CReportTransform(CToolsLibrary& library, const CString& xmlPath, const CString& xslPath)
+    : m_state(std::make_unique<State>(library, xmlPath, xslPath))
+{
     Transform::InitOnce();
+    State& s = *m_state;
     const QString xsl = Transform::LocalPath(xslPath);
     const QString xml = Transform::LocalPath(xmlPath);
-    Transform::Run run;
-    run.folders = QStringList{Transform::FolderOf(xml), Transform::FolderOf(xsl)};
-    run.budgetMs = m_transformLimits.milliseconds;
-    run.maxStringBytes = m_transformLimits.maxOutputBytes;
+    s.run.folders = QStringList{Transform::FolderOf(xml), Transform::FolderOf(xsl)};
+    s.run.budgetMs = s.limits.milliseconds;
+    s.run.maxStringBytes = s.limits.maxOutputBytes;
     QString failure;
     {
-        Transform::ScopedRun scope(run);
+        Transform::ScopedRun scope(s.run);
         xmlDocPtr styleDoc = Transform::ParseConfined(xsl, nullptr, XML_PARSE_NOCDATA);
-        xsltStylesheetPtr style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
-        if (!style) {
+        s.style = styleDoc ? xsltParseStylesheetDoc(styleDoc) : nullptr;
+        if (!s.style) {
             if (styleDoc) {
                 xmlFreeDoc(styleDoc);
             }
             failure = QStringLiteral("style sheet %1 cannot be used").arg(xslPath.ToQString());
         } else {
-            xmlDocPtr doc = Transform::ParseConfined(xml, nullptr, XML_PARSE_NOCDATA);
-            if (!doc) {
+            s.doc = Transform::ParseConfined(xml, nullptr, XML_PARSE_NOCDATA);
+            if (!s.doc) {
                 failure = QStringLiteral("report data %1 cannot be read").arg(xmlPath.ToQString());
-            } else {
-                xsltTransformContextPtr ctxt = xsltNewTransformContext(style, doc);
-                xmlDocPtr result = nullptr;
-                if (ctxt) {
-                    xsltSetCtxtSecurityPrefs(Transform::SecurityPrefs(), ctxt);
-                    ctxt->maxTemplateDepth = m_transformLimits.maxTemplateDepth;
-                    ctxt->maxTemplateVars = m_transformLimits.maxVariables;
-                    ctxt->parserOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
-                    ctxt->debugStatus = XSLT_DEBUG_RUN; // the budget check runs before each instruction
-                    result = xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, ctxt);
-                    if (ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED) {
-                        if (result) {
-                            xmlFreeDoc(result);
-                            result = nullptr;
-                        }
-                    }
-                    xsltFreeTransformContext(ctxt);
-                }
-                if (run.timedOut) {
-                    failure = QStringLiteral("transformation of %1 with %2 stopped after %3 ms")
-                                  .arg(xmlPath.ToQString(), xslPath.ToQString())
-                                  .arg(m_transformLimits.milliseconds);
-                } else if (run.tooLarge) {
-                    failure = QStringLiteral("transformation of %1 with %2 stopped: a text grew beyond %3 bytes")
-                                  .arg(xmlPath.ToQString(), xslPath.ToQString())
-                                  .arg(m_transformLimits.maxOutputBytes);
-                } else if (!result) {
-                    failure = QStringLiteral("transformation of %1 with %2 failed")
-                                  .arg(xmlPath.ToQString(), xslPath.ToQString());
-                } else {
-                    Transform::PageSink sink;
-                    sink.cap = m_transformLimits.maxOutputBytes;
-                    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &sink, nullptr);
-                    const bool written = out && xsltSaveResultTo(out, result, style) >= 0;
-                    const bool closed = out && xmlOutputBufferClose(out) >= 0;
-                    if (sink.overflow) {
-                        failure = QStringLiteral("the page of %1 is larger than %2 bytes")
-                                      .arg(xmlPath.ToQString())
-                                      .arg(m_transformLimits.maxOutputBytes);
-                    } else if (!written || !closed) {
-                        failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath.ToQString());
-                    } else {
-                        page = std::move(sink.bytes);
-                    }
-                    xmlFreeDoc(result);
-                }
-                xmlFreeDoc(doc);
             }
-            xsltFreeStylesheet(style);
         }
     }
-    for (const QString& name : run.refused) {
-        Log(CString(QStringLiteral("Transformation: reading %1 denied").arg(name)));
+    s.Finish(failure);
+}
+
+CReportTransform::~CReportTransform() = default;
+
+bool CReportTransform::IsReady() const
+{
+    return m_state->style && m_state->doc;
+}
+
+bool CReportTransform::Apply(QByteArray& page)
+{
+    page.clear();
+    if (!IsReady()) {
+        return false; // the reading failed and said why
     }
-    if (!run.messages.trimmed().isEmpty()) {
-        Log(CString(QStringLiteral("Transformation messages: ") + run.messages.trimmed()));
+    State& s = *m_state;
+    s.run.timedOut = false;
+    s.run.tooLarge = false;
+    s.run.lastChecked = nullptr;
+    const QString xmlPath = s.xmlPath.ToQString();
+    const QString xslPath = s.xslPath.ToQString();
+    QString failure;
+    {
+        // The budget is the transformation's own: a fresh clock for each page.
+        Transform::ScopedRun scope(s.run);
+        xsltTransformContextPtr ctxt = xsltNewTransformContext(s.style, s.doc);
+        xmlDocPtr result = nullptr;
+        if (ctxt) {
+            xsltSetCtxtSecurityPrefs(Transform::SecurityPrefs(), ctxt);
+            ctxt->maxTemplateDepth = s.limits.maxTemplateDepth;
+            ctxt->maxTemplateVars = s.limits.maxVariables;
+            ctxt->parserOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+            ctxt->debugStatus = XSLT_DEBUG_RUN; // the budget check runs before each instruction
+            result = xsltApplyStylesheetUser(s.style, s.doc, nullptr, nullptr, nullptr, ctxt);
+            if (ctxt->state == XSLT_STATE_ERROR || ctxt->state == XSLT_STATE_STOPPED) {
+                if (result) {
+                    xmlFreeDoc(result);
+                    result = nullptr;
+                }
+            }
+            xsltFreeTransformContext(ctxt);
+        }
+        if (s.run.timedOut) {
+            failure = QStringLiteral("transformation of %1 with %2 stopped after %3 ms")
+                          .arg(xmlPath, xslPath)
+                          .arg(s.limits.milliseconds);
+        } else if (s.run.tooLarge) {
+            failure = QStringLiteral("transformation of %1 with %2 stopped: a text grew beyond %3 bytes")
+                          .arg(xmlPath, xslPath)
+                          .arg(s.limits.maxOutputBytes);
+        } else if (!result) {
+            failure = QStringLiteral("transformation of %1 with %2 failed").arg(xmlPath, xslPath);
+        } else {
+            Transform::PageSink sink;
+            sink.cap = s.limits.maxOutputBytes;
+            xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &sink, nullptr);
+            const bool written = out && xsltSaveResultTo(out, result, s.style) >= 0;
+            const bool closed = out && xmlOutputBufferClose(out) >= 0;
+            if (sink.overflow) {
+                failure = QStringLiteral("the page of %1 is larger than %2 bytes")
+                              .arg(xmlPath)
+                              .arg(s.limits.maxOutputBytes);
+            } else if (!written || !closed) {
+                failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath);
+            } else {
+                page = std::move(sink.bytes);
+            }
+            xmlFreeDoc(result);
+        }
     }
-    if (!failure.isEmpty()) {
+    if (!s.Finish(failure)) {
         page.clear();
-        Log(CString(failure));
-        return S_OK;
+        return false;
     }
-    *ok = true;
-    return S_OK;
+    return true;
 }
 
 HRESULT CToolsLibrary::GetStyleSheetCssFiles(const CString& xslPath, CStringArray& files)

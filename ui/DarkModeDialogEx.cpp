@@ -1145,3 +1145,5 @@ void DDX_LBString(CDataExchange* pDX, int id, CString& value)
         }
     }
 }
+
+#include "moc_DarkModeDialogEx.cpp"

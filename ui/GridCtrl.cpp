@@ -465,3 +465,5 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
     }
     QTableView::keyPressEvent(event);
 }
+
+#include "moc_GridCtrl.cpp"

@@ -711,3 +711,5 @@ Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const
     }
     return f;
 }
+
+#include "moc_GridModel.cpp"

@@ -81,3 +81,5 @@ void CLogDlg::OnKickIdle()
         m_pEditor->UpdateContextMenu(true);
     }
 }
+
+#include "moc_LogDlg.cpp"

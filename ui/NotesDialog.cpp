@@ -72,3 +72,5 @@ void CNotesDialog::OnOK()
     TheApp().WriteProfileInt(m_strSection, u"ShowNotes", m_nShowNotes);
     EndDialog(IDOK);
 }
+
+#include "moc_NotesDialog.cpp"

@@ -831,3 +831,5 @@ void CMyPropertyGridCtrl::ApplyColours()
         walk(m_pTree->topLevelItem(i));
     }
 }
+
+#include "moc_PropertyGrid.cpp"

@@ -340,3 +340,5 @@ void CResizingDialog::HandleScroll(int bar, UINT scrollCode)
     scroll->setValue(*position);
     ScrollTo(bar, scroll->value());
 }
+
+#include "moc_ResizingDialog.cpp"

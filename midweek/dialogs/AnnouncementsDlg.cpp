@@ -139,3 +139,5 @@ void CAnnouncementsDlg::OnOK()
     m_vecChosen = ticked;
     EndDialog(IDOK);
 }
+
+#include "moc_AnnouncementsDlg.cpp"

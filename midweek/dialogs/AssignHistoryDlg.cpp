@@ -530,3 +530,5 @@ void ToggleAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidg
     TheApp().WriteProfileInt(u"Options", u"SM_ShowAssignHist", 1);
     ShowAssignmentHistoryPane(pane, editor, history, index, keys);
 }
+
+#include "moc_AssignHistoryDlg.cpp"

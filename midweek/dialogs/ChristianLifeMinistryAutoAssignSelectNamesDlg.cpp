@@ -259,3 +259,5 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::OnOK()
     }
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryAutoAssignSelectNamesDlg.cpp"

@@ -177,3 +177,5 @@ void CChristianLifeMinistryAutoAssignSettingsDlg::OnOkOrRun(int result)
     BuildAssignmentList();
     EndDialog(result);
 }
+
+#include "moc_ChristianLifeMinistryAutoAssignSettingsDlg.cpp"

@@ -113,3 +113,5 @@ void CChristianLifeMinistryDateTimeSettingsDlg::OnOK()
     WriteDateTimeSettings(m_settings);
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryDateTimeSettingsDlg.cpp"

@@ -319,3 +319,5 @@ void CChristianLifeMinistryDiscussionsDlg::OnOK()
     }
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryDiscussionsDlg.cpp"

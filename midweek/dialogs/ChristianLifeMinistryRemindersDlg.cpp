@@ -259,3 +259,5 @@ bool CChristianLifeMinistryRemindersDlg::eventFilter(QObject* watched, QEvent* e
     }
     return CDarkModeDialogEx::eventFilter(watched, event);
 }
+
+#include "moc_ChristianLifeMinistryRemindersDlg.cpp"

@@ -406,3 +406,5 @@ void CChristianLifeMinistryStudentMaterialDlg::OnOK()
     }
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryStudentMaterialDlg.cpp"

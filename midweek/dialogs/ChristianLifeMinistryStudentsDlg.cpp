@@ -264,3 +264,5 @@ void CChristianLifeMinistryStudentsDlg::OnOK()
     }
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryStudentsDlg.cpp"

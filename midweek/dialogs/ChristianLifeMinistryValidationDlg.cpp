@@ -245,3 +245,5 @@ void CChristianLifeMinistryValidationDlg::closeEvent(QCloseEvent* event)
     event->ignore();
     AskExportAndHide();
 }
+
+#include "moc_ChristianLifeMinistryValidationDlg.cpp"

@@ -68,3 +68,5 @@ void CChristianLifeMinistryWeeksToPrint::OnOK()
     }
     CDarkModeDialogEx::OnOK();
 }
+
+#include "moc_ChristianLifeMinistryWeeksToPrint.cpp"

@@ -38,3 +38,5 @@ BOOL CDemoLookupDlg::OnInitDialog()
     }
     return TRUE;
 }
+
+#include "moc_DemoLookupDlg.cpp"

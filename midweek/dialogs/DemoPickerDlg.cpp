@@ -501,3 +501,5 @@ void CDemoPickerDlg::OnOK()
     m_filters.Save(m_nType);
     EndDialog(IDOK);
 }
+
+#include "moc_DemoPickerDlg.cpp"

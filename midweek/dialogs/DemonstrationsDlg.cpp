@@ -208,3 +208,5 @@ void CDemonstrationsDlg::OnDestroy()
     CDarkModeDialogEx::OnDestroy();
     m_history = CDemonstrationHistory();
 }
+
+#include "moc_DemonstrationsDlg.cpp"

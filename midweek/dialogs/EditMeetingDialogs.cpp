@@ -77,3 +77,5 @@ BOOL CEditMeetingTimesDialog::OnInitDialog()
     }
     return TRUE;
 }
+
+#include "moc_EditMeetingDialogs.cpp"

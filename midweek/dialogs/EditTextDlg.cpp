@@ -84,3 +84,5 @@ void CEditTextDlg::OnOK()
     }
     CResizingDialog::OnOK();
 }
+
+#include "moc_EditTextDlg.cpp"

@@ -19,3 +19,5 @@ BOOL CQuickSummaryAssignments::OnInitDialog()
     }
     return TRUE;
 }
+
+#include "moc_QuickSummaryAssignments.cpp"

@@ -21,3 +21,5 @@ void CChristianLifeMinistryReviewQuestionDlg::DoDataExchange(CDataExchange* pDX)
     CDarkModeDialogEx::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_RQ_TEXT, m_strReviewQuestion);
 }
+
+#include "moc_ReviewQuestionDlg.cpp"

@@ -277,3 +277,5 @@ void CSMCustomizeDlg::OnOK()
     SaveLists();
     EndDialog(IDOK);
 }
+
+#include "moc_SMCustomizeDlg.cpp"

@@ -222,3 +222,5 @@ void CSpeakerNotesImagesDlg::OnOK()
         m_strImagesHtml = CString(m_pHtmlEditor->text());
     CResizingDialog::OnOK();
 }
+
+#include "moc_SpeakerNotesImagesDlg.cpp"

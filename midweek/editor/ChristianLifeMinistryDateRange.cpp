@@ -33,3 +33,5 @@ void CChristianLifeMinistryDateRange::OnOK()
         m_nSelected = combo->currentIndex();
     CDarkModeDialogEx::OnOK();
 }
+
+#include "moc_ChristianLifeMinistryDateRange.cpp"

@@ -1280,3 +1280,5 @@ void CChristianLifeMinistryEditorDlg::OnDestroy()
     m_schedule.Clear();
     CResizingDialog::OnDestroy();
 }
+
+#include "moc_ChristianLifeMinistryEditorDlg.cpp"

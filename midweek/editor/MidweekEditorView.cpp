@@ -52,8 +52,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <gsl/narrow>
 
@@ -256,9 +254,10 @@ void CChristianLifeMinistryEditorDlg::AddViewCommands(CMessageMap& map)
     for (UINT id : {ID_COPY, ID_SELECT_ALL}) {
         map.OnCommand(id, [this, id] {
             CWebBrowser* browser = m_pPreviewPane ? m_pPreviewPane->GetBrowser() : nullptr;
-            QWebEngineView* view = browser ? browser->GetView() : nullptr;
-            if (view && view->page())
-                view->page()->triggerAction(id == ID_COPY ? QWebEnginePage::Copy : QWebEnginePage::SelectAll);
+            if (browser && id == ID_COPY)
+                browser->CopySelection();
+            else if (browser)
+                browser->SelectAll();
         });
     }
     for (UINT id : {ID_MWE_SCROLLBARS, ID_ADD_TIME, ID_NEXT_WEEKS_STUDENTS, ID_FIELD_MINISTRY})

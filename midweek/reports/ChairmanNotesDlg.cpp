@@ -120,3 +120,5 @@ void CChristianLifeMinistryChairmanNotesDlg::OnAnnouncements(bool opening)
     list = std::move(copy);
     UpdateAnnouncementsButton(opening ? IDC_CN_OPENING_ANNOUNCEMENTS : IDC_CN_CLOSING_ANNOUNCEMENTS, list);
 }
+
+#include "moc_ChairmanNotesDlg.cpp"

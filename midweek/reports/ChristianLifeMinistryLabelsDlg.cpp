@@ -79,3 +79,5 @@ void CChristianLifeMinistryLabelsDlg::OnOK()
     m_labels.SaveLabels();
     EndDialog(IDOK);
 }
+
+#include "moc_ChristianLifeMinistryLabelsDlg.cpp"

@@ -973,3 +973,5 @@ void CMidweekPreviewPane::OnPersonalCopies()
         m_pWebBrowser->ShowFullScreen(m_strTempReferenceHtml);
     m_aryPersonalCopyNames.clear();
 }
+
+#include "moc_MidweekPreviewPane.cpp"

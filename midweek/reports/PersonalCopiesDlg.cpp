@@ -199,3 +199,5 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnOK()
     TheApp().WriteProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", m_strStyle);
     EndDialog(IDOK);
 }
+
+#include "moc_PersonalCopiesDlg.cpp"

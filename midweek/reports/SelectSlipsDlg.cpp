@@ -132,3 +132,5 @@ void CChristianLifeMinistrySelectSlipsDlg::OnClassToggle(int cls)
     ApplyClassToggle(m_selection, cls, IsDlgButtonChecked(kToggles[cls]), m_enabled.items[cls]);
     UpdateData(FALSE);
 }
+
+#include "moc_SelectSlipsDlg.cpp"

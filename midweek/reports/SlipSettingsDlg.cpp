@@ -243,3 +243,5 @@ void CChristianLifeMinistryEditorSettingsDlg::OnOK()
     m_settings.Save();
     EndDialog(IDOK);
 }
+
+#include "moc_SlipSettingsDlg.cpp"

@@ -55,24 +55,18 @@ CArchive::~CArchive()
 
 void CArchive::Throw(int cause) const { throw CArchiveException(cause, m_strFileName.ToQString()); }
 
-void CArchive::CheckOpen() const
-{
-    if (!m_pFile)
-        Throw(CArchiveException::genericException);
-}
+void CArchive::ThrowClosed() const { Throw(CArchiveException::genericException); }
 
-void CArchive::CheckLoading() const
+void CArchive::ThrowNotLoading() const
 {
     CheckOpen();
-    if (!IsLoading())
-        Throw(CArchiveException::writeOnly);
+    Throw(CArchiveException::writeOnly);
 }
 
-void CArchive::CheckStoring() const
+void CArchive::ThrowNotStoring() const
 {
     CheckOpen();
-    if (!IsStoring())
-        Throw(CArchiveException::readOnly);
+    Throw(CArchiveException::readOnly);
 }
 
 void CArchive::CheckCount() const

@@ -138,9 +138,25 @@ private:
         CObject* pObject = nullptr;
     };
 
-    void CheckOpen() const;
-    void CheckLoading() const;
-    void CheckStoring() const;
+    // Inline: they come before every value read or written; the throw stays out of line.
+    void CheckOpen() const
+    {
+        if (!m_pFile)
+            ThrowClosed();
+    }
+    void CheckLoading() const
+    {
+        if (!m_pFile || !IsLoading())
+            ThrowNotLoading();
+    }
+    void CheckStoring() const
+    {
+        if (!m_pFile || !IsStoring())
+            ThrowNotStoring();
+    }
+    [[noreturn]] void ThrowClosed() const;
+    [[noreturn]] void ThrowNotLoading() const;
+    [[noreturn]] void ThrowNotStoring() const;
     [[noreturn]] void Throw(int cause) const;
     void ReadExact(void* lpBuf, UINT nCount);
     void FillBuffer();

@@ -388,3 +388,5 @@ CSingleInstance::HandOverResult CSingleInstance::SendRecord(const QString& name,
     }
     return *answer == 1 ? HandOverResult::Taken : HandOverResult::Refused;
 }
+
+#include "moc_SingleInstance.cpp"

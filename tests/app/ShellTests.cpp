@@ -100,9 +100,22 @@ struct ShellRun
 
 }  // namespace
 
+namespace {
+
+// Whether Qt WebEngine's library is mapped into this process (false where that cannot be told).
+bool BrowserEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+}  // namespace
+
 TEST(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
 {
     ShellRun run(400);
+    // Another test of this process may have shown a report already.
+    const bool engineBefore = BrowserEngineLoaded();
     ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
     QWidget* window = run.shell->GetMainWindow();
     ASSERT_NE(window, nullptr);
@@ -113,6 +126,8 @@ TEST(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
     EXPECT_TRUE(run.env->App().m_pToolsLibrary != nullptr);
     EXPECT_TRUE(QFile::exists(GetAppDataFolder().ToQString() + QStringLiteral("Images/copy_paste.png")));
     EXPECT_TRUE(run.env->App().m_pSingleInstance && run.env->App().m_pSingleInstance->IsLocked());
+    // The browser engine (some 80 MB with what it sets up) waits for the first report.
+    EXPECT_TRUE(engineBefore || !BrowserEngineLoaded());
     // The polite close request from outside ends the window as its close box would.
     ::raise(SIGTERM);
     QDeadlineTimer deadline(3000);
@@ -120,6 +135,25 @@ TEST(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_FALSE(window->isVisible());
+}
+
+// The test option for timing the start from outside: no splash minimum, and the program ends once
+// its main window has been painted, saying when.
+TEST(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
+{
+    QProcess program;
+    program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QDeadlineTimer deadline(20000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray said = program.readAllStandardError();
+    EXPECT_TRUE(said.contains("startup-test: main window shown after ")) << said.constData();
+    EXPECT_FALSE(said.contains("midweek editor")) << said.constData();
 }
 
 TEST(ShellTest, FatalStartUpsNameWhatFailed)

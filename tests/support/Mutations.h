@@ -17,10 +17,12 @@ public:
     // large counts; for texts also the characters and numbers parsers trip on.
     QByteArray Mutate(QByteArray bytes)
     {
+        // The empty piece stands for a NUL byte. No literal "\0" here: GCC may give its two zero bytes
+        // to a u"" of the same unity batch, which then lies at an odd address.
         static const char* const kTextPieces[] = {
             "<", ">", "&", "\"", "'", "</", "<!--", "]]>", "<!DOCTYPE x [<!ENTITY e 'e'>]>", "&e;", "&#0;",
             "&#xFFFFFF;", "99999999999", "-2147483648", "4294967296", "1e309", "-0", "%s%n%d", "%*d", "\\", "[", "]",
-            "=", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "\0",
+            "=", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "",
         };
         const int steps = 1 + Below(4);
         for (int i = 0; i < steps; ++i) {

@@ -35,6 +35,30 @@ TEST(ToolsTransform, ReportPairGivesTheGoldenPage)
               ToolsTest::ReadAll(ToolsTest::FixturePath(QStringLiteral("tools-transform/expected.html"))));
 }
 
+// The sheet and the data read once serve any number of pages; a failed reading serves none.
+TEST(ToolsTransform, AReadTransformGivesTheSamePageEachTime)
+{
+    TransformFolder t;
+    const CString xml = t.Copy(QStringLiteral("report.xml"));
+    const CString xsl = t.Copy(QStringLiteral("report.xsl"));
+    t.Copy(QStringLiteral("labels.xml"));
+    const QByteArray golden = ToolsTest::ReadAll(ToolsTest::FixturePath(QStringLiteral("tools-transform/expected.html")));
+    CReportTransform transform(t.folder.Library(), xml, xsl);
+    ASSERT_TRUE(transform.IsReady()) << t.folder.Log().constData();
+    for (int round = 0; round < 3; ++round) {
+        QByteArray page("stale");
+        ASSERT_TRUE(transform.Apply(page)) << round << t.folder.Log().constData();
+        EXPECT_EQ(page, golden) << round;
+    }
+
+    CReportTransform missing(t.folder.Library(), xml, CString(t.folder.File(QStringLiteral("missing.xsl"))));
+    EXPECT_FALSE(missing.IsReady());
+    QByteArray page("stale");
+    EXPECT_FALSE(missing.Apply(page));
+    EXPECT_TRUE(page.isEmpty());
+    EXPECT_EQ(t.folder.Log().count("missing.xsl cannot be used"), 1) << t.folder.Log().constData();
+}
+
 TEST(ToolsTransform, FailuresAnswerFalseLogAndLeaveThePageAlone)
 {
     const struct { const char* sheet; const char* logged; } cases[] = {

@@ -516,7 +516,7 @@ TEST_F(ArchiveTest, BrokenObjectDataIsRefused)
     const ArcBadObjectCase cases[] = {
         {"unknown class name", Hex("FFFF 0100 0700") + "CNoSuch" + Hex("0000"), CArchiveException::badClass},
         {"name of 64 characters", Hex("FFFF 0100 4000") + QByteArray(64, 'C'), CArchiveException::badClass},
-        {"name with a zero byte", Hex("FFFF 0100 0900") + QByteArray("CArcPoint").replace(4, 1, "\0", 1),
+        {"name with a zero byte", Hex("FFFF 0100 0900") + QByteArray("CArcPoint").replace(4, 1, QByteArray(1, '\0')),
          CArchiveException::badClass},
         {"schema of a fixed class", ArcPointClass("0200") + Hex("3412"), CArchiveException::badSchema},
         {"class index 0", Hex("0080"), CArchiveException::badIndex},

@@ -364,10 +364,12 @@ TEST_P(ConfirmCloseTest, AsksAsTheAnswersLead)
     EXPECT_EQ(closes, c.closes);
     EXPECT_EQ(asked.size(), c.questions);
     EXPECT_EQ(saved, c.saved);
-    if (!asked.isEmpty())
+    if (!asked.isEmpty()) {
         EXPECT_EQ(asked[0], QStringLiteral("Would you like to save your changes?"));
-    if (asked.size() > 1)
+    }
+    if (asked.size() > 1) {
         EXPECT_TRUE(asked[1].startsWith(QStringLiteral("You have not saved your changes")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -125,7 +125,9 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
         BuildMeetingWorkBook(document, request);
         const QString page = f.Transform(document, CString(c.sheet).ToQString(), "report");
         if (c.text != nullptr)
+        {
             EXPECT_TRUE(page.contains(CString(c.text).ToQString())) << CString(c.sheet).ToStdString();
+        }
         if (c.button)
         {
             EXPECT_TRUE(page.contains(QStringLiteral("2025-01-06"))) << "the period of the weeks";

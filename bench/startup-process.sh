@@ -1,0 +1,30 @@
+#!/bin/sh
+# Start-up of the whole program on a fresh profile, the splash's minimum time set aside: to the main
+# window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek").
+# The program prints each step's time on standard error and ends there. Time it from outside, e.g.
+#   /usr/bin/time -v bench/startup-process.sh build/release/bin/Halvorn midweek
+# On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen (main only).
+set -eu
+PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek]}"
+case "${2:-main}" in
+    main) OPTION=--startup-test ;;
+    midweek) OPTION=--startup-test=midweek ;;
+    *) echo "startup-process.sh: main or midweek" >&2; exit 2 ;;
+esac
+PROFILE="$(mktemp -d)"
+trap 'rm -rf "$PROFILE"' EXIT
+export XDG_DATA_HOME="$PROFILE/data" XDG_CONFIG_HOME="$PROFILE/config" XDG_CACHE_HOME="$PROFILE/cache"
+export XDG_RUNTIME_DIR="$PROFILE/runtime" LANG="${LANG:-C.UTF-8}"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ -z "${DISPLAY:-}" ]; then
+    # The offscreen screen is 800 x 600, where the midweek editor first asks whether to go on.
+    if [ "$OPTION" != --startup-test ]; then
+        echo "startup-process.sh: midweek needs an X server (DISPLAY) with a screen of 1024 x 768 or more" >&2
+        exit 2
+    fi
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+"$PROGRAM" "$OPTION"

@@ -1,0 +1,275 @@
+// The browser engine module: Qt WebEngine behind the program's engine interface. Built as a module
+// of its own and opened on first use, so that the program does not load the engine at start-up.
+#include "preview/BrowserEngine.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <utility>
+
+namespace {
+
+// Report pages read what the program allows (its own folders) and nothing from the network.
+class RequestInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    RequestInterceptor(QObject* parent, std::function<bool(const QUrl&)> allow)
+        : QWebEngineUrlRequestInterceptor(parent), m_allow(std::move(allow))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!m_allow || !m_allow(info.requestUrl())) {
+            qWarning("preview: refused %s", qPrintable(info.requestUrl().toDisplayString()));
+            info.block(true);
+        }
+    }
+
+private:
+    std::function<bool(const QUrl&)> m_allow;
+};
+
+// The page of every view: nothing but local report pages.
+class Page : public QWebEnginePage
+{
+public:
+    Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        QWebEngineSettings* s = settings();
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        // Pages need their style sheets beside them; the profile's request check keeps every read
+        // inside the program's folders.
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    }
+};
+
+class Engine;
+
+// A view and its page; the context menu is the owner's.
+class EngineView : public QWebEngineView, public IBrowserView
+{
+public:
+    EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events);
+
+    QWidget* Widget() override { return this; }
+    QWebEngineView* View() override { return this; }
+    void Load(const QUrl& url) override { load(url); }
+    QUrl Url() const override { return url(); }
+    void SetZoomFactor(double factor) override { setZoomFactor(factor); }
+    double ZoomFactor() const override { return zoomFactor(); }
+    void Reload() override { reload(); }
+    void SetBackgroundColor(const QColor& color) override { page()->setBackgroundColor(color); }
+    void Print(QPrinter* printer) override { print(printer); }
+    void PrintToPdf(const QString& path, const QPageLayout& layout, const QString& scriptFirst) override
+    {
+        QPointer<QWebEnginePage> target(page());
+        if (scriptFirst.isEmpty()) {
+            target->printToPdf(path, layout);
+            return;
+        }
+        target->runJavaScript(scriptFirst, QWebEngineScript::ApplicationWorld, [target, path, layout](const QVariant&) {
+            if (target)
+                target->printToPdf(path, layout);
+        });
+    }
+    void RunScript(const QString& script) override
+    {
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+    void FindText(const QString& text, bool backwards, bool caseSensitive) override
+    {
+        QWebEnginePage::FindFlags flags;
+        if (backwards)
+            flags |= QWebEnginePage::FindBackward;
+        if (caseSensitive)
+            flags |= QWebEnginePage::FindCaseSensitively;
+        page()->findText(text, flags);
+    }
+    void Copy() override { page()->triggerAction(QWebEnginePage::Copy); }
+    void SelectAll() override { page()->triggerAction(QWebEnginePage::SelectAll); }
+    QMenu* CreateStandardContextMenu() override { return createStandardContextMenu(); }
+    ContextMenuTarget LastContextMenuTarget() const override
+    {
+        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        if (request == nullptr)
+            return ContextMenuTarget::Page;
+        if (!request->selectedText().isEmpty())
+            return ContextMenuTarget::SelectedText;
+        if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+            return ContextMenuTarget::Image;
+        if (request->mediaType() != QWebEngineContextMenuRequest::MediaTypeNone)
+            return ContextMenuTarget::Other;
+        return ContextMenuTarget::Page;
+    }
+    QString EngineActionName(QAction* action) const override
+    {
+        static const std::pair<QWebEnginePage::WebAction, const char*> names[] = {
+            {QWebEnginePage::Back, "back"},
+            {QWebEnginePage::Forward, "forward"},
+            {QWebEnginePage::Reload, "reload"},
+            {QWebEnginePage::Stop, "stop"},
+            {QWebEnginePage::SavePage, "saveAs"},
+            {QWebEnginePage::ViewSource, "viewSource"},
+            {QWebEnginePage::Copy, "copy"},
+            {QWebEnginePage::Cut, "cut"},
+            {QWebEnginePage::Paste, "paste"},
+            {QWebEnginePage::SelectAll, "selectAll"},
+            {QWebEnginePage::CopyImageToClipboard, "copyImage"},
+            {QWebEnginePage::CopyImageUrlToClipboard, "copyImageLocation"},
+            {QWebEnginePage::DownloadImageToDisk, "saveImageAs"},
+            {QWebEnginePage::CopyLinkToClipboard, "copyLinkLocation"},
+            {QWebEnginePage::DownloadLinkToDisk, "saveLinkAs"},
+            {QWebEnginePage::OpenLinkInNewWindow, "openLinkInNewWindow"},
+            {QWebEnginePage::OpenLinkInNewTab, "openLinkInNewTab"},
+            {QWebEnginePage::InspectElement, "inspectElement"},
+        };
+        for (const auto& [webAction, name] : names) {
+            if (pageAction(webAction) == action)
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (m_events.contextMenu)
+            m_events.contextMenu(event->globalPos());
+    }
+
+private:
+    void Connect();
+
+    Engine& m_engine;
+    BrowserViewEvents m_events;
+};
+
+class Engine : public IBrowserEngine
+{
+public:
+    bool InitProfile(const QString& storageFolder, std::function<bool(const QUrl&)> allowRequest) override
+    {
+        if (m_pProfile != nullptr)
+            return true;
+        // One storage folder for the program, as the engine loses writes when two profiles share one.
+        if (!QDir().mkpath(storageFolder)) {
+            qWarning("cannot create the browser's storage folder %s", qPrintable(storageFolder));
+            return false;
+        }
+        QFile::setPermissions(storageFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
+        profile->setPersistentStoragePath(storageFolder);
+        profile->setCachePath(storageFolder + QStringLiteral("/Cache"));
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->setSpellCheckEnabled(false);
+        profile->setUrlRequestInterceptor(new RequestInterceptor(profile, std::move(allowRequest)));
+        m_pProfile = profile;
+        return true;
+    }
+    QWebEngineProfile* Profile() override { return m_pProfile; }
+    IBrowserView* CreateView(QWidget* parent, bool window, BrowserViewEvents events) override
+    {
+        if (m_pProfile == nullptr)
+            return nullptr;
+        return new EngineView(*this, parent, window, std::move(events));
+    }
+    QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
+
+private:
+    QWebEngineProfile* m_pProfile = nullptr;
+};
+
+EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
+    : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
+{
+    auto* page = new Page(engine.Profile(), this);
+    setPage(page);
+    setAcceptDrops(false);
+    if (window) {
+        setWindowFlag(Qt::Window);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Connect();
+}
+
+void EngineView::Connect()
+{
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        if (m_events.loadStarted)
+            m_events.loadStarted();
+    });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (m_events.loadFinished)
+            m_events.loadFinished(ok);
+    });
+    connect(this, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+        if (m_events.titleChanged)
+            m_events.titleChanged(title);
+    });
+    connect(this, &QWebEngineView::printFinished, this, [this](bool success) {
+        if (m_events.printFinished)
+            m_events.printFinished(success);
+    });
+    QWebEnginePage* page = this->page();
+    connect(page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString& path, bool success) {
+        if (m_events.pdfFinished)
+            m_events.pdfFinished(path, success);
+    });
+    connect(page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult& result) {
+        if (m_events.findFinished)
+            m_events.findFinished(result.activeMatch(), result.numberOfMatches());
+    });
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        const QUrl url = request.requestedUrl();
+        // A link the user follows to the web opens in the user's own browser.
+        if (request.isUserInitiated() && url.toString().startsWith(QLatin1String("https:"))) {
+            QDesktopServices::openUrl(url);
+            return;
+        }
+        // The new window's context menu is this view's owner's, as its other events are not.
+        BrowserViewEvents popupEvents;
+        popupEvents.contextMenu = m_events.contextMenu;
+        auto* window = new EngineView(m_engine, parentWidget() ? parentWidget() : this, true, std::move(popupEvents));
+        const QRect geometry = request.requestedGeometry();
+        window->resize(geometry.isValid() && !geometry.isEmpty() ? geometry.size() : QSize(800, 600));
+        request.openIn(window->page());
+        window->show();
+        if (m_events.windowOpened)
+            m_events.windowOpened(window);
+    });
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT IBrowserEngine* HalvornCreateBrowserEngine()
+{
+    static Engine engine;
+    return &engine;
+}
