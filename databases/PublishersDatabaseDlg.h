@@ -72,6 +72,7 @@ public:
     void ClearFilter();
 
     bool IsEditing() const { return m_bEditing; }
+    CString GetSelectedName() const { return SelectedListName(); }
     bool IsAdding() const { return m_bAdding; }
     const std::vector<AssignmentKey>& GetRowKeys() const { return m_rowKeys; }
     CGridCtrl* GetGrid() const;
