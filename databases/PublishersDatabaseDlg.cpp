@@ -399,9 +399,10 @@ void CPublishersDatabaseDlg::StretchGridColumns()
     CGridCtrl* grid = GetGrid();
     if (!grid)
         return;
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int width = grid->viewport()->width();
-    grid->SetColumnWidth(0, width * 6 / 10);
-    grid->SetColumnWidth(1, width - width * 6 / 10);
+    grid->SetColumnWidth(0, width * 65 / 100);
+    grid->SetColumnWidth(1, width - width * 65 / 100);
 }
 
 void CPublishersDatabaseDlg::OnSize(UINT type, int cx, int cy)

@@ -182,9 +182,9 @@ TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
 {
     for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, MainCmd::Reminders,
                     32812u, 7273u, MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation,
-                    MainCmd::BackupSettings, MainCmd::CheckForUpdate, MainCmd::CalendarOptions})
+                    MainCmd::BackupSettings, MainCmd::CheckForUpdate, MainCmd::CalendarOptions, MainCmd::Publishers})
         EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::Publishers, MainCmd::SpecialEvents})
+    for (UINT id : {MainCmd::CreateAssignmentsSchedule, MainCmd::FieldMinistry, MainCmd::SpecialEvents})
         EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
 }
 
