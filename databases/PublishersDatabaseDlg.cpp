@@ -4,6 +4,7 @@
 #include "app/core/LabelsInfoXml.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
+#include "databases/PublisherImportDialogs.h"
 #include "midweek/dialogs/CheckListHelpers.h"
 #include "midweek/dialogs/DemoLookupDlg.h"
 #include "platform/afx/MessageBox.h"
@@ -950,8 +951,16 @@ bool CPublishersDatabaseDlg::RunTools(const QStringList& arguments)
 void CPublishersDatabaseDlg::ImportFromCLMExplorer()
 {
     ClmExplorerImportOptions options;
-    if (!g_clmPrompt || g_clmPrompt(this, options) != IDOK)
-        return;
+    if (g_clmPrompt) {
+        if (g_clmPrompt(this, options) != IDOK)
+            return;
+    } else {
+        CImportFromCLMExplorerDlg dialog(this);
+        dialog.m_options = options;
+        if (dialog.DoModal() != IDOK)
+            return;
+        options = dialog.m_options;
+    }
     CHalvornApp* app = AfxGetHalvornApp();
     const CString history = GetAppDataFolder() + u"AssignHistory.XML";
     const CString defaults = GetCommonAppDataFolder() + u"AssignHistory.XML";
@@ -990,8 +999,17 @@ void CPublishersDatabaseDlg::OnDateRange()
     COleDateTime from = COleDateTime::GetCurrentTime();
     COleDateTime to = from;
     bool notAvailable = true;
-    if (!g_dateRangePrompt || !g_dateRangePrompt(this, from, to, notAvailable))
-        return;
+    if (g_dateRangePrompt) {
+        if (!g_dateRangePrompt(this, from, to, notAvailable))
+            return;
+    } else {
+        CBroDateRangeDlg range(this);
+        if (range.DoModal() != IDOK)
+            return;
+        int flag = 1;
+        range.GetRange(from, to, flag);
+        notAvailable = flag != 0;
+    }
     const int first = DateToKey(from);
     const int last = DateToKey(to);
     auto* dates = GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES);

@@ -141,3 +141,72 @@ const DialogTemplate& DatabaseReportViewerDialogTemplate()
     return t;
 }
 REGISTER_DIALOG_TEMPLATE(DatabaseReportViewerDialogTemplate);
+
+const DialogTemplate& BroDateRangeDialogTemplate()
+{
+    namespace S = DlgStyle;
+    static const DialogTemplate t{
+        IDD_BRO_DATE_RANGE,
+        "Brother Availability",
+        200,
+        112,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {IDC_STATIC, DlgCtrl::GroupBox, "Date Range", 7, 7, 186, 48, 0},
+            {IDC_STATIC, DlgCtrl::LText, "Start Date:", 14, 21, 50, 8, 0},
+            {IDC_BRODR_START, DlgCtrl::DateTimePicker, "", 70, 19, 116, 14, S::Group},
+            {IDC_STATIC, DlgCtrl::LText, "End Date:", 14, 38, 50, 8, 0},
+            {IDC_BRODR_END, DlgCtrl::DateTimePicker, "", 70, 36, 116, 14, 0},
+            {IDC_STATIC, DlgCtrl::GroupBox, "Availability", 7, 59, 186, 26, 0},
+            {IDC_BRODR_NOT_AVAILABLE, DlgCtrl::CheckBox, "Not available", 14, 70, 120, 10, S::Group},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 81, 92, 54, 14, S::Group},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 139, 92, 54, 14, 0},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(BroDateRangeDialogTemplate);
+
+const DialogTemplate& ImportFromClmExplorerDialogTemplate()
+{
+    namespace S = DlgStyle;
+    static const DialogTemplate t{
+        IDD_IMPORT_CLM_EXPLORER,
+        "Import from CLM Explorer",
+        330,
+        262,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {IDC_CLM_STUDENTS_GROUP, DlgCtrl::GroupBox, "Students Database (CSV):", 7, 7, 316, 30, 0},
+            {IDC_CLM_STUDENTS, DlgCtrl::EditBrowse, "", 14, 18, 302, 14, S::Group | S::Border},
+            {IDC_CLM_IMPORT_CALENDAR, DlgCtrl::CheckBox, "Import Calendar Database (CSV):", 14, 42, 200, 10, S::Group},
+            {IDC_CLM_CALENDAR, DlgCtrl::EditBrowse, "", 14, 54, 302, 14, S::Border},
+            {IDC_CLM_OTHER_GROUP, DlgCtrl::GroupBox, "Other Settings", 7, 74, 316, 80, 0},
+            {IDC_CLM_LANGUAGE_LABEL, DlgCtrl::LText, "Language:", 14, 86, 100, 8, 0},
+            {IDC_CLM_LANGUAGE, DlgCtrl::ListBox, "", 14, 96, 150, 52, S::Sort | S::VScroll | S::Border | S::Group},
+            {IDC_CLM_NOTES_LABEL, DlgCtrl::LText, "Import as Notes:", 176, 86, 100, 8, 0},
+            {IDC_CLM_NOTES_EMAIL, DlgCtrl::RadioButton, "Email Address", 176, 98, 120, 10, S::Group},
+            {IDC_CLM_NOTES_PHONE, DlgCtrl::RadioButton, "Phone #", 176, 111, 120, 10, 0},
+            {IDC_CLM_NOTES_REMARKS, DlgCtrl::RadioButton, "Remarks", 176, 124, 120, 10, 0},
+            {IDC_CLM_REMOVE_GROUP, DlgCtrl::GroupBox, "Remove all existing publishers from the database before importing?", 7,
+             158, 316, 42, 0},
+            {IDC_CLM_REMOVE_YES, DlgCtrl::RadioButton, "Yes. Note that the Assignment History databases will also be reset.",
+             14, 170, 302, 10, S::Group},
+            {IDC_CLM_REMOVE_NO, DlgCtrl::RadioButton, "No. Try to merge into the existing Publishers Database.", 14, 184,
+             302, 10, 0},
+            {IDC_CLM_WARNING, DlgCtrl::Picture, "", 7, 208, 12, 12, 0},
+            {IDC_STATIC, DlgCtrl::LText,
+             "It is recommended to perform a backup before importing as this operation cannot be undone.", 24, 208, 299,
+             16, 0},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 151, 240, 54, 14, S::Group},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 210, 240, 54, 14, 0},
+            {IDC_CLM_HELP, DlgCtrl::PushButton, "Help", 269, 240, 54, 14, 0},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(ImportFromClmExplorerDialogTemplate);

@@ -93,3 +93,31 @@ const DialogTemplate& PublishersDatabaseDialogTemplate();
 const DialogTemplate& FieldServiceGroupManagerDialogTemplate();
 const DialogTemplate& DatabaseOptionsDialogTemplate();
 const DialogTemplate& DatabaseReportViewerDialogTemplate();
+
+// Brother Availability (the date range of the availability lists).
+inline constexpr UINT IDD_BRO_DATE_RANGE = 107;
+inline constexpr int IDC_BRODR_START = 34020;
+inline constexpr int IDC_BRODR_END = 34021;
+inline constexpr int IDC_BRODR_NOT_AVAILABLE = 34022;
+
+// Import from CLM Explorer.
+inline constexpr UINT IDD_IMPORT_CLM_EXPLORER = 6278;
+inline constexpr int IDC_CLM_LANGUAGE = 7025;
+inline constexpr int IDC_CLM_STUDENTS = 7026;
+inline constexpr int IDC_CLM_CALENDAR = 34570;
+inline constexpr int IDC_CLM_NOTES_EMAIL = 7027;
+inline constexpr int IDC_CLM_NOTES_PHONE = 7028;
+inline constexpr int IDC_CLM_NOTES_REMARKS = 7029;
+inline constexpr int IDC_CLM_LANGUAGE_LABEL = 7030;
+inline constexpr int IDC_CLM_NOTES_LABEL = 7031;
+inline constexpr int IDC_CLM_IMPORT_CALENDAR = 34569;
+inline constexpr int IDC_CLM_REMOVE_YES = 34572;
+inline constexpr int IDC_CLM_REMOVE_NO = 34573;
+inline constexpr int IDC_CLM_REMOVE_GROUP = 34574;
+inline constexpr int IDC_CLM_WARNING = 34575;
+inline constexpr int IDC_CLM_OTHER_GROUP = 34576;
+inline constexpr int IDC_CLM_STUDENTS_GROUP = 34577;
+inline constexpr int IDC_CLM_HELP = 1087;
+
+const DialogTemplate& BroDateRangeDialogTemplate();
+const DialogTemplate& ImportFromClmExplorerDialogTemplate();

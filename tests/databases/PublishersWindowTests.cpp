@@ -7,6 +7,7 @@
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "services/Languages.h"
 #include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/ToolsLibrary.h"
@@ -516,6 +517,117 @@ TEST(DataExchangeHelpers, ThirdStateCountsAsSetAndNoSelectionIsFFFF)
     dialog.check = false;
     dialog.UpdateData(FALSE);
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+}  // namespace
+
+#include "databases/PublisherImportDialogs.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+
+namespace {
+
+TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList)
+{
+    env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(u"" HALVORN_FAKE_PROGRAM));
+    const QString record = env.Root() + QStringLiteral("/record.txt");
+    qputenv("HALVORN_FAKE_RECORD", record.toUtf8());
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("AssignHistory.XML")), "mine");
+    CPublishersDatabaseDlg::SetClmOptionsPrompt([](QWidget*, ClmExplorerImportOptions& options) {
+        options.studentsCsv = CString(u"/in/students file.csv");
+        options.language = 1;
+        options.notesField = 2;
+        options.importCalendar = true;  // skipped: the answer is No
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        Add(u"Imported", 0, 1, 0);  // what the tools program would have written
+        bool saved = false;
+        library->SavePublisherDatabase(&saved);
+        dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
+        EXPECT_TRUE(Window{dialog}.Names().contains(QStringLiteral("Imported")));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    qunsetenv("HALVORN_FAKE_RECORD");
+    EXPECT_EQ(QString::fromUtf8(ServicesTestEnvironment::ReadBytes(record)).trimmed(),
+              QStringLiteral("started hlvn --log %1 --mode Students --lang DEU --csv /in/students file.csv -n Remarks")
+                  .arg(GetToolsLogFile().ToQString()));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(History(QStringLiteral("AssignHistory.XML"))), QByteArray("mine"));
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Students have been imported from CLM Explorer!")));
+}
+
+TEST(PublisherImportDialogsTest, ClmOptionsFollowTheFilesAndTheCalendarForcesTheReset)
+{
+    ServicesTestEnvironment env;
+    const QString students = env.Root() + QStringLiteral("/students.csv");
+    ServicesTestEnvironment::WriteBytes(students, "a,b\n");
+    ScriptedMessageBoxes boxes;
+    CImportFromCLMExplorerDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_CLM_IMPORT_CALENDAR)->isEnabled());
+        dialog.GetDlgItemAs<QLineEdit>(IDC_CLM_STUDENTS)->setText(students);
+        EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_CLM_REMOVE_NO)->isEnabled());
+        dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_IMPORT_CALENDAR)->click();
+        EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled()) << "the calendar file is missing";
+        EXPECT_TRUE(dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_REMOVE_YES)->isChecked());
+        dialog.GetDlgItemAs<QLineEdit>(IDC_CLM_CALENDAR)->setText(students);
+        EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_CLM_REMOVE_NO)->isEnabled());
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Please select the Language of the Students Database.")));
+        auto* list = dialog.GetDlgItemAs<QListWidget>(IDC_CLM_LANGUAGE);
+        list->setCurrentItem(list->findItems(QStringLiteral("(German)"), Qt::MatchEndsWith).value(0));
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Please select the field to be imported as Publisher's Notes.")));
+        dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_NOTES_PHONE)->click();
+        GrabImage(&dialog).save(QStringLiteral("/tmp/halvorn-clm-options.png"));
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_options.removeExisting, 0);
+    EXPECT_EQ(dialog.m_options.notesField, 1);
+    EXPECT_TRUE(dialog.m_options.importCalendar);
+    EXPECT_EQ(GetLanguageCode(dialog.m_options.language), CString(u"DEU"));
+}
+
+TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        Window w{dialog};
+        w.Select(QStringLiteral("Ann"));
+        WhenModalShown([](QWidget* shown) {
+            auto* range = dynamic_cast<CBroDateRangeDlg*>(shown);
+            ASSERT_TRUE(range);
+            auto* start = range->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_BRODR_START);
+            auto* end = range->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_BRODR_END);
+            end->setDate(QDate::currentDate().addDays(4));
+            start->setDate(QDate::currentDate().addDays(2));
+            EXPECT_EQ(end->date(), QDate::currentDate().addDays(4));
+            start->setDate(QDate::currentDate().addDays(6));
+            EXPECT_EQ(end->date(), QDate::currentDate().addDays(6)) << "the end follows a later start";
+            start->setDate(QDate::currentDate().addDays(2));
+            range->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        });
+        w.Click(IDC_PUBDB_DATE_RANGE);
+        auto* dates = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES);
+        EXPECT_EQ(dates->GetCheck(1), 1);
+        for (int i = 2; i <= 6; ++i)
+            EXPECT_EQ(dates->GetCheck(i), 0) << i;
+        EXPECT_EQ(dates->GetCheck(7), 1);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_LIST)) << "the list side stays as it was";
+        w.Click(IDC_PUBDB_APPLY);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    OpenLibrary();
+    EXPECT_TRUE(Find(u"Ann")->GetAvailability()->IsUnavailableOn(COleDateTime::GetCurrentTime() + COleDateTimeSpan(3, 0, 0, 0)));
 }
 
 }  // namespace
