@@ -476,8 +476,14 @@ void CPublishersDatabaseDlg::FillPublisherList()
                 passing << names[i].ToQString();
         }
         list->addItems(passing);
-    } catch (const _com_error& e) {
-        AfxMessageBox(CString(e.ErrorMessage() + u"\n\n" + ToolsLibraryFailureText(PublishersLibrary())).ToQString(), MB_ICONERROR);
+    } catch (const _com_error&) {
+        // Said once per window: the list refills on every keystroke of the search.
+        if (!m_bReadFailureShown) {
+            m_bReadFailureShown = true;
+            CString text;
+            text.Format(LoadText(46896), ToolsLibraryFailureText(PublishersLibrary()).GetString());
+            AfxMessageBox(text.ToQString(), MB_ICONERROR);
+        }
     }
     list->setCurrentRow(-1);
     m_bLoading = loading;

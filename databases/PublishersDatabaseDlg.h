@@ -116,6 +116,7 @@ private:
     bool m_bAdding = false;
     bool m_bEditing = false;
     bool m_bLoading = false;
+    bool m_bReadFailureShown = false;
     std::unique_ptr<QMenu> m_pFilterMenu;
     std::unique_ptr<QMenu> m_pLookupMenu;
     std::unique_ptr<QMenu> m_pImportMenu;

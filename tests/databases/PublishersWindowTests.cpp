@@ -289,7 +289,11 @@ TEST_F(PublishersWindowTest, ADamagedDatabaseIsReportedAndNeverOverwritten)
     CPublishersDatabaseDlg dialog;
     ScriptedMessageBoxes boxes;
     WhenModalShown([&](QWidget*) {
-        EXPECT_FALSE(boxes.asked.isEmpty()) << "the failed read is reported";
+        ASSERT_EQ(boxes.asked.size(), 1) << "the failed read is reported once";
+        EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("The publisher database could not be read")));
+        EXPECT_TRUE(boxes.asked[0].contains(DatabasePath())) << boxes.asked[0].toStdString();
+        dialog.GetDlgItemAs<QLineEdit>(IDC_PUBDB_SEARCH)->setText(QStringLiteral("E"));
+        EXPECT_EQ(boxes.asked.size(), 1);
         Window w{dialog};
         w.Click(IDC_PUBDB_ADD);
         w.Type(IDC_PUBDB_NAME, QStringLiteral("Fay"));
@@ -628,6 +632,58 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
     dialog.DoModal();
     OpenLibrary();
     EXPECT_TRUE(Find(u"Ann")->GetAvailability()->IsUnavailableOn(COleDateTime::GetCurrentTime() + COleDateTimeSpan(3, 0, 0, 0)));
+}
+
+}  // namespace
+
+#include "midweek/dialogs/DemoLookupDlg.h"
+
+namespace {
+
+TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
+{
+    Add(u"Carl East", 0, 1, 0);
+    Add(u"Dan", 0, 1, 0);
+    // Carl has entries in the foreign-language group's history only.
+    QFile::copy(QStringLiteral(HALVORN_FIXTURES_DIR "/tools-history/AssignHistory.XML"),
+                History(QStringLiteral("ForeignAssignHistory.XML")));
+    const QString exported = env.Root() + QStringLiteral("/names.xml");
+    CPublishersDatabaseDlg::SetFilePrompt([&](QWidget*, bool open, UINT, const CString& extension, CString& path) {
+        EXPECT_FALSE(open);
+        EXPECT_EQ(extension, CString(u"XML"));
+        path = CString(exported);
+        return IDOK;
+    });
+    std::vector<std::size_t> lookups;
+    CPublishersDatabaseDlg::SetChildRunner([&](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
+        if (auto* lookup = dynamic_cast<CDemoLookupDlg*>(&child)) {
+            EXPECT_TRUE(lookup->m_bListMode);
+            lookups.push_back(lookup->m_listEntries.size());
+        }
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        Window w{dialog};
+        dialog.OnCommand(ID_PUBDB_EXPORT_PUBLISHERS);
+        w.Select(QStringLiteral("Carl East"));
+        dialog.OnCommand(IDC_PUBDB_LOOKUP);  // a plain click: the congregation's history, empty here
+        EXPECT_TRUE(lookups.empty()) << "no entries, no window";
+        dialog.OnCommand(ID_LOOKUP_FOREIGN_GROUP);
+        ASSERT_EQ(lookups.size(), 1u);
+        EXPECT_GT(lookups[0], 0u);
+        w.Select(QStringLiteral("Dan"));
+        boxes.answers.push_back(IDYES);
+        QTest::keyClick(w.List(), Qt::Key_Delete);
+        QTest::qWait(50);
+        EXPECT_EQ(w.Names(), QStringList{QStringLiteral("Carl East")});
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Publisher names exported.")));
+    EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(exported).contains("Carl East"));
+    EXPECT_FALSE(Find(u"Dan"));
 }
 
 }  // namespace
