@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char16_t* kPrefixes[3] = {u"Cong", u"TalkCoord", u"Speaker"};
-constexpr UINT kSubGroups[3] = {6390, 6391, 6392};
-constexpr UINT kDefaultLabelIds[6] = {1291, 1292, 1293, 1294, 1295, 1290};
+constexpr const char16_t* kMemoLabelPrefixes[3] = {u"Cong", u"TalkCoord", u"Speaker"};
+constexpr UINT kMemoLabelGroups[3] = {6390, 6391, 6392};
+constexpr UINT kMemoLabelDefaultIds[6] = {1291, 1292, 1293, 1294, 1295, 1290};
 
 CString OptionText(UINT id) { return LoadText(id); }
 
@@ -65,13 +65,13 @@ BOOL CDatabaseOptionsDlg::OnInitDialog()
 
     auto* labels = new CMFCPropertyGridProperty(OptionText(6389));
     for (int kind = 0; kind < 3; ++kind) {
-        auto* sub = new CMFCPropertyGridProperty(OptionText(kSubGroups[kind]));
-        const std::array<CString, 6> current = GetMemoLabels(CString(kPrefixes[kind]));
+        auto* sub = new CMFCPropertyGridProperty(OptionText(kMemoLabelGroups[kind]));
+        const std::array<CString, 6> current = GetMemoLabels(CString(kMemoLabelPrefixes[kind]));
         for (int i = 0; i < 6; ++i) {
             const CString name = GetLabelText(u"SMLabels",
                                               CString(i < 5 ? QStringLiteral("IDS_STR_MEMO%1").arg(i + 1)
                                                             : QStringLiteral("IDS_STR_NOTES")),
-                                              OptionText(kDefaultLabelIds[i]));
+                                              OptionText(kMemoLabelDefaultIds[i]));
             auto* p = new CMFCPropertyGridEditProperty(name, current[static_cast<std::size_t>(i)], OptionText(1012));
             p->m_nTextLimit = 50;
             sub->AddSubItem(p);
@@ -130,7 +130,7 @@ void CDatabaseOptionsDlg::OnOK()
             std::array<CString, 6> labels;
             for (std::size_t i = 0; i < labels.size() && i < m_labels[kind].size(); ++i)
                 labels[i] = CString(m_labels[kind][i]->GetValue().toString());
-            SaveMemoLabels(CString(kPrefixes[kind]), labels);
+            SaveMemoLabels(CString(kMemoLabelPrefixes[kind]), labels);
         }
         const char16_t* keys[3] = {u"AssTextColour", u"FavTextColour", u"MinisterialServantTextColour"};
         for (std::size_t i = 0; i < m_colours.size() && i < 3; ++i)

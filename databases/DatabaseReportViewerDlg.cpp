@@ -28,22 +28,22 @@
 
 namespace {
 
-std::map<int, CDatabaseReportViewerDlg::ReportWriter>& Writers()
+std::map<int, CDatabaseReportViewerDlg::ReportWriter>& ReportWriters()
 {
     static std::map<int, CDatabaseReportViewerDlg::ReportWriter> writers;
     return writers;
 }
 
-bool HasWriter(int kind)
+bool HasReportWriter(int kind)
 {
-    return kind == PublisherDB || static_cast<bool>(Writers()[kind].write);
+    return kind == PublisherDB || static_cast<bool>(ReportWriters()[kind].write);
 }
 
 }  // namespace
 
 void CDatabaseReportViewerDlg::SetReportWriter(int kind, ReportWriter writer)
 {
-    Writers()[kind] = std::move(writer);
+    ReportWriters()[kind] = std::move(writer);
 }
 
 CDatabaseReportViewerDlg::CDatabaseReportViewerDlg(QWidget* parent)
@@ -127,7 +127,7 @@ bool CDatabaseReportViewerDlg::CreateTabs()
     for (int kind : {CongDB, PublisherDB, TalkDB}) {
         const int index = m_pTabs->addTab(LoadText(GetDatabaseReportKindInfo(kind).tabStringId).ToQString());
         m_pTabs->setTabData(index, kind);
-        m_pTabs->setTabEnabled(index, HasWriter(kind));
+        m_pTabs->setTabEnabled(index, HasReportWriter(kind));
     }
     AddDynamicLayoutItem(m_pTabs, LayoutRule{0, 0, 100, 0});
     // The creator's kind is the one shown first.
@@ -150,14 +150,14 @@ void CDatabaseReportViewerDlg::SelectKind(int kind)
     m_nReportKind = kind;
     PopulateStyleCombo();
     UpdatePreview();
-    GetDlgItem(IDC_DBRV_SETUP)->setEnabled(GetDatabaseReportKindInfo(kind).hasSetup && Writers()[kind].setup);
+    GetDlgItem(IDC_DBRV_SETUP)->setEnabled(GetDatabaseReportKindInfo(kind).hasSetup && ReportWriters()[kind].setup);
 }
 
 BOOL CDatabaseReportViewerDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
     // A kind whose report writer is not part of this program shows the publishers' report.
-    if (!HasWriter(m_nReportKind))
+    if (!HasReportWriter(m_nReportKind))
         m_nReportKind = PublisherDB;
     CreateTabs();
     PopulateStyleCombo();
@@ -166,7 +166,7 @@ BOOL CDatabaseReportViewerDlg::OnInitDialog()
     if (auto* setup = GetDlgItemAs<QAbstractButton>(IDC_DBRV_SETUP))
         setup->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(20291))));
     GetDlgItem(IDC_DBRV_SETUP)->setEnabled(GetDatabaseReportKindInfo(m_nReportKind).hasSetup
-                                           && Writers()[m_nReportKind].setup);
+                                           && ReportWriters()[m_nReportKind].setup);
     InitialiseWebPreview2();
     setWindowState(windowState() | Qt::WindowMaximized);
     return TRUE;
@@ -230,7 +230,7 @@ bool CDatabaseReportViewerDlg::WriteDataFile()
         return WritePublisherDatabaseReportXml(m_strTempPreviewXml, m_strStyle, GetIsoLanguageCode(language),
                                                GetHtmlTextDirection());
     }
-    const ReportWriter& writer = Writers()[m_nReportKind];
+    const ReportWriter& writer = ReportWriters()[m_nReportKind];
     return writer.write && writer.write(m_strTempPreviewXml, m_strStyle);
 }
 
@@ -256,7 +256,7 @@ void CDatabaseReportViewerDlg::OnStyleChanged()
 
 void CDatabaseReportViewerDlg::OnSetup()
 {
-    const ReportWriter& writer = Writers()[m_nReportKind];
+    const ReportWriter& writer = ReportWriters()[m_nReportKind];
     if (!writer.setup || !writer.setup(this, m_strTempPreviewXml, m_strStyle))
         return;
     // Shown through the tools library's transformation, as every other preview.

@@ -16,7 +16,7 @@
 
 namespace {
 
-CFieldServiceGroupManagerDlg::NamePrompt g_namePrompt;
+CFieldServiceGroupManagerDlg::NamePrompt g_groupNamePrompt;
 
 IToolsLibraryPtr& GroupManagerLibrary()
 {
@@ -25,10 +25,10 @@ IToolsLibraryPtr& GroupManagerLibrary()
     return app ? app->m_pToolsLibrary : none;
 }
 
-int PromptName(QWidget* parent, CString& name)
+int PromptGroupName(QWidget* parent, CString& name)
 {
-    if (g_namePrompt)
-        return g_namePrompt(parent, name);
+    if (g_groupNamePrompt)
+        return g_groupNamePrompt(parent, name);
     CEditTextDlg dialog(parent);
     dialog.m_strText = name;
     dialog.m_bHideInsertDate = true;
@@ -38,7 +38,7 @@ int PromptName(QWidget* parent, CString& name)
     return result;
 }
 
-QStringList SelectedNames(const QListWidget* list)
+QStringList GroupSelectedNames(const QListWidget* list)
 {
     QStringList names;
     for (int i = list->count() - 1; i >= 0; --i) {
@@ -48,7 +48,7 @@ QStringList SelectedNames(const QListWidget* list)
     return names;
 }
 
-void RemoveListItem(QListWidget* list, const QString& text)
+void RemoveGroupListItem(QListWidget* list, const QString& text)
 {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     for (QListWidgetItem* item : found)
@@ -57,7 +57,7 @@ void RemoveListItem(QListWidget* list, const QString& text)
 
 }  // namespace
 
-void CFieldServiceGroupManagerDlg::SetNamePrompt(NamePrompt prompt) { g_namePrompt = std::move(prompt); }
+void CFieldServiceGroupManagerDlg::SetNamePrompt(NamePrompt prompt) { g_groupNamePrompt = std::move(prompt); }
 
 CFieldServiceGroupManagerDlg::CFieldServiceGroupManagerDlg(QWidget* parent)
     : CDarkModeDialogEx(FieldServiceGroupManagerDialogTemplate(), parent)
@@ -171,7 +171,7 @@ void CFieldServiceGroupManagerDlg::FillLeftList()
     if (ComboData(LeftCombo()) == -1 && RightCombo()->GetCurSel() >= 0) {
         for (const CString& name : m_edits.MembersOf(ComboData(RightCombo()))) {
             if (ComboData(RightCombo()) > 0)
-                RemoveListItem(list, name.ToQString());
+                RemoveGroupListItem(list, name.ToQString());
         }
     }
     UpdateButtons();
@@ -197,7 +197,7 @@ void CFieldServiceGroupManagerDlg::FillRightList()
             const bool inRight = m.group == group;
             const bool listed = !left->findItems(m.name.ToQString(), Qt::MatchExactly).isEmpty();
             if (inRight && listed)
-                RemoveListItem(left, m.name.ToQString());
+                RemoveGroupListItem(left, m.name.ToQString());
             else if (!inRight && !listed)
                 left->addItem(m.name.ToQString());
         }
@@ -218,21 +218,21 @@ void CFieldServiceGroupManagerDlg::UpdateButtons()
 
 void CFieldServiceGroupManagerDlg::AddSelected()
 {
-    const QStringList names = SelectedNames(LeftList());
+    const QStringList names = GroupSelectedNames(LeftList());
     if (names.isEmpty() || RightCombo()->GetCurSel() < 0)
         return;
     const int group = ComboData(RightCombo());
     for (const QString& name : names) {
         RightList()->addItem(name);
         m_edits.MoveMember(CString(name), group);
-        RemoveListItem(LeftList(), name);
+        RemoveGroupListItem(LeftList(), name);
     }
     UpdateButtons();
 }
 
 void CFieldServiceGroupManagerDlg::RemoveSelected()
 {
-    const QStringList names = SelectedNames(RightList());
+    const QStringList names = GroupSelectedNames(RightList());
     if (names.isEmpty())
         return;
     const int left = ComboData(LeftCombo());
@@ -240,7 +240,7 @@ void CFieldServiceGroupManagerDlg::RemoveSelected()
     for (const QString& name : names) {
         LeftList()->addItem(name);
         m_edits.MoveMember(CString(name), group);
-        RemoveListItem(RightList(), name);
+        RemoveGroupListItem(RightList(), name);
     }
     UpdateButtons();
 }
@@ -248,7 +248,7 @@ void CFieldServiceGroupManagerDlg::RemoveSelected()
 void CFieldServiceGroupManagerDlg::AddGroup()
 {
     CString name;
-    if (PromptName(this, name) != IDOK || name.IsEmpty())
+    if (PromptGroupName(this, name) != IDOK || name.IsEmpty())
         return;
     const int number = m_edits.AddGroup(name);
     if (number < 0) {
@@ -268,7 +268,7 @@ void CFieldServiceGroupManagerDlg::EditGroup()
 {
     const CString oldName(LeftCombo()->currentText());
     CString name = oldName;
-    if (PromptName(this, name) != IDOK || name.IsEmpty())
+    if (PromptGroupName(this, name) != IDOK || name.IsEmpty())
         return;
     if (!m_edits.RenameGroup(oldName, name)) {
         AfxMessageBox(LoadText(1847).ToQString(), MB_ICONEXCLAMATION);

@@ -17,7 +17,7 @@
 
 namespace {
 
-COleDateTime Midnight(const COleDateTime& date)
+COleDateTime RangeMidnight(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)
         return date;
@@ -65,7 +65,7 @@ void CBroDateRangeDlg::OnDateChanged(bool startChanged)
 {
     UpdateData(TRUE);
     const bool valid = m_dtStart.GetStatus() == COleDateTime::valid && m_dtEnd.GetStatus() == COleDateTime::valid;
-    if (!valid || Midnight(m_dtEnd) >= Midnight(m_dtStart))
+    if (!valid || RangeMidnight(m_dtEnd) >= RangeMidnight(m_dtStart))
         return;
     if (startChanged)
         m_dtEnd = m_dtStart;
@@ -78,8 +78,8 @@ void CBroDateRangeDlg::OnDateChanged(bool startChanged)
 
 void CBroDateRangeDlg::GetRange(COleDateTime& start, COleDateTime& end, int& notAvailable) const
 {
-    start = Midnight(m_dtStart);
-    end = Midnight(m_dtEnd);
+    start = RangeMidnight(m_dtStart);
+    end = RangeMidnight(m_dtEnd);
     notAvailable = m_bNotAvailable ? 1 : 0;
 }
 

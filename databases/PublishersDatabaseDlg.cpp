@@ -41,12 +41,12 @@
 
 namespace {
 
-CPublishersDatabaseDlg::FilePrompt g_filePrompt;
-CPublishersDatabaseDlg::ClmOptionsPrompt g_clmPrompt;
-CPublishersDatabaseDlg::DateRangePrompt g_dateRangePrompt;
-CPublishersDatabaseDlg::ChildRunner g_childRunner;
+CPublishersDatabaseDlg::FilePrompt g_publisherFilePrompt;
+CPublishersDatabaseDlg::ClmOptionsPrompt g_publisherClmPrompt;
+CPublishersDatabaseDlg::DateRangePrompt g_publisherDateRangePrompt;
+CPublishersDatabaseDlg::ChildRunner g_publisherChildRunner;
 
-constexpr UINT kFilterCommands[9] = {ID_FILTER_BROTHER,    ID_FILTER_SISTER,        ID_FILTER_UNBAPTISED,
+constexpr UINT kPublisherFilterCommands[9] = {ID_FILTER_BROTHER,    ID_FILTER_SISTER,        ID_FILTER_UNBAPTISED,
                                      ID_FILTER_PUBLISHER,  ID_FILTER_PIONEER,       ID_FILTER_OTHER,
                                      ID_FILTER_NOT_APPOINTED, ID_FILTER_SERVANT,    ID_FILTER_ELDER};
 
@@ -57,21 +57,21 @@ IToolsLibraryPtr& PublishersLibrary()
     return app ? app->m_pToolsLibrary : none;
 }
 
-int ActiveScheduleType()
+int PublishersScheduleType()
 {
     CHalvornApp* app = AfxGetHalvornApp();
     return app ? app->GetActiveScheduleType() : 0;
 }
 
-INT_PTR RunChild(DarkModeTools::CDarkModeDialogEx& child)
+INT_PTR RunPublishersChild(DarkModeTools::CDarkModeDialogEx& child)
 {
-    return g_childRunner ? g_childRunner(child) : child.DoModal();
+    return g_publisherChildRunner ? g_publisherChildRunner(child) : child.DoModal();
 }
 
 int PromptPublisherFile(QWidget* parent, bool open, UINT titleId, UINT filterId, const CString& extension, CString& path)
 {
-    if (g_filePrompt)
-        return g_filePrompt(parent, open, filterId, extension, path);
+    if (g_publisherFilePrompt)
+        return g_publisherFilePrompt(parent, open, filterId, extension, path);
     return PromptForFileName(parent, open, titleId, filterId, extension, path);
 }
 
@@ -104,10 +104,10 @@ void FillFieldServiceGroupCombo(CComboBox& combo, bool addUnassigned)
     combo.SetCurSel(0);
 }
 
-void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_filePrompt = std::move(prompt); }
-void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_clmPrompt = std::move(prompt); }
-void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_dateRangePrompt = std::move(prompt); }
-void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_childRunner = std::move(runner); }
+void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_publisherFilePrompt = std::move(prompt); }
+void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_publisherClmPrompt = std::move(prompt); }
+void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
+void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
 
 CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     : CResizingDialog(u"PublisherDB", PublishersDatabaseDialogTemplate(), parent)
@@ -136,7 +136,7 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_PUBDB_REPORT_VIEWER, [this] {
         CDatabaseReportViewerDlg viewer(this);
         viewer.m_nReportKind = PublisherDB;
-        RunChild(viewer);
+        RunPublishersChild(viewer);
     });
     // Editing triggers.
     for (int id : {IDC_PUBDB_CONGREGATION, IDC_PUBDB_FOREIGN_GROUP, IDC_PUBDB_MIDWEEK, IDC_PUBDB_WEEKEND,
@@ -580,7 +580,7 @@ void CPublishersDatabaseDlg::LoadSelectedPublisher()
     }
     const int first = m_dateKeys.empty() ? 0 : m_dateKeys.front();
     const int last = m_dateKeys.empty() ? 0 : m_dateKeys.back();
-    ReadPublisherForm(*publisher, {}, ActiveScheduleType(), first, last, m_form);
+    ReadPublisherForm(*publisher, {}, PublishersScheduleType(), first, last, m_form);
     m_strGroupName = GroupNameOf(m_form.fieldServiceGroup);
     const bool loading = std::exchange(m_bLoading, true);
     auto* dates = GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES);
@@ -596,7 +596,7 @@ void CPublishersDatabaseDlg::ShowPublisherAssignments(const ToolsLib::Publisher&
 {
     CGridCtrl* grid = GetGrid();
     CGridModel* model = grid->GetModel();
-    const int scheduleType = ActiveScheduleType();
+    const int scheduleType = PublishersScheduleType();
     const bool loading = std::exchange(m_bLoading, true);
     for (int row = 1; row < model->GetRowCount(); ++row) {
         const auto index = static_cast<std::size_t>(model->GetItemData(row, 0));
@@ -710,7 +710,7 @@ bool CPublishersDatabaseDlg::ApplyChanges()
     request.adding = m_bAdding;
     request.selectedName = m_strSelected;
     request.listedNames = ListedNames();
-    request.scheduleType = ActiveScheduleType();
+    request.scheduleType = PublishersScheduleType();
     request.firstKey = m_dateKeys.empty() ? 0 : m_dateKeys.front();
     request.lastKey = m_dateKeys.empty() ? 0 : m_dateKeys.back();
     request.histories = DefaultPublisherHistoryFiles();
@@ -850,10 +850,10 @@ bool CPublishersDatabaseDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CPublishersDatabaseDlg::ToggleFilter(UINT command)
 {
-    const auto* it = std::find(std::begin(kFilterCommands), std::end(kFilterCommands), command);
-    if (it == std::end(kFilterCommands))
+    const auto* it = std::find(std::begin(kPublisherFilterCommands), std::end(kPublisherFilterCommands), command);
+    if (it == std::end(kPublisherFilterCommands))
         return;
-    const auto index = it - std::begin(kFilterCommands);
+    const auto index = it - std::begin(kPublisherFilterCommands);
     bool* flags[9] = {&m_filter.brother,    &m_filter.sister,       &m_filter.serving[0],
                       &m_filter.serving[1], &m_filter.serving[2],   &m_filter.serving[3],
                       &m_filter.appointed[0], &m_filter.appointed[1], &m_filter.appointed[2]};
@@ -919,14 +919,14 @@ void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)
     }
     lookup.m_bListMode = true;
     lookup.m_dtReference = COleDateTime::GetCurrentTime();
-    RunChild(lookup);
+    RunPublishersChild(lookup);
 }
 
 void CPublishersDatabaseDlg::ManageFieldServiceGroups()
 {
     CFieldServiceGroupManagerDlg manager(this);
     manager.m_strInitialPublisher = SelectedListName();
-    if (RunChild(manager) != IDOK)
+    if (RunPublishersChild(manager) != IDOK)
         return;
     const CString name = SelectedListName();
     auto* combo = GetDlgItemAs<CComboBox>(IDC_PUBDB_GROUP_FILTER);
@@ -957,8 +957,8 @@ bool CPublishersDatabaseDlg::RunTools(const QStringList& arguments)
 void CPublishersDatabaseDlg::ImportFromCLMExplorer()
 {
     ClmExplorerImportOptions options;
-    if (g_clmPrompt) {
-        if (g_clmPrompt(this, options) != IDOK)
+    if (g_publisherClmPrompt) {
+        if (g_publisherClmPrompt(this, options) != IDOK)
             return;
     } else {
         CImportFromCLMExplorerDlg dialog(this);
@@ -1005,8 +1005,8 @@ void CPublishersDatabaseDlg::OnDateRange()
     COleDateTime from = COleDateTime::GetCurrentTime();
     COleDateTime to = from;
     bool notAvailable = true;
-    if (g_dateRangePrompt) {
-        if (!g_dateRangePrompt(this, from, to, notAvailable))
+    if (g_publisherDateRangePrompt) {
+        if (!g_publisherDateRangePrompt(this, from, to, notAvailable))
             return;
     } else {
         CBroDateRangeDlg range(this);

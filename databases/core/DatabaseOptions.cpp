@@ -6,7 +6,7 @@
 
 namespace {
 
-int OptionInt(const char16_t* key, DWORD fallback)
+int DatabaseOptionInt(const char16_t* key, DWORD fallback)
 {
     CHalvornApp* app = AfxGetHalvornApp();
     return app ? app->GetProfileInt(u"Options", key, static_cast<int>(fallback)) : static_cast<int>(fallback);
@@ -16,17 +16,17 @@ int OptionInt(const char16_t* key, DWORD fallback)
 
 int GetAssignedTalkTextColour()
 {
-    return OptionInt(u"AssTextColour", kDefaultAssignedTalkTextColour);
+    return DatabaseOptionInt(u"AssTextColour", kDefaultAssignedTalkTextColour);
 }
 
 int GetFavouriteTalkTextColour()
 {
-    return OptionInt(u"FavTextColour", kDefaultFavouriteTalkTextColour);
+    return DatabaseOptionInt(u"FavTextColour", kDefaultFavouriteTalkTextColour);
 }
 
 int GetMinisterialServantTextColour()
 {
-    return OptionInt(u"MinisterialServantTextColour", kDefaultMinisterialServantTextColour);
+    return DatabaseOptionInt(u"MinisterialServantTextColour", kDefaultMinisterialServantTextColour);
 }
 
 void GetMemoLabels(const CString& prefix, CStringArray& labels)

@@ -16,17 +16,17 @@ namespace {
 constexpr UINT kExcludeLabelIds[4] = {46876, 46877, 46878, 46879};
 constexpr int kExcludeCodes[4] = {ExcludeNone, ExcludeAllMeetings, ExcludeMidweek, ExcludeWeekend};
 
-QDate DateOfKey(int key)
+QDate PublisherDateOfKey(int key)
 {
     return QDate(key / 10000, (key / 100) % 100, key % 100);
 }
 
-int KeyOfDate(const QDate& date)
+int PublisherKeyOfDate(const QDate& date)
 {
     return (date.year() * 100 + date.month()) * 100 + date.day();
 }
 
-COleDateTime OleOfDate(const QDate& date)
+COleDateTime PublisherOleOfDate(const QDate& date)
 {
     return COleDateTime(date.year(), date.month(), date.day(), 0, 0, 0);
 }
@@ -150,7 +150,7 @@ std::vector<int> AvailabilityDateKeys(const COleDateTime& today)
         return keys;
     keys.reserve(366);
     for (int i = 0; i <= 365; ++i)
-        keys.push_back(KeyOfDate(first.addDays(i)));
+        keys.push_back(PublisherKeyOfDate(first.addDays(i)));
     return keys;
 }
 
@@ -171,8 +171,8 @@ void ReadPublisherForm(const ToolsLib::Publisher& publisher, const std::vector<A
     form.midweek = availability->GetMidweek();
     form.weekend = availability->GetWeekend();
     form.unavailable.clear();
-    const QDate windowFirst = DateOfKey(firstKey);
-    const QDate windowLast = DateOfKey(lastKey);
+    const QDate windowFirst = PublisherDateOfKey(firstKey);
+    const QDate windowLast = PublisherDateOfKey(lastKey);
     for (const ToolsLib::DateRange& range : availability->GetUnavailableDates()) {
         if (range.from.GetStatus() != COleDateTime::valid)
             continue;
@@ -180,7 +180,7 @@ void ReadPublisherForm(const ToolsLib::Publisher& publisher, const std::vector<A
         const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : range.from.ToQDate();
         const QDate last = std::min(to, windowLast);
         for (; day.isValid() && day <= last; day = day.addDays(1))
-            form.unavailable[KeyOfDate(day)] = OleOfDate(day);
+            form.unavailable[PublisherKeyOfDate(day)] = PublisherOleOfDate(day);
     }
     form.assignments.clear();
     for (const AssignmentRow& row : rows) {
@@ -212,23 +212,23 @@ void WritePublisherForm(ToolsLib::Publisher& publisher, const PublisherForm& for
     const std::vector<ToolsLib::DateRange> stored = availability->GetUnavailableDates();
     availability->ClearUnavailableDates();
     // What the list does not show stays as it was: the parts of stored ranges outside the window.
-    const QDate windowFirst = DateOfKey(firstKey);
-    const QDate windowLast = DateOfKey(lastKey);
+    const QDate windowFirst = PublisherDateOfKey(firstKey);
+    const QDate windowLast = PublisherDateOfKey(lastKey);
     for (const ToolsLib::DateRange& range : stored) {
         if (range.from.GetStatus() != COleDateTime::valid)
             continue;
         const QDate from = range.from.ToQDate();
         const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : from;
         if (from < windowFirst)
-            availability->AddUnavailableDates(OleOfDate(from), OleOfDate(std::min(to, windowFirst.addDays(-1))));
+            availability->AddUnavailableDates(PublisherOleOfDate(from), PublisherOleOfDate(std::min(to, windowFirst.addDays(-1))));
         if (to > windowLast)
-            availability->AddUnavailableDates(OleOfDate(std::max(from, windowLast.addDays(1))), OleOfDate(to));
+            availability->AddUnavailableDates(PublisherOleOfDate(std::max(from, windowLast.addDays(1))), PublisherOleOfDate(to));
     }
     // The unchecked days, consecutive ones as one range.
     QDate runStart;
     QDate runEnd;
     for (const auto& [key, date] : form.unavailable) {
-        const QDate day = DateOfKey(key);
+        const QDate day = PublisherDateOfKey(key);
         if (!day.isValid())
             continue;
         if (runStart.isValid() && runEnd.addDays(1) == day) {
@@ -236,11 +236,11 @@ void WritePublisherForm(ToolsLib::Publisher& publisher, const PublisherForm& for
             continue;
         }
         if (runStart.isValid())
-            availability->AddUnavailableDates(OleOfDate(runStart), OleOfDate(runEnd));
+            availability->AddUnavailableDates(PublisherOleOfDate(runStart), PublisherOleOfDate(runEnd));
         runStart = runEnd = day;
     }
     if (runStart.isValid())
-        availability->AddUnavailableDates(OleOfDate(runStart), OleOfDate(runEnd));
+        availability->AddUnavailableDates(PublisherOleOfDate(runStart), PublisherOleOfDate(runEnd));
 
     for (const PublisherAssignmentValue& value : form.assignments) {
         publisher.SetAssignmentKind(value.key.flag, value.key.custom, value.held);
@@ -266,7 +266,7 @@ CString ToolsLibraryFailureText(const IToolsLibraryPtr& library)
 
 namespace {
 
-bool IsListed(const CStringArray& names, const CString& name, CString* found = nullptr)
+bool IsListedName(const CStringArray& names, const CString& name, CString* found = nullptr)
 {
     for (int i = 0; i < names.GetSize(); ++i) {
         if (names[i].CompareNoCase(name) == 0) {
@@ -280,7 +280,7 @@ bool IsListed(const CStringArray& names, const CString& name, CString* found = n
 
 // Saves the database; on failure the library goes back to the file, so that nothing half
 // stored is saved later by another screen.
-bool SavePublishers(IToolsLibraryPtr& library, CString& error)
+bool SavePublisherChanges(IToolsLibraryPtr& library, CString& error)
 {
     bool saved = false;
     HRESULT hr = E_FAIL;
@@ -309,7 +309,7 @@ PublisherApplyResult ApplyPublisherChanges(IToolsLibraryPtr& library, const Publ
     }
     bool rename = false;
     CString listed;
-    if (IsListed(request.listedNames, form.name, &listed)) {
+    if (IsListedName(request.listedNames, form.name, &listed)) {
         if (request.adding || listed.CompareNoCase(request.selectedName) != 0) {
             result.outcome = PublisherApplyOutcome::Duplicate;
             return result;
@@ -347,7 +347,7 @@ PublisherApplyResult ApplyPublisherChanges(IToolsLibraryPtr& library, const Publ
         bool renamed = false;
         ThrowIfFailed(library->RenamePublisherReferences(request.selectedName, form.name, &renamed));
     }
-    if (!SavePublishers(library, result.error)) {
+    if (!SavePublisherChanges(library, result.error)) {
         result.outcome = PublisherApplyOutcome::SaveFailed;
         return result;
     }
@@ -383,7 +383,7 @@ PublisherDeleteResult DeletePublisherEverywhere(IToolsLibraryPtr& library, const
     ToolsRemoveFromGroups(library, name);
     // Saved before the histories are marked: a failed save must not leave a stored publisher
     // whose entries already read as deleted.
-    if (!SavePublishers(library, result.error)) {
+    if (!SavePublisherChanges(library, result.error)) {
         result.outcome = PublisherDeleteOutcome::SaveFailed;
         return result;
     }

@@ -10,12 +10,12 @@
 
 namespace {
 
-QStringList LogArguments(const CString& logFile)
+QStringList ToolsLogArguments(const CString& logFile)
 {
     return {QStringLiteral("hlvn"), QStringLiteral("--log"), logFile.ToQString()};
 }
 
-bool ReadWhole(const CString& path, QByteArray& bytes, bool& existed)
+bool ReadHistoryBytes(const CString& path, QByteArray& bytes, bool& existed)
 {
     QFile file(path.ToQString());
     existed = file.exists();
@@ -52,7 +52,7 @@ CString ToolsNotesFieldName(int choice)
 QStringList ToolsStudentsImportArguments(const CString& logFile, const CString& studentsLanguage,
                                          const CString& studentsCsv, int notesChoice, bool removeExisting)
 {
-    QStringList args = LogArguments(logFile);
+    QStringList args = ToolsLogArguments(logFile);
     args << QStringLiteral("--mode") << QStringLiteral("Students") << QStringLiteral("--lang")
          << studentsLanguage.ToQString() << QStringLiteral("--csv") << studentsCsv.ToQString() << QStringLiteral("-n")
          << ToolsNotesFieldName(notesChoice).ToQString();
@@ -65,7 +65,7 @@ QStringList ToolsCalendarImportArguments(const CString& logFile, const CString& 
                                          const CString& programLanguage, const CString& calendarCsv,
                                          const CString& historyPath)
 {
-    QStringList args = LogArguments(logFile);
+    QStringList args = ToolsLogArguments(logFile);
     args << QStringLiteral("--mode") << QStringLiteral("CLM") << QStringLiteral("--lang") << studentsLanguage.ToQString()
          << QStringLiteral("--hlvnlang") << programLanguage.ToQString() << QStringLiteral("--csv")
          << calendarCsv.ToQString() << QStringLiteral("--xml") << historyPath.ToQString();
@@ -75,7 +75,7 @@ QStringList ToolsCalendarImportArguments(const CString& logFile, const CString& 
 QStringList ToolsHistoryImportArguments(const CString& logFile, const CString& programLanguage, const CString& csv,
                                         const CString& historyPath)
 {
-    QStringList args = LogArguments(logFile);
+    QStringList args = ToolsLogArguments(logFile);
     args << QStringLiteral("--mode") << QStringLiteral("Generic") << QStringLiteral("--hlvnlang")
          << programLanguage.ToQString() << QStringLiteral("--csv") << csv.ToQString() << QStringLiteral("--xml")
          << historyPath.ToQString();
@@ -84,7 +84,7 @@ QStringList ToolsHistoryImportArguments(const CString& logFile, const CString& p
 
 QStringList ToolsEmptyCsvArguments(const CString& logFile, const CString& csv)
 {
-    QStringList args = LogArguments(logFile);
+    QStringList args = ToolsLogArguments(logFile);
     args << QStringLiteral("-c") << QStringLiteral("--csv") << csv.ToQString();
     return args;
 }
@@ -106,7 +106,7 @@ ClmExplorerImportResult RunClmExplorerImport(const ClmExplorerImportOptions& opt
     bool existed = false;
     QByteArray fresh;
     bool defaultExists = false;
-    if (!ReadWhole(historyPath, previous, existed) || !ReadWhole(defaultHistoryPath, fresh, defaultExists)
+    if (!ReadHistoryBytes(historyPath, previous, existed) || !ReadHistoryBytes(defaultHistoryPath, fresh, defaultExists)
         || !defaultExists || !WriteFileAtomically(historyPath, fresh))
         return ClmExplorerImportResult::Imported;  // the students are in; the calendar is skipped
     if (run(ToolsCalendarImportArguments(logFile, studentsLanguage, GetLanguageCode(programLanguage),

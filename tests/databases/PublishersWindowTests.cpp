@@ -82,7 +82,7 @@ protected:
 };
 
 // Drives a shown publishers window.
-struct Window
+struct PublishersWindowDriver
 {
     CPublishersDatabaseDlg& d;
     QListWidget* List() const { return d.GetNameList(); }
@@ -153,7 +153,7 @@ TEST_F(PublishersWindowTest, ThirtyPublishersThroughTheMainWindowRenameAndDelete
     WhenModalShown([&](QWidget* shown) {
         auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
         ASSERT_TRUE(dialog);
-        Window w{*dialog};
+        PublishersWindowDriver w{*dialog};
         // An empty database: only Add works.
         EXPECT_TRUE(w.Names().isEmpty());
         EXPECT_FALSE(w.Enabled(IDC_PUBDB_DISPLAY));
@@ -265,7 +265,7 @@ TEST_F(PublishersWindowTest, ClosingAsksAndAFailedApplyKeepsTheWindowOpen)
     CPublishersDatabaseDlg dialog;
     ScriptedMessageBoxes boxes;
     WhenModalShown([&](QWidget*) {
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         w.Select(QStringLiteral("Ann"));
         w.Type(IDC_PUBDB_NAME, QString());
         ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
@@ -294,7 +294,7 @@ TEST_F(PublishersWindowTest, ADamagedDatabaseIsReportedAndNeverOverwritten)
         EXPECT_TRUE(boxes.asked[0].contains(DatabasePath())) << boxes.asked[0].toStdString();
         dialog.GetDlgItemAs<QLineEdit>(IDC_PUBDB_SEARCH)->setText(QStringLiteral("E"));
         EXPECT_EQ(boxes.asked.size(), 1);
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         w.Click(IDC_PUBDB_ADD);
         w.Type(IDC_PUBDB_NAME, QStringLiteral("Fay"));
         boxes.asked.clear();
@@ -340,7 +340,7 @@ TEST_F(PublishersWindowTest, ToolsProgramCommandsRunWithExactArgumentsOrStayGrey
     ScriptedMessageBoxes boxes;
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         EXPECT_TRUE(dialog.FindMenuAction(ID_PUBDB_IMPORT_HISTORY)->isEnabled());
         w.Select(QStringLiteral("Bob"));
         w.Type(IDC_PUBDB_NOTES, QStringLiteral("half typed"));
@@ -401,7 +401,7 @@ TEST_F(PublishersWindowTest, GroupManagerFromThePublishersWindowPreselectsAndSto
     });
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         w.Select(QStringLiteral("Bob"));
         dialog.ManageFieldServiceGroups();
         EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_GROUP_NAME), CString(u"South"));
@@ -420,7 +420,7 @@ TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
         ScopedUiLook look(dark);
         CPublishersDatabaseDlg dialog;
         WhenModalShown([&](QWidget*) {
-            Window{dialog}.Select(QStringLiteral("Ann"));
+            PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
             QCoreApplication::processEvents();
             const QImage shot = GrabImage(&dialog);
             shot.save(dark ? QStringLiteral("/tmp/halvorn-publishers-dark.png") : QStringLiteral("/tmp/halvorn-publishers-light2.png"));
@@ -550,7 +550,7 @@ TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList
         bool saved = false;
         library->SavePublisherDatabase(&saved);
         dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
-        EXPECT_TRUE(Window{dialog}.Names().contains(QStringLiteral("Imported")));
+        EXPECT_TRUE(PublishersWindowDriver{dialog}.Names().contains(QStringLiteral("Imported")));
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();
@@ -603,7 +603,7 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
     Add(u"Ann", 1, 1, 0);
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         w.Select(QStringLiteral("Ann"));
         WhenModalShown([](QWidget* shown) {
             auto* range = dynamic_cast<CBroDateRangeDlg*>(shown);
@@ -665,7 +665,7 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     ScriptedMessageBoxes boxes;
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
-        Window w{dialog};
+        PublishersWindowDriver w{dialog};
         dialog.OnCommand(ID_PUBDB_EXPORT_PUBLISHERS);
         w.Select(QStringLiteral("Carl East"));
         dialog.OnCommand(IDC_PUBDB_LOOKUP);  // a plain click: the congregation's history, empty here

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args)
+QString ReportPdfTool(const QString& program, const QStringList& args)
 {
     QProcess process;
     process.start(program, args);
@@ -100,11 +100,11 @@ TEST_F(DatabaseReportViewerTest, PublishersReportIsShownEscapedAndSavedAsPdf)
     viewer.Export(1, CString(pdf));
     ASSERT_TRUE(finished.wait(30000));
     ASSERT_TRUE(finished.first().at(1).toBool());
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ReportPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* shown : {"Field Service Groups", "North & Hill", "Ann Berg", "Bob <b>Stone</b> (Overseer)",
                               "Unassigned", "Carl East", "Elder"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+    ReportPdfTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                          QStringLiteral("1"), pdf, QStringLiteral("/tmp/halvorn-publishers-report")});
     const QImage shot = GrabImage(&viewer);

@@ -16,7 +16,7 @@ namespace {
 using ToolsLib::CToolsLibrary;
 using ToolsLib::PublisherPtr;
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadPublisherFile(const QString& path)
 {
     return ServicesTestEnvironment::ReadBytes(path);
 }
@@ -248,7 +248,7 @@ TEST_F(PublisherStore, ARenameReachesBothHistoriesAndTheGroupsButACaseChangeDoes
 
     PublisherApplyRequest caseOnly = Request(CString(u"carl east"), false, CString(u"Carl East"));
     ASSERT_EQ(ApplyPublisherChanges(library, caseOnly).outcome, PublisherApplyOutcome::Stored);
-    EXPECT_TRUE(ReadFile(files.congregation.ToQString()).contains("<Chairman>Carl East</Chairman>"));
+    EXPECT_TRUE(ReadPublisherFile(files.congregation.ToQString()).contains("<Chairman>Carl East</Chairman>"));
     EXPECT_TRUE(Find(CString(u"carl east")));
 
     PublisherApplyRequest rename = Request(CString(u"Carl West"), false, CString(u"carl east"));
@@ -260,13 +260,13 @@ TEST_F(PublisherStore, ARenameReachesBothHistoriesAndTheGroupsButACaseChangeDoes
     EXPECT_TRUE(Find(CString(u"Carl West")));
     EXPECT_FALSE(Find(CString(u"carl east")));
     // The case change was not carried into the histories, so they still hold the old spelling.
-    EXPECT_TRUE(ReadFile(files.congregation.ToQString()).contains("<Chairman>Carl East</Chairman>"));
+    EXPECT_TRUE(ReadPublisherFile(files.congregation.ToQString()).contains("<Chairman>Carl East</Chairman>"));
 
     rename = Request(CString(u"Carl North"), false, CString(u"Carl West"));
     WriteHistories("<Chairman>Carl West</Chairman><Reader>Carl Westwood</Reader>");
     ASSERT_EQ(ApplyPublisherChanges(library, rename).outcome, PublisherApplyOutcome::Stored);
     for (const CString& path : {files.congregation, files.foreignGroup}) {
-        const QByteArray text = ReadFile(path.ToQString());
+        const QByteArray text = ReadPublisherFile(path.ToQString());
         EXPECT_TRUE(text.contains("<Chairman>Carl North</Chairman>"));
         EXPECT_TRUE(text.contains("<Reader>Carl Westwood</Reader>")) << "only whole names change";
     }
@@ -280,7 +280,7 @@ TEST_F(PublisherStore, DeleteMarksBothHistoriesAndSaves)
     EXPECT_EQ(result.outcome, PublisherDeleteOutcome::Deleted);
     EXPECT_TRUE(result.error.IsEmpty());
     for (const CString& path : {DefaultPublisherHistoryFiles().congregation, DefaultPublisherHistoryFiles().foreignGroup})
-        EXPECT_TRUE(ReadFile(path.ToQString()).contains("<Chairman>\xC2\xAC" "DELETED\xC2\xAC</Chairman>"));
+        EXPECT_TRUE(ReadPublisherFile(path.ToQString()).contains("<Chairman>\xC2\xAC" "DELETED\xC2\xAC</Chairman>"));
     Open();
     EXPECT_FALSE(Find(CString(u"Dan")));
 }
@@ -295,12 +295,12 @@ TEST_F(PublisherStore, ADamagedDatabaseIsNeverOverwrittenAndNothingIsMarked)
     PublisherApplyResult result = ApplyPublisherChanges(library, add);
     EXPECT_EQ(result.outcome, PublisherApplyOutcome::SaveFailed);
     EXPECT_FALSE(result.error.IsEmpty());
-    EXPECT_EQ(ReadFile(DatabasePath()), damaged);
+    EXPECT_EQ(ReadPublisherFile(DatabasePath()), damaged);
 
     // A good file that cannot be replaced: the save fails, the library goes back to the file.
     ServicesTestEnvironment::WriteBytes(DatabasePath(), "<PublisherDatabase Version=\"5\"><Publisher Name=\"Eve\"/></PublisherDatabase>");
     Open();
-    const QByteArray good = ReadFile(DatabasePath());
+    const QByteArray good = ReadPublisherFile(DatabasePath());
     PublisherApplyRequest rename = Request(CString(u"Eva"), false, CString(u"Eve"));
     PublisherDeleteResult deleted;
     {
@@ -312,9 +312,9 @@ TEST_F(PublisherStore, ADamagedDatabaseIsNeverOverwrittenAndNothingIsMarked)
     }
     EXPECT_EQ(result.outcome, PublisherApplyOutcome::SaveFailed);
     EXPECT_EQ(deleted.outcome, PublisherDeleteOutcome::SaveFailed);
-    EXPECT_EQ(ReadFile(DatabasePath()), good);
+    EXPECT_EQ(ReadPublisherFile(DatabasePath()), good);
     EXPECT_TRUE(Find(CString(u"Eve"))) << "the failed rename is not left in memory";
-    EXPECT_TRUE(ReadFile(DefaultPublisherHistoryFiles().congregation.ToQString()).contains("<Chairman>Eve</Chairman>"));
+    EXPECT_TRUE(ReadPublisherFile(DefaultPublisherHistoryFiles().congregation.ToQString()).contains("<Chairman>Eve</Chairman>"));
     // The form can be applied again once the folder is writable.
     EXPECT_EQ(ApplyPublisherChanges(library, rename).outcome, PublisherApplyOutcome::Stored);
 }
