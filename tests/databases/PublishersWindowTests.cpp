@@ -687,3 +687,48 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
 }
 
 }  // namespace
+
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/EditorWindowsSupport.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+
+namespace {
+
+class MidweekEditorPublishersTest : public PublishersWindowTest, protected editor_test::EditorOwner
+{
+protected:
+    MidweekEditorPublishersTest() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false; }
+    ~MidweekEditorPublishersTest() override
+    {
+        CloseEditors();
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+};
+
+TEST_F(MidweekEditorPublishersTest, TheEditorsNameListsFollowAnApplyWithoutReopening)
+{
+    Add(u"Ann", 0, 1, 2);
+    Find(u"Ann")->SetAssignment(PAF_MidweekChairman, true);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 22, 0, 0, 0));
+    auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+    ASSERT_TRUE(chairman);
+    EXPECT_LT(chairman->findText(QStringLiteral("Ben")), 0);
+    ScriptedMessageBoxes boxes;
+    WhenModalShown([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
+        ASSERT_TRUE(dialog);
+        PublishersWindowDriver w{*dialog};
+        w.Click(IDC_PUBDB_ADD);
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Ben"));
+        w.Tick(u"Midweek Chairman");
+        w.Click(IDC_PUBDB_APPLY);
+        dialog->EndDialog(IDCANCEL);
+    });
+    editor.OnCommand(7082);
+    EXPECT_GE(chairman->findText(QStringLiteral("Ben")), 0);
+    EXPECT_GE(chairman->findText(QStringLiteral("Ann")), 0);
+}
+
+}  // namespace
