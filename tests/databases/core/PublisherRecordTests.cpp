@@ -319,4 +319,33 @@ TEST_F(PublisherStore, ADamagedDatabaseIsNeverOverwrittenAndNothingIsMarked)
     EXPECT_EQ(ApplyPublisherChanges(library, rename).outcome, PublisherApplyOutcome::Stored);
 }
 
+TEST_F(PublisherStore, ExclusionsAreKeptPerKindAndScheduleTypeAndOlderFilesStillRead)
+{
+    ServicesTestEnvironment::WriteBytes(
+        DatabasePath(), "<PublisherDatabase Version=\"5\"><Publisher Name=\"Old\" Assignments=\"8\">"
+                        "<Exclusion Bit=\"8\" Value=\"2\"/>"
+                        "<Exclusion Bit=\"1024\" Number=\"3\" ScheduleType=\"2\" Value=\"4\"/></Publisher>"
+                        "</PublisherDatabase>");
+    Open();
+    const PublisherPtr old = Find(CString(u"Old"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetAssignmentExclusion(8, -1, 0), 2) << "an entry without number and type is the first type's";
+    EXPECT_EQ(old->GetAssignmentExclusion(1024, 3, 2), 4);
+    EXPECT_EQ(old->GetAssignmentExclusion(1024, 3, 0), 0);
+    EXPECT_EQ(old->GetAssignmentExclusion(1024, 2, 2), 0);
+    bool saved = false;
+    ASSERT_EQ(library->SavePublisherDatabase(&saved), S_OK);
+    Open();
+    EXPECT_EQ(Find(CString(u"Old"))->GetAssignmentExclusion(1024, 3, 2), 4);
+
+    // A schedule type that is no number of ours makes the file unreadable, and so never overwritten.
+    const QByteArray hostile("<PublisherDatabase Version=\"5\"><Publisher Name=\"X\">"
+                             "<Exclusion Bit=\"8\" ScheduleType=\"-4\" Value=\"1\"/></Publisher></PublisherDatabase>");
+    ServicesTestEnvironment::WriteBytes(DatabasePath(), hostile);
+    Open();
+    EXPECT_FALSE(Find(CString(u"X")));
+    ASSERT_TRUE(FAILED(library->SavePublisherDatabase(&saved)));
+    EXPECT_EQ(ReadPublisherFile(DatabasePath()), hostile);
+}
+
 }  // namespace
