@@ -4,6 +4,7 @@
 #include "app/core/ExchangeCheck.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/WeekOverview.h"
+#include "databases/DatabaseCommands.h"
 #include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/reports/core/MidweekLabels.h"
@@ -275,6 +276,7 @@ void CHalvornDlg::MapMessages()
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
     MapBackupCommands();
+    MapDatabaseCommands(map, this);
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
             OpenWithShell(TheApp().m_strQuenburyAppPath);

@@ -137,7 +137,8 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
             pub->SetFieldServiceGroupId(Xml::IntAttr(p, "Group"));
             pub->SetAssignmentMask(Xml::UnsignedAttr(p, "Assignments"));
             for (const XMLElement* x = p->FirstChildElement("Exclusion"); x; x = x->NextSiblingElement("Exclusion")) {
-                pub->SetAssignmentExclusion(Xml::IntAttr(x, "Bit"), Xml::IntAttr(x, "Value"));
+                pub->SetAssignmentExclusion(Xml::IntAttr(x, "Bit"), Xml::IntAttr(x, "Number", -1, -1, 100000),
+                                            Xml::IntAttr(x, "ScheduleType", 0, 0, 100000), Xml::IntAttr(x, "Value"));
             }
             for (const XMLElement* x = p->FirstChildElement("Entry"); x; x = x->NextSiblingElement("Entry")) {
                 pub->AddAssignmentEntry(Xml::IntAttr(x, "Bit"), Xml::IntAttr(x, "Number", -1),
@@ -230,9 +231,15 @@ HRESULT CToolsLibrary::WritePublishers()
         if (!pub->GetNotes().IsEmpty()) {
             Xml::AddTextChild(p, "Notes", pub->GetNotes());
         }
-        for (const auto& [bit, value] : pub->AssignmentExclusions()) {
+        for (const auto& [key, value] : pub->AssignmentExclusions()) {
             XMLElement* x = p->InsertNewChildElement("Exclusion");
-            x->SetAttribute("Bit", bit);
+            x->SetAttribute("Bit", key.bit);
+            if (key.number >= 0) {
+                x->SetAttribute("Number", key.number);
+            }
+            if (key.scheduleType != 0) {
+                x->SetAttribute("ScheduleType", key.scheduleType);
+            }
             x->SetAttribute("Value", value);
         }
         for (const auto& entry : pub->AssignmentEntries()) {

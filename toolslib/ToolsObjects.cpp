@@ -157,18 +157,32 @@ void Publisher::SetAssignment(int bit, bool holds)
     }
 }
 
-int Publisher::GetAssignmentExclusion(int bit) const
+int Publisher::GetAssignmentExclusion(int bit, int number, int scheduleType) const
 {
-    const auto it = m_exclusions.find(bit);
+    const auto it = m_exclusions.find(ExclusionKey{bit, number < 0 ? -1 : number, scheduleType});
     return it == m_exclusions.end() ? 0 : it->second;
 }
 
-void Publisher::SetAssignmentExclusion(int bit, int value)
+void Publisher::SetAssignmentExclusion(int bit, int number, int scheduleType, int value)
 {
+    const ExclusionKey key{bit, number < 0 ? -1 : number, scheduleType};
     if (value == 0) {
-        m_exclusions.erase(bit);
+        m_exclusions.erase(key);
     } else {
-        m_exclusions[bit] = value;
+        m_exclusions[key] = value;
+    }
+}
+
+void Publisher::SetAssignmentKind(int bit, int number, bool holds)
+{
+    if (number < 0) {
+        SetAssignment(bit, holds);
+    } else if (holds) {
+        if (!HasAssignment(bit, number)) {
+            AddAssignmentEntry(bit, number, 0, 0);
+        }
+    } else {
+        RemoveAssignmentEntries(bit, number);
     }
 }
 

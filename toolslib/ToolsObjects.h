@@ -267,9 +267,23 @@ public:
     void SetAssignment(int bit, bool holds);
     unsigned GetAssignmentMask() const { return m_nAssignments; }
     void SetAssignmentMask(unsigned mask) { m_nAssignments = mask; }
-    int GetAssignmentExclusion(int bit) const;
-    void SetAssignmentExclusion(int bit, int value);
-    const std::map<int, int>& AssignmentExclusions() const { return m_exclusions; }
+    int GetAssignmentExclusion(int bit) const { return GetAssignmentExclusion(bit, -1, 0); }
+    void SetAssignmentExclusion(int bit, int value) { SetAssignmentExclusion(bit, -1, 0, value); }
+    // The exclusion of one assignment kind (a bit, or the custom bit with its number) in one
+    // schedule type; 0 when none is stored.
+    int GetAssignmentExclusion(int bit, int number, int scheduleType) const;
+    void SetAssignmentExclusion(int bit, int number, int scheduleType, int value);
+    struct ExclusionKey
+    {
+        int bit = 0;
+        int number = -1;
+        int scheduleType = 0;
+        auto operator<=>(const ExclusionKey&) const = default;
+    };
+    const std::map<ExclusionKey, int>& AssignmentExclusions() const { return m_exclusions; }
+    // Holds or drops one assignment kind: a bit as a whole (number -1), or the numbered entry of
+    // the bit (the custom assignment types).
+    void SetAssignmentKind(int bit, int number, bool holds);
     // Adds a numbered entry (and the bit). An identical entry is not added twice.
     void AddAssignmentEntry(int bit, int number, int subNumber, int scope);
     const std::vector<PublisherAssignmentEntry>& AssignmentEntries() const { return m_entries; }
@@ -290,7 +304,7 @@ private:
     bool m_bAssistant = false;
     int m_nGroup = 0;
     unsigned m_nAssignments = 0;
-    std::map<int, int> m_exclusions;
+    std::map<ExclusionKey, int> m_exclusions;
     std::vector<PublisherAssignmentEntry> m_entries;
     PublisherAvailabilityPtr m_availability;
 };

@@ -187,6 +187,10 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::CalendarOptions:
     case MainCmd::AboutBox:
     case MainCmd::LatestScheduleInformation:
+    case MainCmd::Publishers:
+    case MainCmd::FieldServiceGroups:
+    case MainCmd::ReportViewer:
+    case MainCmd::DatabaseOptions:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

@@ -1,4 +1,5 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "databases/PublishersDatabaseDlg.h"
 
 #include "midweek/dialogs/ChristianLifeMinistryValidationDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
@@ -285,6 +286,13 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     if (g_calendarUpdate)
         map.OnCommand(ID_MWE_UPDATE_GOOGLE_CALENDAR, [this] { OnUpdateGoogleCalendar(); });
     map.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
+    // Options > Publishers: the name lists follow what was applied there.
+    map.OnCommand(7082, [this] {
+        CPublishersDatabaseDlg publishers(this);
+        publishers.DoModal();
+        if (publishers.m_bPublishersChanged)
+            FillNameCombos(true);
+    });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });

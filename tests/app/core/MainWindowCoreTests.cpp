@@ -183,9 +183,9 @@ TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
     for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, MainCmd::Reminders,
                     32812u, 7273u, MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation,
                     MainCmd::BackupSettings, MainCmd::CheckForUpdate, MainCmd::CalendarOptions,
-                    MainCmd::CreateAssignmentsSchedule, MainCmd::EditAssignmentsSchedule})
+                    MainCmd::CreateAssignmentsSchedule, MainCmd::EditAssignmentsSchedule, MainCmd::Publishers})
         EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::Publishers, MainCmd::SpecialEvents})
+    for (UINT id : {MainCmd::FieldMinistry, MainCmd::SpecialEvents})
         EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
 }
 

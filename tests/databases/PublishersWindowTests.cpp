@@ -1,0 +1,734 @@
+// The publishers database window through the main window, its commands and the tools program, the
+// field service group manager, the database options and the exchange helpers.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
+#include "databases/DDXHelpers.h"
+#include "databases/DatabaseOptionsDlg.h"
+#include "databases/FieldServiceGroupManagerDlg.h"
+#include "databases/PublishersDatabaseDlg.h"
+#include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "services/Languages.h"
+#include "services/ProcessRunner.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/ComboBox.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/GridCtrl.h"
+#include "ui/PropertyGrid.h"
+
+#include "services/ServicesTestSupport.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using ToolsLib::CToolsLibrary;
+using ToolsLib::PublisherPtr;
+
+class PublishersWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        OpenLibrary();
+        SetProcessRunnerUi({});
+    }
+    void TearDown() override
+    {
+        CPublishersDatabaseDlg::SetFilePrompt(nullptr);
+        CPublishersDatabaseDlg::SetChildRunner(nullptr);
+        CPublishersDatabaseDlg::SetClmOptionsPrompt(nullptr);
+        CFieldServiceGroupManagerDlg::SetNamePrompt(nullptr);
+        SetProcessRunnerUi({});
+    }
+    void OpenLibrary()
+    {
+        auto tools = std::make_shared<CToolsLibrary>();
+        tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
+        tools->OpenPublisherDatabase(CString(DatabasePath()));
+        library = tools;
+        env.App().m_pToolsLibrary = library;
+    }
+    QString DatabasePath() const { return GetAppDataFolder().ToQString() + QStringLiteral("HLVN_PublisherDatabase.XML"); }
+    PublisherPtr Find(const char16_t* name)
+    {
+        PublisherPtr p;
+        ToolsFindPublisher(library, CString(name), p);
+        return p;
+    }
+    void Add(const char16_t* name, int gender, int serving, int appointed)
+    {
+        ToolsAddPublisher(library, CString(name), CString(), gender, appointed, serving, false, true, true);
+    }
+    static QString History(const QString& which)
+    {
+        return GetAppDataFolder().ToQString() + which;
+    }
+
+    ServicesTestEnvironment env;
+    IToolsLibraryPtr library;
+};
+
+// Drives a shown publishers window.
+struct PublishersWindowDriver
+{
+    CPublishersDatabaseDlg& d;
+    QListWidget* List() const { return d.GetNameList(); }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int i = 0; i < List()->count(); ++i)
+            names << List()->item(i)->text();
+        return names;
+    }
+    bool Enabled(int id) const { return d.GetDlgItem(id)->isEnabled(); }
+    void Click(int id) const { d.GetDlgItemAs<QAbstractButton>(id)->click(); }
+    void Type(int id, const QString& text) const
+    {
+        if (auto* edit = d.GetDlgItemAs<QLineEdit>(id)) {
+            edit->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(edit, text);
+        } else if (auto* notes = d.GetDlgItemAs<QPlainTextEdit>(id)) {
+            notes->setPlainText(text);
+        }
+    }
+    void Choose(int id, int index) const
+    {
+        auto* combo = d.GetDlgItemAs<QComboBox>(id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void Select(const QString& name) const
+    {
+        const QList<QListWidgetItem*> found = List()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        List()->setCurrentItem(found.front());
+    }
+    // The grid row of a label.
+    int Row(const char16_t* label) const
+    {
+        CGridCtrl* grid = d.GetGrid();
+        for (int row = 1; row < grid->GetRowCount(); ++row) {
+            if (grid->GetItemText(row, 0) == CString(label))
+                return row;
+        }
+        return -1;
+    }
+    void Tick(const char16_t* label) const
+    {
+        CGridCtrl* grid = d.GetGrid();
+        const int row = Row(label);
+        ASSERT_GT(row, 0);
+        emit grid->clicked(grid->GetModel()->index(row, 0));
+    }
+};
+
+TEST_F(PublishersWindowTest, ThirtyPublishersThroughTheMainWindowRenameAndDelete)
+{
+    ASSERT_TRUE(IsCommandScreenAvailable(MainCmd::Publishers));
+    const QByteArray history = "<AssignHistory><Week><Chairman>Brother 3</Chairman><Reader>Brother 30</Reader>"
+                               "<Prayer>Sister 4</Prayer></Week></AssignHistory>";
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("AssignHistory.XML")), history);
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("ForeignAssignHistory.XML")), history);
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    ScriptedMessageBoxes boxes;
+    bool ran = false;
+    WhenModalShown([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
+        ASSERT_TRUE(dialog);
+        PublishersWindowDriver w{*dialog};
+        // An empty database: only Add works.
+        EXPECT_TRUE(w.Names().isEmpty());
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_DISPLAY));
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_NAME));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_ADD));
+        auto* dates = dialog->GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES);
+        EXPECT_EQ(dates->GetCount(), 366);
+        for (int i = 1; i <= 30; ++i) {
+            const bool sister = i % 3 == 0 ? false : i % 2 == 0;
+            w.Click(IDC_PUBDB_ADD);
+            EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+            EXPECT_FALSE(w.Enabled(IDC_PUBDB_LIST));
+            w.Type(IDC_PUBDB_NAME, QStringLiteral("%1 %2").arg(sister ? "Sister" : "Brother").arg(i));
+            w.Choose(IDC_PUBDB_GENDER, sister ? 1 : 0);
+            w.Choose(IDC_PUBDB_SERVING, i % 4);
+            if (!sister) {
+                w.Choose(IDC_PUBDB_APPOINTED, i % 3);
+                w.Tick(u"Midweek Prayer");
+            }
+            w.Tick(u"Student \u2014 Bible Reading");
+            if (i % 5 == 0)
+                w.Click(IDC_PUBDB_FOREIGN_GROUP);
+            if (i == 7)
+                w.Click(IDC_PUBDB_WEEKEND);
+            if (i == 7)
+                dates->SetCheck(3, 0);
+            ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+            w.Click(IDC_PUBDB_APPLY);
+            EXPECT_FALSE(w.Enabled(IDC_PUBDB_APPLY)) << i;
+        }
+        EXPECT_EQ(w.Names().size(), 30);
+        EXPECT_TRUE(dialog->m_bPublishersChanged);
+        GrabImage(dialog).save(QStringLiteral("/tmp/halvorn-publishers-light.png"));
+
+        // Loading a publisher shows it and does not start editing.
+        w.Select(QStringLiteral("Brother 7"));
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_APPLY));
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_PUBDB_NAME), CString(u"Brother 7"));
+        EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_PUBDB_WEEKEND), 0u);
+        EXPECT_EQ(dates->GetCheck(3), 0);
+        EXPECT_EQ(dates->GetCheck(4), 1);
+        CGridCtrl* grid = dialog->GetGrid();
+        EXPECT_EQ(grid->GetModel()->GetItemImage(w.Row(u"Midweek Prayer"), 0), 2);
+        EXPECT_EQ(grid->GetModel()->GetItemImage(w.Row(u"Sound"), 0), 1);
+
+        // Filter "Sister" + "Elder": sisters and elders only.
+        dialog->ToggleFilter(ID_FILTER_SISTER);
+        dialog->ToggleFilter(ID_FILTER_ELDER);
+        for (const QString& name : w.Names()) {
+            const PublisherPtr p = Find(CString(name).GetString());
+            EXPECT_TRUE(p->GetGender() == 1 || p->GetAppointment() == 2) << name.toStdString();
+        }
+        EXPECT_LT(w.Names().size(), 30);
+        dialog->ClearFilter();
+        EXPECT_EQ(w.Names().size(), 30);
+
+        // Rename: refused onto a listed name, then carried into both histories.
+        w.Select(QStringLiteral("Brother 3"));
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Sister 4"));
+        w.Click(IDC_PUBDB_APPLY);
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("This publisher already exists in the database!")));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY)) << "still editing";
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Brother Three"));
+        w.Click(IDC_PUBDB_APPLY);
+        EXPECT_TRUE(w.Names().contains(QStringLiteral("Brother Three")));
+        EXPECT_FALSE(w.Names().contains(QStringLiteral("Brother 3")));
+
+        // Delete: the marker in both histories, the next name selected.
+        w.Select(QStringLiteral("Sister 4"));
+        boxes.answers.push_back(IDYES);
+        w.Click(IDC_PUBDB_DELETE);
+        EXPECT_FALSE(w.Names().contains(QStringLiteral("Sister 4")));
+        EXPECT_FALSE(dialog->GetSelectedName().IsEmpty());
+        ran = true;
+        dialog->EndDialog(IDCANCEL);
+    });
+    main.OnCommand(MainCmd::Publishers);
+    ASSERT_TRUE(ran);
+
+    // Reopened from the file: all there.
+    OpenLibrary();
+    CStringArray names;
+    ToolsGetPublisherNames(library, names, 0, 0, CString(), -1);
+    EXPECT_EQ(names.GetSize(), 29);
+    const PublisherPtr seven = Find(u"Brother 7");
+    ASSERT_TRUE(seven);
+    EXPECT_FALSE(seven->GetAvailability()->GetWeekend());
+    EXPECT_EQ(seven->GetAvailability()->GetUnavailableDates().size(), 1u);
+    EXPECT_TRUE(seven->HasAssignment(0x40, -1));
+    EXPECT_TRUE(seven->HasAssignment(0x40000, -1));
+    ASSERT_TRUE(Find(u"Brother 15"));
+    EXPECT_TRUE(Find(u"Brother 15")->GetAssignedToForeignGroup());
+    for (const QString& file : {QStringLiteral("AssignHistory.XML"), QStringLiteral("ForeignAssignHistory.XML")}) {
+        const QByteArray text = ServicesTestEnvironment::ReadBytes(History(file));
+        EXPECT_TRUE(text.contains("<Chairman>Brother Three</Chairman>"));
+        EXPECT_TRUE(text.contains("<Reader>Brother 30</Reader>"));
+        EXPECT_TRUE(text.contains("<Prayer>\xC2\xAC" "DELETED\xC2\xAC</Prayer>"));
+    }
+    // The midweek pickers no longer offer the deleted name.
+    PublisherSummaryMap pickers;
+    ToolsGetPickerRecords(library, 0x40000, COleDateTime::GetCurrentTime(), false, pickers);
+    EXPECT_EQ(pickers.count(CString(u"Sister 4")), 0u);
+    EXPECT_EQ(pickers.count(CString(u"Brother 7")), 1u);
+}
+
+TEST_F(PublishersWindowTest, ClosingAsksAndAFailedApplyKeepsTheWindowOpen)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    ScriptedMessageBoxes boxes;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
+        w.Type(IDC_PUBDB_NAME, QString());
+        ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+        boxes.answers.push_back(IDYES);
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible()) << "the edits would be lost";
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("You need to provide a publisher name!")));
+        boxes.answers.push_back(IDNO);
+        dialog.close();
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Would you like to apply your changes first?")));
+    EXPECT_TRUE(Find(u"Ann"));
+}
+
+TEST_F(PublishersWindowTest, ADamagedDatabaseIsReportedAndNeverOverwritten)
+{
+    const QByteArray damaged("<PublisherDatabase Version=\"5\"><Publisher Name=\"Eve\"/><Pub");
+    ServicesTestEnvironment::WriteBytes(DatabasePath(), damaged);
+    OpenLibrary();
+    CPublishersDatabaseDlg dialog;
+    ScriptedMessageBoxes boxes;
+    WhenModalShown([&](QWidget*) {
+        ASSERT_EQ(boxes.asked.size(), 1) << "the failed read is reported once";
+        EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("The publisher database could not be read")));
+        EXPECT_TRUE(boxes.asked[0].contains(DatabasePath())) << boxes.asked[0].toStdString();
+        dialog.GetDlgItemAs<QLineEdit>(IDC_PUBDB_SEARCH)->setText(QStringLiteral("E"));
+        EXPECT_EQ(boxes.asked.size(), 1);
+        PublishersWindowDriver w{dialog};
+        w.Click(IDC_PUBDB_ADD);
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Fay"));
+        boxes.asked.clear();
+        w.Click(IDC_PUBDB_APPLY);
+        ASSERT_FALSE(boxes.asked.isEmpty());
+        EXPECT_TRUE(boxes.asked.last().startsWith(QStringLiteral("The publisher database could not be saved")));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY)) << "the edit stays in the window";
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_NAME), CString(u"Fay"));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DatabasePath()), damaged);
+}
+
+TEST_F(PublishersWindowTest, ToolsProgramCommandsRunWithExactArgumentsOrStayGreyed)
+{
+    // Not installed: greyed, with the reason.
+    env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(env.Root() + QStringLiteral("/none")));
+    {
+        CPublishersDatabaseDlg dialog;
+        WhenModalShown([&](QWidget*) {
+            for (UINT id : {ID_PUBDB_IMPORT_HISTORY, ID_PUBDB_IMPORT_CLM}) {
+                QAction* action = dialog.FindMenuAction(id);
+                ASSERT_TRUE(action);
+                EXPECT_FALSE(action->isEnabled());
+                EXPECT_TRUE(action->toolTip().contains(QStringLiteral("not installed")));
+            }
+            EXPECT_TRUE(dialog.FindMenuAction(ID_PUBDB_EXPORT_PUBLISHERS)->isEnabled());
+            dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+    // The fake program records its arguments.
+    env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(u"" HALVORN_FAKE_PROGRAM));
+    const QString record = env.Root() + QStringLiteral("/record.txt");
+    qputenv("HALVORN_FAKE_RECORD", record.toUtf8());
+    Add(u"Bob", 0, 1, 0);
+    const QString csv = env.Root() + QStringLiteral("/my \"odd\" $dir/empty.csv");
+    CPublishersDatabaseDlg::SetFilePrompt([&](QWidget*, bool, UINT, const CString&, CString& path) {
+        path = CString(csv);
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        EXPECT_TRUE(dialog.FindMenuAction(ID_PUBDB_IMPORT_HISTORY)->isEnabled());
+        w.Select(QStringLiteral("Bob"));
+        w.Type(IDC_PUBDB_NOTES, QStringLiteral("half typed"));
+        ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+        QApplication::setActiveWindow(&dialog);
+        dialog.GetDlgItem(IDC_PUBDB_NOTES)->setFocus();
+        QTest::keyClick(dialog.GetDlgItem(IDC_PUBDB_NOTES), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY)) << "the edit is untouched";
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_NOTES), CString(u"half typed"));
+        dialog.OnCommand(ID_PUBDB_IMPORT_HISTORY);
+        w.Click(IDC_PUBDB_CANCEL);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    qunsetenv("HALVORN_FAKE_RECORD");
+    const QStringList lines = QString::fromUtf8(ServicesTestEnvironment::ReadBytes(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    const QString log = GetToolsLogFile().ToQString();
+    EXPECT_EQ(lines[0], QStringLiteral("started hlvn --log %1 -c --csv %2").arg(log, csv));
+    EXPECT_EQ(lines[1], QStringLiteral("started hlvn --log %1 --mode Generic --hlvnlang ENG --csv %2 --xml %3")
+                            .arg(log, csv, History(QStringLiteral("AssignHistory.XML"))));
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Empty file created.")));
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Generic history imported!")));
+}
+
+TEST_F(PublishersWindowTest, GroupManagerFromThePublishersWindowPreselectsAndStores)
+{
+    library->AddFieldServiceGroup(CString(u"North"), nullptr);
+    int north = 0;
+    library->AddFieldServiceGroup(CString(u"North"), &north);
+    Add(u"Ann", 1, 1, 0);
+    Add(u"Bob", 0, 1, 0);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    CFieldServiceGroupManagerDlg::SetNamePrompt([](QWidget*, CString& name) {
+        name = CString(u"South");
+        return IDOK;
+    });
+    CPublishersDatabaseDlg::SetChildRunner([](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
+        auto* manager = dynamic_cast<CFieldServiceGroupManagerDlg*>(&child);
+        if (!manager)
+            return IDCANCEL;
+        INT_PTR result = IDCANCEL;
+        WhenModalShown([&](QWidget*) {
+            const QList<QListWidgetItem*> selected = manager->LeftList()->selectedItems();
+            EXPECT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.value(0) ? selected.value(0)->text() : QString(), QStringLiteral("Bob"));
+            manager->AddGroup();
+            manager->RightCombo()->setCurrentIndex(manager->RightCombo()->findText(QStringLiteral("South")));
+            manager->FillRightList();
+            manager->AddSelected();
+            EXPECT_TRUE(manager->GetDlgItem(IDC_FSG_RESET)->isEnabled());
+            GrabImage(manager).save(QStringLiteral("/tmp/halvorn-group-manager.png"));
+            manager->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        });
+        result = manager->DoModal();
+        return result;
+    });
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Bob"));
+        dialog.ManageFieldServiceGroups();
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_GROUP_NAME), CString(u"South"));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    OpenLibrary();
+    EXPECT_GT(Find(u"Bob")->GetFieldServiceGroupId(), 0);
+    EXPECT_EQ(Find(u"Ann")->GetFieldServiceGroupId(), 0);
+}
+
+TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
+{
+    Add(u"Ann", 1, 1, 0);
+    for (bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CPublishersDatabaseDlg dialog;
+        WhenModalShown([&](QWidget*) {
+            PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
+            QCoreApplication::processEvents();
+            const QImage shot = GrabImage(&dialog);
+            shot.save(dark ? QStringLiteral("/tmp/halvorn-publishers-dark.png") : QStringLiteral("/tmp/halvorn-publishers-light2.png"));
+            const QColor background = dialog.palette().color(QPalette::Window);
+            EXPECT_EQ(background.lightness() < 100, dark);
+            const QPoint corner = dialog.GetClientArea()->mapTo(&dialog, QPoint(2, dialog.GetClientArea()->height() - 3));
+            EXPECT_EQ(QColor(shot.pixel(corner)).lightness() < 100, dark);
+            // Every button shows its whole caption.
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->isVisible() && !button->text().isEmpty()) {
+                    EXPECT_GE(button->width() + 2, button->fontMetrics().horizontalAdvance(button->text()))
+                        << button->text().toStdString();
+                }
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+}
+
+TEST(DatabaseOptionsWindow, DefaultsTheCheckRuleAndWhatOkStores)
+{
+    ServicesTestEnvironment env;
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    CDatabaseOptionsDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        const auto& colours = dialog.GetColourProperties();
+        ASSERT_EQ(colours.size(), 3u);
+        EXPECT_EQ(colours[0]->GetColor(), 0x02FF0000u);
+        EXPECT_EQ(colours[1]->GetColor(), 0x020000FFu);
+        EXPECT_EQ(dialog.GetLabelProperties(2)[2]->GetValue().toString(), QStringLiteral("Memo 3"));
+        CMFCPropertyGridProperty* check = dialog.GetGrid()->FindItemByData(1);
+        CMFCPropertyGridProperty* number = dialog.GetGrid()->FindItemByData(2);
+        ASSERT_TRUE(check && number);
+        EXPECT_FALSE(number->IsEnabled());
+        check->SetValue(true);
+        emit dialog.GetGrid()->propertyChanged(check);
+        if (dialog.GetGrid()->m_onPropertyChanged)
+            dialog.GetGrid()->m_onPropertyChanged(check);
+        EXPECT_TRUE(number->IsEnabled());
+        colours[1]->SetColor(0x00123456);
+        dialog.GetLabelProperties(0)[0]->SetValue(QStringLiteral("Phone"));
+        GrabImage(&dialog).save(QStringLiteral("/tmp/halvorn-database-options.png"));
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CHalvornApp& app = env.App();
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"FavTextColour", 0), 0x00123456);
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"AssTextColour", 0), 0x02FF0000);
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"Startup_ConfirmExchange", 0), 1);
+    EXPECT_EQ(app.GetProfileInt(u"Options", u"Startup_ConfirmExchangeNumMeetings", 0), 1);
+    EXPECT_EQ(app.GetProfileString(u"Options", u"Cong_Memo1_ENG", u""), CString(u"Phone"));
+    EXPECT_EQ(app.GetProfileString(u"Options", u"TalkCoord_Notes_ENG", u""), CString(u"Notes"));
+    EXPECT_EQ(app.GetProfileString(u"Options", u"Speaker_Memo5_ENG", u""), CString(u"Memo 5"));
+}
+
+class DdxDialog : public DarkModeTools::CDarkModeDialogEx
+{
+public:
+    DdxDialog()
+        : CDarkModeDialogEx(DialogTemplate{1, "DDX", 100, 60, "MS Shell Dlg", 8, 0,
+                                           {{10, DlgCtrl::ThreeState, "Box", 5, 5, 60, 10, 0},
+                                            {11, DlgCtrl::ComboBox, "", 5, 20, 60, 60, 0}}})
+    {
+    }
+    bool check = false;
+    WORD index = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_CheckBool(pDX, 10, check);
+        DDX_CBIndexWord(pDX, 11, index);
+    }
+};
+
+TEST(DataExchangeHelpers, ThirdStateCountsAsSetAndNoSelectionIsFFFF)
+{
+    DdxDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    auto* box = dialog.GetDlgItemAs<QCheckBox>(10);
+    auto* combo = dialog.GetDlgItemAs<QComboBox>(11);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    dialog.check = true;
+    dialog.index = 1;
+    dialog.UpdateData(FALSE);
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    box->setCheckState(Qt::PartiallyChecked);
+    combo->setCurrentIndex(-1);
+    dialog.UpdateData(TRUE);
+    EXPECT_TRUE(dialog.check);
+    EXPECT_EQ(dialog.index, 0xFFFF);
+    dialog.index = 0xFFFF;
+    combo->setCurrentIndex(0);
+    dialog.UpdateData(FALSE);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    dialog.check = false;
+    dialog.UpdateData(FALSE);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+}  // namespace
+
+#include "databases/PublisherImportDialogs.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+
+namespace {
+
+TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList)
+{
+    env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(u"" HALVORN_FAKE_PROGRAM));
+    const QString record = env.Root() + QStringLiteral("/record.txt");
+    qputenv("HALVORN_FAKE_RECORD", record.toUtf8());
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("AssignHistory.XML")), "mine");
+    CPublishersDatabaseDlg::SetClmOptionsPrompt([](QWidget*, ClmExplorerImportOptions& options) {
+        options.studentsCsv = CString(u"/in/students file.csv");
+        options.language = 1;
+        options.notesField = 2;
+        options.importCalendar = true;  // skipped: the answer is No
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        Add(u"Imported", 0, 1, 0);  // what the tools program would have written
+        bool saved = false;
+        library->SavePublisherDatabase(&saved);
+        dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
+        EXPECT_TRUE(PublishersWindowDriver{dialog}.Names().contains(QStringLiteral("Imported")));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    qunsetenv("HALVORN_FAKE_RECORD");
+    EXPECT_EQ(QString::fromUtf8(ServicesTestEnvironment::ReadBytes(record)).trimmed(),
+              QStringLiteral("started hlvn --log %1 --mode Students --lang DEU --csv /in/students file.csv -n Remarks")
+                  .arg(GetToolsLogFile().ToQString()));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(History(QStringLiteral("AssignHistory.XML"))), QByteArray("mine"));
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Students have been imported from CLM Explorer!")));
+}
+
+TEST(PublisherImportDialogsTest, ClmOptionsFollowTheFilesAndTheCalendarForcesTheReset)
+{
+    ServicesTestEnvironment env;
+    const QString students = env.Root() + QStringLiteral("/students.csv");
+    ServicesTestEnvironment::WriteBytes(students, "a,b\n");
+    ScriptedMessageBoxes boxes;
+    CImportFromCLMExplorerDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_CLM_IMPORT_CALENDAR)->isEnabled());
+        dialog.GetDlgItemAs<QLineEdit>(IDC_CLM_STUDENTS)->setText(students);
+        EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_CLM_REMOVE_NO)->isEnabled());
+        dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_IMPORT_CALENDAR)->click();
+        EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled()) << "the calendar file is missing";
+        EXPECT_TRUE(dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_REMOVE_YES)->isChecked());
+        dialog.GetDlgItemAs<QLineEdit>(IDC_CLM_CALENDAR)->setText(students);
+        EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_CLM_REMOVE_NO)->isEnabled());
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Please select the Language of the Students Database.")));
+        auto* list = dialog.GetDlgItemAs<QListWidget>(IDC_CLM_LANGUAGE);
+        list->setCurrentItem(list->findItems(QStringLiteral("(German)"), Qt::MatchEndsWith).value(0));
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Please select the field to be imported as Publisher's Notes.")));
+        dialog.GetDlgItemAs<QAbstractButton>(IDC_CLM_NOTES_PHONE)->click();
+        GrabImage(&dialog).save(QStringLiteral("/tmp/halvorn-clm-options.png"));
+        dialog.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_options.removeExisting, 0);
+    EXPECT_EQ(dialog.m_options.notesField, 1);
+    EXPECT_TRUE(dialog.m_options.importCalendar);
+    EXPECT_EQ(GetLanguageCode(dialog.m_options.language), CString(u"DEU"));
+}
+
+TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
+        WhenModalShown([](QWidget* shown) {
+            auto* range = dynamic_cast<CBroDateRangeDlg*>(shown);
+            ASSERT_TRUE(range);
+            auto* start = range->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_BRODR_START);
+            auto* end = range->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_BRODR_END);
+            end->setDate(QDate::currentDate().addDays(4));
+            start->setDate(QDate::currentDate().addDays(2));
+            EXPECT_EQ(end->date(), QDate::currentDate().addDays(4));
+            start->setDate(QDate::currentDate().addDays(6));
+            EXPECT_EQ(end->date(), QDate::currentDate().addDays(6)) << "the end follows a later start";
+            start->setDate(QDate::currentDate().addDays(2));
+            range->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        });
+        w.Click(IDC_PUBDB_DATE_RANGE);
+        auto* dates = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES);
+        EXPECT_EQ(dates->GetCheck(1), 1);
+        for (int i = 2; i <= 6; ++i)
+            EXPECT_EQ(dates->GetCheck(i), 0) << i;
+        EXPECT_EQ(dates->GetCheck(7), 1);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_LIST)) << "the list side stays as it was";
+        w.Click(IDC_PUBDB_APPLY);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    OpenLibrary();
+    EXPECT_TRUE(Find(u"Ann")->GetAvailability()->IsUnavailableOn(COleDateTime::GetCurrentTime() + COleDateTimeSpan(3, 0, 0, 0)));
+}
+
+}  // namespace
+
+#include "midweek/dialogs/DemoLookupDlg.h"
+
+namespace {
+
+TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
+{
+    Add(u"Carl East", 0, 1, 0);
+    Add(u"Dan", 0, 1, 0);
+    // Carl has entries in the foreign-language group's history only.
+    QFile::copy(QStringLiteral(HALVORN_FIXTURES_DIR "/tools-history/AssignHistory.XML"),
+                History(QStringLiteral("ForeignAssignHistory.XML")));
+    const QString exported = env.Root() + QStringLiteral("/names.xml");
+    CPublishersDatabaseDlg::SetFilePrompt([&](QWidget*, bool open, UINT, const CString& extension, CString& path) {
+        EXPECT_FALSE(open);
+        EXPECT_EQ(extension, CString(u"XML"));
+        path = CString(exported);
+        return IDOK;
+    });
+    std::vector<std::size_t> lookups;
+    CPublishersDatabaseDlg::SetChildRunner([&](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
+        if (auto* lookup = dynamic_cast<CDemoLookupDlg*>(&child)) {
+            EXPECT_TRUE(lookup->m_bListMode);
+            lookups.push_back(lookup->m_listEntries.size());
+        }
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        dialog.OnCommand(ID_PUBDB_EXPORT_PUBLISHERS);
+        w.Select(QStringLiteral("Carl East"));
+        dialog.OnCommand(IDC_PUBDB_LOOKUP);  // a plain click: the congregation's history, empty here
+        EXPECT_TRUE(lookups.empty()) << "no entries, no window";
+        dialog.OnCommand(ID_LOOKUP_FOREIGN_GROUP);
+        ASSERT_EQ(lookups.size(), 1u);
+        EXPECT_GT(lookups[0], 0u);
+        w.Select(QStringLiteral("Dan"));
+        boxes.answers.push_back(IDYES);
+        QTest::keyClick(w.List(), Qt::Key_Delete);
+        QTest::qWait(50);
+        EXPECT_EQ(w.Names(), QStringList{QStringLiteral("Carl East")});
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Publisher names exported.")));
+    EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(exported).contains("Carl East"));
+    EXPECT_FALSE(Find(u"Dan"));
+}
+
+}  // namespace
+
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/EditorWindowsSupport.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+
+namespace {
+
+class MidweekEditorPublishersTest : public PublishersWindowTest, protected editor_test::EditorOwner
+{
+protected:
+    MidweekEditorPublishersTest() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false; }
+    ~MidweekEditorPublishersTest() override
+    {
+        CloseEditors();
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+};
+
+TEST_F(MidweekEditorPublishersTest, TheEditorsNameListsFollowAnApplyWithoutReopening)
+{
+    Add(u"Ann", 0, 1, 2);
+    Find(u"Ann")->SetAssignment(PAF_MidweekChairman, true);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 22, 0, 0, 0));
+    auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+    ASSERT_TRUE(chairman);
+    EXPECT_LT(chairman->findText(QStringLiteral("Ben")), 0);
+    ScriptedMessageBoxes boxes;
+    WhenModalShown([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
+        ASSERT_TRUE(dialog);
+        PublishersWindowDriver w{*dialog};
+        w.Click(IDC_PUBDB_ADD);
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Ben"));
+        w.Tick(u"Midweek Chairman");
+        w.Click(IDC_PUBDB_APPLY);
+        dialog->EndDialog(IDCANCEL);
+    });
+    editor.OnCommand(7082);
+    EXPECT_GE(chairman->findText(QStringLiteral("Ben")), 0);
+    EXPECT_GE(chairman->findText(QStringLiteral("Ann")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The database report viewer with its browser: the publishers' report from the shipped style sheet,
+// names escaped, saved as PDF; the chosen style kept per kind.
+#include "databases/DatabaseReportViewerDlg.h"
+#include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
+#include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString ReportPdfTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class DatabaseReportViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString data = GetAppDataFolder().ToQString();
+        QDir().mkpath(data);
+        const QDir shipped(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data"));
+        for (const QString& name : shipped.entryList({QStringLiteral("PublisherDB*")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), data + name);
+        ServicesTestEnvironment::WriteBytes(
+            data + QStringLiteral("HLVN_PublisherDatabase.XML"),
+            "<PublisherDatabase Version=\"5\"><Group Id=\"1\" Name=\"North &amp; Hill\"/>"
+            "<Publisher Name=\"Ann Berg\" Gender=\"1\" Group=\"1\"/>"
+            "<Publisher Name=\"Bob &lt;b&gt;Stone&lt;/b&gt;\" Gender=\"0\" Appointment=\"2\" Group=\"1\" GroupOverseer=\"1\"/>"
+            "<Publisher Name=\"Carl East\" Gender=\"0\"/></PublisherDatabase>");
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
+        tools->OpenPublisherDatabase(CString(data + QStringLiteral("HLVN_PublisherDatabase.XML")));
+        env.App().m_pToolsLibrary = tools;
+        m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            messages << text;
+            return IDOK;
+        });
+    }
+    void TearDown() override { AfxSetMessageBoxHandler(m_previous); }
+
+    bool WaitShown(CDatabaseReportViewerDlg& viewer)
+    {
+        return QTest::qWaitFor(
+            [&viewer] {
+                CWebBrowser* b = viewer.GetBrowser();
+                return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty()
+                       && !b->IsNavigating();
+            },
+            30000);
+    }
+
+    ServicesTestEnvironment env;
+    QStringList messages;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(DatabaseReportViewerTest, PublishersReportIsShownEscapedAndSavedAsPdf)
+{
+    CDatabaseReportViewerDlg viewer;
+    viewer.m_nReportKind = CongDB;  // no congregation report here: the publishers' tab stands in
+    ASSERT_TRUE(viewer.Create());
+    viewer.resize(1000, 700);
+    viewer.show();
+    ASSERT_TRUE(WaitShown(viewer));
+    EXPECT_EQ(viewer.m_nReportKind, PublisherDB);
+    EXPECT_EQ(viewer.GetStyleTitle(), CString(u"PublisherDB--Field Service Groups"));
+    EXPECT_FALSE(viewer.GetDlgItem(IDC_DBRV_SETUP)->isEnabled());
+    QTabBar* tabs = viewer.GetTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabData(tabs->currentIndex()).toInt(), PublisherDB);
+
+    const QByteArray page = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewHtml.ToQString());
+    EXPECT_TRUE(page.contains("North &amp; Hill"));
+    EXPECT_TRUE(page.contains("Bob &lt;b&gt;Stone&lt;/b&gt;")) << "names are text, never markup";
+    const QByteArray data = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
+    EXPECT_TRUE(data.contains("<LanguageCode>en</LanguageCode>"));
+    EXPECT_FALSE(data.contains("Ann Berg"));
+
+    const QString pdf = env.Root() + QStringLiteral("/publishers.pdf");
+    QSignalSpy finished(viewer.GetBrowser(), &CWebBrowser::pdfFinished);
+    viewer.Export(1, CString(pdf));
+    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(finished.first().at(1).toBool());
+    const QString text = ReportPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* shown : {"Field Service Groups", "North & Hill", "Ann Berg", "Bob <b>Stone</b> (Overseer)",
+                              "Unassigned", "Carl East", "Elder"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    ReportPdfTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), pdf, QStringLiteral("/tmp/halvorn-publishers-report")});
+    const QImage shot = GrabImage(&viewer);
+    shot.save(QStringLiteral("/tmp/halvorn-report-viewer.png"));
+    // Nothing cut at the right: Close lies inside the window.
+    QWidget* close = viewer.GetDlgItem(IDOK);
+    EXPECT_LE(close->mapTo(&viewer, QPoint(close->width(), close->height())).x(), viewer.width());
+    EXPECT_LE(close->mapTo(&viewer, QPoint(close->width(), close->height())).y(), viewer.height());
+
+    // HTML export goes through the tools library and the durable writer.
+    const QString html = env.Root() + QStringLiteral("/publishers.html");
+    viewer.Export(0, CString(html));
+    EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(html).contains("Carl East"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Schedule exported to HTML!")));
+
+    // Another style is kept for the kind at once.
+    auto* style = viewer.GetDlgItemAs<QComboBox>(IDC_DBRV_STYLE);
+    const int other = style->findText(QStringLiteral("PublisherDB--Appointed Men"));
+    ASSERT_GE(other, 0);
+    style->setCurrentIndex(other);
+    emit style->activated(other);
+    EXPECT_EQ(env.App().GetProfileString(u"Options", u"PublisherDB_Style", u""), CString(u"PublisherDB--Appointed Men"));
+    viewer.EndDialog(IDOK);
+}
+
+}  // namespace
