@@ -285,6 +285,10 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     if (g_calendarUpdate)
         map.OnCommand(ID_MWE_UPDATE_GOOGLE_CALENDAR, [this] { OnUpdateGoogleCalendar(); });
     map.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
+    map.OnCommand(ID_MWE_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
+    map.OnCommand(ID_MWE_VIDEOCONFERENCE_INFO, [this] { OnVideoconferenceInfo(); });
+    map.OnCommand(ID_MWE_BETHEL_SPEAKER_INFO, [this] { OnBethelSpeakerInfo(); });
+    map.OnCommand(ID_MWE_MEMORIAL_INFO, [this] { OnMemorialInfo(); });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });
