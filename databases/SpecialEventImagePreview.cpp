@@ -49,6 +49,8 @@ void CSpecialEventImagePreview::SetImagePath(const CString& path)
 void CSpecialEventImagePreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect area = rect().adjusted(2, 2, -2, -2);
     if (!m_image.isNull()) {
         DarkModeTools::DrawImageScaledToFit(m_image, painter, area, m_bDark);

@@ -34,11 +34,11 @@ void AddEventForm(std::vector<DialogControlTemplate>& c, int x0, int y0, bool ma
     c.push_back({IDC_SE_SET_REMINDER, DlgCtrl::CheckBox, "Set Reminder", x0 + 7, y0 + 175, 70, 10, Group});
     c.push_back({IDC_SE_INTERVAL, DlgCtrl::ComboBoxEdit, "", x0 + 80, y0 + 173, 36, 120, Group | Number});
     c.push_back({IDC_SE_UNIT, DlgCtrl::ComboBox, "", x0 + 120, y0 + 173, 53, 80, Group});
-    c.push_back({IDC_SE_BETHEL, DlgCtrl::PushButton, "Bethel Speaker Service Talk", x1, y0 + 160, 200, 14, Group});
-    c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Tamberly schedules", x1, y0, 200, 40});
-    c.push_back({IDC_SE_TMBL_MEETING, DlgCtrl::RadioButton, "Include as meeting", x1 + 7, y0 + 13, 186, 10, Group});
-    c.push_back({IDC_SE_TMBL_SPECIAL, DlgCtrl::RadioButton, "Include as special event", x1 + 7, y0 + 25, 186, 10});
-    c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Christian Life and Ministry schedules", x1, y0 + 44, 200, 112,
+    c.push_back({IDC_SE_BETHEL, DlgCtrl::PushButton, "Bethel Speaker Service Talk", x1, y0 + 160, 210, 14, Group});
+    c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Tamberly schedules", x1, y0, 210, 40});
+    c.push_back({IDC_SE_TMBL_MEETING, DlgCtrl::RadioButton, "Include as meeting", x1 + 7, y0 + 13, 196, 10, Group});
+    c.push_back({IDC_SE_TMBL_SPECIAL, DlgCtrl::RadioButton, "Include as special event", x1 + 7, y0 + 25, 196, 10});
+    c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Christian Life and Ministry schedules", x1, y0 + 44, 210, 112,
                  Group});
     const struct
     {
@@ -56,13 +56,13 @@ void AddEventForm(std::vector<DialogControlTemplate>& c, int x0, int y0, bool ma
     };
     int y = y0 + 57;
     for (const auto& kind : kinds) {
-        c.push_back({kind.id, DlgCtrl::RadioButton, kind.text, x1 + 7, y, 186, 10, kind.id == IDC_SE_MWB_MEETING ? Group : 0u});
+        c.push_back({kind.id, DlgCtrl::RadioButton, kind.text, x1 + 7, y, 196, 10, kind.id == IDC_SE_MWB_MEETING ? Group : 0u});
         y += 12;
     }
-    c.push_back({IDC_SE_VIDEOCONFERENCE, DlgCtrl::PushButton, "Videoconferencing", x1, y0 + 160, 200, 14, Group});
+    c.push_back({IDC_SE_VIDEOCONFERENCE, DlgCtrl::PushButton, "Videoconferencing", x1, y0 + 160, 210, 14, Group});
     if (manager) {
-        c.push_back({IDC_SEM_APPLY, DlgCtrl::PushButton, "Appl&y Changes", x1, y0 + 178, 98, 14, Group | Disabled});
-        c.push_back({IDC_SEM_CANCEL_CHANGES, DlgCtrl::PushButton, "Cancel Chan&ges", x1 + 102, y0 + 178, 98, 14,
+        c.push_back({IDC_SEM_APPLY, DlgCtrl::PushButton, "Appl&y Changes", x1, y0 + 178, 103, 14, Group | Disabled});
+        c.push_back({IDC_SEM_CANCEL_CHANGES, DlgCtrl::PushButton, "Cancel Chan&ges", x1 + 107, y0 + 178, 103, 14,
                      Disabled});
     }
 }
@@ -72,12 +72,12 @@ void AddEventForm(std::vector<DialogControlTemplate>& c, int x0, int y0, bool ma
 const DialogTemplate& SpecialEventDialogTemplate()
 {
     static const DialogTemplate t = [] {
-        DialogTemplate d{IDD_SPECIAL_EVENT, "Special Event", 402, 226, "MS Shell Dlg", 8, 0, {}};
+        DialogTemplate d{IDD_SPECIAL_EVENT, "Special Event", 412, 226, "MS Shell Dlg", 8, 0, {}};
         AddEventForm(d.controls, 7, 7, false);
-        d.controls.push_back({IDOK, DlgCtrl::DefPushButton, "OK", 290, 205, 50, 14, Group});
-        d.controls.push_back({IDCANCEL, DlgCtrl::PushButton, "Cancel", 344, 205, 50, 14});
+        d.controls.push_back({IDOK, DlgCtrl::DefPushButton, "OK", 300, 205, 50, 14, Group});
+        d.controls.push_back({IDCANCEL, DlgCtrl::PushButton, "Cancel", 354, 205, 50, 14});
         d.controls.push_back({IDC_SE_HELP, DlgCtrl::PushButton, "&Help", 7, 205, 50, 14});
-        d.controls.push_back({IDC_SE_MEMORIAL, DlgCtrl::PushButton, "Memorial", 194, 167, 200, 14, Group});
+        d.controls.push_back({IDC_SE_MEMORIAL, DlgCtrl::PushButton, "Memorial", 194, 167, 210, 14, Group});
         return d;
     }();
     return t;
@@ -87,20 +87,20 @@ REGISTER_DIALOG_TEMPLATE(SpecialEventDialogTemplate);
 const DialogTemplate& SpecialEventManagerDialogTemplate()
 {
     static const DialogTemplate t = [] {
-        DialogTemplate d{IDD_SPECIAL_EVENT_MANAGER, "Special Events", 572, 247, "MS Shell Dlg", 8, 0, {}};
+        DialogTemplate d{IDD_SPECIAL_EVENT_MANAGER, "Special Events", 608, 247, "MS Shell Dlg", 8, 0, {}};
         auto& c = d.controls;
-        c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Special Events", 7, 7, 150, 212});
-        c.push_back({IDC_SEM_LIST, DlgCtrl::ListBox, "", 14, 20, 136, 172, Group | VScroll | Border});
-        c.push_back({IDC_SEM_ADD, DlgCtrl::PushButton, "&Add Event", 14, 198, 44, 14, Group});
-        c.push_back({IDC_SEM_COPY, DlgCtrl::PushButton, "&Copy Event", 60, 198, 44, 14});
-        c.push_back({IDC_SEM_DELETE, DlgCtrl::PushButton, "&Delete Event", 106, 198, 44, 14});
-        c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Event Details", 164, 7, 401, 212});
-        AddEventForm(c, 171, 20, true);
-        c.push_back({IDOK, DlgCtrl::DefPushButton, "&OK", 407, 226, 50, 14, Group});
-        c.push_back({IDC_SEM_CLOSE, DlgCtrl::PushButton, "Close", 461, 226, 50, 14, Hidden});
-        c.push_back({IDCANCEL, DlgCtrl::PushButton, "&Cancel", 461, 226, 50, 14});
-        c.push_back({IDC_SE_HELP, DlgCtrl::PushButton, "&Help", 515, 226, 50, 14});
-        c.push_back({IDC_SE_MEMORIAL, DlgCtrl::PushButton, "Memorial", 358, 180, 200, 14, Group});
+        c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Special Events", 7, 7, 176, 212});
+        c.push_back({IDC_SEM_LIST, DlgCtrl::ListBox, "", 14, 20, 162, 172, Group | VScroll | Border});
+        c.push_back({IDC_SEM_ADD, DlgCtrl::PushButton, "&Add Event", 14, 198, 52, 14, Group});
+        c.push_back({IDC_SEM_COPY, DlgCtrl::PushButton, "&Copy Event", 69, 198, 52, 14});
+        c.push_back({IDC_SEM_DELETE, DlgCtrl::PushButton, "&Delete Event", 124, 198, 52, 14});
+        c.push_back({IDC_STATIC, DlgCtrl::GroupBox, "Event Details", 190, 7, 411, 212});
+        AddEventForm(c, 197, 20, true);
+        c.push_back({IDOK, DlgCtrl::DefPushButton, "&OK", 443, 226, 50, 14, Group});
+        c.push_back({IDC_SEM_CLOSE, DlgCtrl::PushButton, "Close", 497, 226, 50, 14, Hidden});
+        c.push_back({IDCANCEL, DlgCtrl::PushButton, "&Cancel", 497, 226, 50, 14});
+        c.push_back({IDC_SE_HELP, DlgCtrl::PushButton, "&Help", 551, 226, 50, 14});
+        c.push_back({IDC_SE_MEMORIAL, DlgCtrl::PushButton, "Memorial", 384, 180, 210, 14, Group});
         return d;
     }();
     return t;
