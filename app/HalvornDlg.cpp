@@ -30,6 +30,7 @@
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/core/SettingsRecords.h"
+#include "databases/FieldMinistryManagerDlg.h"
 #include "databases/SpecialEventFormDlg.h"
 #include "databases/SpecialEventManagerDlg.h"
 #include "ui/FileDialogs.h"
@@ -259,6 +260,10 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
+    map.OnCommand(MainCmd::FieldMinistry, [this] {
+        CFieldMinistryManagerDlg arrangements(this);
+        arrangements.DoModal();
+    });
     map.OnCommand(MainCmd::SpecialEvents, [this] {
         CSpecialEventManagerDlg manager(this);
         if (manager.DoModal() == IDOK)

@@ -2,7 +2,11 @@
 // and rewritten whole after every change).
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
+#include "events/SpecialEventsXml.h"
 #include "services/HalvornApp.h"
+#include "services/XmlFile.h"
+
+#include <tinyxml2.h>
 
 #include <benchmark/benchmark.h>
 
@@ -61,5 +65,18 @@ void BM_LoadSpecialEvents500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadSpecialEvents500)->Unit(benchmark::kMillisecond);
+
+// The part of a save that builds and prints the document, without the file.
+void BM_BuildSpecialEventsXml500(benchmark::State& state)
+{
+    Database db;
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document;
+        document.Parse("<SpecialEvents Version=\"1.1\"/>");
+        WriteSpecialEventsXml(*FindSpecialEventsRoot(document), db.app.m_mapSpecialEvents, SpecialEventsWriteContext());
+        benchmark::DoNotOptimize(PrintXmlDocument(document).size());
+    }
+}
+BENCHMARK(BM_BuildSpecialEventsXml500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <tinyxml2.h>
 
+#include <QStringList>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -210,24 +213,41 @@ COleDateTime MondayOnOrBefore(const COleDateTime& date)
 void AddSpecialEventDateAttributes(XMLElement* date, const COleDateTime& value, const SpecialEventsWriteContext& c)
 {
     const bool valid = value.GetStatus() == COleDateTime::valid;
-    const auto format = [&](const char16_t* f) { return c.formatDate ? c.formatDate(value, f) : value.Format(f); };
+    // One formatting pass for the six texts: no day or month name holds a line feed.
+    const CString pattern(u"%d\n%a\n%A\n%m\n%b\n%B");
+    const CString all = c.formatDate ? c.formatDate(value, pattern) : value.Format(pattern);
+    QStringList parts = all.ToQString().split(QLatin1Char('\n'));
+    while (parts.size() < 6)
+        parts.append(QString());
+    const auto set = [date](const char* name, const QString& text) { date->SetAttribute(name, text.toUtf8().constData()); };
     date->SetAttribute("Day", valid ? value.GetDay() : -1);
-    SetText(date, "DayPadded", format(u"%d"));
-    SetText(date, "DayShort", format(u"%a"));
-    SetText(date, "DayFull", format(u"%A"));
+    set("DayPadded", parts[0]);
+    set("DayShort", parts[1]);
+    set("DayFull", parts[2]);
     date->SetAttribute("Month", valid ? value.GetMonth() : -1);
-    SetText(date, "MonthPadded", format(u"%m"));
-    SetText(date, "MonthShort", format(u"%b"));
-    SetText(date, "MonthFull", format(u"%B"));
+    set("MonthPadded", parts[3]);
+    set("MonthShort", parts[4]);
+    set("MonthFull", parts[5]);
     date->SetAttribute("Year", valid ? value.GetYear() : -1);
     const int day = valid ? value.GetDayOfWeek() : 0;
     date->SetAttribute("WeekendEvent", BoolText(day == 1 || day == 7));
 }
 
+// "%#I:%M" and "%#H:%M": the hour without a leading zero, no AM/PM mark.
 void AddClockTexts(XMLElement* parent, const char* name12, const char* name24, const COleDateTime& time)
 {
-    AddSpecialEventText(parent, name12, time.Format(u"%#I:%M"));
-    AddSpecialEventText(parent, name24, time.Format(u"%#H:%M"));
+    if (time.GetStatus() != COleDateTime::valid) {
+        AddSpecialEventText(parent, name12, time.Format(u"%#I:%M"));
+        AddSpecialEventText(parent, name24, time.Format(u"%#H:%M"));
+        return;
+    }
+    const int hour = time.GetHour();
+    const int minute = time.GetMinute();
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", hour % 12 == 0 ? 12 : hour % 12, minute);
+    parent->InsertNewChildElement(name12)->SetText(text);
+    std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
+    parent->InsertNewChildElement(name24)->SetText(text);
 }
 
 void AddSpecialEventTimeInfo(XMLElement* parent, COleDateTime& time, const CString& duration,

@@ -12,10 +12,13 @@
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <tinyxml2.h>
+
+#include <cstring>
 
 namespace {
 
@@ -93,6 +96,48 @@ bool SetAside(const CString& path)
     return true;
 }
 
+// The file as it was last read or written here: its declaration and root without the events. A save
+// that finds the file unchanged since (same size and time) starts from this instead of parsing the
+// whole file again; any other file is parsed, so what stands outside the events is always the file's.
+struct FileShell
+{
+    CString path;
+    qint64 size = -1;
+    QDateTime modified;
+    tinyxml2::XMLDocument document;
+};
+
+FileShell& Shell()
+{
+    static FileShell shell;
+    return shell;
+}
+
+void RememberShell(const CString& path, const tinyxml2::XMLDocument& document)
+{
+    FileShell& shell = Shell();
+    const QFileInfo file(path.ToQString());
+    shell.path = path;
+    shell.size = file.size();
+    shell.modified = file.lastModified();
+    shell.document.Clear();
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        const bool root = node->ToElement() != nullptr && std::strcmp(node->Value(), kSpecialEventsRoot) == 0;
+        shell.document.InsertEndChild(root ? node->ShallowClone(&shell.document) : node->DeepClone(&shell.document));
+    }
+}
+
+bool TakeShell(const CString& path, tinyxml2::XMLDocument& document)
+{
+    const FileShell& shell = Shell();
+    const QFileInfo file(path.ToQString());
+    if (shell.path != path || shell.size < 0 || !file.exists() || file.size() != shell.size ||
+        file.lastModified() != shell.modified || FindSpecialEventsRoot(const_cast<tinyxml2::XMLDocument&>(shell.document)) == nullptr)
+        return false;
+    shell.document.DeepCopy(&document);
+    return true;
+}
+
 SpecialEventsWriteContext MakeWriteContext()
 {
     SpecialEventsWriteContext context;
@@ -162,6 +207,7 @@ void CHalvornApp::LoadSpecialEventsDatabase()
         WriteSpecialEventsXml(*root, m_mapSpecialEvents, MakeWriteContext());
         SaveXmlDocument(path, document);
     }
+    RememberShell(path, document);
 }
 
 bool CHalvornApp::WriteSpecialEventsDatabaseFile()
@@ -172,7 +218,7 @@ bool CHalvornApp::WriteSpecialEventsDatabaseFile()
         return false;
     }
     tinyxml2::XMLDocument document;
-    switch (ParseFile(path, document)) {
+    switch (TakeShell(path, document) ? ParseOutcome::Parsed : ParseFile(path, document)) {
     case ParseOutcome::Parsed:
         break;
     case ParseOutcome::Unreadable:
@@ -189,5 +235,8 @@ bool CHalvornApp::WriteSpecialEventsDatabaseFile()
         break;
     }
     WriteSpecialEventsXml(*FindSpecialEventsRoot(document), m_mapSpecialEvents, MakeWriteContext());
-    return SaveXmlDocument(path, document);
+    if (!SaveXmlDocument(path, document))
+        return false;
+    RememberShell(path, document);
+    return true;
 }

@@ -261,3 +261,51 @@ const DialogTemplate& SpecialEventCopyDialogTemplate()
     return t;
 }
 REGISTER_DIALOG_TEMPLATE(SpecialEventCopyDialogTemplate);
+
+const DialogTemplate& FieldMinistryManagerDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_FIELD_MINISTRY_MANAGER,
+        "Durav Uderizoz Uvadoro",
+        372,
+        200,
+        "MS Shell Dlg",
+        8,
+        0,
+        {
+            {IDC_STATIC, DlgCtrl::LText, "Day of Week:", 7, 7, 80, 8},
+            {IDC_FMM_DAYS, DlgCtrl::ListBox, "", 7, 18, 84, 152, Group | VScroll | Border},
+            {IDC_FMM_TABS, DlgCtrl::Tab, "", 98, 7, 267, 163, Group},
+            {IDC_FMM_SAVE_DEFAULT, DlgCtrl::CheckBox, "Save as default arrangements", 7, 180, 150, 10, Group},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 207, 178, 50, 14, Group},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 261, 178, 50, 14},
+            {IDC_SE_HELP, DlgCtrl::PushButton, "Help", 315, 178, 50, 14},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(FieldMinistryManagerDialogTemplate);
+
+const DialogTemplate& FieldMinistryMeetingDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_FIELD_MINISTRY_MEETING,
+        "",
+        258,
+        140,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Child,
+        {
+            {IDC_STATIC, DlgCtrl::LText, "Time of Day:", 7, 9, 60, 8},
+            {IDC_FMM_TIME, DlgCtrl::DateTimePicker, "", 70, 7, 60, 13, Group},
+            {IDC_STATIC, DlgCtrl::LText, "Conductor:", 7, 27, 60, 8},
+            {IDC_FMM_CONDUCTOR, DlgCtrl::ComboBoxEdit, "", 70, 25, 180, 120, Group | Sort},
+            {IDC_STATIC, DlgCtrl::LText, "Location:", 7, 45, 60, 8},
+            {IDC_FMM_LOCATION, DlgCtrl::Edit, "", 70, 43, 180, 62, Group | Multiline | WantReturn | VScroll | Border},
+            {IDC_FMM_LOCATION_MAP, DlgCtrl::MenuButton, "Location Map", 70, 111, 80, 14, Group},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(FieldMinistryMeetingDialogTemplate);

@@ -100,3 +100,20 @@ const DialogTemplate& SpecialEventBethelDialogTemplate();
 const DialogTemplate& SpecialEventMemorialDialogTemplate();
 const DialogTemplate& SpecialEventVideoconferenceDialogTemplate();
 const DialogTemplate& SpecialEventCopyDialogTemplate();
+
+// Field ministry arrangements: the window and one tab page per meeting.
+inline constexpr UINT IDD_FIELD_MINISTRY_MANAGER = 7207;
+inline constexpr UINT IDD_FIELD_MINISTRY_MEETING = 7323;
+inline constexpr int IDC_FMM_DAYS = 7208;
+inline constexpr int IDC_FMM_SAVE_DEFAULT = 7210;
+inline constexpr int IDC_FMM_TABS = 7285;
+inline constexpr int IDC_FMM_TIME = 7218;
+inline constexpr int IDC_FMM_CONDUCTOR = 7217;
+inline constexpr int IDC_FMM_LOCATION = 7216;
+inline constexpr int IDC_FMM_LOCATION_MAP = 7204;
+inline constexpr UINT ID_FMM_ADD_LINK = 35487;
+inline constexpr UINT ID_FMM_EDIT_LINK = 35488;
+inline constexpr UINT ID_FMM_REMOVE_LINK = 35489;
+
+const DialogTemplate& FieldMinistryManagerDialogTemplate();
+const DialogTemplate& FieldMinistryMeetingDialogTemplate();

@@ -13,6 +13,7 @@
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "databases/WindowLookSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -320,30 +321,6 @@ TEST_F(SpecialEventWindows, MemorialThemeAndImagePreview)
     EXPECT_EQ(dlg.m_Memorial.Chairman, CString(u"Not Listed")) << "names not in the lists are kept";
     EXPECT_EQ(dlg.m_Memorial.SongOpen, 20);
     EXPECT_TRUE(dlg.m_Memorial.ImagePath.IsEmpty());
-}
-
-// Every visible control lies inside its window, and every static text fits its control.
-void ExpectNothingClipped(QWidget* window)
-{
-    const QRect area = window->rect();
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(window) || child->isWindow())
-            continue;
-        const QRect inWindow(child->mapTo(window, QPoint(0, 0)), child->size());
-        EXPECT_TRUE(area.contains(inWindow)) << child->metaObject()->className() << " "
-                                             << child->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty()) {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() + 1)
-                << label->text().toStdString();
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(child); button && !button->text().isEmpty()) {
-            // Push buttons need a margin, check boxes and radio buttons their mark beside the text.
-            const int room = qobject_cast<QPushButton*>(child) ? 6 : 18;
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + room,
-                      button->width())
-                << button->text().toStdString();
-        }
-    }
 }
 
 TEST_F(SpecialEventWindows, LooksLightAndDark)

@@ -65,6 +65,12 @@ TEST(SpecialEventsDatabase, LoadsSavesAndKeepsTheRootsOtherAttributes)
     app.m_mapSpecialEvents.clear();
     app.LoadSpecialEventsDatabase();
     EXPECT_EQ(app.m_mapSpecialEvents.size(), 2u);
+
+    // A file changed by someone else since is read again, not overwritten from memory.
+    f.Write(QByteArray(saved).replace("Keep=\"me\"", "Keep=\"me\" Other=\"too\""));
+    app.SaveSpecialEventsDatabase();
+    EXPECT_TRUE(f.File().contains("Other=\"too\""));
+    EXPECT_TRUE(f.File().contains("Assembly"));
 }
 
 TEST(SpecialEventsDatabase, OlderFileIsConvertedAtStartUp)
