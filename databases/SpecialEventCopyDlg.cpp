@@ -1,5 +1,6 @@
 #include "databases/SpecialEventCopyDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 

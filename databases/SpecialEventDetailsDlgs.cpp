@@ -4,6 +4,7 @@
 #include "databases/core/SpecialEventForms.h"
 #include "midweek/reports/core/MidweekLabels.h"
 #include "platform/afx/Arrays.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Labels.h"

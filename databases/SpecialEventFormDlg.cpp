@@ -5,6 +5,7 @@
 #include "databases/SpecialEventDetailsDlgs.h"
 #include "databases/SpecialEventVideoconferenceInfoDlg.h"
 #include "databases/core/SpecialEventForms.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"

@@ -2,6 +2,7 @@
 
 #include "databases/SpecialEventImagePreview.h"
 #include "databases/core/SpecialEventForms.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
 #include "ui/DarkModeEditBrowseCtrl.h"

@@ -62,8 +62,9 @@ TEST(SpecialEventForms, ReminderIntervalAcceptsOnlyTheUnitsRange)
         SCOPED_TRACE(CString(c.typed).ToQString().toStdString());
         int value = -1;
         EXPECT_EQ(ParseReminderInterval(c.typed, c.max, &value), c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, CString(c.typed).ToQString().toInt());
+        }
     }
 }
 
