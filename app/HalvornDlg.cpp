@@ -32,6 +32,9 @@
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/core/SettingsRecords.h"
+#include "databases/FieldMinistryManagerDlg.h"
+#include "databases/SpecialEventFormDlg.h"
+#include "databases/SpecialEventManagerDlg.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MenuBitmaps.h"
@@ -153,23 +156,6 @@ void FillScheduleTypesCombo(CComboBox& combo)
     combo.SetCurSel(found == CB_ERR ? 0 : found);
 }
 
-void FillForeignLanguageGroupCombo(CComboBox& combo)
-{
-    combo.ResetContent();
-    for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
-        const CString name(SortedLanguageNames[i]);
-        for (int language = 0; language < LANGUAGE_COUNT; ++language) {
-            if (name == CString(LanguageNames[language])) {
-                const int index = combo.AddString(name);
-                combo.SetItemData(index, static_cast<DWORD_PTR>(GetLanguageGroupCommand(language)));
-                break;
-            }
-        }
-    }
-    combo.InsertString(0, LoadText(269));
-    combo.SetItemData(0, GROUP_COMMAND_NONE);
-}
-
 void CHalvornDlg::SetEditorRunner(std::function<INT_PTR(CChristianLifeMinistryEditorDlg&)> runner)
 {
     g_runEditor = std::move(runner);
@@ -289,6 +275,15 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
+    map.OnCommand(MainCmd::FieldMinistry, [this] {
+        CFieldMinistryManagerDlg arrangements(this);
+        arrangements.DoModal();
+    });
+    map.OnCommand(MainCmd::SpecialEvents, [this] {
+        CSpecialEventManagerDlg manager(this);
+        if (manager.DoModal() == IDOK)
+            RefreshCalendarDayStates();
+    });
     map.OnCommand(MainCmd::Settings, [this] {
         // The backup and update pages join the sheet once; the update page only with an update server.
         static const bool pagesAdded = [] {

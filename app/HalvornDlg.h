@@ -37,8 +37,6 @@ CRecentFileList& GetAppRecentFileList();
 
 // Fills a combo with "(Default)" and the schedule types and selects the active type.
 void FillScheduleTypesCombo(CComboBox& combo);
-// "None" (35114) and the 54 languages with their group command ids.
-void FillForeignLanguageGroupCombo(CComboBox& combo);
 
 class CHalvornDlg : public CResizingDialog
 {

@@ -185,6 +185,7 @@ bool CHalvornShell::OpenToolsLibrary()
                 entries.push_back({static_cast<UINT>(browser.m_nCommandId), browser.m_strName, browser.m_strVersion});
             return entries;
         });
+        m_app.LoadSpecialEventsDatabase();
         // Every XML file written from here on says "1" and "0" for its booleans.
         UseProgramXmlBooleans();
         // The captions the database report templates read, in the program's language.

@@ -5,7 +5,7 @@
 //
 // Constructing one makes it the current application object until it is destroyed (the one before
 // it becomes current again), so a test simply makes its own on the stack.
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "platform/afx/String.h"
 #include "platform/profile/ProfileApp.h"
 #include "services/InstalledBrowsers.h"
@@ -171,6 +171,15 @@ public:
                                              const CString& textBefore, const CString& textAfter, int type);
     void DeleteSpecialEvent(const COleDateTime& date);
     void SaveSpecialEventsDatabase();
+    // Start-up: reads "HLVN_SpecialEventsDatabase.xml" of the data folder into the map (converting
+    // an older file, setting a damaged one aside with a warning) and installs the saver.
+    // (Defined in app/core/SpecialEventsDatabase.cpp.)
+    void LoadSpecialEventsDatabase();
+    // Writes the whole map into the file; false after a message when it could not.
+    bool WriteSpecialEventsDatabaseFile();
+    CString m_strSpecialEventsPath;
+    // The file at start-up could neither be read nor set aside: it is never written over.
+    bool m_bSpecialEventsFileBlocked = false;
 
     // --- Start-up pushes to the tools library (defined in app/core/StartupPushes.cpp) -----------
 

@@ -2,7 +2,7 @@
 // The month calendar: a selected day or a range of at most a given number of days (extended with
 // Shift and a click or the arrow keys), limits, bold days from a callback, a hit test, and a tool
 // tip with the special event and the reminder of the day under the mouse.
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "ui/DarkModeBase.h"

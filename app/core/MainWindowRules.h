@@ -3,7 +3,7 @@
 // the calendar are bold, the schedule-type list, the language and appearance menus, the kind of a
 // document by its extension, which commands have a screen in this build, and how a reminder
 // reaches a desktop without a tray.
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The week overview of the main window as data: groups of label/value lines for the midweek
 // meeting, the weekend meeting and a special event of one week, read from the assignment history.
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // One week of the midweek meeting with the same week's weekend meeting: the record that the
 // schedule document and the transfer file store, and that the editor shows week by week.
-#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
+#include "events/BethelSpeakerServiceTalkInfo.h"
 #include "midweek/data/DemoInfo.h"
-#include "midweek/data/MemorialInfo.h"
+#include "events/MemorialInfo.h"
 #include "midweek/data/PublicTalkInfo.h"
 #include "platform/afx/Arrays.h"
 #include "platform/afx/Exceptions.h"

@@ -2,7 +2,7 @@
 #include "midweek/data/CalendarOptions.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportXmlDetail.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
 #include "services/StudyPoints.h"

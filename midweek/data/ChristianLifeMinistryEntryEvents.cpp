@@ -1,7 +1,7 @@
 // Special events applied to a week, and the merge of a transferred week.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/TransferOptions.h"
 
 #include <gsl/narrow>

@@ -1,7 +1,7 @@
 // Report pieces that the plain and the sectioned week forms write alike.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportTimeAttributes.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
 

@@ -293,6 +293,10 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
         if (publishers.m_bPublishersChanged)
             FillNameCombos(true);
     });
+    map.OnCommand(ID_MWE_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
+    map.OnCommand(ID_MWE_VIDEOCONFERENCE_INFO, [this] { OnVideoconferenceInfo(); });
+    map.OnCommand(ID_MWE_BETHEL_SPEAKER_INFO, [this] { OnBethelSpeakerInfo(); });
+    map.OnCommand(ID_MWE_MEMORIAL_INFO, [this] { OnMemorialInfo(); });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });

@@ -129,6 +129,11 @@ private:
     void OnFormEditChange();
     void OnRemoveSpecialEvent();
     void OnSpecialEventMenu();
+    // Set special event and the three event details (MidweekEditorSpecialEvents.cpp).
+    void OnSetSpecialEvent();
+    void OnVideoconferenceInfo();
+    void OnBethelSpeakerInfo();
+    void OnMemorialInfo();
     LRESULT OnRefreshedSpecialEvents();
     SpecialEventMap& SpecialEvents() const;
     int CurrentForeignGroup() const;

@@ -4,7 +4,7 @@
 // the list, and the operations on them that need no window: building a new schedule, captions,
 // moving the end of the range, special events, reading and writing the schedule document.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
@@ -13,9 +13,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-// The special-events database as the application keeps it: one event per date, keyed "%Y-%m-%d".
-using SpecialEventMap = std::map<CString, SpecialEventInfo>;
 
 // Week-list images.
 inline constexpr int WEEK_IMAGE_NORMAL = 0;

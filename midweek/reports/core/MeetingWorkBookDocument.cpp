@@ -2,7 +2,7 @@
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportTimeAttributes.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
 #include "midweek/dialogs/core/DateTimeSettings.h"

@@ -1,7 +1,7 @@
 // The report XML of the weeks that are not ordinary: a Memorial, a week without a meeting and a
 // week of a right-to-left group language, each against a golden file written by hand.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/ServicesTestSupport.h"

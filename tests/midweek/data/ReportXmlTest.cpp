@@ -1,5 +1,5 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"

@@ -1,8 +1,8 @@
 #include "support/ArchiveTestSupport.h"
 #include "WeekRecordBytes.h"
 #include "midweek/data/AwayTalk.h"
-#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
-#include "midweek/data/MemorialInfo.h"
+#include "events/BethelSpeakerServiceTalkInfo.h"
+#include "events/MemorialInfo.h"
 #include "midweek/data/PublicTalkInfo.h"
 
 #include <gtest/gtest.h>

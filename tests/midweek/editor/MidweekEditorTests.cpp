@@ -9,7 +9,7 @@
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "ui/DatesComboBoxEx.h"

@@ -2,7 +2,7 @@
 // Pieces the midweek report tests share: a congregation and special-events stand-in, the weeks of
 // the golden documents and the reduction of week elements to what the document decides for them.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/data/SpecialEventInfo.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "services/WeekHelpers.h"

@@ -1,4 +1,4 @@
-#include "midweek/data/MemorialInfo.h"
+#include "events/MemorialInfo.h"
 
 #include "platform/afx/Archive.h"
 

@@ -1,4 +1,4 @@
-#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
+#include "events/BethelSpeakerServiceTalkInfo.h"
 
 #include "platform/afx/Archive.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 // One entry of the special-events database, as the week record reads it.
-#include "midweek/data/BethelSpeakerServiceTalkInfo.h"
-#include "midweek/data/MemorialInfo.h"
+#include "events/BethelSpeakerServiceTalkInfo.h"
+#include "events/MemorialInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+
+#include <map>
 
 // The midweek event types ("MWBEventType").
 enum MWBEventType : int {
@@ -23,6 +25,8 @@ struct SpecialEventInfo
     COleDateTime EventDate;
     CString Description;
     CString Location;
+    // How duty rota schedules show the date: 0 as a meeting, 1 as a special event.
+    int TMBLEventType = 0;
     int MidweekEventType = MWBMeeting;
     // 35114: no foreign-language group.
     int GroupCommand = 35114;
@@ -42,3 +46,9 @@ struct SpecialEventInfo
     ::BethelSpeakerServiceTalkInfo BethelSpeakerServiceTalkInfo;
     ::MemorialInfo MemorialInfo;
 };
+
+// The special-events database as the application keeps it: one event per date, keyed "%Y-%m-%d".
+using SpecialEventMap = std::map<CString, SpecialEventInfo>;
+
+// The map key of a date ("%Y-%m-%d").
+inline CString SpecialEventKey(const COleDateTime& date) { return date.Format(u"%Y-%m-%d"); }

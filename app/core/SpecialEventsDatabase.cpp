@@ -1,0 +1,242 @@
+// The special-events database file: read once at start-up into the application's map, rewritten
+// whole after every change.
+#include "events/SpecialEventsXml.h"
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
+#include "services/DataFolders.h"
+#include "services/DateFormats.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/StudyPoints.h"
+#include "services/WeekHelpers.h"
+#include "services/XmlFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <tinyxml2.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_EVENTS_KEPT_ASIDE = 46710;
+constexpr UINT IDS_EVENTS_UNUSABLE = 46711;
+constexpr UINT IDS_EVENTS_SKIPPED = 46712;
+constexpr UINT IDS_EVENTS_NEWER = 46713;
+constexpr UINT IDS_EVENTS_NOT_SAVED = 46714;
+
+const char kEmptyDatabase[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SpecialEvents Version=\"1.1\"/>\n";
+
+// The installed default is named with an upper-case extension; either spelling is the database.
+CString SpecialEventsPath()
+{
+    const CString folder = GetAppDataFolder();
+    const CString lower = folder + u"HLVN_SpecialEventsDatabase.xml";
+    const CString upper = folder + u"HLVN_SpecialEventsDatabase.XML";
+    if (!QFileInfo::exists(lower.ToQString()) && QFileInfo::exists(upper.ToQString()))
+        return upper;
+    return lower;
+}
+
+// A free name beside the file: "<name>.<what>-<stamp>.<ext>".
+QString NameBeside(const QString& path, const char* what)
+{
+    const QFileInfo file(path);
+    const QString stem = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') +
+                         QLatin1String(what) + QLatin1Char('-') +
+                         COleDateTime::GetCurrentTime().Format(u"%Y%m%d-%H%M%S").ToQString();
+    const QString ext = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    QString name = stem + ext;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("-%1").arg(n) + ext;
+    return name;
+}
+
+void Warn(UINT id, const CString& first, const CString& second = CString(), int count = -1)
+{
+    CString text;
+    if (count >= 0)
+        text.Format(LoadText(id), count, static_cast<LPCTSTR>(first), static_cast<LPCTSTR>(second));
+    else
+        text.Format(LoadText(id), static_cast<LPCTSTR>(first), static_cast<LPCTSTR>(second));
+    AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+}
+
+enum class ParseOutcome { Parsed, Missing, Unreadable, Damaged };
+
+ParseOutcome ParseFile(const CString& path, tinyxml2::XMLDocument& document)
+{
+    QFile file(path.ToQString());
+    if (!file.exists())
+        return ParseOutcome::Missing;
+    if (file.size() > XmlLimits::kMaxFileBytes)
+        return ParseOutcome::Damaged;
+    if (!file.open(QIODevice::ReadOnly))
+        return ParseOutcome::Unreadable;
+    const QByteArray bytes = file.readAll();
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty() ||
+        document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS ||
+        FindSpecialEventsRoot(document) == nullptr)
+        return ParseOutcome::Damaged;
+    return ParseOutcome::Parsed;
+}
+
+// Moves a damaged file aside and puts an empty database in its place; false when it could not.
+bool SetAside(const CString& path)
+{
+    const QString aside = NameBeside(path.ToQString(), "damaged");
+    if (!QFile::rename(path.ToQString(), aside) || !WriteFileAtomically(path, QByteArray(kEmptyDatabase))) {
+        Warn(IDS_EVENTS_UNUSABLE, path);
+        return false;
+    }
+    Warn(IDS_EVENTS_KEPT_ASIDE, path, CString(aside));
+    return true;
+}
+
+// The file as it was last read or written here: its declaration and root without the events. A save
+// that finds the file unchanged since (same size and time) starts from this instead of parsing the
+// whole file again; any other file is parsed, so what stands outside the events is always the file's.
+struct FileShell
+{
+    CString path;
+    qint64 size = -1;
+    QDateTime modified;
+    tinyxml2::XMLDocument document;
+};
+
+FileShell& Shell()
+{
+    static FileShell shell;
+    return shell;
+}
+
+void RememberShell(const CString& path, const tinyxml2::XMLDocument& document)
+{
+    FileShell& shell = Shell();
+    const QFileInfo file(path.ToQString());
+    shell.path = path;
+    shell.size = file.size();
+    shell.modified = file.lastModified();
+    shell.document.Clear();
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        const bool root = node->ToElement() != nullptr && std::strcmp(node->Value(), kSpecialEventsRoot) == 0;
+        shell.document.InsertEndChild(root ? node->ShallowClone(&shell.document) : node->DeepClone(&shell.document));
+    }
+}
+
+bool TakeShell(const CString& path, tinyxml2::XMLDocument& document)
+{
+    const FileShell& shell = Shell();
+    const QFileInfo file(path.ToQString());
+    if (shell.path != path || shell.size < 0 || !file.exists() || file.size() != shell.size ||
+        file.lastModified() != shell.modified || FindSpecialEventsRoot(const_cast<tinyxml2::XMLDocument&>(shell.document)) == nullptr)
+        return false;
+    shell.document.DeepCopy(&document);
+    return true;
+}
+
+SpecialEventsWriteContext MakeWriteContext()
+{
+    SpecialEventsWriteContext context;
+    context.groupLanguageCode = [](int menuId) {
+        const int language = menuId - GROUP_COMMAND_FIRST;
+        return IsValidLanguageId(language) ? GetLanguageCode(language).MakeLower() : CString();
+    };
+    context.formatDate = [](const COleDateTime& date, const CString& format) {
+        return FormatDateForLanguage(date, format);
+    };
+    context.shortDate = [](const COleDateTime& date) { return date.Format(VAR_DATEVALUEONLY); };
+    context.songTitle = [](int song, const COleDateTime& date) {
+        if (song <= 0)
+            return CString();
+        CHalvornApp* app = AfxGetHalvornApp();
+        return GetSongTitle(app ? app->GetActiveGroupLanguage() : LANGUAGE_ENGLISH, song, UseNewSongBook(date), false);
+    };
+    context.durationShortFormat = LoadText(981);
+    return context;
+}
+
+} // namespace
+
+void CHalvornApp::LoadSpecialEventsDatabase()
+{
+    m_mapSpecialEvents.clear();
+    m_bSpecialEventsFileBlocked = false;
+    m_strSpecialEventsPath = SpecialEventsPath();
+    m_saveSpecialEventsDatabase = [this] { WriteSpecialEventsDatabaseFile(); };
+
+    const CString& path = m_strSpecialEventsPath;
+    tinyxml2::XMLDocument document;
+    switch (ParseFile(path, document)) {
+    case ParseOutcome::Missing:
+        return;  // the first save writes it
+    case ParseOutcome::Unreadable:
+        LoadXmlDocument(path, document);  // reports why
+        m_bSpecialEventsFileBlocked = true;
+        return;
+    case ParseOutcome::Damaged:
+        m_bSpecialEventsFileBlocked = !SetAside(path);
+        return;
+    case ParseOutcome::Parsed:
+        break;
+    }
+
+    tinyxml2::XMLElement* root = FindSpecialEventsRoot(document);
+    SpecialEventsReadReport report;
+    ReadSpecialEventsXml(*root, m_mapSpecialEvents, COleDateTime::GetCurrentTime(), &report);
+
+    // What the map cannot hold would be gone after the next save: keep the file as it was.
+    const bool newer = SpecialEventsFileIsNewer(*root);
+    if (report.skipped > 0 || newer) {
+        const QString copy = NameBeside(path.ToQString(), newer ? "newer" : "original");
+        const bool kept = QFile::copy(path.ToQString(), copy);
+        if (!kept)
+            m_bSpecialEventsFileBlocked = true;
+        const CString where = kept ? CString(copy) : path;
+        if (newer)
+            Warn(IDS_EVENTS_NEWER, path, where);
+        else
+            Warn(IDS_EVENTS_SKIPPED, path, where, report.skipped);
+    }
+
+    if (SpecialEventsFileIsOlder(*root) && !m_bSpecialEventsFileBlocked) {
+        root->SetAttribute("Version", "1.1");
+        WriteSpecialEventsXml(*root, m_mapSpecialEvents, MakeWriteContext());
+        SaveXmlDocument(path, document);
+    }
+    RememberShell(path, document);
+}
+
+bool CHalvornApp::WriteSpecialEventsDatabaseFile()
+{
+    const CString& path = m_strSpecialEventsPath;
+    if (m_bSpecialEventsFileBlocked) {
+        Warn(IDS_EVENTS_NOT_SAVED, path);
+        return false;
+    }
+    tinyxml2::XMLDocument document;
+    switch (TakeShell(path, document) ? ParseOutcome::Parsed : ParseFile(path, document)) {
+    case ParseOutcome::Parsed:
+        break;
+    case ParseOutcome::Unreadable:
+        LoadXmlDocument(path, document);  // reports why
+        return false;
+    case ParseOutcome::Damaged:
+        // Changed behind our back since start-up: keep that file too.
+        if (!SetAside(path))
+            return false;
+        [[fallthrough]];
+    case ParseOutcome::Missing:
+        document.Clear();
+        document.Parse(kEmptyDatabase);
+        break;
+    }
+    WriteSpecialEventsXml(*FindSpecialEventsRoot(document), m_mapSpecialEvents, MakeWriteContext());
+    if (!SaveXmlDocument(path, document))
+        return false;
+    RememberShell(path, document);
+    return true;
+}

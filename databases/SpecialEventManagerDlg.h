@@ -1,0 +1,49 @@
+#pragma once
+// "Special Events": the list of all events by date, the selected event's details, and adding,
+// copying, deleting and applying changes. Every add, copy, delete and apply is saved at once.
+#include "databases/SpecialEventFormDlg.h"
+
+#include <vector>
+
+class QListWidget;
+
+class CSpecialEventManagerDlg : public CSpecialEventFormDlg
+{
+    Q_OBJECT
+
+public:
+    explicit CSpecialEventManagerDlg(QWidget* parent = nullptr);
+
+    BOOL m_bModified = FALSE;
+    int m_iPrevSelection = 0;
+
+    // The list's date keys, in list order (tests and the look test read them).
+    std::vector<int> ListKeys() const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnIntervalEdited() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QListWidget* List() const;
+    int InsertListEntry(const SpecialEventInfo& event);
+    void LoadSelectedEvent();
+    void UpdateControls();
+    void RebuildToolTips();
+    void MarkModified();
+    void ShowClose();
+
+    void OnSelectionChanged();
+    void OnAddEvent();
+    void OnApplyChanges();
+    void OnCancelChanges();
+    void OnCopyEvent();
+    void OnDeleteEvent();
+
+    bool m_bLoading = false;
+};

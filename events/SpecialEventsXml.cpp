@@ -1,0 +1,485 @@
+#include "events/SpecialEventsXml.h"
+
+#include <tinyxml2.h>
+
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+const char* const kMWBNames[] = {
+    "MWBMeeting",
+    "MWBCircuitOverseerMeeting",
+    "MWBMemorial",
+    "MWBSpecialEvent",
+    "MWBVideoconferenceAssembly",
+    "MWBVideoconferenceConvention",
+    "MWBBethelSpeakerServiceTalk",
+    "MWBExcludeFromSchedule",
+};
+const char* const kUnitNames[] = {"Minutes", "Hours", "Days", "Weeks"};
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+// --- Reading -----------------------------------------------------------------------------------
+
+void GetSpecialEventText(const XMLElement* parent, const char* name, CString& target)
+{
+    if (parent == nullptr)
+        return;
+    const XMLElement* child = parent->FirstChildElement(name);
+    if (child != nullptr && child->GetText() != nullptr)
+        target = CString::FromUtf8(child->GetText());
+}
+
+CString ChildText(const XMLElement* parent, const char* name)
+{
+    CString text;
+    GetSpecialEventText(parent, name, text);
+    return text;
+}
+
+// A number as the element's text; 0 when absent, empty or not a number.
+int ChildInt(const XMLElement* parent, const char* name)
+{
+    const XMLElement* child = parent ? parent->FirstChildElement(name) : nullptr;
+    int value = 0;
+    if (child == nullptr || child->QueryIntText(&value) != tinyxml2::XML_SUCCESS)
+        return 0;
+    return value;
+}
+
+// A song number: anything that is not a song of a 16-bit number is no song.
+WORD SongNumber(const XMLElement* songs, const char* name)
+{
+    const XMLElement* song = songs ? songs->FirstChildElement(name) : nullptr;
+    int value = 0;
+    if (song == nullptr || song->QueryIntAttribute("Number", &value) != tinyxml2::XML_SUCCESS)
+        return 0;
+    return value >= 0 && value <= 0xFFFF ? static_cast<WORD>(value) : 0;
+}
+
+COleDateTime TimeOfDay(int hour, int minute)
+{
+    COleDateTime time;
+    if (time.SetDateTime(1899, 12, 30, hour, minute, 0) != 0)
+        time.SetStatus(COleDateTime::invalid);
+    return time;
+}
+
+// False when the element has no usable date: it is left out.
+bool ReadDateTime(const XMLElement& element, SpecialEventInfo& event)
+{
+    const XMLElement* dateTime = element.FirstChildElement("DateTime");
+    if (dateTime == nullptr)
+        return false;
+    bool allDay = false;
+    if (dateTime->QueryBoolAttribute("AllDayEvent", &allDay) != tinyxml2::XML_SUCCESS &&
+        dateTime->QueryBoolAttribute("EventAllDay", &allDay) != tinyxml2::XML_SUCCESS)
+        allDay = false;
+    event.AllDay = allDay;
+
+    const XMLElement* date = dateTime->FirstChildElement("Date");
+    if (date == nullptr)
+        return false;
+    COleDateTime day;
+    if (day.SetDate(date->IntAttribute("Year", 0), date->IntAttribute("Month", 0), date->IntAttribute("Day", 0)) != 0)
+        return false;
+    event.EventDate = day;
+
+    const XMLElement* time = dateTime->FirstChildElement("Time");
+    if (!allDay && time != nullptr) {
+        event.Start = TimeOfDay(time->IntAttribute("StartHour", 0), time->IntAttribute("StartMinute", 0));
+        event.End = TimeOfDay(time->IntAttribute("EndHour", 0), time->IntAttribute("EndMinute", 0));
+    }
+    return true;
+}
+
+void ReadKindDetails(const XMLElement& element, SpecialEventInfo& event)
+{
+    const int kind = event.MidweekEventType;
+    const bool memorial = kind == MWBMemorial;
+    const bool bethel = kind == MWBBethelSpeakerServiceTalk;
+    const bool videoconference = kind == MWBVideoconferenceAssembly || kind == MWBVideoconferenceConvention;
+    MemorialInfo& m = event.MemorialInfo;
+    BethelSpeakerServiceTalkInfo& b = event.BethelSpeakerServiceTalkInfo;
+
+    if (const XMLElement* duties = element.FirstChildElement("Duties")) {
+        if (memorial) {
+            GetSpecialEventText(duties, "Video", m.VideoConferenceHost);
+            GetSpecialEventText(duties, "Audio", m.VideoConferenceCohost);
+            GetSpecialEventText(duties, "Zoom", m.ZoomAttendant);
+        } else if (bethel) {
+            GetSpecialEventText(duties, "Video", b.VideoConferenceHost);
+            GetSpecialEventText(duties, "Audio", b.VideoConferenceCohost);
+        }
+    }
+    if (const XMLElement* assignments = element.FirstChildElement("Assignments")) {
+        if (memorial) {
+            GetSpecialEventText(assignments, "Chairman", m.Chairman);
+            GetSpecialEventText(assignments, "PrayerOpen", m.PrayerOpen);
+            GetSpecialEventText(assignments, "PrayerClose", m.PrayerClose);
+            GetSpecialEventText(assignments, "PrayerBread", m.PrayerBread);
+            GetSpecialEventText(assignments, "PrayerWine", m.PrayerWine);
+        } else if (bethel) {
+            GetSpecialEventText(assignments, "Chairman", b.Chairman);
+            GetSpecialEventText(assignments, "PrayerOpen", b.PrayerOpen);
+        }
+    }
+    if (const XMLElement* songs = element.FirstChildElement("Songs")) {
+        if (memorial) {
+            m.SongOpen = SongNumber(songs, "SongOpen");
+            m.SongEnd = SongNumber(songs, "SongEnd");
+        } else if (bethel) {
+            b.SongOpen = SongNumber(songs, "SongOpen");
+            b.SongEnd = SongNumber(songs, "SongEnd");
+        }
+    }
+    if (const XMLElement* media = element.FirstChildElement("Media")) {
+        // Only the low 16 bits of the stored width are kept.
+        if (memorial) {
+            GetSpecialEventText(media, "ImagePath", m.ImagePath);
+            GetSpecialEventText(media, "TextBeforeImage", m.TextBeforeImage);
+            GetSpecialEventText(media, "TextAfterImage", m.TextAfterImage);
+            m.ImageWidthPercent = static_cast<WORD>(ChildInt(media, "ImageWidthPercent") & 0xFFFF);
+        } else if (videoconference) {
+            GetSpecialEventText(media, "ImagePath", event.ImagePath);
+            GetSpecialEventText(media, "TextBeforeImage", event.TextBeforeImage);
+            GetSpecialEventText(media, "TextAfterImage", event.TextAfterImage);
+            event.ImageWidthPercent = static_cast<WORD>(ChildInt(media, "ImageWidthPercent") & 0xFFFF);
+            const CString type = ChildText(media, "VideoConferenceType");
+            if (type == u"Live")
+                event.VideoconferenceType = 1;
+            else if (type == u"Recorded")
+                event.VideoconferenceType = 0;
+        }
+    }
+    if (const XMLElement* talk = element.FirstChildElement("Talk")) {
+        if (memorial) {
+            GetSpecialEventText(talk, "Speaker", m.Speaker);
+            GetSpecialEventText(talk, "Theme", m.Theme);
+        } else if (bethel) {
+            GetSpecialEventText(talk, "Speaker", b.Speaker);
+            GetSpecialEventText(talk, "Theme", b.Theme);
+        }
+    }
+}
+
+void ReadReminder(const XMLElement& element, SpecialEventInfo& event)
+{
+    const XMLElement* reminder = element.FirstChildElement("Reminder");
+    event.SetReminder = reminder != nullptr && reminder->BoolAttribute("SetReminder", false) ? 1 : 0;
+    if (!event.SetReminder)
+        return;
+    const XMLElement* interval = reminder->FirstChildElement("ReminderInterval");
+    if (interval == nullptr)
+        return;
+    event.ReminderInterval = interval->IntText(0);
+    if (const char* units = interval->Attribute("Units")) {
+        for (int unit = 0; unit < 4; ++unit)
+            if (std::strcmp(units, kUnitNames[unit]) == 0)
+                event.ReminderUnit = unit;
+    }
+}
+
+// --- Writing -----------------------------------------------------------------------------------
+
+XMLElement* AddSpecialEventText(XMLElement* parent, const char* name, const CString& text)
+{
+    XMLElement* child = parent->InsertNewChildElement(name);
+    child->SetText(text.ToUtf8().constData());
+    return child;
+}
+
+void SetText(XMLElement* element, const char* name, const CString& value)
+{
+    element->SetAttribute(name, value.ToUtf8().constData());
+}
+
+COleDateTime MondayOnOrBefore(const COleDateTime& date)
+{
+    COleDateTime day;
+    day.SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
+    // GetDayOfWeek: 1 Sunday … 7 Saturday; Sunday belongs to the week of the Monday before.
+    const int back = (date.GetDayOfWeek() + 5) % 7;
+    return day - COleDateTimeSpan(back, 0, 0, 0);
+}
+
+void AddSpecialEventDateAttributes(XMLElement* date, const COleDateTime& value, const SpecialEventsWriteContext& c)
+{
+    const bool valid = value.GetStatus() == COleDateTime::valid;
+    // One formatting pass for the six texts: no day or month name holds a line feed.
+    const CString pattern(u"%d\n%a\n%A\n%m\n%b\n%B");
+    const CString all = c.formatDate ? c.formatDate(value, pattern) : value.Format(pattern);
+    QStringList parts = all.ToQString().split(QLatin1Char('\n'));
+    while (parts.size() < 6)
+        parts.append(QString());
+    const auto set = [date](const char* name, const QString& text) { date->SetAttribute(name, text.toUtf8().constData()); };
+    date->SetAttribute("Day", valid ? value.GetDay() : -1);
+    set("DayPadded", parts[0]);
+    set("DayShort", parts[1]);
+    set("DayFull", parts[2]);
+    date->SetAttribute("Month", valid ? value.GetMonth() : -1);
+    set("MonthPadded", parts[3]);
+    set("MonthShort", parts[4]);
+    set("MonthFull", parts[5]);
+    date->SetAttribute("Year", valid ? value.GetYear() : -1);
+    const int day = valid ? value.GetDayOfWeek() : 0;
+    date->SetAttribute("WeekendEvent", BoolText(day == 1 || day == 7));
+}
+
+// "%#I:%M" and "%#H:%M": the hour without a leading zero, no AM/PM mark.
+void AddClockTexts(XMLElement* parent, const char* name12, const char* name24, const COleDateTime& time)
+{
+    if (time.GetStatus() != COleDateTime::valid) {
+        AddSpecialEventText(parent, name12, time.Format(u"%#I:%M"));
+        AddSpecialEventText(parent, name24, time.Format(u"%#H:%M"));
+        return;
+    }
+    const int hour = time.GetHour();
+    const int minute = time.GetMinute();
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", hour % 12 == 0 ? 12 : hour % 12, minute);
+    parent->InsertNewChildElement(name12)->SetText(text);
+    std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
+    parent->InsertNewChildElement(name24)->SetText(text);
+}
+
+void AddSpecialEventTimeInfo(XMLElement* parent, COleDateTime& time, const CString& duration,
+                             const SpecialEventsWriteContext& c)
+{
+    XMLElement* info = parent->InsertNewChildElement("TimeInfo");
+    const COleDateTime end = time + COleDateTimeSpan(0, 0, duration.ToQString().toInt(), 0);
+    AddClockTexts(info, "StartTime12", "StartTime24", time);
+    AddClockTexts(info, "EndTime12", "EndTime24", end);
+    CString shortText;
+    shortText.Format(c.durationShortFormat, static_cast<LPCTSTR>(duration));
+    AddSpecialEventText(info, "DurationShort", shortText);
+    AddSpecialEventText(info, "Duration", duration);
+    time = end;
+}
+
+void AddSpecialEventSongs(XMLElement* songs, const SpecialEventInfo& event, bool memorial,
+                          const SpecialEventsWriteContext& c)
+{
+    const int open = memorial ? event.MemorialInfo.SongOpen : event.BethelSpeakerServiceTalkInfo.SongOpen;
+    const int end = memorial ? event.MemorialInfo.SongEnd : event.BethelSpeakerServiceTalkInfo.SongEnd;
+    const auto title = [&](int song) { return c.songTitle ? c.songTitle(song, event.EventDate) : CString(); };
+
+    COleDateTime time = event.Start;
+    XMLElement* first = songs->InsertNewChildElement("SongOpen");
+    first->SetAttribute("Number", open);
+    AddSpecialEventText(first, "Title", title(open));
+    AddSpecialEventTimeInfo(first, time, u"5", c);
+
+    time += COleDateTimeSpan(0, 0, memorial ? 45 : 30, 0);
+    XMLElement* last = songs->InsertNewChildElement("SongEnd");
+    last->SetAttribute("Number", end);
+    AddSpecialEventText(last, "Title", title(end));
+    AddSpecialEventTimeInfo(last, time, u"5", c);
+}
+
+void AddSpecialEventAssignments(XMLElement* assignments, const SpecialEventInfo& event, bool memorial)
+{
+    if (memorial) {
+        const MemorialInfo& m = event.MemorialInfo;
+        AddSpecialEventText(assignments, "Chairman", m.Chairman);
+        AddSpecialEventText(assignments, "PrayerOpen", m.PrayerOpen);
+        AddSpecialEventText(assignments, "PrayerClose", m.PrayerClose);
+        AddSpecialEventText(assignments, "PrayerBread", m.PrayerBread);
+        AddSpecialEventText(assignments, "PrayerWine", m.PrayerWine);
+    } else {
+        AddSpecialEventText(assignments, "Chairman", event.BethelSpeakerServiceTalkInfo.Chairman);
+        AddSpecialEventText(assignments, "PrayerOpen", event.BethelSpeakerServiceTalkInfo.PrayerOpen);
+    }
+}
+
+void AddSpecialEventMedia(XMLElement* media, const SpecialEventInfo& event, bool memorial)
+{
+    const MemorialInfo& m = event.MemorialInfo;
+    AddSpecialEventText(media, "ImagePath", memorial ? m.ImagePath : event.ImagePath);
+    XMLElement* width = media->InsertNewChildElement("ImageWidthPercent");
+    width->SetText(static_cast<int>(memorial ? m.ImageWidthPercent : event.ImageWidthPercent));
+    AddSpecialEventText(media, "TextBeforeImage", memorial ? m.TextBeforeImage : event.TextBeforeImage);
+    AddSpecialEventText(media, "TextAfterImage", memorial ? m.TextAfterImage : event.TextAfterImage);
+    if (!memorial)
+        AddSpecialEventText(media, "VideoConferenceType", event.VideoconferenceType == 1 ? u"Live" : u"Recorded");
+}
+
+void AddTalk(XMLElement* parent, const SpecialEventInfo& event, bool memorial, const SpecialEventsWriteContext& c)
+{
+    XMLElement* talk = parent->InsertNewChildElement("Talk");
+    AddSpecialEventText(talk, "Speaker",
+                        memorial ? event.MemorialInfo.Speaker : event.BethelSpeakerServiceTalkInfo.Speaker);
+    AddSpecialEventText(talk, "Theme", memorial ? event.MemorialInfo.Theme : event.BethelSpeakerServiceTalkInfo.Theme);
+    COleDateTime start = event.Start + COleDateTimeSpan(0, 0, 5, 0);
+    AddSpecialEventTimeInfo(talk, start, memorial ? u"45" : u"30", c);
+}
+
+void AddProgramme(XMLElement* element, const SpecialEventInfo& event, bool memorial,
+                  const SpecialEventsWriteContext& c)
+{
+    AddTalk(element, event, memorial, c);
+    AddSpecialEventSongs(element->InsertNewChildElement("Songs"), event, memorial, c);
+    XMLElement* duties = element->InsertNewChildElement("Duties");
+    if (memorial) {
+        AddSpecialEventText(duties, "Video", event.MemorialInfo.VideoConferenceHost);
+        AddSpecialEventText(duties, "Audio", event.MemorialInfo.VideoConferenceCohost);
+        AddSpecialEventText(duties, "Zoom", event.MemorialInfo.ZoomAttendant);
+    } else {
+        AddSpecialEventText(duties, "Video", event.BethelSpeakerServiceTalkInfo.VideoConferenceHost);
+        AddSpecialEventText(duties, "Audio", event.BethelSpeakerServiceTalkInfo.VideoConferenceCohost);
+    }
+    AddSpecialEventAssignments(element->InsertNewChildElement("Assignments"), event, memorial);
+    if (memorial)
+        AddSpecialEventMedia(element->InsertNewChildElement("Media"), event, true);
+}
+
+void WriteEvent(XMLElement* element, const SpecialEventInfo& event, const SpecialEventsWriteContext& c)
+{
+    SetText(element, "Week", CString(u"W") + MondayOnOrBefore(event.EventDate).Format(u"%Y%m%d"));
+    const bool group = event.GroupCommand != kNoForeignGroupMenuId;
+    element->SetAttribute("FLGMode", BoolText(group));
+    if (group) {
+        SetText(element, "FLGLang", c.groupLanguageCode ? c.groupLanguageCode(event.GroupCommand) : CString());
+        element->SetAttribute("FLGMenuId", event.GroupCommand);
+    }
+    AddSpecialEventText(element, "Event", event.Description);
+    AddSpecialEventText(element, "Location", event.Location);
+    AddSpecialEventText(element, "TMBLEventType",
+                        event.TMBLEventType == 0   ? CString(u"TMBLMeeting")
+                        : event.TMBLEventType == 1 ? CString(u"TMBLSpecialEvent")
+                                                   : CString(u"Unknown"));
+    AddSpecialEventText(element, "MWBEventType", MWBEventTypeName(event.MidweekEventType));
+
+    XMLElement* dateTime = element->InsertNewChildElement("DateTime");
+    dateTime->SetAttribute("AllDayEvent", BoolText(event.AllDay));
+    XMLElement* date = AddSpecialEventText(dateTime, "Date", c.shortDate ? c.shortDate(event.EventDate) : CString());
+    AddSpecialEventDateAttributes(date, event.EventDate, c);
+    if (!event.AllDay) {
+        XMLElement* time = dateTime->InsertNewChildElement("Time");
+        const auto part = [](const COleDateTime& t, bool hour) {
+            if (t.GetStatus() != COleDateTime::valid)
+                return -1;
+            return hour ? t.GetHour() : t.GetMinute();
+        };
+        time->SetAttribute("StartHour", part(event.Start, true));
+        time->SetAttribute("StartMinute", part(event.Start, false));
+        time->SetAttribute("EndHour", part(event.End, true));
+        time->SetAttribute("EndMinute", part(event.End, false));
+        AddClockTexts(time, "StartTime12", "StartTime24", event.Start);
+        AddClockTexts(time, "EndTime12", "EndTime24", event.End);
+    }
+
+    switch (event.MidweekEventType) {
+    case MWBBethelSpeakerServiceTalk:
+        AddProgramme(element, event, false, c);
+        break;
+    case MWBVideoconferenceAssembly:
+    case MWBVideoconferenceConvention:
+        AddSpecialEventMedia(element->InsertNewChildElement("Media"), event, false);
+        break;
+    case MWBMemorial:
+        AddProgramme(element, event, true, c);
+        break;
+    default:
+        break;
+    }
+
+    XMLElement* reminder = element->InsertNewChildElement("Reminder");
+    reminder->SetAttribute("SetReminder", BoolText(event.SetReminder != 0));
+    if (event.SetReminder != 0) {
+        XMLElement* interval = reminder->InsertNewChildElement("ReminderInterval");
+        interval->SetText(event.ReminderInterval);
+        const int unit = event.ReminderUnit;
+        interval->SetAttribute("Units", unit >= 0 && unit < 4 ? kUnitNames[unit] : "Unknown");
+    }
+}
+
+} // namespace
+
+int ParseMWBEventType(const CString& name)
+{
+    const QByteArray utf8 = name.ToUtf8();
+    for (int type = 0; type < 8; ++type)
+        if (utf8 == kMWBNames[type])
+            return type;
+    return MWBSpecialEvent;
+}
+
+CString MWBEventTypeName(int type) { return type >= 0 && type < 8 ? CString(kMWBNames[type]) : CString(u"Unknown"); }
+
+tinyxml2::XMLElement* FindSpecialEventsRoot(tinyxml2::XMLDocument& document)
+{
+    return document.FirstChildElement(kSpecialEventsRoot);
+}
+
+void ReadSpecialEventsXml(const tinyxml2::XMLElement& root, SpecialEventMap& events, const COleDateTime& now,
+                          SpecialEventsReadReport* report)
+{
+    for (const XMLElement* element = root.FirstChildElement("SpecialEvent"); element != nullptr;
+         element = element->NextSiblingElement("SpecialEvent")) {
+        SpecialEventInfo event;
+        event.EventDate = now;
+        event.Start = now;
+        event.End = now;
+        event.TMBLEventType = 1;
+        event.MidweekEventType = MWBSpecialEvent;
+        event.GroupCommand = element->IntAttribute("FLGMenuId", kNoForeignGroupMenuId);
+        event.AllDay = false;
+        event.SetReminder = 0;
+        event.ReminderUnit = 2;
+        event.ReminderInterval = 1;
+        event.ImageWidthPercent = 80;
+        event.VideoconferenceType = 0;
+
+        if (!ReadDateTime(*element, event)) {
+            if (report)
+                ++report->skipped;
+            continue;
+        }
+        GetSpecialEventText(element, "Event", event.Description);
+        GetSpecialEventText(element, "Location", event.Location);
+        event.MidweekEventType = ParseMWBEventType(ChildText(element, "MWBEventType"));
+        event.TMBLEventType = ChildText(element, "TMBLEventType") == u"TMBLMeeting" ? 0 : 1;
+        ReadKindDetails(*element, event);
+        ReadReminder(*element, event);
+
+        auto [it, inserted] = events.insert_or_assign(SpecialEventKey(event.EventDate), event);
+        (void)it;
+        if (!inserted && report)
+            ++report->replaced;
+    }
+}
+
+double SpecialEventsFileVersion(const tinyxml2::XMLElement& root)
+{
+    float version = 0.0f;
+    if (root.QueryFloatAttribute("Version", &version) != tinyxml2::XML_SUCCESS)
+        return 0.0;
+    return static_cast<double>(version);
+}
+
+bool SpecialEventsFileIsOlder(const tinyxml2::XMLElement& root) { return SpecialEventsFileVersion(root) < 1.1; }
+
+bool SpecialEventsFileIsNewer(const tinyxml2::XMLElement& root)
+{
+    // 1.1 read in single precision is a little above the double 1.1.
+    return SpecialEventsFileVersion(root) > static_cast<double>(1.1f);
+}
+
+void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
+                           const SpecialEventsWriteContext& context)
+{
+    root.DeleteChildren();
+    for (const auto& [key, event] : events) {
+        (void)key;
+        WriteEvent(root.InsertNewChildElement("SpecialEvent"), event, context);
+    }
+    root.SetAttribute("LegacyImported", "true");
+}

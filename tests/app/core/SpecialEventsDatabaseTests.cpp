@@ -1,0 +1,154 @@
+// The special-events database file as the application loads and saves it: conversion of older
+// files, damaged and newer files kept, saves that never lose the map.
+#include "platform/afx/MessageBox.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace special_events_db_test {
+
+struct DatabaseFixture
+{
+    ServicesTestEnvironment env;
+    QStringList messages;
+    MessageBoxHandler previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+        messages << text;
+        return IDOK;
+    });
+    QString folder = env.DataHome() + QStringLiteral("/Halvorn");
+    QString path = folder + QStringLiteral("/HLVN_SpecialEventsDatabase.xml");
+
+    DatabaseFixture() { QDir().mkpath(folder); }
+    ~DatabaseFixture() { AfxSetMessageBoxHandler(previous); }
+    void Write(const QByteArray& bytes) const { ServicesTestEnvironment::WriteBytes(path, bytes); }
+    QByteArray File() const { return ServicesTestEnvironment::ReadBytes(path); }
+    QStringList Beside(const char* pattern) const
+    {
+        return QDir(folder).entryList({QString::fromLatin1(pattern)}, QDir::Files);
+    }
+};
+
+const QByteArray kOneEvent =
+    "<SpecialEvents Version=\"1.1\" Keep=\"me\"><SpecialEvent><Event>Visit</Event>"
+    "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime></SpecialEvent>"
+    "</SpecialEvents>";
+
+} // namespace special_events_db_test
+
+using namespace special_events_db_test;
+
+TEST(SpecialEventsDatabase, LoadsSavesAndKeepsTheRootsOtherAttributes)
+{
+    DatabaseFixture f;
+    f.Write(kOneEvent);
+    CHalvornApp& app = f.env.App();
+    app.LoadSpecialEventsDatabase();
+    EXPECT_TRUE(f.messages.isEmpty());
+    ASSERT_EQ(app.m_mapSpecialEvents.size(), 1u);
+    EXPECT_EQ(f.File(), kOneEvent) << "a current file is not rewritten at start-up";
+
+    SpecialEventInfo added;
+    added.EventDate = COleDateTime(2025, 3, 8, 0, 0, 0);
+    added.Description = u"Assembly";
+    app.m_mapSpecialEvents[SpecialEventKey(added.EventDate)] = added;
+    app.SaveSpecialEventsDatabase();
+    const QByteArray saved = f.File();
+    EXPECT_TRUE(saved.contains("Keep=\"me\""));
+    EXPECT_TRUE(saved.contains("LegacyImported=\"true\""));
+    EXPECT_LT(saved.indexOf("Visit"), saved.indexOf("Assembly"));
+
+    app.m_mapSpecialEvents.clear();
+    app.LoadSpecialEventsDatabase();
+    EXPECT_EQ(app.m_mapSpecialEvents.size(), 2u);
+
+    // A file changed by someone else since is read again, not overwritten from memory.
+    f.Write(QByteArray(saved).replace("Keep=\"me\"", "Keep=\"me\" Other=\"too\""));
+    app.SaveSpecialEventsDatabase();
+    EXPECT_TRUE(f.File().contains("Other=\"too\""));
+    EXPECT_TRUE(f.File().contains("Assembly"));
+}
+
+TEST(SpecialEventsDatabase, OlderFileIsConvertedAtStartUp)
+{
+    DatabaseFixture f;
+    f.Write(QByteArray(kOneEvent).replace("Version=\"1.1\"", "Version=\"1.0\""));
+    f.env.App().LoadSpecialEventsDatabase();
+    const QByteArray file = f.File();
+    EXPECT_TRUE(file.contains("Version=\"1.1\""));
+    EXPECT_TRUE(file.contains("Week=\"W20250106\""));
+    EXPECT_TRUE(f.messages.isEmpty());
+}
+
+TEST(SpecialEventsDatabase, MissingFileIsCreatedByTheFirstSave)
+{
+    DatabaseFixture f;
+    CHalvornApp& app = f.env.App();
+    app.LoadSpecialEventsDatabase();
+    EXPECT_TRUE(app.m_mapSpecialEvents.empty());
+    app.m_mapSpecialEvents[u"2025-01-06"].EventDate = COleDateTime(2025, 1, 6, 0, 0, 0);
+    app.SaveSpecialEventsDatabase();
+    EXPECT_TRUE(f.File().contains("<SpecialEvent "));
+}
+
+TEST(SpecialEventsDatabase, DamagedFileIsSetAsideWithAWarning)
+{
+    for (const QByteArray& damaged : {QByteArray("<SpecialEvents><SpecialEvent>"), QByteArray("<Other/>"),
+                                      QByteArray("\x00\x01garbage", 9)}) {
+        SCOPED_TRACE(damaged.toStdString());
+        DatabaseFixture f;
+        f.Write(damaged);
+        CHalvornApp& app = f.env.App();
+        app.LoadSpecialEventsDatabase();
+        EXPECT_EQ(f.messages.size(), 1);
+        const QStringList aside = f.Beside("HLVN_SpecialEventsDatabase.damaged-*.xml");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.folder + QLatin1Char('/') + aside.first()), damaged);
+        EXPECT_TRUE(app.m_mapSpecialEvents.empty());
+
+        // The program goes on with an empty database that saves normally.
+        app.m_mapSpecialEvents[u"2025-01-06"].EventDate = COleDateTime(2025, 1, 6, 0, 0, 0);
+        app.SaveSpecialEventsDatabase();
+        EXPECT_TRUE(f.File().contains("<SpecialEvent "));
+    }
+}
+
+TEST(SpecialEventsDatabase, WhatTheMapCannotHoldIsKeptBesideTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"newer", QByteArray(kOneEvent).replace("Version=\"1.1\"", "Version=\"2.0\""),
+         "HLVN_SpecialEventsDatabase.newer-*.xml"},
+        {"undated", QByteArray(kOneEvent).replace("</SpecialEvents>", "<SpecialEvent><Event>x</Event></SpecialEvent></SpecialEvents>"),
+         "HLVN_SpecialEventsDatabase.original-*.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseFixture f;
+        f.Write(c.text);
+        f.env.App().LoadSpecialEventsDatabase();
+        EXPECT_EQ(f.messages.size(), 1);
+        EXPECT_EQ(f.env.App().m_mapSpecialEvents.size(), 1u);
+        const QStringList copies = f.Beside(c.copy);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.folder + QLatin1Char('/') + copies.first()), c.text);
+        EXPECT_EQ(f.File(), c.text) << "nothing is rewritten at start-up";
+    }
+}
+
+TEST(SpecialEventsDatabase, UpperCaseDefaultFileIsTheDatabase)
+{
+    DatabaseFixture f;
+    ServicesTestEnvironment::WriteBytes(f.folder + QStringLiteral("/HLVN_SpecialEventsDatabase.XML"), kOneEvent);
+    f.env.App().LoadSpecialEventsDatabase();
+    EXPECT_EQ(f.env.App().m_mapSpecialEvents.size(), 1u);
+}

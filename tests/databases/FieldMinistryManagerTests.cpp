@@ -1,0 +1,136 @@
+// The field ministry arrangements window: from the main window OK stores the defaults, in week mode
+// only when asked; meetings are added and removed per day and keep their numbers.
+#include "databases/FieldMinistryManagerDlg.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "services/HalvornApp.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/TabCtrlComplex.h"
+
+#include "services/ServicesTestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "databases/WindowLookSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+namespace field_ministry_window_test {
+
+class FieldMinistryWindow : public ::testing::Test
+{
+protected:
+    FieldMinistryWindow()
+    {
+        auto library = std::make_shared<ToolsLib::CToolsLibrary>();
+        library->SetLogFile(CString(m_env.Root() + QStringLiteral("/tools.log")));
+        m_path = CString(m_env.Root() + QStringLiteral("/HLVN_PublisherDatabase.XML"));
+        EXPECT_EQ(library->OpenPublisherDatabase(m_path), S_OK);
+        m_library = library.get();
+        m_env.App().m_pToolsLibrary = library;
+    }
+
+    int StoredCount(int day)
+    {
+        int count = 0;
+        m_library->GetFieldMinistryArrangementCount(day, &count);
+        return count;
+    }
+
+    ServicesTestEnvironment m_env;
+    ScriptedMessageBoxes m_boxes;
+    ToolsLib::CToolsLibrary* m_library = nullptr;
+    CString m_path;
+};
+
+TEST_F(FieldMinistryWindow, FromTheMainWindowOkStoresTheDefaults)
+{
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_FMM_SAVE_DEFAULT), BST_CHECKED);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_FMM_SAVE_DEFAULT)->isEnabled());
+    EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_FMM_DAYS)->count(), 7);
+    EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_FMM_DAYS)->currentRow(), 0);
+    ASSERT_EQ(dlg.Tabs()->count(), 1);
+    EXPECT_EQ(dlg.Tabs()->tabText(0), QStringLiteral("Meeting 1"));
+    EXPECT_EQ(dlg.m_arrangements[0].front().time.GetHour(), 9);
+    EXPECT_EQ(dlg.m_arrangements[0].front().time.GetMinute(), 30);
+
+    // Two meetings; removing the first leaves "Meeting 2", and the next one added is numbered 2.
+    dlg.AddMeeting();
+    ASSERT_EQ(dlg.Tabs()->count(), 2);
+    EXPECT_EQ(dlg.Tabs()->currentIndex(), 0) << "adding does not change the current tab";
+    auto* location = dlg.Tabs()->widget(1)->findChild<QPlainTextEdit*>();
+    ASSERT_NE(location, nullptr);
+    location->setPlainText(QStringLiteral("Hall\nSide room"));
+    dlg.Tabs()->setCurrentIndex(0);
+    m_boxes.answers = {IDYES};
+    dlg.RemoveMeeting();
+    ASSERT_EQ(dlg.Tabs()->count(), 1);
+    EXPECT_EQ(dlg.Tabs()->tabText(0), QStringLiteral("Meeting 2"));
+    EXPECT_EQ(dlg.m_arrangements[0].front().location, CString(u"Hall\r\nSide room"));
+    dlg.AddMeeting();
+    EXPECT_EQ(dlg.Tabs()->tabText(1), QStringLiteral("Meeting 2"));
+    m_boxes.answers = {IDNO};
+    dlg.RemoveMeeting();
+    EXPECT_EQ(dlg.Tabs()->count(), 2);
+
+    // Another day and back keeps the location's lines.
+    auto* days = dlg.GetDlgItemAs<QListWidget>(IDC_FMM_DAYS);
+    days->setCurrentRow(3);
+    EXPECT_EQ(dlg.Tabs()->count(), 1);
+    days->setCurrentRow(0);
+    EXPECT_EQ(dlg.Tabs()->widget(0)->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Hall\nSide room"));
+
+    dlg.OnCommand(IDOK);
+    EXPECT_EQ(dlg.GetModalResult(), IDOK);
+    EXPECT_EQ(StoredCount(0), 2);
+    EXPECT_EQ(StoredCount(3), 1) << "a day that was shown keeps its new meeting";
+    EXPECT_EQ(StoredCount(1), 0);
+}
+
+TEST_F(FieldMinistryWindow, WeekModeStoresOnlyWhenAsked)
+{
+    {
+        CFieldMinistryManagerDlg dlg;
+        dlg.m_bWeekMode = true;
+        dlg.Create(nullptr);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_FMM_SAVE_DEFAULT), BST_UNCHECKED);
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_FMM_SAVE_DEFAULT)->isEnabled());
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(dlg.GetModalResult(), IDOK);
+        EXPECT_EQ(dlg.m_arrangements.at(0).size(), 1u) << "the week gets the arrangements back";
+        EXPECT_EQ(StoredCount(0), 0);
+    }
+    for (const int answer : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        CFieldMinistryManagerDlg dlg;
+        dlg.m_bWeekMode = true;
+        dlg.Create(nullptr);
+        dlg.CheckDlgButton(IDC_FMM_SAVE_DEFAULT, BST_CHECKED);
+        m_boxes.answers = {answer};
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(dlg.GetModalResult(), answer == IDCANCEL ? 0 : IDOK);
+        EXPECT_EQ(StoredCount(0), answer == IDYES ? 1 : 0);
+    }
+}
+
+TEST_F(FieldMinistryWindow, LooksLightAndDark)
+{
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CFieldMinistryManagerDlg dlg;
+        dlg.Create(nullptr);
+        dlg.show();
+        QApplication::processEvents();
+        ExpectNothingClipped(&dlg);
+        const QImage image = GrabImage(&dlg);
+        image.save(QStringLiteral("/tmp/halvorn-field-ministry-%1.png").arg(dark ? "dark" : "light"));
+        const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
+        EXPECT_EQ(lightness < 80, dark) << lightness;
+    }
+}
+
+} // namespace field_ministry_window_test

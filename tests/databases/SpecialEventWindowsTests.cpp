@@ -1,0 +1,362 @@
+// The special-event windows as the user meets them: the manager's list and form, the event dialog
+// by opener, the details dialogs, and their looks.
+#include "databases/SpecialEventDetailsDlgs.h"
+#include "databases/SpecialEventDlg.h"
+#include "databases/SpecialEventImagePreview.h"
+#include "databases/SpecialEventManagerDlg.h"
+#include "databases/SpecialEventVideoconferenceInfoDlg.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "services/HalvornApp.h"
+#include "services/WeekHelpers.h"
+#include "ui/ComboBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+
+#include "services/ServicesTestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "databases/WindowLookSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace special_event_windows_test {
+
+class SpecialEventWindows : public ::testing::Test
+{
+protected:
+    SpecialEventWindows()
+    {
+        m_env.App().m_saveSpecialEventsDatabase = [this] { ++m_saves; };
+    }
+
+    SpecialEventInfo& AddEvent(const COleDateTime& date, const char16_t* description, int kind)
+    {
+        SpecialEventInfo& event = m_env.App().m_mapSpecialEvents[SpecialEventKey(date)];
+        event.EventDate = date;
+        event.Description = description;
+        event.MidweekEventType = kind;
+        event.TMBLEventType = 1;
+        event.SetReminder = 1;
+        event.ReminderUnit = 2;
+        event.ReminderInterval = 1;
+        return event;
+    }
+
+    static bool Enabled(QWidget* dialog, int id)
+    {
+        QWidget* w = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->GetDlgItem(id);
+        return w && w->isEnabled();
+    }
+
+    // Fills and confirms the event dialog that the manager's Add opens.
+    static void WhenEventDialog(const COleDateTime& date, const char16_t* description)
+    {
+        WhenModalShown([date, description](QWidget* modal) {
+            auto* dlg = dynamic_cast<CSpecialEventDlg*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            dlg->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SE_DATE)->SetTime(date);
+            dlg->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QString::fromUtf16(description));
+            dlg->GetDlgItemAs<QComboBox>(IDC_SE_LOCATION)->setEditText(QStringLiteral("Assembly Hall"));
+            dlg->OnCommand(IDOK);
+        });
+    }
+
+    ServicesTestEnvironment m_env;
+    ScriptedMessageBoxes m_boxes;
+    int m_saves = 0;
+};
+
+TEST_F(SpecialEventWindows, ManagerAddsInDateOrderAndRefusesATakenDate)
+{
+    CSpecialEventManagerDlg manager;
+    manager.Create(nullptr);
+    EXPECT_EQ(manager.GetDlgItemAs<QListWidget>(IDC_SEM_LIST)->count(), 0);
+    EXPECT_TRUE(Enabled(&manager, IDC_SEM_ADD));
+    for (const int id : {IDC_SEM_COPY, IDC_SEM_DELETE, IDC_SEM_APPLY, IDC_SE_DESCRIPTION_EDIT, IDC_SE_MWB_MEETING,
+                         IDC_SE_VIDEOCONFERENCE})
+        EXPECT_FALSE(Enabled(&manager, id)) << id;
+
+    WhenEventDialog(COleDateTime(2025, 5, 10, 0, 0, 0), u"Convention");
+    manager.OnCommand(IDC_SEM_ADD);
+    WhenEventDialog(COleDateTime(2025, 3, 8, 0, 0, 0), u"Assembly");
+    manager.OnCommand(IDC_SEM_ADD);
+    EXPECT_EQ(manager.ListKeys(), (std::vector<int>{20250308, 20250510}));
+    EXPECT_EQ(m_saves, 2);
+    ASSERT_EQ(m_env.App().m_mapSpecialEvents.count(u"2025-03-08"), 1u);
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.at(u"2025-03-08").Location, CString(u"Assembly Hall"));
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.at(u"2025-03-08").EventDate, COleDateTime(2025, 3, 8, 0, 0, 0));
+    EXPECT_TRUE(manager.GetDlgItem(IDC_SEM_CLOSE)->isVisibleTo(&manager));
+    EXPECT_FALSE(manager.GetDlgItem(IDCANCEL)->isVisibleTo(&manager));
+
+    WhenEventDialog(COleDateTime(2025, 5, 10, 0, 0, 0), u"Again");
+    manager.OnCommand(IDC_SEM_ADD);
+    EXPECT_EQ(manager.ListKeys().size(), 2u);
+    EXPECT_EQ(m_saves, 2);
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("There is already a special event for the date")));
+    EXPECT_TRUE(m_boxes.asked.last().contains(COleDateTime(2025, 5, 10, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString()));
+}
+
+TEST_F(SpecialEventWindows, ManagerEditsAskBeforeTheyAreLostAndApplyDropsOtherKindsMedia)
+{
+    SpecialEventInfo& assembly = AddEvent(COleDateTime(2025, 3, 8, 0, 0, 0), u"Assembly", MWBVideoconferenceAssembly);
+    assembly.ImageWidthPercent = 60;
+    assembly.ImagePath = u"/stream.png";
+    assembly.MemorialInfo.Speaker = u"stays in the record";
+    AddEvent(COleDateTime(2025, 4, 12, 0, 0, 0), u"Memorial", MWBMemorial);
+
+    CSpecialEventManagerDlg manager;
+    manager.Create(nullptr);
+    auto* list = manager.GetDlgItemAs<QListWidget>(IDC_SEM_LIST);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(manager.GetDlgItem(IDC_SE_VIDEOCONFERENCE)->isVisibleTo(&manager));
+    EXPECT_FALSE(manager.GetDlgItem(IDC_SE_MEMORIAL)->isVisibleTo(&manager));
+    EXPECT_FALSE(Enabled(&manager, IDC_SE_DATE)) << "an event's date is never changed here";
+    EXPECT_FALSE(Enabled(&manager, IDC_SEM_APPLY));
+
+    manager.GetDlgItemAs<QRadioButton>(IDC_SE_MWB_SPECIAL)->click();
+    EXPECT_TRUE(Enabled(&manager, IDC_SEM_APPLY));
+    EXPECT_FALSE(Enabled(&manager, IDC_SEM_ADD));
+    EXPECT_FALSE(Enabled(&manager, IDC_SEM_COPY));
+
+    // No keeps the edits and the selection.
+    m_boxes.answers = {IDNO};
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(manager.GetDlgItemAs<QRadioButton>(IDC_SE_MWB_SPECIAL)->isChecked());
+    EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("All changes made to the Special Event")));
+
+    manager.OnCommand(IDC_SEM_APPLY);
+    const SpecialEventInfo& applied = m_env.App().m_mapSpecialEvents.at(u"2025-03-08");
+    EXPECT_EQ(applied.MidweekEventType, MWBSpecialEvent);
+    EXPECT_EQ(applied.ImageWidthPercent, 80);
+    EXPECT_TRUE(applied.ImagePath.IsEmpty());
+    EXPECT_EQ(applied.MemorialInfo.Speaker, CString(u"stays in the record"));
+    EXPECT_EQ(m_saves, 1);
+    EXPECT_FALSE(Enabled(&manager, IDC_SEM_APPLY));
+    EXPECT_TRUE(Enabled(&manager, IDC_SEM_COPY));
+}
+
+TEST_F(SpecialEventWindows, ManagerOkWithPendingEditsAsksFirst)
+{
+    AddEvent(COleDateTime(2025, 3, 8, 0, 0, 0), u"Assembly", MWBSpecialEvent);
+    for (const int answer : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        CSpecialEventManagerDlg manager;
+        manager.Create(nullptr);
+        manager.SetDlgItemText(IDC_SE_DESCRIPTION_EDIT, u"Renamed");
+        m_boxes.answers = {answer};
+        manager.OnCommand(IDOK);
+        EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("Would you like to apply your changes first?")));
+        EXPECT_EQ(manager.GetModalResult(), answer == IDCANCEL ? 0 : IDOK);
+        EXPECT_EQ(m_env.App().m_mapSpecialEvents.at(u"2025-03-08").Description,
+                  CString(answer == IDYES ? u"Renamed" : u"Assembly"));
+    }
+}
+
+TEST_F(SpecialEventWindows, ManagerCopiesAndDeletes)
+{
+    SpecialEventInfo& memorial = AddEvent(COleDateTime(2025, 4, 12, 0, 0, 0), u"Memorial", MWBMemorial);
+    memorial.MemorialInfo.Speaker = u"Speaker";
+    AddEvent(COleDateTime(2025, 5, 10, 0, 0, 0), u"Convention", MWBSpecialEvent);
+
+    CSpecialEventManagerDlg manager;
+    manager.Create(nullptr);
+    const auto copyTo = [&](const COleDateTime& date) {
+        WhenModalShown([date](QWidget* modal) {
+            auto* dlg = static_cast<DarkModeTools::CDarkModeDialogEx*>(modal);
+            dlg->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SEC_DATE)->SetTime(date);
+            dlg->OnCommand(IDOK);
+        });
+        manager.OnCommand(IDC_SEM_COPY);
+    };
+    copyTo(COleDateTime(2025, 5, 10, 15, 0, 0));
+    EXPECT_EQ(manager.ListKeys().size(), 2u) << "the date is taken";
+    copyTo(COleDateTime(2026, 3, 31, 15, 0, 0));
+    EXPECT_EQ(manager.ListKeys(), (std::vector<int>{20250412, 20250510, 20260331}));
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.at(u"2026-03-31").MemorialInfo.Speaker, CString(u"Speaker"));
+    EXPECT_EQ(manager.GetDlgItemAs<QListWidget>(IDC_SEM_LIST)->currentRow(), 2);
+
+    // Deleting the last entry selects the new last one; the Delete key asks the same.
+    m_boxes.answers = {IDYES};
+    manager.OnCommand(IDC_SEM_DELETE);
+    EXPECT_EQ(manager.ListKeys(), (std::vector<int>{20250412, 20250510}));
+    EXPECT_EQ(manager.GetDlgItemAs<QListWidget>(IDC_SEM_LIST)->currentRow(), 1);
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-03-31"), 0u);
+    m_boxes.answers = {IDYES, IDYES};
+    manager.OnCommand(IDC_SEM_DELETE);
+    manager.OnCommand(IDC_SEM_DELETE);
+    EXPECT_TRUE(manager.ListKeys().empty());
+    EXPECT_TRUE(Enabled(&manager, IDC_SEM_ADD));
+    EXPECT_FALSE(Enabled(&manager, IDC_SEM_DELETE));
+    EXPECT_TRUE(m_env.App().m_mapSpecialEvents.empty());
+}
+
+TEST_F(SpecialEventWindows, EventDialogFollowsItsOpenerAndKind)
+{
+    {
+        CSpecialEventDlg fromMidweek;
+        fromMidweek.m_nOpenedFrom = CSpecialEventDlg::FromMidweekEditor;
+        fromMidweek.Create(nullptr);
+        EXPECT_FALSE(Enabled(&fromMidweek, IDC_SE_MWB_EXCLUDE));
+        EXPECT_TRUE(Enabled(&fromMidweek, IDC_SE_DATE));
+        EXPECT_EQ(fromMidweek.GetDlgItemAs<QComboBox>(IDC_SE_GROUP)->currentText(), QStringLiteral("None"));
+    }
+    CSpecialEventDlg dlg;
+    dlg.m_nOpenedFrom = CSpecialEventDlg::FromDutyRotaEditor;
+    dlg.m_bDateEditable = FALSE;
+    dlg.Create(nullptr);
+    EXPECT_FALSE(Enabled(&dlg, IDC_SE_DATE));
+    EXPECT_TRUE(Enabled(&dlg, IDC_SE_MWB_EXCLUDE));
+
+    dlg.GetDlgItemAs<QRadioButton>(IDC_SE_MWB_MEMORIAL)->click();
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_SE_MEMORIAL)->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_SE_VIDEOCONFERENCE)->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_SE_BETHEL)->isVisibleTo(&dlg));
+    dlg.GetDlgItemAs<QRadioButton>(IDC_SE_MWB_CONVENTION)->click();
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_SE_VIDEOCONFERENCE)->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_SE_MEMORIAL)->isVisibleTo(&dlg));
+
+    // All day disables the times but keeps them.
+    auto* allDay = dlg.GetDlgItemAs<QCheckBox>(IDC_SE_ALL_DAY);
+    allDay->click();
+    EXPECT_FALSE(Enabled(&dlg, IDC_SE_START));
+    EXPECT_FALSE(Enabled(&dlg, IDC_SE_FINISH_LABEL));
+
+    // A typed interval beyond the unit's range blocks OK; a new unit resets it to 1.
+    auto* interval = dlg.GetDlgItemAs<QComboBox>(IDC_SE_INTERVAL);
+    dlg.GetDlgItemAs<QComboBox>(IDC_SE_UNIT)->setCurrentIndex(3);
+    emit dlg.GetDlgItemAs<QComboBox>(IDC_SE_UNIT)->activated(3);
+    EXPECT_EQ(interval->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(interval->count(), 4) << "weeks go up to 4";
+    interval->lineEdit()->setText(QStringLiteral("5"));
+    emit interval->lineEdit()->textEdited(QStringLiteral("5"));
+    EXPECT_FALSE(Enabled(&dlg, IDOK));
+    interval->lineEdit()->setText(QStringLiteral("4"));
+    emit interval->lineEdit()->textEdited(QStringLiteral("4"));
+    EXPECT_TRUE(Enabled(&dlg, IDOK));
+
+    dlg.GetDlgItemAs<QComboBox>(IDC_SE_LOCATION)->setEditText(QStringLiteral("Kingdom Hall North"));
+    dlg.OnCommand(IDOK);
+    ASSERT_EQ(dlg.GetModalResult(), IDOK);
+    const SpecialEventInfo event = dlg.MakeEvent();
+    EXPECT_TRUE(event.AllDay);
+    EXPECT_EQ(event.ReminderUnit, 3);
+    EXPECT_EQ(event.ReminderInterval, 4);
+    EXPECT_EQ(event.MidweekEventType, MWBVideoconferenceConvention);
+    EXPECT_EQ(event.ImageWidthPercent, 80) << "a new event's image is not invisible";
+    EXPECT_EQ(event.GroupCommand, 35114);
+
+    // The typed location is offered next time; a location given up with Cancel is not.
+    CSpecialEventDlg next;
+    next.Create(nullptr);
+    EXPECT_GE(next.GetDlgItemAs<QComboBox>(IDC_SE_LOCATION)->findText(QStringLiteral("Kingdom Hall North")), 0);
+    next.GetDlgItemAs<QComboBox>(IDC_SE_LOCATION)->setEditText(QStringLiteral("Elsewhere"));
+    next.OnCommand(IDCANCEL);
+    CSpecialEventDlg third;
+    third.Create(nullptr);
+    EXPECT_LT(third.GetDlgItemAs<QComboBox>(IDC_SE_LOCATION)->findText(QStringLiteral("Elsewhere")), 0);
+}
+
+TEST_F(SpecialEventWindows, VideoconferenceDefaultsAndWidthOutsideTheSlider)
+{
+    {
+        CSpecialEventVideoconferenceInfoDlg dlg;
+        dlg.Create(nullptr);
+        EXPECT_EQ(dlg.GetDlgItemAs<QSlider>(IDC_SEV_WIDTH)->value(), 80);
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(dlg.m_nImageWidthPercent, 80);
+        EXPECT_EQ(dlg.m_strTextBeforeImage, CString(u"Please now watch the following video from JW Stream:"));
+        EXPECT_EQ(dlg.m_strTextAfterImage, CString(u"Please conclude with a prayer."));
+    }
+    CSpecialEventVideoconferenceInfoDlg dlg;
+    dlg.SetVideoconferenceInfo(30, u"", u"before", u"after", 1);
+    dlg.Create(nullptr);
+    EXPECT_EQ(dlg.GetDlgItemAs<QSlider>(IDC_SEV_WIDTH)->value(), 50);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_SEV_WIDTH_TEXT), CString(u"30%"));
+    EXPECT_TRUE(dlg.GetDlgItemAs<QRadioButton>(IDC_SEV_LIVE)->isChecked());
+    dlg.OnCommand(IDOK);
+    EXPECT_EQ(dlg.m_nImageWidthPercent, 50);
+    EXPECT_EQ(dlg.m_nVideoConferenceType, 1);
+}
+
+TEST_F(SpecialEventWindows, MemorialThemeAndImagePreview)
+{
+    const QString folder = m_env.Root();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/ok.png")));
+    ServicesTestEnvironment::WriteBytes(folder + QStringLiteral("/broken.png"), QByteArray("\x89PNG\r\n\x1a\nnot really"));
+
+    CSpecialEventMemorialDlg dlg;
+    dlg.m_Memorial.Chairman = u"Not Listed";
+    dlg.m_Memorial.SongOpen = 20;
+    dlg.m_dtEventDate = COleDateTime(2025, 4, 12, 0, 0, 0);
+    dlg.Create(nullptr);
+    auto* preview = dynamic_cast<CSpecialEventImagePreview*>(dlg.GetDlgItem(IDC_SE_PREVIEW));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->Image().isNull());
+
+    dlg.SetDlgItemText(IDC_SEMEM_IMAGE_PATH, CString(folder + QStringLiteral("/ok.png")));
+    EXPECT_EQ(preview->Image().size(), QSize(40, 20));
+    dlg.SetDlgItemText(IDC_SEMEM_IMAGE_PATH, CString(folder + QStringLiteral("/broken.png")));
+    EXPECT_TRUE(preview->Image().isNull());
+    EXPECT_TRUE(preview->ErrorText().ToQString().contains(QStringLiteral("could not be loaded")));
+    dlg.SetDlgItemText(IDC_SEMEM_IMAGE_PATH, CString());
+    EXPECT_TRUE(preview->ErrorText().IsEmpty());
+
+    dlg.OnCommand(IDOK);
+    EXPECT_EQ(dlg.m_Memorial.Theme, CString(u"Appreciate What God and Christ Have Done for You!"));
+    EXPECT_EQ(dlg.m_Memorial.Chairman, CString(u"Not Listed")) << "names not in the lists are kept";
+    EXPECT_EQ(dlg.m_Memorial.SongOpen, 20);
+    EXPECT_TRUE(dlg.m_Memorial.ImagePath.IsEmpty());
+}
+
+TEST_F(SpecialEventWindows, LooksLightAndDark)
+{
+    AddEvent(COleDateTime(2025, 4, 12, 0, 0, 0), u"Memorial", MWBMemorial);
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CSpecialEventManagerDlg manager;
+        manager.Create(nullptr);
+        manager.show();
+        QApplication::processEvents();
+        ExpectNothingClipped(&manager);
+        const QImage image = GrabImage(&manager);
+        image.save(QStringLiteral("/tmp/halvorn-special-events-%1.png").arg(dark ? "dark" : "light"));
+        const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
+        if (dark)
+            EXPECT_LT(lightness, 80);
+        else
+            EXPECT_GT(lightness, 180);
+
+        CSpecialEventMemorialDlg memorial;
+        memorial.Create(nullptr);
+        memorial.show();
+        QApplication::processEvents();
+        ExpectNothingClipped(&memorial);
+        GrabImage(&memorial).save(QStringLiteral("/tmp/halvorn-memorial-%1.png").arg(dark ? "dark" : "light"));
+        for (auto* dlg : std::initializer_list<DarkModeTools::CDarkModeDialogEx*>{
+                 new CSpecialEventDlg, new CSpecialEventVideoconferenceInfoDlg, new CSpecialEventBethelSpeakerServiceTalkDlg}) {
+            dlg->Create(nullptr);
+            dlg->show();
+            QApplication::processEvents();
+            ExpectNothingClipped(dlg);
+            GrabImage(dlg).save(QStringLiteral("/tmp/halvorn-se-%1-%2.png").arg(dlg->GetTemplateId()).arg(dark ? "dark" : "light"));
+            delete dlg;
+        }
+    }
+}
+
+} // namespace special_event_windows_test
