@@ -14,7 +14,7 @@
 namespace {
 
 constexpr UINT kExcludeLabelIds[4] = {46876, 46877, 46878, 46879};
-constexpr int kExcludeCodes[4] = {ExcludeNone, ExcludeAllMeetings, ExcludeMidweek, ExcludeWeekend};
+constexpr int kExcludeCodes[4] = {ExcludeFromNone, ExcludeFromAllMeetings, ExcludeFromMidweek, ExcludeFromWeekend};
 
 QDate PublisherDateOfKey(int key)
 {
@@ -35,7 +35,7 @@ COleDateTime PublisherOleOfDate(const QDate& date)
 
 int ExcludeFromCode(int index)
 {
-    return index >= 0 && index < 4 ? kExcludeCodes[index] : ExcludeNone;
+    return index >= 0 && index < 4 ? kExcludeCodes[index] : ExcludeFromNone;
 }
 
 int ExcludeFromIndex(int code)
@@ -61,7 +61,7 @@ int ExcludeFromCodeOfText(const CStringArray& labels, const CString& text)
         if (labels[i] == text)
             return kExcludeCodes[i];
     }
-    return ExcludeNone;
+    return ExcludeFromNone;
 }
 
 const std::vector<BuiltInAssignmentKind>& BuiltInAssignmentKinds()

@@ -52,7 +52,7 @@ struct AssignmentKey
 };
 
 // The meetings a publisher is excluded from for one kind.
-enum ExcludeFrom : int { ExcludeNone = 0, ExcludeAllMeetings = 1, ExcludeMidweek = 2, ExcludeWeekend = 4 };
+enum ExcludeFrom : int { ExcludeFromNone = 0, ExcludeFromAllMeetings = 1, ExcludeFromMidweek = 2, ExcludeFromWeekend = 4 };
 // Combo index 0..3 <-> code 0, 1, 2, 4; an unknown code is index 0, an unknown index code 0.
 int ExcludeFromCode(int index);
 int ExcludeFromIndex(int code);
@@ -100,7 +100,7 @@ struct PublisherAssignmentValue
 {
     AssignmentKey key;
     bool held = false;
-    int exclude = ExcludeNone;
+    int exclude = ExcludeFromNone;
 };
 
 struct PublisherForm

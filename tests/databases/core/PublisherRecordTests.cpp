@@ -141,11 +141,11 @@ TEST_F(PublisherStore, AFormIsStoredWholeAndReadsBackAfterAReopen)
     f.foreignGroup = true;
     f.weekend = false;
     for (const AssignmentRow& row : rows)
-        f.assignments.push_back({row.key, false, ExcludeNone});
+        f.assignments.push_back({row.key, false, ExcludeFromNone});
     f.assignments[8].held = true;                       // Student — Bible Reading
-    f.assignments[8].exclude = ExcludeWeekend;
+    f.assignments[8].exclude = ExcludeFromWeekend;
     f.assignments[26].held = true;                      // Custom0
-    f.assignments[26].exclude = ExcludeAllMeetings;
+    f.assignments[26].exclude = ExcludeFromAllMeetings;
     f.unavailable[20250304] = COleDateTime(2025, 3, 4, 0, 0, 0);
     f.unavailable[20250305] = COleDateTime(2025, 3, 5, 0, 0, 0);
     f.unavailable[20250310] = COleDateTime(2025, 3, 10, 0, 0, 0);
@@ -168,13 +168,13 @@ TEST_F(PublisherStore, AFormIsStoredWholeAndReadsBackAfterAReopen)
     EXPECT_EQ(back.unavailable.count(20250305), 1u);
     ASSERT_EQ(back.assignments.size(), rows.size());
     EXPECT_TRUE(back.assignments[8].held);
-    EXPECT_EQ(back.assignments[8].exclude, ExcludeWeekend);
+    EXPECT_EQ(back.assignments[8].exclude, ExcludeFromWeekend);
     EXPECT_TRUE(back.assignments[26].held);
-    EXPECT_EQ(back.assignments[26].exclude, ExcludeAllMeetings);
+    EXPECT_EQ(back.assignments[26].exclude, ExcludeFromAllMeetings);
     EXPECT_FALSE(back.assignments[0].held);
     // The exclusion belongs to the schedule type it was stored for.
     ReadPublisherForm(*stored, rows, 0, r.firstKey, r.lastKey, back);
-    EXPECT_EQ(back.assignments[8].exclude, ExcludeNone);
+    EXPECT_EQ(back.assignments[8].exclude, ExcludeFromNone);
 
     // Unticking stores "not held", for the built-in and the custom kinds alike.
     PublisherApplyRequest again = Request(CString(u"Ann Berg"), false, CString(u"Ann Berg"));
