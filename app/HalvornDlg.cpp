@@ -34,7 +34,10 @@
 #include "app/core/SettingsRecords.h"
 #include "databases/FieldMinistryManagerDlg.h"
 #include "databases/SpecialEventFormDlg.h"
+#include "databases/SpecialEventDlg.h"
 #include "databases/SpecialEventManagerDlg.h"
+#include "databases/PublishersDatabaseDlg.h"
+#include "rota/editor/core/RotaEventSource.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MenuBitmaps.h"
@@ -201,6 +204,28 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
             return current ? &current->m_mapSpecialEvents : nullptr;
         });
     }
+    // The duty rota editor sets a date's event through the special event dialog (the database keeps
+    // it for every schedule) and edits the names it offers in the publishers window.
+    CCreateReportDlg::SetSpecialEventPrompt([](QWidget* parent, const COleDateTime& date, RotaDatabaseEvent& out) {
+        CSpecialEventDlg dialog(parent);
+        dialog.m_dtEventDate = date;
+        dialog.m_bDateEditable = FALSE;
+        dialog.m_nOpenedFrom = CSpecialEventDlg::FromDutyRotaEditor;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        const SpecialEventInfo event = dialog.MakeEvent();
+        if (CHalvornApp* current = AfxGetHalvornApp()) {
+            current->m_mapSpecialEvents[SpecialEventKey(event.EventDate)] = event;
+            current->SaveSpecialEventsDatabase();
+        }
+        out = ToRotaDatabaseEvent(event);
+        return true;
+    });
+    CCreateReportDlg::SetPublishersDialog([](QWidget* parent) {
+        CPublishersDatabaseDlg publishers(parent);
+        publishers.DoModal();
+        return publishers.m_bPublishersChanged != FALSE;
+    });
     // The midweek editor's calendar update after a save, and its question which weeks go.
     CChristianLifeMinistryEditorDlg::SetCalendarUpdate(&UpdateMidweekCalendarAfterSave);
     SetCalendarWeeksChooser(&CUpdateCalendarDlg::ChooseWeeks);
@@ -333,6 +358,8 @@ void CHalvornDlg::MapMessages()
     map.OnControl(CBN_SELCHANGE, IDC_MAIN_GROUP_COMBO, [this] { OnGroupChanged(); });
 
     map.OnUpdateCommandUI(MainCmd::CreateMeetingSchedule,
+                          [this](CCmdUI* ui) { ui->Enable(IsCreateEnabled(m_dtRangeStart, m_dtRangeEnd)); });
+    map.OnUpdateCommandUI(MainCmd::CreateAssignmentsSchedule,
                           [this](CCmdUI* ui) { ui->Enable(IsCreateEnabled(m_dtRangeStart, m_dtRangeEnd)); });
     map.OnUpdateCommandUI(MainCmd::Quenbury, [](CCmdUI* ui) {
         CHalvornApp* app = AfxGetHalvornApp();

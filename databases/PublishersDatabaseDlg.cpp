@@ -132,6 +132,9 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_PUBDB_IMPORT_HISTORY, [this] { ImportGenericHistory(); });
     map.OnCommand(ID_PUBDB_IMPORT_CLM, [this] { ImportFromCLMExplorer(); });
     map.OnCommand(ID_PUBDB_EMPTY_CSV, [this] { CreateEmptyHistoryFile(); });
+    // Without the tools program the imports cannot run (their tool tip says why).
+    map.OnUpdateCommandUI(ID_PUBDB_IMPORT_HISTORY, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
+    map.OnUpdateCommandUI(ID_PUBDB_IMPORT_CLM, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnCommand(ID_PUBDB_HELP, [this] { OnHelp(); });
     map.OnCommand(ID_PUBDB_REPORT_VIEWER, [this] {
         CDatabaseReportViewerDlg viewer(this);

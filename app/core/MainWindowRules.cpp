@@ -191,6 +191,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::FieldServiceGroups:
     case MainCmd::ReportViewer:
     case MainCmd::DatabaseOptions:
+    case MainCmd::FieldMinistry:
+    case MainCmd::SpecialEvents:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box
