@@ -4,6 +4,7 @@
 #include "services/ProgramVersion.h"
 #include "app/CongregationExportDlg.h"
 #include "app/HalvornDlg.h"
+#include "app/HttpDownloadDlg.h"
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsAutomaticBackupPage.h"
 #include "app/SettingsUpdatePage.h"
@@ -567,12 +568,15 @@ s.serve_forever()
                             "\nLatestVersionString=" + GetProgramVersion().ToUtf8() + "\nLanguages=1\nLanguage1=ENG\n";
     ServicesTestEnvironment::WriteBytes(versionFile, same);
     QString shown;
-    WhenModalShown([&shown](QWidget* dialog) {
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            shown += label->text() + u'\n';
-        if (auto* box = qobject_cast<QDialog*>(dialog))
-            box->reject();
-    });
+    // The download's own progress window may come first on a busy machine: the answer is the next one.
+    WhenModalShownMatching([](QWidget* window) { return qobject_cast<CHTTPDownloadDlg*>(window) == nullptr; },
+                           [&shown](QWidget* dialog) {
+                               for (QLabel* label : dialog->findChildren<QLabel*>())
+                                   shown += label->text() + u'\n';
+                               if (auto* box = qobject_cast<QDialog*>(dialog))
+                                   box->reject();
+                           },
+                           30000);
     messages.clear();
     EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
     EXPECT_TRUE(shown.contains(QStringLiteral("You already have the most recent version (%1)").arg(GetProgramVersion().ToQString())))

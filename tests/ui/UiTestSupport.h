@@ -76,15 +76,26 @@ private:
 // Runs `action` on the first modal window that appears (polled from the event loop). When none
 // appears within the time limit, or the action leaves the window open, the window is closed so
 // that a failing test never hangs.
+// As WhenModalShown, for the first modal window that `wanted` accepts (others, such as a progress
+// window that comes first on a slow machine, are passed over).
+inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                                   int timeoutMs = 5000);
+
 inline void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000)
+{
+    WhenModalShownMatching(nullptr, std::move(action), timeoutMs);
+}
+
+inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                                   int timeoutMs)
 {
     auto* timer = new QTimer(qApp);
     auto* clock = new QElapsedTimer();
     clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, wanted, action, timeoutMs] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
+        if (modal != nullptr && modal->isVisible() && (!wanted || wanted(modal))) {
             timer->stop();
             QPointer<QWidget> guard(modal);
             action(modal);
