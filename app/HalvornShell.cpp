@@ -231,9 +231,7 @@ CHalvornShell::Outcome CHalvornShell::Start()
     m_splashTimer.start();
     m_app.m_pSplash->ShowSplash();
 
-    if (!LoadScintillaLibraries()) {
-        return m_outcome;
-    }
+    // The script editor's component is linked into the program: there is no library to load.
     m_app.ApplyLanguageCommandLine();
     m_app.ParseStartupFile();
     m_app.InitLanguageTables();

@@ -29,8 +29,6 @@ DWORD RemovalError(const QString& path)
 
 }  // namespace
 
-bool LoadScintillaLibraries() { return true; }
-
 const std::vector<CString>& GetObsoleteLogFolders()
 {
     static const std::vector<CString> folders =

@@ -5,9 +5,6 @@
 
 #include <vector>
 
-// The script editor's component is linked into the program, so it is always there.
-bool LoadScintillaLibraries();
-
 // The log folders of the outside programs that are cleared at start-up (under the data folder).
 const std::vector<CString>& GetObsoleteLogFolders();
 // The 28 obsolete files, relative to the data folder ("../test-google-log.txt" lies one level up).

@@ -443,6 +443,23 @@ void ExpectMenuFollowsItsWindow(DarkModeTools::CDarkModeDialogEx& window, const 
 
 // The main window and a midweek editor opened over it (its child, as the program opens it): each
 // window's idle turn sets the state of its own items only, whichever turn comes last.
+// The table of commands with a screen, which greys links and buttons outside the menus, must name
+// exactly the menu commands that the main window runs.
+TEST_F(MainWindowTest, CommandScreenTableAgreesWithTheCommandsTheWindowRuns)
+{
+    CHalvornDlg& main = Open();
+    int checked = 0;
+    for (QAction* action : main.GetMenu()->findChildren<QAction*>()) {
+        const UINT id = GetCommandId(action);
+        if (id == 0 || action->menu() || action->isSeparator())
+            continue;
+        ++checked;
+        EXPECT_EQ(IsCommandScreenAvailable(id), main.GetMessageMap().HasCommandHandler(id))
+            << id << " " << action->text().toStdString();
+    }
+    EXPECT_GT(checked, 30);
+}
+
 TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
 {
     CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;

@@ -308,7 +308,6 @@ TEST(StartupMaintenanceTest, RemovesLogFoldersAndObsoleteFiles)
     WriteFile(data + QStringLiteral("Workbook-S-140.xsl"), "current");
     EXPECT_EQ(GetObsoleteDataFiles().size(), 28u);
     FatalErrorCatcher catcher;
-    EXPECT_TRUE(LoadScintillaLibraries());
     EXPECT_TRUE(CleanUpLogsAndObsoleteFiles());
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("HLVNToolsLibraryErrorLogs")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Workbook.xsl")));

@@ -178,18 +178,6 @@ TEST(MainWindowRulesTest, DocumentKindsByExtension)
         EXPECT_EQ(DocumentKindOf(c.path), c.kind) << CString(c.path).ToQString().toStdString();
 }
 
-TEST(MainWindowRulesTest, CommandsWithoutAScreenStayUnavailable)
-{
-    for (UINT id : {MainCmd::CreateMeetingSchedule, MainCmd::EditMeetingSchedule, MainCmd::Help, MainCmd::Reminders,
-                    32812u, 7273u, MainCmd::Settings, MainCmd::AboutBox, MainCmd::LatestScheduleInformation,
-                    MainCmd::BackupSettings, MainCmd::CheckForUpdate, MainCmd::CalendarOptions,
-                    MainCmd::CreateAssignmentsSchedule, MainCmd::EditAssignmentsSchedule, MainCmd::Publishers,
-                    MainCmd::FieldMinistry, MainCmd::SpecialEvents})
-        EXPECT_TRUE(IsCommandScreenAvailable(id)) << id;
-    for (UINT id : {MainCmd::TalksManage, MainCmd::CongregationsManage})
-        EXPECT_FALSE(IsCommandScreenAvailable(id)) << id;
-}
-
 TEST(MainWindowRulesTest, ScrollBarOptionIsABoolean)
 {
     ServicesTestEnvironment env;
