@@ -229,3 +229,25 @@ void CSpecialEventFormDlg::OnIntervalEdited()
     ReadIntervalText();
     GetDlgItem(IDOK)->setEnabled(m_bIntervalValid);
 }
+
+void CSpecialEventFormDlg::StoreForm(SpecialEventInfo& event, int groupMenuId) const
+{
+    event.Description = m_strDescription;
+    event.Location = m_strLocation;
+    event.GroupCommand = groupMenuId;
+    event.TMBLEventType = m_iTMBLEventType;
+    event.MidweekEventType = m_iMWBEventType;
+    event.Start = m_dtStart;
+    event.End = m_dtFinish;
+    event.AllDay = m_bAllDay;
+    event.SetReminder = m_bSetReminder ? 1 : 0;
+    event.ReminderUnit = m_nReminderUnit;
+    event.ReminderInterval = m_nReminderInterval;
+    event.ImageWidthPercent = static_cast<WORD>(m_nImageWidthPercent);
+    event.ImagePath = m_strImagePath;
+    event.TextBeforeImage = m_strTextBeforeImage;
+    event.TextAfterImage = m_strTextAfterImage;
+    event.VideoconferenceType = m_nVideoConferenceType;
+    event.BethelSpeakerServiceTalkInfo = m_BethelTalk;
+    event.MemorialInfo = m_Memorial;
+}

@@ -48,6 +48,8 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    // The form's values into the event (all but its date), with the given foreign-language group.
+    void StoreForm(SpecialEventInfo& event, int groupMenuId) const;
     // Opening steps both windows take: pickers, location list, units, intervals, groups.
     void InitEventForm();
     // Fills the interval list for the unit and takes its largest value.

@@ -311,25 +311,8 @@ void CSpecialEventManagerDlg::OnApplyChanges()
     SpecialEventInfo event;
     if (!TheApp().GetSpecialEvent(KeyToDate(List()->item(row)->data(Qt::UserRole).toInt()), event))
         return;
-    event.Description = m_strDescription;
-    event.Location = m_strLocation;
-    event.GroupCommand = SelectedGroupMenuId();
-    event.TMBLEventType = m_iTMBLEventType;
-    event.MidweekEventType = m_iMWBEventType;
-    event.Start = m_dtStart;
-    event.End = m_dtFinish;
-    event.AllDay = m_bAllDay;
-    event.SetReminder = m_bSetReminder ? 1 : 0;
-    event.ReminderUnit = m_nReminderUnit;
-    event.ReminderInterval = m_nReminderInterval;
-    event.ImageWidthPercent = static_cast<WORD>(m_nImageWidthPercent);
-    event.ImagePath = m_strImagePath;
-    event.TextBeforeImage = m_strTextBeforeImage;
-    event.TextAfterImage = m_strTextAfterImage;
-    event.VideoconferenceType = m_nVideoConferenceType;
+    StoreForm(event, SelectedGroupMenuId());
     KeepMediaOfKind(event);
-    event.BethelSpeakerServiceTalkInfo = m_BethelTalk;
-    event.MemorialInfo = m_Memorial;
 
     List()->item(row)->setText(FormatEventListEntry(event.EventDate, event.Description).ToQString());
     TheApp().m_mapSpecialEvents[SpecialEventKey(event.EventDate)] = event;
