@@ -3,6 +3,8 @@
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "databases/SpecialEventDlg.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
@@ -350,6 +352,41 @@ TEST_F(MainWindowTest, CreateOpensTheDutyRotaEditorOnTheRange)
     // The heading row, the meetings of three days at most and the notes row.
     EXPECT_GE(rows, 2);
     EXPECT_LE(rows, 4);
+}
+
+// The duty rota's Set Special Event runs the special event dialog with the row's date; the event
+// goes into the database that every schedule reads, and the row becomes the event's.
+TEST_F(MainWindowTest, DutyRotaSetsASpecialEventThroughTheEventDialog)
+{
+    CHalvornDlg& w = Open();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+    ASSERT_TRUE(w.GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(13, 0, 0, 0)));
+    w.OnRangeChanged();
+    COleDateTime date;
+    int kind = -1;
+    bool dateLocked = false;
+    CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) {
+        editor.Create();
+        editor.GetGrid()->SetFocusCell(1, 1);
+        date = editor.GetRota().GetRowDate(1);
+        WhenModalShownMatching([](QWidget* window) { return qobject_cast<CSpecialEventDlg*>(window) != nullptr; },
+                               [&dateLocked](QWidget* window) {
+                                   auto* dialog = static_cast<CSpecialEventDlg*>(window);
+                                   dateLocked = !dialog->GetDlgItem(IDC_SE_DATE)->isEnabled();
+                                   for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                                       if (button->text().remove(u'&') == QStringLiteral("OK"))
+                                           button->click();
+                               });
+        editor.OnSetSpecialEvent();
+        kind = editor.GetRota().GetRowKind(1);
+        editor.DestroyWindow();
+        return IDCANCEL;
+    });
+    w.OnCreateAssignmentsSchedule();
+    EXPECT_TRUE(dateLocked);
+    EXPECT_EQ(kind, RowSpecialEvent);
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(SpecialEventKey(date)), 1u);
 }
 
 TEST_F(MainWindowTest, DamagedScheduleGivesAMessageAndTheWindowStays)
