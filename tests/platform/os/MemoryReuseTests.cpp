@@ -11,7 +11,7 @@
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 long MinorFaults()
 {
     rusage usage{};
