@@ -47,11 +47,13 @@ void AtomicSyncFolder(const QString& folder)
 // The first save into a folder in this run clears what killed saves left there before.
 void RemoveStaleTemporariesOnce(const QString& folder)
 {
-    static std::mutex guard;
-    static std::set<QString> cleaned;
+    // Never destroyed: the profile store saves from its own static destructor at exit, after a
+    // function's statics made later than it are gone.
+    static std::mutex* const guard = new std::mutex;
+    static std::set<QString>* const cleaned = new std::set<QString>;
     {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!cleaned.insert(folder).second)
+        const std::lock_guard<std::mutex> lock(*guard);
+        if (!cleaned->insert(folder).second)
             return;
     }
     RemoveStaleAtomicTemporaries(folder);
