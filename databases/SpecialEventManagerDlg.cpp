@@ -146,14 +146,19 @@ BOOL CSpecialEventManagerDlg::OnInitDialog()
     return TRUE;
 }
 
+bool CSpecialEventManagerDlg::GetListedEvent(int row, SpecialEventInfo& event) const
+{
+    if (row < 0 || row >= List()->count())
+        return false;
+    return TheApp().GetSpecialEvent(KeyToDate(List()->item(row)->data(Qt::UserRole).toInt()), event);
+}
+
 void CSpecialEventManagerDlg::LoadSelectedEvent()
 {
     const int row = List()->currentRow();
     m_iPrevSelection = row;
-    if (row < 0 || List()->count() == 0)
-        return;
     SpecialEventInfo event;
-    if (!TheApp().GetSpecialEvent(KeyToDate(List()->item(row)->data(Qt::UserRole).toInt()), event))
+    if (!GetListedEvent(row, event))
         return;
     m_bLoading = true;
     m_dtEventDate = event.EventDate;
@@ -306,10 +311,8 @@ void CSpecialEventManagerDlg::OnApplyChanges()
     if (!ReadIntervalText())
         return;
     const int row = List()->currentRow();
-    if (row < 0 || List()->count() == 0)
-        return;
     SpecialEventInfo event;
-    if (!TheApp().GetSpecialEvent(KeyToDate(List()->item(row)->data(Qt::UserRole).toInt()), event))
+    if (!GetListedEvent(row, event))
         return;
     StoreForm(event, SelectedGroupMenuId());
     KeepMediaOfKind(event);
@@ -331,10 +334,8 @@ void CSpecialEventManagerDlg::OnCancelChanges()
 void CSpecialEventManagerDlg::OnCopyEvent()
 {
     const int row = List()->currentRow();
-    if (row < 0)
-        return;
     SpecialEventInfo event;
-    if (!TheApp().GetSpecialEvent(KeyToDate(List()->item(row)->data(Qt::UserRole).toInt()), event))
+    if (!GetListedEvent(row, event))
         return;
     CSpecialEventCopyDlg dlg(this);
     if (dlg.DoModal() != IDOK)

@@ -33,6 +33,8 @@ private:
     QListWidget* List() const;
     int InsertListEntry(const SpecialEventInfo& event);
     void LoadSelectedEvent();
+    // The database's event of a list row; false for no row or an event no longer stored.
+    bool GetListedEvent(int row, SpecialEventInfo& event) const;
     void UpdateControls();
     void RebuildToolTips();
     void MarkModified();

@@ -1,5 +1,6 @@
 #include "platform/afx/AtomicFile.h"
 
+#include "platform/afx/Archive.h"
 #include "platform/afx/Exceptions.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <gsl/narrow>
 
 #include <algorithm>
 #include <cerrno>
@@ -294,3 +297,28 @@ ScopedAtomicWriteFaults::ScopedAtomicWriteFaults(const AtomicWriteFaults& faults
 }
 
 ScopedAtomicWriteFaults::~ScopedAtomicWriteFaults() { g_atomicWriteFaults = m_previous; }
+
+bool StoreArchiveAtomically(const CString& path, const std::function<void(CArchive&)>& write, CString& errorMessage)
+{
+    errorMessage.Empty();
+    CAtomicFile file;
+    CFileException fileError;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &fileError)) {
+        fileError.GetErrorMessage(errorMessage);
+        return false;
+    }
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar.m_strFileName = path;
+        write(ar);
+        ar.Close();
+        file.Close();
+        return true;
+    } catch (const CException& e) {
+        e.GetErrorMessage(errorMessage);
+    } catch (const gsl::narrowing_error&) {
+        errorMessage.Format(u"%s was not saved: a value does not fit its stored size.", path.GetString());
+    }
+    file.Abort();
+    return false;
+}

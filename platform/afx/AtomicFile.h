@@ -27,6 +27,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QDateTime;
 class QFileInfo;
 
@@ -87,6 +89,11 @@ void WriteFileAtomicallyOrThrow(const CString& path, const QByteArray& bytes);
 // the disk, which under load costs more than the rest of a preview. Never for the user's data: after
 // a power cut such a file may be empty.
 bool WriteWorkingFileAtomically(const CString& path, const QByteArray& bytes, CFileException* pError = nullptr);
+
+class CArchive;
+// A document stored through an archive, replaced whole: `write` fills the archive. False on
+// failure, with the message for the user in errorMessage (the old file is kept).
+bool StoreArchiveAtomically(const CString& path, const std::function<void(CArchive&)>& write, CString& errorMessage);
 
 // Failures that tests inject into every atomic save of the process while installed.
 struct AtomicWriteFaults

@@ -100,26 +100,5 @@ bool LoadMwbFile(const CString& path, MwbFileContents& contents, CString& errorM
 bool SaveMwbFile(const CString& path, const MwbHeader& header, const std::vector<MwbWeekRef>& weeks,
                  CString& errorMessage)
 {
-    errorMessage.Empty();
-    CAtomicFile file;
-    CFileException fileError;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &fileError)) {
-        errorMessage = ExceptionText(fileError);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::store);
-        ar.m_strFileName = path;
-        WriteMwbArchive(ar, header, weeks);
-        ar.Close();
-        file.Close();
-        return true;
-    } catch (const CException& e) {
-        errorMessage = ExceptionText(e);
-    } catch (const gsl::narrowing_error&) {
-        errorMessage.Format(u"%s was not saved: a value does not fit its stored size.",
-                            path);
-    }
-    file.Abort();
-    return false;
+    return StoreArchiveAtomically(path, [&](CArchive& ar) { WriteMwbArchive(ar, header, weeks); }, errorMessage);
 }

@@ -596,26 +596,8 @@ bool LoadTmblFile(const CString& path, CDutyRota& rota, const TmblLoadContext& c
 
 bool SaveTmblFile(const CString& path, CDutyRota& rota, CString& errorMessage)
 {
-    errorMessage.Empty();
-    CAtomicFile file;
-    CFileException fileError;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &fileError)) {
-        errorMessage = ExceptionText(fileError);
+    if (!StoreArchiveAtomically(path, [&rota](CArchive& ar) { WriteTmblArchive(ar, rota); }, errorMessage))
         return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::store);
-        ar.m_strFileName = path;
-        WriteTmblArchive(ar, rota);
-        ar.Close();
-        file.Close();
-        rota.ClearModified();
-        return true;
-    } catch (const CException& e) {
-        errorMessage = ExceptionText(e);
-    } catch (const gsl::narrowing_error&) {
-        errorMessage.Format(u"%s was not saved: a value does not fit its stored size.", path.GetString());
-    }
-    file.Abort();
-    return false;
+    rota.ClearModified();
+    return true;
 }
