@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -31,6 +32,7 @@ struct World
     std::unique_ptr<CCreateReportDlg> editor;
     QWebEngineView* view = nullptr;
     int edits = 0;
+    qint64 writeMs = 0;  // the report data and page written, before the browser's load
 
     World()
     {
@@ -82,7 +84,10 @@ struct World
         const QString marker = QStringLiteral("Edited Name %1").arg(++edits);
         CDutyRota& rota = editor->GetRota();
         rota.SetItemText(1, 1, CString(marker));
+        QElapsedTimer clock;
+        clock.start();
         editor->GetReports()->RefreshPreview();
+        writeMs += clock.elapsed();
         return WaitFor([this, &marker] { return !editor->GetReports()->GetBrowser()->IsNavigating() && PageShows(marker); });
     }
 };
@@ -95,12 +100,14 @@ void BM_YearPreviewRefreshShown(benchmark::State& state)
         state.SkipWithError("the preview did not show its page");
         return;
     }
+    world.writeMs = 0;
     for (auto _ : state) {
         if (!world.Run()) {
             state.SkipWithError("the preview did not show its page");
             return;
         }
     }
+    state.counters["written_ms"] = benchmark::Counter(static_cast<double>(world.writeMs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_YearPreviewRefreshShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
