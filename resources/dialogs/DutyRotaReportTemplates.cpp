@@ -1,5 +1,7 @@
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 
+#include "platform/afx/MessageBox.h"
+
 const DialogTemplate& InsertDateDialogTemplate()
 {
     static const DialogTemplate t{

@@ -1,6 +1,7 @@
 #include "rota/reports/InsertDateDlg.h"
 
 #include "platform/afx/Clock.h"
+#include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "services/DateFormats.h"
