@@ -60,6 +60,8 @@ public:
     // Writes the page as PDF; a non-empty script runs in the page first (its own world).
     virtual void PrintToPdf(const QString& path, const QPageLayout& layout, const QString& scriptFirst) = 0;
     virtual void RunScript(const QString& script) = 0;
+    // Scripts of the page itself (the program's own scripts run either way).
+    virtual void SetPageScriptsEnabled(bool enabled) = 0;
     // An empty text ends the search and takes the highlight away.
     virtual void FindText(const QString& text, bool backwards, bool caseSensitive) = 0;
     virtual void Copy() = 0;

@@ -118,7 +118,10 @@ IBrowserView* CWebBrowser::MakeView(QWidget* parent, bool window)
         };
         events.windowOpened = [this](QWidget* popup) { m_popups.emplace_back(popup); };
     }
-    return GetBrowserEngine()->CreateView(parent, window, std::move(events));
+    IBrowserView* view = GetBrowserEngine()->CreateView(parent, window, std::move(events));
+    if (view != nullptr && !m_bScriptsEnabled)
+        view->SetPageScriptsEnabled(false);
+    return view;
 }
 
 CWebBrowser::CWebBrowser()
@@ -397,6 +400,13 @@ void CWebBrowser::ShowFullScreen(const CString& url)
     window->Load(target);
     window->Widget()->show();
     m_popups.emplace_back(window->Widget());
+}
+
+void CWebBrowser::SetScriptsEnabled(bool enabled)
+{
+    m_bScriptsEnabled = enabled;
+    if (m_pView != nullptr)
+        m_pView->SetPageScriptsEnabled(enabled);
 }
 
 void CWebBrowser::DisableContextMenu()

@@ -83,6 +83,9 @@ public:
     // The page (empty: the one shown now) in a window of its own that nearly fills the screen.
     void ShowFullScreen(const CString& url);
     void DisableContextMenu();
+    // Scripts of the pages shown here and in its full-screen windows (on by default). Hosts whose
+    // pages carry names and notes from the user's data switch them off.
+    void SetScriptsEnabled(bool enabled);
     void SetPreferredColorScheme(int scheme);
     // The text after the second dot of the engine's version ("5005.177" of "102.0.5005.177").
     static std::wstring GetTargetCompatibleBrowserVersion();
@@ -153,6 +156,7 @@ private:
     bool m_bContextMenuHandler = false;
     bool m_bRebuildItems = false;
     bool m_bContextMenuDisabled = false;
+    bool m_bScriptsEnabled = true;
     bool m_bAcceleratorKeys = false;
     int m_nColorScheme = ColorSchemeAuto;
     CString m_strDocumentTitle;

@@ -121,6 +121,26 @@ bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWO
     return false;
 }
 
+bool StartProcessDetached(const CString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program.ToQString());
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (process.startDetached())
+        return true;
+    const CString text = LaunchErrorText(program, process);
+    const CString commandLine = DescribeCommandLine(program, arguments);
+    if (g_ui.showLaunchFailure) {
+        g_ui.showLaunchFailure(text, commandLine);
+    } else {
+        AfxMessageBox((text + u"\n\n" + commandLine).ToQString(), MB_ICONINFORMATION);
+    }
+    return false;
+}
+
 bool RunAndWait(const CString& file, const CString& parameters)
 {
     CExternalProgramWait wait;

@@ -48,6 +48,10 @@ public:
 // when it ended with another code and its log was offered (parent given and showLog set).
 bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWORD& exitCode,
                        QObject* parent = nullptr, bool showLog = false, const CString& logFile = CString());
+// Starts the program with its arguments (never through a shell) and does not wait for it: for
+// programs that stay open, such as a web browser. False, after the "Launch Application" dialog,
+// when it could not be started.
+bool StartProcessDetached(const CString& program, const QStringList& arguments);
 // Starts a program (with its parameters split as a command line, without a shell) and waits for it,
 // or opens a document with its default application without waiting. Throws CUserException when
 // neither could be started.

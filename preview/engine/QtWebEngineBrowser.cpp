@@ -98,6 +98,10 @@ public:
                 target->printToPdf(path, layout);
         });
     }
+    void SetPageScriptsEnabled(bool enabled) override
+    {
+        page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    }
     void RunScript(const QString& script) override
     {
         page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);

@@ -16,8 +16,15 @@ const DialogTemplate& CreateReportDialogTemplate()
             {IDC_REPORT_HINT, DlgCtrl::LText,
              "Right-click schedule to insert meetings, set special events, swap brothers and modify the schedule "
              "notes.",
-             7, 6, 466, 9, DlgStyle::NoWrap, 0, 0, 100, 0},
-            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 466, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+             7, 6, 318, 9, DlgStyle::NoWrap, 0, 0, 100, 0},
+            {IDC_REPORT_STYLE_LABEL, DlgCtrl::LText, "Style:", 7, 6, 24, 9, DlgStyle::NoWrap | DlgStyle::Hidden},
+            {IDC_REPORT_STYLE, DlgCtrl::ComboBox, "", 32, 4, 150, 120, DlgStyle::Sort | DlgStyle::VScroll | DlgStyle::Hidden},
+            {IDC_REPORT_INSTALL_STYLE, DlgCtrl::PushButton, "+", 185, 3, 14, 13, DlgStyle::Hidden},
+            {IDC_REPORT_FULL_SCREEN, DlgCtrl::PushButton, "Full Screen", 328, 3, 68, 13, DlgStyle::Disabled, 100, 0, 0, 0},
+            {IDC_REPORT_AVAILABILITY, DlgCtrl::PushButton, "Availability Report", 399, 3, 74, 13, DlgStyle::Disabled, 100, 0,
+             0, 0},
+            {IDC_REPORT_TABS, DlgCtrl::Custom, "", 7, 18, 466, 14, 0, 0, 0, 100, 0},
+            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 33, 466, 235, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
             {IDC_REPORT_STATUS, DlgCtrl::Custom, "", 0, 272, 480, 14, 0, 0, 100, 100, 0},
         },
     };

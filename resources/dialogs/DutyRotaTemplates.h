@@ -9,6 +9,13 @@ inline constexpr UINT IDD_INSERT_MEETING = 140;
 inline constexpr int IDC_REPORT_GRID = 1020;
 inline constexpr int IDC_REPORT_HINT = 1230;
 inline constexpr int IDC_REPORT_STATUS = 0xE801;
+// Its preview: the tabs, the style list and the preview's buttons.
+inline constexpr int IDC_REPORT_TABS = 7285;
+inline constexpr int IDC_REPORT_STYLE_LABEL = 34494;
+inline constexpr int IDC_REPORT_STYLE = 1170;
+inline constexpr int IDC_REPORT_INSTALL_STYLE = 34451;
+inline constexpr int IDC_REPORT_FULL_SCREEN = 34612;
+inline constexpr int IDC_REPORT_AVAILABILITY = 34614;
 
 // Insert Meeting.
 inline constexpr int IDC_INSERT_DATE = 1103;

@@ -9,6 +9,7 @@
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaEventSource.h"
 #include "rota/editor/core/TmblFile.h"
+#include "rota/reports/DutyRotaReports.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/WeekHelpers.h"
@@ -101,6 +102,7 @@ CCreateReportDlg::CCreateReportDlg(QWidget* parent) : CResizingDialog(u"CreateRe
     m_bNoGrip = true;
     m_strDocumentName = u"Untitled";
     SetHelpTopic(CString(u"tmbl-editor.html"));
+    m_pReports = std::make_unique<CDutyRotaReports>(*this);
     MapMessages();
 }
 
@@ -119,6 +121,7 @@ void CCreateReportDlg::MapMessages()
         map.OnCommand(ID_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
     if (g_publishersDialog)
         map.OnCommand(ID_PUBLISHERS, [this] { OnPublishers(); });
+    m_pReports->MapMessages(map);
 }
 
 void CCreateReportDlg::SetDateRange(const COleDateTime& start, const COleDateTime& end)
@@ -146,6 +149,8 @@ QWidget* CCreateReportDlg::CreateControl(const DialogControlTemplate& control, Q
         m_pStatusBar->setSizeGripEnabled(false);
         return m_pStatusBar;
     }
+    if (QWidget* reportControl = m_pReports->CreateControl(control, parent))
+        return reportControl;
     return CResizingDialog::CreateControl(control, parent);
 }
 
@@ -172,6 +177,7 @@ BOOL CCreateReportDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
     BuildMenu();
+    m_pReports->Create();
     if (m_pGrid) {
         m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_pGrid, &QWidget::customContextMenuRequested, this, &CCreateReportDlg::OnGridContextMenu);

@@ -8,8 +8,10 @@
 #include "ui/ResizingDialog.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CDutyRotaReports;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
@@ -67,6 +69,8 @@ public:
     CDutyRota& GetRota() { return m_rota; }
     CGridCtrl* GetGrid() const { return m_pGrid; }
     CStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    // Its tabs, preview, printing and export.
+    CDutyRotaReports* GetReports() const { return m_pReports.get(); }
     const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
 
     BYTE m_bHidden = 0;
@@ -99,4 +103,5 @@ private:
     std::vector<RotaDatabaseEvent> m_lstChangedSpecialEvents;
     bool m_bRefreshing = false;
     bool m_bLoadFailed = false;
+    std::unique_ptr<CDutyRotaReports> m_pReports;
 };

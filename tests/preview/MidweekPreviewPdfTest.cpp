@@ -12,6 +12,7 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/UiTestSupport.h"
+#include "preview/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -33,6 +34,8 @@
 #include <memory>
 
 namespace midweek_preview_pdf_test {
+
+using namespace pdf_test;
 
 // Week texts in the scripts a congregation may print, and a name of 40 characters.
 const QString kLongName = QStringLiteral("Bartholomew Alexander Montgomery-Fairfax");
@@ -88,58 +91,6 @@ public:
     std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
     QWidget* window = nullptr;
 };
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of the PDF as pdftotext reads it, presentation forms folded back to letters and the
-// white space taken out (right-to-left words may come out in visual order: both are accepted).
-QString Folded(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_KC);
-    // A long name may wrap at its hyphen, which pdftotext then joins away.
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\-\\p{Cf}]")));
-    return text;
-}
-
-bool Contains(const QString& folded, const QString& expected)
-{
-    const QString want = Folded(expected);
-    QString reversed = want;
-    std::reverse(reversed.begin(), reversed.end());
-    return folded.contains(want) || folded.contains(reversed);
-}
-
-// Words of the PDF that lie (partly) outside the printable area of their page: pdftotext's boxes
-// against the page size less the margins (in points), with half a point of slack.
-QStringList WordsOutsideMargins(const QString& pdf, double margin)
-{
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    QStringList outside;
-    double width = 0;
-    double height = 0;
-    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (const QString& line : html.split(u'\n')) {
-        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
-            width = m.captured(1).toDouble();
-            height = m.captured(2).toDouble();
-        } else if (const QRegularExpressionMatch w = word.match(line); w.hasMatch()) {
-            const double slack = 0.5;
-            if (w.captured(1).toDouble() < margin - slack || w.captured(2).toDouble() < margin - slack ||
-                w.captured(3).toDouble() > width - margin + slack || w.captured(4).toDouble() > height - margin + slack)
-                outside << w.captured(5);
-        }
-    }
-    return outside;
-}
 
 class MidweekPreviewPdfTest : public ::testing::Test
 {

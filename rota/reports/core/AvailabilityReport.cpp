@@ -1,0 +1,133 @@
+#include "rota/reports/core/AvailabilityReport.h"
+
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
+#include "rota/editor/core/DutyRota.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/TextFile.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+CString Escape(const CString& text)
+{
+    return CString(text.ToQString().toHtmlEscaped());
+}
+
+struct NoCaseLess
+{
+    bool operator()(const CString& a, const CString& b) const { return a.CollateNoCase(b) < 0; }
+};
+
+}  // namespace
+
+std::vector<AvailabilityGroup> BuildAvailabilityGroups(const CDutyRota& rota)
+{
+    std::vector<AvailabilityGroup> groups;
+    if (rota.m_nNumSoundUsers > 0)
+        groups.push_back({LoadText(58), rota.m_nNumSoundUsers, AssignSound1});
+    if (!rota.m_bExcludePlatformColumn)
+        groups.push_back({LoadText(59), 1, AssignPlatform});
+    int microphones = std::max(rota.m_nNumMikeUsers, 0);
+    if (!rota.m_bExcludePlatformMikeColumn)
+        ++microphones;
+    if (microphones > 0)
+        groups.push_back({LoadText(227), microphones, rota.m_bExcludePlatformMikeColumn ? AssignMike1 : AssignPlatformMike});
+    if (rota.m_nNumAttendantUsers > 0)
+        groups.push_back({LoadText(228), rota.m_nNumAttendantUsers, AssignAttendant1});
+    for (size_t i = 0; i < rota.m_arrAssignmentTypes.size(); ++i) {
+        const DutyRotaAssignmentType& type = rota.m_arrAssignmentTypes[i];
+        if (type.bExcluded == 0)
+            groups.push_back({type.strDescription, 1, AssignCustomBase + static_cast<int>(i)});
+    }
+    return groups;
+}
+
+std::vector<CString> GetGroupCandidates(const CDutyRota& rota, const AvailabilityGroup& group, int row)
+{
+    for (int id = group.nFirstId; id < group.nFirstId + group.nCount; ++id) {
+        const int col = rota.FindColumn(id);
+        if (col < 0 || !rota.IsValid(row, col) || rota.IsReadOnly(row, col))
+            continue;
+        const DutyRotaCell& cell = rota.Cell(row, col);
+        if (!cell.combo)
+            continue;
+        std::set<CString> unique(cell.options.begin(), cell.options.end());
+        return {unique.begin(), unique.end()};
+    }
+    return {};
+}
+
+CString BuildAvailabilityReport(const CDutyRota& rota, bool rightToLeft)
+{
+    CString page;
+    auto line = [&page](const CString& text) { page += text + CString(u"\r\n"); };
+    const CString title = Escape(LoadText(117));
+    line(CString(u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                 u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"));
+    line(rightToLeft ? CString(u"<html dir=\"rtl\" xmlns=\"http://www.w3.org/1999/xhtml\">")
+                     : CString(u"<html xmlns=\"http://www.w3.org/1999/xhtml\">"));
+    line(CString(u"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"));
+    line(CString(u"<title>") + title + CString(u"</title>"));
+    line(CString(u"<style type=\"text/css\">\n<!--"));
+    CString text;
+    for (const char16_t* format : {u"\tp  { font-size: %dpt }", u"\ttd { font-size: %dpt }", u"\tli { font-size: %dpt }"}) {
+        text.Format(CString(format), 12);
+        line(text);
+    }
+    line(CString(u"-->\n</style>"));
+    line(CString(u"</head>"));
+    line(CString(u"<body style=\"background-color: #ffffff\">\n"));
+    line(CString(u"<p style=\"text-align: center\"><b>") + title + CString(u"</b></p>"));
+
+    const std::vector<AvailabilityGroup> groups = BuildAvailabilityGroups(rota);
+    const int end = rota.GetDataRowEnd();
+    for (int r = 1; r < end; ++r) {
+        line(CString(u"<p><b>") + Escape(rota.GetItemText(r, 0)) + CString(u"</b></p>"));
+        if (!rota.IsValid(r, 1) || rota.GetMergeStart(r) == 1)
+            continue;
+        line(CString(u"<ul>"));
+        for (const AvailabilityGroup& group : groups) {
+            std::set<CString> free;
+            for (const CString& name : GetGroupCandidates(rota, group, r))
+                free.insert(name);
+            for (int c = 1; c < rota.GetColumnCount(); ++c)
+                free.erase(rota.GetItemText(r, c));
+            std::vector<CString> names(free.begin(), free.end());
+            std::stable_sort(names.begin(), names.end(), NoCaseLess());
+            CString joined;
+            for (const CString& name : names) {
+                if (!joined.IsEmpty())
+                    joined += CString(u", ");
+                joined += Escape(name);
+            }
+            line(CString(u"\t<li><b>") + Escape(group.strLabel) + CString(u"</b> - ") + joined + CString(u"</li>"));
+        }
+        line(CString(u"</ul>"));
+    }
+    line(CString(u"</body>"));
+    line(CString(u"</html>"));
+    return page;
+}
+
+bool WriteAvailabilityReport(const CDutyRota& rota, const CString& path)
+{
+    const bool rightToLeft = AfxGetHalvornApp() && TheApp().m_nProgramLanguage == LANGUAGE_ARABIC;
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        SetLanguageLocale(app->m_nProgramLanguage);
+    const CString page = BuildAvailabilityReport(rota, rightToLeft);
+    try {
+        CTextFileWrite writer(path, CTextFileBase::UTF_8);
+        if (!writer.IsOpen())
+            throw CFileException(CFileException::genericException, -1, path.ToQString());
+        writer.WriteText(page);
+        writer.Close();
+    } catch (const CFileException& error) {
+        AfxMessageBox(error.ErrorText(), MB_ICONERROR);
+        return false;
+    }
+    return true;
+}

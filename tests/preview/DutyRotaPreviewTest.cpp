@@ -1,0 +1,316 @@
+// The duty rota editor's Preview tab with its browser: a three-month rota written as PDF in A4 and
+// Letter with right-to-left and CJK names (every name whole, no page blank, nothing outside the
+// margins), printing through the browser's own rendering of the report data, a new browser for
+// every visit of the tab, the style record followed at once, no script from the data run, the
+// full-screen windows, and the look of the tab in both looks.
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/reports/DutyRotaReports.h"
+#include "rota/reports/core/ReportStyleSettings.h"
+
+#include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
+#include "preview/core/BrowserCommands.h"
+#include "preview/core/PdfSettings.h"
+#include "resources/dialogs/DutyRotaTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/Languages.h"
+#include "services/ServicesTestSupport.h"
+#include "support/TestDates.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
+#include "ui/LookChecks.h"
+#include "ui/UiTestSupport.h"
+#include "preview/PdfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QPointer>
+
+#include <memory>
+
+using test_support::Day;
+
+namespace duty_rota_preview_test {
+
+using namespace pdf_test;
+
+QByteArray Read(const CString& path)
+{
+    QFile file(path.ToQString());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kLongName = QStringLiteral("Bartholomew Alexander Montgomery-Fairfax");
+const QString kNames[] = {kLongName, QStringLiteral("أحمد بن علي"), QStringLiteral("דוד כהן"),
+                          QStringLiteral("山田太郎"), QStringLiteral("Zoë Ångström")};
+
+class DutyRotaPreviewTest : public ::testing::Test
+{
+protected:
+    DutyRotaPreviewTest()
+    {
+        m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
+        const QString folder = GetAppDataFolder().ToQString();
+        QDir().mkpath(folder);
+        QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/TMBLSchedule.xsl"), folder + QStringLiteral("TMBLSchedule.xsl"));
+        m_previous = AfxSetMessageBoxHandler([](const QString& text, UINT type, UINT) {
+            ADD_FAILURE() << text.toStdString();
+            return AfxDefaultMessageBoxAnswer(type);
+        });
+    }
+    ~DutyRotaPreviewTest() override
+    {
+        m_editor.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CWebBrowser::SetPrintDialogRunner(nullptr);
+        AfxSetMessageBoxHandler(m_previous);
+    }
+
+    // March to May 2025, two meetings a week, every duty filled from the names in turn.
+    CCreateReportDlg& NewEditor(bool everyColumn = false)
+    {
+        m_editor = std::make_unique<CCreateReportDlg>();
+        m_editor->SetDateRange(Day(2025, 3, 1), Day(2025, 5, 31));
+        m_editor->Create();
+        CDutyRota& rota = m_editor->GetRota();
+        int next = 0;
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+            for (int c = 1; c < rota.GetColumnCount(); ++c)
+                if (!rota.IsColumnHidden(c) && !rota.IsMergedCell(r, c))
+                    rota.SetItemText(r, c, CString(kNames[next++ % std::size(kNames)]));
+        rota.m_strReportTitle = u"Duties $M1 – $M2";
+        // The duties a congregation prints: date, sound, platform, three microphones, attendant.
+        if (!everyColumn)
+            rota.m_vecPrintColumns = {AssignDate, AssignSound1, AssignPlatform, AssignPlatformMike, AssignMike1,
+                                      AssignMike1 + 1, AssignAttendant1};
+        m_editor->RefreshGrid();
+        m_editor->resize(1100, 700);
+        m_editor->show();
+        return *m_editor;
+    }
+
+    CDutyRotaReports& Reports() { return *m_editor->GetReports(); }
+
+    // Selects the Preview tab and waits for its page.
+    CWebBrowser* ShowPreview()
+    {
+        Reports().SetCurrentTab(CDutyRotaReports::TabPreview);
+        CWebBrowser* browser = Reports().GetBrowser();
+        if (!browser)
+            return nullptr;
+        const bool shown = QTest::qWaitFor([browser] {
+            return browser->HasView() && !browser->IsNavigating() &&
+                   browser->GetLocationURL().ToQString().endsWith(QStringLiteral(".HTML"));
+        }, 30000);
+        return shown ? browser : nullptr;
+    }
+
+    QString WritePdf(const QString& name)
+    {
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        QSignalSpy finished(Reports().GetBrowser(), &CWebBrowser::pdfFinished);
+        Reports().OnMwbExport(ExportPdf, CString(path));
+        if (!finished.wait(30000) || !finished.first().at(1).toBool())
+            return QString();
+        return path;
+    }
+
+    // monthNames: false where the language's month names come from a language pack the test lacks.
+    void CheckPdf(const QString& pdf, const QString& paper, const QString& name, bool monthNames, int fewestPages)
+    {
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(paper)) << info.toStdString();
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        ASSERT_TRUE(pages.hasMatch());
+        const int count = pages.captured(1).toInt();
+        // 26 meetings of three months with 4 mm of padding: more than one page (one for the shrunk
+        // table of every duty), never a page per row.
+        EXPECT_GE(count, fewestPages) << name.toStdString();
+        EXPECT_LE(count, 4) << name.toStdString();
+        const QString whole = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QStringList pageTexts = whole.split(u'\f');
+        for (int page = 1; page <= count; ++page)
+            EXPECT_FALSE(page > pageTexts.size() || Folded(pageTexts.at(page - 1)).isEmpty())
+                << name.toStdString() << " page " << page << " is blank";
+        const QString all = Folded(whole);
+        for (const QString& text : kNames)
+            EXPECT_TRUE(Contains(all, text)) << name.toStdString() << ": " << text.toStdString();
+        const CDutyRota& rota = m_editor->GetRota();
+        EXPECT_TRUE(Contains(all, rota.GetItemText(rota.GetDataRowEnd() - 1, 0).ToQString())) << "the last date is missing";
+        // Word by word: a right-to-left page may put the words of a left-to-right title in visual order.
+        EXPECT_TRUE(Contains(all, QStringLiteral("Duties")));
+        if (monthNames) {
+            for (const QString& word : {QStringLiteral("March"), QStringLiteral("May")})
+                EXPECT_TRUE(Contains(all, word)) << word.toStdString();
+        }
+        EXPECT_TRUE(WordsOutsideMargins(pdf, 10 * 72 / 25.4).isEmpty()) << WordsOutsideMargins(pdf, 10 * 72 / 25.4).join(u' ').toStdString();
+        const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + name);
+            QFile::copy(pdf, keep + QLatin1Char('/') + name);
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf,
+                                             keep + QLatin1Char('/') + name.section(u'.', 0, 0)});
+        }
+    }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    std::unique_ptr<CCreateReportDlg> m_editor;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
+{
+    struct Case
+    {
+        int language;
+        int paper;
+        bool everyColumn;  // the twenty-two duties of a new rota
+        const char* name;
+    };
+    const Case cases[] = {{0, 0, false, "duty-rota-a4.pdf"},
+                          {0, 1, false, "duty-rota-letter.pdf"},
+                          {LANGUAGE_ARABIC, 0, false, "duty-rota-rtl-a4.pdf"},
+                          {0, 0, true, "duty-rota-all-a4.pdf"}};
+    for (const Case& c : cases) {
+        m_env.App().m_nProgramLanguage = c.language;
+        NewEditor(c.everyColumn);
+        PdfSettings settings;
+        settings.paperSize = c.paper;
+        settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
+        ASSERT_TRUE(settings.Save());
+        ASSERT_NE(ShowPreview(), nullptr) << c.name;
+        const QByteArray html = Read(Reports().m_strTempPreviewHtml);
+        EXPECT_EQ(html.contains("dir=\"rtl\""), c.language == LANGUAGE_ARABIC) << c.name;
+        const QString pdf = WritePdf(QString::fromLatin1(c.name));
+        ASSERT_FALSE(pdf.isEmpty()) << c.name;
+        CheckPdf(pdf, c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"), QString::fromLatin1(c.name),
+                 c.language != LANGUAGE_ARABIC, c.everyColumn ? 1 : 2);
+    }
+    m_env.App().m_nProgramLanguage = 0;
+}
+
+TEST_F(DutyRotaPreviewTest, PrintRendersTheReportDataAndLeavesItShown)
+{
+    NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    const QString path = m_dir.path() + QStringLiteral("/printed.pdf");
+    CWebBrowser::SetPrintDialogRunner([&path](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    QSignalSpy finished(browser, &CWebBrowser::pdfFinished);
+    Reports().OnFilePrintPreview();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_TRUE(browser->GetLocationURL().ToQString().endsWith(QStringLiteral(".XML")));
+    const QString text = Folded(RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    EXPECT_TRUE(Contains(text, kLongName));
+    EXPECT_TRUE(Contains(text, QStringLiteral("山田太郎")));
+    // The notes row's markup is shown as markup, not as its tags.
+    EXPECT_FALSE(text.contains(QStringLiteral("<b>")));
+}
+
+TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)
+{
+    NewEditor();
+    CWebBrowser* first = ShowPreview();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(m_editor->GetGrid()->isHidden());
+    EXPECT_EQ(first->geometry(), m_editor->GetGrid()->geometry());
+    QPointer<CWebBrowser> watched(first);
+    Reports().SetCurrentTab(CDutyRotaReports::TabEditor);
+    EXPECT_EQ(Reports().GetBrowser(), nullptr);
+    EXPECT_FALSE(m_editor->GetGrid()->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    CWebBrowser* second = ShowPreview();
+    ASSERT_NE(second, nullptr);
+
+    // The style window saves the record and asks for a new preview.
+    ReportStyleSettings settings;
+    LoadReportSettings(settings);
+    settings.Heading = 0x0000FF;
+    settings.CellPadding = 1;
+    SaveReportSettings(settings);
+    QSignalSpy started(second->GetView(), &QWebEngineView::loadStarted);
+    SendMessage(m_editor.get(), RegisterWindowMessage(CString(u"UWM_UPDATE_PREVIEW")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty() && !second->IsNavigating(); }, 20000));
+    const QByteArray css = Read(GetAppDataFolder() + CString(u"TMBLSchedule.css"));
+    EXPECT_TRUE(css.contains(".cellHeading {\r\n"));
+    EXPECT_TRUE(css.contains("    background-color: #ff0000;\r\n"));
+    EXPECT_TRUE(css.contains("    padding: 1mm;\r\n"));
+}
+
+TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
+{
+    CCreateReportDlg& editor = NewEditor();
+    editor.GetRota().SetNotesText(CString(u"Arrive early<script>document.title = 'ran';</script>"));
+    editor.GetRota().m_strReportTitle = u"Duties<img src=x onerror=\"document.title='ran'\">";
+    const std::vector<CString> names{CString(kLongName)};
+    Reports().m_getHighlightNames = [names] { return std::optional<std::vector<CString>>(names); };
+    Reports().m_getNoticeBoard = [] { return true; };
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    QTest::qWait(300);
+    EXPECT_NE(browser->GetDocumentTitle(), u"ran");
+    EXPECT_TRUE(Read(Reports().m_strTempPreviewXml).contains("Personal Copy"));
+
+    // The full-screen windows show the data and the availability page without scripts either.
+    const int before = static_cast<int>(QApplication::topLevelWidgets().size());
+    Reports().OnFullScreen();
+    Reports().OnAvailabilityReport();
+    EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), before + 2);
+    EXPECT_TRUE(Reports().m_strLastShown.ToQString().endsWith(QStringLiteral(".htm")));
+    QWebEngineView* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<QWebEngineView*>(top); view && view->isVisible())
+            window = view;
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+}
+
+class DutyRotaPreviewLookTest : public DutyRotaPreviewTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DutyRotaPreviewLookTest, PreviewTabReadsWell)
+{
+    ScopedUiLook look(GetParam());
+    NewEditor();
+    ASSERT_NE(ShowPreview(), nullptr);
+    QTest::qWait(300);
+    const QImage image = GrabImage(m_editor.get());
+    image.save(QStringLiteral("/tmp/duty-rota-preview-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
+    for (int id : {IDC_REPORT_STYLE_LABEL, IDC_REPORT_STYLE, IDC_REPORT_INSTALL_STYLE}) {
+        QWidget* control = m_editor->GetDlgItem(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible()) << id;
+    }
+    EXPECT_TRUE(m_editor->GetDlgItem(IDC_REPORT_HINT)->isHidden());
+    for (int id : {IDC_REPORT_FULL_SCREEN, IDC_REPORT_AVAILABILITY})
+        EXPECT_TRUE(m_editor->GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_TRUE(look_checks::ClippedTexts(m_editor.get()).isEmpty()) << look_checks::ClippedTexts(m_editor.get()).join(u',').toStdString();
+    // The window's own parts take the look; the report page stays white paper.
+    const QPoint label = m_editor->GetDlgItem(IDC_REPORT_STYLE_LABEL)->mapTo(m_editor.get(), QPoint(-3, 2));
+    const QColor back = PixelAt(image, std::max(label.x(), 1), label.y());
+    EXPECT_EQ(back.lightness() < 110, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DutyRotaPreviewLookTest, ::testing::Bool());
+
+}  // namespace duty_rota_preview_test
