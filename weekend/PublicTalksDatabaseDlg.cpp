@@ -56,6 +56,22 @@ void FillTalkCategoryCombo(CComboBox& combo, bool allCategories)
         combo.SetItemData(combo.InsertString(0, CString()), kAllTalkCategories);
 }
 
+QWidget* CreateTalkComboControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (control.kind != DlgCtrl::ComboBox)
+        return nullptr;
+    auto* combo = new CComboBox(parent);
+    combo->SetSorted((control.style & DlgStyle::Sort) != 0);
+    return combo;
+}
+
+QWidget* CPublicTalksDatabaseDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (QWidget* combo = CreateTalkComboControl(control, parent))
+        return combo;
+    return CResizingDialog::CreateControl(control, parent);
+}
+
 void CPublicTalksDatabaseDlg::SetFindDialogOpener(FindDialogOpener opener)
 {
     FindOpener() = std::move(opener);

@@ -20,6 +20,10 @@ class CDarkModeDateTimeCtrl;
 // and with allCategories an empty first entry with item data 11.
 void FillTalkCategoryCombo(CComboBox& combo, bool allCategories);
 
+// The drop-down lists of the talk windows are the program's combo boxes (item data, sorted when
+// the template says so); null for any other control.
+QWidget* CreateTalkComboControl(const DialogControlTemplate& control, QWidget* parent);
+
 class CPublicTalksDatabaseDlg : public CResizingDialog
 {
     Q_OBJECT
@@ -56,6 +60,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
     void ReadControls();

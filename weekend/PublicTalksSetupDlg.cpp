@@ -11,6 +11,7 @@
 #include "ui/ComboBox.h"
 #include "ui/ServiceCombos.h"
 #include "ui/TabCtrlComplex.h"
+#include "weekend/PublicTalksDatabaseDlg.h"
 #include "weekend/core/PublicTalksReportXml.h"
 
 #include <QCollator>
@@ -288,4 +289,18 @@ void RegisterPublicTalksReportWriter()
         return setup.WriteReportXml(path, style);
     };
     CDatabaseReportViewerDlg::SetReportWriter(TalkDB, writer);
+}
+
+QWidget* CPublicTalksSetupDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (QWidget* combo = CreateTalkComboControl(control, parent))
+        return combo;
+    return CDarkModeDialogEx::CreateControl(control, parent);
+}
+
+QWidget* CPublicTalksSetupPage::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (QWidget* combo = CreateTalkComboControl(control, parent))
+        return combo;
+    return CDarkModeDialogEx::CreateControl(control, parent);
 }

@@ -13,6 +13,9 @@ class CPublicTalksSetupPage : public DarkModeTools::CDarkModeDialogEx
 {
     Q_OBJECT
 
+protected:
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+
 public:
     CPublicTalksSetupPage(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
     // The two year lists (when the page has them): last year and a year before, to the history's
@@ -27,6 +30,9 @@ public:
 class CPublicTalksSetupDlg : public DarkModeTools::CDarkModeDialogEx
 {
     Q_OBJECT
+
+protected:
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 public:
     explicit CPublicTalksSetupDlg(QWidget* parent = nullptr);

@@ -125,3 +125,10 @@ bool CPublicTalksSubmitUpdate::SendUpdateWithTools(const CEmailSettings& setting
     AfxMessageBox(LoadText(4149).ToQString(), MB_OK | MB_ICONINFORMATION);
     return true;
 }
+
+QWidget* CPublicTalksSubmitUpdate::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (QWidget* combo = CreateTalkComboControl(control, parent))
+        return combo;
+    return CDarkModeDialogEx::CreateControl(control, parent);
+}

@@ -10,6 +10,9 @@ class CPublicTalksSubmitUpdate : public DarkModeTools::CDarkModeDialogEx
 {
     Q_OBJECT
 
+protected:
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+
 public:
     explicit CPublicTalksSubmitUpdate(QWidget* parent = nullptr);
 
