@@ -11,6 +11,7 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
+#include "databases/WindowLookSupport.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/core/WeekendTestSupport.h"
 
@@ -322,6 +323,37 @@ TEST_F(PublicTalksWindows, SubmitNeedsACategory)
     combo->SetCurSel(0);
     emit combo->activated(0);
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+}  // namespace public_talks_windows_test
+
+namespace public_talks_windows_test {
+
+TEST_F(PublicTalksWindows, LookLightAndDark)
+{
+    ScriptedMessageBoxes boxes;
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        std::vector<std::unique_ptr<DarkModeTools::CDarkModeDialogEx>> windows;
+        windows.push_back(std::make_unique<CPublicTalksDatabaseDlg>());
+        windows.push_back(std::make_unique<CPublicTalksSetupDlg>());
+        auto submit = std::make_unique<CPublicTalksSubmitUpdate>();
+        submit->m_talk.CategoryIndex = 0;
+        windows.push_back(std::move(submit));
+        for (const auto& window : windows) {
+            ASSERT_TRUE(window->Create(nullptr));
+            window->show();
+            QApplication::processEvents();
+            ExpectNothingClipped(window.get());
+            const QImage image = GrabImage(window.get());
+            image.save(QStringLiteral("/tmp/halvorn-talks-%1-%2.png").arg(window->GetTemplateId()).arg(dark ? "dark" : "light"));
+            const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
+            if (dark)
+                EXPECT_LT(lightness, 80) << window->GetTemplateId();
+            else
+                EXPECT_GT(lightness, 180) << window->GetTemplateId();
+        }
+    }
 }
 
 }  // namespace public_talks_windows_test
