@@ -4,6 +4,7 @@
 // speakers who give the selected talk and its history. Opens the report viewer, the find dialog
 // and the outline correction e-mail.
 #include "ui/MenuBitmaps.h"
+#include "weekend/TalkCombos.h"
 #include "ui/ResizingDialog.h"
 #include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/PublicTalksDatabase.h"
@@ -15,14 +16,6 @@ class QListWidget;
 namespace DarkModeTools {
 class CDarkModeDateTimeCtrl;
 }
-
-// Fills a category combo from the titles file: each name with its category index as item data,
-// and with allCategories an empty first entry with item data 11.
-void FillTalkCategoryCombo(CComboBox& combo, bool allCategories);
-
-// The drop-down lists of the talk windows are the program's combo boxes (item data, sorted when
-// the template says so); null for any other control.
-QWidget* CreateTalkComboControl(const DialogControlTemplate& control, QWidget* parent);
 
 class CPublicTalksDatabaseDlg : public CResizingDialog
 {

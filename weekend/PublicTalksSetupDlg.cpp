@@ -11,7 +11,7 @@
 #include "ui/ComboBox.h"
 #include "ui/ServiceCombos.h"
 #include "ui/TabCtrlComplex.h"
-#include "weekend/PublicTalksDatabaseDlg.h"
+#include "weekend/TalkCombos.h"
 #include "weekend/core/PublicTalksReportXml.h"
 
 #include <QCollator>

@@ -12,7 +12,7 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/LogDlg.h"
 #include "ui/PersistentWaitCursor.h"
-#include "weekend/PublicTalksDatabaseDlg.h"
+#include "weekend/TalkCombos.h"
 #include "weekend/core/TalkUpdateMail.h"
 
 #include <QPlainTextEdit>
