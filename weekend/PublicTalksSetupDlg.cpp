@@ -2,6 +2,7 @@
 
 #include "databases/DatabaseReportViewerDlg.h"
 #include "platform/afx/Clock.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/WeekendTemplates.h"
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"

@@ -1,5 +1,7 @@
 #include "weekend/core/PublicTalksDatabase.h"
 
+#include <QDate>
+
 CString FormatTalkRow(int number, const CString& theme)
 {
     CString row;
