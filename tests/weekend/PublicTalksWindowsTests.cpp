@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -354,6 +355,40 @@ TEST_F(PublicTalksWindows, LookLightAndDark)
                 EXPECT_GT(lightness, 180) << window->GetTemplateId();
         }
     }
+}
+
+}  // namespace public_talks_windows_test
+
+namespace public_talks_windows_test {
+
+// The Gmail road: the tools program gets each text as its own argument, quotes as typed.
+TEST_F(PublicTalksWindows, CorrectionThroughTheToolsProgram)
+{
+    const QString record = m_files.Data() + QStringLiteral("fake.record");
+    qputenv("HALVORN_FAKE_RECORD", QFile::encodeName(record));
+    CHalvornApp& app = m_files.App();
+    app.WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(QStringLiteral(HALVORN_FAKE_PROGRAM)));
+    app.WriteProfileInt(u"Options", u"Email_ConnectToGoogle", 1);
+    app.WriteProfileString(u"Options", u"Email_Name", u"Brother Sender");
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
+    ScriptedMessageBoxes boxes;
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    CPublicTalksSubmitUpdate dlg;
+    dlg.m_nTalkNumber = 12;
+    dlg.m_talk = talks[12];
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SetDlgItemText(IDC_PTSUB_THEME, u"Hope \"for\" the world");
+    dlg.show();
+    dlg.OnCommand(IDOK);
+    EXPECT_FALSE(dlg.isVisible());
+    qunsetenv("HALVORN_FAKE_RECORD");
+    const QByteArray line = ServicesTestEnvironment::ReadBytes(record);
+    EXPECT_TRUE(line.startsWith("started gmail --log ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(" -f Brother Sender <sender@example.org> -s Updated Public Talk information -b ")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Theme: Hope \"for\" the world")) << "quotes arrive as typed";
+    EXPECT_TRUE(line.contains("&quot;for&quot;")) << "the entry is escaped XML";
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
 }
 
 }  // namespace public_talks_windows_test
