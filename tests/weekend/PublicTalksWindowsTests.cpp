@@ -120,7 +120,6 @@ TEST_F(PublicTalksWindows, DatabaseBrowsesAndAppliesATalksFigures)
     auto* filter = dlg.GetDlgItemAs<CComboBox>(IDC_PTDB_CATEGORY_FILTER);
     ASSERT_EQ(filter->GetCount(), 3);
     filter->SetCurSel(filter->FindStringExact(-1, u"World"));
-    dlg.OnCommand(0);  // nothing
     emit filter->activated(filter->GetCurSel());
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12);
