@@ -28,7 +28,7 @@ QString RunTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST(PublicTalksReport, ShownFromTheSavedSetupAndSavedAsPdf)
+TEST(PublicTalksReportViewer, ShownFromTheSavedSetupAndSavedAsPdf)
 {
     ServicesTestEnvironment env;
     const ScopedFixedClock clock(COleDateTime(2026, 12, 16, 9, 0, 0));
