@@ -33,6 +33,8 @@
 #include "app/SettingsUpdatePage.h"
 #include "app/core/SettingsRecords.h"
 #include "databases/FieldMinistryManagerDlg.h"
+#include "weekend/PublicTalksDatabaseDlg.h"
+#include "weekend/PublicTalksSetupDlg.h"
 #include "databases/SpecialEventFormDlg.h"
 #include "databases/SpecialEventDlg.h"
 #include "databases/SpecialEventManagerDlg.h"
@@ -303,6 +305,11 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::FieldMinistry, [this] {
         CFieldMinistryManagerDlg arrangements(this);
         arrangements.DoModal();
+    });
+    RegisterPublicTalksReportWriter();
+    map.OnCommand(MainCmd::TalksManage, [this] {
+        CPublicTalksDatabaseDlg talks(this);
+        talks.DoModal();
     });
     map.OnCommand(MainCmd::SpecialEvents, [this] {
         CSpecialEventManagerDlg manager(this);

@@ -25,6 +25,7 @@
 #include "ui/DarkModeTools.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
+#include "weekend/core/PublicTalkTitles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,6 +192,10 @@ bool CHalvornShell::OpenToolsLibrary()
         // The captions the database report templates read, in the program's language.
         WriteLabelsInfoXml(IsLabelsFileLanguage(m_app.m_nProgramLanguage));
         m_app.LoadActiveGroupLanguage();
+        // The talk files of the talk language in use.
+        const CString talkLanguage = GetPublicTalkTitlesLanguage();
+        ThrowIfFailed(library.OpenPublicTalkFiles(GetPublicTalkTitlesPath(), GetPublicTalksInfoPath(),
+                                                  data + u"AssignHistory.XML", talkLanguage));
     } catch (const _com_error& error) {
         // The code's text, and what the library found wrong (which file, why) when it says.
         QString text = error.ErrorMessage().ToQString();

@@ -151,6 +151,20 @@ public:
     // Talk numbers that some speaker of the local congregation gives (not excluded), ascending.
     virtual HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) = 0;
 
+    // --- Public talks ------------------------------------------------------------------------------
+    // Start-up: the titles file, the talk information file, the assignment history and the talk
+    // language (lower case) in use.
+    virtual HRESULT OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath, const CString& historyPath,
+                                        const CString& language) = 0;
+    // "Speaker (Congregation)" for every speaker who gives the talk (excluded entries left out).
+    virtual HRESULT GetTalkSpeakers(int number, CStringArray& speakers) = 0;
+    // One line per delivery of the talk in the history file ("date: speaker (congregation)"),
+    // newest first.
+    virtual HRESULT GetTalkHistory(const CString& historyPath, int number, CStringArray& lines) = 0;
+    // Stores the user's figures of one talk in the talk information file (created when missing).
+    virtual HRESULT UpdateTalkInformation(const CString& infoPath, int number, const CString& language, bool excluded,
+                                          DATE excludedFrom, const CString& note, int timesHeard, DATE lastHeard) = 0;
+
     // --- Reports and protected texts ---------------------------------------------------------------
     // Writes the page as a working file (replaced whole, not synced to the disk): a preview page.
     // A copy the user keeps is saved by the caller through the durable writer.

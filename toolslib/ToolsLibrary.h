@@ -139,6 +139,15 @@ public:
     HRESULT GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time) override;
     HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) override;
 
+    HRESULT OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath, const CString& historyPath,
+                                const CString& language) override;
+    HRESULT GetTalkSpeakers(int number, CStringArray& speakers) override;
+    HRESULT GetTalkHistory(const CString& historyPath, int number, CStringArray& lines) override;
+    HRESULT UpdateTalkInformation(const CString& infoPath, int number, const CString& language, bool excluded,
+                                  DATE excludedFrom, const CString& note, int timesHeard, DATE lastHeard) override;
+    const CString& GetPublicTalkTitlesPath() const { return m_strTalkTitlesPath; }
+    const CString& GetPublicTalkLanguage() const { return m_strTalkLanguage; }
+
     HRESULT TransformXml(const CString& xmlPath, const CString& xslPath, const CString& htmlPath,
                          bool* ok) override;
     // The transformation alone: the page in memory (empty and ok false on failure, logged).
@@ -184,6 +193,11 @@ private:
     QHash<QString, PublisherPtr> m_publisherIndex;
     std::vector<FieldServiceGroup> m_groups;
     std::vector<FieldMinistryArrangementPtr> m_arrangements;
+
+    CString m_strTalkTitlesPath;
+    CString m_strTalkInfoPath;
+    CString m_strTalkHistoryPath;
+    CString m_strTalkLanguage;
 
     CString m_strCongregationPath;
     bool m_bCongregationsLocked = false;

@@ -170,6 +170,8 @@ bool BuildMailMessage(const MailMessage& message, const COleDateTime& now, QByte
     std::vector<const MailAddress*> addresses{&message.from, &message.replyTo};
     for (const MailAddress& to : message.to)
         addresses.push_back(&to);
+    for (const MailAddress& cc : message.cc)
+        addresses.push_back(&cc);
     for (const MailAddress* a : addresses) {
         if (HasLineBreak(a->name) || HasLineBreak(a->address)) {
             error = u"An e-mail address or name holds a line break.";
@@ -196,6 +198,11 @@ bool BuildMailMessage(const MailMessage& message, const COleDateTime& now, QByte
     for (const MailAddress& a : message.to)
         to += (to.isEmpty() ? "" : ", ") + AddressText(a);
     headers += "To: " + to + "\r\n";
+    QByteArray cc;
+    for (const MailAddress& a : message.cc)
+        cc += (cc.isEmpty() ? "" : ", ") + AddressText(a);
+    if (!cc.isEmpty())
+        headers += "Cc: " + cc + "\r\n";
     headers += "Subject: " + HeaderText(message.subject.ToQString()) + "\r\n";
     headers += "MIME-Version: 1.0\r\n";
     const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
@@ -304,6 +311,8 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     std::vector<QByteArray> rcpt;
     for (const MailAddress& to : message.to)
         rcpt.push_back("<" + to.address.ToQString().toUtf8() + ">");
+    for (const MailAddress& cc : message.cc)
+        rcpt.push_back("<" + cc.address.ToQString().toUtf8() + ">");
     curl_slist* list = nullptr;
     for (const QByteArray& r : rcpt)
         list = curl_slist_append(list, r.constData());

@@ -48,6 +48,7 @@ struct MailMessage
     MailAddress from;
     MailAddress replyTo;
     std::vector<MailAddress> to;
+    std::vector<MailAddress> cc;
     CString subject;
     CString body;
     std::vector<CString> attachments;  // file paths

@@ -193,6 +193,7 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::DatabaseOptions:
     case MainCmd::FieldMinistry:
     case MainCmd::SpecialEvents:
+    case MainCmd::TalksManage:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

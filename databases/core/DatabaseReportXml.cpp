@@ -15,11 +15,9 @@ const DatabaseReportKindInfo& GetDatabaseReportKindInfo(int kind)
     return kinds[kind >= 0 && kind < 3 ? kind : 0];
 }
 
-bool WritePublisherDatabaseReportXml(const CString& path, const CString& styleTitle, const CString& languageCode,
-                                     const CString& direction)
+tinyxml2::XMLElement* BeginDatabaseReportDocument(tinyxml2::XMLDocument& document, const CString& styleTitle,
+                                                  const char* rootName)
 {
-    using namespace tinyxml2;
-    XMLDocument document;
     document.InsertEndChild(document.NewDeclaration(R"(xml version="1.0" encoding="UTF-8")"));
     // The title is the name of a file in the data folder; the instruction's quotes stay intact.
     QString href = styleTitle.ToQString() + QStringLiteral(".xsl");
@@ -27,8 +25,17 @@ bool WritePublisherDatabaseReportXml(const CString& path, const CString& styleTi
         .replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     const QByteArray instruction = QStringLiteral("xml-stylesheet type=\"text/xsl\" href=\"%1\"").arg(href).toUtf8();
     document.InsertEndChild(document.NewDeclaration(instruction.constData()));
-    XMLElement* root = document.NewElement("FieldServiceGroupReport");
+    tinyxml2::XMLElement* root = document.NewElement(rootName);
     document.InsertEndChild(root);
+    return root;
+}
+
+bool WritePublisherDatabaseReportXml(const CString& path, const CString& styleTitle, const CString& languageCode,
+                                     const CString& direction)
+{
+    using namespace tinyxml2;
+    XMLDocument document;
+    XMLElement* root = BeginDatabaseReportDocument(document, styleTitle, "FieldServiceGroupReport");
     XMLElement* settings = root->InsertNewChildElement("Settings");
     settings->InsertNewChildElement("LanguageCode")->SetText(languageCode.ToQString().toUtf8().constData());
     settings->InsertNewChildElement("Direction")->SetText(direction.ToQString().toUtf8().constData());

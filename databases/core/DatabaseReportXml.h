@@ -20,6 +20,16 @@ struct DatabaseReportKindInfo
 // The row of a kind; the publisher row for a value out of range.
 const DatabaseReportKindInfo& GetDatabaseReportKindInfo(int kind);
 
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}
+
+// A report data document: the XML declaration, the stylesheet instruction naming
+// styleTitle + ".xsl" and the root element of that name, which it returns.
+tinyxml2::XMLElement* BeginDatabaseReportDocument(tinyxml2::XMLDocument& document, const CString& styleTitle,
+                                                  const char* rootName);
+
 // "FieldServiceGroupReport" with its "Settings" (language tag, text direction) and the
 // stylesheet instruction naming styleTitle + ".xsl". Written as a working file.
 bool WritePublisherDatabaseReportXml(const CString& path, const CString& styleTitle, const CString& languageCode,

@@ -424,7 +424,8 @@ TEST_F(MainWindowTest, LanguageMenuChecksTheRunningLanguageAndRestartsOnAChange)
     EXPECT_TRUE(w.FindCommandAction(MainCmd::AppearanceDark)->isChecked());
 
     // Commands whose screens come later are greyed, never silent.
-    EXPECT_FALSE(w.FindCommandAction(MainCmd::TalksManage)->isEnabled());
+    EXPECT_FALSE(w.FindCommandAction(MainCmd::TalksUpdate)->isEnabled());
+    EXPECT_TRUE(w.FindCommandAction(MainCmd::TalksManage)->isEnabled());
     EXPECT_TRUE(w.FindCommandAction(MainCmd::Publishers)->isEnabled());
     EXPECT_FALSE(w.FindCommandAction(MainCmd::CheckForUpdate)->isEnabled());
     EXPECT_TRUE(w.FindCommandAction(MainCmd::EditMeetingSchedule)->isEnabled());

@@ -7,6 +7,7 @@
 #include "services/AppMessages.h"
 #include "services/DefaultFiles.h"
 #include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
 #include "services/DataFolders.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
@@ -237,6 +238,20 @@ TEST(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/Help/hlvn.htm"))) << opened[0].toStdString();
     EXPECT_EQ(boxes.asked.size(), 1);
     SetProcessRunnerUi({});
+}
+
+// Start-up hands the library the talk files of the talk language: the user's own titles file.
+TEST(ShellTest, StartUpOpensTheTalkFiles)
+{
+    ShellRun run;
+    const QString titles = GetAppDataFolder().ToQString() + QStringLiteral("Public Talk Titles/HLVN_PublicTalks_ENG.xml");
+    QDir().mkpath(QFileInfo(titles).absolutePath());
+    ServicesTestEnvironment::WriteBytes(titles, "<PublicTalkTitles><eng/></PublicTalkTitles>");
+    ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
+    const auto* library = dynamic_cast<const ToolsLib::CToolsLibrary*>(run.env->App().m_pToolsLibrary.get());
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetPublicTalkTitlesPath().ToQString(), titles);
+    EXPECT_EQ(library->GetPublicTalkLanguage(), CString(u"eng"));
 }
 
 // A program's log and a component's error text are shown in the log viewer, with the error icon.

@@ -1,0 +1,393 @@
+// The public talk windows: browsing and editing a talk's figures in the titles database (what
+// Apply stores, what Close and Esc ask), the report setup's modes and date formats, the talks
+// report through the report viewer's writer, and the outline correction e-mail sent to a real
+// SMTP server on this machine.
+#include "weekend/PublicTalksDatabaseDlg.h"
+#include "weekend/PublicTalksSetupDlg.h"
+#include "weekend/PublicTalksSubmitUpdate.h"
+#include "resources/dialogs/WeekendTemplates.h"
+#include "services/StaticTables.h"
+#include "ui/ComboBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/TabCtrlComplex.h"
+
+#include "databases/WindowLookSupport.h"
+#include "ui/UiTestSupport.h"
+#include "weekend/core/WeekendTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <tinyxml2.h>
+
+namespace public_talks_windows_test {
+
+const QByteArray kTitles =
+    "<PublicTalkCategories><PublicTalkCategory id=\"BG\">Bible and God</PublicTalkCategory>"
+    "<PublicTalkCategory id=\"WD\">World</PublicTalkCategory></PublicTalkCategories>"
+    "<PublicTalk Number=\"7\" IssueDate=\"2023-05-01\" CategoryId=\"BG\" Media=\"true\">Mercy</PublicTalk>"
+    "<PublicTalk Number=\"12\" IssueDate=\"2022-11-01\" CategoryId=\"WD\">Hope for the world</PublicTalk>"
+    "<PublicTalk Number=\"30\" IssueDate=\"2021-01-01\" CategoryId=\"BG\">Love</PublicTalk>";
+
+class PublicTalksWindows : public ::testing::Test
+{
+protected:
+    PublicTalksWindows() : m_clock(COleDateTime(2026, 12, 16, 9, 0, 0))
+    {
+        m_files.WriteTitles("ENG", kTitles);
+        m_files.WriteInfo("eng", "<PublicTalk Number=\"12\" TimesHeard=\"3\" LastHeard=\"2024-06-02\" Note=\"old\"/>");
+        m_library = &m_files.LibraryWithLocal(0);
+        ToolsLib::SpeakerPtr speaker;
+        bool added = false;
+        m_library->AddSpeaker(u"Home", u"Brother A", speaker, &added);
+        speaker->AddTalk(12, false);
+    }
+
+    QByteArray Info() const
+    {
+        return ServicesTestEnvironment::ReadBytes(m_files.Data() + QStringLiteral("HLVN_PublicTalks_Info.xml"));
+    }
+
+    WeekendFiles m_files;
+    ScopedFixedClock m_clock;
+    ToolsLib::CToolsLibrary* m_library = nullptr;
+};
+
+TEST_F(PublicTalksWindows, DatabaseBrowsesAndAppliesATalksFigures)
+{
+    ScriptedMessageBoxes boxes;
+    CPublicTalksDatabaseDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    QListWidget* list = dlg.TalkList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("007 \u2014 Mercy"));
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 7);
+    // Talk 7 was never given: the box is ticked and the picker off; nothing is being edited.
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_PTDB_NEVER_GIVEN), BST_CHECKED);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PTDB_LAST_GIVEN)->isEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PTDB_EXCLUDE_FROM)->isEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PTDB_APPLY)->isEnabled());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_PTDB_MEDIA), BST_CHECKED);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PTDB_CATEGORY), CString(u"Bible and God"));
+
+    // Talk 12: its figures and the speaker who gives it.
+    list->setCurrentRow(1);
+    EXPECT_EQ(dlg.GetDlgItemInt(IDC_PTDB_COUNT), 3u);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PTDB_NOTES), CString(u"old"));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_PTDB_NEVER_GIVEN), BST_UNCHECKED);
+    ASSERT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_PTDB_SPEAKERS)->count(), 1);
+    EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_PTDB_SPEAKERS)->item(0)->text(), QStringLiteral("Brother A (Home)"));
+    EXPECT_FALSE(dlg.IsModified()) << "showing a talk is no edit";
+
+    // Editing locks the list until Apply; Apply stores through the library and keeps the title.
+    dlg.SetDlgItemText(IDC_PTDB_COUNT, u"4");
+    EXPECT_TRUE(dlg.IsModified());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_PTDB_APPLY)->isEnabled());
+    dlg.CheckDlgButton(IDC_PTDB_EXCLUDE, BST_CHECKED);
+    dlg.OnExcludeTalk();
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_PTDB_EXCLUDE_FROM)->isEnabled());
+    dlg.ApplyChanges();
+    EXPECT_FALSE(dlg.IsModified());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(Info().contains("TimesHeard=\"4\"")) << Info().toStdString();
+    EXPECT_TRUE(Info().contains("ExcludedFromDate=\"2026-12-16\""));
+    EXPECT_EQ(dlg.GetTalks().at(12).Theme, CString(u"Hope for the world"));
+    EXPECT_EQ(dlg.GetTalks().at(12).IssueDate.GetYear(), 2022);
+
+    // Unticking the exclusion stores "never" with the flag off.
+    dlg.CheckDlgButton(IDC_PTDB_EXCLUDE, BST_UNCHECKED);
+    dlg.OnExcludeTalk();
+    dlg.ApplyChanges();
+    EXPECT_TRUE(Info().contains("Excluded=\"false\" ExcludedFromDate=\"1900-01-01\"")) << Info().toStdString();
+
+    // Cancel puts the stored values back.
+    dlg.SetDlgItemText(IDC_PTDB_NOTES, u"typed");
+    dlg.OnCancelChanges();
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PTDB_NOTES), CString(u"old"));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PTDB_APPLY)->isEnabled());
+
+    // The category filter lists its own talks only.
+    auto* filter = dlg.GetDlgItemAs<CComboBox>(IDC_PTDB_CATEGORY_FILTER);
+    ASSERT_EQ(filter->GetCount(), 3);
+    filter->SetCurSel(filter->FindStringExact(-1, u"World"));
+    emit filter->activated(filter->GetCurSel());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
+}
+
+TEST_F(PublicTalksWindows, EscAndCloseAskAboutUnappliedChanges)
+{
+    ScriptedMessageBoxes boxes;
+    CPublicTalksDatabaseDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.show();
+    dlg.SetDlgItemText(IDC_PTDB_NOTES, u"unsaved");
+    boxes.answers = {IDCANCEL};
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked.front(), QStringLiteral("Would you like to apply your changes first?"));
+    EXPECT_TRUE(dlg.isVisible()) << "Cancel keeps the window open";
+    boxes.answers = {IDYES};
+    dlg.OnCommand(IDOK);
+    EXPECT_EQ(boxes.asked.size(), 2);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(Info().contains("Note=\"unsaved\"")) << "Yes applies before closing";
+}
+
+TEST_F(PublicTalksWindows, FindWalksTheListedTalks)
+{
+    CPublicTalksDatabaseDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    TalkSearch search;
+    search.text = u"o";
+    search.textMatchMode = 1;
+    ASSERT_TRUE(dlg.RunFind(search));
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12) << "from the selected row on, Mercy has no o";
+    ASSERT_TRUE(dlg.OnFindNext());
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12) << "then its note";
+    ASSERT_TRUE(dlg.OnFindNext());
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 30);
+    TalkSearch number;
+    number.kind = TalkSearch::Number;
+    number.number = 99;
+    EXPECT_FALSE(dlg.RunFind(number));
+    EXPECT_EQ(dlg.GetNotFoundText(), CString(u"Cannot find \"99\""));
+}
+
+TEST_F(PublicTalksWindows, SetupModesAndDateFormats)
+{
+    ScriptedMessageBoxes boxes;
+    m_files.App().WriteProfileInt(u"Options", u"TalkReportSetup_SortBy", 3);
+    m_files.App().WriteProfileInt(u"Options", u"TalkReportSetup_MinimumReviewYear", 2020);
+    CPublicTalksSetupDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    ASSERT_EQ(dlg.Tabs()->count(), 3);
+    EXPECT_EQ(dlg.Tabs()->tabText(1), QStringLiteral("Annual Review"));
+    EXPECT_EQ(dlg.Page(0)->IsDlgButtonChecked(IDC_PTSU_SORT_LAST), BST_CHECKED);
+    // The review years were not read in List mode: first and last entries are chosen.
+    dlg.OnCommand(IDC_PTSU_REVIEW);
+    EXPECT_EQ(dlg.Tabs()->currentIndex(), 1);
+    auto* minimum = dlg.Page(1)->GetDlgItemAs<CComboBox>(IDC_PTSU_MIN_YEAR);
+    auto* maximum = dlg.Page(1)->GetDlgItemAs<CComboBox>(IDC_PTSU_MAX_YEAR);
+    ASSERT_EQ(minimum->GetCount(), 3) << "two years back to this year without any history";
+    EXPECT_EQ(minimum->GetLBText(minimum->GetCurSel()), CString(u"2024"));
+    EXPECT_EQ(maximum->GetLBText(maximum->GetCurSel()), CString(u"2026"));
+    dlg.Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_PTSU_LIST, IDC_PTSU_SUMMARY), IDC_PTSU_SUMMARY);
+
+    // A typed format that equals a predefined one selects it; entry 0 empties the format.
+    dlg.CheckDlgButton(IDC_PTSU_USE_CUSTOM_DATE, BST_CHECKED);
+    dlg.OnCommand(IDC_PTSU_USE_CUSTOM_DATE);
+    auto* formats = dlg.GetDlgItemAs<QComboBox>(IDC_PTSU_DATE_FORMATS);
+    dlg.SetDlgItemText(IDC_PTSU_CUSTOM_DATE, CString(DateFormats[3]));
+    EXPECT_EQ(formats->currentIndex(), 3);
+    EXPECT_TRUE(dlg.GetDlgItemText(IDC_PTSU_SAMPLE).ToQString().startsWith(QStringLiteral("Sample: ")));
+    dlg.SetDlgItemText(IDC_PTSU_CUSTOM_DATE, u"%Y");
+    EXPECT_EQ(formats->currentIndex(), 0);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSU_SAMPLE), CString(u"Sample: 2026"));
+    formats->setCurrentIndex(0);
+    emit formats->activated(0);
+    EXPECT_TRUE(dlg.GetDlgItemText(IDC_PTSU_CUSTOM_DATE).IsEmpty());
+
+    // OK in Summary mode stores the summary years and leaves the list's values alone.
+    dlg.OnCommand(IDOK);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"Options", u"TalkReportSetup_ReportMode", -1), 2);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"Options", u"TalkReportSetup_MinimumSummaryYear", -1), 2024);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"Options", u"TalkReportSetup_SortBy", -1), 3);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"Options", u"TalkReportSetup_MinimumReviewYear", -1), 2020);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"Options", u"TalkReportSetup_UseCustomDate", -1), 1);
+
+    // The writer a never-shown setup gives the report viewer uses the stored mode.
+    const CPublicTalksSetupDlg stored;
+    const CString xml = CString(m_files.Data()) + u"report.xml";
+    ASSERT_TRUE(stored.WriteReportXml(xml, u"TalkDB--Public Talk Report"));
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.LoadFile(xml.ToQString().toUtf8().constData()), tinyxml2::XML_SUCCESS);
+    EXPECT_STREQ(document.FirstChildElement("PublicTalkDatabaseReport")->FirstChildElement("Settings")->FirstChildElement("ReportMode")->GetText(),
+                 "Summary");
+}
+
+// A local SMTP server (aiosmtpd) without TLS that takes mail without a login.
+class LocalSmtpServer
+{
+public:
+    LocalSmtpServer()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain"), m_out.path()});
+        if (m_process.waitForReadyRead(30000))
+            m_port = m_process.readLine().trimmed().toInt();
+    }
+    ~LocalSmtpServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    int Port() const { return m_port; }
+    QByteArray WaitForMail(const char* suffix) const
+    {
+        for (int i = 0; i < 150; ++i) {
+            const QStringList found = QDir(m_out.path()).entryList({QStringLiteral("*") + QLatin1String(suffix)}, QDir::Files);
+            if (!found.isEmpty())
+                return ServicesTestEnvironment::ReadBytes(m_out.filePath(found.front()));
+            QThread::msleep(20);
+        }
+        return QByteArray();
+    }
+
+private:
+    QTemporaryDir m_out;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
+{
+    LocalSmtpServer server;
+    ASSERT_GT(server.Port(), 0);
+    ServicesTestEnvironment::WriteBytes(m_files.Data() + QStringLiteral("../../installed/Product.ini"),
+                                        "[Product]\nSupportEmail=support@example.org\n");
+    CHalvornApp& app = m_files.App();
+    app.WriteProfileString(u"Options", u"Email_Name", u"Brother Sender");
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
+    app.WriteProfileString(u"Options", u"Email_SMTPHost", u"127.0.0.1");
+    app.WriteProfileInt(u"Options", u"Email_Port", server.Port());
+    app.WriteProfileInt(u"Options", u"Email_EncryptionType", 0);
+
+    ScriptedMessageBoxes boxes;
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    {
+        CPublicTalksSubmitUpdate dlg;
+        dlg.m_nTalkNumber = 7;
+        dlg.m_talk = talks[7];
+        ASSERT_TRUE(dlg.Create(nullptr));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_LANGUAGE), CString(u"English (English)"));
+        EXPECT_EQ(dlg.GetDlgItemAs<CComboBox>(IDC_PTSUB_CATEGORY)->GetLBText(dlg.GetDlgItemAs<CComboBox>(IDC_PTSUB_CATEGORY)->GetCurSel()),
+                  CString(u"Bible and God"));
+        dlg.SetDlgItemText(IDC_PTSUB_THEME, u"Mercy & \"justice\"");
+        dlg.SetDlgItemText(IDC_PTSUB_MESSAGE, u"Announced by the branch");
+        dlg.show();
+        dlg.OnCommand(IDOK);
+        const QByteArray mail = server.WaitForMail(".eml");
+        const QByteArray rcpt = server.WaitForMail(".rcpt");
+        EXPECT_TRUE(rcpt.contains("support@example.org") && rcpt.contains("sender@example.org")) << rcpt.toStdString();
+        EXPECT_TRUE(mail.contains("Subject: Updated Public Talk information")) << mail.toStdString();
+        EXPECT_TRUE(mail.contains("Cc: "));
+        EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Updated outline information sent!"))) << boxes.asked.join(u'\n').toStdString();
+        EXPECT_FALSE(dlg.isVisible());
+    }
+
+    // A login without encryption is refused: the log is shown and the window keeps the text.
+    app.WriteProfileString(u"Options", u"Email_UserName", u"brother");
+    boxes.asked.clear();
+    CPublicTalksSubmitUpdate dlg;
+    dlg.m_nTalkNumber = 7;
+    dlg.m_talk = talks[7];
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SetDlgItemText(IDC_PTSUB_MESSAGE, u"Typed with care");
+    dlg.show();
+    QString logText;
+    WhenModalShownMatching([](QWidget* w) { return w->windowTitle() == QStringLiteral("Log") || w->findChild<QWidget*>(); },
+                           [&logText](QWidget* w) {
+                               logText = w->windowTitle();
+                               w->close();
+                           });
+    dlg.OnCommand(IDOK);
+    EXPECT_FALSE(dlg.GetLastError().IsEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_MESSAGE), CString(u"Typed with care"));
+    EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+}
+
+TEST_F(PublicTalksWindows, SubmitNeedsACategory)
+{
+    CPublicTalksSubmitUpdate dlg;
+    dlg.m_nTalkNumber = 7;
+    dlg.m_talk.CategoryIndex = -1;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+    auto* combo = dlg.GetDlgItemAs<CComboBox>(IDC_PTSUB_CATEGORY);
+    combo->SetCurSel(0);
+    emit combo->activated(0);
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+}  // namespace public_talks_windows_test
+
+namespace public_talks_windows_test {
+
+TEST_F(PublicTalksWindows, LookLightAndDark)
+{
+    ScriptedMessageBoxes boxes;
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        std::vector<std::unique_ptr<DarkModeTools::CDarkModeDialogEx>> windows;
+        windows.push_back(std::make_unique<CPublicTalksDatabaseDlg>());
+        windows.push_back(std::make_unique<CPublicTalksSetupDlg>());
+        auto submit = std::make_unique<CPublicTalksSubmitUpdate>();
+        submit->m_talk.CategoryIndex = 0;
+        windows.push_back(std::move(submit));
+        for (const auto& window : windows) {
+            ASSERT_TRUE(window->Create(nullptr));
+            window->show();
+            QApplication::processEvents();
+            ExpectNothingClipped(window.get());
+            const QImage image = GrabImage(window.get());
+            image.save(QStringLiteral("/tmp/halvorn-talks-%1-%2.png").arg(window->GetTemplateId()).arg(dark ? "dark" : "light"));
+            const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
+            if (dark)
+                EXPECT_LT(lightness, 80) << window->GetTemplateId();
+            else
+                EXPECT_GT(lightness, 180) << window->GetTemplateId();
+        }
+    }
+}
+
+}  // namespace public_talks_windows_test
+
+namespace public_talks_windows_test {
+
+// The Gmail road: the tools program gets each text as its own argument, quotes as typed.
+TEST_F(PublicTalksWindows, CorrectionThroughTheToolsProgram)
+{
+    const QString record = m_files.Data() + QStringLiteral("fake.record");
+    qputenv("HALVORN_FAKE_RECORD", QFile::encodeName(record));
+    CHalvornApp& app = m_files.App();
+    app.WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(QStringLiteral(HALVORN_FAKE_PROGRAM)));
+    app.WriteProfileInt(u"Options", u"Email_ConnectToGoogle", 1);
+    app.WriteProfileString(u"Options", u"Email_Name", u"Brother Sender");
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
+    ScriptedMessageBoxes boxes;
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    CPublicTalksSubmitUpdate dlg;
+    dlg.m_nTalkNumber = 12;
+    dlg.m_talk = talks[12];
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SetDlgItemText(IDC_PTSUB_THEME, u"Hope \"for\" the world");
+    dlg.show();
+    dlg.OnCommand(IDOK);
+    EXPECT_FALSE(dlg.isVisible());
+    qunsetenv("HALVORN_FAKE_RECORD");
+    const QByteArray line = ServicesTestEnvironment::ReadBytes(record);
+    EXPECT_TRUE(line.startsWith("started gmail --log ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(" -f Brother Sender <sender@example.org> -s Updated Public Talk information -b ")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Theme: Hope \"for\" the world")) << "quotes arrive as typed";
+    EXPECT_TRUE(line.contains("&quot;for&quot;")) << "the entry is escaped XML";
+    EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+}
+
+}  // namespace public_talks_windows_test

@@ -1,0 +1,135 @@
+// The public talk operations: who gives a talk, when it was given, and the user's own figures of
+// each talk in the talk information file.
+#include "toolslib/ToolsLibrary.h"
+#include "toolslib/ToolsXml.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ToolsLib {
+
+namespace {
+
+// The information file writes its dates as the titles file does; "1900-01-01" is "never".
+QByteArray InfoDateText(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return QByteArrayLiteral("1900-01-01");
+    return QString::asprintf("%04d-%02d-%02d", date.GetYear(), date.GetMonth(), date.GetDay()).toUtf8();
+}
+
+} // namespace
+
+HRESULT CToolsLibrary::OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath,
+                                           const CString& historyPath, const CString& language)
+{
+    m_strTalkTitlesPath = titlesPath;
+    m_strTalkInfoPath = infoPath;
+    m_strTalkHistoryPath = historyPath;
+    m_strTalkLanguage = language;
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::GetTalkSpeakers(int number, CStringArray& speakers)
+{
+    speakers.RemoveAll();
+    for (const CongregationPtr& congregation : m_congregations) {
+        for (const SpeakerPtr& speaker : congregation->Speakers()) {
+            const TalkInfoPtr talk = speaker->GetTalkInfo(number);
+            if (talk && !talk->GetExcluded())
+                speakers.Add(speaker->GetName() + u" (" + congregation->GetName() + u")");
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::GetTalkHistory(const CString& historyPath, int number, CStringArray& lines)
+{
+    lines.RemoveAll();
+    tinyxml2::XMLDocument document;
+    CString reason;
+    switch (Xml::Load(historyPath, document, reason)) {
+    case Xml::LoadResult::Missing:
+        return S_OK;
+    case Xml::LoadResult::Failed:
+        return Fail(E_FAIL, reason);
+    case Xml::LoadResult::Loaded:
+        break;
+    }
+    struct Line
+    {
+        COleDateTime date;
+        CString text;
+    };
+    std::vector<Line> found;
+    const tinyxml2::XMLElement* root = document.FirstChildElement("AssignmentHistory");
+    for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
+         week = week->NextSiblingElement()) {
+        const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        if (!info)
+            continue;
+        int talk = 0;
+        const tinyxml2::XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
+        if (!numberElement || numberElement->QueryIntText(&talk) != tinyxml2::XML_SUCCESS || talk != number)
+            continue;
+        const COleDateTime date = Xml::ParseDate(info->FirstChildElement("MeetingDate")
+                                                     ? info->FirstChildElement("MeetingDate")->GetText()
+                                                     : nullptr);
+        if (date.GetStatus() != COleDateTime::valid)
+            continue;
+        CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
+        if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
+            text += u" (" + congregation + u")";
+        found.push_back({date, text});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Line& a, const Line& b) { return a.date > b.date; });
+    for (const Line& line : found)
+        lines.Add(line.text);
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::UpdateTalkInformation(const CString& infoPath, int number, const CString& language,
+                                             bool excluded, DATE excludedFrom, const CString& note, int timesHeard,
+                                             DATE lastHeard)
+{
+    if (language.IsEmpty())
+        return Fail(E_INVALIDARG, u"No talk language was given for the talk information file.");
+    tinyxml2::XMLDocument document;
+    CString reason;
+    if (Xml::Load(infoPath, document, reason) == Xml::LoadResult::Failed)
+        return Fail(E_FAIL, reason);  // a damaged file is kept as it is, never replaced
+    tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    if (!root) {
+        if (!document.FirstChild())
+            document.InsertEndChild(document.NewDeclaration());
+        root = document.NewElement("PublicTalkTitles");
+        document.InsertEndChild(root);
+    }
+    const QByteArray code = Xml::Utf8(language);
+    tinyxml2::XMLElement* group = root->FirstChildElement(code.constData());
+    if (!group)
+        group = root->InsertNewChildElement(code.constData());
+    tinyxml2::XMLElement* talk = nullptr;
+    for (tinyxml2::XMLElement* e = group->FirstChildElement("PublicTalk"); e; e = e->NextSiblingElement("PublicTalk")) {
+        if (e->IntAttribute("Number", -1) == number) {
+            talk = e;
+            break;
+        }
+    }
+    if (!talk) {
+        talk = group->InsertNewChildElement("PublicTalk");
+        talk->SetAttribute("Number", number);
+    }
+    talk->SetAttribute("Excluded", excluded ? "true" : "false");
+    talk->SetAttribute("ExcludedFromDate", InfoDateText(COleDateTime(excludedFrom)).constData());
+    Xml::SetAttr(talk, "Note", note);
+    talk->SetAttribute("TimesHeard", timesHeard);
+    talk->SetAttribute("LastHeard", InfoDateText(COleDateTime(lastHeard)).constData());
+    if (!Xml::Save(infoPath, document, reason))
+        return Fail(E_FAIL, reason);
+    return S_OK;
+}
+
+} // namespace ToolsLib

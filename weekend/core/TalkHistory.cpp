@@ -1,0 +1,250 @@
+#include "weekend/core/TalkHistory.h"
+
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ToolsAccess.h"
+#include "services/WeekHelpers.h"
+#include "services/XmlFile.h"
+
+#include <QFileInfo>
+
+#include <tinyxml2.h>
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+CString Text(const XMLElement* element)
+{
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? CString(QString::fromUtf8(text)) : CString();
+}
+
+int Int(const XMLElement* element)
+{
+    int value = 0;
+    const char* text = element ? element->GetText() : nullptr;
+    return text && tinyxml2::XMLUtil::ToInt(text, &value) ? value : 0;
+}
+
+// tinyxml2's own reading: "true"/"false", "1"/"0"; anything else is false.
+bool Bool(const XMLElement* element)
+{
+    bool value = false;
+    return element && element->QueryBoolText(&value) == tinyxml2::XML_SUCCESS && value;
+}
+
+COleDateTime DateTime(const XMLElement* element)
+{
+    COleDateTime date;
+    date.ParseDateTime(Text(element));
+    return date;
+}
+
+COleDateTime DateOnly(const XMLElement* element)
+{
+    COleDateTime date;
+    date.ParseDateTime(Text(element), VAR_DATEVALUEONLY);
+    return date;
+}
+
+bool IsValid(const COleDateTime& date)
+{
+    return date.GetStatus() == COleDateTime::valid;
+}
+
+// The history document's root, or null (a missing or unreadable file has been reported).
+const XMLElement* LoadHistory(XMLDocument& document)
+{
+    const CString path = GetAppDataFolder() + u"AssignHistory.XML";
+    if (!LoadXmlDocument(path, document))
+        return nullptr;
+    return document.FirstChildElement("AssignmentHistory");
+}
+
+// An away talk dated in another week joins that date's entry; a date without one gets its own.
+void PlaceAwayTalk(TalkSummaryMap& map, const COleDateTime& date, const SummaryTalk& talk)
+{
+    const int key = DateToKey(date);
+    auto found = map.find(key);
+    if (found == map.end()) {
+        SummaryMeeting meeting;
+        meeting.Date = date;
+        found = map.emplace(key, meeting).first;
+    }
+    found->second.HasAwayTalks = true;
+    found->second.AwayTalks.push_back(talk);
+}
+
+void ReadOlderAwayTalk(TalkSummaryMap& map, SummaryMeeting& meeting, const XMLElement* info, int n)
+{
+    const std::string prefix = "AwaySpeaker" + std::to_string(n);
+    const CString speaker = Text(info->FirstChildElement(prefix.c_str()));
+    if (speaker.IsEmpty())
+        return;
+    meeting.HasAwayTalks = true;
+    SummaryTalk talk;
+    talk.Speaker = speaker;
+    talk.TalkNumber = Int(info->FirstChildElement((prefix + "TalkNumber").c_str()));
+    talk.Congregation = Text(info->FirstChildElement((prefix + "Congregation").c_str()));
+    const COleDateTime date = DateOnly(info->FirstChildElement((prefix + "MeetingDate").c_str()));
+    if (IsValid(date))
+        PlaceAwayTalk(map, date, talk);
+}
+
+}  // namespace
+
+void ReadTalkHistory(TalkHistoryMap& map)
+{
+    map.clear();
+    XMLDocument document;
+    const XMLElement* root = LoadHistory(document);
+    if (!root)
+        return;
+    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        if (!info)
+            continue;
+        const XMLElement* number = info->FirstChildElement("PublicTalkNumber");
+        const XMLElement* date = info->FirstChildElement("MeetingDate");
+        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+        if (!number || !date || !speaker || !congregation || Int(number) == 0)
+            continue;
+        TalkHistoryEntry entry;
+        entry.MeetingDate = DateTime(date);
+        entry.Speaker = Text(speaker);
+        entry.Congregation = Text(congregation);
+        map[Int(number)][entry.MeetingDate] = entry;
+    }
+}
+
+void PrefillSummaryMeetings(TalkSummaryMap& map, int minYear, int maxYear)
+{
+    map.clear();
+    int midweekDay = 4;
+    int weekendDay = 0;
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        ToolsGetMeetingDays(app->m_pToolsLibrary, midweekDay, weekendDay);
+    // A day the library should never give would make the search below endless: Sunday then.
+    if (weekendDay < 0 || weekendDay > 6)
+        weekendDay = 0;
+    COleDateTime date(minYear, 1, 1, 0, 0, 0);
+    if (!IsValid(date))
+        return;
+    for (int step = 0; step < 7 && date.GetDayOfWeek() != weekendDay + 1; ++step)
+        date += COleDateTimeSpan(1, 0, 0, 0);
+    while (date.GetYear() <= maxYear) {
+        SummaryMeeting meeting;
+        meeting.Date = date;
+        map.emplace(DateToKey(date), meeting);
+        date += COleDateTimeSpan(7, 0, 0, 0);
+    }
+}
+
+void ReadTalkSummary(TalkSummaryMap& map, int minYear, int maxYear)
+{
+    PrefillSummaryMeetings(map, minYear, maxYear);
+    XMLDocument document;
+    const XMLElement* root = LoadHistory(document);
+    if (!root)
+        return;
+    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        if (!info)
+            continue;
+        const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
+        const XMLElement* dateElement = info->FirstChildElement("MeetingDate");
+        if (!numberElement || !dateElement)
+            continue;
+        const int number = Int(numberElement);
+        const COleDateTime date = DateTime(dateElement);
+        if (!IsValid(date) || date.GetYear() < minYear || date.GetYear() > maxYear)
+            continue;
+        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+        const XMLElement* awayTalks = info->FirstChildElement("AwayTalks");
+        const int key = DateToKey(date);
+
+        auto found = map.find(key);
+        if (found == map.end()) {
+            SummaryMeeting meeting;
+            meeting.Date = date;
+            if (speaker) {
+                meeting.HasHomeTalk = true;
+                meeting.HomeTalk.Speaker = Text(speaker);
+                meeting.HomeTalk.TalkNumber = number;
+            }
+            if (congregation)
+                meeting.HomeTalk.Congregation = Text(congregation);
+            auto addUnknown = [&meeting](const CString& name) {
+                meeting.HasAwayTalks = true;
+                if (name.IsEmpty())
+                    return;
+                SummaryTalk talk;
+                talk.Speaker = name;
+                talk.Congregation = u"Unknown";
+                meeting.AwayTalks.push_back(talk);
+            };
+            if (awayTalks) {
+                for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
+                     away = away->NextSiblingElement("AwayTalk"))
+                    addUnknown(Text(away->FirstChildElement("Speaker")));
+            } else {
+                for (const char* name : {"AwaySpeaker1", "AwaySpeaker2"}) {
+                    if (const CString text = Text(info->FirstChildElement(name)); !text.IsEmpty())
+                        addUnknown(text);
+                }
+            }
+            map.emplace(key, meeting);
+            continue;
+        }
+
+        SummaryMeeting& meeting = found->second;
+        SummaryTalk& home = meeting.HomeTalk;
+        home.Confirmed = true;
+        if (const XMLElement* e = info->FirstChildElement("PublicTalkConfirmed"))
+            home.Confirmed = Bool(e);
+        home.Symposium = false;
+        if (const XMLElement* e = info->FirstChildElement("PublicTalkSymposium"))
+            home.Symposium = Bool(e);
+        if (const CString name = Text(speaker); !name.IsEmpty()) {
+            home.Speaker = name;
+            home.TalkNumber = number;
+        }
+        if (home.Symposium) {
+            if (const CString name = Text(info->FirstChildElement("PublicTalkSpeaker2")); !name.IsEmpty())
+                home.Speaker2 = name;
+        }
+        if (congregation) {
+            home.Congregation = Text(congregation);
+            if (!home.Congregation.IsEmpty())
+                meeting.HasHomeTalk = true;
+        }
+        if (const XMLElement* e = info->FirstChildElement("ExchangeNotes"))
+            home.ExchangeNotes = Text(e);
+
+        if (awayTalks) {
+            for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
+                 away = away->NextSiblingElement("AwayTalk")) {
+                meeting.HasAwayTalks = true;
+                SummaryTalk talk;
+                talk.Confirmed = true;
+                if (const XMLElement* e = away->FirstChildElement("Confirmed"))
+                    talk.Confirmed = Bool(e);
+                talk.Speaker = Text(away->FirstChildElement("Speaker"));
+                talk.TalkNumber = Int(away->FirstChildElement("TalkNumber"));
+                talk.Congregation = Text(away->FirstChildElement("Congregation"));
+                talk.ExchangeNotes = Text(away->FirstChildElement("ExchangeNotes"));
+                const COleDateTime awayDate = DateOnly(away->FirstChildElement("MeetingDate"));
+                if (!IsValid(awayDate))
+                    continue;
+                PlaceAwayTalk(map, awayDate, talk);
+            }
+        } else {
+            ReadOlderAwayTalk(map, meeting, info, 1);
+            ReadOlderAwayTalk(map, meeting, info, 2);
+        }
+    }
+}
