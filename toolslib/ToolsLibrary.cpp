@@ -540,6 +540,55 @@ HRESULT CToolsLibrary::GetAssignmentCandidates(int typeNumber, CStringArray& fir
     return S_OK;
 }
 
+HRESULT CToolsLibrary::GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType,
+                                           int meetingKind, CStringArray& names)
+{
+    names.RemoveAll();
+    if (dutyFlag == 0 || meetingKind < 0 || meetingKind > 2) {
+        return E_INVALIDARG;
+    }
+    const COleDateTime day(date);
+    std::vector<CString> found;
+    for (const auto& pub : m_publishers) {
+        if (!pub->GetAssignedToCongregation() || !pub->HasAssignment(dutyFlag, dutyFlag == kAssignNumbered ? customNumber : -1)) {
+            continue;
+        }
+        const PublisherAvailabilityPtr availability = pub->GetAvailability();
+        if (availability->IsUnavailableOn(day)) {
+            continue;
+        }
+        if ((meetingKind == 1 && !availability->GetMidweek()) || (meetingKind == 2 && !availability->GetWeekend())) {
+            continue;
+        }
+        const int excluded = pub->GetAssignmentExclusion(dutyFlag, dutyFlag == kAssignNumbered ? customNumber : -1, scheduleType);
+        if (excluded == 1 || (excluded == 2 && meetingKind == 1) || (excluded == 4 && meetingKind == 2)) {
+            continue;
+        }
+        found.push_back(pub->GetName());
+    }
+    std::sort(found.begin(), found.end(), [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
+    for (const auto& n : found) {
+        names.Add(n);
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::GetCleaningNames(CStringArray& names)
+{
+    names.RemoveAll();
+    std::vector<CString> found;
+    for (const auto& pub : m_publishers) {
+        if (pub->GetAssignedToCongregation()) {
+            found.push_back(pub->GetName());
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
+    for (const auto& n : found) {
+        names.Add(n);
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::ExportPublisherNames(const CString& path, bool* exported)
 {
     if (!exported) {

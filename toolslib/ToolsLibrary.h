@@ -70,6 +70,9 @@ public:
     HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) override;
     HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second, int reserved,
                                     bool sorted) override;
+    HRESULT GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType, int meetingKind,
+                                CStringArray& names) override;
+    HRESULT GetCleaningNames(CStringArray& names) override;
     HRESULT ExportPublisherNames(const CString& path, bool* exported) override;
     HRESULT RenamePublisherReferences(const CString& oldName, const CString& newName, bool* renamed) override;
     HRESULT BeginLegacyImport(bool* ok) override;

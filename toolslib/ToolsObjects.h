@@ -291,6 +291,10 @@ public:
     void AddAssignment(int number, int bit, int subNumber);
     // Drops the numbered entries of the bit with that number (the bit itself stays).
     void RemoveAssignmentEntries(int bit, int number);
+    // The duty rota's availability for one kind in a schedule type: 1 never available, 2 not at
+    // midweek meetings, 4 not at weekend meetings, 0 available. The kind's own exclusion decides;
+    // without one, the weekly availability of the two meetings does.
+    int GetDutyAvailability(int bit, int number, int scheduleType) const;
 
 private:
     CString m_strName;

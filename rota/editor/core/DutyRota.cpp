@@ -1,9 +1,12 @@
 #include "rota/editor/core/DutyRota.h"
 
+#include "rota/editor/core/CellChoices.h"
+
 #include "services/DateFormats.h"
 #include "services/WeekHelpers.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -283,21 +286,53 @@ const std::vector<CString>* CDutyRota::NamesOfAssignment(int id) const
     return nullptr;
 }
 
-void CDutyRota::FillAssignmentCell(const COleDateTime&, int, int row, int col, const CString& text)
+void CDutyRota::FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text)
 {
+    if (m_pNameSource) {
+        SetupAssignmentCell(*this, date, kind, row, col, text, *m_pNameSource);
+        return;
+    }
     const std::vector<CString>* names = NamesOfAssignment(GetColumnAssignment(col));
     SetCellCombo(row, col, names ? *names : std::vector<CString>(), text);
 }
 
+namespace {
+
+// Many cells at once ask the source each question once.
+class CachedNamesForPass
+{
+public:
+    explicit CachedNamesForPass(const IDutyNameSource*& source) : m_slot(source), m_previous(source)
+    {
+        if (source) {
+            m_cache.emplace(*source);
+            m_slot = &*m_cache;
+        }
+    }
+    ~CachedNamesForPass() { m_slot = m_previous; }
+    CachedNamesForPass(const CachedNamesForPass&) = delete;
+    CachedNamesForPass& operator=(const CachedNamesForPass&) = delete;
+
+private:
+    const IDutyNameSource*& m_slot;
+    const IDutyNameSource* m_previous;
+    std::optional<CCachedDutyNameSource> m_cache;
+};
+
+}  // namespace
+
 void CDutyRota::RefreshAssignmentCells()
 {
+    CachedNamesForPass pass(m_pNameSource);
     const int end = GetDataRowEnd();
     for (int r = 1; r < end; ++r) {
         const COleDateTime date = GetRowDate(r);
         const int kind = GetRowKind(r);
         for (int c = 1; c < m_nColumns; ++c) {
             const DutyRotaCell& cell = Cell(r, c);
-            if (cell.combo && !(HeadsEventMerge(r) && c == 1))
+            if (IsMergedCell(r, c) || IsDateExcluded(r, c))
+                continue;
+            if (cell.combo || m_pNameSource)
                 FillAssignmentCell(date, kind, r, c, cell.text);
         }
     }
@@ -391,6 +426,7 @@ void CDutyRota::HideExcludedColumns()
 
 void CDutyRota::BuildNewSchedule()
 {
+    CachedNamesForPass pass(m_pNameSource);
     m_cells.clear();
     m_rowMerge.clear();
     m_hiddenColumns.clear();
@@ -656,11 +692,7 @@ void CDutyRota::ApplyColumnOrder()
     for (int r = 1; r < GetRowCount(); ++r) {
         if (GetMergeStart(r) == 1) {
             eventRows.emplace_back(r, GetItemText(r, 1));
-            DutyRotaCell& head = Cell(r, 1);
-            head.text.Empty();
-            const std::vector<CString>* names = NamesOfAssignment(GetColumnAssignment(1));
-            head.combo = true;
-            head.options = names ? *names : std::vector<CString>();
+            Cell(r, 1).text.Empty();
         }
     }
     for (auto& row : m_cells) {
@@ -699,6 +731,12 @@ void CDutyRota::ApplyColumnOrder()
     }
     BuildAssignmentColumnMap();
     for (const auto& [row, text] : eventRows) {
+        // The cell that headed the merge is an ordinary duty cell of the date's meeting now.
+        const int former = newOf[1];
+        if (former != 1) {
+            const COleDateTime date = GetRowDate(row);
+            FillAssignmentCell(date, MeetingKindOf(date), row, former, CString());
+        }
         DutyRotaCell& head = Cell(row, 1);
         head.combo = false;
         head.options.clear();
