@@ -540,6 +540,28 @@ HRESULT CToolsLibrary::GetAssignmentCandidates(int typeNumber, CStringArray& fir
     return S_OK;
 }
 
+const std::vector<const Publisher*>& CToolsLibrary::PublishersByName() const
+{
+    NameOrder& order = m_nameOrder;
+    // The snapshot shares each name's text, so a name set since then has other characters in memory.
+    bool valid = order.source.size() == m_publishers.size();
+    for (size_t i = 0; valid && i < m_publishers.size(); ++i)
+        valid = order.source[i] == m_publishers[i].get()
+                && order.names[i].GetString() == m_publishers[i]->NameRef().GetString();
+    if (valid)
+        return order.sorted;
+    order.source.clear();
+    order.names.clear();
+    for (const auto& pub : m_publishers) {
+        order.source.push_back(pub.get());
+        order.names.push_back(pub->GetName());
+    }
+    order.sorted = order.source;
+    std::sort(order.sorted.begin(), order.sorted.end(),
+              [](const Publisher* a, const Publisher* b) { return a->NameRef().CollateNoCase(b->NameRef()) < 0; });
+    return order.sorted;
+}
+
 HRESULT CToolsLibrary::GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType,
                                            int meetingKind, CStringArray& names)
 {
@@ -548,27 +570,23 @@ HRESULT CToolsLibrary::GetDutyNamesForDate(DATE date, int dutyFlag, int customNu
         return E_INVALIDARG;
     }
     const COleDateTime day(date);
-    std::vector<CString> found;
-    for (const auto& pub : m_publishers) {
-        if (!pub->GetAssignedToCongregation() || !pub->HasAssignment(dutyFlag, dutyFlag == kAssignNumbered ? customNumber : -1)) {
+    const int number = dutyFlag == kAssignNumbered ? customNumber : -1;
+    for (const Publisher* pub : PublishersByName()) {
+        if (!pub->GetAssignedToCongregation() || !pub->HasAssignment(dutyFlag, number)) {
             continue;
         }
-        const PublisherAvailabilityPtr availability = pub->GetAvailability();
-        if (availability->IsUnavailableOn(day)) {
+        const PublisherAvailability& availability = *pub->GetAvailability();
+        if ((meetingKind == 1 && !availability.GetMidweek()) || (meetingKind == 2 && !availability.GetWeekend())) {
             continue;
         }
-        if ((meetingKind == 1 && !availability->GetMidweek()) || (meetingKind == 2 && !availability->GetWeekend())) {
-            continue;
-        }
-        const int excluded = pub->GetAssignmentExclusion(dutyFlag, dutyFlag == kAssignNumbered ? customNumber : -1, scheduleType);
+        const int excluded = pub->GetAssignmentExclusion(dutyFlag, number, scheduleType);
         if (excluded == 1 || (excluded == 2 && meetingKind == 1) || (excluded == 4 && meetingKind == 2)) {
             continue;
         }
-        found.push_back(pub->GetName());
-    }
-    std::sort(found.begin(), found.end(), [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
-    for (const auto& n : found) {
-        names.Add(n);
+        if (availability.IsUnavailableOn(day)) {
+            continue;
+        }
+        names.Add(pub->GetName());
     }
     return S_OK;
 }
@@ -576,15 +594,10 @@ HRESULT CToolsLibrary::GetDutyNamesForDate(DATE date, int dutyFlag, int customNu
 HRESULT CToolsLibrary::GetCleaningNames(CStringArray& names)
 {
     names.RemoveAll();
-    std::vector<CString> found;
-    for (const auto& pub : m_publishers) {
+    for (const Publisher* pub : PublishersByName()) {
         if (pub->GetAssignedToCongregation()) {
-            found.push_back(pub->GetName());
+            names.Add(pub->GetName());
         }
-    }
-    std::sort(found.begin(), found.end(), [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
-    for (const auto& n : found) {
-        names.Add(n);
     }
     return S_OK;
 }

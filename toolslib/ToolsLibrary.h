@@ -184,6 +184,16 @@ private:
     int m_nPublisherFileVersion = kPublisherDatabaseVersion;
     int m_nHighestCustomAssignment = -1; // -1: none recorded
     std::vector<PublisherPtr> m_publishers;
+    // The publishers in name order for the duty rota's many questions; rebuilt when the list or a
+    // name changed.
+    const std::vector<const Publisher*>& PublishersByName() const;
+    struct NameOrder
+    {
+        std::vector<const Publisher*> source;
+        std::vector<CString> names;
+        std::vector<const Publisher*> sorted;
+    };
+    mutable NameOrder m_nameOrder;
     QHash<QString, PublisherPtr> m_publisherIndex;
     std::vector<FieldServiceGroup> m_groups;
     std::vector<FieldMinistryArrangementPtr> m_arrangements;

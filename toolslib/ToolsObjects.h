@@ -240,6 +240,8 @@ class Publisher
 public:
     Publisher() : m_availability(std::make_shared<PublisherAvailability>()) {}
     CString GetName() const { return m_strName; }
+    // Without a copy, for the library's many comparisons.
+    const CString& NameRef() const { return m_strName; }
     void SetName(const CString& name) { m_strName = name; }
     CString GetNotes() const { return m_strNotes; }
     void SetNotes(const CString& notes) { m_strNotes = notes; }

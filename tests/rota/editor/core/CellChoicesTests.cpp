@@ -136,6 +136,20 @@ TEST_F(CellChoicesTest, NewScheduleCellsAreDropDownsOrReadOnlyAndARefreshKeepsNa
     EXPECT_EQ(rota.GetItemText(1, rota.ColumnOf(13)), u"Typed") << "a read-only cell keeps its text";
 }
 
+TEST_F(CellChoicesTest, NamesStayInNameOrderAfterARenameOrANewPublisher)
+{
+    const COleDateTime wednesday = Day(2025, 1, 1);
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Al", u"Bo", u"Di", u"Jo"}));
+    ToolsLib::PublisherPtr al;
+    bool found = false;
+    m_library->FindPublisher(CString(u"Al"), al, &found);
+    al->SetName(CString(u"Zack"));
+    Add(u"Abe", 256);
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Abe", u"Bo", u"Di", u"Jo", u"Zack"}));
+    m_library->DeletePublisher(CString(u"Bo"));
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Abe", u"Di", u"Jo", u"Zack"}));
+}
+
 TEST_F(CellChoicesTest, LibraryFailureAndNoLibrary)
 {
     CToolsDutyNameSource none(nullptr, 0);
