@@ -17,7 +17,10 @@ const DialogTemplate& CreateReportDialogTemplate()
              "Right-click schedule to insert meetings, set special events, swap brothers and modify the schedule "
              "notes.",
              7, 6, 466, 9, DlgStyle::NoWrap, 0, 0, 100, 0},
-            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 466, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 372, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_NOT_AVAILABLE_LABEL, DlgCtrl::LText, "Not Available", 386, 18, 87, 8, DlgStyle::NoWrap, 100, 0, 0, 0},
+            {IDC_REPORT_NOT_AVAILABLE, DlgCtrl::ListBox, "", 386, 29, 87, 239,
+             DlgStyle::Sort | DlgStyle::ExtendedSel | DlgStyle::VScroll | DlgStyle::Border | DlgStyle::NoTabStop, 100, 0, 0, 100},
             {IDC_REPORT_STATUS, DlgCtrl::Custom, "", 0, 272, 480, 14, 0, 0, 100, 100, 0},
         },
     };
