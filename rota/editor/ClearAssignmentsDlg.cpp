@@ -3,6 +3,10 @@
 #include "resources/dialogs/DutyRotaColumnTemplates.h"
 #include "ui/DarkModeCheckListBox.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 CClearAssignmentsDlg::CClearAssignmentsDlg(QWidget* parent) : CDarkModeDialogEx(IDD_CLEAR_ASSIGNMENTS, parent)
 {
     SetHelpTopic(CString(u"tmbl-editor-auto-assign-menu.html#CLEAR_ASSIGNMENTS"));
@@ -28,7 +32,13 @@ BOOL CClearAssignmentsDlg::OnInitDialog()
     m_pColumns = GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_CLEAR_COLUMNS);
     if (m_pColumns) {
         m_pColumns->ResetContent();
-        for (const auto& [column, heading] : m_mapColumnHeadings) {
+        // In alphabetical order of the headings; equal headings stay apart by their columns.
+        std::vector<std::pair<CString, int>> entries;
+        for (const auto& [column, heading] : m_mapColumnHeadings)
+            entries.emplace_back(heading, column);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first.CollateNoCase(b.first) < 0; });
+        for (const auto& [heading, column] : entries) {
             const int item = m_pColumns->AddString(heading);
             m_pColumns->SetCheck(item, 0);
             m_pColumns->SetItemData(item, static_cast<DWORD_PTR>(column));

@@ -9,7 +9,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -30,13 +30,13 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         for (const int delta : {-1, 1}) {
-            auto* button = new QToolButton(this);
-            button->setArrowType(delta < 0 ? Qt::UpArrow : Qt::DownArrow);
+            auto* button = new QPushButton(delta < 0 ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), this);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            button->setMinimumSize(8, 8);
             button->setAutoRepeat(true);
             button->setFocusPolicy(Qt::NoFocus);
             button->setObjectName(delta < 0 ? QStringLiteral("up") : QStringLiteral("down"));
-            QObject::connect(button, &QToolButton::clicked, this, [this, delta] { m_step(delta); });
+            QObject::connect(button, &QPushButton::clicked, this, [this, delta] { m_step(delta); });
             layout->addWidget(button);
         }
     }
@@ -86,7 +86,7 @@ BOOL CColumnOrderDlg::OnInitDialog()
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_pGrid->setShowGrid(false);
-        m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_pGrid->horizontalHeader()->setStretchLastSection(false);
         connect(m_pGrid, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& index) { OnColumnsGridClick(index.row(), index.column()); });
     }
@@ -120,6 +120,11 @@ void CColumnOrderDlg::FillColumnsGrid()
         model->SetItemImage(r, 2, m_rows[i].sync ? kTicked : kUnticked);
     }
     m_pGrid->resizeRowsToContents();
+    // The marks as wide as their headings; the duty's name takes the rest.
+    QHeaderView* header = m_pGrid->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     if (selected >= 1)
         SelectRow(selected);
 }
