@@ -45,13 +45,14 @@ struct Year
         rota.m_nMidweekMeetingDay = 4;
         rota.m_dtStart = COleDateTime(2025, 1, 1, 0, 0, 0);
         rota.m_dtEnd = COleDateTime(2025, 12, 30, 0, 0, 0);
-        rota.m_pNameSource = &source;
+        rota.m_pCellSetup = &choices;
         rota.BuildNewSchedule();
     }
     CHalvornApp app;
     QTemporaryDir dir;
     std::shared_ptr<ToolsLib::CToolsLibrary> library = std::make_shared<ToolsLib::CToolsLibrary>();
     CToolsDutyNameSource source{library, 0};
+    CDutyCellChoices choices{source};
     CDutyRota rota;
 };
 

@@ -260,7 +260,8 @@ BOOL CCreateReportDlg::OnInitDialog()
     // With the tools library every duty cell offers who may take the duty on its date.
     if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_pToolsLibrary) {
         m_pNameSource = std::make_unique<CToolsDutyNameSource>(app->m_pToolsLibrary, app->GetActiveScheduleType());
-        m_rota.m_pNameSource = m_pNameSource.get();
+        m_pCellChoices = std::make_unique<CDutyCellChoices>(*m_pNameSource);
+        m_rota.m_pCellSetup = m_pCellChoices.get();
     }
 
     NewScheduleTexts texts{LoadText(22), LoadText(41), LoadText(221), DefaultNotesText()};

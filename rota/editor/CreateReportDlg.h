@@ -18,6 +18,7 @@ class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
 class CStatusBar;
+class CDutyCellChoices;
 class IDutyNameSource;
 class QListWidget;
 class QMenu;
@@ -124,6 +125,7 @@ private:
 
     CDutyRota m_rota;
     std::unique_ptr<IDutyNameSource> m_pNameSource;
+    std::unique_ptr<CDutyCellChoices> m_pCellChoices;
     int m_nListRow = -1;
     QListWidget* m_pNotAvailable = nullptr;
     CGridCtrl* m_pGrid = nullptr;

@@ -1,7 +1,6 @@
 #include "rota/editor/core/CellChoices.h"
 
 #include "platform/com/ComError.h"
-#include "rota/editor/core/DutyRota.h"
 
 namespace {
 
@@ -121,4 +120,22 @@ void SetupAssignmentCell(CDutyRota& rota, const COleDateTime& date, int rowKind,
         return;
     }
     rota.SetCellCombo(row, col, std::move(choices), name);
+}
+
+void CDutyCellChoices::SetupCell(CDutyRota& rota, const COleDateTime& date, int kind, int row, int col,
+                                 const CString& name) const
+{
+    SetupAssignmentCell(rota, date, kind, row, col, name, m_pass ? static_cast<const IDutyNameSource&>(*m_pass) : m_source);
+}
+
+void CDutyCellChoices::BeginPass() const
+{
+    if (m_nPasses++ == 0)
+        m_pass.emplace(m_source);
+}
+
+void CDutyCellChoices::EndPass() const
+{
+    if (m_nPasses > 0 && --m_nPasses == 0)
+        m_pass.reset();
 }

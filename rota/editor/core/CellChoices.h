@@ -1,15 +1,13 @@
 #pragma once
 // The names a duty cell offers: the publishers who may take the column's duty at the meeting of the
 // row's date, as the tools library answers. A cell nobody qualifies for becomes read-only.
-#include "platform/afx/OleDateTime.h"
-#include "platform/afx/String.h"
+#include "rota/editor/core/DutyRota.h"
 #include "toolslib/IToolsLibrary.h"
 
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
-
-class CDutyRota;
 
 // Where the names come from; tests give their own.
 class IDutyNameSource
@@ -78,3 +76,20 @@ std::vector<CString> AssignmentCellChoices(const CDutyRota& rota, const COleDate
 // when there are none.
 void SetupAssignmentCell(CDutyRota& rota, const COleDateTime& date, int rowKind, int row, int col, const CString& name,
                          const IDutyNameSource& source);
+
+// What the rota's cells are set up with: the names of a source, asked once per question during a
+// pass over many cells.
+class CDutyCellChoices : public IDutyCellSetup
+{
+public:
+    explicit CDutyCellChoices(const IDutyNameSource& source) : m_source(source) {}
+    void SetupCell(CDutyRota& rota, const COleDateTime& date, int kind, int row, int col,
+                   const CString& name) const override;
+    void BeginPass() const override;
+    void EndPass() const override;
+
+private:
+    const IDutyNameSource& m_source;
+    mutable std::optional<CCachedDutyNameSource> m_pass;
+    mutable int m_nPasses = 0;
+};

@@ -1,12 +1,9 @@
 #include "rota/editor/core/DutyRota.h"
 
-#include "rota/editor/core/CellChoices.h"
-
 #include "services/DateFormats.h"
 #include "services/WeekHelpers.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -288,8 +285,8 @@ const std::vector<CString>* CDutyRota::NamesOfAssignment(int id) const
 
 void CDutyRota::FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text)
 {
-    if (m_pNameSource) {
-        SetupAssignmentCell(*this, date, kind, row, col, text, *m_pNameSource);
+    if (m_pCellSetup) {
+        m_pCellSetup->SetupCell(*this, date, kind, row, col, text);
         return;
     }
     const std::vector<CString>* names = NamesOfAssignment(GetColumnAssignment(col));
@@ -298,32 +295,32 @@ void CDutyRota::FillAssignmentCell(const COleDateTime& date, int kind, int row, 
 
 namespace {
 
-// Many cells at once ask the source each question once.
-class CachedNamesForPass
+// Many cells at once: the set-up may keep its answers for the pass.
+class CellSetupPass
 {
 public:
-    explicit CachedNamesForPass(const IDutyNameSource*& source) : m_slot(source), m_previous(source)
+    explicit CellSetupPass(const IDutyCellSetup* setup) : m_setup(setup)
     {
-        if (source) {
-            m_cache.emplace(*source);
-            m_slot = &*m_cache;
-        }
+        if (m_setup)
+            m_setup->BeginPass();
     }
-    ~CachedNamesForPass() { m_slot = m_previous; }
-    CachedNamesForPass(const CachedNamesForPass&) = delete;
-    CachedNamesForPass& operator=(const CachedNamesForPass&) = delete;
+    ~CellSetupPass()
+    {
+        if (m_setup)
+            m_setup->EndPass();
+    }
+    CellSetupPass(const CellSetupPass&) = delete;
+    CellSetupPass& operator=(const CellSetupPass&) = delete;
 
 private:
-    const IDutyNameSource*& m_slot;
-    const IDutyNameSource* m_previous;
-    std::optional<CCachedDutyNameSource> m_cache;
+    const IDutyCellSetup* m_setup;
 };
 
 }  // namespace
 
 void CDutyRota::RefreshAssignmentCells()
 {
-    CachedNamesForPass pass(m_pNameSource);
+    CellSetupPass pass(m_pCellSetup);
     const int end = GetDataRowEnd();
     for (int r = 1; r < end; ++r) {
         const COleDateTime date = GetRowDate(r);
@@ -332,7 +329,7 @@ void CDutyRota::RefreshAssignmentCells()
             const DutyRotaCell& cell = Cell(r, c);
             if (IsMergedCell(r, c) || IsDateExcluded(r, c))
                 continue;
-            if (cell.combo || m_pNameSource)
+            if (cell.combo || m_pCellSetup)
                 FillAssignmentCell(date, kind, r, c, cell.text);
         }
     }
@@ -426,7 +423,7 @@ void CDutyRota::HideExcludedColumns()
 
 void CDutyRota::BuildNewSchedule()
 {
-    CachedNamesForPass pass(m_pNameSource);
+    CellSetupPass pass(m_pCellSetup);
     m_cells.clear();
     m_rowMerge.clear();
     m_hiddenColumns.clear();

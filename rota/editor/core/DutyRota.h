@@ -20,7 +20,19 @@
 #include <map>
 #include <vector>
 
-class IDutyNameSource;
+class CDutyRota;
+
+// Prepares a duty cell for the meeting of its date: the editor offers who may take the duty then.
+class IDutyCellSetup
+{
+public:
+    virtual ~IDutyCellSetup() = default;
+    virtual void SetupCell(CDutyRota& rota, const COleDateTime& date, int kind, int row, int col,
+                           const CString& name) const = 0;
+    // Many cells follow until EndPass: answers may be kept meanwhile.
+    virtual void BeginPass() const {}
+    virtual void EndPass() const {}
+};
 
 struct DutyRotaCell
 {
@@ -103,7 +115,7 @@ public:
     // Assignment id -> column, rebuilt from the heading row.
     std::map<int, int> m_mapAssignmentColumn;
     // Who a duty cell offers on its date (not owned). Without one a cell offers its duty's name list.
-    const IDutyNameSource* m_pNameSource = nullptr;
+    const IDutyCellSetup* m_pCellSetup = nullptr;
 
     // --- The grid --------------------------------------------------------------------------------
     int GetRowCount() const { return static_cast<int>(m_cells.size()); }

@@ -68,7 +68,7 @@ protected:
         rota.m_dtStart = Day(2025, 1, 1);
         rota.m_dtEnd = Day(2025, 1, 31);
         rota.m_strDefaultNotesText = u"notes";
-        rota.m_pNameSource = &m_source;
+        rota.m_pCellSetup = &m_choices;
         rota.BuildNewSchedule();
         rota.ClearModified();
         return rota;
@@ -78,6 +78,7 @@ protected:
     QTemporaryDir m_dir;
     std::shared_ptr<ToolsLib::CToolsLibrary> m_library;
     CToolsDutyNameSource m_source{nullptr, 0};
+    CDutyCellChoices m_choices{m_source};
 };
 
 TEST_F(CellChoicesTest, EveryCellOffersExactlyTheBrothersAvailableForItsMeeting)
