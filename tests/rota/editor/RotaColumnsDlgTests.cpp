@@ -304,6 +304,32 @@ TEST_F(RotaColumnsDlgTest, ColumnsDialogUntickedEverywhereMeansNoneAndCancelChan
     EXPECT_EQ(PrintedColumnsInOrder(rota).size(), ShownDutyColumns(rota).size()) << "all still printed";
 }
 
+TEST_F(RotaColumnsDlgTest, NotesRowRemovedAfterTheQuestionAndInsertedAgainWithTheDefault)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = Editor();
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    const CString defaultText = rota.GetNotesText();
+    rota.SetNotesText(CString(u"Keys at the desk"));
+    const int rows = rota.GetRowCount();
+    boxes.answers = {IDNO};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(rota.GetRowCount(), rows);
+    boxes.answers = {IDYES};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Are you sure you want to delete the notes from the schedule?"));
+    EXPECT_FALSE(rota.m_bNotesRow);
+    EXPECT_EQ(editor.GetGrid()->GetRowCount(), rows - 1);
+    boxes.answers = {IDYES};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(rota.GetRowCount(), rows - 1) << "nothing more to delete";
+    editor.OnInsertNotes();
+    EXPECT_TRUE(rota.m_bNotesRow);
+    EXPECT_EQ(rota.GetNotesText(), defaultText);
+    EXPECT_EQ(editor.GetGrid()->GetFocusCell(), (CCellID{rows - 1, 0}));
+}
+
 class RotaColumnsLookTest : public RotaColumnsDlgTest, public ::testing::WithParamInterface<bool>
 {
 };
