@@ -60,6 +60,14 @@ public:
     virtual HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) = 0;
     virtual HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second,
                                             int reserved, bool sorted) = 0;
+    // The duty rota's choices: publishers of the congregation who hold the duty (a flag; the custom
+    // flag 1024 with the type's number, else -1) and may take it at the meeting of that date
+    // (meeting kind 1 midweek, 2 weekend, 0 any) in the schedule type: not away that day, available
+    // for that meeting, not excluded from the duty there. Sorted by name.
+    virtual HRESULT GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType, int meetingKind,
+                                        CStringArray& names) = 0;
+    // The names for cleaning, without a date: every publisher of the congregation, sorted.
+    virtual HRESULT GetCleaningNames(CStringArray& names) = 0;
     virtual HRESULT ExportPublisherNames(const CString& path, bool* exported) = 0;
     // Replaces a publisher's name in the groups and arrangements (the histories are separate files).
     virtual HRESULT RenamePublisherReferences(const CString& oldName, const CString& newName, bool* renamed) = 0;

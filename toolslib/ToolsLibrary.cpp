@@ -540,6 +540,68 @@ HRESULT CToolsLibrary::GetAssignmentCandidates(int typeNumber, CStringArray& fir
     return S_OK;
 }
 
+const std::vector<const Publisher*>& CToolsLibrary::PublishersByName() const
+{
+    NameOrder& order = m_nameOrder;
+    // The snapshot shares each name's text, so a name set since then has other characters in memory.
+    bool valid = order.source.size() == m_publishers.size();
+    for (size_t i = 0; valid && i < m_publishers.size(); ++i)
+        valid = order.source[i] == m_publishers[i].get()
+                && order.names[i].GetString() == m_publishers[i]->NameRef().GetString();
+    if (valid)
+        return order.sorted;
+    order.source.clear();
+    order.names.clear();
+    for (const auto& pub : m_publishers) {
+        order.source.push_back(pub.get());
+        order.names.push_back(pub->GetName());
+    }
+    order.sorted = order.source;
+    std::sort(order.sorted.begin(), order.sorted.end(),
+              [](const Publisher* a, const Publisher* b) { return a->NameRef().CollateNoCase(b->NameRef()) < 0; });
+    return order.sorted;
+}
+
+HRESULT CToolsLibrary::GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType,
+                                           int meetingKind, CStringArray& names)
+{
+    names.RemoveAll();
+    if (dutyFlag == 0 || meetingKind < 0 || meetingKind > 2) {
+        return E_INVALIDARG;
+    }
+    const COleDateTime day(date);
+    const int number = dutyFlag == kAssignNumbered ? customNumber : -1;
+    for (const Publisher* pub : PublishersByName()) {
+        if (!pub->GetAssignedToCongregation() || !pub->HasAssignment(dutyFlag, number)) {
+            continue;
+        }
+        const PublisherAvailability& availability = *pub->GetAvailability();
+        if ((meetingKind == 1 && !availability.GetMidweek()) || (meetingKind == 2 && !availability.GetWeekend())) {
+            continue;
+        }
+        const int excluded = pub->GetAssignmentExclusion(dutyFlag, number, scheduleType);
+        if (excluded == 1 || (excluded == 2 && meetingKind == 1) || (excluded == 4 && meetingKind == 2)) {
+            continue;
+        }
+        if (availability.IsUnavailableOn(day)) {
+            continue;
+        }
+        names.Add(pub->GetName());
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::GetCleaningNames(CStringArray& names)
+{
+    names.RemoveAll();
+    for (const Publisher* pub : PublishersByName()) {
+        if (pub->GetAssignedToCongregation()) {
+            names.Add(pub->GetName());
+        }
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::ExportPublisherNames(const CString& path, bool* exported)
 {
     if (!exported) {

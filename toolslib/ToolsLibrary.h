@@ -70,6 +70,9 @@ public:
     HRESULT GetPublishersWithAssignment(int assignmentBit, bool foreignGroup, bool sorted, CStringArray& names) override;
     HRESULT GetAssignmentCandidates(int typeNumber, CStringArray& first, CStringArray& second, int reserved,
                                     bool sorted) override;
+    HRESULT GetDutyNamesForDate(DATE date, int dutyFlag, int customNumber, int scheduleType, int meetingKind,
+                                CStringArray& names) override;
+    HRESULT GetCleaningNames(CStringArray& names) override;
     HRESULT ExportPublisherNames(const CString& path, bool* exported) override;
     HRESULT RenamePublisherReferences(const CString& oldName, const CString& newName, bool* renamed) override;
     HRESULT BeginLegacyImport(bool* ok) override;
@@ -190,6 +193,16 @@ private:
     int m_nPublisherFileVersion = kPublisherDatabaseVersion;
     int m_nHighestCustomAssignment = -1; // -1: none recorded
     std::vector<PublisherPtr> m_publishers;
+    // The publishers in name order for the duty rota's many questions; rebuilt when the list or a
+    // name changed.
+    const std::vector<const Publisher*>& PublishersByName() const;
+    struct NameOrder
+    {
+        std::vector<const Publisher*> source;
+        std::vector<CString> names;
+        std::vector<const Publisher*> sorted;
+    };
+    mutable NameOrder m_nameOrder;
     QHash<QString, PublisherPtr> m_publisherIndex;
     std::vector<FieldServiceGroup> m_groups;
     std::vector<FieldMinistryArrangementPtr> m_arrangements;

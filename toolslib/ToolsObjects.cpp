@@ -202,6 +202,20 @@ void Publisher::RemoveAssignmentEntries(int bit, int number)
                     m_entries.end());
 }
 
+int Publisher::GetDutyAvailability(int bit, int number, int scheduleType) const
+{
+    const int code = GetAssignmentExclusion(bit, number, scheduleType);
+    if (code == 1 || code == 2 || code == 4) {
+        return code;
+    }
+    const bool midweek = m_availability->GetMidweek();
+    const bool weekend = m_availability->GetWeekend();
+    if (!midweek && !weekend) {
+        return 1;
+    }
+    return !midweek ? 2 : (!weekend ? 4 : 0);
+}
+
 void Publisher::AddAssignmentEntry(int bit, int number, int subNumber, int scope)
 {
     const PublisherAssignmentEntry entry{bit, number, subNumber, scope};

@@ -240,6 +240,8 @@ class Publisher
 public:
     Publisher() : m_availability(std::make_shared<PublisherAvailability>()) {}
     CString GetName() const { return m_strName; }
+    // Without a copy, for the library's many comparisons.
+    const CString& NameRef() const { return m_strName; }
     void SetName(const CString& name) { m_strName = name; }
     CString GetNotes() const { return m_strNotes; }
     void SetNotes(const CString& notes) { m_strNotes = notes; }
@@ -291,6 +293,10 @@ public:
     void AddAssignment(int number, int bit, int subNumber);
     // Drops the numbered entries of the bit with that number (the bit itself stays).
     void RemoveAssignmentEntries(int bit, int number);
+    // The duty rota's availability for one kind in a schedule type: 1 never available, 2 not at
+    // midweek meetings, 4 not at weekend meetings, 0 available. The kind's own exclusion decides;
+    // without one, the weekly availability of the two meetings does.
+    int GetDutyAvailability(int bit, int number, int scheduleType) const;
 
 private:
     CString m_strName;

@@ -24,7 +24,10 @@ const DialogTemplate& CreateReportDialogTemplate()
             {IDC_REPORT_AVAILABILITY, DlgCtrl::PushButton, "Availability Report", 399, 3, 74, 13, DlgStyle::Disabled, 100, 0,
              0, 0},
             {IDC_REPORT_TABS, DlgCtrl::Custom, "", 7, 18, 466, 14, 0, 0, 0, 100, 0},
-            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 33, 466, 235, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 33, 372, 235, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_NOT_AVAILABLE_LABEL, DlgCtrl::LText, "Not Available", 386, 33, 87, 8, DlgStyle::NoWrap, 100, 0, 0, 0},
+            {IDC_REPORT_NOT_AVAILABLE, DlgCtrl::ListBox, "", 386, 44, 87, 224,
+             DlgStyle::Sort | DlgStyle::ExtendedSel | DlgStyle::VScroll | DlgStyle::Border | DlgStyle::NoTabStop, 100, 0, 0, 100},
             {IDC_REPORT_STATUS, DlgCtrl::Custom, "", 0, 272, 480, 14, 0, 0, 100, 100, 0},
         },
     };

@@ -8,6 +8,8 @@ inline constexpr UINT IDD_INSERT_MEETING = 140;
 // Editor.
 inline constexpr int IDC_REPORT_GRID = 1020;
 inline constexpr int IDC_REPORT_HINT = 1230;
+inline constexpr int IDC_REPORT_NOT_AVAILABLE = 1227;
+inline constexpr int IDC_REPORT_NOT_AVAILABLE_LABEL = 1228;
 inline constexpr int IDC_REPORT_STATUS = 0xE801;
 // Its preview: the tabs, the style list and the preview's buttons.
 inline constexpr int IDC_REPORT_TABS = 7285;

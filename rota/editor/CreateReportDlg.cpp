@@ -5,11 +5,18 @@
 #include "platform/com/ComError.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
+#include "rota/editor/ClearAssignmentsDlg.h"
+#include "rota/editor/ColumnOrderDlg.h"
+#include "rota/editor/ExcludeFromDlg.h"
 #include "rota/editor/InsertMeetingDlg.h"
+#include "rota/editor/core/CellChoices.h"
+#include "rota/editor/core/CellCommands.h"
+#include "rota/editor/core/RotaColumns.h"
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaEventSource.h"
 #include "rota/editor/core/TmblFile.h"
 #include "rota/reports/DutyRotaReports.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/WeekHelpers.h"
@@ -19,10 +26,13 @@
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -43,17 +53,34 @@ constexpr UINT ID_INSERT_MEETING = 32775;
 constexpr UINT ID_DELETE_MEETING = 32802;
 constexpr UINT ID_SET_SPECIAL_EVENT = 32776;
 constexpr UINT ID_REMOVE_SPECIAL_EVENT = 32777;
+constexpr UINT ID_SWAP_BROTHERS = 32798;
+constexpr UINT ID_INSERT_NOTES = 32799;
+constexpr UINT ID_REMOVE_NOTES = 32800;
+constexpr UINT ID_EDIT_NOTES = 32801;
+constexpr UINT ID_EXCLUDE_FROM_DATE = 32882;
+constexpr UINT ID_INCLUDE_FOR_DATE = 32883;
+constexpr UINT ID_EXCLUDE_MANY_DATES = 32897;
+constexpr UINT ID_CLEAR_ASSIGNMENTS = 35042;
+constexpr UINT ID_COLUMNS = 35414;
+constexpr UINT ID_EDIT_COPY = 33607;
+constexpr UINT ID_EDIT_PASTE = 33608;
+constexpr UINT ID_EDIT_SELECT_ALL = 33609;
 
 std::function<int(QWidget*, CString&)> g_saveFileNamePrompt;
 std::function<INT_PTR(CInsertMeetingDlg&)> g_insertMeetingRunner;
 std::function<INT_PTR(CNotesDialog&)> g_notesDialogRunner;
 std::function<bool(QWidget*, const COleDateTime&, RotaDatabaseEvent&)> g_specialEventPrompt;
 std::function<bool(QWidget*)> g_publishersDialog;
+std::function<INT_PTR(CColumnOrderDlg&)> g_columnsDialogRunner;
+std::function<INT_PTR(CClearAssignmentsDlg&)> g_clearDialogRunner;
+std::function<INT_PTR(CExcludeFromDlg&)> g_excludeDialogRunner;
 
-QColor ColourOf(DWORD colour)
+QColor ColourOf(DWORD colour, const QPalette& palette)
 {
     if (colour == RotaDefaultColour)
         return QColor();
+    if (colour == RotaSwapColour)
+        return palette.color(QPalette::Highlight);
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
@@ -97,6 +124,21 @@ void CCreateReportDlg::SetSpecialEventPrompt(std::function<bool(QWidget*, const 
 
 void CCreateReportDlg::SetPublishersDialog(std::function<bool(QWidget*)> dialog) { g_publishersDialog = std::move(dialog); }
 
+void CCreateReportDlg::SetColumnsDialogRunner(std::function<INT_PTR(CColumnOrderDlg&)> runner)
+{
+    g_columnsDialogRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetClearDialogRunner(std::function<INT_PTR(CClearAssignmentsDlg&)> runner)
+{
+    g_clearDialogRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetExcludeDialogRunner(std::function<INT_PTR(CExcludeFromDlg&)> runner)
+{
+    g_excludeDialogRunner = std::move(runner);
+}
+
 CCreateReportDlg::CCreateReportDlg(QWidget* parent) : CResizingDialog(u"CreateReport", IDD_CREATE_REPORT, parent)
 {
     m_bNoGrip = true;
@@ -117,6 +159,18 @@ void CCreateReportDlg::MapMessages()
     map.OnCommand(ID_INSERT_MEETING, [this] { OnInsertMeeting(); });
     map.OnCommand(ID_DELETE_MEETING, [this] { OnDeleteMeeting(); });
     map.OnCommand(ID_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
+    map.OnCommand(ID_SWAP_BROTHERS, [this] { OnSwapBrothers(); });
+    map.OnCommand(ID_INSERT_NOTES, [this] { OnInsertNotes(); });
+    map.OnCommand(ID_EDIT_NOTES, [this] { OnEditNotes(); });
+    map.OnCommand(ID_REMOVE_NOTES, [this] { OnRemoveNotes(); });
+    map.OnCommand(ID_EXCLUDE_FROM_DATE, [this] { OnExcludeFromDate(); });
+    map.OnCommand(ID_INCLUDE_FOR_DATE, [this] { OnIncludeForDate(); });
+    map.OnCommand(ID_EXCLUDE_MANY_DATES, [this] { OnExcludeFromManyDates(); });
+    map.OnCommand(ID_CLEAR_ASSIGNMENTS, [this] { OnClearAssignments(); });
+    map.OnCommand(ID_COLUMNS, [this] { OnColumns(); });
+    map.OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    map.OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    map.OnCommand(ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
     if (g_specialEventPrompt)
         map.OnCommand(ID_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
     if (g_publishersDialog)
@@ -162,10 +216,16 @@ void CCreateReportDlg::BuildMenu()
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     file->addAction(save);
     file->addAction(CreateCommandAction(CString(u"Save &As File..."), ID_FILE_SAVE_AS, file));
+    QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
+    autoAssign->addAction(CreateCommandAction(CString(u"&Clear Assignments"), ID_CLEAR_ASSIGNMENTS, autoAssign));
     if (g_publishersDialog) {
         QMenu* database = bar->addMenu(tr("&Database"));
         database->addAction(CreateCommandAction(CString(u"&Publishers"), ID_PUBLISHERS, database));
     }
+    QMenu* options = bar->addMenu(tr("&Options"));
+    QAction* columns = CreateCommandAction(CString(u"&Columns"), ID_COLUMNS, options);
+    columns->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+    options->addAction(columns);
     QMenu* help = bar->addMenu(tr("&Help"));
     QAction* topic = CreateCommandAction(CString(u"&Help"), ID_HELP_TOPIC, help);
     topic->setShortcut(QKeySequence(QStringLiteral("F1")));
@@ -187,11 +247,27 @@ BOOL CCreateReportDlg::OnInitDialog()
             m_rota.SetItemText(row, col, m_pGrid->GetItemText(row, col));
         });
         connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
+        connect(m_pGrid, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& index) { OnGridClicked(index.row(), index.column()); });
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { UpdateAvailabilityLists(current.row(), false); });
         connect(m_pGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (m_rota.IsNotesRow(index.row()))
                 OnEditNotes();
         });
         m_pGrid->installEventFilter(this);
+    }
+    m_pNotAvailable = GetDlgItemAs<QListWidget>(IDC_REPORT_NOT_AVAILABLE);
+    if (m_pNotAvailable) {
+        // It only shows names: clicks are swallowed.
+        m_pNotAvailable->viewport()->installEventFilter(this);
+        m_pNotAvailable->setFocusPolicy(Qt::NoFocus);
+    }
+    // With the tools library every duty cell offers who may take the duty on its date.
+    if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_pToolsLibrary) {
+        m_pNameSource = std::make_unique<CToolsDutyNameSource>(app->m_pToolsLibrary, app->GetActiveScheduleType());
+        m_pCellChoices = std::make_unique<CDutyCellChoices>(*m_pNameSource);
+        m_rota.m_pCellSetup = m_pCellChoices.get();
     }
 
     NewScheduleTexts texts{LoadText(22), LoadText(41), LoadText(221), DefaultNotesText()};
@@ -233,22 +309,20 @@ BOOL CCreateReportDlg::OnInitDialog()
             }
         }
     } else {
-        CreateNewSchedule(m_rota, GetDatabaseEvents());
-        // The shown columns in their order; printed and sent to the calendars alike.
-        if (m_rota.m_vecSortedColumns.empty()) {
-            for (int c = 0; c < m_rota.GetColumnCount(); ++c) {
-                if (!m_rota.IsColumnHidden(c))
-                    m_rota.m_vecSortedColumns.push_back(m_rota.GetColumnAssignment(c));
-            }
-            m_rota.m_vecPrintColumns = m_rota.m_vecSortedColumns;
-            m_rota.m_vecSyncColumns = m_rota.m_vecSortedColumns;
+        try {
+            CreateNewSchedule(m_rota, GetDatabaseEvents());
+        } catch (const _com_error& e) {
+            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
         }
+        SetUpNewDocumentColumns(m_rota);
     }
     RefreshGrid();
     if (m_pGrid && m_rota.GetRowCount() > 1 && m_rota.GetColumnCount() > 1)
         m_pGrid->SetFocusCell(1, 1);
     SetEditorTitle();
     ShowRowStatus(0);
+    if (m_pGrid)
+        UpdateAvailabilityLists(m_pGrid->GetFocusCell().row, true);
     if (!m_lstChangedSpecialEvents.empty())
         if (CHalvornApp* app = AfxGetHalvornApp())
             PostMessage(this, app->UWM_REFRESHED_SPECIAL_EVENTS);
@@ -300,7 +374,9 @@ void CCreateReportDlg::RefreshGrid()
                     cell.options.append(option.ToQString());
                 cell.optionsOnly = false;
             }
-            cell.background = ColourOf(source.background);
+            cell.background = ColourOf(source.background, m_pGrid->palette());
+            if (source.background == RotaSwapColour)
+                cell.foreground = m_pGrid->palette().color(QPalette::HighlightedText);
             if (r == 0) {
                 const int alignment = m_rota.GetColumnAlignment(c);
                 cell.alignment = static_cast<int>(Qt::AlignVCenter
@@ -434,6 +510,14 @@ void CCreateReportDlg::ShowRowStatus(int row)
 
 bool CCreateReportDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_pNotAvailable && watched == m_pNotAvailable->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return true;
+    if (watched == m_pGrid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        OnEditPaste();
+        return true;
+    }
     if (watched == m_pGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter and Escape never reach the grid; Escape closes the editor.
@@ -547,17 +631,19 @@ void CCreateReportDlg::OnFileSaveAs()
 
 int CCreateReportDlg::FocusRow() const { return m_pGrid ? m_pGrid->GetFocusCell().row : -1; }
 
-QMenu* CCreateReportDlg::BuildContextMenu(int row, int)
+QMenu* CCreateReportDlg::BuildContextMenu(int row, int col)
 {
     auto* menu = new QMenu(this);
     const int kind = m_rota.GetRowKind(row);
     const bool eventRow = kind == RowSpecialEvent || kind == RowSpecialEventMeeting;
     const bool notes = m_rota.IsNotesRow(row);
+    const bool notesRow = m_rota.m_bNotesRow;
     auto add = [&](UINT id, const char16_t* text, bool enabled) {
         QAction* action = CreateCommandAction(CString(text), id, menu);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         menu->addAction(action);
+        return action;
     };
     add(ID_INSERT_MEETING, u"Insert Meeting", true);
     add(ID_DELETE_MEETING, u"Delete Meeting", !eventRow && !notes);
@@ -565,6 +651,22 @@ QMenu* CCreateReportDlg::BuildContextMenu(int row, int)
     if (g_specialEventPrompt)
         add(ID_SET_SPECIAL_EVENT, u"Set Special Event", !eventRow && !notes);
     add(ID_REMOVE_SPECIAL_EVENT, u"Remove Special Event", eventRow);
+    menu->addSeparator();
+    add(ID_SWAP_BROTHERS, u"Swap Brothers", HasSwapSelection(m_rota));
+    menu->addSeparator();
+    add(ID_INSERT_NOTES, u"Insert Notes", !notesRow);
+    add(ID_EDIT_NOTES, u"Edit Notes", notesRow);
+    add(ID_REMOVE_NOTES, u"Remove Notes", notesRow);
+    menu->addSeparator();
+    add(ID_EXCLUDE_FROM_DATE, u"Exclude assignment from this date", CanExcludeCell(m_rota, row, col));
+    add(ID_INCLUDE_FOR_DATE, u"Include assignment for this date", CanIncludeCell(m_rota, row, col));
+    add(ID_EXCLUDE_MANY_DATES, u"Exclude assignment from many dates", col >= 1 && !ExcludableDates(m_rota, col).empty());
+    menu->addSeparator();
+    const bool selection = m_pGrid && m_pGrid->GetSelectedCellRange().IsValid();
+    add(ID_EDIT_COPY, u"Copy\tCtrl+C", selection);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    add(ID_EDIT_PASTE, u"Paste\tCtrl+V", clipboard && !clipboard->text().isEmpty() && CanExcludeCell(m_rota, row, col));
+    add(ID_EDIT_SELECT_ALL, u"Select All\tCtrl+A", true);
     return menu;
 }
 
@@ -665,5 +767,189 @@ void CCreateReportDlg::OnPublishers()
         RefreshGrid();
     } catch (const _com_error& e) {
         AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+    }
+}
+
+// --- Cell commands ----------------------------------------------------------------------------------
+
+int CCreateReportDlg::FocusColumn() const { return m_pGrid ? m_pGrid->GetFocusCell().col : -1; }
+
+void CCreateReportDlg::OnGridClicked(int row, int col)
+{
+    ShowRowStatus(row);
+    UpdateAvailabilityLists(row, false);
+    if (!(QGuiApplication::keyboardModifiers() & Qt::ControlModifier))
+        return;
+    if (row > 0 && col > 0 && m_rota.GetRowKind(row) != RowSpecialEvent && m_rota.IsValid(row, col)
+        && !m_rota.IsReadOnly(row, col))
+        ToggleSwapCell(row, col);
+}
+
+void CCreateReportDlg::ToggleSwapCell(int row, int col)
+{
+    if (::ToggleSwapCell(m_rota, row, col))
+        RefreshGrid();
+}
+
+void CCreateReportDlg::OnSwapBrothers()
+{
+    switch (SwapSelection(m_rota)) {
+    case SwapResult::Swapped:
+        RefreshGrid();
+        break;
+    case SwapResult::Refused:
+        AfxMessageBox(LoadText(49).ToQString(), MB_ICONERROR | MB_OK);
+        break;
+    case SwapResult::Nothing:
+        break;
+    }
+}
+
+void CCreateReportDlg::OnInsertNotes()
+{
+    if (m_rota.m_bNotesRow)
+        return;
+    m_rota.AddNotesRow(CString());
+    RefreshGrid();
+    if (m_pGrid) {
+        const int row = m_rota.GetRowCount() - 1;
+        m_pGrid->SetFocusCell(row, 0);
+        m_pGrid->EnsureVisible(row, 0);
+        ShowRowStatus(row);
+    }
+}
+
+void CCreateReportDlg::OnRemoveNotes()
+{
+    if (AfxMessageBox(LoadText(51).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES || !m_rota.m_bNotesRow)
+        return;
+    m_rota.RemoveNotesRow();
+    RefreshGrid();
+}
+
+void CCreateReportDlg::OnExcludeFromDate()
+{
+    const int row = FocusRow();
+    const int col = FocusColumn();
+    if (!CanExcludeCell(m_rota, row, col))
+        return;
+    CString question;
+    question.Format(LoadText(116), m_rota.GetItemText(0, col).GetString(),
+                    m_rota.GetRowDate(row).Format(VAR_DATEVALUEONLY).GetString());
+    if (AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ExcludeCellFromDate(m_rota, row, col);
+    RefreshGrid();
+    UpdateAvailabilityLists(row, true);
+}
+
+void CCreateReportDlg::OnIncludeForDate()
+{
+    const int row = FocusRow();
+    const int col = FocusColumn();
+    if (!CanIncludeCell(m_rota, row, col))
+        return;
+    try {
+        IncludeCellForDate(m_rota, row, col);
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+    }
+    RefreshGrid();
+    UpdateAvailabilityLists(row, true);
+}
+
+void CCreateReportDlg::OnExcludeFromManyDates()
+{
+    const int col = FocusColumn();
+    if (col < 1 || col >= m_rota.GetColumnCount())
+        return;
+    CExcludeFromDlg dialog(this);
+    dialog.m_strAssignment = m_rota.GetItemText(0, col);
+    dialog.m_nColumn = col;
+    for (const auto& [text, row] : ExcludableDates(m_rota, col)) {
+        dialog.m_arrEntryTexts.push_back(text);
+        dialog.m_arrEntryData.push_back(row);
+    }
+    const INT_PTR result = g_excludeDialogRunner ? g_excludeDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK || dialog.m_arrSelectedData.empty())
+        return;
+    ExcludeFromManyDates(m_rota, col, dialog.m_arrSelectedData);
+    RefreshGrid();
+    UpdateAvailabilityLists(FocusRow(), true);
+}
+
+void CCreateReportDlg::OnColumns()
+{
+    CColumnOrderDlg dialog(this);
+    dialog.m_pEditorGrid = &m_rota;
+    dialog.m_vecPrintColumns = m_rota.m_vecPrintColumns;
+    dialog.m_vecSyncColumns = m_rota.m_vecSyncColumns;
+    const INT_PTR result = g_columnsDialogRunner ? g_columnsDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK)
+        return;
+    ApplyColumnsChoice(m_rota, dialog.m_vecSortedColumns, dialog.m_vecPrintColumns, dialog.m_vecSyncColumns);
+    RefreshGrid();
+}
+
+void CCreateReportDlg::OnClearAssignments()
+{
+    CClearAssignmentsDlg dialog(this);
+    dialog.m_mapColumnHeadings = BuildColumnHeadingMap(m_rota);
+    const INT_PTR result = g_clearDialogRunner ? g_clearDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK)
+        return;
+    const bool all = dialog.m_nClearMode == 0;
+    if (AfxMessageBox(LoadText(all ? 283 : 266).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ClearAssignments(m_rota, all, dialog.m_arrSelectedColumns);
+    RefreshGrid();
+}
+
+void CCreateReportDlg::OnEditCopy()
+{
+    if (m_pGrid)
+        m_pGrid->OnEditCopy();
+}
+
+void CCreateReportDlg::OnEditPaste()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const int row = FocusRow();
+    const int col = FocusColumn();
+    if (!clipboard || row < 1 || col < 1)
+        return;
+    if (PasteCells(m_rota, row, col, CString(clipboard->text())) > 0)
+        RefreshGrid();
+}
+
+void CCreateReportDlg::OnSelectAll()
+{
+    if (m_pGrid)
+        m_pGrid->selectAll();
+}
+
+void CCreateReportDlg::UpdateAvailabilityLists(int row, bool force)
+{
+    if (row == m_nListRow && !force)
+        return;
+    m_nListRow = row;
+    if (!m_pNotAvailable)
+        return;
+    m_pNotAvailable->clear();
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || !app->m_pToolsLibrary || row < 1 || row >= m_rota.GetDataRowEnd())
+        return;
+    std::vector<CString> candidates;
+    for (size_t i = 3; i < m_rota.m_arrHighlightItems.size(); ++i)
+        candidates.push_back(m_rota.m_arrHighlightItems[i]);
+    try {
+        const CToolsAvailabilitySource source(app->m_pToolsLibrary, app->GetActiveScheduleType(), GetAssignHistoryPath(),
+                                              GetMidweekAssignmentFilter(), GetWeekendAssignmentFilter());
+        for (const CString& name : NotAvailableNames(m_rota, row, candidates, source))
+            m_pNotAvailable->addItem(name.ToQString());
+    } catch (const _com_error& e) {
+        // A history that cannot be read leaves the list as far as it got; the status bar says why.
+        if (m_pStatusBar)
+            m_pStatusBar->SetPaneText(0, e.ErrorMessage());
     }
 }

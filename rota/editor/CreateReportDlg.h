@@ -11,11 +11,17 @@
 #include <memory>
 #include <vector>
 
+class CClearAssignmentsDlg;
+class CColumnOrderDlg;
 class CDutyRotaReports;
+class CExcludeFromDlg;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
 class CStatusBar;
+class CDutyCellChoices;
+class IDutyNameSource;
+class QListWidget;
 class QMenu;
 
 class CCreateReportDlg : public CResizingDialog
@@ -39,6 +45,10 @@ public:
     // Runs the publishers database; true when it changed something. Without one the editor has no
     // Database menu.
     static void SetPublishersDialog(std::function<bool(QWidget*)> dialog);
+    // Run the Columns, Clear Assignments and Exclude Assignment dialogs (tests replace them).
+    static void SetColumnsDialogRunner(std::function<INT_PTR(CColumnOrderDlg&)> runner);
+    static void SetClearDialogRunner(std::function<INT_PTR(CClearAssignmentsDlg&)> runner);
+    static void SetExcludeDialogRunner(std::function<INT_PTR(CExcludeFromDlg&)> runner);
 
     // A new schedule of the date range (dates only).
     void SetDateRange(const COleDateTime& start, const COleDateTime& end);
@@ -58,6 +68,23 @@ public:
     void OnEditNotes();
     // UWM_GET_DATE: which 0 the first date, 1 the last, other values today.
     LRESULT OnGetDate(WPARAM which, LPARAM date);
+
+    // Cell commands; they work on the grid's focus cell.
+    void ToggleSwapCell(int row, int col);
+    void OnSwapBrothers();
+    void OnInsertNotes();
+    void OnRemoveNotes();
+    void OnExcludeFromDate();
+    void OnIncludeForDate();
+    void OnExcludeFromManyDates();
+    void OnColumns();
+    void OnClearAssignments();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnSelectAll();
+    // The "Not Available" list for the row; a repeated row does nothing unless forced.
+    void UpdateAvailabilityLists(int row, bool force);
+    QListWidget* GetNotAvailableList() const { return m_pNotAvailable; }
 
     // Model to grid, wholly.
     void RefreshGrid();
@@ -96,8 +123,14 @@ private:
     void OnRefreshedSpecialEvents();
     void StretchColumns();
     int FocusRow() const;
+    int FocusColumn() const;
+    void OnGridClicked(int row, int col);
 
     CDutyRota m_rota;
+    std::unique_ptr<IDutyNameSource> m_pNameSource;
+    std::unique_ptr<CDutyCellChoices> m_pCellChoices;
+    int m_nListRow = -1;
+    QListWidget* m_pNotAvailable = nullptr;
     CGridCtrl* m_pGrid = nullptr;
     CStatusBar* m_pStatusBar = nullptr;
     std::vector<RotaDatabaseEvent> m_lstChangedSpecialEvents;

@@ -283,21 +283,53 @@ const std::vector<CString>* CDutyRota::NamesOfAssignment(int id) const
     return nullptr;
 }
 
-void CDutyRota::FillAssignmentCell(const COleDateTime&, int, int row, int col, const CString& text)
+void CDutyRota::FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text)
 {
+    if (m_pCellSetup) {
+        m_pCellSetup->SetupCell(*this, date, kind, row, col, text);
+        return;
+    }
     const std::vector<CString>* names = NamesOfAssignment(GetColumnAssignment(col));
     SetCellCombo(row, col, names ? *names : std::vector<CString>(), text);
 }
 
+namespace {
+
+// Many cells at once: the set-up may keep its answers for the pass.
+class CellSetupPass
+{
+public:
+    explicit CellSetupPass(const IDutyCellSetup* setup) : m_setup(setup)
+    {
+        if (m_setup)
+            m_setup->BeginPass();
+    }
+    ~CellSetupPass()
+    {
+        if (m_setup)
+            m_setup->EndPass();
+    }
+    CellSetupPass(const CellSetupPass&) = delete;
+    CellSetupPass& operator=(const CellSetupPass&) = delete;
+
+private:
+    const IDutyCellSetup* m_setup;
+};
+
+}  // namespace
+
 void CDutyRota::RefreshAssignmentCells()
 {
+    CellSetupPass pass(m_pCellSetup);
     const int end = GetDataRowEnd();
     for (int r = 1; r < end; ++r) {
         const COleDateTime date = GetRowDate(r);
         const int kind = GetRowKind(r);
         for (int c = 1; c < m_nColumns; ++c) {
             const DutyRotaCell& cell = Cell(r, c);
-            if (cell.combo && !(HeadsEventMerge(r) && c == 1))
+            if (IsMergedCell(r, c) || IsDateExcluded(r, c))
+                continue;
+            if (cell.combo || m_pCellSetup)
                 FillAssignmentCell(date, kind, r, c, cell.text);
         }
     }
@@ -391,6 +423,7 @@ void CDutyRota::HideExcludedColumns()
 
 void CDutyRota::BuildNewSchedule()
 {
+    CellSetupPass pass(m_pCellSetup);
     m_cells.clear();
     m_rowMerge.clear();
     m_hiddenColumns.clear();
@@ -656,11 +689,7 @@ void CDutyRota::ApplyColumnOrder()
     for (int r = 1; r < GetRowCount(); ++r) {
         if (GetMergeStart(r) == 1) {
             eventRows.emplace_back(r, GetItemText(r, 1));
-            DutyRotaCell& head = Cell(r, 1);
-            head.text.Empty();
-            const std::vector<CString>* names = NamesOfAssignment(GetColumnAssignment(1));
-            head.combo = true;
-            head.options = names ? *names : std::vector<CString>();
+            Cell(r, 1).text.Empty();
         }
     }
     for (auto& row : m_cells) {
@@ -699,6 +728,12 @@ void CDutyRota::ApplyColumnOrder()
     }
     BuildAssignmentColumnMap();
     for (const auto& [row, text] : eventRows) {
+        // The cell that headed the merge is an ordinary duty cell of the date's meeting now.
+        const int former = newOf[1];
+        if (former != 1) {
+            const COleDateTime date = GetRowDate(row);
+            FillAssignmentCell(date, MeetingKindOf(date), row, former, CString());
+        }
         DutyRotaCell& head = Cell(row, 1);
         head.combo = false;
         head.options.clear();

@@ -20,6 +20,20 @@
 #include <map>
 #include <vector>
 
+class CDutyRota;
+
+// Prepares a duty cell for the meeting of its date: the editor offers who may take the duty then.
+class IDutyCellSetup
+{
+public:
+    virtual ~IDutyCellSetup() = default;
+    virtual void SetupCell(CDutyRota& rota, const COleDateTime& date, int kind, int row, int col,
+                           const CString& name) const = 0;
+    // Many cells follow until EndPass: answers may be kept meanwhile.
+    virtual void BeginPass() const {}
+    virtual void EndPass() const {}
+};
+
 struct DutyRotaCell
 {
     CString text;
@@ -100,6 +114,8 @@ public:
     DWORD m_dwSwapSecond = 0xFFFFFFFF;
     // Assignment id -> column, rebuilt from the heading row.
     std::map<int, int> m_mapAssignmentColumn;
+    // Who a duty cell offers on its date (not owned). Without one a cell offers its duty's name list.
+    const IDutyCellSetup* m_pCellSetup = nullptr;
 
     // --- The grid --------------------------------------------------------------------------------
     int GetRowCount() const { return static_cast<int>(m_cells.size()); }
@@ -168,7 +184,8 @@ public:
     // A drop-down cell with exactly these options; the text only when not empty.
     void SetCellCombo(int row, int col, const std::vector<CString>& options, const CString& text);
     void SetCellCombo(int row, int col, std::vector<CString>&& options, const CString& text);
-    // A drop-down cell offering the names of the column's duty.
+    // A drop-down cell offering the names who may take the column's duty at the row's meeting
+    // (read-only when nobody may).
     void FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text);
     // Every duty cell of the data rows offers its duty's names again; texts stay.
     void RefreshAssignmentCells();

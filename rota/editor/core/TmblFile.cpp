@@ -1,5 +1,7 @@
 #include "rota/editor/core/TmblFile.h"
 
+#include "rota/editor/core/RotaColumns.h"
+
 #include "platform/afx/Archive.h"
 #include "platform/afx/Arrays.h"
 #include "platform/afx/AtomicFile.h"
@@ -434,14 +436,10 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
             entries.push_back((n & 0xFFFF) | 0x20000);
             entries.push_back(((n + 1) & 0xFFFF) | 0x20000);
         }
-        for (int entry : entries) {
-            const int id = static_cast<int>(static_cast<DWORD>(entry) & 0xFFFF);
-            rota.m_vecSortedColumns.push_back(id);
-            if ((static_cast<DWORD>(entry) >> 16) == 2) {
-                rota.m_vecPrintColumns.push_back(id);
-                rota.m_vecSyncColumns.push_back(id);
-            }
-        }
+        std::vector<DWORD> combined;
+        for (int entry : entries)
+            combined.push_back(static_cast<DWORD>(entry));
+        ConvertOldColumnInfo(rota, combined);
     }
 
     rota.m_arrExclusions.clear();

@@ -1,0 +1,141 @@
+#include "rota/editor/core/CellChoices.h"
+
+#include "platform/com/ComError.h"
+
+namespace {
+
+std::vector<CString> NamesOfArray(const CStringArray& names)
+{
+    std::vector<CString> out;
+    out.reserve(static_cast<size_t>(names.GetSize()));
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        out.push_back(names[i]);
+    return out;
+}
+
+constexpr int kCustomFlag = 1024;
+
+}  // namespace
+
+std::vector<CString> CToolsDutyNameSource::DutyNamesForDate(const COleDateTime& date, int dutyFlag, int customNumber,
+                                                            int meetingKind) const
+{
+    if (!m_library)
+        return {};
+    CStringArray names;
+    ThrowIfFailed(m_library->GetDutyNamesForDate(static_cast<DATE>(date), dutyFlag, customNumber, m_nScheduleType,
+                                                 meetingKind, names));
+    return NamesOfArray(names);
+}
+
+std::vector<CString> CToolsDutyNameSource::CleaningNames() const
+{
+    if (!m_library)
+        return {};
+    CStringArray names;
+    ThrowIfFailed(m_library->GetCleaningNames(names));
+    return NamesOfArray(names);
+}
+
+std::vector<CString> CCachedDutyNameSource::DutyNamesForDate(const COleDateTime& date, int dutyFlag, int customNumber,
+                                                             int meetingKind) const
+{
+    const auto key = std::make_tuple(static_cast<double>(static_cast<DATE>(date)), dutyFlag, customNumber, meetingKind);
+    auto it = m_names.find(key);
+    if (it == m_names.end())
+        it = m_names.emplace(key, m_source.DutyNamesForDate(date, dutyFlag, customNumber, meetingKind)).first;
+    return it->second;
+}
+
+std::vector<CString> CCachedDutyNameSource::CleaningNames() const
+{
+    if (!m_bCleaning) {
+        m_cleaning = m_source.CleaningNames();
+        m_bCleaning = true;
+    }
+    return m_cleaning;
+}
+
+int BuiltInTypeDutyFlag(int builtInIndex)
+{
+    static constexpr int flags[13] = {2,        4,         8,         64,        8192,      16384,     0x200000,
+                                      0x800000, 0x8000000, 0x1000000, 0x2000000, 0x4000000, 0x10000000};
+    return builtInIndex >= 0 && builtInIndex < 13 ? flags[builtInIndex] : 0;
+}
+
+int MeetingKindOfRow(int rowKind)
+{
+    if (rowKind == RowWeekendMeeting)
+        return 2;
+    if (rowKind == RowMidweekMeeting)
+        return 1;
+    return 0;
+}
+
+DutyFlagOfColumn DutyFlagOfAssignment(const CDutyRota& rota, int id, int rowKind)
+{
+    DutyFlagOfColumn out;
+    if (id >= AssignSound1 && id < AssignPlatform)
+        out.flag = 256;
+    else if (id == AssignPlatform)
+        out.flag = 32;
+    else if (id >= AssignPlatformMike && id < AssignAttendant1)
+        out.flag = 16;
+    else if (id >= AssignAttendant1 && id < AssignCleaning1)
+        out.flag = 1;
+    else if (id >= AssignCleaning1 && id < AssignCustomBase)
+        out.cleaning = true;
+    else if (const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, id)) {
+        if ((rowKind == RowWeekendMeeting && !type->bIncludeWT) || (rowKind == RowMidweekMeeting && !type->bIncludeTMS))
+            return out;
+        if (type->bBuiltIn) {
+            out.flag = BuiltInTypeDutyFlag(type->nBuiltInIndex);
+        } else {
+            out.flag = kCustomFlag;
+            out.customNumber = type->nId;
+        }
+    }
+    return out;
+}
+
+std::vector<CString> AssignmentCellChoices(const CDutyRota& rota, const COleDateTime& date, int rowKind, int col,
+                                           const IDutyNameSource& source)
+{
+    if (rowKind == RowSpecialEvent || rowKind == RowNotes)
+        return {};
+    const DutyFlagOfColumn duty = DutyFlagOfAssignment(rota, rota.GetColumnAssignment(col), rowKind);
+    if (duty.cleaning)
+        return source.CleaningNames();
+    if (duty.flag == 0)
+        return {};
+    return source.DutyNamesForDate(date, duty.flag, duty.customNumber, MeetingKindOfRow(rowKind));
+}
+
+void SetupAssignmentCell(CDutyRota& rota, const COleDateTime& date, int rowKind, int row, int col, const CString& name,
+                         const IDutyNameSource& source)
+{
+    std::vector<CString> choices = AssignmentCellChoices(rota, date, rowKind, col, source);
+    if (choices.empty()) {
+        rota.Cell(row, col).state |= RotaCellReadOnly;
+        return;
+    }
+    rota.SetCellCombo(row, col, std::move(choices), name);
+}
+
+void CDutyCellChoices::SetupCell(CDutyRota& rota, const COleDateTime& date, int kind, int row, int col,
+                                 const CString& name) const
+{
+    SetupAssignmentCell(rota, date, kind, row, col, name, m_pass ? static_cast<const IDutyNameSource&>(*m_pass) : m_source);
+}
+
+void CDutyCellChoices::BeginPass() const
+{
+    if (m_nPasses++ == 0)
+        m_pass.emplace(m_source);
+}
+
+void CDutyCellChoices::EndPass() const
+{
+    if (m_nPasses > 0 && --m_nPasses == 0)
+        m_pass.reset();
+}

@@ -1,0 +1,335 @@
+#include "rota/editor/core/CellCommands.h"
+
+#include "platform/com/ComError.h"
+#include "services/HalvornApp.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+bool IsComboCell(const CDutyRota& rota, int row, int col)
+{
+    return rota.IsValid(row, col) && rota.Cell(row, col).combo;
+}
+
+bool Offers(const DutyRotaCell& cell, const CString& name)
+{
+    return std::find(cell.options.begin(), cell.options.end(), name) != cell.options.end();
+}
+
+bool IsDutyCellOfMeeting(const CDutyRota& rota, int row, int col)
+{
+    return row >= 1 && row < rota.GetDataRowEnd() && col >= 1 && col < rota.GetColumnCount()
+           && !rota.IsMergedCell(row, col);
+}
+
+std::vector<CString> NamesOf(const CStringArray& names)
+{
+    std::vector<CString> out;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        out.push_back(names[i]);
+    return out;
+}
+
+}  // namespace
+
+// --- Swap ----------------------------------------------------------------------------------------------
+
+bool ToggleSwapCell(CDutyRota& rota, int row, int col)
+{
+    if (!IsComboCell(rota, row, col))
+        return false;
+    const DWORD key = MakeCellKey(col, row);
+    DutyRotaCell& cell = rota.Cell(row, col);
+    if (key == rota.m_dwSwapFirst) {
+        cell.background = RotaDefaultColour;
+        rota.m_dwSwapFirst = 0xFFFFFFFF;
+    } else if (key == rota.m_dwSwapSecond) {
+        cell.background = RotaDefaultColour;
+        rota.m_dwSwapSecond = 0xFFFFFFFF;
+    } else if (rota.m_dwSwapFirst != 0xFFFFFFFF) {
+        if (rota.m_dwSwapSecond != 0xFFFFFFFF)
+            return false;
+        cell.background = RotaSwapColour;
+        rota.m_dwSwapSecond = key;
+    } else {
+        cell.background = RotaSwapColour;
+        rota.m_dwSwapFirst = key;
+    }
+    return true;
+}
+
+void ClearSwapSelection(CDutyRota& rota)
+{
+    for (DWORD* pick : {&rota.m_dwSwapFirst, &rota.m_dwSwapSecond}) {
+        if (*pick != 0xFFFFFFFF && IsComboCell(rota, KeyRow(*pick), KeyHigh(*pick)))
+            rota.Cell(KeyRow(*pick), KeyHigh(*pick)).background = RotaDefaultColour;
+        *pick = 0xFFFFFFFF;
+    }
+}
+
+bool HasSwapSelection(const CDutyRota& rota)
+{
+    return rota.m_dwSwapFirst != 0xFFFFFFFF && rota.m_dwSwapSecond != 0xFFFFFFFF;
+}
+
+bool CanSwapSelection(const CDutyRota& rota)
+{
+    if (!HasSwapSelection(rota))
+        return false;
+    const int r1 = KeyRow(rota.m_dwSwapFirst), c1 = KeyHigh(rota.m_dwSwapFirst);
+    const int r2 = KeyRow(rota.m_dwSwapSecond), c2 = KeyHigh(rota.m_dwSwapSecond);
+    if (!IsComboCell(rota, r1, c1) || !IsComboCell(rota, r2, c2))
+        return false;
+    const DutyRotaCell& first = rota.Cell(r1, c1);
+    const DutyRotaCell& second = rota.Cell(r2, c2);
+    return Offers(second, first.text) && Offers(first, second.text);
+}
+
+SwapResult SwapSelection(CDutyRota& rota)
+{
+    if (!HasSwapSelection(rota))
+        return SwapResult::Nothing;
+    const int r1 = KeyRow(rota.m_dwSwapFirst), c1 = KeyHigh(rota.m_dwSwapFirst);
+    const int r2 = KeyRow(rota.m_dwSwapSecond), c2 = KeyHigh(rota.m_dwSwapSecond);
+    if (!IsComboCell(rota, r1, c1) || !IsComboCell(rota, r2, c2))
+        return SwapResult::Nothing;
+    if (!CanSwapSelection(rota))
+        return SwapResult::Refused;
+    const CString first = rota.GetItemText(r1, c1);
+    rota.SetItemText(r1, c1, rota.GetItemText(r2, c2));
+    rota.SetItemText(r2, c2, first);
+    ClearSwapSelection(rota);
+    return SwapResult::Swapped;
+}
+
+// --- Exclusions ----------------------------------------------------------------------------------------
+
+bool CanExcludeCell(const CDutyRota& rota, int row, int col)
+{
+    return IsDutyCellOfMeeting(rota, row, col) && !rota.IsReadOnly(row, col);
+}
+
+bool CanIncludeCell(const CDutyRota& rota, int row, int col)
+{
+    return IsDutyCellOfMeeting(rota, row, col) && rota.IsReadOnly(row, col) && rota.IsDateExcluded(row, col);
+}
+
+void ExcludeCellFromDate(CDutyRota& rota, int row, int col)
+{
+    if (!IsDutyCellOfMeeting(rota, row, col))
+        return;
+    // Keys hold the row in 16 bits: rows are limited to that in the rota.
+    if (!rota.IsDateExcluded(row, col))
+        rota.m_arrExclusions.push_back(MakeExclusionKey(rota.GetColumnAssignment(col), row));
+    DutyRotaCell& cell = rota.Cell(row, col);
+    cell.combo = false;
+    cell.options.clear();
+    cell.background = RotaDefaultColour;
+    rota.SetItemText(row, col, CString());
+    cell.state |= RotaCellReadOnly;
+    // A picked swap cell is not a drop-down any more.
+    for (DWORD* pick : {&rota.m_dwSwapFirst, &rota.m_dwSwapSecond}) {
+        if (*pick == MakeCellKey(col, row))
+            *pick = 0xFFFFFFFF;
+    }
+}
+
+void IncludeCellForDate(CDutyRota& rota, int row, int col)
+{
+    if (!IsDutyCellOfMeeting(rota, row, col))
+        return;
+    rota.RemoveExclusion(row, col);
+    rota.Cell(row, col).state &= ~RotaCellReadOnly;
+    rota.FillAssignmentCell(rota.GetRowDate(row), rota.GetRowKind(row), row, col, CString());
+    rota.SetItemText(row, col, CString());
+}
+
+std::vector<std::pair<CString, int>> ExcludableDates(const CDutyRota& rota, int col)
+{
+    std::vector<std::pair<CString, int>> dates;
+    if (col < 1 || col >= rota.GetColumnCount())
+        return dates;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (rota.IsMergedCell(r, 1) || rota.IsDateExcluded(r, col) || rota.IsReadOnly(r, col))
+            continue;
+        dates.emplace_back(rota.GetItemText(r, 0), r);
+    }
+    return dates;
+}
+
+void ExcludeFromManyDates(CDutyRota& rota, int col, const std::vector<int>& rows)
+{
+    for (int row : rows)
+        ExcludeCellFromDate(rota, row, col);
+}
+
+// --- Clear -----------------------------------------------------------------------------------------------
+
+std::map<int, CString> BuildColumnHeadingMap(const CDutyRota& rota)
+{
+    std::map<int, CString> headings;
+    for (int c = 1; c < rota.GetColumnCount(); ++c) {
+        if (!rota.IsColumnHidden(c))
+            headings.emplace(c, rota.GetItemText(0, c));
+    }
+    return headings;
+}
+
+int ClearAssignments(CDutyRota& rota, bool all, const std::vector<int>& columns)
+{
+    std::vector<int> targets;
+    if (all) {
+        for (int c = 1; c < rota.GetColumnCount(); ++c)
+            targets.push_back(c);
+    } else {
+        targets = columns;
+    }
+    int cleared = 0;
+    for (int r = 1; r < rota.GetRowCount(); ++r) {
+        for (int c : targets) {
+            if (c < 1 || !rota.IsValid(r, c) || rota.IsMergedCell(r, c) || rota.GetItemText(r, c).IsEmpty())
+                continue;
+            rota.SetItemText(r, c, CString());
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+// --- Paste -----------------------------------------------------------------------------------------------
+
+int PasteCells(CDutyRota& rota, int row, int col, const CString& text)
+{
+    QString all = text.ToQString();
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (all.endsWith(QLatin1Char('\n')))
+        all.chop(1);
+    const QStringList lines = all.split(QLatin1Char('\n'));
+    int written = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        const int r = row + i;
+        if (r >= rota.GetDataRowEnd())
+            break;
+        for (int j = 0; j < fields.size(); ++j) {
+            const int c = col + j;
+            if (!IsDutyCellOfMeeting(rota, r, c) || rota.IsReadOnly(r, c))
+                continue;
+            rota.SetItemText(r, c, CString(fields[j].trimmed()));
+            ++written;
+        }
+    }
+    return written;
+}
+
+CString CopyCells(const CDutyRota& rota, int top, int left, int bottom, int right)
+{
+    QStringList lines;
+    for (int r = std::max(top, 0); r <= bottom && r < rota.GetRowCount(); ++r) {
+        QStringList fields;
+        for (int c = std::max(left, 0); c <= right && c < rota.GetColumnCount(); ++c)
+            fields << rota.GetItemText(r, c).ToQString();
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    return CString(lines.join(QLatin1Char('\n')));
+}
+
+// --- Not Available ---------------------------------------------------------------------------------------
+
+CToolsAvailabilitySource::CToolsAvailabilitySource(IToolsLibraryPtr library, int scheduleType, CString historyPath,
+                                                   int midweekFilter, int weekendFilter)
+    : m_library(std::move(library)), m_nScheduleType(scheduleType), m_strHistoryPath(std::move(historyPath)),
+      m_nMidweekFilter(midweekFilter), m_nWeekendFilter(weekendFilter)
+{
+}
+
+int CToolsAvailabilitySource::DutyAvailability(const CString& name) const
+{
+    if (!m_library)
+        return -1;
+    ToolsLib::PublisherPtr publisher;
+    bool found = false;
+    ThrowIfFailed(m_library->FindPublisher(name, publisher, &found));
+    if (!found || !publisher)
+        return -1;
+    return publisher->GetDutyAvailability(1024, 0, m_nScheduleType);
+}
+
+std::vector<CString> CToolsAvailabilitySource::MidweekNamesForDate(const COleDateTime& date) const
+{
+    if (!m_library)
+        return {};
+    CStringArray names;
+    ThrowIfFailed(m_library->GetNamesForDate(static_cast<DATE>(date), m_strHistoryPath, m_nMidweekFilter, names));
+    return NamesOf(names);
+}
+
+std::vector<CString> CToolsAvailabilitySource::WeekendNamesForDate(const COleDateTime& date) const
+{
+    if (!m_library)
+        return {};
+    CStringArray names;
+    ThrowIfFailed(m_library->GetNamesForDateAlt(static_cast<DATE>(date), m_strHistoryPath, m_nWeekendFilter, names));
+    return NamesOf(names);
+}
+
+namespace {
+
+int ReadFilter(const char16_t* key, int fallback)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return fallback;
+    const int value = app->GetProfileInt(app->GetScheduleTypeSection(CString(u"Options")), key, -1);
+    return value == -1 ? fallback : value;
+}
+
+}  // namespace
+
+int GetMidweekAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsOCLM", kDefaultMidweekAssignmentFilter); }
+int GetWeekendAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsWeekend", kDefaultWeekendAssignmentFilter); }
+
+std::vector<CString> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
+                                       const IAvailabilitySource& source)
+{
+    std::vector<CString> out;
+    if (row < 1 || row >= rota.GetDataRowEnd())
+        return out;
+    std::set<CString> offered;
+    for (int c = 1; c < rota.GetColumnCount(); ++c) {
+        if (rota.IsColumnHidden(c))
+            continue;
+        if (rota.GetMergeStart(row) == c)
+            break;
+        const DutyRotaCell& cell = rota.Cell(row, c);
+        if (cell.combo)
+            offered.insert(cell.options.begin(), cell.options.end());
+    }
+    const int kind = rota.GetRowKind(row);
+    const auto add = [&](const CString& name) {
+        if (std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    };
+    for (const CString& name : candidates) {
+        if (!offered.count(name)) {
+            add(name);
+            continue;
+        }
+        const int availability = source.DutyAvailability(name);
+        if (availability == 1 || (availability == 2 && kind == RowMidweekMeeting)
+            || (availability == 4 && kind == RowWeekendMeeting))
+            add(name);
+    }
+    const COleDateTime date = rota.GetRowDate(row);
+    if (kind == RowMidweekMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting) {
+        for (const CString& name : source.MidweekNamesForDate(date))
+            add(name);
+    }
+    if (kind == RowWeekendMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting) {
+        for (const CString& name : source.WeekendNamesForDate(date))
+            add(name);
+    }
+    return out;
+}

@@ -1,0 +1,379 @@
+// The duty rota editor's columns and cells through its windows: every duty cell offering the
+// brothers of its date, swapping, excluding and including, excluding from many dates, clearing,
+// pasting, the Columns dialog, the Not Available list, and all of it kept over a save and reopen.
+#include "rota/editor/ClearAssignmentsDlg.h"
+#include "rota/editor/ColumnOrderDlg.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/ExcludeFromDlg.h"
+
+#include "resources/dialogs/DutyRotaColumnTemplates.h"
+#include "rota/editor/core/CellCommands.h"
+#include "rota/editor/core/RotaColumns.h"
+#include "services/ServicesTestSupport.h"
+#include "support/TestDates.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/GridCtrl.h"
+#include "ui/LookChecks.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using test_support::Day;
+
+namespace {
+
+class RotaColumnsDlgTest : public ::testing::Test
+{
+protected:
+    RotaColumnsDlgTest()
+    {
+        m_library->SetLogFile(CString(m_dir.filePath(QStringLiteral("tools.log"))));
+        m_library->OpenPublisherDatabase(CString(m_dir.filePath(QStringLiteral("publishers.xml"))));
+        // No local congregation: Thursday midweek and Sunday weekend meetings.
+        for (const auto& [name, flags] : std::vector<std::pair<const char16_t*, int>>{
+                 {u"Al", 256 | 32}, {u"Bo", 256 | 32}, {u"Cy", 256}, {u"Di", 16}}) {
+            bool added = false;
+            m_library->AddPublisher(CString(name), CString(), 0, 0, 1, false, true, true, &added);
+            ToolsLib::PublisherPtr publisher;
+            m_library->FindPublisher(CString(name), publisher, &added);
+            publisher->SetAssignmentMask(static_cast<unsigned>(flags));
+        }
+        Find(u"Cy")->GetAvailability()->SetWeekend(false);
+        m_env.App().m_pToolsLibrary = m_library;
+        CCreateReportDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
+            path = CString(m_dir.filePath(QStringLiteral("rota.tmbl")));
+            return IDOK;
+        });
+    }
+    ~RotaColumnsDlgTest() override
+    {
+        m_editors.clear();
+        CCreateReportDlg::SetSaveFileNamePrompt(nullptr);
+        CCreateReportDlg::SetColumnsDialogRunner(nullptr);
+        CCreateReportDlg::SetClearDialogRunner(nullptr);
+        CCreateReportDlg::SetExcludeDialogRunner(nullptr);
+    }
+    ToolsLib::PublisherPtr Find(const char16_t* name)
+    {
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        m_library->FindPublisher(CString(name), publisher, &found);
+        return publisher;
+    }
+    CCreateReportDlg& Editor(const QString& path = QString())
+    {
+        auto editor = std::make_unique<CCreateReportDlg>();
+        if (path.isEmpty())
+            editor->SetDateRange(Day(2025, 1, 1), Day(2025, 1, 31));
+        else
+            editor->SetReportFile(CString(path), CString(u"rota.tmbl"));
+        editor->Create();
+        m_editors.push_back(std::move(editor));
+        return *m_editors.back();
+    }
+    int RowOf(const CDutyRota& rota, int key)
+    {
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            if (rota.GetRowDateKey(r) == key)
+                return r;
+        }
+        return -1;
+    }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    std::shared_ptr<ToolsLib::CToolsLibrary> m_library = std::make_shared<ToolsLib::CToolsLibrary>();
+    std::vector<std::unique_ptr<CCreateReportDlg>> m_editors;
+};
+
+TEST_F(RotaColumnsDlgTest, CellCommandsThroughTheEditorAreKeptOverSaveAndReopen)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = Editor();
+    CDutyRota& rota = editor.GetRota();
+    CGridCtrl* grid = editor.GetGrid();
+    const int wednesday = RowOf(rota, 20250102);  // Thursday, the midweek meeting
+    const int sunday = RowOf(rota, 20250105);
+    ASSERT_GT(wednesday, 0);
+    ASSERT_GT(sunday, 0);
+    const int sound = rota.ColumnOf(1);
+    const int platform = rota.ColumnOf(5);
+    // The drop-downs offer who may take the duty that day; Cy not at the weekend.
+    EXPECT_EQ(grid->GetModel()->GetCell(wednesday, sound)->options,
+              (QStringList{QStringLiteral("Al"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
+    EXPECT_EQ(grid->GetModel()->GetCell(sunday, sound)->options, (QStringList{QStringLiteral("Al"), QStringLiteral("Bo")}));
+    EXPECT_TRUE(grid->GetItemState(wednesday, rota.ColumnOf(13)) & GVIS_READONLY) << "nobody may be attendant";
+
+    // The Not Available list of the focus row: Cy is not at weekend meetings.
+    grid->SetFocusCell(sunday, sound);
+    QListWidget* list = editor.GetNotAvailableList();
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Cy")}));
+
+    // Swap two names by Ctrl+click and the context menu's command.
+    ASSERT_TRUE(grid->GetModel()->UserSetText(wednesday, sound, CString(u"Cy")));
+    ASSERT_TRUE(grid->GetModel()->UserSetText(wednesday, platform, CString(u"Al")));
+    ASSERT_TRUE(grid->GetModel()->UserSetText(sunday, sound, CString(u"Bo")));
+    editor.ToggleSwapCell(wednesday, sound);
+    editor.ToggleSwapCell(wednesday, platform);
+    EXPECT_EQ(grid->GetModel()->GetCell(wednesday, sound)->background, grid->palette().color(QPalette::Highlight));
+    editor.OnSwapBrothers();
+    ASSERT_EQ(boxes.asked.size(), 1) << "Cy may not take the platform";
+    EXPECT_EQ(boxes.asked[0], QStringLiteral("Unable to swap these two brothers!"));
+    editor.ToggleSwapCell(wednesday, platform);
+    editor.ToggleSwapCell(sunday, sound);
+    std::unique_ptr<QMenu> menu(editor.BuildContextMenu(sunday, sound));
+    QAction* swap = nullptr;
+    for (QAction* action : menu->actions())
+        swap = action->text() == QStringLiteral("Swap Brothers") ? action : swap;
+    ASSERT_NE(swap, nullptr);
+    EXPECT_TRUE(swap->isEnabled());
+    // Cy is not allowed on Sunday: refused as well; Bo and Al are.
+    editor.OnSwapBrothers();
+    EXPECT_EQ(boxes.asked.size(), 2);
+    ASSERT_TRUE(grid->GetModel()->UserSetText(wednesday, sound, CString(u"Al")));
+    editor.OnSwapBrothers();
+    EXPECT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(grid->GetItemText(wednesday, sound), u"Bo");
+    EXPECT_EQ(grid->GetItemText(sunday, sound), u"Al");
+
+    // Exclude the platform on Thursday (the question answered Yes), include it again, exclude it.
+    boxes.answers = {IDYES};
+    grid->SetFocusCell(wednesday, platform);
+    editor.OnExcludeFromDate();
+    ASSERT_EQ(boxes.asked.size(), 3);
+    EXPECT_TRUE(boxes.asked[2].startsWith(QStringLiteral("Exclude ") + rota.GetItemText(0, platform).ToQString()));
+    EXPECT_TRUE(grid->GetItemState(wednesday, platform) & GVIS_READONLY);
+    EXPECT_TRUE(grid->GetItemText(wednesday, platform).IsEmpty());
+    editor.OnIncludeForDate();
+    EXPECT_FALSE(grid->GetItemState(wednesday, platform) & GVIS_READONLY);
+    EXPECT_EQ(grid->GetModel()->GetCell(wednesday, platform)->options, (QStringList{QStringLiteral("Al"), QStringLiteral("Bo")}));
+    boxes.answers = {IDYES};
+    editor.OnExcludeFromDate();
+
+    // Many dates: the first and third offered; Thursday is not offered any more.
+    CCreateReportDlg::SetExcludeDialogRunner([&](CExcludeFromDlg& dialog) -> INT_PTR {
+        EXPECT_EQ(dialog.m_strAssignment, rota.GetItemText(0, platform));
+        EXPECT_TRUE(std::find(dialog.m_arrEntryData.begin(), dialog.m_arrEntryData.end(), wednesday)
+                    == dialog.m_arrEntryData.end());
+        EXPECT_TRUE(dialog.Create());
+        QListWidget* dates = dialog.GetDateList();
+        EXPECT_EQ(dates->count(), static_cast<int>(dialog.m_arrEntryTexts.size()));
+        dates->item(0)->setSelected(true);
+        dates->item(2)->setSelected(true);
+        dialog.OnCommand(IDOK);
+        return IDOK;
+    });
+    editor.OnExcludeFromManyDates();
+    const std::vector<int> excludedRows{sunday, RowOf(rota, 20250112)};
+    for (int row : excludedRows)
+        EXPECT_TRUE(rota.IsDateExcluded(row, platform)) << row;
+
+    // Paste two names into the Sunday of the 19th, across sound and the next column.
+    const int nineteenth = RowOf(rota, 20250119);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Bo\tAl"));
+    grid->SetFocusCell(nineteenth, sound);
+    editor.OnEditPaste();
+    EXPECT_EQ(grid->GetItemText(nineteenth, sound), u"Bo");
+
+    // Clear the sound column only.
+    CCreateReportDlg::SetClearDialogRunner([&](CClearAssignmentsDlg& dialog) -> INT_PTR {
+        EXPECT_TRUE(dialog.Create());
+        auto* columns = dialog.GetColumnList();
+        EXPECT_FALSE(columns->isEnabled()) << "opens with Clear all";
+        EXPECT_EQ(columns->GetCount(), static_cast<int>(dialog.m_mapColumnHeadings.size()));
+        for (int i = 1; i < columns->GetCount(); ++i)
+            EXPECT_LE(columns->GetText(i - 1).CollateNoCase(columns->GetText(i)), 0) << "alphabetical";
+        dialog.GetDlgItemAs<QRadioButton>(IDC_CLEAR_SELECTED)->click();
+        EXPECT_TRUE(columns->isEnabled());
+        for (int i = 0; i < columns->GetCount(); ++i) {
+            if (static_cast<int>(columns->GetItemData(i)) == sound)
+                columns->SetCheck(i, 1);
+        }
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(dialog.m_nClearMode, 1);
+        return IDOK;
+    });
+    boxes.answers = {IDNO};
+    editor.OnClearAssignments();
+    EXPECT_EQ(grid->GetItemText(nineteenth, sound), u"Bo") << "No clears nothing";
+    boxes.answers = {IDYES};
+    editor.OnClearAssignments();
+    EXPECT_TRUE(boxes.asked.back().startsWith(QStringLiteral("Are you sure you want to clear the selected")));
+    EXPECT_TRUE(grid->GetItemText(nineteenth, sound).IsEmpty());
+    EXPECT_TRUE(grid->GetItemText(sunday, sound).IsEmpty());
+    ASSERT_TRUE(grid->GetModel()->UserSetText(nineteenth, sound, CString(u"Cy")));
+
+    // Columns: platform first, sound not printed; through the real dialog.
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CColumnOrderDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               auto* dialog = static_cast<CColumnOrderDlg*>(w);
+                               CGridCtrl* columns = dialog->GetColumnsGrid();
+                               EXPECT_EQ(columns->GetItemText(0, 1), u"Print");
+                               // Row 2 is Platform; up once, then untick Sound's print mark.
+                               columns->SetSelectedRange(CCellRange{2, 0, 2, 2});
+                               dialog->OnDeltaposSpinOrder(-1);
+                               dialog->OnDeltaposSpinOrder(-1);
+                               EXPECT_EQ(static_cast<int>(columns->GetItemData(1, 0)), 5);
+                               dialog->OnColumnsGridClick(2, 1);
+                               EXPECT_EQ(columns->GetModel()->GetItemImage(2, 1), 1);
+                               for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                                   if (button->text() == QStringLiteral("OK"))
+                                       button->click();
+                               }
+                           });
+    editor.OnColumns();
+    EXPECT_EQ(rota.GetColumnAssignment(1), 5);
+    EXPECT_EQ(rota.GetColumnAssignment(2), 1);
+    EXPECT_FALSE(IsColumnListed(rota.m_vecPrintColumns, 1));
+    EXPECT_TRUE(IsColumnListed(rota.m_vecPrintColumns, 5));
+    EXPECT_EQ(ReadColumnVector(ColumnListSection(), CString(kSortedColumnsKey)), rota.m_vecSortedColumns);
+    EXPECT_EQ(grid->GetItemText(nineteenth, 2), u"Cy") << "names move with their column";
+
+    editor.OnFileSave();
+    EXPECT_FALSE(rota.IsModified());
+
+    CCreateReportDlg& reopened = Editor(m_dir.filePath(QStringLiteral("rota.tmbl")));
+    const CDutyRota& again = reopened.GetRota();
+    EXPECT_EQ(again.GetColumnAssignment(1), 5);
+    EXPECT_EQ(again.m_vecPrintColumns, rota.m_vecPrintColumns);
+    EXPECT_EQ(again.m_arrExclusions, rota.m_arrExclusions);
+    EXPECT_EQ(again.GetItemText(nineteenth, 2), u"Cy");
+    for (int c = 0; c < rota.GetColumnCount(); ++c)
+        EXPECT_EQ(again.IsColumnHidden(c), rota.IsColumnHidden(c)) << c;
+    for (int row : excludedRows)
+        EXPECT_TRUE(reopened.GetGrid()->GetItemState(row, 1) & GVIS_READONLY);
+    std::vector<int> printed;
+    for (const RotaColumnInfo& column : PrintedColumnsInOrder(again))
+        printed.push_back(column.assignmentId);
+    EXPECT_EQ(printed.front(), 5);
+    EXPECT_TRUE(std::find(printed.begin(), printed.end(), 1) == printed.end());
+}
+
+TEST_F(RotaColumnsDlgTest, ColumnsDialogUntickedEverywhereMeansNoneAndCancelChangesNothing)
+{
+    CCreateReportDlg& editor = Editor();
+    CDutyRota& rota = editor.GetRota();
+    const std::vector<int> before = rota.m_vecSortedColumns;
+    CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
+        EXPECT_TRUE(dialog.Create());
+        dialog.OnDeltaposSpinOrder(1);
+        dialog.DestroyWindow();
+        return IDCANCEL;
+    });
+    editor.OnColumns();
+    EXPECT_EQ(rota.m_vecSortedColumns, before);
+
+    CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
+        EXPECT_TRUE(dialog.Create());
+        CGridCtrl* grid = dialog.GetColumnsGrid();
+        for (int r = 1; r < grid->GetRowCount(); ++r)
+            dialog.OnColumnsGridClick(r, 2);
+        dialog.OnColumnsGridClick(0, 2);
+        dialog.OnColumnsGridClick(1, 0);
+        // Reset answered No keeps the order.
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDNO};
+        grid->SetSelectedRange(CCellRange{2, 0, 2, 2});
+        dialog.OnDeltaposSpinOrder(-1);
+        dialog.OnResetOrder();
+        EXPECT_EQ(static_cast<int>(grid->GetItemData(1, 0)), 5);
+        boxes.answers = {IDYES};
+        dialog.OnResetOrder();
+        EXPECT_EQ(static_cast<int>(grid->GetItemData(1, 0)), 1);
+        dialog.OnCommand(IDOK);
+        return IDOK;
+    });
+    editor.OnColumns();
+    EXPECT_EQ(rota.m_vecSyncColumns, kNoDutyColumns);
+    EXPECT_TRUE(SyncedColumnsInOrder(rota).empty());
+    EXPECT_EQ(rota.m_vecSortedColumns, before);
+    EXPECT_EQ(PrintedColumnsInOrder(rota).size(), ShownDutyColumns(rota).size()) << "all still printed";
+}
+
+TEST_F(RotaColumnsDlgTest, NotesRowRemovedAfterTheQuestionAndInsertedAgainWithTheDefault)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = Editor();
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    const CString defaultText = rota.GetNotesText();
+    rota.SetNotesText(CString(u"Keys at the desk"));
+    const int rows = rota.GetRowCount();
+    boxes.answers = {IDNO};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(rota.GetRowCount(), rows);
+    boxes.answers = {IDYES};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Are you sure you want to delete the notes from the schedule?"));
+    EXPECT_FALSE(rota.m_bNotesRow);
+    EXPECT_EQ(editor.GetGrid()->GetRowCount(), rows - 1);
+    boxes.answers = {IDYES};
+    editor.OnRemoveNotes();
+    EXPECT_EQ(rota.GetRowCount(), rows - 1) << "nothing more to delete";
+    editor.OnInsertNotes();
+    EXPECT_TRUE(rota.m_bNotesRow);
+    EXPECT_EQ(rota.GetNotesText(), defaultText);
+    EXPECT_EQ(editor.GetGrid()->GetFocusCell(), (CCellID{rows - 1, 0}));
+}
+
+class RotaColumnsLookTest : public RotaColumnsDlgTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RotaColumnsLookTest, DialogsReadWellInBothLooks)
+{
+    ScopedUiLook look(GetParam());
+    CCreateReportDlg& editor = Editor();
+    editor.resize(1100, 640);
+    editor.show();
+    QCoreApplication::processEvents();
+    const QString suffix = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
+    EXPECT_TRUE(look_checks::ClippedTexts(&editor).isEmpty()) << look_checks::ClippedTexts(&editor).join(u'|').toStdString();
+    GrabImage(&editor).save(QStringLiteral("/tmp/duty-rota-columns-editor-%1.png").arg(suffix));
+
+    CColumnOrderDlg columns(&editor);
+    columns.m_pEditorGrid = &editor.GetRota();
+    ASSERT_TRUE(columns.Create());
+    columns.show();
+    QCoreApplication::processEvents();
+    CClearAssignmentsDlg clear(&editor);
+    clear.m_mapColumnHeadings = BuildColumnHeadingMap(editor.GetRota());
+    ASSERT_TRUE(clear.Create());
+    clear.show();
+    CExcludeFromDlg exclude(&editor);
+    exclude.m_strAssignment = u"Platform";
+    for (const auto& [text, row] : ExcludableDates(editor.GetRota(), 1)) {
+        exclude.m_arrEntryTexts.push_back(text);
+        exclude.m_arrEntryData.push_back(row);
+    }
+    ASSERT_TRUE(exclude.Create());
+    exclude.show();
+    QCoreApplication::processEvents();
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&columns, &clear, &exclude}) {
+        const QImage image = GrabImage(dialog);
+        image.save(QStringLiteral("/tmp/duty-rota-%1-%2.png").arg(dialog->windowTitle().replace(u' ', u'-'), suffix));
+        EXPECT_TRUE(look_checks::PaintsLook(image, GetParam())) << dialog->windowTitle().toStdString();
+        EXPECT_TRUE(look_checks::ClippedTexts(dialog).isEmpty())
+            << look_checks::ClippedTexts(dialog).join(u'|').toStdString();
+    }
+    // The marks are pictures of the look's own check boxes.
+    EXPECT_EQ(columns.GetColumnsGrid()->GetModel()->GetImageList().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, RotaColumnsLookTest, ::testing::Bool());
+
+}  // namespace

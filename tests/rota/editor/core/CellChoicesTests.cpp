@@ -1,0 +1,360 @@
+// Who a duty cell offers: the tools library's answer for the duty, the date and the meeting, a
+// table of cases over one small database; cells nobody may take; the cell commands on the model
+// (swap, exclusions, clearing, pasting) and the Not Available list.
+#include "rota/editor/core/CellChoices.h"
+#include "rota/editor/core/CellCommands.h"
+
+#include "services/ServicesTestSupport.h"
+#include "support/TestDates.h"
+#include "toolslib/ToolsLibrary.h"
+
+#include "rota/editor/core/RotaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using rota_test::Texts;
+using test_support::Day;
+
+namespace {
+
+// A database of a few brothers; January 2025 with Wednesday midweek and Saturday weekend meetings.
+class CellChoicesTest : public ::testing::Test
+{
+protected:
+    CellChoicesTest()
+    {
+        m_library = std::make_shared<ToolsLib::CToolsLibrary>();
+        m_library->SetLogFile(CString(m_dir.filePath(QStringLiteral("tools.log"))));
+        EXPECT_EQ(m_library->OpenPublisherDatabase(CString(m_dir.filePath(QStringLiteral("pub.xml")))), S_OK);
+        m_source = CToolsDutyNameSource(m_library, 0);
+        Add(u"Al", 256);
+        Add(u"Bo", 256)->GetAvailability()->AddUnavailableDates(Day(2025, 1, 8), Day(2025, 1, 11));
+        Add(u"Cy", 256)->GetAvailability()->SetMidweek(false);
+        Add(u"Di", 256)->SetAssignmentExclusion(256, -1, 0, 4);
+        Add(u"Ed", 32 | 16)->SetAssignmentExclusion(256, -1, 0, 1);
+        Add(u"Fa", 0)->AddAssignmentEntry(1024, 3, 0, 0);
+        Add(u"Hy", 8);
+        Add(u"Ix", 256)->SetAssignedToCongregation(false);
+        // Excluded from sound in another schedule type only.
+        Add(u"Jo", 256)->SetAssignmentExclusion(256, -1, 1, 1);
+    }
+    ToolsLib::PublisherPtr Add(const char16_t* name, int flags)
+    {
+        bool added = false;
+        m_library->AddPublisher(CString(name), CString(), 0, 0, 1, false, true, true, &added);
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        m_library->FindPublisher(CString(name), publisher, &found);
+        publisher->SetAssignmentMask(publisher->GetAssignmentMask() | static_cast<unsigned>(flags));
+        return publisher;
+    }
+    CDutyRota Rota()
+    {
+        CDutyRota rota;
+        rota.m_nWeekendMeetingDay = 7;
+        rota.m_nMidweekMeetingDay = 4;
+        rota.m_nNumSoundUsers = 4;
+        rota.m_nNumMikeUsers = 6;
+        rota.m_nNumCleanAssign = 2;
+        DutyRotaAssignmentType custom;
+        custom.nId = 3;
+        custom.bIncludeTMS = 0;
+        DutyRotaAssignmentType chairman;
+        chairman.bBuiltIn = 1;
+        chairman.nBuiltInIndex = 2;
+        rota.m_arrAssignmentTypes = {custom, chairman};
+        rota.m_dtStart = Day(2025, 1, 1);
+        rota.m_dtEnd = Day(2025, 1, 31);
+        rota.m_strDefaultNotesText = u"notes";
+        rota.m_pCellSetup = &m_choices;
+        rota.BuildNewSchedule();
+        rota.ClearModified();
+        return rota;
+    }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    std::shared_ptr<ToolsLib::CToolsLibrary> m_library;
+    CToolsDutyNameSource m_source{nullptr, 0};
+    CDutyCellChoices m_choices{m_source};
+};
+
+TEST_F(CellChoicesTest, EveryCellOffersExactlyTheBrothersAvailableForItsMeeting)
+{
+    const CDutyRota rota = Rota();
+    struct Case
+    {
+        const char* what;
+        COleDateTime date;
+        int kind;
+        int id;
+        std::vector<CString> names;
+    };
+    const Case cases[] = {
+        {"midweek sound: not at midweek meetings", Day(2025, 1, 1), RowMidweekMeeting, 1, Texts({u"Al", u"Bo", u"Di"})},
+        {"weekend sound: own exclusion from weekends", Day(2025, 1, 4), RowWeekendMeeting, 1, Texts({u"Al", u"Bo", u"Cy"})},
+        {"first day of an away range", Day(2025, 1, 8), RowMidweekMeeting, 2, Texts({u"Al", u"Di"})},
+        {"last day of an away range", Day(2025, 1, 11), RowWeekendMeeting, 4, Texts({u"Al", u"Cy"})},
+        {"after the range", Day(2025, 1, 12), RowWeekendMeeting, 4, Texts({u"Al", u"Bo", u"Cy"})},
+        {"weekly meeting asks for any meeting", Day(2025, 1, 5), RowWeeklyMeeting, 3, Texts({u"Al", u"Bo", u"Cy", u"Di"})},
+        {"platform", Day(2025, 1, 1), RowMidweekMeeting, 5, Texts({u"Ed"})},
+        {"microphones share one flag", Day(2025, 1, 1), RowMidweekMeeting, 12, Texts({u"Ed"})},
+        {"nobody holds attendant", Day(2025, 1, 1), RowMidweekMeeting, 13, {}},
+        {"event replacing the meeting", Day(2025, 1, 1), RowSpecialEvent, 1, {}},
+        {"custom type off at midweek", Day(2025, 1, 1), RowMidweekMeeting, 19, {}},
+        {"custom type at the weekend", Day(2025, 1, 4), RowWeekendMeeting, 19, Texts({u"Fa"})},
+        {"built-in chairman", Day(2025, 1, 4), RowWeekendMeeting, 20, Texts({u"Hy"})},
+        {"cleaning: the whole congregation", Day(2025, 1, 4), RowWeekendMeeting, 17,
+         Texts({u"Al", u"Bo", u"Cy", u"Di", u"Ed", u"Fa", u"Hy", u"Jo"})},
+    };
+    for (const Case& c : cases) {
+        std::vector<CString> expected = c.names;
+        // Jo is excluded from sound in another schedule type only.
+        if (c.id >= 1 && c.id <= 4 && c.kind != RowSpecialEvent)
+            expected.push_back(CString(u"Jo"));
+        EXPECT_EQ(AssignmentCellChoices(rota, c.date, c.kind, rota.ColumnOf(c.id), m_source), expected) << c.what;
+    }
+}
+
+TEST_F(CellChoicesTest, NewScheduleCellsAreDropDownsOrReadOnlyAndARefreshKeepsNames)
+{
+    CDutyRota rota = Rota();
+    // Row 1 Wed 1 Jan, row 2 Sat 4 Jan.
+    EXPECT_EQ(rota.Cell(1, rota.ColumnOf(1)).options, Texts({u"Al", u"Bo", u"Di", u"Jo"}));
+    EXPECT_FALSE(rota.IsReadOnly(1, rota.ColumnOf(1)));
+    EXPECT_TRUE(rota.IsReadOnly(1, rota.ColumnOf(13))) << "nobody may take it";
+    EXPECT_TRUE(rota.IsReadOnly(1, rota.ColumnOf(19)));
+    EXPECT_FALSE(rota.IsReadOnly(2, rota.ColumnOf(19)));
+
+    rota.SetItemText(2, rota.ColumnOf(1), CString(u"Cy"));
+    rota.SetItemText(1, rota.ColumnOf(13), CString(u"Typed"));
+    Add(u"Ko", 1);
+    rota.RefreshAssignmentCells();
+    EXPECT_EQ(rota.GetItemText(2, rota.ColumnOf(1)), u"Cy");
+    EXPECT_EQ(rota.Cell(2, rota.ColumnOf(13)).options, Texts({u"Ko"}));
+    EXPECT_EQ(rota.GetItemText(1, rota.ColumnOf(13)), u"Typed") << "a read-only cell keeps its text";
+}
+
+TEST_F(CellChoicesTest, NamesStayInNameOrderAfterARenameOrANewPublisher)
+{
+    const COleDateTime wednesday = Day(2025, 1, 1);
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Al", u"Bo", u"Di", u"Jo"}));
+    ToolsLib::PublisherPtr al;
+    bool found = false;
+    m_library->FindPublisher(CString(u"Al"), al, &found);
+    al->SetName(CString(u"Zack"));
+    Add(u"Abe", 256);
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Abe", u"Bo", u"Di", u"Jo", u"Zack"}));
+    m_library->DeletePublisher(CString(u"Bo"));
+    EXPECT_EQ(m_source.DutyNamesForDate(wednesday, 256, -1, 1), Texts({u"Abe", u"Di", u"Jo", u"Zack"}));
+}
+
+TEST_F(CellChoicesTest, LibraryFailureAndNoLibrary)
+{
+    CToolsDutyNameSource none(nullptr, 0);
+    EXPECT_TRUE(none.DutyNamesForDate(Day(2025, 1, 1), 256, -1, 1).empty());
+    EXPECT_TRUE(none.CleaningNames().empty());
+    EXPECT_THROW(m_source.DutyNamesForDate(Day(2025, 1, 1), 256, -1, 7), _com_error);
+    EXPECT_EQ(BuiltInTypeDutyFlag(12), 0x10000000);
+    EXPECT_EQ(BuiltInTypeDutyFlag(13), 0);
+    EXPECT_EQ(BuiltInTypeDutyFlag(-1), 0);
+}
+
+TEST_F(CellChoicesTest, SwapNeedsEachNameAllowedInTheOtherCell)
+{
+    CDutyRota rota = Rota();
+    const int sound = rota.ColumnOf(1);
+    const int platform = rota.ColumnOf(5);
+    rota.SetItemText(1, sound, CString(u"Al"));
+    rota.SetItemText(2, sound, CString(u"Cy"));
+    rota.SetItemText(1, platform, CString(u"Ed"));
+
+    EXPECT_FALSE(ToggleSwapCell(rota, 0, sound)) << "not a drop-down";
+    EXPECT_TRUE(ToggleSwapCell(rota, 1, sound));
+    EXPECT_EQ(rota.Cell(1, sound).background, RotaSwapColour);
+    EXPECT_TRUE(ToggleSwapCell(rota, 1, platform));
+    EXPECT_FALSE(ToggleSwapCell(rota, 2, sound)) << "a third pick changes nothing";
+    EXPECT_EQ(rota.Cell(2, sound).background, RotaDefaultColour);
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Refused) << "Al may not take platform";
+    EXPECT_TRUE(HasSwapSelection(rota));
+    // Unpick platform, pick the Saturday: Cy is not allowed at the midweek meeting.
+    EXPECT_TRUE(ToggleSwapCell(rota, 1, platform));
+    EXPECT_EQ(rota.Cell(1, platform).background, RotaDefaultColour);
+    EXPECT_TRUE(ToggleSwapCell(rota, 2, sound));
+    EXPECT_FALSE(CanSwapSelection(rota));
+    rota.SetItemText(2, sound, CString(u"Bo"));
+    rota.ClearModified();
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Swapped);
+    EXPECT_EQ(rota.GetItemText(1, sound), u"Bo");
+    EXPECT_EQ(rota.GetItemText(2, sound), u"Al");
+    EXPECT_TRUE(rota.IsModified());
+    EXPECT_FALSE(HasSwapSelection(rota));
+    EXPECT_EQ(rota.Cell(1, sound).background, RotaDefaultColour);
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Nothing);
+    // An empty cell swaps only when the empty text is a choice.
+    rota.SetItemText(2, sound, CString());
+    ToggleSwapCell(rota, 1, sound);
+    ToggleSwapCell(rota, 2, sound);
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Refused);
+}
+
+TEST_F(CellChoicesTest, ExcludeAndIncludeOneDateOrManyDates)
+{
+    CDutyRota rota = Rota();
+    const int sound = rota.ColumnOf(1);
+    CSpecialEvent event;
+    event.m_strDescription = u"Assembly";
+    rota.SetSpecialEvent(3, event, true);
+    rota.SetItemText(1, sound, CString(u"Al"));
+    rota.ClearModified();
+
+    EXPECT_TRUE(CanExcludeCell(rota, 1, sound));
+    EXPECT_FALSE(CanIncludeCell(rota, 1, sound));
+    EXPECT_FALSE(CanExcludeCell(rota, 1, 0)) << "the date column";
+    EXPECT_FALSE(CanExcludeCell(rota, 3, sound)) << "an event replacing the meeting";
+    EXPECT_FALSE(CanExcludeCell(rota, rota.GetRowCount() - 1, sound)) << "the notes row";
+    ExcludeCellFromDate(rota, 1, sound);
+    EXPECT_TRUE(rota.IsModified());
+    EXPECT_TRUE(rota.IsDateExcluded(1, sound));
+    EXPECT_TRUE(rota.IsReadOnly(1, sound));
+    EXPECT_FALSE(rota.Cell(1, sound).combo);
+    EXPECT_TRUE(rota.GetItemText(1, sound).IsEmpty()) << "the assigned name goes";
+    EXPECT_TRUE(CanIncludeCell(rota, 1, sound));
+    EXPECT_FALSE(CanIncludeCell(rota, 1, rota.ColumnOf(13))) << "read-only without an exclusion";
+
+    rota.ClearModified();
+    IncludeCellForDate(rota, 1, sound);
+    EXPECT_TRUE(rota.IsModified());
+    EXPECT_FALSE(rota.IsDateExcluded(1, sound));
+    EXPECT_FALSE(rota.IsReadOnly(1, sound));
+    EXPECT_EQ(rota.Cell(1, sound).options, Texts({u"Al", u"Bo", u"Di", u"Jo"}));
+    EXPECT_TRUE(rota.GetItemText(1, sound).IsEmpty());
+
+    // Many dates: neither the event row nor the excluded nor the read-only cells are offered.
+    ExcludeCellFromDate(rota, 2, sound);
+    const auto dates = ExcludableDates(rota, sound);
+    std::vector<int> rows;
+    for (const auto& [text, row] : dates) {
+        EXPECT_EQ(text, rota.GetItemText(row, 0));
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows.front(), 1);
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), 2) == rows.end());
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), 3) == rows.end());
+    EXPECT_EQ(static_cast<int>(rows.size()), rota.GetDataRowEnd() - 3);
+    EXPECT_TRUE(ExcludableDates(rota, rota.ColumnOf(13)).empty()) << "every date read-only";
+    EXPECT_TRUE(ExcludableDates(rota, 0).empty());
+    ExcludeFromManyDates(rota, sound, {rows.back(), rows.front()});
+    EXPECT_TRUE(rota.IsDateExcluded(rows.back(), sound));
+    EXPECT_TRUE(rota.IsDateExcluded(rows.front(), sound));
+    EXPECT_EQ(ExcludableDates(rota, sound).size(), rows.size() - 2);
+}
+
+TEST_F(CellChoicesTest, ClearEmptiesTheChosenColumnsButNotMergedRowsAndMarksThemModified)
+{
+    CDutyRota rota = Rota();
+    const int sound = rota.ColumnOf(1);
+    const int platform = rota.ColumnOf(5);
+    CSpecialEvent event;
+    event.m_strDescription = u"Assembly";
+    rota.SetSpecialEvent(3, event, true);
+    rota.SetNotesText(CString(u"Keys"));
+    rota.SetItemText(1, sound, CString(u"Al"));
+    rota.SetItemText(1, platform, CString(u"Ed"));
+    rota.SetItemText(1, rota.ColumnOf(13), CString(u"Typed"));
+    rota.SetColumnHidden(platform, true);
+    rota.ClearModified();
+
+    const std::map<int, CString> headings = BuildColumnHeadingMap(rota);
+    EXPECT_EQ(headings.count(platform), 0u) << "hidden columns are not offered";
+    EXPECT_EQ(headings.count(sound), 1u);
+    EXPECT_EQ(ClearAssignments(rota, false, {}), 0);
+    EXPECT_EQ(ClearAssignments(rota, false, {sound}), 1);
+    EXPECT_TRUE(rota.IsModified()) << "a clearing that is not saved would be lost";
+    EXPECT_EQ(rota.GetItemText(1, platform), u"Ed");
+    EXPECT_EQ(ClearAssignments(rota, true, {}), 2) << "hidden and read-only cells too";
+    EXPECT_EQ(rota.GetItemText(3, 1), u"Assembly");
+    EXPECT_EQ(rota.GetNotesText(), u"Keys");
+}
+
+TEST_F(CellChoicesTest, PasteWritesEditableCellsAndCopyGivesTheRange)
+{
+    CDutyRota rota = Rota();
+    const int sound = rota.ColumnOf(1);
+    rota.SetItemText(1, sound, CString(u"Al"));
+    rota.SetItemText(1, sound + 1, CString(u"Bo"));
+    const CString copied = CopyCells(rota, 1, sound, 2, sound + 1);
+    EXPECT_EQ(copied, u"Al\tBo\n\t");
+    ExcludeCellFromDate(rota, 2, sound + 1);
+    // Onto the Saturday row and the next: the excluded cell and the date column are passed over.
+    EXPECT_EQ(PasteCells(rota, 2, sound, CString(u"Cy\tDi\r\nAl \tBo\r\n")), 3);
+    EXPECT_EQ(rota.GetItemText(2, sound), u"Cy");
+    EXPECT_TRUE(rota.GetItemText(2, sound + 1).IsEmpty());
+    EXPECT_EQ(rota.GetItemText(3, sound), u"Al");
+    EXPECT_EQ(PasteCells(rota, rota.GetRowCount() - 1, 1, CString(u"x")), 0) << "not into the notes row";
+    EXPECT_EQ(PasteCells(rota, 1, 0, CString(u"x")), 0);
+}
+
+class FakeAvailability : public IAvailabilitySource
+{
+public:
+    int DutyAvailability(const CString& name) const override
+    {
+        const auto it = codes.find(name);
+        return it == codes.end() ? -1 : it->second;
+    }
+    std::vector<CString> MidweekNamesForDate(const COleDateTime&) const override { return midweek; }
+    std::vector<CString> WeekendNamesForDate(const COleDateTime&) const override { return weekend; }
+    std::map<CString, int> codes;
+    std::vector<CString> midweek;
+    std::vector<CString> weekend;
+};
+
+TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMeetingParts)
+{
+    CDutyRota rota = Rota();
+    CSpecialEvent event;
+    event.m_strDescription = u"Assembly";
+    rota.SetSpecialEvent(3, event, true);
+    rota.SetItemData(4, rota.ColumnOf(1), RowWeeklyMeeting);
+    FakeAvailability source;
+    source.codes = {{CString(u"Al"), 0}, {CString(u"Bo"), 2}, {CString(u"Di"), 4}, {CString(u"Cy"), 1}};
+    source.midweek = Texts({u"Al", u"Zed"});
+    source.weekend = Texts({u"Hy"});
+    const std::vector<CString> candidates = Texts({u"Al", u"Bo", u"Cy", u"Di", u"Nobody"});
+    struct Case
+    {
+        const char* what;
+        int row;
+        std::vector<CString> names;
+    };
+    const Case cases[] = {
+        // Wed 1 Jan offers Al Bo Di Jo (sound), Ed, cleaning names; Cy is offered by cleaning.
+        {"midweek", 1, Texts({u"Bo", u"Cy", u"Nobody", u"Al", u"Zed"})},
+        {"weekend", 2, Texts({u"Cy", u"Di", u"Nobody", u"Hy"})},
+        {"event replacing the meeting: nothing offered", 3, Texts({u"Al", u"Bo", u"Cy", u"Di", u"Nobody"})},
+        {"weekly meeting: both histories", 4, Texts({u"Cy", u"Nobody", u"Al", u"Zed", u"Hy"})},
+        {"heading row", 0, {}},
+        {"notes row", rota.GetRowCount() - 1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NotAvailableNames(rota, c.row, candidates, source), c.names) << c.what;
+}
+
+TEST_F(CellChoicesTest, DutyAvailabilityOfAPublisher)
+{
+    ToolsLib::Publisher publisher;
+    EXPECT_EQ(publisher.GetDutyAvailability(1024, 0, 0), 0);
+    publisher.GetAvailability()->SetWeekend(false);
+    EXPECT_EQ(publisher.GetDutyAvailability(1024, 0, 0), 4);
+    publisher.GetAvailability()->SetMidweek(false);
+    EXPECT_EQ(publisher.GetDutyAvailability(1024, 0, 0), 1);
+    publisher.GetAvailability()->SetWeekend(true);
+    EXPECT_EQ(publisher.GetDutyAvailability(1024, 0, 0), 2);
+    publisher.SetAssignmentExclusion(1024, 0, 2, 4);
+    EXPECT_EQ(publisher.GetDutyAvailability(1024, 0, 2), 4) << "the kind's own exclusion decides";
+}
+
+}  // namespace
