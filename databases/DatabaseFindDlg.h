@@ -42,6 +42,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(UINT id) override;
     void OnCancel() override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -109,4 +110,5 @@ private:
     IFindTarget& m_target;
     QPointer<CMyFindDialog> m_pFindDialog;
     FindCriteria m_criteria;
+    bool m_bHasRequest = false;
 };

@@ -22,7 +22,7 @@ struct FindCriteria
     CString m_strText;
     int m_nNumber = 0;
     COleDateTime m_date;
-    int m_nTextMatch = 0;   // 0 whole field, 1 any part, 2 start of field
+    int m_nTextMatch = 1;   // 0 whole field, 1 any part, 2 start of field
     int m_nNumberMatch = 0; // 0 =, 1 !=, 2 <, 3 <=, 4 >, 5 >=, 6 multiple of
     int m_nDateMatch = 0;   // 0 exact date, 1 before, 2 after
     // Where the last search stopped. For a list window: 1 the record's field, 2 the record's list
