@@ -95,6 +95,8 @@ public:
 
     CMyFindDialog* GetFindDialog() const { return m_pFindDialog; }
     const FindCriteria& GetCriteria() const { return m_criteria; }
+    // Whether Find Next has a request to continue.
+    bool HasRequest() const { return m_bHasRequest; }
 
     // The searches the find dialog's messages run; public for tests and menus.
     void FindNew();

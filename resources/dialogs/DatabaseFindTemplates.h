@@ -17,4 +17,8 @@ inline constexpr int IDC_DBFIND_NUMBER_SPIN = 7262;
 inline constexpr int IDC_DBFIND_CLOSE = 8;
 inline constexpr int IDC_DBFIND_HELP = 1087;
 
+// Find and Find Next of the database windows' Search menu (Ctrl+F, F3).
+inline constexpr UINT ID_DBFIND_FIND = 57636;
+inline constexpr UINT ID_DBFIND_NEXT = 57640;
+
 const DialogTemplate& DatabaseFindDialogTemplate();
