@@ -116,19 +116,37 @@ BOOL CMyFindDialog::OnInitDialog()
 
     m_pStatusBar = new DarkModeTools::CDarkModeStatusBar;
     DarkModeTools::CreateStatusBar(this, m_pStatusBar, {{0, SBPS_STRETCH, 100}});
-    const int grow = m_pStatusBar->sizeHint().height() + SM_CXVSCROLL_PIXELS;
-    const QSize size(width(), height() + grow);
-    setFixedSize(size);
-    resize(size);
-    QWidget* client = GetClientArea();
-    const int barHeight = m_pStatusBar->sizeHint().height();
-    m_pStatusBar->setGeometry(0, client->height() - barHeight, client->width(), barHeight);
 
     // Filling the controls is no edit of the request.
     m_bCriteriaChanged = false;
     if (focus)
         focus->setFocus();
     return FALSE;
+}
+
+void CMyFindDialog::ApplySizeConstraints()
+{
+    CDarkModeDialogEx::ApplySizeConstraints();
+    if (!m_pStatusBar)
+        return;
+    // The window grows below the template by the status bar and a scroll bar's width.
+    setFixedSize(width(), height() + m_pStatusBar->sizeHint().height() + SM_CXVSCROLL_PIXELS);
+    PlaceStatusBar();
+}
+
+void CMyFindDialog::OnSize(UINT type, int cx, int cy)
+{
+    CDarkModeDialogEx::OnSize(type, cx, cy);
+    PlaceStatusBar();
+}
+
+void CMyFindDialog::PlaceStatusBar()
+{
+    QWidget* client = GetClientArea();
+    if (!m_pStatusBar || !client)
+        return;
+    const int barHeight = m_pStatusBar->sizeHint().height();
+    m_pStatusBar->setGeometry(0, client->height() - barHeight, client->width(), barHeight);
 }
 
 void CMyFindDialog::DoDataExchange(CDataExchange* pDX)

@@ -43,6 +43,8 @@ protected:
     BOOL OnCommand(UINT id) override;
     void OnCancel() override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    void ApplySizeConstraints() override;
+    void OnSize(UINT type, int cx, int cy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,6 +53,7 @@ private:
     void SetCriteriaChanged();
     void NotifyClosed();
     void RejectRequest(UINT stringId);
+    void PlaceStatusBar();
 
     FindCriteria m_criteria;
     DarkModeTools::CDarkModeStatusBar* m_pStatusBar = nullptr;

@@ -50,9 +50,14 @@ void CPublishersFind::ShowFindMatch(const FindMatch& match, CMyFindDialog* findD
             QApplication::beep();
             return;
         }
+        // The list may hold the row as its current one without a selection (focus gives it one):
+        // then no selection change loads it, so load it here as a click would.
+        const bool alreadyCurrent = list->currentRow() == match.m_nRecord;
         list->setCurrentRow(match.m_nRecord);
         list->item(match.m_nRecord)->setSelected(true);
         list->scrollToItem(list->item(match.m_nRecord));
+        if (alreadyCurrent)
+            m_window.LoadSelectedPublisher();
     }
     QWidget* control = m_window.GetDlgItem(match.m_nField == 1 ? IDC_PUBDB_NOTES : IDC_PUBDB_NAME);
     if (!control)
