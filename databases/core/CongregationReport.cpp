@@ -123,7 +123,10 @@ void AddCongregations(const CongregationReportSettings& settings, IToolsLibraryP
         if (!object)
             continue;
         const COleDateTime lastInvited = object->GetLastInvited();
-        tinyxml2::XMLElement* date = AddReportText(congregation, "Date", ReportHistoryDate(settings, lastInvited));
+        // A congregation never invited keeps the zero date (30 December 1899): no date to show.
+        const bool never = static_cast<double>(lastInvited) == 0.0;
+        tinyxml2::XMLElement* date =
+            AddReportText(congregation, "Date", never ? CString() : ReportHistoryDate(settings, lastInvited));
         AddDateAttributes(date, lastInvited);
     }
 }

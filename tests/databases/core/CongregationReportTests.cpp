@@ -117,6 +117,9 @@ TEST_F(CongregationReportTest, ANewRecordIsTheSimpleReportOfEveryCongregationFor
     EXPECT_EQ(Text(date), COleDateTime(2023, 11, 5, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString().toStdString());
     EXPECT_EQ(date->IntAttribute("Day"), 5);
     EXPECT_EQ(date->IntAttribute("Month"), 11);
+    const XMLElement* maple = root->FirstChildElement("CongregationList")->FirstChildElement();
+    ASSERT_TRUE(maple->FirstChildElement("Date"));
+    EXPECT_EQ(Text(maple->FirstChildElement("Date")), "") << "never invited shows no 1899 date";
 
     // The first and the last day of the range count; the day after, a week without talk data and
     // an unreadable date do not.
