@@ -1,7 +1,6 @@
 #include "databases/CongregationExportDlg.h"
 
 #include "midweek/dialogs/CheckListHelpers.h"
-#include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/CongregationTemplates.h"
 #include "services/HalvornApp.h"
@@ -74,8 +73,9 @@ CCongregationExportDlg::CCongregationExportDlg(QWidget* parent) : CDarkModeDialo
     m_messageMap.OnCommand(IDC_CONGEXPORT_LOCAL, [this] { OnLocalCongregation(); });
     m_messageMap.OnCommand(IDC_CONGEXPORT_CHECK_ALL, [this] { CheckAllItems(*GetList(), 1); });
     m_messageMap.OnCommand(IDC_CONGEXPORT_UNCHECK_ALL, [this] { CheckAllItems(*GetList(), 0); });
-    m_messageMap.OnCommand(IDC_CONGEXPORT_HELP,
-                           [] { AfxMessageBox(QStringLiteral("Help topic to be written!"), MB_ICONINFORMATION); });
+    // The congregation database's own help page instead of a placeholder message.
+    SetHelpTopic(u"hlvn-congdb-manage-congregations.html");
+    m_messageMap.OnCommand(IDC_CONGEXPORT_HELP, [this] { OnHelp(); });
 }
 
 DarkModeTools::CDarkModeCheckListBox* CCongregationExportDlg::GetList() const

@@ -9,6 +9,7 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsObjects.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 #include <cmath>
@@ -49,11 +50,16 @@ CString ReportHistoryDate(const CongregationReportSettings& settings, const COle
                                   : date.Format(VAR_DATEVALUEONLY);
 }
 
+// The history stores "%Y-%m-%d"; a locale parser could read that as another day, so it is read
+// exactly and anything else counts as unreadable.
 COleDateTime ReadHistoryDate(const tinyxml2::XMLElement* meetingDate)
 {
-    COleDateTime date;
     const char* text = meetingDate ? meetingDate->GetText() : nullptr;
-    if (!text || !date.ParseDateTime(CString(QString::fromUtf8(text)), VAR_DATEVALUEONLY))
+    const QDate day = text ? QDate::fromString(QString::fromUtf8(text).trimmed(), QStringLiteral("yyyy-MM-dd")) : QDate();
+    COleDateTime date;
+    if (day.isValid())
+        date = COleDateTime(day.year(), day.month(), day.day(), 0, 0, 0);
+    if (!day.isValid() || date.GetStatus() != COleDateTime::valid)
         date.SetStatus(COleDateTime::invalid);
     return date;
 }

@@ -79,6 +79,11 @@ TEST_F(CongregationListsTest, ExportGivesTheCheckedNamesInListOrder)
         dialog.GetDlgItemAs<QPushButton>(IDC_CONGEXPORT_LOCAL)->click();
         for (int i = 0; i < list->GetCount(); ++i)
             EXPECT_EQ(list->GetCheck(i), 1) << "no local congregation: the checks stay";
+        CString topic;
+        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler([&](const CString& shown) { topic = shown; });
+        dialog.GetDlgItemAs<QPushButton>(IDC_CONGEXPORT_HELP)->click();
+        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+        EXPECT_EQ(topic, CString(u"hlvn-congdb-manage-congregations.html")) << "a real page, no placeholder";
         dialog.GetDlgItemAs<QPushButton>(IDC_CONGEXPORT_UNCHECK_ALL)->click();
         list->SetCheck(2, 1);
         list->SetCheck(0, 1);

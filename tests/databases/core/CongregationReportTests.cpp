@@ -47,6 +47,7 @@ constexpr char kHistory[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </PublicTalkInfo></Week>
   <Week><PublicTalkInfo><MeetingDate>2024-03-01</MeetingDate><PublicTalkSpeaker>After</PublicTalkSpeaker></PublicTalkInfo></Week>
   <Week><PublicTalkInfo><MeetingDate>not a date</MeetingDate></PublicTalkInfo></Week>
+  <Week><PublicTalkInfo><MeetingDate>02/10/2024</MeetingDate><PublicTalkSpeaker>Local form</PublicTalkSpeaker></PublicTalkInfo></Week>
 </AssignmentHistory>
 )";
 
@@ -121,8 +122,8 @@ TEST_F(CongregationReportTest, ANewRecordIsTheSimpleReportOfEveryCongregationFor
     ASSERT_TRUE(maple->FirstChildElement("Date"));
     EXPECT_EQ(Text(maple->FirstChildElement("Date")), "") << "never invited shows no 1899 date";
 
-    // The first and the last day of the range count; the day after, a week without talk data and
-    // an unreadable date do not.
+    // The first and the last day of the range count; the day after, a week without talk data, an
+    // unreadable date and a date not in the stored form do not.
     std::vector<std::string> speakers;
     for (const XMLElement* e = root->FirstChildElement("AssignmentHistoryList")->FirstChildElement(); e;
          e = e->NextSiblingElement())
@@ -150,7 +151,7 @@ TEST_F(CongregationReportTest, HistoryDatesAreRewrittenWithTheirOwnAttributes)
     for (const XMLElement* e = Build(settings)->FirstChildElement("AssignmentHistoryList")->FirstChildElement(); e;
          e = e->NextSiblingElement())
         ++weeks;
-    EXPECT_EQ(weeks, 4) << "Select All takes every entry, the unreadable date too";
+    EXPECT_EQ(weeks, 5) << "Select All takes every entry, the unreadable dates too";
 }
 
 TEST_F(CongregationReportTest, ModesChooseTheirListAndSortSettings)
