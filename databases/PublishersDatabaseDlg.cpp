@@ -2,6 +2,7 @@
 
 #include "app/core/CalendarSettings.h"
 #include "app/core/LabelsInfoXml.h"
+#include "databases/DatabaseFindDlg.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublisherImportDialogs.h"
@@ -9,6 +10,7 @@
 #include "midweek/dialogs/DemoLookupDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"
@@ -26,6 +28,7 @@
 #include "ui/MessageRouting.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -109,6 +112,87 @@ void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_pu
 void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
 
+// --- Find: the listed publishers (in list order) with their name and notes; a match selects the
+// publisher as a click in the list does.
+
+inline constexpr int PUBLISHER_FIND_FIELD_COUNT = 2; // 0 name, 1 notes
+
+class CPublishersFind : public IFindTarget, public IFindSource
+{
+public:
+    explicit CPublishersFind(CPublishersDatabaseDlg& window);
+
+    IFindSource& GetFindSource() override { return *this; }
+    int GetFindSelectedRecord() const override;
+    void ShowFindMatch(const FindMatch& match, CMyFindDialog* findDialog) override;
+
+    int GetFindRecordCount() override;
+    int GetFindFieldCount() const override { return PUBLISHER_FIND_FIELD_COUNT; }
+    bool GetFindRecordFields(int record, std::vector<CString>& fields) override;
+
+private:
+    CPublishersDatabaseDlg& m_window;
+};
+
+CPublishersFind::CPublishersFind(CPublishersDatabaseDlg& window) : m_window(window) {}
+
+int CPublishersFind::GetFindSelectedRecord() const
+{
+    const QListWidget* list = m_window.GetNameList();
+    const QListWidgetItem* item = list ? list->currentItem() : nullptr;
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+
+int CPublishersFind::GetFindRecordCount()
+{
+    const QListWidget* list = m_window.GetNameList();
+    return list ? list->count() : 0;
+}
+
+bool CPublishersFind::GetFindRecordFields(int record, std::vector<CString>& fields)
+{
+    const QListWidget* list = m_window.GetNameList();
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!list || record < 0 || record >= list->count() || !app)
+        return false;
+    ToolsLib::PublisherPtr publisher;
+    if (!ToolsFindPublisher(app->m_pToolsLibrary, CString(list->item(record)->text()), publisher) || !publisher)
+        return false;
+    fields = {publisher->GetName(), publisher->GetNotes()};
+    return true;
+}
+
+void CPublishersFind::ShowFindMatch(const FindMatch& match, CMyFindDialog* findDialog)
+{
+    QListWidget* list = m_window.GetNameList();
+    if (!list || match.m_nRecord < 0 || match.m_nRecord >= list->count())
+        return;
+    if (match.m_nRecord != GetFindSelectedRecord()) {
+        // The list is locked while a publisher is edited: the edits are not thrown away for a match.
+        if (m_window.IsEditing()) {
+            QApplication::beep();
+            return;
+        }
+        // The list may hold the row as its current one without a selection (focus gives it one):
+        // then no selection change loads it, so load it here as a click would.
+        const bool alreadyCurrent = list->currentRow() == match.m_nRecord;
+        list->setCurrentRow(match.m_nRecord);
+        list->item(match.m_nRecord)->setSelected(true);
+        list->scrollToItem(list->item(match.m_nRecord));
+        if (alreadyCurrent)
+            m_window.LoadSelectedPublisher();
+    }
+    QWidget* control = m_window.GetDlgItem(match.m_nField == 1 ? IDC_PUBDB_NOTES : IDC_PUBDB_NAME);
+    if (!control)
+        return;
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+        notes->selectAll();
+    PositionFindDialog(findDialog, control);
+}
+
 CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     : CResizingDialog(u"PublisherDB", PublishersDatabaseDialogTemplate(), parent)
 {
@@ -136,6 +220,10 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_HISTORY, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_CLM, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnCommand(ID_PUBDB_HELP, [this] { OnHelp(); });
+    map.OnCommand(ID_DBFIND_FIND, [this] { if (m_pFindOwner) m_pFindOwner->OnFind(); });
+    map.OnCommand(ID_DBFIND_NEXT, [this] { if (m_pFindOwner) m_pFindOwner->OnFindNext(); });
+    map.OnUpdateCommandUI(ID_DBFIND_FIND, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && !m_pFindOwner->GetFindDialog()); });
+    map.OnUpdateCommandUI(ID_DBFIND_NEXT, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && m_pFindOwner->HasRequest()); });
     map.OnCommand(ID_PUBDB_REPORT_VIEWER, [this] {
         CDatabaseReportViewerDlg viewer(this);
         viewer.m_nReportKind = PublisherDB;
@@ -180,7 +268,11 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     });
 }
 
-CPublishersDatabaseDlg::~CPublishersDatabaseDlg() = default;
+CPublishersDatabaseDlg::~CPublishersDatabaseDlg()
+{
+    // The find owner and its dialog go before the records they search.
+    delete m_pFindOwner;
+}
 
 QWidget* CPublishersDatabaseDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
@@ -238,6 +330,9 @@ void CPublishersDatabaseDlg::BuildMenus()
         }
         import->setToolTipsVisible(true);
     }
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    search->addAction(CreateCommandAction(CString(u"Find...\tCtrl+F"), ID_DBFIND_FIND, search));
+    search->addAction(CreateCommandAction(CString(u"Find Next\tF3"), ID_DBFIND_NEXT, search));
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(CreateCommandAction(CString(u"Report Viewer"), ID_PUBDB_REPORT_VIEWER, view));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -349,6 +444,8 @@ BOOL CPublishersDatabaseDlg::OnInitDialog()
     auto* ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     ctrlE->setContext(Qt::WindowShortcut);
     connect(ctrlE, &QShortcut::activated, this, [this] { CreateEmptyHistoryFile(); });
+    m_pFind = std::make_unique<CPublishersFind>(*this);
+    m_pFindOwner = new CDatabaseFindOwner(this, *m_pFind);
     m_bLoading = false;
     ShowForm();
     FillPublisherList();
