@@ -2,6 +2,7 @@
 
 #include "app/core/CalendarSettings.h"
 #include "app/core/LabelsInfoXml.h"
+#include "databases/DatabaseFindPublishers.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublisherImportDialogs.h"
@@ -9,6 +10,7 @@
 #include "midweek/dialogs/DemoLookupDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"
@@ -136,6 +138,10 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_HISTORY, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_CLM, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnCommand(ID_PUBDB_HELP, [this] { OnHelp(); });
+    map.OnCommand(ID_DBFIND_FIND, [this] { if (m_pFindOwner) m_pFindOwner->OnFind(); });
+    map.OnCommand(ID_DBFIND_NEXT, [this] { if (m_pFindOwner) m_pFindOwner->OnFindNext(); });
+    map.OnUpdateCommandUI(ID_DBFIND_FIND, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && !m_pFindOwner->GetFindDialog()); });
+    map.OnUpdateCommandUI(ID_DBFIND_NEXT, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && m_pFindOwner->HasRequest()); });
     map.OnCommand(ID_PUBDB_REPORT_VIEWER, [this] {
         CDatabaseReportViewerDlg viewer(this);
         viewer.m_nReportKind = PublisherDB;
@@ -180,7 +186,11 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     });
 }
 
-CPublishersDatabaseDlg::~CPublishersDatabaseDlg() = default;
+CPublishersDatabaseDlg::~CPublishersDatabaseDlg()
+{
+    // The find owner and its dialog go before the records they search.
+    delete m_pFindOwner;
+}
 
 QWidget* CPublishersDatabaseDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
@@ -238,6 +248,9 @@ void CPublishersDatabaseDlg::BuildMenus()
         }
         import->setToolTipsVisible(true);
     }
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    search->addAction(CreateCommandAction(CString(u"Find...\tCtrl+F"), ID_DBFIND_FIND, search));
+    search->addAction(CreateCommandAction(CString(u"Find Next\tF3"), ID_DBFIND_NEXT, search));
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(CreateCommandAction(CString(u"Report Viewer"), ID_PUBDB_REPORT_VIEWER, view));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -349,6 +362,8 @@ BOOL CPublishersDatabaseDlg::OnInitDialog()
     auto* ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     ctrlE->setContext(Qt::WindowShortcut);
     connect(ctrlE, &QShortcut::activated, this, [this] { CreateEmptyHistoryFile(); });
+    m_pFind = std::make_unique<CPublishersFind>(*this);
+    m_pFindOwner = new CDatabaseFindOwner(this, *m_pFind);
     m_bLoading = false;
     ShowForm();
     FillPublisherList();

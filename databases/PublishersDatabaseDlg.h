@@ -11,6 +11,8 @@
 #include <memory>
 
 class CComboBox;
+class CDatabaseFindOwner;
+class CPublishersFind;
 class CGridCtrl;
 class QListWidget;
 class QMenu;
@@ -80,6 +82,7 @@ public:
     QMenu* GetFilterMenu() const { return m_pFilterMenu.get(); }
     // The window's menu bar item of a command (null when absent).
     QAction* FindMenuAction(UINT command) const;
+    CDatabaseFindOwner* GetFindOwner() const { return m_pFindOwner; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -121,4 +124,6 @@ private:
     std::unique_ptr<QMenu> m_pLookupMenu;
     std::unique_ptr<QMenu> m_pImportMenu;
     MenuBitmapCache m_menuBitmaps;
+    std::unique_ptr<CPublishersFind> m_pFind;
+    CDatabaseFindOwner* m_pFindOwner = nullptr;
 };
