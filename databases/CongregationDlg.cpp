@@ -1,5 +1,6 @@
 #include "databases/CongregationDlg.h"
 
+#include "databases/CongregationFind.h"
 #include "databases/CongregationLinkDlg.h"
 #include "databases/CongregationSpeakerDlg.h"
 #include "databases/CongregationTimeChangesDlg.h"
@@ -9,6 +10,7 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/CongregationManagerTemplates.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Labels.h"
@@ -60,12 +62,6 @@ CCongregationDlg::ChooseCongregationPrompt& ManagerChoosePrompt()
     return prompt;
 }
 
-CCongregationDlg::FindHandler& ManagerFinder()
-{
-    static CCongregationDlg::FindHandler handler;
-    return handler;
-}
-
 IToolsLibraryPtr& ManagerLibrary()
 {
     static IToolsLibraryPtr none;
@@ -113,11 +109,6 @@ void CCongregationDlg::SetChooseCongregationPrompt(ChooseCongregationPrompt prom
     ManagerChoosePrompt() = std::move(prompt);
 }
 
-void CCongregationDlg::SetFindHandler(FindHandler handler)
-{
-    ManagerFinder() = std::move(handler);
-}
-
 CCongregationDlg::CCongregationDlg(QWidget* parent) : CDarkModeDialogEx(CongregationManagerDialogTemplate(), parent)
 {
     SetHelpTopic(u"hlvn-congdb-manage-congregations.html");
@@ -147,14 +138,22 @@ CCongregationDlg::CCongregationDlg(QWidget* parent) : CDarkModeDialogEx(Congrega
         viewer.m_nReportKind = CongDB;
         viewer.DoModal();
     });
-    for (UINT id : {ID_CONG_FIND, ID_CONG_FIND_NEXT})
-        map.OnCommand(id, [this, id] {
-            if (ManagerFinder())
-                ManagerFinder()(*this, id);
-        });
+    map.OnCommand(ID_DBFIND_FIND, [this] {
+        if (m_pFindOwner)
+            m_pFindOwner->OnFind();
+    });
+    map.OnCommand(ID_DBFIND_NEXT, [this] {
+        if (m_pFindOwner)
+            m_pFindOwner->OnFindNext();
+    });
+    map.OnUpdateCommandUI(ID_DBFIND_FIND, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && !m_pFindOwner->GetFindDialog()); });
+    map.OnUpdateCommandUI(ID_DBFIND_NEXT, [this](CCmdUI* ui) { ui->Enable(m_pFindOwner && m_pFindOwner->HasRequest()); });
 }
 
-CCongregationDlg::~CCongregationDlg() = default;
+CCongregationDlg::~CCongregationDlg()
+{
+    delete m_pFindOwner;
+}
 
 QWidget* CCongregationDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
@@ -192,16 +191,12 @@ BOOL CCongregationDlg::OnInitDialog()
     auto* bar = new QMenuBar;
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     view->addAction(CreateCommandAction(CString(u"Report Viewer"), ID_VIEW_REPORT_VIEWER, view));
-    if (ManagerFinder()) {
-        QMenu* search = bar->addMenu(QStringLiteral("Search"));
-        QAction* find = CreateCommandAction(CString(u"Find..."), ID_CONG_FIND, search);
-        find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-        QAction* next = CreateCommandAction(CString(u"Find Next"), ID_CONG_FIND_NEXT, search);
-        next->setShortcut(QKeySequence(Qt::Key_F3));
-        search->addAction(find);
-        search->addAction(next);
-    }
+    QMenu* search = bar->addMenu(QStringLiteral("Search"));
+    search->addAction(CreateCommandAction(CString(u"Find...\tCtrl+F"), ID_DBFIND_FIND, search));
+    search->addAction(CreateCommandAction(CString(u"Find Next\tF3"), ID_DBFIND_NEXT, search));
     SetMenu(bar);
+    m_pFind = std::make_unique<CCongregationFind>(*this);
+    m_pFindOwner = new CDatabaseFindOwner(this, *m_pFind);
     ApplyRightToLeftLayout(this);
 
     m_strLoadedName = m_strCongregationName;

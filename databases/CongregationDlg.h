@@ -6,7 +6,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class CCongregationFind;
+class CDatabaseFindOwner;
 class CMemoInfoPage;
 class QListWidget;
 class QToolButton;
@@ -37,14 +40,12 @@ public:
     // Where the speaker goes with "Change Congregation": true with the chosen congregation.
     using ChooseCongregationPrompt = std::function<bool(QWidget* parent, const CString& current, CString& chosen)>;
     static void SetChooseCongregationPrompt(ChooseCongregationPrompt prompt);
-    // The Search menu (Find, Find Next) is offered once a find handler is installed.
-    using FindHandler = std::function<void(CCongregationDlg& owner, UINT command)>;
-    static void SetFindHandler(FindHandler handler);
 
     // Selects and shows a congregation as a click in the list does; false when it is not listed.
     bool SelectCongregation(const CString& name);
     bool SelectSpeaker(const CString& name);
     CMemoInfoPage* GetMemoPage(int index) const { return m_pages[static_cast<size_t>(index)]; }
+    CDatabaseFindOwner* GetFindOwner() const { return m_pFindOwner; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -93,4 +94,6 @@ private:
     std::array<CMemoInfoPage*, 3> m_pages{};
     QToolButton* m_pLinkButton = nullptr;
     QToolButton* m_pMapButton = nullptr;
+    std::unique_ptr<CCongregationFind> m_pFind;
+    CDatabaseFindOwner* m_pFindOwner = nullptr;
 };

@@ -31,8 +31,6 @@ inline constexpr int IDC_CONG_HELP = 1087;
 inline constexpr int IDC_CONG_TAB = 7285;
 inline constexpr int IDC_CONG_TAB_PLACE = 7286;
 inline constexpr UINT ID_VIEW_REPORT_VIEWER = 6404;
-inline constexpr UINT ID_CONG_FIND = 57636;
-inline constexpr UINT ID_CONG_FIND_NEXT = 57640;
 // The link buttons' menu.
 inline constexpr UINT ID_LINK_ADD = 35487;
 inline constexpr UINT ID_LINK_EDIT = 35488;

@@ -3,17 +3,20 @@
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "databases/CongregationDlg.h"
+#include "databases/DatabaseFindDlg.h"
 #include "databases/CongregationLinkDlg.h"
 #include "databases/CongregationSpeakerDlg.h"
 #include "databases/CongregationTimeChangesDlg.h"
 #include "databases/MemoInfoPage.h"
 #include "platform/afx/Clock.h"
 #include "resources/dialogs/CongregationManagerTemplates.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
 #include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/TabCtrlComplex.h"
 
 #include "databases/WindowLookSupport.h"
 #include "services/ServicesTestSupport.h"
@@ -24,6 +27,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -494,6 +499,52 @@ TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)
     Open();
     EXPECT_EQ(ToolsGetSpeakerCount(library, CString(u"A")), 1);
     EXPECT_EQ(ToolsGetSpeakerCount(library, CString(u"B")), 2) << "the move is saved at once";
+}
+
+TEST_F(CongregationWindowTest, FindWalksSpeakersAndMemosOfTheCongregations)
+{
+    AddCongregation(u"Eastgate", 2, 3);
+    AddCongregation(u"Northfield", 3, 0);
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northfield"), north);
+    north->GetTalkCoordinator()->GetMemos()->SetMemo2(CString(u"call on Fridays"));
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    CCongregationDlg manager;
+    manager.Create(nullptr);
+    manager.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&manager);
+    manager.GetDlgItem(IDC_CONG_LIST)->setFocus();
+    QTest::keyClick(manager.GetDlgItem(IDC_CONG_LIST), Qt::Key_F, Qt::ControlModifier);
+    CMyFindDialog* find = manager.GetFindOwner()->GetFindDialog();
+    ASSERT_TRUE(find);
+    const auto search = [&](const QString& text) {
+        auto* edit = find->GetDlgItemAs<QLineEdit>(IDC_DBFIND_TEXT);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        find->GetDlgItemAs<QPushButton>(IDC_DBFIND_NEXT)->click();
+        QApplication::processEvents();
+    };
+    const auto selectedSpeaker = [&] {
+        QListWidgetItem* item = Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->currentItem();
+        return item ? item->text() : QString();
+    };
+    search(QStringLiteral("aker 01"));
+    EXPECT_EQ(manager.GetLoadedName(), CString(u"Eastgate"));
+    EXPECT_EQ(selectedSpeaker(), QStringLiteral("Speaker 01"));
+    QApplication::setActiveWindow(&manager);
+    manager.GetDlgItem(IDC_CONG_LIST)->setFocus();
+    QTest::keyClick(manager.GetDlgItem(IDC_CONG_LIST), Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(manager.GetLoadedName(), CString(u"Northfield")) << "Find Next goes on to the next congregation";
+    EXPECT_EQ(selectedSpeaker(), QStringLiteral("Speaker 01"));
+    search(QStringLiteral("FRIDAY"));
+    EXPECT_EQ(manager.findChild<DarkModeTools::TabCtrlComplex*>()->currentIndex(), 1) << "the talk coordinator's memos";
+    EXPECT_EQ(manager.focusWidget(), manager.GetMemoPage(1)->GetDlgItem(IDC_MEMO_NOTES + 2));
+    EXPECT_FALSE(manager.IsModified()) << "finding does not edit";
+    search(QStringLiteral("nobody"));
+    EXPECT_EQ(find->GetStatusText(), CString(u"Cannot find \"nobody\""));
+    manager.DestroyWindow();
 }
 
 TEST(CongregationSmallDialogs, TimeChangesRowsAndTheHyperlinkTypes)
