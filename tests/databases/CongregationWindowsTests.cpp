@@ -547,6 +547,28 @@ TEST_F(CongregationWindowTest, FindWalksSpeakersAndMemosOfTheCongregations)
     manager.DestroyWindow();
 }
 
+TEST_F(CongregationWindowTest, ADamagedDatabaseSaysWhyAndIsLeftAlone)
+{
+    const QByteArray damaged = "<CongregationDatabase><Congregation Name=\"A\"><Speaker Name=\"S\"><Talk Number=\"x\"/>"
+                               "</Speaker></Congregation></CongregationDatabase>";
+    ServicesTestEnvironment::WriteBytes(DatabasePath(), damaged);
+    Open();
+    ScriptedMessageBoxes boxes;
+    CCongregationDlg manager;
+    WhenModalShown([&](QWidget*) {
+        Click(manager, IDC_CONG_ADD);
+        Type(manager, IDC_CONG_NAME, QStringLiteral("New"));
+        Click(manager, IDC_CONG_APPLY);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("The congregation database could not be saved.")));
+        EXPECT_TRUE(boxes.asked[0].contains(DatabasePath())) << boxes.asked[0].toStdString();
+        EXPECT_TRUE(manager.IsModified()) << "the edits stay for another try";
+        manager.EndDialog(IDCANCEL);
+    });
+    manager.DoModal();
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DatabasePath()), damaged);
+}
+
 TEST(CongregationSmallDialogs, TimeChangesRowsAndTheHyperlinkTypes)
 {
     CCongregationTimeChangesDlg changes;
