@@ -3,7 +3,7 @@
 #include "app/HalvornDlg.h"
 
 #include "app/CheckForUpdateDlg.h"
-#include "app/CongregationExportDlg.h"
+#include "databases/CongregationExportDlg.h"
 #include "app/HttpDownloadDlg.h"
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsUpdatePage.h"

@@ -5,6 +5,7 @@
 #include "app/core/LabelsInfoXml.h"
 #include "app/SplashDlg.h"
 #include "app/core/SettingsArchive.h"
+#include "databases/CongregationReportSetupDlg.h"
 #include "databases/core/PublisherRecord.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -195,6 +196,7 @@ bool CHalvornShell::OpenToolsLibrary()
         m_app.LoadSpecialEventsDatabase();
         // Every XML file written from here on says "1" and "0" for its booleans.
         UseProgramXmlBooleans();
+        RegisterCongregationReport();
         // The captions the database report templates read, in the program's language.
         WriteLabelsInfoXml(IsLabelsFileLanguage(m_app.m_nProgramLanguage));
         m_app.LoadActiveGroupLanguage();

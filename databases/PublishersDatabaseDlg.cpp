@@ -2,7 +2,7 @@
 
 #include "app/core/CalendarSettings.h"
 #include "app/core/LabelsInfoXml.h"
-#include "databases/DatabaseFindPublishers.h"
+#include "databases/DatabaseFindDlg.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublisherImportDialogs.h"
@@ -28,6 +28,7 @@
 #include "ui/MessageRouting.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -110,6 +111,87 @@ void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_publisherFileP
 void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_publisherClmPrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
+
+// --- Find: the listed publishers (in list order) with their name and notes; a match selects the
+// publisher as a click in the list does.
+
+inline constexpr int PUBLISHER_FIND_FIELD_COUNT = 2; // 0 name, 1 notes
+
+class CPublishersFind : public IFindTarget, public IFindSource
+{
+public:
+    explicit CPublishersFind(CPublishersDatabaseDlg& window);
+
+    IFindSource& GetFindSource() override { return *this; }
+    int GetFindSelectedRecord() const override;
+    void ShowFindMatch(const FindMatch& match, CMyFindDialog* findDialog) override;
+
+    int GetFindRecordCount() override;
+    int GetFindFieldCount() const override { return PUBLISHER_FIND_FIELD_COUNT; }
+    bool GetFindRecordFields(int record, std::vector<CString>& fields) override;
+
+private:
+    CPublishersDatabaseDlg& m_window;
+};
+
+CPublishersFind::CPublishersFind(CPublishersDatabaseDlg& window) : m_window(window) {}
+
+int CPublishersFind::GetFindSelectedRecord() const
+{
+    const QListWidget* list = m_window.GetNameList();
+    const QListWidgetItem* item = list ? list->currentItem() : nullptr;
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+
+int CPublishersFind::GetFindRecordCount()
+{
+    const QListWidget* list = m_window.GetNameList();
+    return list ? list->count() : 0;
+}
+
+bool CPublishersFind::GetFindRecordFields(int record, std::vector<CString>& fields)
+{
+    const QListWidget* list = m_window.GetNameList();
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!list || record < 0 || record >= list->count() || !app)
+        return false;
+    ToolsLib::PublisherPtr publisher;
+    if (!ToolsFindPublisher(app->m_pToolsLibrary, CString(list->item(record)->text()), publisher) || !publisher)
+        return false;
+    fields = {publisher->GetName(), publisher->GetNotes()};
+    return true;
+}
+
+void CPublishersFind::ShowFindMatch(const FindMatch& match, CMyFindDialog* findDialog)
+{
+    QListWidget* list = m_window.GetNameList();
+    if (!list || match.m_nRecord < 0 || match.m_nRecord >= list->count())
+        return;
+    if (match.m_nRecord != GetFindSelectedRecord()) {
+        // The list is locked while a publisher is edited: the edits are not thrown away for a match.
+        if (m_window.IsEditing()) {
+            QApplication::beep();
+            return;
+        }
+        // The list may hold the row as its current one without a selection (focus gives it one):
+        // then no selection change loads it, so load it here as a click would.
+        const bool alreadyCurrent = list->currentRow() == match.m_nRecord;
+        list->setCurrentRow(match.m_nRecord);
+        list->item(match.m_nRecord)->setSelected(true);
+        list->scrollToItem(list->item(match.m_nRecord));
+        if (alreadyCurrent)
+            m_window.LoadSelectedPublisher();
+    }
+    QWidget* control = m_window.GetDlgItem(match.m_nField == 1 ? IDC_PUBDB_NOTES : IDC_PUBDB_NAME);
+    if (!control)
+        return;
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+        notes->selectAll();
+    PositionFindDialog(findDialog, control);
+}
 
 CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     : CResizingDialog(u"PublisherDB", PublishersDatabaseDialogTemplate(), parent)

@@ -28,7 +28,7 @@ struct DayParts
     int day;
 };
 
-DayParts PartsOf(const COleDateTime& date)
+DayParts FindDayParts(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)
         return {-1, -1, -1};
@@ -36,7 +36,7 @@ DayParts PartsOf(const COleDateTime& date)
 }
 
 // A stored list position that the list may have outgrown since.
-int Wrap(int position, int count)
+int WrapFindPosition(int position, int count)
 {
     if (count <= 0)
         return 0;
@@ -51,8 +51,8 @@ bool MatchFindDate(const COleDateTime& field, const COleDateTime& find, int date
     const bool bothValid = field.GetStatus() == COleDateTime::valid && find.GetStatus() == COleDateTime::valid;
     switch (dateMatch) {
     case 0: {
-        const DayParts a = PartsOf(field);
-        const DayParts b = PartsOf(find);
+        const DayParts a = FindDayParts(field);
+        const DayParts b = FindDayParts(find);
         return a.year == b.year && a.month == b.month && a.day == b.day;
     }
     case 1:
@@ -122,10 +122,10 @@ bool FindTextInRecords(IFindSource& source, FindCriteria& c, FindMatch& match)
         if (c.m_nPosition1 == itemsField && c.m_nPosition4 >= subFieldCount - 1) {
             ++c.m_nPosition3;
             c.m_nPosition4 = 0;
-            if (c.m_nPosition3 >= source.GetFindSubItemCount(Wrap(c.m_nPosition2, n))) {
+            if (c.m_nPosition3 >= source.GetFindSubItemCount(WrapFindPosition(c.m_nPosition2, n))) {
                 c.m_nPosition3 = 0;
                 c.m_nPosition1 = 0;
-                c.m_nPosition2 = Wrap(c.m_nPosition2 + 1, n);
+                c.m_nPosition2 = WrapFindPosition(c.m_nPosition2 + 1, n);
             }
         } else if (c.m_nPosition1 == itemsField) {
             ++c.m_nPosition4;
@@ -135,7 +135,7 @@ bool FindTextInRecords(IFindSource& source, FindCriteria& c, FindMatch& match)
     }
     if (n <= 0)
         return false;
-    c.m_nPosition2 = Wrap(c.m_nPosition2, n);
+    c.m_nPosition2 = WrapFindPosition(c.m_nPosition2, n);
 
     std::vector<CString> fields;
     for (int k = 0; k <= n; ++k) {
@@ -187,7 +187,7 @@ bool FindNumberInRecords(IFindSource& source, FindCriteria& c, FindMatch& match)
     const int n = source.GetFindRecordCount();
     std::vector<int> numbers;
     if (c.m_nMatchCount > 0 && n > 0) {
-        const int record = Wrap(c.m_nPosition2, n);
+        const int record = WrapFindPosition(c.m_nPosition2, n);
         const int items = source.GetFindSubItemCount(record);
         if (c.m_nPosition3 < 0 || c.m_nPosition3 >= items) {
             // The speaker of the last match is gone: start again at the congregation's first one.
@@ -203,14 +203,14 @@ bool FindNumberInRecords(IFindSource& source, FindCriteria& c, FindMatch& match)
                 c.m_nPosition5 = 0;
                 if (c.m_nPosition3 >= items) {
                     c.m_nPosition3 = 0;
-                    c.m_nPosition2 = Wrap(record + 1, n);
+                    c.m_nPosition2 = WrapFindPosition(record + 1, n);
                 }
             }
         }
     }
     if (n <= 0)
         return false;
-    c.m_nPosition2 = Wrap(c.m_nPosition2, n);
+    c.m_nPosition2 = WrapFindPosition(c.m_nPosition2, n);
 
     for (int k = 0; k <= n; ++k) {
         const int record = (c.m_nPosition2 + k) % n;
@@ -244,7 +244,7 @@ bool FindDateInRecords(IFindSource& source, FindCriteria& c, FindMatch& match)
     const int n = source.GetFindRecordCount();
     if (n <= 0)
         return false;
-    c.m_nPosition2 = Wrap(c.m_nMatchCount > 0 ? c.m_nPosition2 + 1 : c.m_nPosition2, n);
+    c.m_nPosition2 = WrapFindPosition(c.m_nMatchCount > 0 ? c.m_nPosition2 + 1 : c.m_nPosition2, n);
     for (int k = 0; k < n; ++k) {
         const int record = (c.m_nPosition2 + k) % n;
         COleDateTime date;

@@ -26,3 +26,24 @@ const DialogTemplate& CongregationExportDialogTemplate()
     return t;
 }
 REGISTER_DIALOG_TEMPLATE(CongregationExportDialogTemplate);
+
+const DialogTemplate& CongregationChooseDialogTemplate()
+{
+    namespace S = DlgStyle;
+    static const DialogTemplate t{
+        IDD_CONGREGATION_CHOOSE,
+        "Choose Congregation",
+        200,
+        180,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Resizable,
+        {
+            {IDC_CONGCHOOSE_LIST, DlgCtrl::ListBox, "", 7, 7, 186, 146, S::Group | S::Sort | S::VScroll | S::Border, 0, 0, 100, 100},
+            {IDOK, DlgCtrl::DefPushButton, "OK", 89, 159, 50, 14, S::Group, 100, 100, 0, 0},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 143, 159, 50, 14, 0, 100, 100, 0, 0},
+        },
+    };
+    return t;
+}
+REGISTER_DIALOG_TEMPLATE(CongregationChooseDialogTemplate);

@@ -11,3 +11,9 @@ inline constexpr int IDC_CONGEXPORT_UNCHECK_ALL = 2068;
 inline constexpr int IDC_CONGEXPORT_HELP = 1087;
 
 const DialogTemplate& CongregationExportDialogTemplate();
+
+// Choose Congregation.
+inline constexpr UINT IDD_CONGREGATION_CHOOSE = 6410;
+inline constexpr int IDC_CONGCHOOSE_LIST = 6411;
+
+const DialogTemplate& CongregationChooseDialogTemplate();

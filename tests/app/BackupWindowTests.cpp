@@ -2,7 +2,7 @@
 // the update download against a local server.
 #include "app/CheckForUpdateDlg.h"
 #include "services/ProgramVersion.h"
-#include "app/CongregationExportDlg.h"
+#include "databases/CongregationExportDlg.h"
 #include "app/HalvornDlg.h"
 #include "app/HttpDownloadDlg.h"
 #include "app/RestoreSettingsDlg.h"

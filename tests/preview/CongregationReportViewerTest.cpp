@@ -1,0 +1,138 @@
+// The congregation report in the report viewer: written from the congregation database and the
+// talk history, shown with the shipped style sheet and saved as PDF; its setup dialog's choices.
+#include "databases/CongregationReportSetupDlg.h"
+#include "databases/DatabaseReportViewerDlg.h"
+#include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
+#include "resources/dialogs/CongregationReportTemplates.h"
+#include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
+#include "toolslib/ToolsObjects.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/LookChecks.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString CongregationPdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class CongregationReportViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString data = GetAppDataFolder().ToQString();
+        QDir().mkpath(data);
+        const QDir shipped(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data"));
+        for (const QString& name : shipped.entryList({QStringLiteral("CongDB*")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), data + name);
+        const COleDateTime today = COleDateTime::GetCurrentTime();
+        ServicesTestEnvironment::WriteBytes(
+            data + QStringLiteral("AssignHistory.XML"),
+            "<AssignmentHistory><Week><PublicTalkInfo><MeetingDate>"
+                + today.Format(u"%Y-%m-%d").ToQString().toUtf8()
+                + "</MeetingDate><PublicTalkSpeaker>Visiting Vic</PublicTalkSpeaker></PublicTalkInfo></Week></AssignmentHistory>");
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
+        tools->OpenCongregationDatabase(CString(data + QStringLiteral("HLVN_CongregationDatabase.XML")));
+        ToolsLib::CongregationPtr c;
+        bool added = false;
+        for (const char16_t* name : {u"Maple Grove", u"Cedar <Hill>"})
+            tools->AddCongregation(CString(name), c, &added);
+        ToolsLib::SpeakerPtr s;
+        tools->AddSpeaker(CString(u"Maple Grove"), CString(u"Sam"), s, &added);
+        s->AddTalk(42, false);
+        env.App().m_pToolsLibrary = tools;
+        m_previous = AfxSetMessageBoxHandler([](const QString&, UINT, UINT) { return IDOK; });
+        RegisterCongregationReport();
+    }
+    void TearDown() override
+    {
+        // Other tests of this program expect the viewer without the congregation report.
+        CDatabaseReportViewerDlg::SetReportWriter(CongDB, {});
+        AfxSetMessageBoxHandler(m_previous);
+    }
+
+    ServicesTestEnvironment env;
+    MessageBoxHandler m_previous;
+};
+
+TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksAndPrintsToPdf)
+{
+    CDatabaseReportViewerDlg viewer;
+    viewer.m_nReportKind = CongDB;
+    ASSERT_TRUE(viewer.Create());
+    viewer.resize(1000, 700);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&viewer] {
+            CWebBrowser* b = viewer.GetBrowser();
+            return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty() && !b->IsNavigating();
+        },
+        30000));
+    EXPECT_EQ(viewer.m_nReportKind, CongDB);
+    EXPECT_TRUE(viewer.GetDlgItem(IDC_DBRV_SETUP)->isEnabled());
+    const QByteArray data = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
+    EXPECT_TRUE(data.contains("<ForeignGroupMode>false</ForeignGroupMode>"));
+    EXPECT_TRUE(data.contains("Cedar &lt;Hill&gt;"));
+
+    const QString pdf = env.Root() + QStringLiteral("/congregations.pdf");
+    QSignalSpy finished(viewer.GetBrowser(), &CWebBrowser::pdfFinished);
+    viewer.Export(1, CString(pdf));
+    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(finished.first().at(1).toBool());
+    const QString text = CongregationPdfText(pdf);
+    for (const char* shown : {"Congregation Report", "Maple Grove", "Cedar <Hill>", "Visiting Vic", "Simple"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), pdf, QStringLiteral("/tmp/halvorn-congregation-report")});
+
+    // The setup's talk mode lists the talks; OK keeps the choice for the next report.
+    bool ran = false;
+    WhenModalShown([&](QWidget* shown) {
+        auto* setup = dynamic_cast<CCongregationSetupDlg*>(shown);
+        ASSERT_TRUE(setup);
+        ran = true;
+        EXPECT_TRUE(look_checks::ClippedTexts(setup).isEmpty()) << look_checks::ClippedTexts(setup).join(", ").toStdString();
+        GrabImage(setup).save(QStringLiteral("/tmp/halvorn-congregation-setup.png"));
+        auto* mode = setup->GetDlgItemAs<QComboBox>(IDC_CRS_MODE);
+        const int talks = mode->findData(CongReportTalks);
+        mode->setCurrentIndex(talks);
+        emit mode->activated(talks);
+        auto* list = setup->GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_CRS_LIST);
+        ASSERT_EQ(list->GetCount(), 1);
+        EXPECT_EQ(list->GetText(0), CString(u"42"));
+        EXPECT_EQ(list->GetCheck(0), 1);
+        EXPECT_FALSE(setup->GetDlgItem(IDC_CRS_SORT_DATE)->isEnabled());
+        static_cast<QDialog*>(setup)->accept();
+    });
+    viewer.GetDlgItemAs<QPushButton>(IDC_DBRV_SETUP)->click();
+    EXPECT_TRUE(ran);
+    const QByteArray talkData = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
+    EXPECT_TRUE(talkData.contains("<TalkNumber Number=\"42\"")) << talkData.toStdString();
+    EXPECT_FALSE(talkData.contains("<CongregationList"));
+    viewer.EndDialog(IDOK);
+}
+
+}  // namespace
