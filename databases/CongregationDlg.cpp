@@ -1,5 +1,6 @@
 #include "databases/CongregationDlg.h"
 
+#include "databases/CongregationExportDlg.h"
 #include "databases/CongregationFind.h"
 #include "databases/CongregationLinkDlg.h"
 #include "databases/CongregationSpeakerDlg.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QIcon>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -729,17 +729,11 @@ void CCongregationDlg::OnMoveSpeaker()
         if (!ManagerChoosePrompt()(this, m_strLoadedName, chosen))
             return;
     } else {
-        QStringList names;
-        for (int i = 0; i < CongregationList()->count(); ++i)
-            names << CongregationList()->item(i)->text();
-        bool ok = false;
-        const QString pick = QInputDialog::getItem(this, QStringLiteral("Change Congregation"),
-                                                   QStringLiteral("Congregation:"), names,
-                                                   std::max(0, static_cast<int>(names.indexOf(m_strLoadedName.ToQString()))),
-                                                   false, &ok);
-        if (!ok)
+        CCongregationChooseDlg choose(this);
+        choose.m_strCongregation = m_strLoadedName;
+        if (choose.DoModal() != IDOK)
             return;
-        chosen = CString(pick);
+        chosen = choose.m_strCongregation;
     }
     if (chosen.IsEmpty() || chosen == m_strLoadedName)
         return;
