@@ -32,6 +32,7 @@
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/core/SettingsRecords.h"
+#include "databases/CongregationDlg.h"
 #include "databases/FieldMinistryManagerDlg.h"
 #include "weekend/PublicTalksDatabaseDlg.h"
 #include "weekend/PublicTalksSetupDlg.h"
@@ -298,6 +299,16 @@ void CHalvornDlg::MapMessages()
         }
     });
     map.OnCommand(MainCmd::CongregationsOverview, [] { ShowHelpTopic(u"hlvn-options-congregations-db.html"); });
+    map.OnCommand(MainCmd::CongregationsManage, [this] { OnManageCongregations(CString()); });
+    map.OnCommand(MainCmd::CongregationLink, [this] {
+        CHalvornApp* app = AfxGetHalvornApp();
+        IToolsLibraryPtr library = app ? app->m_pToolsLibrary : nullptr;
+        const CString local = ToolsGetLocalCongregationName(library);
+        if (local.IsEmpty())
+            PostCommand(this, MainCmd::CongregationsManage);
+        else
+            OnManageCongregations(local);
+    });
     map.OnCommand(MainCmd::MeetingEditorScrollBars, [this] { OnToggleScrollBars(u"MeetingEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
@@ -658,7 +669,7 @@ void CHalvornDlg::CreateStatusBarAndLink()
     SetControlId(m_pCongregationLink, static_cast<int>(MainCmd::CongregationLink));
     m_pCongregationLink->SetTooltip(LoadText(1736));
     m_pCongregationLink->m_onClicked = [this] { OnCommand(MainCmd::CongregationLink); };
-    // The congregation manager arrives with the databases; until then the link only shows the name.
+    // The link opens the congregation manager on the local congregation.
     m_pCongregationLink->setEnabled(IsCommandScreenAvailable(MainCmd::CongregationsManage));
     const QIcon home = StandardIcon(QStyle::SP_DirHomeIcon);
     m_pStatusBar->SetPaneIcon(2, home.pixmap(16, 16).toImage(), false);
@@ -702,6 +713,14 @@ void CHalvornDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
     MoveCongregationLink();
+}
+
+void CHalvornDlg::OnManageCongregations(const CString& preset)
+{
+    CCongregationDlg manager(this);
+    manager.m_strCongregationName = preset;
+    manager.DoModal();
+    UpdateCongregationLink();
 }
 
 void CHalvornDlg::UpdateCongregationLink()

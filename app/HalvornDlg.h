@@ -84,6 +84,7 @@ public:
     void OnToggleScrollBars(const CString& entry);
     void UpdateMenuState();
     void UpdateCongregationLink();
+    void OnManageCongregations(const CString& preset);
 
     // --- Documents ------------------------------------------------------------------------------
     void BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QMenu* buttonMenu, const CString& section);

@@ -6,6 +6,7 @@
 #include "app/SplashDlg.h"
 #include "app/core/SettingsArchive.h"
 #include "databases/CongregationReportSetupDlg.h"
+#include "databases/core/PublisherRecord.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -173,7 +174,13 @@ bool CHalvornShell::OpenToolsLibrary()
             tools && !tools->GetPublisherDatabaseReadOnlyText().IsEmpty()) {
             AfxMessageBox(tools->GetPublisherDatabaseReadOnlyText().ToQString(), MB_ICONWARNING);
         }
-        ThrowIfFailed(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"));
+        // A damaged congregation database is left as it is: the program runs, and the library refuses
+        // to save over the file until it is repaired.
+        if (FAILED(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"))) {
+            CString text;
+            text.Format(LoadText(47124), ToolsLibraryFailureText(m_app.m_pToolsLibrary).GetString());
+            AfxMessageBox(text.ToQString(), MB_ICONWARNING);
+        }
         ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);

@@ -1,5 +1,8 @@
 #include "databases/FieldMinistryManagerDlg.h"
 
+#include "databases/CongregationDlg.h"
+#include "databases/CongregationLinkDlg.h"
+
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
@@ -34,12 +37,12 @@ constexpr int kFirstTabId = 3000;
 std::function<bool(QWidget*, CString&)>& LinkPrompt()
 {
     static std::function<bool(QWidget*, CString&)> prompt = [](QWidget* parent, CString& address) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, QStringLiteral("Hyperlink"), QStringLiteral("Address:"),
-                                                   QLineEdit::Normal, address.ToQString(), &ok);
-        if (ok)
-            address = CString(text.trimmed());
-        return ok;
+        CCongregationLinkDlg dialog(parent);
+        dialog.SetURL(address);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        address = dialog.m_strURL;
+        return true;
     };
     return prompt;
 }
@@ -48,20 +51,6 @@ ToolsLib::IToolsLibrary* Library()
 {
     CHalvornApp* app = AfxGetHalvornApp();
     return app && app->m_pToolsLibrary ? &ToolsInstance(app->m_pToolsLibrary) : nullptr;
-}
-
-CString DayName(int day)
-{
-    CHalvornApp* app = AfxGetHalvornApp();
-    const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
-    const CString code = GetLanguageCode(language);
-    if (IsLabelsFileLanguage(language) && code != u"PAN" && code != u"MLT" && code != u"TSO") {
-        CString key;
-        key.Format(u"Day%d", day);
-        return GetLabelText(u"Days", key, u"<ERROR>");
-    }
-    const QLocale locale(GetIsoLanguageCode(language).ToQString());
-    return CString(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
 }
 
 } // namespace
@@ -133,7 +122,7 @@ void CFieldMinistryManagerDlg::FillDayList()
     const QSignalBlocker quiet(days);
     days->clear();
     for (int day = 0; day < 7; ++day)
-        days->addItem(DayName(day).ToQString());
+        days->addItem(GetMeetingDayName(day).ToQString());
 }
 
 void CFieldMinistryManagerDlg::DestroyTabs()
@@ -334,17 +323,7 @@ void CFieldMinistryManagerTabDlg::OnLocationMap(UINT command)
                 menu->popup(button->mapToGlobal(QPoint(0, button->height())));
             return;
         }
-        switch (ClassifyLinkToOpen(link)) {
-        case LinkOpening::Open:
-            QDesktopServices::openUrl(QUrl::fromUserInput(link.ToQString()));
-            break;
-        case LinkOpening::OpenAfterConfirmation:
-            if (AfxMessageBox(LoadText(IDS_ARE_YOU_SURE).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
-                QDesktopServices::openUrl(QUrl::fromUserInput(link.ToQString()));
-            break;
-        case LinkOpening::Refused:
-            break;
-        }
+        OpenLinkWithDesktop(this, link);
         return;
     }
     UpdateLinkMenu();

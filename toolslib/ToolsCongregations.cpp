@@ -56,8 +56,9 @@ CongregationPtr ReadCongregation(const XMLElement* c)
     cong->SetLastInvited(Xml::DateAttr(c, "LastInvited"));
     cong->SetLocal(Xml::BoolAttr(c, "Local"));
     cong->SetLocationMap(Xml::Attr(c, "LocationMap"));
-    cong->SetWeekendMeetingDay(Xml::IntAttr(c, "WeekendMeetingDay", 0));
-    cong->SetMidweekMeetingDay(Xml::IntAttr(c, "MidweekMeetingDay", 4));
+    // Day indexes 0 Sunday to 6 Saturday.
+    cong->SetWeekendMeetingDay(Xml::IntAttr(c, "WeekendMeetingDay", 0, 0, 6));
+    cong->SetMidweekMeetingDay(Xml::IntAttr(c, "MidweekMeetingDay", 4, 0, 6));
     if (c->Attribute("WeekendMeetingTime")) {
         cong->SetWeekendMeetingTime(Xml::DateAttr(c, "WeekendMeetingTime"));
     }
@@ -75,7 +76,8 @@ CongregationPtr ReadCongregation(const XMLElement* c)
         changes.SetValidFrom(Xml::DateAttr(t, "ValidFrom"));
         changes.SetNoChanges(Xml::BoolAttr(t, "NoChanges", true));
         for (const XMLElement* ch = t->FirstChildElement("Change"); ch; ch = ch->NextSiblingElement("Change")) {
-            changes.AddChange(Xml::DateAttr(ch, "ValidFrom"), Xml::DateAttr(ch, "MeetingTime"));
+            changes.AddChange(Xml::DateAttr(ch, "ValidFrom"), Xml::DateAttr(ch, "MeetingTime"),
+                              Xml::IntAttr(ch, "Months", 0, 0, 36));
         }
     }
     for (const XMLElement* s = c->FirstChildElement("Speaker"); s; s = s->NextSiblingElement("Speaker")) {
@@ -123,6 +125,9 @@ void WriteCongregation(XMLElement* root, const Congregation& cong)
         XMLElement* e = t->InsertNewChildElement("Change");
         Xml::SetDateAttr(e, "ValidFrom", ch.validFrom);
         Xml::SetDateAttr(e, "MeetingTime", ch.meetingTime);
+        if (ch.months > 0) {
+            e->SetAttribute("Months", ch.months);
+        }
     }
     for (const auto& sp : cong.Speakers()) {
         XMLElement* s = c->InsertNewChildElement("Speaker");
@@ -521,8 +526,9 @@ HRESULT CToolsLibrary::GetMeetingTimeOnDate(const CString& congregation, DATE da
         return S_OK;
     }
     COleDateTime result = weekend ? cong->GetWeekendMeetingTime() : cong->GetMidweekMeetingTime();
-    // The weekend time may change from a date on; the latest change in force wins.
-    if (weekend) {
+    // The weekend time may change from a date on; the latest change in force wins. Changes are kept
+    // while "no changes" is ticked, but do not count then.
+    if (weekend && !cong->GetTimeChanges()->GetNoChanges()) {
         const COleDateTime day(date);
         COleDateTime bestFrom;
         bestFrom.SetStatus(COleDateTime::null);

@@ -18,9 +18,41 @@ void Memos::SetMemo(int index, const CString& text)
     }
 }
 
-void TimeChanges::AddChange(const COleDateTime& validFrom, const COleDateTime& meetingTime)
+void TimeChanges::AddChange(const COleDateTime& validFrom, const COleDateTime& meetingTime, int months)
 {
-    m_changes.push_back({validFrom, meetingTime});
+    m_changes.push_back({validFrom, meetingTime, months});
+}
+
+void TimeChanges::AddChange(int months, const COleDateTime& meetingTime)
+{
+    months = std::clamp(months, 1, 36);
+    const COleDateTime base = m_changes.empty() ? m_validFrom : m_changes.back().validFrom;
+    COleDateTime from;
+    from.SetStatus(COleDateTime::null);
+    if (base.GetStatus() == COleDateTime::valid) {
+        const QDate day = QDate(base.GetYear(), base.GetMonth(), base.GetDay()).addMonths(months);
+        from = COleDateTime(day.year(), day.month(), day.day(), 0, 0, 0);
+    }
+    m_changes.push_back({from, meetingTime, months});
+}
+
+bool TimeChanges::GetChange(int index, int& months, COleDateTime& meetingTime) const
+{
+    if (index < 0 || index >= GetCount()) {
+        return false;
+    }
+    const TimeChange& change = m_changes[static_cast<size_t>(index)];
+    months = change.months;
+    if (months == 0) {
+        const COleDateTime base = index == 0 ? m_validFrom : m_changes[static_cast<size_t>(index) - 1].validFrom;
+        months = 12;
+        if (base.GetStatus() == COleDateTime::valid && change.validFrom.GetStatus() == COleDateTime::valid) {
+            months = std::clamp((change.validFrom.GetYear() - base.GetYear()) * 12 + change.validFrom.GetMonth() -
+                                    base.GetMonth(), 1, 36);
+        }
+    }
+    meetingTime = change.meetingTime;
+    return true;
 }
 
 bool TimeChanges::GetChange(int index, COleDateTime& validFrom, COleDateTime& meetingTime) const

@@ -61,11 +61,13 @@ private:
 };
 using TalkCoordinatorPtr = std::shared_ptr<TalkCoordinator>;
 
-// A meeting time that changes from a date on.
+// A meeting time that changes from a date on. months: after how many months (1 to 36) it follows
+// the one before (the first follows the valid-from date); 0 for a change given only by its date.
 struct TimeChange
 {
     COleDateTime validFrom;
     COleDateTime meetingTime;
+    int months = 0;
 };
 
 class TimeChanges
@@ -77,9 +79,14 @@ public:
     void SetValidFrom(const COleDateTime& d) { m_validFrom = d; }
     bool GetNoChanges() const { return m_bNoChanges; }
     void SetNoChanges(bool b) { m_bNoChanges = b; }
-    void AddChange(const COleDateTime& validFrom, const COleDateTime& meetingTime);
+    void AddChange(const COleDateTime& validFrom, const COleDateTime& meetingTime, int months = 0);
+    // A change months (1 to 36) after the one before; its date follows from the valid-from date, so
+    // set that first.
+    void AddChange(int months, const COleDateTime& meetingTime);
     // false for an index out of range (the outputs are left alone).
     bool GetChange(int index, COleDateTime& validFrom, COleDateTime& meetingTime) const;
+    // The months of a change; a change given only by its date counts the months since the one before.
+    bool GetChange(int index, int& months, COleDateTime& meetingTime) const;
     int GetCount() const { return static_cast<int>(m_changes.size()); }
     void Clear() { m_changes.clear(); }
     const std::vector<TimeChange>& Changes() const { return m_changes; }

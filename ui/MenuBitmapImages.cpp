@@ -93,6 +93,11 @@ constexpr DrawnPicture g_pngs[] = {
     {25013, DrawnShape::Tile, 0xFF1565C0, "\xE2\x87\x84"},  // linked
     {25047, DrawnShape::Tile, 0xFFB0BEC5, "\xE2\x87\xB9"},
     {25048, DrawnShape::Tile, 0xFF64B5F6, "\xE2\x87\x84"},
+    // The congregation manager's time changes button and the speaker dialog's search (light, dark).
+    {25005, DrawnShape::Calendar, 0xFF1565C0, "\xE2\x86\xBB"},
+    {25040, DrawnShape::Calendar, 0xFF64B5F6, "\xE2\x86\xBB"},
+    {25075, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},
+    {25076, DrawnShape::Disc, 0xFFB0BEC5, "\xE2\x8C\x95"},
 };
 
 void DrawShape(QPainter& p, const DrawnPicture& picture, int size)

@@ -182,6 +182,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::InstallSlipTemplates:
     case MainCmd::CongregationsImportXml:
     case MainCmd::CongregationsExport:
+    case MainCmd::CongregationsManage:
+    case MainCmd::CongregationLink:
     case MainCmd::CheckForUpdate:
     case MainCmd::Settings:
     case MainCmd::CalendarOptions:

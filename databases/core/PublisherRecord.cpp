@@ -154,6 +154,64 @@ std::vector<int> AvailabilityDateKeys(const COleDateTime& today)
     return keys;
 }
 
+void ReadUnavailableDays(const std::vector<ToolsLib::DateRange>& stored, int firstKey, int lastKey,
+                         std::map<int, COleDateTime>& days)
+{
+    days.clear();
+    const QDate windowFirst = PublisherDateOfKey(firstKey);
+    const QDate windowLast = PublisherDateOfKey(lastKey);
+    for (const ToolsLib::DateRange& range : stored) {
+        if (range.from.GetStatus() != COleDateTime::valid)
+            continue;
+        QDate day = std::max(range.from.ToQDate(), windowFirst);
+        const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : range.from.ToQDate();
+        const QDate last = std::min(to, windowLast);
+        for (; day.isValid() && day <= last; day = day.addDays(1))
+            days[PublisherKeyOfDate(day)] = PublisherOleOfDate(day);
+    }
+}
+
+std::vector<ToolsLib::DateRange> MergeUnavailableDays(const std::vector<ToolsLib::DateRange>& stored,
+                                                      const std::map<int, COleDateTime>& days, int firstKey,
+                                                      int lastKey)
+{
+    std::vector<ToolsLib::DateRange> result;
+    const auto add = [&result](const QDate& from, const QDate& to) {
+        result.push_back({PublisherOleOfDate(from), PublisherOleOfDate(to)});
+    };
+    // What the list does not show stays as it was: the parts of stored ranges outside the window.
+    const QDate windowFirst = PublisherDateOfKey(firstKey);
+    const QDate windowLast = PublisherDateOfKey(lastKey);
+    for (const ToolsLib::DateRange& range : stored) {
+        if (range.from.GetStatus() != COleDateTime::valid)
+            continue;
+        const QDate from = range.from.ToQDate();
+        const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : from;
+        if (from < windowFirst)
+            add(from, std::min(to, windowFirst.addDays(-1)));
+        if (to > windowLast)
+            add(std::max(from, windowLast.addDays(1)), to);
+    }
+    // The unchecked days, consecutive ones as one range.
+    QDate runStart;
+    QDate runEnd;
+    for (const auto& entry : days) {
+        const QDate day = PublisherDateOfKey(entry.first);
+        if (!day.isValid())
+            continue;
+        if (runStart.isValid() && runEnd.addDays(1) == day) {
+            runEnd = day;
+            continue;
+        }
+        if (runStart.isValid())
+            add(runStart, runEnd);
+        runStart = runEnd = day;
+    }
+    if (runStart.isValid())
+        add(runStart, runEnd);
+    return result;
+}
+
 void ReadPublisherForm(const ToolsLib::Publisher& publisher, const std::vector<AssignmentRow>& rows, int scheduleType,
                        int firstKey, int lastKey, PublisherForm& form)
 {
@@ -170,18 +228,7 @@ void ReadPublisherForm(const ToolsLib::Publisher& publisher, const std::vector<A
     const ToolsLib::PublisherAvailabilityPtr availability = publisher.GetAvailability();
     form.midweek = availability->GetMidweek();
     form.weekend = availability->GetWeekend();
-    form.unavailable.clear();
-    const QDate windowFirst = PublisherDateOfKey(firstKey);
-    const QDate windowLast = PublisherDateOfKey(lastKey);
-    for (const ToolsLib::DateRange& range : availability->GetUnavailableDates()) {
-        if (range.from.GetStatus() != COleDateTime::valid)
-            continue;
-        QDate day = std::max(range.from.ToQDate(), windowFirst);
-        const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : range.from.ToQDate();
-        const QDate last = std::min(to, windowLast);
-        for (; day.isValid() && day <= last; day = day.addDays(1))
-            form.unavailable[PublisherKeyOfDate(day)] = PublisherOleOfDate(day);
-    }
+    ReadUnavailableDays(availability->GetUnavailableDates(), firstKey, lastKey, form.unavailable);
     form.assignments.clear();
     for (const AssignmentRow& row : rows) {
         PublisherAssignmentValue value;
@@ -211,36 +258,8 @@ void WritePublisherForm(ToolsLib::Publisher& publisher, const PublisherForm& for
     availability->SetWeekend(form.weekend);
     const std::vector<ToolsLib::DateRange> stored = availability->GetUnavailableDates();
     availability->ClearUnavailableDates();
-    // What the list does not show stays as it was: the parts of stored ranges outside the window.
-    const QDate windowFirst = PublisherDateOfKey(firstKey);
-    const QDate windowLast = PublisherDateOfKey(lastKey);
-    for (const ToolsLib::DateRange& range : stored) {
-        if (range.from.GetStatus() != COleDateTime::valid)
-            continue;
-        const QDate from = range.from.ToQDate();
-        const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : from;
-        if (from < windowFirst)
-            availability->AddUnavailableDates(PublisherOleOfDate(from), PublisherOleOfDate(std::min(to, windowFirst.addDays(-1))));
-        if (to > windowLast)
-            availability->AddUnavailableDates(PublisherOleOfDate(std::max(from, windowLast.addDays(1))), PublisherOleOfDate(to));
-    }
-    // The unchecked days, consecutive ones as one range.
-    QDate runStart;
-    QDate runEnd;
-    for (const auto& [key, date] : form.unavailable) {
-        const QDate day = PublisherDateOfKey(key);
-        if (!day.isValid())
-            continue;
-        if (runStart.isValid() && runEnd.addDays(1) == day) {
-            runEnd = day;
-            continue;
-        }
-        if (runStart.isValid())
-            availability->AddUnavailableDates(PublisherOleOfDate(runStart), PublisherOleOfDate(runEnd));
-        runStart = runEnd = day;
-    }
-    if (runStart.isValid())
-        availability->AddUnavailableDates(PublisherOleOfDate(runStart), PublisherOleOfDate(runEnd));
+    for (const ToolsLib::DateRange& range : MergeUnavailableDays(stored, form.unavailable, firstKey, lastKey))
+        availability->AddUnavailableDates(range.from, range.to);
 
     for (const PublisherAssignmentValue& value : form.assignments) {
         publisher.SetAssignmentKind(value.key.flag, value.key.custom, value.held);

@@ -124,6 +124,14 @@ struct PublisherForm
 
 // The days the date list shows: from today to 365 days later (366 keys, yyyymmdd).
 std::vector<int> AvailabilityDateKeys(const COleDateTime& today);
+// The stored unavailable days inside [firstKey, lastKey], one entry per day (midnight).
+void ReadUnavailableDays(const std::vector<ToolsLib::DateRange>& stored, int firstKey, int lastKey,
+                         std::map<int, COleDateTime>& days);
+// The ranges to store: the stored ones outside [firstKey, lastKey] (which the list does not show)
+// and the given days, consecutive days as one range.
+std::vector<ToolsLib::DateRange> MergeUnavailableDays(const std::vector<ToolsLib::DateRange>& stored,
+                                                      const std::map<int, COleDateTime>& days, int firstKey,
+                                                      int lastKey);
 
 // Reads a stored publisher into the form (assignments for the given rows and schedule type; only
 // the unavailable days inside [firstKey, lastKey] go into the map).

@@ -1,0 +1,656 @@
+// The congregation manager through the main window, its speaker, time changes and hyperlink
+// dialogs, the memo pages, and how the windows look.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
+#include "databases/CongregationDlg.h"
+#include "databases/DatabaseFindDlg.h"
+#include "databases/CongregationLinkDlg.h"
+#include "databases/CongregationSpeakerDlg.h"
+#include "databases/CongregationTimeChangesDlg.h"
+#include "databases/MemoInfoPage.h"
+#include "platform/afx/Clock.h"
+#include "resources/dialogs/CongregationManagerTemplates.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
+#include "services/ProcessRunner.h"
+#include "services/ToolsAccess.h"
+#include "services/WeekHelpers.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeCheckListBox.h"
+#include "ui/TabCtrlComplex.h"
+
+#include "databases/WindowLookSupport.h"
+#include "services/ServicesTestSupport.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using ToolsLib::CToolsLibrary;
+using ToolsLib::SpeakerPtr;
+
+class CongregationWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        Open();
+        SetProcessRunnerUi({});
+        SpeakerTalkTitles titles;
+        for (int n = 1; n <= 194; ++n)
+            titles[n] = CString(QStringLiteral("Talk theme %1").arg(n));
+        SetSpeakerTalkTitlesLoader([titles] { return titles; });
+    }
+    void TearDown() override
+    {
+        SetSpeakerTalkTitlesLoader(nullptr);
+        SetLinkDialogPrompt(nullptr);
+        SetAvailabilityRangePrompt(nullptr);
+        CCongregationDlg::SetChooseCongregationPrompt(nullptr);
+        SetProcessRunnerUi({});
+    }
+    void Open()
+    {
+        auto tools = std::make_shared<CToolsLibrary>();
+        tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
+        tools->OpenCongregationDatabase(CString(DatabasePath()));
+        library = tools;
+        env.App().m_pToolsLibrary = library;
+    }
+    QString DatabasePath() const
+    {
+        return GetAppDataFolder().ToQString() + QStringLiteral("HLVN_CongregationDatabase.XML");
+    }
+    void AddCongregation(const char16_t* name, int speakers, int talks)
+    {
+        ToolsLib::CongregationPtr c;
+        ASSERT_TRUE(ToolsAddCongregation(library, CString(name), c));
+        for (int s = 0; s < speakers; ++s) {
+            SpeakerPtr sp;
+            ToolsAddSpeaker(library, CString(name), CString(QStringLiteral("Speaker %1").arg(s, 2, 10, QLatin1Char('0'))), sp);
+            for (int t = 1; t <= talks; ++t)
+                sp->AddTalk(t, t % 7 == 0);
+        }
+        ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    }
+
+    ServicesTestEnvironment env;
+    IToolsLibraryPtr library;
+};
+
+template <typename T>
+T* Item(const DarkModeTools::CDarkModeDialogEx& dialog, int id)
+{
+    T* widget = dialog.GetDlgItemAs<T>(id);
+    EXPECT_TRUE(widget) << id;
+    return widget;
+}
+
+void Type(const DarkModeTools::CDarkModeDialogEx& dialog, int id, const QString& text)
+{
+    if (auto* line = dialog.GetDlgItemAs<QLineEdit>(id))
+        line->setText(text);
+    else if (auto* edit = dialog.GetDlgItemAs<QPlainTextEdit>(id))
+        edit->setPlainText(text);
+    else
+        ADD_FAILURE() << "no edit " << id;
+}
+
+void Click(const DarkModeTools::CDarkModeDialogEx& dialog, int id)
+{
+    auto* button = Item<QAbstractButton>(dialog, id);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+}
+
+bool IsEnabled(const DarkModeTools::CDarkModeDialogEx& dialog, int id)
+{
+    QWidget* w = dialog.GetDlgItem(id);
+    return w && w->isEnabled();
+}
+
+void TriggerMenuItem(QToolButton* button, UINT command)
+{
+    ASSERT_TRUE(button && button->menu());
+    for (QAction* action : button->menu()->actions())
+        if (action->data().toUInt() == command) {
+            ASSERT_TRUE(action->isEnabled()) << command;
+            action->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no menu item " << command;
+}
+
+template <typename T>
+void WhenShown(std::function<void(T&)> action)
+{
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },
+                           [action](QWidget* w) { action(*dynamic_cast<T*>(w)); });
+}
+
+// One speaker typed into the speaker dialog: name, memos, talks by their numbers, a day away.
+void EnterSpeaker(CCongregationSpeakerDlg& dialog, const QString& name, const QString& talks, bool applyAndAdd)
+{
+    Type(dialog, IDC_SPK_NAME, name);
+    Type(dialog, IDC_SPK_NOTES, name + QStringLiteral(" notes"));
+    Type(dialog, IDC_SPK_NOTES + 3, name + QStringLiteral(" memo 3"));
+    Type(dialog, IDC_SPK_TALK_NUMBERS, talks);
+    Click(dialog, IDC_SPK_UPDATE_LIST);
+    Item<DarkModeTools::CDarkModeCheckListBox>(dialog, IDC_SPK_DATES)->SetCheck(2, 0);
+    if (applyAndAdd)
+        dialog.OnCommand(ID_SPK_APPLY_AND_ADD);
+    else
+        Click(dialog, IDOK);
+}
+
+TEST_F(CongregationWindowTest, ThreeCongregationsThroughTheMainWindowAreAllKept)
+{
+    ASSERT_TRUE(IsCommandScreenAvailable(MainCmd::CongregationsManage));
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    ASSERT_TRUE(main.GetMessageMap().HasCommandHandler(MainCmd::CongregationsManage));
+    ScriptedMessageBoxes boxes;
+    bool ran = false;
+    WhenShown<CCongregationDlg>([&](CCongregationDlg& manager) {
+        ran = true;
+        // Nothing shown: only Add works.
+        EXPECT_FALSE(IsEnabled(manager, IDC_CONG_DELETE));
+        EXPECT_FALSE(IsEnabled(manager, IDC_CONG_SPEAKER_ADD));
+        EXPECT_FALSE(IsEnabled(manager, IDC_CONG_APPLY));
+        const char16_t* names[3] = {u"Eastgate", u"Northfield", u"Westbrook"};
+        for (int i = 0; i < 3; ++i) {
+            Click(manager, IDC_CONG_ADD);
+            EXPECT_TRUE(manager.windowTitle().endsWith(QLatin1Char('*')));
+            EXPECT_FALSE(IsEnabled(manager, IDC_CONG_LIST));
+            Type(manager, IDC_CONG_NAME, QString::fromUtf16(names[i]));
+            if (i == 0)
+                Click(manager, IDC_CONG_LOCAL);
+            Item<QComboBox>(manager, IDC_CONG_WEEKEND_DAY)->setCurrentIndex(6);
+            Item<QComboBox>(manager, IDC_CONG_WEEKEND_DAY)->activated(6);
+            Type(*manager.GetMemoPage(0), IDC_MEMO_NOTES + 2, QStringLiteral("memo 2 of %1").arg(i));
+            Type(*manager.GetMemoPage(1), IDC_MEMO_NOTES, QStringLiteral("coordinator notes %1").arg(i));
+            WhenShown<CCongregationTimeChangesDlg>([i](CCongregationTimeChangesDlg& changes) {
+                // Add keeps the time changes last shown: only the first congregation starts ticked.
+                EXPECT_EQ(changes.IsDlgButtonChecked(IDC_TC_NO_CHANGES), i == 0 ? 1u : 0u);
+                if (i == 0)
+                    Click(changes, IDC_TC_NO_CHANGES);
+                auto* number = Item<QComboBox>(changes, IDC_TC_NUMBER);
+                number->setCurrentIndex(i);
+                number->activated(i);
+                Click(changes, IDOK);
+            });
+            Click(manager, IDC_CONG_TIME_CHANGES);
+            SetLinkDialogPrompt([](QWidget*, CString& link) {
+                link = CString(u"https://example.org/map");
+                return true;
+            });
+            QToolButton* linkButton = nullptr;
+            for (QToolButton* b : manager.findChildren<QToolButton*>())
+                if (b->text() == QStringLiteral("Congregation Link"))
+                    linkButton = b;
+            TriggerMenuItem(linkButton, ID_LINK_ADD);
+            Click(manager, IDC_CONG_APPLY);
+            EXPECT_FALSE(IsEnabled(manager, IDC_CONG_APPLY)) << i;
+            EXPECT_FALSE(manager.windowTitle().endsWith(QLatin1Char('*')));
+            // Two speakers: "Apply && Add" keeps the dialog open for the second.
+            WhenShown<CCongregationSpeakerDlg>([i](CCongregationSpeakerDlg& speaker) {
+                EnterSpeaker(speaker, QStringLiteral("Alan %1").arg(i), QStringLiteral("12, *34"), true);
+                EXPECT_TRUE(speaker.GetDlgItemText(IDC_SPK_NAME).IsEmpty());
+                EXPECT_TRUE(speaker.GetTalkNumbersText().IsEmpty());
+                EnterSpeaker(speaker, QStringLiteral("Brian %1").arg(i), QStringLiteral("%1").arg(100 + i), false);
+            });
+            Click(manager, IDC_CONG_SPEAKER_ADD);
+            EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->count(), 2);
+        }
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_LIST)->count(), 3);
+        GrabImage(&manager).save(QStringLiteral("/tmp/halvorn-congregations-light.png"));
+        // Selecting a speaker shows its memos read-only and its talks.
+        ASSERT_TRUE(manager.SelectCongregation(CString(u"Northfield")));
+        ASSERT_TRUE(manager.SelectSpeaker(CString(u"Alan 1")));
+        EXPECT_EQ(manager.GetMemoPage(2)->GetTexts()[0], CString(u"Alan 1 notes"));
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_TALKS)->count(), 2);
+        EXPECT_TRUE(IsEnabled(manager, IDC_CONG_SPEAKER_EDIT));
+        Click(manager, IDOK);
+    });
+    main.OnCommand(MainCmd::CongregationsManage);
+    ASSERT_TRUE(ran);
+
+    Open();
+    CStringArray names;
+    ToolsGetCongregationNames(library, names);
+    ASSERT_EQ(names.GetSize(), 3);
+    EXPECT_EQ(ToolsGetLocalCongregationName(library), CString(u"Eastgate"));
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northfield"), north);
+    ASSERT_TRUE(north);
+    EXPECT_EQ(north->GetWeekendMeetingDay(), 6);
+    EXPECT_EQ(north->GetLink(), CString(u"https://example.org/map"));
+    EXPECT_EQ(north->GetMemos()->GetMemo2(), CString(u"memo 2 of 1"));
+    EXPECT_EQ(north->GetTalkCoordinator()->GetMemos()->GetNotes(), CString(u"coordinator notes 1"));
+    EXPECT_FALSE(north->GetTimeChanges()->GetNoChanges());
+    EXPECT_EQ(north->GetTimeChanges()->GetCount(), 3);
+    SpeakerPtr alan;
+    ToolsGetSpeaker(library, CString(u"Northfield"), CString(u"Alan 1"), alan);
+    ASSERT_TRUE(alan);
+    EXPECT_EQ(alan->GetMemos()->GetMemo3(), CString(u"Alan 1 memo 3"));
+    ASSERT_EQ(alan->GetTalkCount(), 2);
+    int number = 0;
+    bool favourite = false;
+    alan->GetTalk(1, number, favourite);
+    EXPECT_EQ(number, 34);
+    EXPECT_TRUE(favourite);
+    ASSERT_EQ(alan->GetUnavailableDates().size(), 1u);
+    EXPECT_EQ(alan->GetUnavailableDates()[0].from, KeyToDate(DateToKey(COleDateTime::GetCurrentTime() + COleDateTimeSpan(2, 0, 0, 0))));
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CongregationWindowTest, SpeakerDialogTalkNumbersAndItsRefusals)
+{
+    AddCongregation(u"Home", 2, 0);
+    ScriptedMessageBoxes boxes;
+    CCongregationSpeakerDlg dialog;
+    dialog.m_strCongregation = CString(u"Home");
+    WhenModalShown([&](QWidget*) {
+        auto* dates = Item<DarkModeTools::CDarkModeCheckListBox>(dialog, IDC_SPK_DATES);
+        auto* talks = Item<DarkModeTools::CDarkModeCheckListBox>(dialog, IDC_SPK_TALKS);
+        ASSERT_EQ(dates->GetCount(), 366);
+        for (int i = 0; i < dates->GetCount(); ++i)
+            ASSERT_EQ(dates->GetCheck(i), 1);
+        ASSERT_EQ(talks->GetCount(), 194);
+        EXPECT_EQ(talks->GetText(6), CString(u"007 \u2014 Talk theme 7"));
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SPK_SEARCH_SPIN));
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SPK_UPDATE_LIST));
+
+        // Typing: a "*" after a digit is refused and leaves the text alone.
+        auto* numbers = Item<QLineEdit>(dialog, IDC_SPK_TALK_NUMBERS);
+        numbers->setFocus();
+        QTest::keyClicks(numbers, QStringLiteral("12,"));
+        QTest::keyClick(numbers, Qt::Key_Space);
+        QTest::keyClicks(numbers, QStringLiteral("*34"));
+        EXPECT_EQ(numbers->text(), QStringLiteral("12, *34"));
+        QTest::keyClick(numbers, Qt::Key_Asterisk, Qt::ShiftModifier);
+        QTest::keyClick(numbers, Qt::Key_Period);
+        EXPECT_EQ(numbers->text(), QStringLiteral("12, *34"));
+        Click(dialog, IDC_SPK_UPDATE_LIST);
+        EXPECT_EQ(talks->GetCheck(11), 1);
+        EXPECT_EQ(talks->GetCheck(33), 2);
+        EXPECT_EQ(talks->GetCheck(0), 0);
+        EXPECT_FALSE(IsEnabled(dialog, IDC_SPK_UPDATE_LIST));
+
+        // Refused texts change nothing.
+        for (const QString& bad : {QStringLiteral(""), QStringLiteral("12,,34"), QStringLiteral("12, 999")}) {
+            Type(dialog, IDC_SPK_TALK_NUMBERS, bad);
+            boxes.asked.clear();
+            Click(dialog, IDC_SPK_UPDATE_LIST);
+            ASSERT_EQ(boxes.asked.size(), 1);
+            EXPECT_EQ(boxes.asked[0], QStringLiteral("The talk numbers list includes an invalid talk number: %1")
+                                          .arg(bad == QStringLiteral("12, 999") ? QStringLiteral("999") : QString()));
+            EXPECT_EQ(talks->GetCheck(33), 2);
+        }
+        // A click cycles a talk through given and favourite.
+        talks->SetCheck(1, 2);
+        talks->m_onCheckChange(1);
+        EXPECT_EQ(numbers->text(), QStringLiteral("*2, 12, *34"));
+
+        // Search: the first match, then the next one downwards.
+        Type(dialog, IDC_SPK_SEARCH, QStringLiteral("theme 19"));
+        EXPECT_TRUE(IsEnabled(dialog, IDC_SPK_SEARCH_SPIN));
+        EXPECT_EQ(talks->GetCurSel(), 18);
+        auto* spin = Item<QSpinBox>(dialog, IDC_SPK_SEARCH_SPIN);
+        spin->setValue(spin->value() - 1);
+        EXPECT_EQ(talks->GetCurSel(), 189) << "talk 190";
+
+        // Date range today to today unticks the first entry only.
+        SetAvailabilityRangePrompt([](QWidget*, COleDateTime& from, COleDateTime& to, bool& notAvailable) {
+            from = to = COleDateTime::GetCurrentTime();
+            notAvailable = true;
+            return true;
+        });
+        Click(dialog, IDC_SPK_DATE_RANGE);
+        EXPECT_EQ(dates->GetCheck(0), 0);
+        EXPECT_EQ(dates->GetCheck(1), 1);
+        Click(dialog, IDC_SPK_NOT_AVAILABLE);
+        EXPECT_FALSE(dates->isEnabled());
+
+        // A name another speaker has is refused and nothing is stored.
+        Type(dialog, IDC_SPK_NAME, QStringLiteral("Speaker 01"));
+        boxes.asked.clear();
+        Click(dialog, IDOK);
+        EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("This speaker already exists!")});
+        EXPECT_TRUE(dialog.isVisible());
+        Type(dialog, IDC_SPK_NAME, QString());
+        boxes.asked.clear();
+        Click(dialog, IDOK);
+        EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Please specify a speaker name.")});
+        Type(dialog, IDC_SPK_NAME, QStringLiteral("Carl"));
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ToolsGetSpeakerCount(library, CString(u"Home")), 3);
+    SpeakerPtr carl;
+    ToolsGetSpeaker(library, CString(u"Home"), CString(u"Carl"), carl);
+    ASSERT_TRUE(carl);
+    EXPECT_TRUE(carl->GetNotAvailable());
+    EXPECT_EQ(carl->GetTalkCount(), 3);
+    ASSERT_EQ(carl->GetUnavailableDates().size(), 1u);
+}
+
+TEST_F(CongregationWindowTest, ASpeakerWithThreeHundredTalksKeepsThemAll)
+{
+    AddCongregation(u"Home", 1, 300);
+    CCongregationSpeakerDlg dialog;
+    dialog.m_strCongregation = CString(u"Home");
+    dialog.m_strName = CString(u"Speaker 00");
+    dialog.m_bEditMode = true;
+    WhenModalShown([&](QWidget*) {
+        // 194 titles and the 106 talks without one.
+        EXPECT_EQ(Item<DarkModeTools::CDarkModeCheckListBox>(dialog, IDC_SPK_TALKS)->GetCount(), 300);
+        EXPECT_TRUE(dialog.GetTalkNumbersText().ToQString().startsWith(QStringLiteral("1, 2, 3, 4, 5, 6, *7, 8")));
+        Type(dialog, IDC_SPK_NAME, QStringLiteral("Renamed"));
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strName, CString(u"Renamed"));
+    Open();
+    SpeakerPtr speaker;
+    ToolsGetSpeaker(library, CString(u"Home"), CString(u"Renamed"), speaker);
+    ASSERT_TRUE(speaker);
+    EXPECT_EQ(speaker->GetTalkCount(), 300);
+}
+
+TEST_F(CongregationWindowTest, ManagerRulesDeleteLocalAndAFailedApplyOnClose)
+{
+    AddCongregation(u"A", 0, 0);
+    AddCongregation(u"B", 50, 2);
+    AddCongregation(u"C", 0, 0);
+    ScriptedMessageBoxes boxes;
+    CCongregationDlg manager;
+    manager.m_strCongregationName = CString(u"b");
+    WhenModalShown([&](QWidget*) {
+        auto* list = Item<QListWidget>(manager, IDC_CONG_LIST);
+        EXPECT_EQ(list->currentRow(), 1) << "the preset name, any case";
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->count(), 50);
+        EXPECT_EQ(Item<QComboBox>(manager, IDC_CONG_TALK_COORDINATOR)->count(), 50);
+        EXPECT_TRUE(IsEnabled(manager, IDC_CONG_LOCAL)) << "no congregation is local yet";
+        Click(manager, IDC_CONG_LOCAL);
+        Click(manager, IDC_CONG_APPLY);
+        ASSERT_TRUE(manager.SelectCongregation(CString(u"C")));
+        EXPECT_FALSE(IsEnabled(manager, IDC_CONG_LOCAL)) << "B is the local one";
+
+        // Typing into a memo marks the congregation modified.
+        Type(*manager.GetMemoPage(0), IDC_MEMO_NOTES + 1, QStringLiteral("x"));
+        EXPECT_TRUE(manager.IsModified());
+        Click(manager, IDC_CONG_CANCEL_CHANGES);
+        EXPECT_FALSE(manager.IsModified());
+        EXPECT_TRUE(manager.GetMemoPage(0)->GetTexts()[1].IsEmpty());
+
+        // Add, then Cancel Changes, shows C again.
+        Click(manager, IDC_CONG_ADD);
+        EXPECT_TRUE(manager.GetDlgItemText(IDC_CONG_NAME).IsEmpty());
+        Click(manager, IDC_CONG_CANCEL_CHANGES);
+        EXPECT_EQ(manager.GetDlgItemText(IDC_CONG_NAME), CString(u"C"));
+
+        // Renaming onto an existing name is refused.
+        Type(manager, IDC_CONG_NAME, QStringLiteral("A"));
+        boxes.asked.clear();
+        Click(manager, IDC_CONG_APPLY);
+        EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("This congregation already exists!")});
+
+        // Close with unapplied changes, Yes, and an Apply that fails: the window stays.
+        Type(manager, IDC_CONG_NAME, QString());
+        boxes.answers = {IDYES};
+        Click(manager, IDOK);
+        EXPECT_TRUE(manager.isVisible());
+        Type(manager, IDC_CONG_NAME, QStringLiteral("C"));
+        Click(manager, IDC_CONG_CANCEL_CHANGES);
+
+        // Deleting the middle one of three selects the one that moves into its place.
+        ASSERT_TRUE(manager.SelectCongregation(CString(u"B")));
+        boxes.answers = {IDYES};
+        Click(manager, IDC_CONG_DELETE);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("C"));
+        boxes.answers = {IDYES};
+        Click(manager, IDC_CONG_DELETE);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("A"));
+        Click(manager, IDOK);
+    });
+    EXPECT_EQ(manager.DoModal(), IDOK);
+    Open();
+    CStringArray names;
+    ToolsGetCongregationNames(library, names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(u"A"));
+}
+
+TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)
+{
+    AddCongregation(u"A", 2, 1);
+    AddCongregation(u"B", 1, 0);
+    QStringList opened;
+    ProcessRunnerUi ui;
+    ui.openWithDesktop = [&opened](const CString& target) {
+        opened << target.ToQString();
+        return true;
+    };
+    SetProcessRunnerUi(ui);
+    ScriptedMessageBoxes boxes;
+    CCongregationDlg manager;
+    manager.m_strCongregationName = CString(u"A");
+    WhenModalShown([&](QWidget*) {
+        CString target(u"B");
+        CCongregationDlg::SetChooseCongregationPrompt([&target](QWidget*, const CString&, CString& chosen) {
+            chosen = target;
+            return true;
+        });
+        ASSERT_TRUE(manager.SelectSpeaker(CString(u"Speaker 00")));
+        Click(manager, IDC_CONG_SPEAKER_MOVE);
+        EXPECT_EQ(boxes.asked,
+                  QStringList{QStringLiteral("A speaker with this name already exists in the target congregation.")});
+        ASSERT_TRUE(manager.SelectSpeaker(CString(u"Speaker 01")));
+        Click(manager, IDC_CONG_SPEAKER_MOVE);
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->count(), 1);
+
+        QList<QToolButton*> buttons;
+        for (QToolButton* b : manager.findChildren<QToolButton*>())
+            if (b->text() == QStringLiteral("Congregation Link"))
+                buttons << b;
+        ASSERT_EQ(buttons.size(), 1);
+        for (const QString& link : {QStringLiteral("https://example.org"), QStringLiteral("javascript:alert(1)"),
+                                    QStringLiteral("file:///no/such/file.pdf")}) {
+            SetLinkDialogPrompt([link](QWidget*, CString& text) {
+                text = CString(link);
+                return true;
+            });
+            boxes.asked.clear();
+            TriggerMenuItem(buttons[0], buttons[0]->toolTip() == buttons[0]->text() ? ID_LINK_ADD : ID_LINK_EDIT);
+            EXPECT_EQ(buttons[0]->toolTip(), link);
+            buttons[0]->click();
+            if (link.startsWith(QStringLiteral("https")))
+                EXPECT_EQ(opened, QStringList{link});
+            else
+                EXPECT_TRUE(boxes.asked.size() == 1 && boxes.asked[0].startsWith(QStringLiteral("This link was not opened")))
+                    << boxes.asked.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(opened.size(), 1);
+        boxes.answers = {IDYES};
+        TriggerMenuItem(buttons[0], ID_LINK_REMOVE);
+        EXPECT_EQ(buttons[0]->toolTip(), buttons[0]->text());
+        Click(manager, IDC_CONG_CANCEL_CHANGES);
+        Click(manager, IDOK);
+    });
+    manager.DoModal();
+    Open();
+    EXPECT_EQ(ToolsGetSpeakerCount(library, CString(u"A")), 1);
+    EXPECT_EQ(ToolsGetSpeakerCount(library, CString(u"B")), 2) << "the move is saved at once";
+}
+
+TEST_F(CongregationWindowTest, FindWalksSpeakersAndMemosOfTheCongregations)
+{
+    AddCongregation(u"Eastgate", 2, 3);
+    AddCongregation(u"Northfield", 3, 0);
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northfield"), north);
+    north->GetTalkCoordinator()->GetMemos()->SetMemo2(CString(u"call on Fridays"));
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    CCongregationDlg manager;
+    manager.Create(nullptr);
+    manager.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&manager);
+    manager.GetDlgItem(IDC_CONG_LIST)->setFocus();
+    QTest::keyClick(manager.GetDlgItem(IDC_CONG_LIST), Qt::Key_F, Qt::ControlModifier);
+    CMyFindDialog* find = manager.GetFindOwner()->GetFindDialog();
+    ASSERT_TRUE(find);
+    const auto search = [&](const QString& text) {
+        auto* edit = find->GetDlgItemAs<QLineEdit>(IDC_DBFIND_TEXT);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        find->GetDlgItemAs<QPushButton>(IDC_DBFIND_NEXT)->click();
+        QApplication::processEvents();
+    };
+    const auto selectedSpeaker = [&] {
+        QListWidgetItem* item = Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->currentItem();
+        return item ? item->text() : QString();
+    };
+    search(QStringLiteral("aker 01"));
+    EXPECT_EQ(manager.GetLoadedName(), CString(u"Eastgate"));
+    EXPECT_EQ(selectedSpeaker(), QStringLiteral("Speaker 01"));
+    QApplication::setActiveWindow(&manager);
+    manager.GetDlgItem(IDC_CONG_LIST)->setFocus();
+    QTest::keyClick(manager.GetDlgItem(IDC_CONG_LIST), Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(manager.GetLoadedName(), CString(u"Northfield")) << "Find Next goes on to the next congregation";
+    EXPECT_EQ(selectedSpeaker(), QStringLiteral("Speaker 01"));
+    search(QStringLiteral("FRIDAY"));
+    EXPECT_EQ(manager.findChild<DarkModeTools::TabCtrlComplex*>()->currentIndex(), 1) << "the talk coordinator's memos";
+    EXPECT_EQ(manager.focusWidget(), manager.GetMemoPage(1)->GetDlgItem(IDC_MEMO_NOTES + 2));
+    EXPECT_FALSE(manager.IsModified()) << "finding does not edit";
+    search(QStringLiteral("nobody"));
+    EXPECT_EQ(find->GetStatusText(), CString(u"Cannot find \"nobody\""));
+    manager.DestroyWindow();
+}
+
+TEST_F(CongregationWindowTest, ADamagedDatabaseSaysWhyAndIsLeftAlone)
+{
+    const QByteArray damaged = "<CongregationDatabase><Congregation Name=\"A\"><Speaker Name=\"S\"><Talk Number=\"x\"/>"
+                               "</Speaker></Congregation></CongregationDatabase>";
+    ServicesTestEnvironment::WriteBytes(DatabasePath(), damaged);
+    Open();
+    ScriptedMessageBoxes boxes;
+    CCongregationDlg manager;
+    WhenModalShown([&](QWidget*) {
+        Click(manager, IDC_CONG_ADD);
+        Type(manager, IDC_CONG_NAME, QStringLiteral("New"));
+        Click(manager, IDC_CONG_APPLY);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].startsWith(QStringLiteral("The congregation database could not be saved.")));
+        EXPECT_TRUE(boxes.asked[0].contains(DatabasePath())) << boxes.asked[0].toStdString();
+        EXPECT_TRUE(manager.IsModified()) << "the edits stay for another try";
+        manager.EndDialog(IDCANCEL);
+    });
+    manager.DoModal();
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DatabasePath()), damaged);
+}
+
+TEST(CongregationSmallDialogs, TimeChangesRowsAndTheHyperlinkTypes)
+{
+    CCongregationTimeChangesDlg changes;
+    WhenModalShown([&](QWidget*) {
+        EXPECT_FALSE(IsEnabled(changes, IDC_TC_NUMBER));
+        EXPECT_FALSE(IsEnabled(changes, IDC_TC_ROW1 + 1));
+        EXPECT_TRUE(IsEnabled(changes, IDOK) && IsEnabled(changes, IDC_TC_HELP) && IsEnabled(changes, IDC_TC_NO_CHANGES));
+        Click(changes, IDC_TC_NO_CHANGES);
+        EXPECT_EQ(Item<QComboBox>(changes, IDC_TC_NUMBER)->currentText(), QStringLiteral("2"));
+        EXPECT_EQ(Item<QComboBox>(changes, IDC_TC_ROW1 + 1)->currentText(), QStringLiteral("12"));
+        EXPECT_TRUE(IsEnabled(changes, IDC_TC_ROW1 + 3 + 2));
+        EXPECT_FALSE(IsEnabled(changes, IDC_TC_ROW1 + 6 + 2));
+        auto* number = Item<QComboBox>(changes, IDC_TC_NUMBER);
+        number->setCurrentIndex(2);
+        number->activated(2);
+        EXPECT_TRUE(IsEnabled(changes, IDC_TC_ROW1 + 9 + 1)) << "row 4";
+        EXPECT_FALSE(IsEnabled(changes, IDC_TC_ROW1 + 12 + 1)) << "row 5";
+        Click(changes, IDC_TC_NO_CHANGES);
+        EXPECT_FALSE(IsEnabled(changes, IDC_TC_ROW1 + 1));
+        Click(changes, IDOK);
+    });
+    ASSERT_EQ(changes.DoModal(), IDOK);
+    EXPECT_EQ(changes.m_changes.m_nNoChanges, 1);
+    EXPECT_EQ(changes.m_changes.m_nNumberIndex, 2) << "values of unused rows stay";
+
+    CCongregationLinkDlg link;
+    link.SetURL(CString());
+    WhenModalShown([&](QWidget*) {
+        EXPECT_FALSE(IsEnabled(link, IDOK));
+        EXPECT_TRUE(IsEnabled(link, IDC_LINK_BROWSE));
+        auto* type = Item<QComboBox>(link, IDC_LINK_TYPE);
+        type->setCurrentIndex(1);
+        type->activated(1);
+        EXPECT_EQ(link.GetDlgItemText(IDC_LINK_URL), CString(u"http://"));
+        EXPECT_TRUE(IsEnabled(link, IDOK));
+        EXPECT_FALSE(IsEnabled(link, IDC_LINK_BROWSE));
+        Type(link, IDC_LINK_URL, QStringLiteral("http://example.org"));
+        type->setCurrentIndex(2);
+        type->activated(2);
+        Click(link, IDOK);
+    });
+    ASSERT_EQ(link.DoModal(), IDOK);
+    EXPECT_EQ(link.m_strURL, CString(u"https://example.org"));
+}
+
+TEST_F(CongregationWindowTest, BothLooksShowTheWholeWindows)
+{
+    AddCongregation(u"Eastgate", 3, 4);
+    for (bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        const auto check = [dark](DarkModeTools::CDarkModeDialogEx& dialog, const char* name) {
+            QCoreApplication::processEvents();
+            const QImage shot = GrabImage(&dialog);
+            shot.save(QStringLiteral("/tmp/halvorn-%1-%2.png").arg(QLatin1String(name), dark ? "dark" : "light"));
+            EXPECT_EQ(dialog.palette().color(QPalette::Window).lightness() < 100, dark) << name;
+            const QPoint corner = dialog.GetClientArea()->mapTo(&dialog, QPoint(2, dialog.GetClientArea()->height() - 3));
+            EXPECT_EQ(QColor(shot.pixel(corner)).lightness() < 100, dark) << name;
+            ExpectNothingClipped(&dialog);
+            dialog.EndDialog(IDCANCEL);
+        };
+        CCongregationDlg manager;
+        manager.m_strCongregationName = CString(u"Eastgate");
+        WhenModalShown([&](QWidget*) {
+            manager.SelectSpeaker(CString(u"Speaker 01"));
+            check(manager, "congregation-manager");
+        });
+        manager.DoModal();
+        CCongregationSpeakerDlg speaker;
+        speaker.m_strCongregation = CString(u"Eastgate");
+        speaker.m_strName = CString(u"Speaker 01");
+        speaker.m_bEditMode = true;
+        WhenModalShown([&](QWidget*) { check(speaker, "speaker"); });
+        speaker.DoModal();
+        CCongregationTimeChangesDlg changes;
+        changes.m_changes.m_nNoChanges = 0;
+        WhenModalShown([&](QWidget*) { check(changes, "time-changes"); });
+        changes.DoModal();
+        CCongregationLinkDlg link;
+        link.SetURL(CString(u"https://example.org"));
+        WhenModalShown([&](QWidget*) { check(link, "hyperlink"); });
+        link.DoModal();
+    }
+}
+
+}  // namespace
