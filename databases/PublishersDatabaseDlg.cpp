@@ -45,6 +45,7 @@ CPublishersDatabaseDlg::FilePrompt g_publisherFilePrompt;
 CPublishersDatabaseDlg::ClmOptionsPrompt g_publisherClmPrompt;
 CPublishersDatabaseDlg::DateRangePrompt g_publisherDateRangePrompt;
 CPublishersDatabaseDlg::ChildRunner g_publisherChildRunner;
+CPublishersDatabaseDlg::CustomAssignmentsDialog g_publisherCustomAssignments;
 
 constexpr UINT kPublisherFilterCommands[9] = {ID_FILTER_BROTHER,    ID_FILTER_SISTER,        ID_FILTER_UNBAPTISED,
                                      ID_FILTER_PUBLISHER,  ID_FILTER_PIONEER,       ID_FILTER_OTHER,
@@ -108,6 +109,21 @@ void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_publisherFileP
 void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_publisherClmPrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
+void CPublishersDatabaseDlg::SetCustomAssignmentsDialog(CustomAssignmentsDialog dialog)
+{
+    g_publisherCustomAssignments = std::move(dialog);
+}
+
+void CPublishersDatabaseDlg::OnCustomAssignments()
+{
+    if (!g_publisherCustomAssignments || !g_publisherCustomAssignments(this))
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    WriteLabelsInfoXml(app && IsLabelsFileLanguage(app->m_nProgramLanguage));
+    // The flags of the types added, renamed or deleted there.
+    BuildAssignmentGrid();
+    LoadSelectedPublisher();
+}
 
 CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     : CResizingDialog(u"PublisherDB", PublishersDatabaseDialogTemplate(), parent)
@@ -123,6 +139,8 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_LOOKUP_CONGREGATION, [this] { LookupAssignmentHistory(ID_LOOKUP_CONGREGATION); });
     map.OnCommand(ID_LOOKUP_FOREIGN_GROUP, [this] { LookupAssignmentHistory(ID_LOOKUP_FOREIGN_GROUP); });
     map.OnCommand(IDC_PUBDB_MANAGE, [this] { ManageFieldServiceGroups(); });
+    if (g_publisherCustomAssignments)
+        map.OnCommand(IDC_PUBDB_CUSTOM, [this] { OnCustomAssignments(); });
     map.OnCommand(IDC_PUBDB_DATE_RANGE, [this] { OnDateRange(); });
     map.OnCommand(IDC_PUBDB_CLEAR_FILTER, [this] { ClearFilter(); });
     map.OnCommandRange(ID_FILTER_SERVANT - 3, ID_FILTER_OTHER, [this](UINT id) { ToggleFilter(id); });
@@ -285,9 +303,7 @@ void CPublishersDatabaseDlg::BuildMenus()
     }
     if (auto* custom = GetDlgItemAs<QPushButton>(IDC_PUBDB_CUSTOM)) {
         custom->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(25007))));
-        // The custom assignment types are kept by the duty rota editor's own window.
-        custom->setEnabled(false);
-        custom->setToolTip(LoadText(46895).ToQString());
+        custom->setEnabled(static_cast<bool>(g_publisherCustomAssignments));
     }
 }
 

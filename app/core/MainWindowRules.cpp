@@ -193,6 +193,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::DatabaseOptions:
     case MainCmd::FieldMinistry:
     case MainCmd::SpecialEvents:
+    case MainCmd::CustomAssignments:
+    case MainCmd::Headings:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

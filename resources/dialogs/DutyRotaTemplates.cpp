@@ -17,7 +17,19 @@ const DialogTemplate& CreateReportDialogTemplate()
              "Right-click schedule to insert meetings, set special events, swap brothers and modify the schedule "
              "notes.",
              7, 6, 466, 9, DlgStyle::NoWrap, 0, 0, 100, 0},
-            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 466, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            {IDC_REPORT_GRID, DlgCtrl::Custom, "", 7, 18, 330, 250, DlgStyle::Group | DlgStyle::Border, 0, 0, 100, 100},
+            // The side lists of the focus row.
+            {IDC_STATIC, DlgCtrl::LText, "Not Available", 343, 18, 130, 8, DlgStyle::NoWrap, 100, 0, 0, 0},
+            {IDC_REPORT_NOT_AVAILABLE, DlgCtrl::ListBox, "", 343, 28, 130, 80,
+             DlgStyle::Sort | DlgStyle::ExtendedSel | DlgStyle::VScroll | DlgStyle::Border, 100, 0, 0, 34},
+            {IDC_REPORT_MIDWEEK_LABEL, DlgCtrl::LText, "Midweek Meeting Assignments:", 343, 112, 130, 8, DlgStyle::NoWrap,
+             100, 34, 0, 0},
+            {IDC_REPORT_MIDWEEK_ASSIGNMENTS, DlgCtrl::CheckListBox, "", 343, 122, 130, 66,
+             DlgStyle::VScroll | DlgStyle::Border, 100, 34, 0, 33},
+            {IDC_REPORT_WEEKEND_LABEL, DlgCtrl::LText, "Weekend Meeting Assignments:", 343, 192, 130, 8, DlgStyle::NoWrap,
+             100, 67, 0, 0},
+            {IDC_REPORT_WEEKEND_ASSIGNMENTS, DlgCtrl::CheckListBox, "", 343, 202, 130, 66,
+             DlgStyle::VScroll | DlgStyle::Border, 100, 67, 0, 33},
             {IDC_REPORT_STATUS, DlgCtrl::Custom, "", 0, 272, 480, 14, 0, 0, 100, 100, 0},
         },
     };

@@ -9,6 +9,11 @@ inline constexpr UINT IDD_INSERT_MEETING = 140;
 inline constexpr int IDC_REPORT_GRID = 1020;
 inline constexpr int IDC_REPORT_HINT = 1230;
 inline constexpr int IDC_REPORT_STATUS = 0xE801;
+inline constexpr int IDC_REPORT_NOT_AVAILABLE = 1227;
+inline constexpr int IDC_REPORT_MIDWEEK_LABEL = 7053;
+inline constexpr int IDC_REPORT_MIDWEEK_ASSIGNMENTS = 7052;
+inline constexpr int IDC_REPORT_WEEKEND_LABEL = 1011;
+inline constexpr int IDC_REPORT_WEEKEND_ASSIGNMENTS = 1009;
 
 // Insert Meeting.
 inline constexpr int IDC_INSERT_DATE = 1103;

@@ -6,6 +6,7 @@
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/InsertMeetingDlg.h"
+#include "rota/editor/core/AssignmentTypes.h"
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaEventSource.h"
 #include "rota/editor/core/TmblFile.h"
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,7 +106,11 @@ CCreateReportDlg::CCreateReportDlg(QWidget* parent) : CResizingDialog(u"CreateRe
     MapMessages();
 }
 
-CCreateReportDlg::~CCreateReportDlg() = default;
+CCreateReportDlg::~CCreateReportDlg()
+{
+    if (m_nTypesListener)
+        RemoveAssignmentTypesListener(m_nTypesListener);
+}
 
 void CCreateReportDlg::MapMessages()
 {
@@ -239,8 +245,18 @@ BOOL CCreateReportDlg::OnInitDialog()
         }
     }
     RefreshGrid();
+    m_assignmentLists.Attach(*this, m_rota);
+    m_assignmentLists.FillMidweekAssignmentList();
+    m_assignmentLists.FillWeekendAssignmentList();
+    if (m_pGrid) {
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { m_assignmentLists.EnableAssignmentLists(current.row()); });
+        connect(m_pGrid, &CGridCtrl::fixedCellClicked, this, [this](int row, int) { m_assignmentLists.EnableAssignmentLists(row); });
+    }
+    m_nTypesListener = AddAssignmentTypesListener([this] { OnAssignmentTypesChanged(); });
     if (m_pGrid && m_rota.GetRowCount() > 1 && m_rota.GetColumnCount() > 1)
         m_pGrid->SetFocusCell(1, 1);
+    m_assignmentLists.EnableAssignmentLists(FocusRow());
     SetEditorTitle();
     ShowRowStatus(0);
     if (!m_lstChangedSpecialEvents.empty())
@@ -660,4 +676,19 @@ void CCreateReportDlg::OnPublishers()
     } catch (const _com_error& e) {
         AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
     }
+}
+
+void CCreateReportDlg::OnAssignmentTypesChanged()
+{
+    if (!AfxGetHalvornApp())
+        return;
+    AssignmentTypeList types;
+    try {
+        BuildAssignmentTypeList(types, TRUE, 0);
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        return;
+    }
+    UpdateRotaAssignmentTypes(m_rota, types);
+    RefreshGrid();
 }

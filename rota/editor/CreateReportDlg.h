@@ -3,6 +3,7 @@
 // grid, one row per meeting date and one column per duty, with its File menu and the meeting
 // commands of the grid's context menu. The rota itself is the window-free CDutyRota; this window
 // shows it and sends the user's changes back.
+#include "rota/editor/MeetingAssignmentListsPane.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaEvents.h"
 #include "ui/ResizingDialog.h"
@@ -65,6 +66,9 @@ public:
     QMenu* BuildContextMenu(int row, int col);
 
     CDutyRota& GetRota() { return m_rota; }
+    CMeetingAssignmentListsPane& GetAssignmentLists() { return m_assignmentLists; }
+    // The assignment types changed while the editor is open: new custom types get their columns.
+    void OnAssignmentTypesChanged();
     CGridCtrl* GetGrid() const { return m_pGrid; }
     CStatusBar* GetStatusBar() const { return m_pStatusBar; }
     const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
@@ -99,4 +103,6 @@ private:
     std::vector<RotaDatabaseEvent> m_lstChangedSpecialEvents;
     bool m_bRefreshing = false;
     bool m_bLoadFailed = false;
+    CMeetingAssignmentListsPane m_assignmentLists;
+    int m_nTypesListener = 0;
 };

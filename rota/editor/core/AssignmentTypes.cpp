@@ -18,14 +18,6 @@ std::map<int, std::function<void()>>& Listeners()
     return listeners;
 }
 
-void LoadSwitches(const CString& section, AssignmentTypeInfo& type)
-{
-    CHalvornApp& app = TheApp();
-    const CString s = app.GetScheduleTypeSection(section);
-    type.includeWeekend = app.GetProfileInt(s, u"IncludeWT", 1);
-    type.includeMidweek = app.GetProfileInt(s, u"IncludeTMS", 1);
-}
-
 }  // namespace
 
 int AddAssignmentTypesListener(std::function<void()> listener)
@@ -48,35 +40,29 @@ void NotifyAssignmentTypesChanged()
 
 AssignmentTypeList LoadManagedAssignmentTypes()
 {
-    CHalvornApp& app = TheApp();
     AssignmentTypeList list;
-    const int count = GetCustomAssignmentCount();
-    for (int n = 0; n < count; ++n) {
-        const CString key = CustomAssignmentKey(n);
-        const CString section = CustomAssignmentSection(n);
-        const CString description = app.GetProfileString(section, u"Description", key);
-        if (description == CString(kDeletedCustomAssignment))
-            continue;
-        auto type = std::make_unique<AssignmentTypeInfo>();
-        type->id = n;
-        type->description = description;
-        type->heading = app.GetProfileString(section, u"Heading", key);
-        LoadSwitches(section, *type);
-        list.push_back(std::move(type));
-    }
-    int next = count;
-    for (int i = 0; i < kBuiltInAssignmentTypeCount; ++i) {
-        const BuiltInAssignmentType& row = BuiltInAssignmentTypeAt(i);
-        auto type = std::make_unique<AssignmentTypeInfo>();
-        type->id = next++;
-        type->builtIn = TRUE;
-        type->builtInIndex = i;
-        type->description = LoadText(row.descriptionString);
-        type->heading = app.GetProfileString(AssignmentTypeSection(*type), u"Heading", BuiltInRoleName(i));
-        LoadSwitches(AssignmentTypeSection(*type), *type);
-        list.push_back(std::move(type));
-    }
+    BuildAssignmentTypeList(list, FALSE, 0);
+    // The window sets no exclusions: the General options page does.
+    for (const auto& type : list)
+        type->excluded = FALSE;
     return list;
+}
+
+DutyRotaAssignmentType ToRotaAssignmentType(const AssignmentTypeInfo& info)
+{
+    DutyRotaAssignmentType type;
+    type.nId = info.id;
+    type.strDescription = info.description;
+    type.strHeading = info.heading;
+    type.bExcluded = info.excluded ? 1 : 0;
+    type.bIncludeWT = info.includeWeekend ? 1 : 0;
+    type.bIncludeTMS = info.includeMidweek ? 1 : 0;
+    type.bBuiltIn = info.builtIn ? 1 : 0;
+    type.nBuiltInIndex = info.builtIn ? std::max(info.builtInIndex, 0) : 0;
+    type.arrBrotherNames = info.names;
+    type.arrCandidates1 = info.candidatesA;
+    type.arrCandidates2 = info.candidatesB;
+    return type;
 }
 
 std::unique_ptr<AssignmentTypeInfo> AddCustomAssignmentType(const CString& description, const CString& heading)
@@ -185,16 +171,7 @@ int UpdateRotaAssignmentTypes(CDutyRota& rota, const AssignmentTypeList& current
         // Only custom types are new: a document has every built-in role or chose not to.
         if (info->builtIn || rota.GetColumnCount() < AssignCustomBase || rota.GetColumnCount() >= RotaMaxColumns)
             continue;
-        DutyRotaAssignmentType type;
-        type.nId = info->id;
-        type.strDescription = info->description;
-        type.strHeading = info->heading;
-        type.bExcluded = info->excluded ? 1 : 0;
-        type.bIncludeWT = info->includeWeekend ? 1 : 0;
-        type.bIncludeTMS = info->includeMidweek ? 1 : 0;
-        type.arrBrotherNames = info->names;
-        type.arrCandidates1 = info->candidatesA;
-        type.arrCandidates2 = info->candidatesB;
+        const DutyRotaAssignmentType type = ToRotaAssignmentType(*info);
         const int id = AssignCustomBase + static_cast<int>(rota.m_arrAssignmentTypes.size());
         rota.m_arrAssignmentTypes.push_back(type);
         const int col = rota.GetColumnCount();

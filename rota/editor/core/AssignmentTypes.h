@@ -45,6 +45,9 @@ CString GetDutyHistoryPath();
 
 // --- A document's types -----------------------------------------------------------------------------
 
+// The document's record of a type.
+DutyRotaAssignmentType ToRotaAssignmentType(const AssignmentTypeInfo& info);
+
 // The stable key of a type: (built-in, index) or (custom, number).
 bool IsSameAssignmentType(const DutyRotaAssignmentType& a, const AssignmentTypeInfo& b);
 

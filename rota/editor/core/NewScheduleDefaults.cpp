@@ -100,21 +100,8 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
         BuildAssignmentTypeList(types, FALSE, 2);
     }
     rota.m_arrAssignmentTypes.clear();
-    for (const auto& info : types) {
-        DutyRotaAssignmentType type;
-        type.nId = info->id;
-        type.strDescription = info->description;
-        type.strHeading = info->heading;
-        type.bExcluded = info->excluded ? 1 : 0;
-        type.bIncludeWT = info->includeWeekend ? 1 : 0;
-        type.bIncludeTMS = info->includeMidweek ? 1 : 0;
-        type.bBuiltIn = info->builtIn ? 1 : 0;
-        type.nBuiltInIndex = info->builtIn ? std::max(info->builtInIndex, 0) : 0;
-        type.arrBrotherNames = info->names;
-        type.arrCandidates1 = info->candidatesA;
-        type.arrCandidates2 = info->candidatesB;
-        rota.m_arrAssignmentTypes.push_back(type);
-    }
+    for (const auto& info : types)
+        rota.m_arrAssignmentTypes.push_back(ToRotaAssignmentType(*info));
     FreeAssignmentTypeList(types);
 
     IToolsLibraryPtr library = app->m_pToolsLibrary;
