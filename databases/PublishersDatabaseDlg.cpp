@@ -116,7 +116,7 @@ void CPublishersDatabaseDlg::SetCustomAssignmentsDialog(CustomAssignmentsDialog 
 
 void CPublishersDatabaseDlg::OnCustomAssignments()
 {
-    if (!g_publisherCustomAssignments || !g_publisherCustomAssignments(this))
+    if (m_bEditing || !g_publisherCustomAssignments || !g_publisherCustomAssignments(this))
         return;
     CHalvornApp* app = AfxGetHalvornApp();
     WriteLabelsInfoXml(app && IsLabelsFileLanguage(app->m_nProgramLanguage));
@@ -673,6 +673,8 @@ void CPublishersDatabaseDlg::BeginEditing()
     for (int id : {IDC_PUBDB_LIST, IDC_PUBDB_ADD, IDC_PUBDB_DELETE, IDC_PUBDB_DISPLAY, IDC_PUBDB_LOOKUP,
                    IDC_PUBDB_SEARCH, IDC_PUBDB_FILTER, IDC_PUBDB_MANAGE})
         GetDlgItem(id)->setEnabled(false);
+    // The assignment rows are built again after the custom types change: not over unsaved edits.
+    GetDlgItem(IDC_PUBDB_CUSTOM)->setEnabled(false);
     if (!windowTitle().endsWith(QLatin1Char('*')))
         setWindowTitle(windowTitle() + QLatin1Char('*'));
 }
@@ -683,6 +685,7 @@ void CPublishersDatabaseDlg::EndEditing()
     for (int id : {IDC_PUBDB_LIST, IDC_PUBDB_ADD, IDC_PUBDB_DELETE, IDC_PUBDB_DISPLAY, IDC_PUBDB_LOOKUP,
                    IDC_PUBDB_SEARCH, IDC_PUBDB_FILTER, IDC_PUBDB_MANAGE})
         GetDlgItem(id)->setEnabled(true);
+    GetDlgItem(IDC_PUBDB_CUSTOM)->setEnabled(static_cast<bool>(g_publisherCustomAssignments));
     GetDlgItem(IDC_PUBDB_APPLY)->setEnabled(false);
     GetDlgItem(IDC_PUBDB_CANCEL)->setEnabled(false);
     if (windowTitle().endsWith(QLatin1Char('*')))

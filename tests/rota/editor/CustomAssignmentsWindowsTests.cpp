@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -277,6 +278,48 @@ TEST_F(CustomAssignmentsTest, MeetingAssignmentListsFollowTheFocusRow)
         midweek->SetCheck(i, 0);
     editor.GetAssignmentLists().OnMidweekAssignmentCheckChange();
     EXPECT_EQ(env.App().GetProfileInt(u"Options", u"TMBL_AssignmentsOCLM", -1), 0);
+}
+
+TEST_F(CustomAssignmentsTest, ASelectedAssignmentSelectsItsHoldersOfTheRowsWeek)
+{
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+        GetAppDataFolder().ToQString() + QStringLiteral("AssignHistory.XML"),
+        [] {
+            QFile file(ServicesTestEnvironment::Fixture("tools-history/AssignHistory.XML"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }()));
+    CCreateReportDlg editor;
+    editor.SetDateRange(Day(2024, 3, 4), Day(2024, 3, 8));
+    ASSERT_TRUE(editor.Create());
+    const CDutyRota& rota = editor.GetRota();
+    ASSERT_GE(rota.GetDataRowEnd(), 2);
+    ASSERT_EQ(rota.GetRowDateKey(1), 20240307);
+    editor.GetAssignmentLists().EnableAssignmentLists(1);
+    auto* names = editor.GetDlgItemAs<QListWidget>(IDC_REPORT_NOT_AVAILABLE);
+    ASSERT_NE(names, nullptr);
+    names->clear();
+    for (const char* name : {"Anna Berg", "bob stone", "Dan Host", "Zed"})
+        names->addItem(QString::fromUtf8(name));
+    const auto selected = [names] {
+        QStringList out;
+        for (const QListWidgetItem* item : names->selectedItems())
+            out << item->text();
+        out.sort();
+        return out.join(u'|');
+    };
+    auto* midweek = editor.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_REPORT_MIDWEEK_ASSIGNMENTS);
+    names->item(3)->setSelected(true);
+    midweek->SetCurSel(1);  // Midweek Prayer: Bob Stone (any case) and Carl East, who is not listed
+    editor.GetAssignmentLists().OnMidweekAssignmentSelChange();
+    EXPECT_EQ(selected(), QStringLiteral("bob stone"));
+    midweek->SetCurSel(0);  // Midweek Chairman
+    editor.GetAssignmentLists().OnMidweekAssignmentSelChange();
+    EXPECT_EQ(selected(), QStringLiteral("Anna Berg"));
+    // An unchecked entry only clears the selection.
+    midweek->SetCheck(1, 0);
+    midweek->SetCurSel(1);
+    editor.GetAssignmentLists().OnMidweekAssignmentSelChange();
+    EXPECT_EQ(selected(), QString());
 }
 
 TEST_F(CustomAssignmentsTest, HeadingsWindowStoresTextsAlignmentAndTitle)
