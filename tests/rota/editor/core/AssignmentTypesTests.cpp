@@ -2,6 +2,7 @@
 // rota taking up the types added since it was made.
 #include "rota/editor/core/AssignmentTypes.h"
 
+#include "platform/com/ComError.h"
 #include "rota/editor/core/RotaTestSupport.h"
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
