@@ -11,7 +11,9 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "rota/editor/ColumnHeadingsDlg.h"
 #include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/CustomAssignManagerDlg.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/Languages.h"
@@ -224,6 +226,7 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
         out = ToRotaDatabaseEvent(event);
         return true;
     });
+    CPublishersDatabaseDlg::SetCustomAssignmentsDialog(&RunCustomAssignmentsDialog);
     CCreateReportDlg::SetPublishersDialog([](QWidget* parent) {
         CPublishersDatabaseDlg publishers(parent);
         publishers.DoModal();
@@ -313,6 +316,11 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::WeekendEditorScrollBars, [this] { OnToggleScrollBars(u"WeekendEditor_DisplayScrollBars"); });
     map.OnCommand(MainCmd::Help, [] { ShowHelpTopic(u"hlvn.html"); });
     map.OnCommand(MainCmd::Reminders, [this] { OnReminders(); });
+    map.OnCommand(MainCmd::CustomAssignments, [this] { OnCustomAssignmentsCommand(this); });
+    map.OnCommand(MainCmd::Headings, [this] {
+        CHeadingsDlg headings(this);
+        headings.DoModal();
+    });
     map.OnCommand(MainCmd::FieldMinistry, [this] {
         CFieldMinistryManagerDlg arrangements(this);
         arrangements.DoModal();

@@ -48,6 +48,7 @@ CPublishersDatabaseDlg::FilePrompt g_publisherFilePrompt;
 CPublishersDatabaseDlg::ClmOptionsPrompt g_publisherClmPrompt;
 CPublishersDatabaseDlg::DateRangePrompt g_publisherDateRangePrompt;
 CPublishersDatabaseDlg::ChildRunner g_publisherChildRunner;
+CPublishersDatabaseDlg::CustomAssignmentsDialog g_publisherCustomAssignments;
 
 constexpr UINT kPublisherFilterCommands[9] = {ID_FILTER_BROTHER,    ID_FILTER_SISTER,        ID_FILTER_UNBAPTISED,
                                      ID_FILTER_PUBLISHER,  ID_FILTER_PIONEER,       ID_FILTER_OTHER,
@@ -111,6 +112,21 @@ void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_publisherFileP
 void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_publisherClmPrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
+void CPublishersDatabaseDlg::SetCustomAssignmentsDialog(CustomAssignmentsDialog dialog)
+{
+    g_publisherCustomAssignments = std::move(dialog);
+}
+
+void CPublishersDatabaseDlg::OnCustomAssignments()
+{
+    if (m_bEditing || !g_publisherCustomAssignments || !g_publisherCustomAssignments(this))
+        return;
+    CHalvornApp* app = AfxGetHalvornApp();
+    WriteLabelsInfoXml(app && IsLabelsFileLanguage(app->m_nProgramLanguage));
+    // The flags of the types added, renamed or deleted there.
+    BuildAssignmentGrid();
+    LoadSelectedPublisher();
+}
 
 // --- Find: the listed publishers (in list order) with their name and notes; a match selects the
 // publisher as a click in the list does.
@@ -207,6 +223,8 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_LOOKUP_CONGREGATION, [this] { LookupAssignmentHistory(ID_LOOKUP_CONGREGATION); });
     map.OnCommand(ID_LOOKUP_FOREIGN_GROUP, [this] { LookupAssignmentHistory(ID_LOOKUP_FOREIGN_GROUP); });
     map.OnCommand(IDC_PUBDB_MANAGE, [this] { ManageFieldServiceGroups(); });
+    if (g_publisherCustomAssignments)
+        map.OnCommand(IDC_PUBDB_CUSTOM, [this] { OnCustomAssignments(); });
     map.OnCommand(IDC_PUBDB_DATE_RANGE, [this] { OnDateRange(); });
     map.OnCommand(IDC_PUBDB_CLEAR_FILTER, [this] { ClearFilter(); });
     map.OnCommandRange(ID_FILTER_SERVANT - 3, ID_FILTER_OTHER, [this](UINT id) { ToggleFilter(id); });
@@ -380,9 +398,7 @@ void CPublishersDatabaseDlg::BuildMenus()
     }
     if (auto* custom = GetDlgItemAs<QPushButton>(IDC_PUBDB_CUSTOM)) {
         custom->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(25007))));
-        // The custom assignment types are kept by the duty rota editor's own window.
-        custom->setEnabled(false);
-        custom->setToolTip(LoadText(46895).ToQString());
+        custom->setEnabled(static_cast<bool>(g_publisherCustomAssignments));
     }
 }
 
@@ -754,6 +770,8 @@ void CPublishersDatabaseDlg::BeginEditing()
     for (int id : {IDC_PUBDB_LIST, IDC_PUBDB_ADD, IDC_PUBDB_DELETE, IDC_PUBDB_DISPLAY, IDC_PUBDB_LOOKUP,
                    IDC_PUBDB_SEARCH, IDC_PUBDB_FILTER, IDC_PUBDB_MANAGE})
         GetDlgItem(id)->setEnabled(false);
+    // The assignment rows are built again after the custom types change: not over unsaved edits.
+    GetDlgItem(IDC_PUBDB_CUSTOM)->setEnabled(false);
     if (!windowTitle().endsWith(QLatin1Char('*')))
         setWindowTitle(windowTitle() + QLatin1Char('*'));
 }
@@ -764,6 +782,7 @@ void CPublishersDatabaseDlg::EndEditing()
     for (int id : {IDC_PUBDB_LIST, IDC_PUBDB_ADD, IDC_PUBDB_DELETE, IDC_PUBDB_DISPLAY, IDC_PUBDB_LOOKUP,
                    IDC_PUBDB_SEARCH, IDC_PUBDB_FILTER, IDC_PUBDB_MANAGE})
         GetDlgItem(id)->setEnabled(true);
+    GetDlgItem(IDC_PUBDB_CUSTOM)->setEnabled(static_cast<bool>(g_publisherCustomAssignments));
     GetDlgItem(IDC_PUBDB_APPLY)->setEnabled(false);
     GetDlgItem(IDC_PUBDB_CANCEL)->setEnabled(false);
     if (windowTitle().endsWith(QLatin1Char('*')))

@@ -49,6 +49,10 @@ public:
     // Runs a modal child (Lookup, Manage, Report Viewer); tests replace it.
     using ChildRunner = std::function<INT_PTR(CDarkModeDialogEx& child)>;
     static void SetChildRunner(ChildRunner runner);
+    // The Custom Assignments window: true when it ended with OK. Without one the button is greyed.
+    using CustomAssignmentsDialog = std::function<bool(QWidget*)>;
+    static void SetCustomAssignmentsDialog(CustomAssignmentsDialog dialog);
+    void OnCustomAssignments();
 
     // The steps the Parts name; public so that tests and openers can drive them.
     void FillPublisherList();

@@ -94,29 +94,68 @@ CString ProgramLabel(bool labelsFile, const char16_t* section, const char16_t* k
 
 }  // namespace
 
+const std::array<DutyRotaHeadingRow, 19>& DutyRotaHeadingRows()
+{
+    static const std::array<DutyRotaHeadingRow, 19> rows = {{
+        {u"DateHeading", 124, u"<Date"},
+        {u"Sound1Heading", 125, u"<Sound 1"},
+        {u"Sound2Heading", 126, u"<Sound 2"},
+        {u"Sound3Heading", 7, u"<Sound 3"},
+        {u"Sound4Heading", 8, u"<Sound 4"},
+        {u"PlatformHeading", 127, u"<Platform"},
+        {u"PlatformMikeHeading", 145, u"<Platform Mike"},
+        {u"Mike1Heading", 146, u"<Mike 1"},
+        {u"Mike2Heading", 147, u"<Mike 2"},
+        {u"Mike3Heading", 131, u"<Mike 3"},
+        {u"Mike4Heading", 148, u"<Mike 4"},
+        {u"Mike5Heading", 149, u"<Mike 5"},
+        {u"Mike6Heading", 134, u"<Mike 6"},
+        {u"Attend1Heading", 150, u"<Attendant 1"},
+        {u"Attend2Heading", 151, u"<Attendant 2"},
+        {u"Attend3Heading", 152, u"<Attendant 3"},
+        {u"Attend4Heading", 138, u"<Attendant 4"},
+        {u"Clean1Heading", 1280, u"<Cleaning 1"},
+        {u"Clean2Heading", 1283, u"<Cleaning 2"},
+    }};
+    return rows;
+}
+
+namespace {
+
+// Installer-set defaults per language ("ENG\Headings"), then the built-in text.
+CString HeadingsDefault(const char16_t* entry, const char16_t* builtIn)
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    const CString language = GetLanguageCode(app ? app->m_nProgramLanguage : 0) + u"\\Headings";
+    return GetMachineProfileString(language, entry, builtIn);
+}
+
+CString HeadingsSection()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app ? app->GetScheduleTypeSection(CString(u"Options")) : CString(u"Options");
+}
+
+}  // namespace
+
 std::array<CString, 19> LoadDutyRotaHeadings()
 {
-    struct Row
-    {
-        const char16_t* entry;
-        const char16_t* builtIn;
-    };
-    static const Row rows[19] = {
-        {u"DateHeading", u"<Date"},           {u"Sound1Heading", u"<Sound 1"},   {u"Sound2Heading", u"<Sound 2"},
-        {u"Sound3Heading", u"<Sound 3"},      {u"Sound4Heading", u"<Sound 4"},   {u"PlatformHeading", u"<Platform"},
-        {u"PlatformMikeHeading", u"<Platform Mike"}, {u"Mike1Heading", u"<Mike 1"}, {u"Mike2Heading", u"<Mike 2"},
-        {u"Mike3Heading", u"<Mike 3"},        {u"Mike4Heading", u"<Mike 4"},     {u"Mike5Heading", u"<Mike 5"},
-        {u"Mike6Heading", u"<Mike 6"},        {u"Attend1Heading", u"<Attendant 1"}, {u"Attend2Heading", u"<Attendant 2"},
-        {u"Attend3Heading", u"<Attendant 3"}, {u"Attend4Heading", u"<Attendant 4"}, {u"Clean1Heading", u"<Cleaning 1"},
-        {u"Clean2Heading", u"<Cleaning 2"},
-    };
     std::array<CString, 19> headings;
     CHalvornApp* app = AfxGetHalvornApp();
+    const CString section = HeadingsSection();
     for (std::size_t i = 0; i < headings.size(); ++i) {
-        const CString machine = GetMachineProfileString(u"Options", rows[i].entry, rows[i].builtIn);
-        headings[i] = app ? app->GetProfileString(u"Options", rows[i].entry, machine) : machine;
+        const DutyRotaHeadingRow& row = DutyRotaHeadingRows()[i];
+        const CString fallback = HeadingsDefault(row.entry, row.builtIn);
+        headings[i] = app ? app->GetProfileString(section, row.entry, fallback) : fallback;
     }
     return headings;
+}
+
+CString LoadDutyRotaReportTitle()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    const CString fallback = HeadingsDefault(u"ReportTitle", u"Tamberly Schedule");
+    return app ? app->GetProfileString(HeadingsSection(), u"ReportTitle", fallback) : fallback;
 }
 
 std::array<CString, 6> GetMemoLabels(const CString& kind)

@@ -5,10 +5,22 @@
 
 #include <array>
 
-// The 19 duty-rota column headings (date, sound 1-4, platform, platform microphone, microphones
-// 1-6, attendants 1-4, cleaning 1-2), each with its marker character first: the user's "Options"
-// value, else the machine-wide one, else the built-in text.
+// One of the 19 fixed duty-rota columns (date, sound 1-4, platform, platform microphone,
+// microphones 1-6, attendants 1-4, cleaning 1-2), in assignment-id order: its profile value, the
+// string of its label and its built-in heading (with the alignment mark).
+struct DutyRotaHeadingRow
+{
+    const char16_t* entry;
+    UINT labelString;
+    const char16_t* builtIn;
+};
+const std::array<DutyRotaHeadingRow, 19>& DutyRotaHeadingRows();
+
+// The 19 headings, each with its mark first, and the report title: the user's value in the active
+// schedule type's "Options", else the machine-wide one of the program language ("ENG\Headings"),
+// else the built-in text.
 std::array<CString, 19> LoadDutyRotaHeadings();
+CString LoadDutyRotaReportTitle();
 
 // The six memo labels (Memo1-Memo5, Notes) of a record kind ("Cong", "TalkCoord", "Speaker"): the
 // user's own label for the program language, else the translated default.

@@ -196,6 +196,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::FieldMinistry:
     case MainCmd::SpecialEvents:
     case MainCmd::TalksManage:
+    case MainCmd::CustomAssignments:
+    case MainCmd::Headings:
         return true;
     default:
         // The duty rota editor, the databases, the settings sheet, backups, updates, the about box

@@ -18,6 +18,10 @@ inline constexpr int IDC_REPORT_STYLE = 1170;
 inline constexpr int IDC_REPORT_INSTALL_STYLE = 34451;
 inline constexpr int IDC_REPORT_FULL_SCREEN = 34612;
 inline constexpr int IDC_REPORT_AVAILABILITY = 34614;
+inline constexpr int IDC_REPORT_MIDWEEK_LABEL = 7053;
+inline constexpr int IDC_REPORT_MIDWEEK_ASSIGNMENTS = 7052;
+inline constexpr int IDC_REPORT_WEEKEND_LABEL = 1011;
+inline constexpr int IDC_REPORT_WEEKEND_ASSIGNMENTS = 1009;
 
 // Insert Meeting.
 inline constexpr int IDC_INSERT_DATE = 1103;

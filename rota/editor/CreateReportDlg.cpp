@@ -12,6 +12,7 @@
 #include "rota/editor/core/CellChoices.h"
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/RotaColumns.h"
+#include "rota/editor/core/AssignmentTypes.h"
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaEventSource.h"
 #include "rota/editor/core/TmblFile.h"
@@ -31,6 +32,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -148,7 +150,11 @@ CCreateReportDlg::CCreateReportDlg(QWidget* parent) : CResizingDialog(u"CreateRe
     MapMessages();
 }
 
-CCreateReportDlg::~CCreateReportDlg() = default;
+CCreateReportDlg::~CCreateReportDlg()
+{
+    if (m_nTypesListener)
+        RemoveAssignmentTypesListener(m_nTypesListener);
+}
 
 void CCreateReportDlg::MapMessages()
 {
@@ -317,8 +323,19 @@ BOOL CCreateReportDlg::OnInitDialog()
         SetUpNewDocumentColumns(m_rota);
     }
     RefreshGrid();
+    m_assignmentLists.Attach(*this, m_rota);
+    m_assignmentLists.m_refreshNotAvailable = [this](int row) { UpdateAvailabilityLists(row, true); };
+    m_assignmentLists.FillMidweekAssignmentList();
+    m_assignmentLists.FillWeekendAssignmentList();
+    if (m_pGrid) {
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { m_assignmentLists.EnableAssignmentLists(current.row()); });
+        connect(m_pGrid, &CGridCtrl::fixedCellClicked, this, [this](int row, int) { m_assignmentLists.EnableAssignmentLists(row); });
+    }
+    m_nTypesListener = AddAssignmentTypesListener([this] { OnAssignmentTypesChanged(); });
     if (m_pGrid && m_rota.GetRowCount() > 1 && m_rota.GetColumnCount() > 1)
         m_pGrid->SetFocusCell(1, 1);
+    m_assignmentLists.EnableAssignmentLists(FocusRow());
     SetEditorTitle();
     ShowRowStatus(0);
     if (m_pGrid)
@@ -952,4 +969,19 @@ void CCreateReportDlg::UpdateAvailabilityLists(int row, bool force)
         if (m_pStatusBar)
             m_pStatusBar->SetPaneText(0, e.ErrorMessage());
     }
+}
+
+void CCreateReportDlg::OnAssignmentTypesChanged()
+{
+    if (!AfxGetHalvornApp())
+        return;
+    AssignmentTypeList types;
+    try {
+        BuildAssignmentTypeList(types, TRUE, 0);
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        return;
+    }
+    UpdateRotaAssignmentTypes(m_rota, types);
+    RefreshGrid();
 }

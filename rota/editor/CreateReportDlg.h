@@ -3,6 +3,7 @@
 // grid, one row per meeting date and one column per duty, with its File menu and the meeting
 // commands of the grid's context menu. The rota itself is the window-free CDutyRota; this window
 // shows it and sends the user's changes back.
+#include "rota/editor/MeetingAssignmentListsPane.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaEvents.h"
 #include "ui/ResizingDialog.h"
@@ -94,6 +95,9 @@ public:
     QMenu* BuildContextMenu(int row, int col);
 
     CDutyRota& GetRota() { return m_rota; }
+    CMeetingAssignmentListsPane& GetAssignmentLists() { return m_assignmentLists; }
+    // The assignment types changed while the editor is open: new custom types get their columns.
+    void OnAssignmentTypesChanged();
     CGridCtrl* GetGrid() const { return m_pGrid; }
     CStatusBar* GetStatusBar() const { return m_pStatusBar; }
     // Its tabs, preview, printing and export.
@@ -137,4 +141,6 @@ private:
     bool m_bRefreshing = false;
     bool m_bLoadFailed = false;
     std::unique_ptr<CDutyRotaReports> m_pReports;
+    CMeetingAssignmentListsPane m_assignmentLists;
+    int m_nTypesListener = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/core/AssignmentTypeList.h"
 #include "app/core/LabelsInfoXml.h"
 #include "app/core/SettingsRecords.h"
+#include "rota/editor/core/AssignmentTypes.h"
 #include "platform/com/ComError.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -46,15 +47,16 @@ void LoadNameLists(CDutyRota& rota, const std::shared_ptr<ToolsLib::IToolsLibrar
     CStringArray all;
     ThrowIfFailed(library->GetPublisherNames(all, ToolsLib::DisplayEveryone, CString(), 0));
     rota.m_arrAllNames = ToVector(all);
+    AssignmentTypeList types;
+    BuildAssignmentTypeList(types, TRUE, 0);
     for (DutyRotaAssignmentType& type : rota.m_arrAssignmentTypes) {
-        if (type.bBuiltIn)
-            continue;
-        CStringArray brothers;
-        CStringArray sisters;
-        ThrowIfFailed(library->GetAssignmentCandidates(type.nId, brothers, sisters, FALSE, true));
-        type.arrCandidates2 = ToVector(brothers);
-        type.arrCandidates1 = ToVector(sisters);
-        type.arrBrotherNames = type.arrCandidates2;
+        for (const auto& info : types) {
+            if (!IsSameAssignmentType(type, *info))
+                continue;
+            type.arrBrotherNames = info->names;
+            type.arrCandidates1 = info->candidatesA;
+            type.arrCandidates2 = info->candidatesB;
+        }
     }
 }
 
@@ -71,8 +73,7 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
     const std::array<CString, 19> headings = LoadDutyRotaHeadings();
     rota.m_arrHeadings.assign(headings.begin(), headings.end());
     const CString section = app->GetScheduleTypeSection(CString(u"Options"));
-    rota.m_strReportTitle = app->GetProfileString(
-        section, u"ReportTitle", GetMachineProfileString(u"Options", u"ReportTitle", u"Tamberly Schedule"));
+    rota.m_strReportTitle = LoadDutyRotaReportTitle();
 
     CGeneralSettings general;
     general.LoadScheduleTypeSettings();
@@ -91,20 +92,16 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
     rota.m_bShowNotes = app->GetProfileInt(section, u"ShowNotes", 1) != 0;
 
     AssignmentTypeList types;
-    BuildAssignmentTypeList(types, 2);
-    rota.m_arrAssignmentTypes.clear();
-    for (const auto& info : types) {
-        DutyRotaAssignmentType type;
-        type.nId = info->id;
-        type.strDescription = info->description;
-        type.strHeading = info->heading;
-        type.bExcluded = info->excluded ? 1 : 0;
-        type.bIncludeWT = info->includeWeekend ? 1 : 0;
-        type.bIncludeTMS = info->includeMidweek ? 1 : 0;
-        type.bBuiltIn = info->builtIn ? 1 : 0;
-        type.nBuiltInIndex = info->builtIn ? std::max(info->builtInIndex, 0) : 0;
-        rota.m_arrAssignmentTypes.push_back(type);
+    try {
+        BuildAssignmentTypeList(types, TRUE, 2);
+    } catch (const _com_error&) {
+        // The types without their names; the name lists below report the library's failure.
+        FreeAssignmentTypeList(types);
+        BuildAssignmentTypeList(types, FALSE, 2);
     }
+    rota.m_arrAssignmentTypes.clear();
+    for (const auto& info : types)
+        rota.m_arrAssignmentTypes.push_back(ToRotaAssignmentType(*info));
     FreeAssignmentTypeList(types);
 
     IToolsLibraryPtr library = app->m_pToolsLibrary;
