@@ -85,13 +85,13 @@ CPublicTalksDatabaseDlg::CPublicTalksDatabaseDlg(QWidget* parent)
     }
     map.OnCommand(IDC_PTDB_SUBMIT_UPDATE, [this] { OnSubmitUpdate(); });
     map.OnCommand(ID_PTDB_REPORT_VIEWER, [this] { OnReportViewer(); });
-    map.OnCommand(ID_EDIT_FIND, [this] {
+    map.OnCommand(ID_PTDB_FIND, [this] {
         if (FindOpener())
             FindOpener()(*this);
     });
-    map.OnCommand(ID_EDIT_REPEAT, [this] { OnFindNext(); });
-    map.OnUpdateCommandUI(ID_EDIT_FIND, [](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener())); });
-    map.OnUpdateCommandUI(ID_EDIT_REPEAT, [this](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener()) && !m_rows.empty()); });
+    map.OnCommand(ID_PTDB_FIND_NEXT, [this] { OnFindNext(); });
+    map.OnUpdateCommandUI(ID_PTDB_FIND, [](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener())); });
+    map.OnUpdateCommandUI(ID_PTDB_FIND_NEXT, [this](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener()) && !m_rows.empty()); });
     map.OnCommand(IDC_WEEKEND_HELP, [this] { OnHelp(); });
 }
 
@@ -122,9 +122,9 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(CreateCommandAction(CString(u"Report Viewer"), ID_PTDB_REPORT_VIEWER, view));
     QMenu* search = bar->addMenu(QStringLiteral("&Search"));
-    QAction* find = CreateCommandAction(CString(u"Find...\tCtrl+F"), ID_EDIT_FIND, search);
+    QAction* find = CreateCommandAction(CString(u"Find...\tCtrl+F"), ID_PTDB_FIND, search);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    QAction* next = CreateCommandAction(CString(u"Find Next\tF3"), ID_EDIT_REPEAT, search);
+    QAction* next = CreateCommandAction(CString(u"Find Next\tF3"), ID_PTDB_FIND_NEXT, search);
     next->setShortcut(QKeySequence(Qt::Key_F3));
     search->addAction(find);
     search->addAction(next);

@@ -24,8 +24,8 @@ inline constexpr int IDC_PTDB_EXCLUDE = 6431;
 inline constexpr int IDC_PTDB_APPLY = 1219;
 inline constexpr int IDC_PTDB_CANCEL = 2113;
 inline constexpr UINT ID_PTDB_REPORT_VIEWER = 6404;
-inline constexpr UINT ID_EDIT_FIND = 57636;
-inline constexpr UINT ID_EDIT_REPEAT = 57640;
+inline constexpr UINT ID_PTDB_FIND = 57636;
+inline constexpr UINT ID_PTDB_FIND_NEXT = 57640;
 
 // Talk report setup (6443) and its pages 6444, 6445, 6446.
 inline constexpr UINT IDD_PUBLIC_TALKS_SETUP = 6443;
