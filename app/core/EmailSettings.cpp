@@ -74,10 +74,24 @@ struct UploadState
     qsizetype offset = 0;
 };
 
-int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+struct SendProgress
 {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel && cancel->load() ? 1 : 0;
+    const std::atomic<bool>* cancel = nullptr;
+    const std::function<void(int)>* report = nullptr;
+    int last = -1;
+};
+
+int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t now)
+{
+    auto* state = static_cast<SendProgress*>(user);
+    if (state->report && *state->report && total > 0) {
+        const int percent = static_cast<int>(std::min<curl_off_t>(100, now * 100 / total));
+        if (percent != state->last) {
+            state->last = percent;
+            (*state->report)(percent);
+        }
+    }
+    return state->cancel && state->cancel->load() ? 1 : 0;
 }
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
@@ -170,6 +184,8 @@ bool BuildMailMessage(const MailMessage& message, const COleDateTime& now, QByte
     std::vector<const MailAddress*> addresses{&message.from, &message.replyTo};
     for (const MailAddress& to : message.to)
         addresses.push_back(&to);
+    for (const MailAddress& cc : message.cc)
+        addresses.push_back(&cc);
     for (const MailAddress* a : addresses) {
         if (HasLineBreak(a->name) || HasLineBreak(a->address)) {
             error = u"An e-mail address or name holds a line break.";
@@ -196,6 +212,11 @@ bool BuildMailMessage(const MailMessage& message, const COleDateTime& now, QByte
     for (const MailAddress& a : message.to)
         to += (to.isEmpty() ? "" : ", ") + AddressText(a);
     headers += "To: " + to + "\r\n";
+    QByteArray cc;
+    for (const MailAddress& a : message.cc)
+        cc += (cc.isEmpty() ? "" : ", ") + AddressText(a);
+    if (!cc.isEmpty())
+        headers += "Cc: " + cc + "\r\n";
     headers += "Subject: " + HeaderText(message.subject.ToQString()) + "\r\n";
     headers += "MIME-Version: 1.0\r\n";
     const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
@@ -246,7 +267,7 @@ long SmtpTotalSeconds(const SmtpAccount& account, qsizetype messageBytes)
 }
 
 bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error,
-                  const std::atomic<bool>* cancel)
+                  const std::atomic<bool>* cancel, const std::function<void(int percent)>& progress)
 {
     error.Empty();
     if (!account.userName.IsEmpty() && account.encryption == CEmailSettings::EncryptionNone) {
@@ -289,8 +310,9 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, SmtpTotalSeconds(account, upload.data.size()));
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CancelProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<void*>(const_cast<std::atomic<bool>*>(cancel)));
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel ? 0L : 1L);
+    SendProgress sendProgress{cancel, &progress};
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<void*>(&sendProgress));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel || progress ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const QByteArray user = account.userName.ToQString().toUtf8();
     const QByteArray password = account.password.ToQString().toUtf8();
@@ -304,6 +326,8 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     std::vector<QByteArray> rcpt;
     for (const MailAddress& to : message.to)
         rcpt.push_back("<" + to.address.ToQString().toUtf8() + ">");
+    for (const MailAddress& cc : message.cc)
+        rcpt.push_back("<" + cc.address.ToQString().toUtf8() + ">");
     curl_slist* list = nullptr;
     for (const QByteArray& r : rcpt)
         list = curl_slist_append(list, r.constData());
