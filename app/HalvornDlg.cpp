@@ -7,6 +7,7 @@
 #include "databases/DatabaseCommands.h"
 #include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/WorkbookDataUpdate.h"
 #include "midweek/reports/core/MidweekLabels.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -235,6 +236,9 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
     // The midweek editor's calendar update after a save, and its question which weeks go.
     CChristianLifeMinistryEditorDlg::SetCalendarUpdate(&UpdateMidweekCalendarAfterSave);
     SetCalendarWeeksChooser(&CUpdateCalendarDlg::ChooseWeeks);
+    // The check for new workbook data fetches it first where there is a server to fetch it from.
+    if (!GetProductSetting(ProductSetting::UpdateServer).IsEmpty())
+        SetWorkbookDataDownloader([](void*) { return DownloadWorkbookDataUpdate(nullptr); });
     // The midweek editor announces its saves under the message's bare name.
     m_nEditorRecentListMessage = RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST");
     SetHelpTopic(u"hlvn.html");

@@ -19,6 +19,7 @@ const char* KeyOf(ProductSetting setting)
     case ProductSetting::UpdateServer: return "UpdateServer";
     case ProductSetting::LibraryAddress: return "LibraryAddress";
     case ProductSetting::LibraryTitle: return "LibraryTitle";
+    case ProductSetting::StatisticsServer: return "StatisticsServer";
     }
     return "";
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The product's addresses (support, web page, tracker, video channel, help, update and online
-// library), set by the packager in "Product.ini" beside the installed data. An unset or unusable
-// value reads as empty, and whatever needs it is hidden or disabled.
+// The product's addresses (support, web page, tracker, video channel, help, update, online
+// library and download count), set by the packager in "Product.ini" beside the installed data. An
+// unset or unusable value reads as empty, and whatever needs it is hidden or disabled.
 #include "platform/afx/String.h"
 
 enum class ProductSetting {
@@ -13,6 +13,7 @@ enum class ProductSetting {
     UpdateServer,
     LibraryAddress,
     LibraryTitle,
+    StatisticsServer,
 };
 
 CString GetProductSetting(ProductSetting setting);

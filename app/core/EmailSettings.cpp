@@ -74,10 +74,24 @@ struct UploadState
     qsizetype offset = 0;
 };
 
-int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+struct SendProgress
 {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel && cancel->load() ? 1 : 0;
+    const std::atomic<bool>* cancel = nullptr;
+    const std::function<void(int)>* report = nullptr;
+    int last = -1;
+};
+
+int CancelProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t now)
+{
+    auto* state = static_cast<SendProgress*>(user);
+    if (state->report && *state->report && total > 0) {
+        const int percent = static_cast<int>(std::min<curl_off_t>(100, now * 100 / total));
+        if (percent != state->last) {
+            state->last = percent;
+            (*state->report)(percent);
+        }
+    }
+    return state->cancel && state->cancel->load() ? 1 : 0;
 }
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
@@ -253,7 +267,7 @@ long SmtpTotalSeconds(const SmtpAccount& account, qsizetype messageBytes)
 }
 
 bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error,
-                  const std::atomic<bool>* cancel)
+                  const std::atomic<bool>* cancel, const std::function<void(int percent)>& progress)
 {
     error.Empty();
     if (!account.userName.IsEmpty() && account.encryption == CEmailSettings::EncryptionNone) {
@@ -296,8 +310,9 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, SmtpTotalSeconds(account, upload.data.size()));
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CancelProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<void*>(const_cast<std::atomic<bool>*>(cancel)));
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel ? 0L : 1L);
+    SendProgress sendProgress{cancel, &progress};
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, static_cast<void*>(&sendProgress));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, cancel || progress ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const QByteArray user = account.userName.ToQString().toUtf8();
     const QByteArray password = account.password.ToQString().toUtf8();

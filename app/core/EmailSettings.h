@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // "Options": Email_Name, Email_EmailAddress, Email_SMTPHost, Email_Port, Email_EncryptionType,
@@ -78,8 +79,9 @@ SmtpAccount SmtpAccountFrom(const CEmailSettings& settings);
 // Sends the message. False with the server's or the library's reason; with SSL/TLS or STARTTLS
 // nothing goes out unencrypted. A login (user name set) is refused without SSL/TLS or STARTTLS: the
 // password would cross the network in the clear. Without a login a relay takes the mail as it is.
-// Setting *cancel ends the send at once. Blocking: run it off the window's thread.
+// Setting *cancel ends the send at once. progress gets the percentage of the message sent, each
+// value once, on the sending thread. Blocking: run it off the window's thread.
 bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CString& error,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, const std::function<void(int percent)>& progress = {});
 // The whole time a send of messageBytes may take with this account, in seconds.
 long SmtpTotalSeconds(const SmtpAccount& account, qsizetype messageBytes);

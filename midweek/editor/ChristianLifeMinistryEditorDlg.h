@@ -141,8 +141,8 @@ private:
 
     // --- Side dialogs (MidweekEditorSideDialogs.cpp) -----------------------------------------
 public:
-    // The workbook-data export of the schedule (F7, Ctrl+F7 after the validation); until one is
-    // installed the export step tells the user it is not available.
+    // Replaces the workbook-data export of the schedule (F7, Ctrl+F7 after the validation) for
+    // tests; null: ExportScheduleToWorkbookXml.
     static void SetWorkbookExport(std::function<void(CChristianLifeMinistryEditorDlg&)> exporter);
     void ValidateAndExport();
     // True when problems were found (the window stays open with them, nothing is exported).
@@ -200,6 +200,27 @@ public:
 
 private:
     void AddCalendarCommands(CMessageMap& map);
+
+    // --- Workbook data: download, export and submission, download count (WorkbookDataCommands.cpp)
+public:
+    // The workbook data file of the active group language.
+    CString m_strWorkbookDataFile;
+    void OnDownloadScheduleInformation();
+    void OnUpdateFromEnglishWorkbookData();
+    void UpdateFromWorkbookData(const CString& path);
+    void ExportScheduleToWorkbookXml();
+    void SendWorkbookDataByMail();
+    void SendWorkbookDataByGmail();
+    void SubmitWorkbookDownloadStats();
+    int AskToSubmitWorkbookDownloadStats();
+    void OnSubmitWorkbookDownloadStats();
+    // Tests catch the download count's request (its address) instead of sending it.
+    static void SetWorkbookStatsSender(std::function<void(const CString& address)> sender);
+
+private:
+    void AddWorkbookCommands(CMessageMap& map);
+    COleDateTime SubmissionFirstWeek() const;
+    COleDateTime SubmissionLastWeek() const;
 
     // --- History and CSV imports (midweek/import/MidweekEditorImport.cpp) ---------------------
 public:

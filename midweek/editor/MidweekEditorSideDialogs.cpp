@@ -40,7 +40,6 @@ constexpr UINT ID_MWE_WEEKEND_DATE = 35434, ID_MWE_MEETING_TIMES = 35061;
 constexpr UINT ID_MWE_SUMMARY_BY_COUNT = 32844, ID_MWE_SUMMARY_BY_NAME = 32845;
 constexpr UINT ID_MWE_DEMONSTRATIONS = 32864, ID_MWE_CUSTOMIZE_LISTS = 32885;
 constexpr UINT STRING_PERFORM_VALIDATION = 1704;
-constexpr UINT STRING_EXPORT_NOT_AVAILABLE = 46390;
 
 std::function<void(CChristianLifeMinistryEditorDlg&)> g_workbookExport;
 
@@ -216,7 +215,7 @@ void CChristianLifeMinistryEditorDlg::RunWorkbookExport()
     if (g_workbookExport)
         g_workbookExport(*this);
     else
-        AfxMessageBox(LoadText(STRING_EXPORT_NOT_AVAILABLE).ToQString(), MB_OK | MB_ICONINFORMATION);
+        ExportScheduleToWorkbookXml();
 }
 
 LRESULT CChristianLifeMinistryEditorDlg::OnSelectMeetingDate(WPARAM index)

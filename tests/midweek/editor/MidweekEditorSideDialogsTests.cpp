@@ -313,13 +313,13 @@ TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_exportsWithLog, (std::vector<bool>{true, false}));
 
-    // Without an installed export the user is told so.
+    // Without a replacement the real export runs: with no workbook data file the reader says so.
     CChristianLifeMinistryEditorDlg::SetWorkbookExport(nullptr);
     m_boxes.asked.clear();
     m_boxes.answers = {IDNO};
     editor.OnCommand(34490);
     ASSERT_EQ(m_boxes.asked.size(), 2);
-    EXPECT_TRUE(m_boxes.asked[1].contains(QStringLiteral("not available")));
+    EXPECT_TRUE(m_boxes.asked[1].contains(QStringLiteral("MWBData_"))) << m_boxes.asked[1].toStdString();
 }
 
 // The demonstrations of a Living item: the dialog gets a copy of the set, the meeting date and the
