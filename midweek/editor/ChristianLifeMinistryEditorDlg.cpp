@@ -317,6 +317,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     AddAssignCommands(map);
     AddCalendarCommands(map);
     AddImportCommands(map);
+    AddTransferCommands(map);
 
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
