@@ -434,8 +434,11 @@ void MergeTransferPublisher(const TransferPublisher& record, bool update)
             availability->SetWeekend(record.AvailableWeekend);
         }
     } else {
-        ToolsAddPublisher(library, record.Name, record.Notes, record.Gender, record.AppointedAs, record.ServingAs,
-                          record.Flags[TRANSFER_FLAG_COUNT - 1], record.AvailableMidweek, record.AvailableWeekend);
+        // Added straight to the library: the import saves the database once, after the last record.
+        bool added = false;
+        ThrowIfFailed(ToolsInstance(library).AddPublisher(record.Name, record.Notes, record.Gender, record.AppointedAs,
+                                                          record.ServingAs, record.Flags[TRANSFER_FLAG_COUNT - 1],
+                                                          record.AvailableMidweek, record.AvailableWeekend, &added));
         if (!ToolsFindPublisher(library, record.Name, publisher) || !publisher)
             return;
         // The add takes no assigned-to flags; the record has them, so the new publisher gets them.

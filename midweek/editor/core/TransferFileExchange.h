@@ -81,6 +81,7 @@ void MergeTransferContents(TransferFileContents& contents, const TransferOptions
                            std::vector<SpecialEventInfo>& importedEvents, const TransferImportHooks& hooks);
 
 // Merges one publisher record: an existing publisher takes the file's values when update is set.
+// The publishers database is not saved here.
 void MergeTransferPublisher(const TransferPublisher& record, bool update);
 // Whether the library's publisher differs from the record in anything the record carries.
 bool TransferPublisherDiffers(const TransferPublisher& record, const ToolsLib::Publisher& publisher);
