@@ -318,6 +318,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     AddCalendarCommands(map);
     AddImportCommands(map);
     AddWorkbookCommands(map);
+    AddTransferCommands(map);
 
     map.OnUpdateCommandUI(ID_MWE_SAVE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });

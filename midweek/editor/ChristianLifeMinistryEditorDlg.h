@@ -28,6 +28,7 @@ class CSeparatorComboBox;
 class CChristianLifeMinistryValidationDlg;
 class CAssignHistoryDlg;
 class CChristianLifeMinistryImportDlg;
+class CChristianLifeMinistryTransferDlg;
 class CMidweekPreviewPane;
 class QPoint;
 class CComboBox;
@@ -233,6 +234,19 @@ public:
 
 private:
     void AddImportCommands(CMessageMap& map);
+
+    // --- Transfer to and from another PC (TransferCommands.cpp) -------------------------------
+public:
+    void OnTransferToPC();
+    void OnTransferFromPC();
+    // Tests answer the transfer dialog (the result of DoModal) and the file prompt (IDOK with the
+    // path; open is true for the import).
+    static void SetTransferDialogRunner(std::function<INT_PTR(CChristianLifeMinistryTransferDlg&)> runner);
+    static void SetTransferFilePrompt(std::function<int(QWidget*, bool open, CString&)> prompt);
+
+private:
+    void AddTransferCommands(CMessageMap& map);
+    std::vector<CChristianLifeMinistryEntry*> GetTransferWeeks() const;
 
     // --- View side: menu pictures, status bar and zoom, week steps and reminders, small handlers,
     // form helpers and option toggles (MidweekEditorView.cpp) ----------------------------------

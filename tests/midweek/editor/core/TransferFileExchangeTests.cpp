@@ -1,0 +1,514 @@
+// Export and import of the transfer file between two profiles: what travels, what the import
+// merges, and that a bad file or a failed write changes nothing.
+#include "midweek/editor/core/TransferFileExchange.h"
+#include "platform/afx/Archive.h"
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/File.h"
+#include "platform/afx/MessageBox.h"
+#include "services/ServicesTestSupport.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsLibrary.h"
+#include "toolslib/ToolsObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace transfer_exchange_test {
+
+using ToolsLib::CToolsLibrary;
+
+const COleDateTime kWeek1(2025, 1, 6, 0, 0, 0);
+const COleDateTime kWeek2(2025, 1, 13, 0, 0, 0);
+const COleDateTime kEventDate(2025, 1, 15, 0, 0, 0);
+
+std::unique_ptr<CChristianLifeMinistryEntry> NewWeek(const COleDateTime& date)
+{
+    auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
+    week->WeekDate = date;
+    return week;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TransferExchangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            m_boxes.push_back(text);
+            return m_nAnswer;
+        });
+        m_source = OpenLibrary(QStringLiteral("a"));
+        m_target = OpenLibrary(QStringLiteral("b"));
+        App().m_pToolsLibrary = m_source;
+        FillSource();
+    }
+    void TearDown() override { AfxSetMessageBoxHandler(m_previousBox); }
+
+    CHalvornApp& App() { return m_env.App(); }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    std::shared_ptr<CToolsLibrary> OpenLibrary(const QString& name)
+    {
+        QDir(m_dir.path()).mkpath(name);
+        auto library = std::make_shared<CToolsLibrary>();
+        library->SetLogFile(CString(Path(name + QStringLiteral("/tools.log"))));
+        EXPECT_EQ(library->OpenPublisherDatabase(CString(Path(name + QStringLiteral("/HLVN_PublisherDatabase.XML")))), S_OK);
+        EXPECT_EQ(library->OpenCongregationDatabase(CString(Path(name + QStringLiteral("/HLVN_CongregationDatabase.XML")))),
+                  S_OK);
+        return library;
+    }
+
+    // Week 1 holds the names, week 2 the Memorial with its picture.
+    void FillSource()
+    {
+        IToolsLibraryPtr library = m_source;
+        ToolsAddPublisher(library, u"Ann", u"notes of Ann", 1, 0, 2, true, true, false);
+        ToolsAddPublisher(library, u"Bob", u"", 0, 2, 1, false, false, true);
+        ToolsLib::PublisherPtr ann;
+        ASSERT_TRUE(ToolsFindPublisher(library, u"Ann", ann));
+        ann->SetAssignment(0x2000, true);
+        ann->SetAssignment(0x100000, true);
+        ann->SetAssignedToForeignGroup(true);
+
+        ToolsLib::CongregationPtr east;
+        ASSERT_TRUE(ToolsAddCongregation(library, u"Eastside", east));
+        east->SetLink(u"lnk");
+        east->SetLocationMap(u"map");
+        east->SetMidweekMeetingDay(3);
+        east->SetWeekendMeetingTime(COleDateTime(1899, 12, 30, 10, 0, 0));
+        east->GetMemos()->SetMemo(2, u"memo 2");
+        east->GetTalkCoordinator()->SetName(u"Cy");
+        east->GetTimeChanges()->SetValidFrom(COleDateTime(2024, 9, 1, 0, 0, 0));
+        east->GetTimeChanges()->SetNoChanges(false);
+        east->GetTimeChanges()->AddChange(COleDateTime(2025, 3, 1, 0, 0, 0), COleDateTime(1899, 12, 30, 13, 0, 0));
+        ToolsLib::SpeakerPtr sam;
+        ASSERT_TRUE(ToolsAddSpeaker(library, u"Eastside", u"Sam", sam));
+        sam->SetMinisterialServant(true);
+        sam->SetLink(u"sam-link");
+        sam->GetMemos()->SetNotes(u"sam notes");
+        sam->AddTalk(42, true);
+        sam->AddTalk(7, false);
+        sam->AddUnavailableDates(COleDateTime(2025, 2, 1, 0, 0, 0), COleDateTime(2025, 2, 3, 0, 0, 0));
+        ToolsLib::CongregationPtr other;
+        ASSERT_TRUE(ToolsAddCongregation(library, u"eastside", other));  // differs only in case
+
+        m_weeks.push_back(NewWeek(kWeek1));
+        m_weeks.push_back(NewWeek(kWeek2));
+        CChristianLifeMinistryEntry& w1 = *m_weeks[0];
+        w1.SetChairman(u"Ann");
+        w1.SetPrayerOpen(u"Ann");  // once in the file
+        w1.SetPrayerClose(u"Nobody");  // not in the database: not sent
+        w1.PublicTalkInfo.PublicTalkChairman = CString(u"Bob");
+        w1.PublicTalkInfo.PublicTalkCongregation = CString(u"Eastside");
+        w1.PublicTalkInfo.PublicTalkSpeaker = CString(u"Sam");
+        w1.PublicTalkInfo.WatchtowerReader = CString(u"Zed");
+        w1.PublicTalkInfo.PublicTalkHospitality = CString(u"Amy");
+        AwayTalk away;
+        away.Congregation = CString(u"eastside");
+        away.Speaker = CString(u"Bob");
+        w1.PublicTalkInfo.AwayTalks.push_back(away);
+
+        QDir(m_dir.path()).mkpath(QStringLiteral("pictures"));
+        const QString picture = Path(QStringLiteral("pictures/bread.png"));
+        ASSERT_TRUE(WriteBytes(picture, QByteArray("picture bytes")));
+        CChristianLifeMinistryEntry& w2 = *m_weeks[1];
+        w2.SpecialEvent = true;
+        w2.SpecialEventDate = kEventDate;
+        w2.Memorial = true;
+        w2.MemorialInfo.ImagePath = CString(picture);
+        w2.MemorialInfo.Speaker = CString(u"Memorial speaker");
+        SpecialEventInfo event;
+        event.EventDate = kEventDate;
+        event.Description = CString(u"Memorial");
+        event.MidweekEventType = MWBMemorial;
+        event.MemorialInfo = w2.MemorialInfo;
+        App().m_mapSpecialEvents[SpecialEventKey(kEventDate)] = event;
+    }
+
+    static TransferOptions AllParts()
+    {
+        TransferOptions options;
+        options.Midweek = options.MidweekStudents = options.MidweekAudioVisual = true;
+        options.Weekend = options.WeekendAudioVisual = true;
+        options.Weeks = {kWeek1, kWeek2};
+        return options;
+    }
+
+    std::vector<CChristianLifeMinistryEntry*> Pointers(const std::vector<std::unique_ptr<CChristianLifeMinistryEntry>>& weeks)
+    {
+        std::vector<CChristianLifeMinistryEntry*> list;
+        for (const auto& week : weeks)
+            list.push_back(week.get());
+        return list;
+    }
+
+    CString Export(const TransferOptions& options)
+    {
+        const CString path(Path(QStringLiteral("out.MWT")));
+        EXPECT_TRUE(ExportTransferFile(Pointers(m_weeks), path, options));
+        return path;
+    }
+
+    // Switches to the other PC: its own library, no special events, empty weeks of the same dates.
+    void MoveToTarget()
+    {
+        App().m_pToolsLibrary = m_target;
+        App().m_mapSpecialEvents.clear();
+        m_targetWeeks.clear();
+        m_targetWeeks.push_back(NewWeek(kWeek1));
+        m_targetWeeks.push_back(NewWeek(kWeek2));
+        QDir(m_dir.path()).mkpath(QStringLiteral("media"));
+    }
+
+    TransferImportHooks Hooks(std::function<void(TransferOptions&)> choose = {})
+    {
+        TransferImportHooks hooks;
+        hooks.chooseOptions = [this, choose](TransferOptions& options) {
+            m_offered = options;
+            options.MediaFolder = CString(Path(QStringLiteral("media")));
+            if (choose)
+                choose(options);
+            return true;
+        };
+        return hooks;
+    }
+
+    bool Import(const CString& path, const TransferImportHooks& hooks)
+    {
+        return ImportTransferFile(path, Pointers(m_targetWeeks), m_imported, hooks);
+    }
+
+    ServicesTestEnvironment m_env;
+    QTemporaryDir m_dir;
+    std::shared_ptr<CToolsLibrary> m_source;
+    std::shared_ptr<CToolsLibrary> m_target;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> m_weeks;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> m_targetWeeks;
+    std::vector<SpecialEventInfo> m_imported;
+    TransferOptions m_offered;
+    std::vector<QString> m_boxes;
+    int m_nAnswer = IDYES;
+    MessageBoxHandler m_previousBox;
+};
+
+void ExpectSamePublisher(const ToolsLib::Publisher& a, const ToolsLib::Publisher& b)
+{
+    EXPECT_EQ(a.GetNotes(), b.GetNotes());
+    EXPECT_EQ(a.GetGender(), b.GetGender());
+    EXPECT_EQ(a.GetAppointment(), b.GetAppointment());
+    EXPECT_EQ(a.GetServingAs(), b.GetServingAs());
+    EXPECT_EQ(a.GetAssignedToCongregation(), b.GetAssignedToCongregation());
+    EXPECT_EQ(a.GetAssignedToForeignGroup(), b.GetAssignedToForeignGroup());
+    for (DWORD flag : kTransferAssignmentFlags)
+        EXPECT_EQ(a.HasAssignment(static_cast<int>(flag)), b.HasAssignment(static_cast<int>(flag))) << flag;
+    EXPECT_EQ(a.GetAvailability()->GetMidweek(), b.GetAvailability()->GetMidweek());
+    EXPECT_EQ(a.GetAvailability()->GetWeekend(), b.GetAvailability()->GetWeekend());
+}
+
+
+TEST_F(TransferExchangeTest, AFreshProfileReceivesEverythingFieldByField)
+{
+    const CString path = Export(AllParts());
+    MoveToTarget();
+    ASSERT_TRUE(Import(path, Hooks()));
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_offered.ImportMode);
+    EXPECT_TRUE(m_offered.Weekend);
+    EXPECT_EQ(m_offered.Weeks.size(), 2u);
+
+    // Publishers: the names of the chosen parts that the database holds, each once.
+    IToolsLibraryPtr target = m_target;
+    IToolsLibraryPtr source = m_source;
+    CStringArray names;
+    ToolsGetPublisherNames(target, names, 0, 0, CString(), 0);
+    ASSERT_EQ(names.GetSize(), 2);
+    for (const char16_t* name : {u"Ann", u"Bob"}) {
+        ToolsLib::PublisherPtr a, b;
+        ASSERT_TRUE(ToolsFindPublisher(source, name, a));
+        ASSERT_TRUE(ToolsFindPublisher(target, name, b));
+        ExpectSamePublisher(*a, *b);
+    }
+
+    // Congregations, both spellings, with their details and speakers.
+    EXPECT_TRUE(ToolsCongregationExists(target, u"eastside"));
+    ToolsLib::CongregationPtr a, b;
+    ASSERT_EQ(m_source->GetCongregation(u"Eastside", a), S_OK);
+    ASSERT_EQ(m_target->GetCongregation(u"Eastside", b), S_OK);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->GetLink(), a->GetLink());
+    EXPECT_EQ(b->GetLocationMap(), a->GetLocationMap());
+    EXPECT_EQ(b->GetMidweekMeetingDay(), a->GetMidweekMeetingDay());
+    EXPECT_EQ(b->GetWeekendMeetingTime(), a->GetWeekendMeetingTime());
+    EXPECT_EQ(b->GetMemos()->GetMemo(2), a->GetMemos()->GetMemo(2));
+    EXPECT_EQ(b->GetTalkCoordinator()->GetName(), CString(u"Cy"));
+    EXPECT_EQ(b->GetTimeChanges()->GetNoChanges(), false);
+    ASSERT_EQ(b->GetTimeChanges()->GetCount(), 1);
+    COleDateTime from, time;
+    ASSERT_TRUE(b->GetTimeChanges()->GetChange(0, from, time));
+    EXPECT_EQ(from, COleDateTime(2025, 3, 1, 0, 0, 0));
+    EXPECT_EQ(time, COleDateTime(1899, 12, 30, 13, 0, 0));
+    ToolsLib::SpeakerPtr sam = b->FindSpeaker(u"Sam");
+    ASSERT_TRUE(sam);
+    EXPECT_TRUE(sam->GetMinisterialServant());
+    EXPECT_EQ(sam->GetLink(), CString(u"sam-link"));
+    EXPECT_EQ(sam->GetMemos()->GetNotes(), CString(u"sam notes"));
+    ASSERT_EQ(sam->GetTalkCount(), 2);
+    EXPECT_EQ(sam->GetUnavailableDates(), a->FindSpeaker(u"Sam")->GetUnavailableDates());
+    int number = 0;
+    bool favourite = false;
+    ASSERT_TRUE(sam->GetTalk(0, number, favourite));
+    EXPECT_EQ(number, 42);
+    EXPECT_TRUE(favourite);
+
+    // The weeks and the special event with its picture in the media folder.
+    EXPECT_EQ(m_targetWeeks[0]->GetChairman(), CString(u"Ann"));
+    EXPECT_EQ(m_targetWeeks[0]->PublicTalkInfo.PublicTalkSpeaker, CString(u"Sam"));
+    EXPECT_EQ(m_targetWeeks[0]->PublicTalkInfo.AwayTalks.size(), 1u);
+    ASSERT_TRUE(m_targetWeeks[1]->SpecialEvent);
+    ASSERT_TRUE(m_targetWeeks[1]->Memorial);
+    const CString picture(Path(QStringLiteral("media/bread.png")));
+    EXPECT_EQ(m_targetWeeks[1]->MemorialInfo.ImagePath, picture);
+    EXPECT_EQ(m_targetWeeks[1]->MemorialInfo.Speaker, CString(u"Memorial speaker"));
+    EXPECT_EQ(ReadBytes(picture.ToQString()), QByteArray("picture bytes"));
+    ASSERT_EQ(m_imported.size(), 1u);
+    SpecialEventInfo stored;
+    ASSERT_TRUE(App().GetSpecialEvent(kEventDate, stored));
+    EXPECT_EQ(stored.Description, CString(u"Memorial"));
+    EXPECT_EQ(stored.MemorialInfo.ImagePath, picture);
+
+    // Remembered weekend names, sorted and without repeats.
+    EXPECT_EQ(App().GetProfileInt(u"AnnounceSheet", u"NumChairman", 0), 1);
+    EXPECT_EQ(App().GetProfileString(u"AnnounceSheet", u"Chairman0", CString()), CString(u"Bob"));
+    EXPECT_EQ(App().GetProfileString(u"AnnounceSheet", u"Reader0", CString()), CString(u"Zed"));
+    EXPECT_EQ(App().GetProfileString(u"AnnounceSheet", u"Hosp0", CString()), CString(u"Amy"));
+}
+
+TEST_F(TransferExchangeTest, WithoutWeekendNoCongregationTravelsOrIsTouched)
+{
+    TransferOptions options = AllParts();
+    options.Weekend = options.WeekendAudioVisual = false;
+    const CString path = Export(options);
+    TransferFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(path, contents, error));
+    EXPECT_TRUE(contents.Congregations.empty());
+    // Bob is only a weekend name.
+    ASSERT_EQ(contents.Publishers.size(), 1u);
+    EXPECT_EQ(contents.Publishers[0].Name, CString(u"Ann"));
+
+    MoveToTarget();
+    App().WriteProfileInt(u"AnnounceSheet", u"NumChairman", 1);
+    App().WriteProfileString(u"AnnounceSheet", u"Chairman0", u"Kept");
+    ASSERT_TRUE(Import(path, Hooks()));
+    CStringArray congregations;
+    IToolsLibraryPtr target = m_target;
+    ToolsGetCongregationNames(target, congregations);
+    EXPECT_EQ(congregations.GetSize(), 0);
+    EXPECT_EQ(App().GetProfileString(u"AnnounceSheet", u"Chairman0", CString()), CString(u"Kept"));
+}
+
+TEST_F(TransferExchangeTest, UncheckedWeekendAndWeeksAreReadPastButNotMerged)
+{
+    const CString path = Export(AllParts());
+    MoveToTarget();
+    ASSERT_TRUE(Import(path, Hooks([](TransferOptions& o) {
+        o.Weekend = false;
+        o.Weeks = {kWeek2};
+    })));
+    IToolsLibraryPtr target = m_target;
+    EXPECT_FALSE(ToolsCongregationExists(target, u"Eastside"));
+    EXPECT_TRUE(m_targetWeeks[0]->GetChairman().IsEmpty());
+    EXPECT_TRUE(m_targetWeeks[1]->Memorial);
+    EXPECT_EQ(m_imported.size(), 1u);
+}
+
+TEST_F(TransferExchangeTest, ExistingPublishersChangeOnlyWhenTheUserAgrees)
+{
+    const CString path = Export(AllParts());
+    MoveToTarget();
+    IToolsLibraryPtr target = m_target;
+    ToolsAddPublisher(target, u"Ann", u"my own notes", 0, 0, 1, false, true, true);
+
+    for (bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
+        std::vector<CString> asked;
+        TransferImportHooks hooks = Hooks();
+        hooks.confirmPublisherUpdate = [&](const CStringArray& names) {
+            for (INT_PTR i = 0; i < names.GetSize(); ++i)
+                asked.push_back(names.GetAt(i));
+            return agree;
+        };
+        ASSERT_TRUE(Import(path, hooks));
+        EXPECT_EQ(asked, std::vector<CString>{CString(u"Ann")});
+        ToolsLib::PublisherPtr ann;
+        ASSERT_TRUE(ToolsFindPublisher(target, u"Ann", ann));
+        EXPECT_EQ(ann->GetNotes(), CString(agree ? u"notes of Ann" : u"my own notes"));
+        EXPECT_EQ(ann->HasAssignment(0x2000), agree);
+    }
+}
+
+TEST_F(TransferExchangeTest, ExistingSpeakerKeepsItsTalksWhenTheRecordHasNone)
+{
+    TransferCongregation record;
+    record.Name = CString(u"Eastside");
+    TransferSpeaker silent;
+    silent.Name = CString(u"Sam");
+    record.Speakers.push_back(silent);
+    TransferSpeaker newcomer;
+    newcomer.Name = CString(u"Ned");
+    newcomer.Talks = {{5, false}};
+    record.Speakers.push_back(newcomer);
+
+    EXPECT_TRUE(MergeTransferCongregation(record));
+    IToolsLibraryPtr source = m_source;
+    ToolsLib::SpeakerPtr sam, ned;
+    ToolsGetSpeaker(source, u"Eastside", u"Sam", sam);
+    ToolsGetSpeaker(source, u"Eastside", u"Ned", ned);
+    ASSERT_TRUE(sam && ned);
+    EXPECT_EQ(sam->GetTalkCount(), 2);
+    EXPECT_EQ(ned->GetTalkCount(), 1);
+}
+
+TEST_F(TransferExchangeTest, ADamagedFileChangesNothing)
+{
+    const CString path = Export(AllParts());
+    const QByteArray bytes = ReadBytes(path.ToQString());
+    MoveToTarget();
+    m_targetWeeks[0]->SetChairman(u"Mine");
+    const CString cut(Path(QStringLiteral("cut.MWT")));
+    ASSERT_TRUE(WriteBytes(cut.ToQString(), bytes.left(bytes.size() - 3)));
+    bool asked = false;
+    TransferImportHooks hooks = Hooks();
+    hooks.chooseOptions = [&](TransferOptions&) { return asked = true; };
+
+    EXPECT_FALSE(Import(cut, hooks));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    IToolsLibraryPtr target = m_target;
+    EXPECT_FALSE(ToolsPublisherExists(target, u"Ann"));
+    EXPECT_FALSE(ToolsCongregationExists(target, u"Eastside"));
+    EXPECT_EQ(m_targetWeeks[0]->GetChairman(), CString(u"Mine"));
+    EXPECT_FALSE(m_targetWeeks[1]->SpecialEvent);
+    EXPECT_TRUE(App().m_mapSpecialEvents.empty());
+    EXPECT_TRUE(QDir(Path(QStringLiteral("media"))).isEmpty());
+}
+
+TEST_F(TransferExchangeTest, CancelOrAnOlderVersionChangesNothing)
+{
+    const CString path = Export(AllParts());
+    MoveToTarget();
+    TransferImportHooks cancel = Hooks();
+    cancel.chooseOptions = [](TransferOptions&) { return false; };
+    EXPECT_FALSE(Import(path, cancel));
+
+    const CString old(Path(QStringLiteral("old.MWT")));
+    QByteArray bytes = ReadBytes(path.ToQString());
+    bytes[0] = 0x2B;  // version 299
+    ASSERT_TRUE(WriteBytes(old.ToQString(), bytes));
+    EXPECT_FALSE(Import(old, Hooks()));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], LoadText(IDS_TRANSFER_VERSION_UNSUPPORTED).ToQString());
+    IToolsLibraryPtr target = m_target;
+    EXPECT_FALSE(ToolsPublisherExists(target, u"Ann"));
+}
+
+TEST_F(TransferExchangeTest, PicturesStayInTheMediaFolderAndReplaceNothing)
+{
+    // A crafted file whose picture name climbs out of the folder.
+    TransferFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(Export(AllParts()), contents, error));
+    contents.Weeks[1].Event.MemorialInfo.ImagePath = CString(u"../../outside/bread.png");
+    const CString path(Path(QStringLiteral("crafted.MWT")));
+    ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error));
+    MoveToTarget();
+    const QString taken = Path(QStringLiteral("media/bread.png"));
+    ASSERT_TRUE(WriteBytes(taken, QByteArray("someone else's picture")));
+
+    ASSERT_TRUE(Import(path, Hooks()));
+    EXPECT_EQ(ReadBytes(taken), QByteArray("someone else's picture"));
+    const CString placed(Path(QStringLiteral("media/bread (2).png")));
+    EXPECT_EQ(m_targetWeeks[1]->MemorialInfo.ImagePath, placed);
+    EXPECT_EQ(ReadBytes(placed.ToQString()), QByteArray("picture bytes"));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("outside"))));
+
+    // The same picture again finds itself and is not copied a third time.
+    ASSERT_TRUE(Import(path, Hooks()));
+    EXPECT_EQ(m_targetWeeks[1]->MemorialInfo.ImagePath, placed);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("media/bread (3).png"))));
+}
+
+TEST_F(TransferExchangeTest, SafeMediaNames)
+{
+    const struct
+    {
+        const char16_t* path;
+        const char16_t* name;
+    } cases[] = {
+        {u"C:\\Users\\me\\Pictures\\bread.jpg", u"bread.jpg"},
+        {u"/home/me/wine.PNG", u"wine.PNG"},
+        {u"..", u""},
+        {u"pictures/..", u""},
+        {u"a:b.png", u""},
+        {u"con.png", u""},
+        {u"LPT1.jpg", u""},
+        {u".hidden.png", u""},
+        {u"note.txt", u""},
+        {u"trailing.png ", u""},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeMediaFileName(CString(c.path)), CString(c.name)) << CString(c.path).ToQString().toStdString();
+}
+
+TEST_F(TransferExchangeTest, AFailedExportKeepsTheOldFile)
+{
+    const CString path(Path(QStringLiteral("out.MWT")));
+    ASSERT_TRUE(WriteBytes(path.ToQString(), QByteArray("old transfer")));
+    {
+        ScopedAtomicWriteFaults faults({100, false, false});
+        EXPECT_FALSE(ExportTransferFile(Pointers(m_weeks), path, AllParts()));
+    }
+    EXPECT_EQ(ReadBytes(path.ToQString()), QByteArray("old transfer"));
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".out.MWT*")}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+TEST_F(TransferExchangeTest, MonthsOfTimeChanges)
+{
+    const struct
+    {
+        COleDateTime from;
+        COleDateTime to;
+        WORD months;
+    } cases[] = {
+        {COleDateTime(2024, 9, 1, 0, 0, 0), COleDateTime(2025, 3, 1, 0, 0, 0), 6},
+        {COleDateTime(2024, 1, 31, 0, 0, 0), COleDateTime(2024, 2, 29, 0, 0, 0), 0},
+        {COleDateTime(2025, 3, 1, 0, 0, 0), COleDateTime(2024, 3, 1, 0, 0, 0), 0},
+        {COleDateTime(2024, 13, 40, 0, 0, 0), COleDateTime(2024, 3, 1, 0, 0, 0), 0},  // not a date
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MonthsBetween(c.from, c.to), c.months);
+    EXPECT_EQ(AddMonths(COleDateTime(2024, 1, 31, 0, 0, 0), 1), COleDateTime(2024, 2, 29, 0, 0, 0));
+    EXPECT_EQ(AddMonths(COleDateTime(2024, 11, 15, 0, 0, 0), 3), COleDateTime(2025, 2, 15, 0, 0, 0));
+}
+
+}  // namespace transfer_exchange_test
