@@ -6,6 +6,8 @@
 #include "app/SplashDlg.h"
 #include "app/core/SettingsArchive.h"
 #include "databases/CongregationReportSetupDlg.h"
+#include "databases/core/CongregationReport.h"
+#include "databases/core/CongregationSpeaker.h"
 #include "databases/core/PublisherRecord.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -198,6 +200,9 @@ bool CHalvornShell::OpenToolsLibrary()
         // Every XML file written from here on says "1" and "0" for its booleans.
         UseProgramXmlBooleans();
         RegisterCongregationReport();
+        // The congregation manager and its report name talks by the titles file's themes.
+        SetCongregationReportTalkLoader(LoadPublicTalkThemes);
+        SetSpeakerTalkTitlesLoader(LoadPublicTalkThemes);
         // The captions the database report templates read, in the program's language.
         WriteLabelsInfoXml(IsLabelsFileLanguage(m_app.m_nProgramLanguage));
         m_app.LoadActiveGroupLanguage();

@@ -231,8 +231,12 @@ void SetCongregationReportTalkLoader(std::function<CongregationReportTalks()> lo
 
 CongregationReportTalks LoadCongregationReportTalks(IToolsLibraryPtr& library)
 {
-    if (TalkLoader())
-        return TalkLoader()();
+    // Without a titles file the loader gives nothing; the speakers' own talks are listed then.
+    if (TalkLoader()) {
+        CongregationReportTalks titled = TalkLoader()();
+        if (!titled.empty())
+            return titled;
+    }
     CongregationReportTalks talks;
     if (!library)
         return talks;

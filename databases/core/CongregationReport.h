@@ -37,8 +37,8 @@ CongregationReportSettings LoadCongregationReportSettings(IToolsLibraryPtr& libr
 void SaveCongregationReportSettings(const CongregationReportSettings& settings);
 
 // Talk number to theme. The public talk titles come from the weekend meeting's talk database when
-// the program has one (a loader set at start-up); without it the talks the database's speakers give,
-// without themes.
+// the program has one (a loader set at start-up); without it, or while it gives none, the talks the
+// database's speakers give, without themes.
 using CongregationReportTalks = std::map<int, CString>;
 void SetCongregationReportTalkLoader(std::function<CongregationReportTalks()> loader);
 CongregationReportTalks LoadCongregationReportTalks(IToolsLibraryPtr& library);

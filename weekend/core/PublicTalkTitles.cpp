@@ -346,3 +346,13 @@ void LoadTalkYearHistory(TalkYearHistoryMap& map, int fromYear, int toYear)
         }
     }
 }
+
+std::map<int, CString> LoadPublicTalkThemes()
+{
+    PublicTalkTitles titles;
+    titles.Load(false, false);
+    std::map<int, CString> themes;
+    for (const auto& [number, title] : titles)
+        themes.emplace(number, title.Theme);
+    return themes;
+}

@@ -42,6 +42,10 @@ public:
     void Load(bool withInfo, bool withBookings);
 };
 
+// Talk number to theme of the titles file alone (empty without one): what the congregation
+// manager's speaker talks and the congregation report list.
+std::map<int, CString> LoadPublicTalkThemes();
+
 // Category code ("BG") to display name.
 using PublicTalkCategoryList = std::map<CString, CString>;
 

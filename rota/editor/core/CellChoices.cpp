@@ -116,7 +116,11 @@ void SetupAssignmentCell(CDutyRota& rota, const COleDateTime& date, int rowKind,
 {
     std::vector<CString> choices = AssignmentCellChoices(rota, date, rowKind, col, source);
     if (choices.empty()) {
-        rota.Cell(row, col).state |= RotaCellReadOnly;
+        // Nobody can take it that day; a name stored in the document stays all the same.
+        DutyRotaCell& cell = rota.Cell(row, col);
+        if (!name.IsEmpty())
+            cell.text = name;
+        cell.state |= RotaCellReadOnly;
         return;
     }
     rota.SetCellCombo(row, col, std::move(choices), name);

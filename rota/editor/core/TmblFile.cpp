@@ -322,7 +322,10 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
                 continue;
             }
             if (readOnly != 0) {
-                rota.Cell(r, c).state |= RotaCellReadOnly;
+                // A cell nobody can take keeps the name it was saved with.
+                DutyRotaCell& cell = rota.Cell(r, c);
+                cell.text = text;
+                cell.state |= RotaCellReadOnly;
             } else {
                 rota.SetCellCombo(r, c, std::move(options), text);
             }
