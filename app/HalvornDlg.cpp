@@ -44,6 +44,7 @@
 #include "databases/SpecialEventManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "rota/editor/core/RotaEventSource.h"
+#include "rota/reports/InsertDateDlg.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MenuBitmaps.h"
@@ -228,6 +229,8 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
         return true;
     });
     CPublishersDatabaseDlg::SetCustomAssignmentsDialog(&RunCustomAssignmentsDialog);
+    // The Headings window's Insert Date button.
+    CHeadingsDlg::SetInsertDatePrompt([](QWidget* parent, CString& code) { return RunInsertDateDialog(parent, 0, code); });
     CCreateReportDlg::SetPublishersDialog([](QWidget* parent) {
         CPublishersDatabaseDlg publishers(parent);
         publishers.DoModal();
