@@ -51,7 +51,8 @@ protected:
             data + QStringLiteral("AssignHistory.XML"),
             "<AssignmentHistory><Week><PublicTalkInfo><MeetingDate>"
                 + today.Format(u"%Y-%m-%d").ToQString().toUtf8()
-                + "</MeetingDate><PublicTalkSpeaker>Visiting Vic</PublicTalkSpeaker></PublicTalkInfo></Week></AssignmentHistory>");
+                + "</MeetingDate><PublicTalkSpeaker>Visiting Vic</PublicTalkSpeaker><PublicTalkNumber>17</PublicTalkNumber>"
+                  "<PublicTalkCongregation>Cedar &lt;Hill&gt;</PublicTalkCongregation></PublicTalkInfo></Week></AssignmentHistory>");
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
         tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
         tools->OpenCongregationDatabase(CString(data + QStringLiteral("HLVN_CongregationDatabase.XML")));
@@ -62,6 +63,10 @@ protected:
         ToolsLib::SpeakerPtr s;
         tools->AddSpeaker(CString(u"Maple Grove"), CString(u"Sam"), s, &added);
         s->AddTalk(42, false);
+        // The sheet reads the speakers and meetings from the saved database beside it.
+        bool saved = false;
+        tools->SaveCongregationDatabase(&saved);
+        ASSERT_TRUE(saved);
         env.App().m_pToolsLibrary = tools;
         m_previous = AfxSetMessageBoxHandler([](const QString&, UINT, UINT) { return IDOK; });
         RegisterCongregationReport();
@@ -102,8 +107,10 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     ASSERT_TRUE(finished.wait(30000));
     ASSERT_TRUE(finished.first().at(1).toBool());
     const QString text = CongregationPdfText(pdf);
-    for (const char* shown : {"Congregation Report", "Maple Grove", "Cedar <Hill>", "Visiting Vic", "Simple"})
+    for (const char* shown : {"Congregation Report", "Maple Grove", "Cedar <Hill>", "Visiting Vic", "#17", "Simple", "Sam – 42"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const char* raw : {"CongregationList", "Congregation>", "PublicTalkInfo", "MeetingDate", "ForeignGroupMode", "<ERROR>"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw << "\n" << text.toStdString();
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                    QStringLiteral("1"), pdf, QStringLiteral("/tmp/halvorn-congregation-report")});
