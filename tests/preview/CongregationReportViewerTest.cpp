@@ -139,6 +139,21 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     const QByteArray talkData = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
     EXPECT_TRUE(talkData.contains("<TalkNumber Number=\"42\"")) << talkData.toStdString();
     EXPECT_FALSE(talkData.contains("<CongregationList"));
+    // The page of the talk mode is shown once its navigation completes.
+    bool loaded = false;
+    viewer.GetBrowser()->Navigate(viewer.GetBrowser()->GetLocationURL(), [&loaded] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
+    const QString talkPdf = env.Root() + QStringLiteral("/talks.pdf");
+    QSignalSpy talkFinished(viewer.GetBrowser(), &CWebBrowser::pdfFinished);
+    viewer.Export(1, CString(talkPdf));
+    ASSERT_TRUE(talkFinished.wait(30000));
+    const QString talkText = CongregationPdfText(talkPdf);
+    for (const char* shown : {"Report by talk number(s)", "Sam (Maple Grove)", "Visiting Vic"})
+        EXPECT_TRUE(talkText.contains(QString::fromUtf8(shown))) << shown << "\n" << talkText.toStdString();
+    EXPECT_FALSE(talkText.contains(QStringLiteral("TalkNumberList"))) << talkText.toStdString();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), talkPdf, QStringLiteral("/tmp/halvorn-congregation-talks")});
     viewer.EndDialog(IDOK);
 }
 
