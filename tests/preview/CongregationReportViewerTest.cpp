@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 QString CongregationPdfText(const QString& pdf)
@@ -51,7 +53,8 @@ protected:
             data + QStringLiteral("AssignHistory.XML"),
             "<AssignmentHistory><Week><PublicTalkInfo><MeetingDate>"
                 + today.Format(u"%Y-%m-%d").ToQString().toUtf8()
-                + "</MeetingDate><PublicTalkSpeaker>Visiting Vic</PublicTalkSpeaker></PublicTalkInfo></Week></AssignmentHistory>");
+                + "</MeetingDate><PublicTalkSpeaker>Visiting Vic</PublicTalkSpeaker><PublicTalkNumber>17</PublicTalkNumber>"
+                  "<PublicTalkCongregation>Cedar &lt;Hill&gt;</PublicTalkCongregation></PublicTalkInfo></Week></AssignmentHistory>");
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
         tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
         tools->OpenCongregationDatabase(CString(data + QStringLiteral("HLVN_CongregationDatabase.XML")));
@@ -62,6 +65,10 @@ protected:
         ToolsLib::SpeakerPtr s;
         tools->AddSpeaker(CString(u"Maple Grove"), CString(u"Sam"), s, &added);
         s->AddTalk(42, false);
+        // The sheet reads the speakers and meetings from the saved database beside it.
+        bool saved = false;
+        tools->SaveCongregationDatabase(&saved);
+        ASSERT_TRUE(saved);
         env.App().m_pToolsLibrary = tools;
         m_previous = AfxSetMessageBoxHandler([](const QString&, UINT, UINT) { return IDOK; });
         RegisterCongregationReport();
@@ -102,8 +109,10 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     ASSERT_TRUE(finished.wait(30000));
     ASSERT_TRUE(finished.first().at(1).toBool());
     const QString text = CongregationPdfText(pdf);
-    for (const char* shown : {"Congregation Report", "Maple Grove", "Cedar <Hill>", "Visiting Vic", "Simple"})
+    for (const char* shown : {"Congregation Report", "Maple Grove", "Cedar <Hill>", "Visiting Vic", "#17", "Simple", "Sam – 42"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const char* raw : {"CongregationList", "Congregation>", "PublicTalkInfo", "MeetingDate", "ForeignGroupMode", "<ERROR>"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw << "\n" << text.toStdString();
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                    QStringLiteral("1"), pdf, QStringLiteral("/tmp/halvorn-congregation-report")});
@@ -132,6 +141,50 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     const QByteArray talkData = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
     EXPECT_TRUE(talkData.contains("<TalkNumber Number=\"42\"")) << talkData.toStdString();
     EXPECT_FALSE(talkData.contains("<CongregationList"));
+    // The page of the chosen mode, shown once its navigation completes, as printed text.
+    const auto printed = [&viewer, this](const QString& name) {
+        bool loaded = false;
+        viewer.GetBrowser()->Navigate(viewer.GetBrowser()->GetLocationURL(), [&loaded] { loaded = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
+        const QString file = env.Root() + QStringLiteral("/%1.pdf").arg(name);
+        QSignalSpy done(viewer.GetBrowser(), &CWebBrowser::pdfFinished);
+        viewer.Export(1, CString(file));
+        EXPECT_TRUE(done.wait(30000));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("1"), file, QStringLiteral("/tmp/halvorn-congregation-") + name});
+        return CongregationPdfText(file);
+    };
+    const QString talkText = printed(QStringLiteral("talks"));
+    for (const char* shown : {"Report by talk number(s)", "Sam (Maple Grove)", "Visiting Vic"})
+        EXPECT_TRUE(talkText.contains(QString::fromUtf8(shown))) << shown << "\n" << talkText.toStdString();
+    EXPECT_FALSE(talkText.contains(QStringLiteral("TalkNumberList"))) << talkText.toStdString();
+
+    // The other modes, chosen in the setup with every congregation checked.
+    const struct {
+        int mode;
+        const char* file;
+        std::vector<const char*> shown;
+    } modes[] = {
+        {CongReportCongregations, "congregations", {"Report by congregation(s)", "Cedar <Hill>", "Sunday 10:00", "Sam", "#17 Visiting Vic"}},
+        {CongReportHospitality, "hospitality", {"Hospitality List", "Visiting Vic", "Cedar <Hill>", "#17"}},
+    };
+    for (const auto& c : modes) {
+        WhenModalShown([&c](QWidget* shown) {
+            auto* setup = dynamic_cast<CCongregationSetupDlg*>(shown);
+            ASSERT_TRUE(setup);
+            auto* mode = setup->GetDlgItemAs<QComboBox>(IDC_CRS_MODE);
+            const int index = mode->findData(c.mode);
+            mode->setCurrentIndex(index);
+            emit mode->activated(index);
+            static_cast<QDialog*>(setup)->accept();
+        });
+        viewer.GetDlgItemAs<QPushButton>(IDC_DBRV_SETUP)->click();
+        const QString modeText = printed(QString::fromUtf8(c.file));
+        for (const char* shown : c.shown)
+            EXPECT_TRUE(modeText.contains(QString::fromUtf8(shown))) << c.file << ": " << shown << "\n" << modeText.toStdString();
+        EXPECT_FALSE(modeText.contains(QStringLiteral("CongregationList"))) << modeText.toStdString();
+    }
     viewer.EndDialog(IDOK);
 }
 
