@@ -1,6 +1,6 @@
 #include "weekend/core/PublicTalksDatabase.h"
 
-#include <QDate>
+#include "databases/core/DatabaseFind.h"
 
 CString FormatTalkRow(int number, const CString& theme)
 {
@@ -19,44 +19,6 @@ std::vector<int> FilterTalks(const PublicTalkTitles& talks, int categoryFilter)
     return rows;
 }
 
-bool MatchTalkText(const CString& field, const CString& text, int mode)
-{
-    const QString f = field.ToQString();
-    const QString t = text.ToQString();
-    switch (mode) {
-    case 0: return f.compare(t, Qt::CaseInsensitive) == 0;
-    case 2: return f.startsWith(t, Qt::CaseInsensitive);
-    default: return f.contains(t, Qt::CaseInsensitive);
-    }
-}
-
-bool MatchTalkDate(const COleDateTime& field, const COleDateTime& date, int mode)
-{
-    if (field.GetStatus() != COleDateTime::valid || date.GetStatus() != COleDateTime::valid)
-        return false;
-    const QDate f = field.ToQDate();
-    const QDate d = date.ToQDate();
-    switch (mode) {
-    case 1: return f < d;
-    case 2: return f > d;
-    default: return f == d;
-    }
-}
-
-bool CompareTalkNumber(int value, int number, int code)
-{
-    switch (code) {
-    case 0: return value == number;
-    case 1: return value != number;
-    case 2: return value < number;
-    case 3: return value <= number;
-    case 4: return value > number;
-    case 5: return value >= number;
-    case 6: return value != 0 && number != 0 && value % number == 0;
-    default: return false;
-    }
-}
-
 namespace {
 
 int FieldCount(int kind)
@@ -68,15 +30,15 @@ bool MatchField(const TalkSearch& search, int number, const PublicTalkTitle& tal
 {
     switch (search.kind) {
     case TalkSearch::Text:
-        return MatchTalkText(field == 0 ? talk.Theme : talk.Note, search.text, search.textMatchMode);
+        return MatchFindText(field == 0 ? talk.Theme : talk.Note, search.text, search.textMatchMode);
     case TalkSearch::Number:
-        return CompareTalkNumber(field == 0 ? number : talk.TimesHeard, search.number, search.numberCompare);
+        return MatchFindNumber(field == 0 ? number : talk.TimesHeard, search.number, search.numberCompare);
     case TalkSearch::Date:
         if (field == 0)
-            return MatchTalkDate(talk.IssueDate, search.date, search.dateMatchMode);
+            return MatchFindDate(talk.IssueDate, search.date, search.dateMatchMode);
         if (field == 1)
-            return talk.HasLastHeard && MatchTalkDate(talk.LastHeard, search.date, search.dateMatchMode);
-        return talk.Excluded && MatchTalkDate(talk.ExcludedFromDate, search.date, search.dateMatchMode);
+            return talk.HasLastHeard && MatchFindDate(talk.LastHeard, search.date, search.dateMatchMode);
+        return talk.Excluded && MatchFindDate(talk.ExcludedFromDate, search.date, search.dateMatchMode);
     default:
         return false;
     }

@@ -32,11 +32,6 @@ struct TalkSearch
     int hits = 0;
 };
 
-bool MatchTalkText(const CString& field, const CString& text, int mode);
-bool MatchTalkDate(const COleDateTime& field, const COleDateTime& date, int mode);
-// The value on the left, the searched number on the right. "Multiple of" 0 matches nothing.
-bool CompareTalkNumber(int value, int number, int code);
-
 struct TalkSearchHit
 {
     bool found = false;

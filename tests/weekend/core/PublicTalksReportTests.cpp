@@ -144,20 +144,6 @@ TEST(PublicTalksDatabase, RowsAndFilter)
     EXPECT_TRUE(FilterTalks(talks, 3).empty());
 }
 
-TEST(PublicTalksDatabase, NumberComparisons)
-{
-    struct Case
-    {
-        int value, number, code;
-        bool expected;
-    };
-    const Case cases[] = {{5, 5, 0, true}, {5, 4, 0, false}, {5, 4, 1, true}, {3, 4, 2, true}, {4, 4, 2, false},
-                          {4, 4, 3, true}, {5, 4, 4, true},  {4, 4, 5, true}, {3, 4, 5, false}, {12, 4, 6, true},
-                          {13, 4, 6, false}, {0, 4, 6, false}, {12, 0, 6, false}, {1, 1, 9, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(CompareTalkNumber(c.value, c.number, c.code), c.expected) << c.value << " " << c.number << " " << c.code;
-}
-
 TEST(PublicTalksDatabase, SearchWalksFieldsThenRows)
 {
     PublicTalkTitles talks;
