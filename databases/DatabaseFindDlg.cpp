@@ -25,10 +25,6 @@ UINT FindMessage(int index)
 {
     return RegisterWindowMessage(GetRegisteredMessageString(index));
 }
-UINT UwmFind() { return FindMessage(24); }
-UINT UwmFindNext() { return FindMessage(25); }
-UINT UwmPopupClosed() { return FindMessage(26); }
-
 void ShowFindNotFound(CMyFindDialog* findDialog, const CString& message)
 {
     if (!findDialog)
@@ -38,6 +34,10 @@ void ShowFindNotFound(CMyFindDialog* findDialog, const CString& message)
 }
 
 }  // namespace
+
+UINT UwmFind() { return FindMessage(24); }
+UINT UwmFindNext() { return FindMessage(25); }
+UINT UwmPopupClosed() { return FindMessage(26); }
 
 // --- The dialog ------------------------------------------------------------------------------------
 

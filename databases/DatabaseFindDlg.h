@@ -60,6 +60,12 @@ private:
     bool m_bClosedNotified = false;
 };
 
+// The find dialog's registered messages to its owner: a new request, Find Next, and its closing
+// (lParam: the dialog).
+UINT UwmFind();
+UINT UwmFindNext();
+UINT UwmPopupClosed();
+
 // Moves the find dialog (not resized, shown) so that its left edge lies at the horizontal centre of
 // the control (or of the list item `item` of a list control) and its top a fifth of its height above
 // the vertical centre. Nothing without both windows.

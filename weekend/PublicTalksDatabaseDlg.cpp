@@ -27,12 +27,6 @@ using DarkModeTools::CDarkModeDateTimeCtrl;
 
 namespace {
 
-CPublicTalksDatabaseDlg::FindDialogOpener& FindOpener()
-{
-    static CPublicTalksDatabaseDlg::FindDialogOpener opener;
-    return opener;
-}
-
 COleDateTime PublicTalksToday()
 {
     const COleDateTime now = GetClock().Now();
@@ -46,11 +40,6 @@ QWidget* CPublicTalksDatabaseDlg::CreateControl(const DialogControlTemplate& con
     if (QWidget* combo = CreateTalkComboControl(control, parent))
         return combo;
     return CResizingDialog::CreateControl(control, parent);
-}
-
-void CPublicTalksDatabaseDlg::SetFindDialogOpener(FindDialogOpener opener)
-{
-    FindOpener() = std::move(opener);
 }
 
 CPublicTalksDatabaseDlg::CPublicTalksDatabaseDlg(QWidget* parent)
@@ -85,13 +74,27 @@ CPublicTalksDatabaseDlg::CPublicTalksDatabaseDlg(QWidget* parent)
     }
     map.OnCommand(IDC_PTDB_SUBMIT_UPDATE, [this] { OnSubmitUpdate(); });
     map.OnCommand(ID_PTDB_REPORT_VIEWER, [this] { OnReportViewer(); });
-    map.OnCommand(ID_PTDB_FIND, [this] {
-        if (FindOpener())
-            FindOpener()(*this);
-    });
+    map.OnCommand(ID_PTDB_FIND, [this] { OnEditFind(); });
     map.OnCommand(ID_PTDB_FIND_NEXT, [this] { OnFindNext(); });
-    map.OnUpdateCommandUI(ID_PTDB_FIND, [](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener())); });
-    map.OnUpdateCommandUI(ID_PTDB_FIND_NEXT, [this](CCmdUI* ui) { ui->Enable(static_cast<bool>(FindOpener()) && !m_rows.empty()); });
+    map.OnUpdateCommandUI(ID_PTDB_FIND, [this](CCmdUI* ui) { ui->Enable(!m_pFindDialog); });
+    map.OnUpdateCommandUI(ID_PTDB_FIND_NEXT, [this](CCmdUI* ui) { ui->Enable(!m_rows.empty()); });
+    map.OnMessage(UwmFind(), [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_pFindDialog)
+            RunFind(TalkSearchFromCriteria(m_pFindDialog->GetCriteria()));
+        return 0;
+    });
+    map.OnMessage(UwmFindNext(), [this](WPARAM, LPARAM) -> LRESULT {
+        OnFindNext();
+        return 0;
+    });
+    map.OnMessage(UwmPopupClosed(), [this](WPARAM, LPARAM lParam) -> LRESULT {
+        // Only our own dialog's notice; it is still on the stack, so it goes later.
+        if (m_pFindDialog && lParam == reinterpret_cast<LPARAM>(m_pFindDialog.data())) {
+            m_pFindDialog->deleteLater();
+            m_pFindDialog = nullptr;
+        }
+        return 0;
+    });
     map.OnCommand(IDC_WEEKEND_HELP, [this] { OnHelp(); });
 }
 
@@ -408,6 +411,21 @@ void CPublicTalksDatabaseDlg::OnReportViewer()
     viewer.DoModal();
 }
 
+void CPublicTalksDatabaseDlg::OnEditFind()
+{
+    if (m_pFindDialog)
+        return;
+    auto* dialog = new CMyFindDialog(this);
+    dialog->m_bNotifyOwner = true;
+    m_pFindDialog = dialog;
+    if (!dialog->Create(this)) {
+        m_pFindDialog = nullptr;
+        delete dialog;
+        return;
+    }
+    dialog->show();
+}
+
 bool CPublicTalksDatabaseDlg::RunFind(const TalkSearch& criteria)
 {
     m_search = criteria;
@@ -432,10 +450,14 @@ bool CPublicTalksDatabaseDlg::OnFindNext()
             m_strNotFound.FormatMessage(LoadText(7252), static_cast<LPCTSTR>(m_search.text));
             break;
         }
+        if (m_pFindDialog)
+            m_pFindDialog->SetStatusText(m_strNotFound);
         QApplication::beep();
         return false;
     }
     m_strNotFound.Empty();
+    if (m_pFindDialog)
+        m_pFindDialog->SetStatusText(CString());
     ShowHit(hit);
     return true;
 }
@@ -452,6 +474,7 @@ void CPublicTalksDatabaseDlg::ShowHit(const TalkSearchHit& hit)
     }
     if (hit.field == 0 && m_search.kind != TalkSearch::Date) {
         list->scrollToItem(list->item(hit.row));
+        PositionFindDialog(m_pFindDialog, list, hit.row);
         return;
     }
     int control = IDC_PTDB_LIST;
@@ -461,6 +484,8 @@ void CPublicTalksDatabaseDlg::ShowHit(const TalkSearchHit& hit)
         control = IDC_PTDB_COUNT;
     else
         control = hit.field == 0 ? IDC_PTDB_OUTLINE_DATE : hit.field == 1 ? IDC_PTDB_LAST_GIVEN : IDC_PTDB_EXCLUDE_FROM;
-    if (QWidget* widget = GetDlgItem(control))
+    if (QWidget* widget = GetDlgItem(control)) {
         widget->setFocus();
+        PositionFindDialog(m_pFindDialog, widget);
+    }
 }

@@ -3,11 +3,14 @@
 // congregation keeps for each talk (times heard, last given, excluded from a date, a note), the
 // speakers who give the selected talk and its history. Opens the report viewer, the find dialog
 // and the outline correction e-mail.
+#include "databases/DatabaseFindDlg.h"
 #include "ui/MenuBitmaps.h"
 #include "weekend/TalkCombos.h"
 #include "ui/ResizingDialog.h"
 #include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/PublicTalksDatabase.h"
+
+#include <QPointer>
 
 #include <functional>
 
@@ -25,10 +28,10 @@ public:
     explicit CPublicTalksDatabaseDlg(QWidget* parent = nullptr);
     ~CPublicTalksDatabaseDlg() override;
 
-    // The find dialog of the databases: shown modeless for this window, it hands each request to
-    // RunFind (a new search) or OnFindNext. Without one, Find is not offered.
-    using FindDialogOpener = std::function<void(CPublicTalksDatabaseDlg& owner)>;
-    static void SetFindDialogOpener(FindDialogOpener opener);
+    // Find (Ctrl+F): the databases' find dialog, modeless over this window; its requests run
+    // RunFind (a new search) or OnFindNext.
+    void OnEditFind();
+    CMyFindDialog* GetFindDialog() const { return m_pFindDialog; }
     // Runs a new search with these criteria from the selected row; false when nothing was found.
     bool RunFind(const TalkSearch& criteria);
     bool OnFindNext();
@@ -87,6 +90,7 @@ private:
     MenuBitmapCache m_menuBitmaps;
     TalkSearch m_search;
     CString m_strNotFound;
+    QPointer<CMyFindDialog> m_pFindDialog;
     std::vector<int> m_rows;
     bool m_bWriting = false;  // the program fills the controls: no edit starts
 };

@@ -2,6 +2,8 @@
 // Apply stores, what Close and Esc ask), the report setup's modes and date formats, the talks
 // report through the report viewer's writer, and the outline correction e-mail sent to a real
 // SMTP server on this machine.
+#include "databases/DatabaseFindDlg.h"
+#include "resources/dialogs/DatabaseFindTemplates.h"
 #include "weekend/PublicTalksDatabaseDlg.h"
 #include "weekend/PublicTalksSetupDlg.h"
 #include "weekend/PublicTalksSubmitUpdate.h"
@@ -20,9 +22,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -163,6 +167,41 @@ TEST_F(PublicTalksWindows, FindWalksTheListedTalks)
     number.number = 99;
     EXPECT_FALSE(dlg.RunFind(number));
     EXPECT_EQ(dlg.GetNotFoundText(), CString(u"Cannot find \"99\""));
+}
+
+TEST_F(PublicTalksWindows, FindDialogSearchesTheTalksAndSaysWhatItCannotFind)
+{
+    CPublicTalksDatabaseDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.show();
+    dlg.OnCommand(ID_PTDB_FIND);
+    CMyFindDialog* find = dlg.GetFindDialog();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isVisible());
+    dlg.OnCommand(ID_PTDB_FIND);
+    EXPECT_EQ(dlg.GetFindDialog(), find) << "one find dialog per window";
+
+    const auto search = [&](const QString& text) {
+        auto* edit = find->GetDlgItemAs<QLineEdit>(IDC_DBFIND_TEXT);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        find->GetDlgItemAs<QPushButton>(IDC_DBFIND_NEXT)->click();
+        QApplication::processEvents();
+    };
+    search(QStringLiteral("o"));
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12);
+    find->GetDlgItemAs<QPushButton>(IDC_DBFIND_NEXT)->click();
+    QApplication::processEvents();
+    find->GetDlgItemAs<QPushButton>(IDC_DBFIND_NEXT)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 30) << "Find Next continues: the note of 12, then 30";
+    search(QStringLiteral("zzz"));
+    EXPECT_EQ(find->GetStatusText(), CString(u"Cannot find \"zzz\""));
+    EXPECT_EQ(dlg.GetSelectedTalkNumber(), 30) << "the selection stays";
+
+    find->GetDlgItemAs<QPushButton>(IDC_DBFIND_CLOSE)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dlg.GetFindDialog());
 }
 
 TEST_F(PublicTalksWindows, SetupModesAndDateFormats)

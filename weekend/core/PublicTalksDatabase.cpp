@@ -1,7 +1,5 @@
 #include "weekend/core/PublicTalksDatabase.h"
 
-#include "databases/core/DatabaseFind.h"
-
 CString FormatTalkRow(int number, const CString& theme)
 {
     CString row;
@@ -17,6 +15,21 @@ std::vector<int> FilterTalks(const PublicTalkTitles& talks, int categoryFilter)
             rows.push_back(number);
     }
     return rows;
+}
+
+TalkSearch TalkSearchFromCriteria(const FindCriteria& criteria)
+{
+    TalkSearch search;
+    search.kind = criteria.m_nFindWhat == FIND_NUMBER ? TalkSearch::Number
+                  : criteria.m_nFindWhat == FIND_DATE ? TalkSearch::Date
+                                                      : TalkSearch::Text;
+    search.text = criteria.m_strText;
+    search.number = criteria.m_nNumber;
+    search.date = criteria.m_date;
+    search.textMatchMode = criteria.m_nTextMatch;
+    search.numberCompare = criteria.m_nNumberMatch;
+    search.dateMatchMode = criteria.m_nDateMatch;
+    return search;
 }
 
 namespace {

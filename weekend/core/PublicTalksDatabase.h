@@ -1,6 +1,7 @@
 #pragma once
 // What the talk titles database screen shows and searches, without the window: the rows of a
 // category filter and the search through them (text, number or date) with its position.
+#include "databases/core/DatabaseFind.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "weekend/core/PublicTalkTitles.h"
@@ -31,6 +32,9 @@ struct TalkSearch
     int currentRow = 0;
     int hits = 0;
 };
+
+// A request of the databases' Find dialog as a talk search, its position at the start.
+TalkSearch TalkSearchFromCriteria(const FindCriteria& criteria);
 
 struct TalkSearchHit
 {
