@@ -1,5 +1,6 @@
 #include "databases/CongregationTimeChangesDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/CongregationManagerTemplates.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/MessageRouting.h"

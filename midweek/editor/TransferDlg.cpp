@@ -2,6 +2,7 @@
 
 #include "databases/DDXHelpers.h"
 #include "midweek/editor/core/TransferFileExchange.h"
+#include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/TransferTemplates.h"
 #include "services/DataFolders.h"
