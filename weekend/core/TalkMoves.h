@@ -7,6 +7,8 @@
 #include "platform/afx/String.h"
 #include "toolslib/IToolsLibrary.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 // The meeting time proposed for the target date: 10:00 without a congregation (or a tools
@@ -36,3 +38,60 @@ void MoveHomeTalk(PublicTalkInfo& source, PublicTalkInfo& target, const COleDate
 void SwapHomeTalks(PublicTalkInfo& a, PublicTalkInfo& b);
 // Exchanges two away talks: everything but the exchange notes, which stay with their weeks.
 void SwapAwayTalks(AwayTalk& a, AwayTalk& b);
+
+// --- The Move Assignment and Swap Assignment lists of the speaker menu -------------------------------
+
+inline constexpr UINT ID_MOVE_TALK_FIRST = 4200;
+inline constexpr UINT ID_SWAP_TALK_FIRST = 4250;
+// Each list offers at most this many weeks or talks.
+inline constexpr int kTalkMoveMenuLimit = 49;
+// The away index of the week's own talk.
+inline constexpr std::uint32_t kHomeTalkIndex = 0xFFFFFFFF;
+
+// A week has a weekend meeting unless it has a special event that is not a Memorial, or a Memorial
+// on a Saturday or Sunday.
+bool WeekHasWeekendMeeting(bool specialEvent, bool memorial, const COleDateTime& memorialDate);
+
+// One week of the open schedules as the menu needs it.
+struct TalkMenuWeek
+{
+    COleDateTime meetingDate;  // the week record's date
+    PublicTalkInfo* weekend = nullptr;
+    bool referenced = false;  // the week comes from the referenced schedule
+    bool hasWeekendMeeting = true;
+};
+
+struct TalkMoveItem
+{
+    UINT id = 0;
+    CString text;
+    bool referenced = false;
+    COleDateTime targetDate;
+    std::uint32_t awayIndex = kHomeTalkIndex;
+    std::uint32_t weekPosition = 0;
+};
+
+struct TalkSwapItem
+{
+    UINT id = 0;
+    CString text;
+    bool referenced = false;
+    // Exactly one is set.
+    PublicTalkInfo* homeTalk = nullptr;
+    AwayTalk* awayTalk = nullptr;
+};
+
+struct TalkMoveMenu
+{
+    std::vector<TalkMoveItem> moves;
+    std::vector<TalkSwapItem> swaps;
+};
+
+// The two lists for the edited week's own talk (awayIndex kHomeTalkIndex) or one of its away talks,
+// from every other week in list order. A move goes to the meeting day (0 Sunday to 6 Saturday) in
+// the target week; with a day outside that range, to the week record's date. dateText writes a date
+// as the user's short date; noInformation is string 6570 "%s <Provide information>".
+TalkMoveMenu BuildTalkMoveMenu(const std::vector<TalkMenuWeek>& weeks, const COleDateTime& editedDate,
+                               std::uint32_t awayIndex, int meetingDay,
+                               const std::function<CString(const COleDateTime&)>& dateText,
+                               const CString& noInformation);

@@ -148,3 +148,97 @@ TEST(TalkMoves, ExchangesKeepDatesAndNotesWithTheirWeeks)
 }
 
 }  // namespace talk_moves_test
+
+namespace talk_moves_test {
+
+CString IsoDate(const COleDateTime& date)
+{
+    return date.Format(u"%Y-%m-%d");
+}
+
+TEST(TalkMoveMenu, WhichWeeksHaveAWeekendMeeting)
+{
+    const struct {
+        bool event;
+        bool memorial;
+        COleDateTime date;
+        bool meeting;
+    } cases[] = {
+        {false, false, COleDateTime(), true},
+        {true, false, COleDateTime(2027, 3, 24, 0, 0, 0), false},
+        {true, true, COleDateTime(2027, 3, 24, 0, 0, 0), true},   // a Wednesday
+        {true, true, COleDateTime(2027, 3, 21, 0, 0, 0), false},  // a Sunday
+        {true, true, COleDateTime(2027, 3, 20, 0, 0, 0), false},  // a Saturday
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WeekHasWeekendMeeting(c.event, c.memorial, c.date), c.meeting) << IsoDate(c.date).ToStdString();
+}
+
+TEST(TalkMoveMenu, OtherWeeksOfferedForMovingAndExchanging)
+{
+    std::vector<PublicTalkInfo> records(4);
+    records[0] = HomeTalk(u"Brother A", u"East", 12, false);
+    records[0].MeetingDate = COleDateTime(2027, 1, 3, 0, 0, 0);
+    records[1].MeetingDate = COleDateTime(2027, 1, 10, 0, 0, 0);  // being edited
+    records[2] = HomeTalk(u"Brother C", u"West", 30, false);
+    records[2].PublicTalkSymposium = true;
+    records[2].PublicTalkSpeaker2 = u"Brother D";
+    records[2].MeetingDate = COleDateTime(2027, 1, 17, 0, 0, 0);
+    records[2].AwayTalks = {AwayTalk{u"Away", u"North", u"7", u"", COleDateTime(2027, 1, 16, 0, 0, 0), {}, false, false},
+                            AwayTalk{u"", u"North", u"", u"", COleDateTime(2027, 1, 16, 0, 0, 0), {}, false, false}};
+    records[3].MeetingDate = COleDateTime(2027, 1, 24, 0, 0, 0);  // no talk yet, and an assembly
+    std::vector<TalkMenuWeek> weeks;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        weeks.push_back({records[i].MeetingDate - COleDateTimeSpan(3, 0, 0, 0), &records[i], i == 2, i != 3});
+    const COleDateTime edited = weeks[1].meetingDate;
+
+    // The home talk: weeks with a weekend meeting only, on the meeting day (Sunday here).
+    TalkMoveMenu home = BuildTalkMoveMenu(weeks, edited, kHomeTalkIndex, 0, IsoDate, u"%s <Provide information>");
+    ASSERT_EQ(home.moves.size(), 2u);
+    EXPECT_EQ(home.moves[0].id, 4200u);
+    EXPECT_EQ(home.moves[0].text, CString(u"2027-01-03"));
+    EXPECT_EQ(home.moves[1].id, 4201u);
+    EXPECT_EQ(home.moves[1].weekPosition, 2u);
+    EXPECT_TRUE(home.moves[1].referenced);
+    EXPECT_EQ(home.moves[1].awayIndex, kHomeTalkIndex);
+    ASSERT_EQ(home.swaps.size(), 2u);
+    EXPECT_EQ(home.swaps[0].text, CString(u"2027-01-03 Brother A (East) #12"));
+    EXPECT_EQ(home.swaps[0].homeTalk, &records[0]);
+    EXPECT_EQ(home.swaps[1].text, CString(u"2027-01-17 Brother C / Brother D (West) #30"));
+    EXPECT_EQ(home.swaps[1].id, 4251u);
+
+    // An away talk: every other week, to the visited congregation's day (Saturday); its swaps are
+    // the away talks of the other weeks.
+    TalkMoveMenu away = BuildTalkMoveMenu(weeks, edited, 0, 6, IsoDate, u"%s <Provide information>");
+    ASSERT_EQ(away.moves.size(), 3u);
+    EXPECT_EQ(away.moves[2].targetDate, COleDateTime(2027, 1, 23, 0, 0, 0));
+    EXPECT_EQ(away.moves[2].awayIndex, 0u);
+    ASSERT_EQ(away.swaps.size(), 2u);
+    EXPECT_EQ(away.swaps[0].text, CString(u"2027-01-16 Away (North) #7"));
+    EXPECT_EQ(away.swaps[0].awayTalk, &records[2].AwayTalks[0]);
+    EXPECT_EQ(away.swaps[0].homeTalk, nullptr);
+    EXPECT_EQ(away.swaps[1].text, CString(u"2027-01-16 <Provide information>"));
+
+    // A meeting day no week has: the week's own date, and the list still ends.
+    TalkMoveMenu broken = BuildTalkMoveMenu(weeks, edited, 0, 7, IsoDate, u"%s <Provide information>");
+    EXPECT_EQ(broken.moves[0].targetDate, weeks[0].meetingDate);
+}
+
+TEST(TalkMoveMenu, LongSchedulesOfferTheFirstFortyNineWeeks)
+{
+    std::vector<PublicTalkInfo> records(60);
+    std::vector<TalkMenuWeek> weeks;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].MeetingDate = COleDateTime(2027, 1, 3, 0, 0, 0) + COleDateTimeSpan(7 * static_cast<long>(i), 0, 0, 0);
+        weeks.push_back({records[i].MeetingDate, &records[i], false, true});
+    }
+    const TalkMoveMenu menu = BuildTalkMoveMenu(weeks, COleDateTime(2026, 12, 27, 0, 0, 0), kHomeTalkIndex, 0, IsoDate,
+                                                u"%s <Provide information>");
+    ASSERT_EQ(menu.moves.size(), 49u);
+    ASSERT_EQ(menu.swaps.size(), 49u);
+    EXPECT_EQ(menu.moves.back().id, 4248u);
+    EXPECT_EQ(menu.swaps.back().id, 4298u);
+    EXPECT_EQ(menu.swaps.back().text, CString(u"2027-12-05 <Provide information>"));
+}
+
+}  // namespace talk_moves_test
