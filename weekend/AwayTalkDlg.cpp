@@ -4,7 +4,6 @@
 #include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
-#include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
@@ -38,18 +37,6 @@ constexpr UINT IDP_AWAY_MENU_BUTTON_DARK = 25045;
 constexpr UINT IDP_AWAY_CONFIRMED = 25090;
 constexpr UINT IDP_AWAY_CONFIRMED_DARK = 25091;
 constexpr UINT IDP_AWAY_MULTIMEDIA = 25092;
-
-IToolsLibraryPtr& AwayTalkLibrary()
-{
-    static IToolsLibraryPtr none;
-    CHalvornApp* app = AfxGetHalvornApp();
-    return app ? app->m_pToolsLibrary : none;
-}
-
-COleDateTime AwayTimeOnly(const COleDateTime& time)
-{
-    return COleDateTime(1899, 12, 30, time.GetHour(), time.GetMinute(), 0);
-}
 
 void SetButtonPicture(QWidget* widget, UINT id)
 {
@@ -158,7 +145,7 @@ void CWeekendMeetingAwayTalkDlg::DoDataExchange(CDataExchange* pDX)
         if (time) {
             COleDateTime picked;
             time->GetTime(picked);
-            m_dtMeetingTime = AwayTimeOnly(picked);
+            m_dtMeetingTime = MeetingTimeOfDay(picked);
         }
         m_bOverrideTime = IsDlgButtonChecked(IDC_AWAY_OVERRIDE_TIME) == BST_CHECKED;
         m_bConfirmed = IsDlgButtonChecked(IDC_AWAY_CONFIRMED) == BST_CHECKED;
@@ -184,7 +171,7 @@ BOOL CWeekendMeetingAwayTalkDlg::OnInitDialog()
 
     if (CComboBox* congregations = CongregationCombo()) {
         CStringArray names;
-        ToolsGetCongregationNames(AwayTalkLibrary(), names);
+        ToolsGetCongregationNames(WeekendToolsLibrary(), names);
         congregations->AddString(CString());
         for (INT_PTR i = 0; i < names.GetSize(); ++i)
             congregations->AddString(names[i]);
@@ -219,7 +206,7 @@ BOOL CWeekendMeetingAwayTalkDlg::OnInitDialog()
 void CWeekendMeetingAwayTalkDlg::FillLocalSpeakerCombo()
 {
     if (CMyComboBox* speakers = SpeakerCombo())
-        FillSpeakerCombo(*speakers, ToolsGetLocalCongregationName(AwayTalkLibrary()));
+        FillSpeakerCombo(*speakers, ToolsGetLocalCongregationName(WeekendToolsLibrary()));
 }
 
 void CWeekendMeetingAwayTalkDlg::FillTalkNumberCombo(CMyComboBox& combo)
@@ -250,7 +237,7 @@ void CWeekendMeetingAwayTalkDlg::UpdateMultimedia()
 void CWeekendMeetingAwayTalkDlg::OnSelchangeCongregation()
 {
     UpdateData(TRUE);
-    if (!ProposeAwayTalkMeeting(AwayTalkLibrary(), m_strCongregation, m_dtMonday, m_dtDate, m_dtMeetingTime))
+    if (!ProposeAwayTalkMeeting(WeekendToolsLibrary(), m_strCongregation, m_dtMonday, m_dtDate, m_dtMeetingTime))
         return;
     UpdateData(FALSE);
 }
@@ -320,7 +307,7 @@ void CWeekendMeetingAwayTalkDlg::OnAddTalkToSpeaker()
     question.Format(LoadText(IDS_AWAY_ADD_TALK_QUESTION), number);
     if (AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    IToolsLibraryPtr& library = AwayTalkLibrary();
+    IToolsLibraryPtr& library = WeekendToolsLibrary();
     if (AddTalkToSpeaker(library, ToolsGetLocalCongregationName(library), m_strSpeaker, number)
         == AddSpeakerTalkOutcome::NoSpeaker)
         return;

@@ -2,9 +2,10 @@
 
 #include "platform/com/ComError.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
-#include "services/HalvornApp.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/MenuBitmaps.h"
+#include "weekend/core/AwayTalkForm.h"
+#include "weekend/core/SpeakerLists.h"
 #include "weekend/core/TalkMoves.h"
 
 #include <QLabel>
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr UINT IDP_MOVE_TALK_PICTURE = 25093;
-
-IToolsLibraryPtr& MoveTalkLibrary()
-{
-    static IToolsLibraryPtr none;
-    CHalvornApp* app = AfxGetHalvornApp();
-    return app ? app->m_pToolsLibrary : none;
-}
 
 }  // namespace
 
@@ -40,7 +34,7 @@ void CMoveTalkAssignmentDlg::DoDataExchange(CDataExchange* pDX)
         if (time) {
             COleDateTime picked;
             time->GetTime(picked);
-            m_dtMeetingTime = COleDateTime(1899, 12, 30, picked.GetHour(), picked.GetMinute(), 0);
+            m_dtMeetingTime = MeetingTimeOfDay(picked);
         }
         m_bOverrideTime = IsDlgButtonChecked(IDC_MOVE_OVERRIDE_TIME) == BST_CHECKED;
         return;
@@ -64,7 +58,7 @@ BOOL CMoveTalkAssignmentDlg::OnInitDialog()
     CDarkModeDialogEx::OnInitDialog();
     if (auto* time = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_MOVE_TIME))
         time->SetFormat(u"H:mm");
-    m_dtMeetingTime = ProposeMoveMeetingTime(MoveTalkLibrary(), m_strCongregation, m_bAwayTalk, m_dtTargetDate);
+    m_dtMeetingTime = ProposeMoveMeetingTime(WeekendToolsLibrary(), m_strCongregation, m_bAwayTalk, m_dtTargetDate);
     m_bOverrideTime = false;
     UpdateData(FALSE);
     if (QWidget* time = GetDlgItem(IDC_MOVE_TIME))

@@ -1,20 +1,12 @@
 #include "weekend/SpeakerListCombos.h"
 
 #include "databases/core/DatabaseOptions.h"
-#include "services/HalvornApp.h"
 #include "ui/MyComboBox.h"
 #include "weekend/core/SpeakerLists.h"
 
 #include <gsl/gsl>
 
 namespace {
-
-IToolsLibraryPtr& SpeakerComboLibrary()
-{
-    static IToolsLibraryPtr none;
-    CHalvornApp* app = AfxGetHalvornApp();
-    return app ? app->m_pToolsLibrary : none;
-}
 
 void SelectExactText(CMyComboBox& combo, const CString& text)
 {
@@ -26,7 +18,7 @@ void SelectExactText(CMyComboBox& combo, const CString& text)
 
 void FillSpeakerCombo(CMyComboBox& combo, const CString& congregation, bool emptyFirst)
 {
-    const std::vector<SpeakerListEntry> entries = BuildSpeakerListEntries(SpeakerComboLibrary(), congregation);
+    const std::vector<SpeakerListEntry> entries = BuildSpeakerListEntries(WeekendToolsLibrary(), congregation);
     const CString shown = combo.GetCurSel() >= 0 ? combo.GetLBText(combo.GetCurSel()) : CString();
     combo.ResetContent();
     combo.m_bMode = true;
@@ -40,7 +32,7 @@ void FillSpeakerCombo(CMyComboBox& combo, const CString& congregation, bool empt
 
 void BuildSpeakerTalkMarks(CMyComboBox& combo, const CString& speaker)
 {
-    combo.m_mapHighlight = BuildLocalSpeakerTalkMarks(SpeakerComboLibrary(), speaker);
+    combo.m_mapHighlight = BuildLocalSpeakerTalkMarks(WeekendToolsLibrary(), speaker);
 }
 
 void FillTalkNumberCombo(CMyComboBox& combo, const PublicTalkTitles& titles)

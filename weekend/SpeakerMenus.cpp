@@ -6,7 +6,6 @@
 #include "databases/core/PublisherRecord.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
-#include "services/HalvornApp.h"
 #include "ui/MessageRouting.h"
 #include "ui/UiTexts.h"
 #include "weekend/core/SpeakerLists.h"
@@ -18,13 +17,6 @@
 namespace {
 
 constexpr UINT IDR_SPEAKER_MENU = 6372;
-
-IToolsLibraryPtr& SpeakerMenuLibrary()
-{
-    static IToolsLibraryPtr none;
-    CHalvornApp* app = AfxGetHalvornApp();
-    return app ? app->m_pToolsLibrary : none;
-}
 
 // The position of a list's popup in "Manage".
 int SpeakerListPosition(UINT firstId)
@@ -60,7 +52,7 @@ constexpr UINT IDS_SPEAKER_MENU_NOT_SAVED = 47400;
 void ReportSpeakerNotSaved()
 {
     CString text;
-    text.Format(LoadText(IDS_SPEAKER_MENU_NOT_SAVED), ToolsLibraryFailureText(SpeakerMenuLibrary()).GetString());
+    text.Format(LoadText(IDS_SPEAKER_MENU_NOT_SAVED), ToolsLibraryFailureText(WeekendToolsLibrary()).GetString());
     AfxMessageBox(text.ToQString(), MB_ICONERROR);
 }
 
@@ -107,7 +99,7 @@ void PrepareSpeakerMenu(QMenu& menu, const CString& congregation, UINT firstId)
         list->removeAction(placeholder);
         delete placeholder;
     }
-    const std::vector<CString> names = SpeakerMenuNames(SpeakerMenuLibrary(), congregation);
+    const std::vector<CString> names = SpeakerMenuNames(WeekendToolsLibrary(), congregation);
     entry->setEnabled(!names.empty());
     for (QAction* old : list->actions()) {
         list->removeAction(old);
@@ -125,7 +117,7 @@ CString SpeakerMenuItemText(const QMenu& menu, UINT id)
 
 void HandleSpeakerMenuCommand(QWidget* parent, UINT id, const CString& speaker, const CString& congregation)
 {
-    IToolsLibraryPtr& library = SpeakerMenuLibrary();
+    IToolsLibraryPtr& library = WeekendToolsLibrary();
     switch (DecodeSpeakerMenuCommand(id).action) {
     case SpeakerMenuAction::None:
         return;

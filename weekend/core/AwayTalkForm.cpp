@@ -18,9 +18,13 @@ bool ProposeAwayTalkMeeting(IToolsLibraryPtr& library, const CString& congregati
         date = AdvanceToWeekday(monday, day);
     DATE meeting = 0;
     ThrowIfFailed(library->GetMeetingTimeOnDate(congregation, date.m_dt, true, &meeting));
-    const COleDateTime value(meeting);
-    time = COleDateTime(1899, 12, 30, value.GetHour(), value.GetMinute(), 0);
+    time = MeetingTimeOfDay(COleDateTime(meeting));
     return true;
+}
+
+COleDateTime MeetingTimeOfDay(const COleDateTime& time)
+{
+    return COleDateTime(1899, 12, 30, time.GetHour(), time.GetMinute(), 0);
 }
 
 int AwayTalkNumberValue(const CString& text)

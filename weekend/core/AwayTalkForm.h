@@ -13,6 +13,9 @@
 bool ProposeAwayTalkMeeting(IToolsLibraryPtr& library, const CString& congregation, const COleDateTime& monday,
                             COleDateTime& date, COleDateTime& time);
 
+// The time of day alone (on 30 December 1899), as meeting times are kept.
+COleDateTime MeetingTimeOfDay(const COleDateTime& time);
+
 // The talk number of an away talk's text: its decimal value, 0 when the text is no number (or none
 // that fits a talk number).
 int AwayTalkNumberValue(const CString& text);

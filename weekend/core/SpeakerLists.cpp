@@ -2,8 +2,16 @@
 
 #include "databases/core/CongregationRecord.h"
 #include "platform/com/ComError.h"
+#include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "weekend/core/PublicTalksDatabase.h"
+
+IToolsLibraryPtr& WeekendToolsLibrary()
+{
+    static IToolsLibraryPtr none;
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app ? app->m_pToolsLibrary : none;
+}
 
 SpeakerMenuCommand DecodeSpeakerMenuCommand(UINT id)
 {

@@ -11,6 +11,9 @@
 #include <map>
 #include <vector>
 
+// The application's tools library (a null one without an application object).
+IToolsLibraryPtr& WeekendToolsLibrary();
+
 // Menu 6372 "Manage": Add, then the Edit, Delete and Change Congregation lists of speakers.
 inline constexpr UINT ID_SPEAKER_ADD = 6373;
 inline constexpr UINT ID_SPEAKER_EDIT_FIRST = 31200;

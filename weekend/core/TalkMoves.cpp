@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "weekend/core/AwayTalkForm.h"
 
 #include <utility>
 
@@ -14,8 +15,7 @@ COleDateTime ProposeMoveMeetingTime(IToolsLibraryPtr& library, const CString& co
     const CString meetingPlace = awayTalk ? congregation : ToolsGetLocalCongregationName(library);
     DATE time = COleDateTime(1899, 12, 30, 10, 0, 0).m_dt;
     ThrowIfFailed(library->GetMeetingTimeOnDate(meetingPlace, targetDate.m_dt, true, &time));
-    const COleDateTime value(time);
-    return COleDateTime(1899, 12, 30, value.GetHour(), value.GetMinute(), 0);
+    return MeetingTimeOfDay(COleDateTime(time));
 }
 
 bool MoveAwayTalk(std::vector<AwayTalk>& source, std::size_t index, PublicTalkInfo& target,
