@@ -98,6 +98,13 @@ QStringList Items(const CComboBox* combo)
     return items;
 }
 
+int SpeakerCountIn(ToolsLib::CToolsLibrary& library, const char16_t* congregation)
+{
+    ToolsLib::CongregationPtr record;
+    library.GetCongregation(congregation, record);
+    return record ? record->GetSpeakerCount() : -1;
+}
+
 int Minutes(const COleDateTime& time)
 {
     return time.GetHour() * 60 + time.GetMinute();
@@ -370,6 +377,22 @@ TEST_F(WeekendTalkDialogs, TheSpeakerMenuManagesTheChosenCongregationsSpeakers)
     ToolsLib::SpeakerPtr stays;
     m_library->GetSpeaker(u"East", u"Brother A", stays);
     EXPECT_TRUE(stays);
+
+    // To Quiet he moves, and the move is saved at once.
+    WhenModalShown([](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>();
+        list->setCurrentItem(list->findItems(QStringLiteral("Quiet"), Qt::MatchExactly).first());
+        dynamic_cast<QDialog*>(window)->accept();
+    });
+    dlg.OnCommand(31400);
+    ToolsLib::SpeakerPtr moved;
+    m_library->GetSpeaker(u"Quiet", u"Brother A", moved);
+    EXPECT_TRUE(moved);
+    ToolsLib::CToolsLibrary reread;
+    reread.OpenCongregationDatabase(CString(QDir(m_files.Data() + QStringLiteral("../..")).absolutePath()
+                                            + QStringLiteral("/HLVN_CongregationDatabase.XML")));
+    EXPECT_EQ(SpeakerCountIn(reread, u"East"), 0);
+    EXPECT_EQ(SpeakerCountIn(reread, u"Quiet"), 1);
 }
 
 TEST_F(WeekendTalkDialogs, AMenuOfMoreThanAHundredSpeakersKeepsItsIds)
