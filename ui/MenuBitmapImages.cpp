@@ -73,6 +73,7 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20285, DrawnShape::Disc, 0xFFC62828, "\xE2\x88\x92"},  // zoom out
     {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
     {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
+    {20244, DrawnShape::People, 0xFF00838F, ""},     // manage speakers
 };
 
 constexpr DrawnPicture g_pngs[] = {
@@ -98,6 +99,15 @@ constexpr DrawnPicture g_pngs[] = {
     {25040, DrawnShape::Calendar, 0xFF64B5F6, "\xE2\x86\xBB"},
     {25075, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},
     {25076, DrawnShape::Disc, 0xFFB0BEC5, "\xE2\x8C\x95"},
+    // The weekend windows: the small menu buttons (light, dark), the confirmed exchange (light,
+    // dark), the multimedia mark, and the pictures of moving and exchanging a talk.
+    {25010, DrawnShape::Tile, 0xFF546E7A, "\xE2\x96\xBE"},
+    {25045, DrawnShape::Tile, 0xFFB0BEC5, "\xE2\x96\xBE"},
+    {25090, DrawnShape::Disc, 0xFF2E7D32, "\xE2\x9C\x93"},
+    {25091, DrawnShape::Disc, 0xFF66BB6A, "\xE2\x9C\x93"},
+    {25092, DrawnShape::Tile, 0xFF6A1B9A, "\xE2\x96\xB6"},
+    {25093, DrawnShape::Calendar, 0xFF1565C0, "\xE2\x86\x92"},
+    {25094, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},
 };
 
 void DrawShape(QPainter& p, const DrawnPicture& picture, int size)

@@ -1,0 +1,42 @@
+#include "weekend/core/AwayTalkForm.h"
+
+#include "platform/com/ComError.h"
+#include "services/ToolsAccess.h"
+#include "services/WeekHelpers.h"
+
+bool ProposeAwayTalkMeeting(IToolsLibraryPtr& library, const CString& congregation, const COleDateTime& monday,
+                            COleDateTime& date, COleDateTime& time)
+{
+    if (!library || congregation.IsEmpty())
+        return false;
+    ToolsLib::CongregationPtr record;
+    ThrowIfFailed(library->GetCongregation(congregation, record));
+    if (!record)
+        return false;
+    const int day = record->GetWeekendMeetingDay();
+    if (day >= 0 && day <= 6 && monday.GetStatus() == COleDateTime::valid)
+        date = AdvanceToWeekday(monday, day);
+    DATE meeting = 0;
+    ThrowIfFailed(library->GetMeetingTimeOnDate(congregation, date.m_dt, true, &meeting));
+    time = MeetingTimeOfDay(COleDateTime(meeting));
+    return true;
+}
+
+COleDateTime MeetingTimeOfDay(const COleDateTime& time)
+{
+    return COleDateTime(1899, 12, 30, time.GetHour(), time.GetMinute(), 0);
+}
+
+int AwayTalkNumberValue(const CString& text)
+{
+    bool ok = false;
+    const int number = text.ToQString().trimmed().toInt(&ok, 10);
+    return ok && number >= 0 ? number : 0;
+}
+
+CString AwayTalkNumberText(int number)
+{
+    CString text;
+    text.Format(u"%d", number);
+    return text;
+}
