@@ -1,0 +1,99 @@
+#pragma once
+// An Orvastel database for tests: an SQLite file built from the fixture schema with the sqlite3
+// tool, read through the SQLite ODBC driver, which a private odbcinst.ini registers under an
+// Access-style name; the Orvastel settings point at its folder.
+#include "platform/profile/RegistryStore.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#ifndef HALVORN_FIXTURES_DIR
+#define HALVORN_FIXTURES_DIR ""
+#endif
+
+class SiblingDatabaseFixture
+{
+public:
+    // folder: an empty folder of the test; drivers: the odbcinst.ini sections to register (name to
+    // driver library; an empty library means the SQLite driver).
+    explicit SiblingDatabaseFixture(const QString& folder,
+                                    const QStringList& driverNames = {QStringLiteral("SQLite3 ODBC (*.mdb, *.accdb)")})
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        RegisterDrivers(driverNames);
+        CRegistryStore& user = AfxGetUserRegistry();
+        const QString key = QStringLiteral("Software\\Marrowby\\Orvastel\\Preferences");
+        user.WriteString(key, QStringLiteral("WorkingFolder"), folder + QStringLiteral("/"));
+        user.WriteDword(key, QStringLiteral("AccDbMode"), 0);
+    }
+    SiblingDatabaseFixture(const SiblingDatabaseFixture&) = delete;
+    SiblingDatabaseFixture& operator=(const SiblingDatabaseFixture&) = delete;
+
+    static QString SqliteDriverLibrary()
+    {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+                                 "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so",
+                                 "/usr/lib64/libsqlite3odbc.so"}) {
+            if (QFile::exists(QString::fromLatin1(path)))
+                return QString::fromLatin1(path);
+        }
+        return QString();
+    }
+
+    // unixODBC takes the driver list's location once per process but reads the file again when it
+    // changes: one file for the whole test program, rewritten with a new length each time.
+    void RegisterDrivers(const QStringList& driverNames)
+    {
+        static const QString folder = [] {
+            static QTemporaryDir dir;
+            qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
+            qputenv("ODBCINSTINI", "odbcinst.ini");
+            return dir.path();
+        }();
+        static int serial = 0;
+        QByteArray ini = "; " + QByteArray(++serial, 'x') + "\n";
+        for (const QString& name : driverNames)
+            ini += "[" + name.toUtf8() + "]\nDriver=" + SqliteDriverLibrary().toUtf8() + "\n\n";
+        QFile file(folder + QStringLiteral("/odbcinst.ini"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write odbcinst.ini");
+        file.write(ini);
+        file.close();
+    }
+
+    QString DatabasePath() const { return m_folder + QStringLiteral("/Orvastel.MDB"); }
+
+    // (Re)builds the database from the schema and the given statements; false with the tool's
+    // message when sqlite3 refused them.
+    bool Build(const QString& statements, QString* error = nullptr) const
+    {
+        QFile::remove(DatabasePath());
+        QFile schema(QStringLiteral(HALVORN_FIXTURES_DIR "/orvastel/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            return false;
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), DatabasePath()});
+        if (!tool.waitForStarted(10000))
+            return false;
+        tool.write(schema.readAll());
+        tool.write("\nBEGIN;\n");
+        tool.write(statements.toUtf8());
+        tool.write("\nCOMMIT;\n");
+        tool.closeWriteChannel();
+        tool.waitForFinished(60000);
+        if (error)
+            *error = QString::fromUtf8(tool.readAllStandardError());
+        return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+
+private:
+    QString m_folder;
+};
