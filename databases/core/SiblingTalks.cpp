@@ -68,6 +68,11 @@ bool IsYesValue(const CString& text)
     return ok && value != 0.0;
 }
 
+bool IsSiblingDatabaseAvailable()
+{
+    return CKVDXDatabase::IsProgramInstalled() && CKVDXDatabase::DatabaseExists(CString());
+}
+
 CString GetRoamingAppDataFolder()
 {
     QString folder = GetAppDataFolder().ToQString();

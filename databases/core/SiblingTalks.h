@@ -79,6 +79,9 @@ protected:
     CStringArray m_arrSkippedTimeChanges;
 };
 
+// Orvastel is installed and its database is at its default place: the commands that read it are offered.
+bool IsSiblingDatabaseAvailable();
+
 // The roaming data folder of the user (the parent of the program's own data folder), with a separator.
 CString GetRoamingAppDataFolder();
 // A path from the settings of a Windows program: backslashes become the system's separators, and a

@@ -443,6 +443,26 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     EXPECT_EQ(app.GetProfileString(u"Options", u"Speaker_Notes_ENG", u""), CString(u"Notes"));
 }
 
+TEST_F(SiblingDatabase, CommandsAreOfferedFromVersion20_0_3WithTheDatabaseInPlace)
+{
+    EXPECT_FALSE(CKVDXDatabase::IsProgramInstalled());
+    struct Case
+    {
+        int major, minor, build;
+        bool installed;
+    };
+    for (const Case c : {Case{20, 0, 3, true}, Case{20, 0, 2, false}, Case{19, 9, 9, false}, Case{21, 0, 0, true},
+                         Case{20, 1, 0, true}}) {
+        fixture.InstallProgram(c.major, c.minor, c.build);
+        EXPECT_EQ(CKVDXDatabase::IsProgramInstalled(), c.installed) << c.major << "." << c.minor << "." << c.build;
+    }
+    EXPECT_FALSE(IsSiblingDatabaseAvailable()) << "no database yet";
+    Build(QString::fromLatin1(kBasicData));
+    EXPECT_TRUE(IsSiblingDatabaseAvailable());
+    QFile::remove(fixture.InstallProgram(21, 0, 0));
+    EXPECT_FALSE(IsSiblingDatabaseAvailable());
+}
+
 TEST_F(SiblingDatabase, MemoCaptionsNeedTheLabelsFile)
 {
     CStringArray congregation, coordinator, speaker;

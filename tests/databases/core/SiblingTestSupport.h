@@ -69,6 +69,44 @@ public:
         file.close();
     }
 
+    // Registers Orvastel's program (local machine) as a file whose version resource says
+    // major.minor.build.0; returns its path.
+    QString InstallProgram(int major, int minor, int build) const
+    {
+        QByteArray exe = QByteArray("MZ") + QByteArray(510, '\x90');
+        QByteArray block = QByteArray::fromHex("5C0334000000");
+        for (const char16_t ch : u"VS_VERSION_INFO") {
+            block.append(static_cast<char>(ch & 0xFF));
+            block.append(static_cast<char>(ch >> 8));
+        }
+        block.append(2, '\0');
+        auto dword = [&block](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                block.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        dword(0xFEEF04BD);
+        dword(0x00010000);
+        dword((quint32(major) << 16) | quint32(minor));
+        dword(quint32(build) << 16);
+        dword(0);
+        dword(0);
+        exe += block + QByteArray(64, '\0');
+        const QString path = m_folder + QStringLiteral("/Orvastel.exe");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write the program file");
+        file.write(exe);
+        file.close();
+        const QString machine = m_folder + QStringLiteral("/machine.json");
+        {
+            CRegistryStore writer(machine);
+            writer.WriteString(QStringLiteral("Software\\Marrowby\\Orvastel"), QStringLiteral("AppPath"), path);
+            writer.Flush();
+        }
+        AfxGetMachineRegistry().Open(machine);
+        return path;
+    }
+
     QString DatabasePath() const { return m_folder + QStringLiteral("/Orvastel.MDB"); }
 
     // (Re)builds the database from the schema and the given statements; false with the tool's
