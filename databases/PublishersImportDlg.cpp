@@ -139,7 +139,7 @@ void CPublishersImportDlg::StretchColumns()
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int width = grid->viewport()->width();
     // The name gets the most room; the others share the rest.
-    const int nameWidth = width * 28 / 100;
+    const int nameWidth = width * 35 / 100;
     const int other = (width - nameWidth) / (ColCount - 1);
     grid->SetColumnWidth(ColName, nameWidth);
     for (int col = 1; col < ColCount; ++col)
