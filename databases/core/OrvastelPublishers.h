@@ -3,7 +3,7 @@
 // import grid and adding the ticked ones.
 #include "platform/afx/Arrays.h"
 #include "platform/afx/String.h"
-#include "services/HalvornApp.h"
+#include "toolslib/IToolsLibrary.h"
 
 #include <vector>
 

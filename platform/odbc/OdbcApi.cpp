@@ -51,7 +51,7 @@ void ReadDiagnostics(SQLSMALLINT type, SQLHANDLE handle, Error& error)
         error.text += FromWide(message, shown);
     }
     if (error.text.empty())
-        error.text = u"The ODBC driver reported an error without a description.";
+        error.text = u"The ODBC driver could not open or read the database and gave no reason.";
 }
 
 } // namespace

@@ -223,6 +223,28 @@ TEST_F(SiblingDatabase, MissingOrDamagedDatabaseOpensNothingAndTheQueriesDoNothi
     EXPECT_FALSE(QFile::exists(CongregationFile()));
 }
 
+TEST_F(SiblingDatabase, MdbToolsDriverReportsAFileThatIsNoAccessDatabase)
+{
+    // Linux's own driver for Access files, as the program uses it there.
+    const QString library = SiblingDatabaseFixture::MdbToolsDriverLibrary();
+    ASSERT_FALSE(library.isEmpty()) << "odbc-mdbtools is not installed";
+    fixture.RegisterDrivers({QStringLiteral("MDBTools=") + library});
+    QFile damaged(fixture.DatabasePath());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, '\x33'));
+    damaged.close();
+    CKVDXDatabase reader;
+    EXPECT_FALSE(reader.IsOpen());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database error: "))) << messages[0].toStdString();
+    // The driver leaves its diagnostic empty: the text still says what failed.
+    for (const QChar ch : messages[0])
+        EXPECT_TRUE(ch.isPrint() || ch == u'\n') << messages[0].toStdString();
+    EXPECT_GT(messages[0].size(), 20) << messages[0].toStdString();
+    EXPECT_FALSE(ImportCongregationsFromSibling(reader));
+    EXPECT_EQ(env.App().GetProfileString(u"Options", u"JET Connection Driver", u""), CString(u"MDBTools"));
+}
+
 TEST_F(SiblingDatabase, LocalBrotherNamesAreTheLocalSpeakersAndTheBrothersWithADutySortedOnce)
 {
     Build(QString::fromLatin1(kBasicData));

@@ -37,16 +37,18 @@ public:
     SiblingDatabaseFixture(const SiblingDatabaseFixture&) = delete;
     SiblingDatabaseFixture& operator=(const SiblingDatabaseFixture&) = delete;
 
-    static QString SqliteDriverLibrary()
+    static QString DriverLibrary(const char* file)
     {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
-                                 "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so",
-                                 "/usr/lib64/libsqlite3odbc.so"}) {
-            if (QFile::exists(QString::fromLatin1(path)))
-                return QString::fromLatin1(path);
+        for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/", "/usr/lib/odbc/",
+                                   "/usr/lib64/"}) {
+            const QString path = QString::fromLatin1(folder) + QString::fromLatin1(file);
+            if (QFile::exists(path))
+                return path;
         }
         return QString();
     }
+    static QString SqliteDriverLibrary() { return DriverLibrary("libsqlite3odbc.so"); }
+    static QString MdbToolsDriverLibrary() { return DriverLibrary("libmdbodbc.so"); }
 
     // unixODBC takes the driver list's location once per process but reads the file again when it
     // changes: one file for the whole test program, rewritten with a new length each time.
@@ -60,8 +62,13 @@ public:
         }();
         static int serial = 0;
         QByteArray ini = "; " + QByteArray(++serial, 'x') + "\n";
-        for (const QString& name : driverNames)
-            ini += "[" + name.toUtf8() + "]\nDriver=" + SqliteDriverLibrary().toUtf8() + "\n\n";
+        // "name=library" registers that library; a bare name the SQLite driver.
+        for (const QString& entry : driverNames) {
+            const qsizetype equals = entry.indexOf(u'=');
+            const QString name = equals < 0 ? entry : entry.left(equals);
+            const QString library = equals < 0 ? SqliteDriverLibrary() : entry.mid(equals + 1);
+            ini += "[" + name.toUtf8() + "]\nDriver=" + library.toUtf8() + "\n\n";
+        }
         QFile file(folder + QStringLiteral("/odbcinst.ini"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("cannot write odbcinst.ini");
