@@ -2,6 +2,7 @@
 // publishers window's Import Publishers with its grid, and the main window's congregation import.
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
+#include "databases/CongregationDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "databases/PublishersImportDlg.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
@@ -233,6 +234,23 @@ TEST_F(SiblingWindowsTest, MainWindowImportsCongregationsFromTheDatabaseMenu)
     ASSERT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot")));
     EXPECT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot"))->GetMinisterialServant());
     EXPECT_EQ(north->FindSpeaker(CString(u"Zeno Abbot"))->GetTalkCount(), 1);
+
+    // The congregation window shows what came over.
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CCongregationDlg manager(&window);
+        manager.m_strCongregationName = CString(u"Northside");
+        WhenModalShown([&](QWidget*) {
+            manager.SelectSpeaker(CString(u"Zeno Abbot"));
+            QApplication::processEvents();
+            const QImage shot = GrabImage(&manager);
+            shot.save(QStringLiteral("/tmp/halvorn-orvastel-congregations-%1.png").arg(dark ? "dark" : "light"));
+            EXPECT_TRUE(look_checks::PaintsLook(shot, dark));
+            ExpectNothingClipped(&manager);
+            manager.EndDialog(IDCANCEL);
+        });
+        manager.DoModal();
+    }
 
     QFile::remove(fixture.DatabasePath());
     window.UpdateMenuState();
