@@ -453,8 +453,8 @@ void CHalvornDlg::InstallSlipTemplates()
 
 void CHalvornDlg::ExplainUnavailableDataCommands()
 {
-    // The Orvastel database is an Access file and the talk titles come as a Windows setup program.
-    for (const auto& [command, tip] : {std::pair{MainCmd::CongregationsImportKvdx, 9890u}, std::pair{MainCmd::TalksUpdate, 9891u}}) {
+    // The talk titles come as a Windows setup program (the Orvastel commands explain themselves).
+    for (const auto& [command, tip] : {std::pair{MainCmd::TalksUpdate, 9891u}}) {
         QAction* action = FindCommandAction(command);
         if (!action)
             continue;

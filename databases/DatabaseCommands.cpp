@@ -5,6 +5,7 @@
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
+#include "databases/SiblingImportCommands.h"
 #include "ui/MessageRouting.h"
 
 void MapDatabaseCommands(CMessageMap& map, QWidget* owner)
@@ -26,4 +27,5 @@ void MapDatabaseCommands(CMessageMap& map, QWidget* owner)
         CDatabaseOptionsDlg options(owner);
         options.DoModal();
     });
+    MapSiblingCommands(map, owner);
 }

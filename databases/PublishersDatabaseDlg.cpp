@@ -24,6 +24,8 @@
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
+#include "databases/PublishersImportDlg.h"
+#include "databases/core/SiblingTalks.h"
 #include "ui/GridImages.h"
 #include "ui/MessageRouting.h"
 
@@ -231,6 +233,8 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_FILTER_BROTHER, [this] { ToggleFilter(ID_FILTER_BROTHER); });
     map.OnCommand(ID_FILTER_SISTER, [this] { ToggleFilter(ID_FILTER_SISTER); });
     map.OnCommand(ID_PUBDB_EXPORT_PUBLISHERS, [this] { ExportPublishers(); });
+    map.OnCommand(ID_PUBDB_IMPORT_PUBLISHERS, [this] { ImportPublishers(); });
+    map.OnUpdateCommandUI(ID_PUBDB_IMPORT_PUBLISHERS, [](CCmdUI* ui) { ui->Enable(IsSiblingDatabaseAvailable()); });
     map.OnCommand(ID_PUBDB_IMPORT_HISTORY, [this] { ImportGenericHistory(); });
     map.OnCommand(ID_PUBDB_IMPORT_CLM, [this] { ImportFromCLMExplorer(); });
     map.OnCommand(ID_PUBDB_EMPTY_CSV, [this] { CreateEmptyHistoryFile(); });
@@ -328,8 +332,11 @@ void CPublishersDatabaseDlg::BuildMenus()
     QMenu* database = bar->addMenu(QStringLiteral("&Database"));
     QAction* importPublishers = CreateCommandAction(CString(u"Import Publishers"), ID_PUBDB_IMPORT_PUBLISHERS, database);
     database->addAction(importPublishers);
-    // The sibling talks program's database cannot be read on this system.
-    importPublishers->setEnabled(false);
+    if (!IsSiblingDatabaseAvailable()) {
+        importPublishers->setEnabled(false);
+        importPublishers->setToolTip(LoadText(9890).ToQString());
+        database->setToolTipsVisible(true);
+    }
     database->addAction(CreateCommandAction(CString(u"Export Publishers"), ID_PUBDB_EXPORT_PUBLISHERS, database));
     database->addSeparator();
     QMenu* import = database->addMenu(QStringLiteral("Import"));
@@ -1016,6 +1023,23 @@ void CPublishersDatabaseDlg::ExportPublishers()
         ShowPublisherMessage(46884, MB_ICONINFORMATION);
     else
         ShowPublisherMessage(46893, MB_ICONERROR, ToolsLibraryFailureText(library));
+}
+
+void CPublishersDatabaseDlg::ImportPublishers()
+{
+    CPublishersImportDlg import(this);
+    if (RunPublishersChild(import) != IDOK)
+        return;
+    const CString selected = SelectedListName();
+    FillPublisherList();
+    QListWidget* list = GetNameList();
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    const QList<QListWidgetItem*> found = list->findItems(selected.ToQString(), Qt::MatchExactly);
+    if (!selected.IsEmpty() && !found.isEmpty())
+        list->setCurrentItem(found.front());
+    LoadSelectedPublisher();
+    ShowPublisherMessage(46916, MB_ICONINFORMATION);
 }
 
 void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)

@@ -68,6 +68,8 @@ public:
     void CancelChanges();
     void DeletePublisher();
     void ExportPublishers();
+    // "Import Publishers": Orvastel's local brothers (SiblingImportCommands.cpp).
+    void ImportPublishers();
     void LookupAssignmentHistory(UINT command);
     void ManageFieldServiceGroups();
     void ImportFromCLMExplorer();

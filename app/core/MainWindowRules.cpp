@@ -181,6 +181,8 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::RestoreSettings:
     case MainCmd::InstallSlipTemplates:
     case MainCmd::CongregationsImportXml:
+    case MainCmd::CongregationsImportKvdx:
+    case MainCmd::Orvastel:
     case MainCmd::CongregationsExport:
     case MainCmd::CongregationsManage:
     case MainCmd::CongregationLink:

@@ -350,13 +350,13 @@ TEST_F(BackupWindowTest, CongregationsGoOutAndComeBackThroughTheMainWindow)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(logFiles, QStringList{log});
 
-    // The commands that need Windows stay greyed and say why.
+    // The commands that need Windows, or Orvastel and its database, stay greyed and say why.
     w.UpdateMenuState();
     for (UINT command : {MainCmd::CongregationsImportKvdx, MainCmd::TalksUpdate}) {
         QAction* action = w.FindCommandAction(command);
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->isEnabled());
-        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Windows")) || action->toolTip().contains(QStringLiteral("Access")));
+        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Windows")) || action->toolTip().contains(QStringLiteral("Orvastel")));
         EXPECT_TRUE(qobject_cast<QMenu*>(action->parent())->toolTipsVisible());
     }
     app.m_pToolsLibrary.reset();

@@ -1,0 +1,262 @@
+// The windows that take data over from Orvastel's database (an SQLite file read through ODBC): the
+// publishers window's Import Publishers with its grid, and the main window's congregation import.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
+#include "databases/CongregationDlg.h"
+#include "databases/PublishersDatabaseDlg.h"
+#include "databases/PublishersImportDlg.h"
+#include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
+
+#include "databases/WindowLookSupport.h"
+#include "databases/core/SiblingTestSupport.h"
+#include "services/ServicesTestSupport.h"
+#include "ui/LookChecks.h"
+#include "ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+
+namespace {
+
+const char* kBrothers = R"SQL(
+INSERT INTO [Congregations] ([Congregations], [Local], [Time]) VALUES ('Northside', -1, '10:00'), ('Riverside', 0, '');
+INSERT INTO [Congregation Speakers] ([id], [Speaker], [Congregation], [MinisterialServant]) VALUES
+  (1, 'Zeno Abbot', 'Northside', -1), (2, 'Already Here', 'Northside', 0), (3, 'Visiting Vic', 'Riverside', 0);
+INSERT INTO [Brothers] VALUES ('Adam Cole', -1, 0, 0, 0, 0, 0), ('Bartholomew Longname-Featherstonehaugh', 0, 0, -1, 0, 0, 0);
+INSERT INTO [Congregation Speaker Talks] VALUES ('Northside', 'Zeno Abbot', 12, -1);
+)SQL";
+
+class SiblingWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            messages.append(text);
+            return IDOK;
+        });
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
+        tools->OpenPublisherDatabase(CString(GetAppDataFolder().ToQString() + QStringLiteral("HLVN_PublisherDatabase.XML")));
+        tools->OpenCongregationDatabase(CString(GetAppDataFolder().ToQString() + QStringLiteral("HLVN_Congregations.XML")));
+        library = tools;
+        env.App().m_pToolsLibrary = library;
+        ToolsAddPublisher(library, CString(u"Already Here"), CString(), 0, 0, 1, false, true, true);
+        QString error;
+        ASSERT_TRUE(fixture.Build(QString::fromLatin1(kBrothers), &error)) << error.toStdString();
+        fixture.InstallProgram(20, 0, 3);
+    }
+    void TearDown() override
+    {
+        CPublishersDatabaseDlg::SetChildRunner(nullptr);
+        AfxSetMessageBoxHandler(previous);
+    }
+    static QAction* MenuAction(QWidget* window, UINT command)
+    {
+        for (QMenu* menu : window->findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions()) {
+                if (action->data().toUInt() == command)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    ServicesTestEnvironment env;
+    SiblingDatabaseFixture fixture{env.Root() + QStringLiteral("/orvastel")};
+    IToolsLibraryPtr library;
+    QStringList messages;
+    MessageBoxHandler previous;
+};
+
+TEST_F(SiblingWindowsTest, ImportGridOffersTheNewBrothersAndAddsTheTickedOnes)
+{
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CPublishersImportDlg dialog;
+        ASSERT_TRUE(dialog.Create(nullptr));
+        dialog.show();
+        QApplication::processEvents();
+        CGridCtrl* grid = dialog.GetGrid();
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->GetColumnCount(), 6);
+        EXPECT_EQ(grid->GetItemText(0, 0), CString(u"Publisher"));
+        EXPECT_EQ(grid->GetItemText(0, 5), CString(u"Available Weekend"));
+        // The local speakers and the brothers with a duty, sorted; the one already a publisher and
+        // the visiting speaker are not offered.
+        QStringList names;
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            names.append(grid->GetItemText(row, 0).ToQString());
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Adam Cole"), QStringLiteral("Bartholomew Longname-Featherstonehaugh"),
+                                       QStringLiteral("Zeno Abbot")}));
+        EXPECT_EQ(grid->GetItemText(1, 1), CString(u"Brother"));
+        EXPECT_EQ(grid->GetItemText(1, 2), CString(u"Publisher"));
+        EXPECT_EQ(grid->GetItemText(1, 3), CString(u"Not appointed"));
+        EXPECT_EQ(grid->GetItemText(1, 4), CString(u"Yes"));
+        EXPECT_EQ(grid->GetModel()->GetItemImage(1, 0), 1);
+        EXPECT_EQ(grid->GetModel()->GetItemImage(1, 4), 2);
+
+        ExpectNothingClipped(&dialog);
+        const QImage image = GrabImage(&dialog);
+        image.save(QStringLiteral("/tmp/halvorn-publishers-import-%1.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(look_checks::PaintsLook(image, dark));
+        // Every header reads whole.
+        const QFontMetrics metrics(grid->font());
+        for (int col = 0; col < 6; ++col)
+            EXPECT_LE(metrics.horizontalAdvance(grid->GetItemText(0, col).ToQString()) + 6, grid->GetColumnWidth(col)) << col;
+        // So do the names beside their check boxes.
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            EXPECT_LE(metrics.horizontalAdvance(grid->GetItemText(row, 0).ToQString()) + 16 + 12, grid->GetColumnWidth(0))
+                << grid->GetItemText(row, 0).ToQString().toStdString();
+        dialog.EndDialog(IDCANCEL);
+    }
+
+    CPublishersImportDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    CGridCtrl* grid = dialog.GetGrid();
+    // Tick Adam (a regular pioneer, an elder, not at the midweek meeting) and Zeno; a second click
+    // on the midweek column of Zeno puts it back.
+    dialog.OnGridClicked(1, 0);
+    grid->SetItemText(1, 2, CString(u"Regular pioneer"));
+    grid->SetItemText(1, 3, CString(u"Elder"));
+    dialog.OnGridClicked(1, 4);
+    EXPECT_EQ(grid->GetItemText(1, 4), CString(u"No"));
+    dialog.OnGridClicked(3, 0);
+    dialog.OnGridClicked(3, 4);
+    dialog.OnGridClicked(3, 4);
+    EXPECT_EQ(grid->GetItemText(3, 4), CString(u"Yes"));
+    dialog.OnGridClicked(0, 0); // the header does nothing
+    dialog.ImportCheckedPublishers();
+    EXPECT_EQ(dialog.GetModalResult(), IDOK);
+
+    ToolsLib::PublisherPtr adam;
+    ASSERT_TRUE(ToolsFindPublisher(library, CString(u"Adam Cole"), adam));
+    EXPECT_EQ(adam->GetServingAs(), 2);
+    EXPECT_EQ(adam->GetAppointment(), 2);
+    EXPECT_EQ(adam->GetGender(), 0);
+    EXPECT_FALSE(adam->GetAvailability()->GetMidweek());
+    EXPECT_TRUE(adam->GetAvailability()->GetWeekend());
+    ToolsLib::PublisherPtr zeno;
+    ASSERT_TRUE(ToolsFindPublisher(library, CString(u"Zeno Abbot"), zeno));
+    EXPECT_EQ(zeno->GetServingAs(), 1);
+    EXPECT_TRUE(zeno->GetAvailability()->GetMidweek());
+    EXPECT_FALSE(ToolsPublisherExists(library, CString(u"Bartholomew Longname-Featherstonehaugh")));
+}
+
+TEST_F(SiblingWindowsTest, PublishersWindowImportsAndSaysSoOrStaysGreyedWithoutOrvastel)
+{
+    {
+        CPublishersDatabaseDlg window;
+        ASSERT_TRUE(window.Create(nullptr));
+        window.OnKickIdle();
+        QAction* import = window.FindMenuAction(ID_PUBDB_IMPORT_PUBLISHERS);
+        ASSERT_TRUE(import);
+        EXPECT_TRUE(import->isEnabled());
+        CPublishersDatabaseDlg::SetChildRunner([](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
+            auto* dialog = dynamic_cast<CPublishersImportDlg*>(&child);
+            if (!dialog || !dialog->Create(nullptr))
+                return IDCANCEL;
+            dialog->OnGridClicked(3, 0);
+            dialog->ImportCheckedPublishers();
+            return dialog->GetModalResult();
+        });
+        messages.clear();
+        import->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Publishers have been imported from the Orvastel database.")});
+        EXPECT_FALSE(window.GetNameList()->findItems(QStringLiteral("Zeno Abbot"), Qt::MatchExactly).isEmpty());
+
+        // Nothing ticked: cancelled, no message.
+        CPublishersDatabaseDlg::SetChildRunner([](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
+            auto* dialog = dynamic_cast<CPublishersImportDlg*>(&child);
+            if (!dialog || !dialog->Create(nullptr))
+                return IDCANCEL;
+            dialog->ImportCheckedPublishers();
+            return dialog->GetModalResult();
+        });
+        messages.clear();
+        import->trigger();
+        EXPECT_TRUE(messages.isEmpty());
+        window.EndDialog(IDCANCEL);
+    }
+    QFile::remove(fixture.DatabasePath());
+    CPublishersDatabaseDlg window;
+    ASSERT_TRUE(window.Create(nullptr));
+    window.OnKickIdle();
+    QAction* import = window.FindMenuAction(ID_PUBDB_IMPORT_PUBLISHERS);
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_TRUE(import->toolTip().contains(QStringLiteral("Orvastel"))) << import->toolTip().toStdString();
+    window.EndDialog(IDCANCEL);
+}
+
+TEST_F(SiblingWindowsTest, NoNewBrothersSaysSoAndCloses)
+{
+    for (const char16_t* name : {u"Adam Cole", u"Bartholomew Longname-Featherstonehaugh", u"Zeno Abbot"})
+        ToolsAddPublisher(library, CString(name), CString(), 0, 0, 1, false, true, true);
+    CPublishersImportDlg dialog;
+    messages.clear();
+    ASSERT_TRUE(dialog.Create(nullptr));
+    QApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No publishers found to import.")});
+    EXPECT_EQ(dialog.GetModalResult(), IDCANCEL);
+}
+
+TEST_F(SiblingWindowsTest, MainWindowImportsCongregationsFromTheDatabaseMenu)
+{
+    CHalvornDlg window;
+    window.Create(nullptr);
+    window.resize(900, 600);
+    window.show();
+    window.UpdateMenuState();
+    QAction* import = MenuAction(&window, MainCmd::CongregationsImportKvdx);
+    ASSERT_TRUE(import);
+    EXPECT_TRUE(import->isEnabled());
+    QAction* start = MenuAction(&window, MainCmd::Orvastel);
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isEnabled());
+    messages.clear();
+    window.OnCommand(MainCmd::CongregationsImportKvdx);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Imported!")});
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northside"), north);
+    ASSERT_TRUE(north);
+    EXPECT_TRUE(north->GetLocal());
+    EXPECT_EQ(north->GetWeekendMeetingTime().GetHour(), 10);
+    ASSERT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot")));
+    EXPECT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot"))->GetMinisterialServant());
+    EXPECT_EQ(north->FindSpeaker(CString(u"Zeno Abbot"))->GetTalkCount(), 1);
+
+    // The congregation window shows what came over.
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CCongregationDlg manager(&window);
+        manager.m_strCongregationName = CString(u"Northside");
+        WhenModalShown([&](QWidget*) {
+            manager.SelectSpeaker(CString(u"Zeno Abbot"));
+            QApplication::processEvents();
+            const QImage shot = GrabImage(&manager);
+            shot.save(QStringLiteral("/tmp/halvorn-orvastel-congregations-%1.png").arg(dark ? "dark" : "light"));
+            EXPECT_TRUE(look_checks::PaintsLook(shot, dark));
+            ExpectNothingClipped(&manager);
+            manager.EndDialog(IDCANCEL);
+        });
+        manager.DoModal();
+    }
+
+    QFile::remove(fixture.DatabasePath());
+    window.UpdateMenuState();
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_TRUE(import->toolTip().contains(QStringLiteral("Orvastel")));
+}
+
+} // namespace
