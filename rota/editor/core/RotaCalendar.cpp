@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -175,17 +174,19 @@ std::vector<std::pair<CString, CString>> GetExportedNames(const CDutyRota& rota,
 
 void CUtf16IniFile::WriteString(const CString& section, const CString& key, const CString& value)
 {
-    auto found = std::find_if(m_sections.begin(), m_sections.end(),
+    // Sections are written one after the other: the last one is the likely one.
+    auto found = std::find_if(m_sections.rbegin(), m_sections.rend(),
                               [&](const Section& s) { return s.name.CompareNoCase(section) == 0; });
-    if (found == m_sections.end()) {
-        m_sections.push_back({section, {}});
-        found = std::prev(m_sections.end());
+    if (found == m_sections.rend()) {
+        m_sections.push_back({section, {}, {}});
+        found = m_sections.rbegin();
     }
-    for (auto& [name, text] : found->keys)
-        if (name.CompareNoCase(key) == 0) {
-            text = value;
-            return;
-        }
+    const QString folded = key.ToQString().toCaseFolded();
+    if (const auto at = found->index.constFind(folded); at != found->index.constEnd()) {
+        found->keys[static_cast<std::size_t>(*at)].second = value;
+        return;
+    }
+    found->index.insert(folded, static_cast<int>(found->keys.size()));
     found->keys.emplace_back(key, value);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/afx/String.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 
 #include <functional>
 #include <utility>
@@ -83,6 +85,8 @@ private:
     {
         CString name;
         std::vector<std::pair<CString, CString>> keys;
+        // Case-folded key -> its place in keys.
+        QHash<QString, int> index;
     };
     std::vector<Section> m_sections;
 };
