@@ -141,6 +141,10 @@ TEST_F(CreateReportDlgSaveTest, SavedRotaFeedsTheHistoryAndTheCalendarsItIsToldT
     EXPECT_TRUE(m_logs.isEmpty());
     EXPECT_EQ(m_editor->GetProgressBar(), nullptr);
     EXPECT_EQ(m_editor->GetStatusBar()->GetPaneText(3), u"Ready");
+    m_editor->ShowProgress(40, CString(u"not shown"));
+    EXPECT_EQ(m_editor->GetStatusBar()->GetPaneText(3), u"Uploading to your Google calendar: 40%");
+    m_editor->ShowProgress(0, CString(u"Saved"));
+    EXPECT_EQ(m_editor->GetStatusBar()->GetPaneText(3), u"Saved");
 
     // No to everything: the history keeps what the first save wrote, no calendar program runs.
     QFile::remove(Ran("Ferrowind"));
