@@ -202,6 +202,15 @@ TEST(RotaCalendar, GoogleExchangeFileBytes)
     EXPECT_FALSE(settingsOnly.contains(Utf16("[Meeting").mid(2)));
 }
 
+TEST(RotaCalendar, IniValuesStayOnTheirLine)
+{
+    // A cell's line break must not start a key of its own in the file Ferrowind reads.
+    CUtf16IniFile ini;
+    ini.WriteString(CString(u"Meeting1"), CString(u"Assign1"), CString(u"Sound: Al\r\nNumAssign=9"));
+    ini.WriteString(CString(u"meeting1"), CString(u"ASSIGN1"), CString(u"Sound: Al\nNumAssign=9"));
+    EXPECT_EQ(ini.Bytes(), Utf16("[Meeting1]\r\nAssign1=Sound: Al NumAssign=9\r\n"));
+}
+
 TEST(RotaCalendar, OutlookExchangeDocument)
 {
     ServicesTestEnvironment env;
