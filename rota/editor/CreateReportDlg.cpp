@@ -49,6 +49,7 @@ namespace {
 // Commands of the editor's menu and of the grid's context menu.
 constexpr UINT ID_FILE_SAVE = 57603;
 constexpr UINT ID_FILE_SAVE_AS = 32829;
+constexpr UINT ID_FILE_IMPORT = 35417;
 constexpr UINT ID_PUBLISHERS = 7082;
 constexpr UINT ID_HELP_TOPIC = 32778;
 constexpr UINT ID_INSERT_MEETING = 32775;
@@ -161,6 +162,7 @@ void CCreateReportDlg::MapMessages()
     CMessageMap& map = m_messageMap;
     map.OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
     map.OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    map.OnCommand(ID_FILE_IMPORT, [this] { OnImport(); });
     map.OnCommand(ID_HELP_TOPIC, [] { ShowHelpTopic(CString(u"tmbl-editor.html")); });
     map.OnCommand(ID_INSERT_MEETING, [this] { OnInsertMeeting(); });
     map.OnCommand(ID_DELETE_MEETING, [this] { OnDeleteMeeting(); });
@@ -222,6 +224,8 @@ void CCreateReportDlg::BuildMenu()
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     file->addAction(save);
     file->addAction(CreateCommandAction(CString(u"Save &As File..."), ID_FILE_SAVE_AS, file));
+    file->addSeparator();
+    file->addAction(CreateCommandAction(CString(u"&Import"), ID_FILE_IMPORT, file));
     QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
     autoAssign->addAction(CreateCommandAction(CString(u"&Clear Assignments"), ID_CLEAR_ASSIGNMENTS, autoAssign));
     if (g_publishersDialog) {
@@ -602,11 +606,14 @@ void CCreateReportDlg::OnRefreshedSpecialEvents()
 
 // --- Saving ----------------------------------------------------------------------------------------
 
-bool CCreateReportDlg::SaveReportFile(const CString& path, bool)
+bool CCreateReportDlg::SaveReportFile(const CString& path, bool updateCalendars)
 {
     CString error;
-    if (SaveTmblFile(path, m_rota, error))
+    if (SaveTmblFile(path, m_rota, error)) {
+        // Only a document that was written feeds the history and the calendars.
+        RunSaveUpdates(updateCalendars);
         return true;
+    }
     if (!m_bHidden)
         AfxMessageBox(error.ToQString(), MB_ICONERROR);
     return false;

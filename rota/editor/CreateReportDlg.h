@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CChristianLifeMinistryImportDlg;
 class CClearAssignmentsDlg;
 class CColumnOrderDlg;
 class CDutyRotaReports;
@@ -19,6 +20,7 @@ class CExcludeFromDlg;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
+class CProgressBar;
 class CStatusBar;
 class CDutyCellChoices;
 class IDutyNameSource;
@@ -111,6 +113,21 @@ public:
 
     void setVisible(bool visible) override;
 
+    // --- After a save: duty history and calendars; Import of duty assignments (CreateReportDlgSave.cpp,
+    // DutyImportCommand.cpp) ---
+    // Runs the history and calendar steps of a save whose document has been written.
+    void RunSaveUpdates(bool updateCalendars);
+    void UpdateDutyAssignHistory();
+    // False when the upload did not happen or Ferrowind failed (reported).
+    bool SyncToGoogleCalendar();
+    void SyncToOutlookCalendar();
+    // Below 1: the progress bar goes and pane 3 shows text; else the upload text and the bar at percent.
+    void ShowProgress(int percent, const CString& text);
+    CProgressBar* GetProgressBar() const { return m_pProgressBar; }
+    void OnImport();
+    // Runs the import dialog (tests replace it); the default runs it modally.
+    static void SetImportDialogRunner(std::function<INT_PTR(CChristianLifeMinistryImportDlg&)> runner);
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -143,4 +160,6 @@ private:
     std::unique_ptr<CDutyRotaReports> m_pReports;
     CMeetingAssignmentListsPane m_assignmentLists;
     int m_nTypesListener = 0;
+    // The Google upload's progress bar in the status bar, while a save uploads.
+    CProgressBar* m_pProgressBar = nullptr;
 };

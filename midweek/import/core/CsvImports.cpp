@@ -9,15 +9,6 @@
 #include <cmath>
 #include <functional>
 
-namespace {
-
-// A data row with its parsed date, for taking the rows in date order.
-struct DatedRow
-{
-    int row = 0;
-    COleDateTime date;
-};
-
 bool ParseCsvDate(const CString& text, COleDateTime& date)
 {
     COleDateTime parsed;
@@ -27,23 +18,30 @@ bool ParseCsvDate(const CString& text, COleDateTime& date)
     return true;
 }
 
-// Rows whose date reads, sorted by date (rows of one date keep their file order); the others are
-// logged with the message the caller formats.
-std::vector<DatedRow> RowsByDate(const CCsvTable& table, int dateColumn,
-                                 const std::function<void(int line)>& unreadable)
+std::vector<DatedCsvRow> CsvRowsByDate(const CCsvTable& table, int dateColumn,
+                                       const std::function<void(int line)>& unreadable)
 {
-    std::vector<DatedRow> rows;
+    std::vector<DatedCsvRow> rows;
     rows.reserve(static_cast<std::size_t>(table.RowCount()));
     for (int r = 0; r < table.RowCount(); ++r) {
-        DatedRow dated{r, COleDateTime()};
+        DatedCsvRow dated{r, COleDateTime()};
         if (ParseCsvDate(CString(table.Cell(r, dateColumn)), dated.date))
             rows.push_back(dated);
         else
             unreadable(table.Row(r).line);
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const DatedRow& a, const DatedRow& b) { return a.date.m_dt < b.date.m_dt; });
+                     [](const DatedCsvRow& a, const DatedCsvRow& b) { return a.date.m_dt < b.date.m_dt; });
     return rows;
+}
+
+namespace {
+
+using DatedRow = DatedCsvRow;
+
+std::vector<DatedRow> RowsByDate(const CCsvTable& table, int dateColumn, const std::function<void(int line)>& unreadable)
+{
+    return CsvRowsByDate(table, dateColumn, unreadable);
 }
 
 bool SameInstant(const COleDateTime& a, const COleDateTime& b)

@@ -7,6 +7,7 @@
 #include "midweek/import/core/ImportTypes.h"
 #include "platform/afx/String.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -41,6 +42,19 @@ void ApplyAssignmentListWeeks(const AssignmentListTable& table, const ImportWeek
 // weeks into their host, co-host and Zoom attendant, as the midweek duties mapping links them.
 void ImportDutyCsv(const CCsvTable& table, const FieldMappingJson& mapping, const ImportWeekList& weeks,
                    const ImportServices& services, ImportReport& report);
+
+// A date of a CSV cell in the user's regional format, the time part ignored.
+bool ParseCsvDate(const CString& text, COleDateTime& date);
+// A data row with its parsed date.
+struct DatedCsvRow
+{
+    int row = 0;
+    COleDateTime date;
+};
+// The rows whose date reads, sorted by date (rows of one date keep their file order); unreadable gets
+// the file line of each other row.
+std::vector<DatedCsvRow> CsvRowsByDate(const CCsvTable& table, int dateColumn,
+                                       const std::function<void(int line)>& unreadable);
 
 // The leading decimal integer of a cell (blanks and a sign allowed before it); false without digits.
 bool ParseLeadingInt(const CString& text, int& value);

@@ -175,7 +175,8 @@ TEST_F(CreateReportDlgTest, NewRotaWithEventsAndInsertedMeetingComesBackCellByCe
     EXPECT_EQ(again.GetNotesText(), u"Keys at the desk");
     EXPECT_FALSE(again.IsModified());
     EXPECT_TRUE(reopened.GetChangedSpecialEvents().empty());
-    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+    // The save asks only whether the history is to be updated.
+    EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Update assignment history?")});
 }
 
 TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)
@@ -190,8 +191,9 @@ TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)
     EXPECT_TRUE(editor.GetRota().IsModified());
     ASSERT_EQ(editor.GetChangedSpecialEvents().size(), 1u);
     QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(boxes.asked.size(), 1);
-    EXPECT_TRUE(boxes.asked[0].contains(QStringLiteral(": Assembly")));
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked[0], QStringLiteral("Update assignment history?")) << "the save";
+    EXPECT_TRUE(boxes.asked[1].contains(QStringLiteral(": Assembly")));
 }
 
 TEST_F(CreateReportDlgTest, DamagedDocumentIsReportedAndNotReplaced)

@@ -1,0 +1,113 @@
+// The steps of a save after the document has been written: the duty assignment history and the
+// Google and Outlook calendars, each as the options and the user's answers say.
+#include "rota/editor/CreateReportDlg.h"
+
+#include "app/core/CalendarSettings.h"
+#include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+#include "rota/editor/core/AssignmentTypes.h"
+#include "rota/editor/core/RotaCalendar.h"
+#include "rota/editor/core/RotaHistory.h"
+#include "services/HalvornApp.h"
+#include "ui/PersistentWaitCursor.h"
+#include "ui/ProgressBar.h"
+#include "ui/StatusBar.h"
+
+#include <functional>
+
+namespace {
+
+bool SaveAskYesNo(UINT id) { return AfxMessageBox(LoadText(id).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+// 0 never, 1 on every save, 2 ask; hidden saves ask nothing and follow the caller.
+bool SaveStepChosen(int mode, bool hidden, bool updateCalendars, UINT question)
+{
+    if (hidden)
+        return updateCalendars && mode != 0;
+    if (mode == 1)
+        return true;
+    return mode == 2 && SaveAskYesNo(question);
+}
+
+}  // namespace
+
+void CCreateReportDlg::RunSaveUpdates(bool updateCalendars)
+{
+    const bool hidden = m_bHidden != 0;
+    const bool history = hidden || SaveAskYesNo(174);
+    const bool google = SaveStepChosen(GetGoogleSyncMode(), hidden, updateCalendars, 857);
+    const bool outlook = SaveStepChosen(GetOutlookSyncMode(), hidden, updateCalendars, 516);
+    const CString statusText = m_pStatusBar ? m_pStatusBar->GetPaneText(1) : CString();
+    // The document is saved; a step that fails afterwards is told, and the others still run.
+    const auto guarded = [hidden](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const _com_error& e) {
+            if (!hidden)
+                AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        }
+    };
+    if (history)
+        guarded([this] { UpdateDutyAssignHistory(); });
+    if (google) {
+        guarded([this] { SyncToGoogleCalendar(); });
+        ShowProgress(0, statusText);
+    }
+    if (outlook)
+        guarded([this] { SyncToOutlookCalendar(); });
+}
+
+void CCreateReportDlg::UpdateDutyAssignHistory()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return;
+    ::UpdateDutyAssignHistory(app->m_pToolsLibrary, m_rota, app->GetActiveScheduleType(), GetDutyHistoryPath());
+}
+
+bool CCreateReportDlg::SyncToGoogleCalendar()
+{
+    // Grid rows with the heading and notes rows, and three steps more: the settings, the file and
+    // the companion program.
+    const int steps = m_rota.GetRowCount() + 3;
+    delete m_pProgressBar;
+    m_pProgressBar = new CProgressBar;
+    if (!m_pStatusBar || !m_pProgressBar->Create(CString(), 100, 100, m_pStatusBar)) {
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+    }
+    ShowProgress(100 / steps, CString());
+    int done = 2 + (m_rota.m_bNotesRow ? 1 : 0);
+    ShowProgress(done * 100 / steps, CString());
+    const auto rowDone = [&](int) { ShowProgress(++done * 100 / steps, CString()); };
+    const RotaCalendarResult result = SendRotaToGoogleCalendar(m_rota, m_bHidden ? nullptr : this, rowDone);
+    ShowProgress(++done * 100 / steps, CString());
+    return result == RotaCalendarResult::Sent;
+}
+
+void CCreateReportDlg::SyncToOutlookCalendar()
+{
+    // The wait cursor stays while the tools program runs.
+    const CPersistentWaitCursor wait;
+    SyncRotaToOutlookCalendar(m_rota, m_bHidden ? nullptr : this);
+}
+
+void CCreateReportDlg::ShowProgress(int percent, const CString& text)
+{
+    if (percent < 1) {
+        delete m_pProgressBar;
+        m_pProgressBar = nullptr;
+        if (m_pStatusBar)
+            m_pStatusBar->SetPaneText(3, text);
+        return;
+    }
+    if (m_pStatusBar) {
+        CString message;
+        message.Format(LoadText(5052), percent);
+        m_pStatusBar->SetPaneText(3, message);
+    }
+    if (m_pProgressBar) {
+        m_pProgressBar->show();
+        m_pProgressBar->SetPos(percent);
+    }
+}
