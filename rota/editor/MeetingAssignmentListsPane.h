@@ -9,6 +9,7 @@
 class CDutyRota;
 class QLabel;
 class QListWidget;
+class QWidget;
 namespace DarkModeTools {
 class CDarkModeCheckListBox;
 class CDarkModeDialogEx;
