@@ -319,6 +319,8 @@ void CAssignSelectedColumnDlg::ApplyChanges()
             action.m_byAssignmentId = record->m_byAssignmentId;
             action.m_byTypeKey = record->m_byTypeKey;
             action.m_bBuiltInType = record->m_bBuiltInType;
+            // The action fills the new assignment's column from that assignment's own names.
+            action.m_pNames = record->m_pNames;
         }
         action.m_byMeetings = static_cast<BYTE>(std::clamp(m_nMeetingsIndex, 0, 9) + 1);
         action.m_bAvoidConflicts = m_bAvoidConflictsCheck ? 1 : 0;

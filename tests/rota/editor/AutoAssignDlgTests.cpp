@@ -43,7 +43,17 @@ std::vector<CString> Names(std::initializer_list<const char16_t*> texts)
 class AutoAssignDlgTest : public ::testing::Test
 {
 protected:
-    AutoAssignDlgTest() { m_app.SetRegistryKey(u"Halvorn Tests"); }
+    AutoAssignDlgTest()
+    {
+        m_app.SetRegistryKey(u"Halvorn Tests");
+        // Every test starts from the stored defaults, and no dialog of the run waits for a user.
+        AutoAssignSettings defaults;
+        defaults.m_nSoundMeetIndex = 0;
+        defaults.SaveSettings();
+        WriteColumnVector(ColumnListSection(), CString(kAssignStatesKey), {});
+        m_app.WriteProfileInt(ActionListSection(), u"NumActions", 0);
+        CCreateReportDlg::SetSelectNamesRunner([](CSelectNamesDlg&) -> INT_PTR { return IDCANCEL; });
+    }
     ~AutoAssignDlgTest() override
     {
         m_editor.reset();
