@@ -113,11 +113,8 @@ void CSelectNamesDlg::FillGrid()
         choice.options.sort(Qt::CaseInsensitive);
         m_pGrid->GetModel()->SetCell(row, 1, choice);
     }
-    m_pGrid->AutoSizeColumns();
-    const int width = m_pGrid->viewport()->width();
-    const int first = std::max(m_pGrid->GetColumnWidth(0), width / 2);
-    m_pGrid->SetColumnWidth(0, first);
-    m_pGrid->SetColumnWidth(1, std::max(40, width - first));
+    // Both columns share the grid's width, whatever the scroll bar takes.
+    m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void CSelectNamesDlg::OnGridClick(int row)
