@@ -1,5 +1,7 @@
 #include "resources/dialogs/DutyRotaAutoAssignTemplates.h"
 
+#include "platform/afx/MessageBox.h"
+
 const DialogTemplate& AutoAssignSettingsDialogTemplate()
 {
     using C = DlgCtrl;
