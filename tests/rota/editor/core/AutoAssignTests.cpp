@@ -346,6 +346,25 @@ TEST(SingleColumnRun, AvoidingConflictsPassesOverNamesBusyInTheMeeting)
     AssignColumn(rota, none);  // no list: nothing happens
 }
 
+TEST(SingleColumnRun, CandidatesNeverServedComeFirstThenEveryAcceptedHistoryItem)
+{
+    COleDateTime unreadable;
+    unreadable.SetStatus(COleDateTime::invalid);
+    const std::vector<std::pair<COleDateTime, CString>> history = {
+        {Day(2025, 2, 2), CString(u"B")}, {Day(2025, 1, 5), CString(u"Gone")},
+        {Day(2025, 1, 1), CString(u"B")}, {unreadable, CString(u"C")}};
+    const auto accept = [](const CString& name) { return name != CString(u"Gone"); };
+    const std::vector<SingleColumnCandidate> rows = BuildSingleColumnCandidates(Texts({u"A", u"B", u"C"}), history, accept);
+    std::vector<CString> names;
+    for (const SingleColumnCandidate& row : rows)
+        names.push_back(row.name);
+    // C's item cannot be read and gives no row; B served twice and has no empty-date row.
+    EXPECT_EQ(names, Texts({u"A", u"C", u"B", u"B"}));
+    EXPECT_NE(rows[0].date.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(rows[3].date, Day(2025, 1, 1));
+    EXPECT_EQ(BuildSingleColumnCandidates({}, history, nullptr).size(), 3u);
+}
+
 // --- Row tests and conflicts ---------------------------------------------------------------------------
 
 TEST(RotaConflicts, EveryPairOfEqualNamesInAMeetingIsMarked)
