@@ -496,7 +496,7 @@ TEST(AutoAssignStored, ActionListComesBackAndTakesOverTheOlderForm)
 
 // --- Starting names --------------------------------------------------------------------------------------
 
-TEST(StartingNames, ListsFollowTheAutoAssignedDutiesAndTurnToTheChoice)
+TEST(RotaStartingNames, ListsFollowTheAutoAssignedDutiesAndTurnToTheChoice)
 {
     CDutyRota rota = SmallRota(1);
     rota.m_nNumMikeUsers = 2;
@@ -515,7 +515,7 @@ TEST(StartingNames, ListsFollowTheAutoAssignedDutiesAndTurnToTheChoice)
     EXPECT_EQ(rota.m_arrMicrophoneNames, Texts({u"M", u"N"}));
 }
 
-TEST(StartingNames, AnEmptyChoiceStartsAtANameOfTheSeededGenerator)
+TEST(RotaStartingNames, AnEmptyChoiceStartsAtANameOfTheSeededGenerator)
 {
     std::set<CString> starts;
     for (unsigned seed = 1; seed <= 20; ++seed) {
