@@ -175,6 +175,7 @@ void CCreateReportDlg::MapMessages()
     map.OnCommand(ID_INCLUDE_FOR_DATE, [this] { OnIncludeForDate(); });
     map.OnCommand(ID_EXCLUDE_MANY_DATES, [this] { OnExcludeFromManyDates(); });
     map.OnCommand(ID_CLEAR_ASSIGNMENTS, [this] { OnClearAssignments(); });
+    MapAutoAssignCommands(map);
     map.OnCommand(ID_COLUMNS, [this] { OnColumns(); });
     map.OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     map.OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
@@ -227,6 +228,7 @@ void CCreateReportDlg::BuildMenu()
     file->addSeparator();
     file->addAction(CreateCommandAction(CString(u"&Import"), ID_FILE_IMPORT, file));
     QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
+    AddAutoAssignCommands(autoAssign);
     autoAssign->addAction(CreateCommandAction(CString(u"&Clear Assignments"), ID_CLEAR_ASSIGNMENTS, autoAssign));
     if (g_publishersDialog) {
         QMenu* database = bar->addMenu(tr("&Database"));

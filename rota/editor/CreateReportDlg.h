@@ -13,7 +13,10 @@
 #include <vector>
 
 class CChristianLifeMinistryImportDlg;
+class CAssignSelectedColumnDlg;
+class CAutoAssignSettingsDlg;
 class CClearAssignmentsDlg;
+class CSelectNamesDlg;
 class CColumnOrderDlg;
 class CDutyRotaReports;
 class CExcludeFromDlg;
@@ -96,6 +99,20 @@ public:
     // The grid's context menu for a data cell (built, not shown).
     QMenu* BuildContextMenu(int row, int col);
 
+    // Automatic assignment: Auto Assign, Single Column, Settings and Show Conflicts.
+    static void SetAutoAssignSettingsRunner(std::function<INT_PTR(CAutoAssignSettingsDlg&)> runner);
+    static void SetSelectNamesRunner(std::function<INT_PTR(CSelectNamesDlg&)> runner);
+    static void SetSingleColumnRunner(std::function<INT_PTR(CAssignSelectedColumnDlg&)> runner);
+    void OnAutoAssign();
+    void OnAutoAssignSingleColumn();
+    void OnAutoAssignSettings();
+    void OnShowConflicts();
+    // The Select Starting Names step of Auto Assign: the dialog's result (3 stops the run).
+    INT_PTR SelectAutoAssignNames();
+    // Auto Assign puts the highlight choice back to "<NONE>" when it shows a single name; the
+    // highlight list connects this.
+    std::function<void()> m_resetSingleNameHighlight;
+
     CDutyRota& GetRota() { return m_rota; }
     CMeetingAssignmentListsPane& GetAssignmentLists() { return m_assignmentLists; }
     // The assignment types changed while the editor is open: new custom types get their columns.
@@ -139,6 +156,10 @@ protected:
 
 private:
     void BuildMenu();
+    // The automatic assignment commands: their menu items and their routes.
+    void AddAutoAssignCommands(QMenu* menu);
+    void MapAutoAssignCommands(CMessageMap& map);
+    void RefreshAfterAutoAssign();
     void MapMessages();
     void OnGridContextMenu(const QPoint& pos);
     void OnRefreshedSpecialEvents();

@@ -354,6 +354,48 @@ TEST_F(MainWindowTest, CreateOpensTheDutyRotaEditorOnTheRange)
     EXPECT_LE(rows, 4);
 }
 
+// A quarter's duty rota opened from the main window fills itself from its Auto Assign menu.
+TEST_F(MainWindowTest, DutyRotaOfAQuarterAutoAssignsFromItsMenu)
+{
+    CHalvornDlg& w = Open();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+    ASSERT_TRUE(w.GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(88, 0, 0, 0)));
+    w.OnRangeChanged();
+    int filled = 0;
+    int meetings = 0;
+    CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) {
+        editor.Create();
+        CDutyRota& rota = editor.GetRota();
+        rota.m_arrSoundNames = {CString(u"Aaron Bell"), CString(u"Ben Carter")};
+        rota.m_arrPlatformNames = {CString(u"Dan Evans"), CString(u"Eli Ford")};
+        rota.RefreshAssignmentCells();
+        editor.RefreshGrid();
+        QAction* command = nullptr;
+        for (QAction* menu : editor.GetMenu()->actions())
+            for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+                if (item->text().remove(QLatin1Char('&')) == QStringLiteral("Auto Assign"))
+                    command = item;
+        if (command)
+            command->trigger();
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            ++meetings;
+            if (!editor.GetGrid()->GetItemText(r, rota.ColumnOf(1)).IsEmpty()
+                && !editor.GetGrid()->GetItemText(r, rota.ColumnOf(5)).IsEmpty())
+                ++filled;
+        }
+        editor.resize(1100, 640);
+        editor.show();
+        QCoreApplication::processEvents();
+        editor.grab().save(QStringLiteral("/tmp/duty-rota-quarter-from-main-window.png"));
+        editor.DestroyWindow();
+        return IDCANCEL;
+    });
+    w.OnCreateAssignmentsSchedule();
+    EXPECT_GT(meetings, 20);
+    EXPECT_EQ(filled, meetings);
+}
+
 // The duty rota's Set Special Event runs the special event dialog with the row's date; the event
 // goes into the database that every schedule reads, and the row becomes the event's.
 TEST_F(MainWindowTest, DutyRotaSetsASpecialEventThroughTheEventDialog)

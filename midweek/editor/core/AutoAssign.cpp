@@ -2,6 +2,7 @@
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "platform/com/ComError.h"
+#include "services/NameRotation.h"
 #include "services/StaticTables.h"
 #include "services/ToolsAccess.h"
 
@@ -31,22 +32,6 @@ WeekTextGetter AutoAssignColumnGetter(int column)
     const auto& getters = GetRoleGetters();
     const auto found = getters.find(AutoAssignColumnRole(column));
     return found == getters.end() ? nullptr : found->second;
-}
-
-void RotateNameList(const CString& start, CStringArray* names)
-{
-    if (!names || names->GetSize() < 2)
-        return;
-    bool present = false;
-    for (INT_PTR n = 0; n < names->GetSize() && !present; ++n)
-        present = names->GetAt(n) == start;
-    if (!present)
-        return;
-    while (names->GetAt(0) != start) {
-        const CString last = names->GetAt(names->GetSize() - 1);
-        names->RemoveAt(names->GetSize() - 1);
-        names->InsertAt(0, last);
-    }
 }
 
 bool ColumnAppliesToWeek(const AutoAssignItem& item, const CChristianLifeMinistryEntry* week)
@@ -111,14 +96,7 @@ void AutoAssignColumn(const AutoAssignItem& item, int mode, const std::vector<CC
     CString start = item.startingName;
     if (start.IsEmpty())
         start = rotation[random() % rotation.size()];
-    {
-        CStringArray turned;
-        for (const CString& name : rotation)
-            turned.Add(name);
-        RotateNameList(start, &turned);
-        for (INT_PTR n = 0; n < turned.GetSize(); ++n)
-            rotation[static_cast<size_t>(n)] = turned.GetAt(n);
-    }
+    RotateNameList(start, &rotation);
 
     const int first = mode == AUTO_ASSIGN_SELECTED_WEEK ? currentWeek : 0;
     const int last = mode == AUTO_ASSIGN_SELECTED_WEEK ? currentWeek : static_cast<int>(weeks.size()) - 1;

@@ -9,6 +9,7 @@
 #include "platform/afx/Arrays.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "services/NameRotation.h"
 #include "toolslib/IToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
 
@@ -43,9 +44,6 @@ public:
     virtual bool GetSpecialEventType(const COleDateTime& date, int& type) = 0;
 };
 
-// Turns the list (last entry to the front, repeatedly) until `start` is first; nothing changes
-// unless the list has two entries or more and holds the name exactly.
-void RotateNameList(const CString& start, CStringArray* names);
 
 // Whether the column's slot exists in that week (classes in use, Living parts, teaching, CBS).
 bool ColumnAppliesToWeek(const AutoAssignItem& item, const CChristianLifeMinistryEntry* week);

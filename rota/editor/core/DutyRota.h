@@ -89,6 +89,11 @@ public:
     int m_nNumSoundUsers = 1;
     int m_nNumAttendantUsers = 1;
     int m_nNumCleanAssign = 0;
+    // Automatic assignment: no name in two meetings running, Show Conflicts afterwards, ask for
+    // the starting names first.
+    int m_bAvoidBack2Back = 0;
+    int m_bCheckForConflicts = 0;
+    int m_bSelectNames = 0;
     // Weekdays, 1 = Sunday .. 7 = Saturday (COleDateTime::GetDayOfWeek).
     int m_nWeekendMeetingDay = 1;
     int m_nMidweekMeetingDay = 5;

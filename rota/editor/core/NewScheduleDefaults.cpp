@@ -3,6 +3,7 @@
 #include "app/core/AssignmentTypeList.h"
 #include "app/core/LabelsInfoXml.h"
 #include "app/core/SettingsRecords.h"
+#include "rota/editor/core/AutoAssign.h"
 #include "rota/editor/core/AssignmentTypes.h"
 #include "platform/com/ComError.h"
 #include "services/DataFolders.h"
@@ -90,6 +91,11 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
     // The library counts weekdays from 0 (Sunday); the rota from 1, as the date type does.
     rota.m_nWeeklyMeetingDay = general.m_nWeeklyDay + 1;
     rota.m_bShowNotes = app->GetProfileInt(section, u"ShowNotes", 1) != 0;
+    AutoAssignSettings autoAssign;
+    autoAssign.LoadSettings();
+    rota.m_bAvoidBack2Back = autoAssign.m_bAvoidBack2Back;
+    rota.m_bCheckForConflicts = autoAssign.m_bCheckForConflicts;
+    rota.m_bSelectNames = autoAssign.m_bSelectNames;
 
     AssignmentTypeList types;
     try {
