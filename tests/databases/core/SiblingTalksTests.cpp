@@ -11,6 +11,7 @@
 #include "platform/afx/MessageBox.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ToolsAccess.h"
+#include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,7 @@
 
 namespace {
 
-COleDateTime Day(int y, int m, int d)
-{
-    COleDateTime date;
-    date.SetDate(y, m, d);
-    return date;
-}
+using test_support::Day;
 
 QStringList ToList(const CStringArray& array)
 {
