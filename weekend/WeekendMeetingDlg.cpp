@@ -522,7 +522,9 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
         FillTalkHistGrid();
         HighlightTalkHistory();
     }
-    ReadTalkHistory(m_perTalkHistory);
+    // No history file yet (a new congregation): nothing to read, and nothing to report.
+    if (QFileInfo::exists((GetAppDataFolder() + u"AssignHistory.XML").ToQString()))
+        ReadTalkHistory(m_perTalkHistory);
 
     ShowTalkTheme();
     UpdateControlStates();
@@ -1386,8 +1388,6 @@ void CWeekendMeetingDlg::FillTalkHistGrid()
     m_nTalkHistSortColumn = 1;
     m_bTalkHistAscending = true;
     ShowTalkHistRows();
-    if (m_pTalkHistoryGrid)
-        m_pTalkHistoryGrid->resizeColumnToContents(0);
 }
 
 void CWeekendMeetingDlg::ShowTalkHistRows()
@@ -1418,6 +1418,8 @@ void CWeekendMeetingDlg::ShowTalkHistRows()
         }
         ++r;
     }
+    // The number column fits its widest cell, bold ones included.
+    grid->resizeColumnToContents(0);
     grid->setUpdatesEnabled(true);
 }
 

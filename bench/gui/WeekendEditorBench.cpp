@@ -6,6 +6,7 @@
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "services/HalvornApp.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
 #include "weekend/WeekendMeetingDlg.h"
 #include "bench/support/GuiBench.h"
 
