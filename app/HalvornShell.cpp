@@ -9,6 +9,7 @@
 #include "databases/core/CongregationReport.h"
 #include "databases/core/CongregationSpeaker.h"
 #include "databases/core/PublisherRecord.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -29,6 +30,7 @@
 #include "ui/DarkModeTools.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
+#include "weekend/WeekendMeetingDlg.h"
 #include "weekend/core/PublicTalkTitles.h"
 
 #include <QApplication>
@@ -238,6 +240,8 @@ CHalvornShell::Outcome CHalvornShell::Start()
 {
     m_outcome = Outcome::Failed;
     InstallShellUi();
+    // The midweek editor's Weekend Meeting command opens the weekend meeting editor.
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
 
     // Single instance: a second start hands its file to the first and ends.
     if (HandOverToRunningInstance()) {

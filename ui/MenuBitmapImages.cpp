@@ -67,6 +67,7 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20271, DrawnShape::Page, 0xFF1565C0, "A"},      // select all
     {20273, DrawnShape::Tile, 0xFF455A64, "A"},      // sort by name
     {20274, DrawnShape::Tile, 0xFF455A64, "9"},      // sort by count
+    {20275, DrawnShape::Disc, 0xFF6A1B9A, "S"},      // the speaker as concluding prayer
     {20281, DrawnShape::Calendar, 0xFF6A1B9A, "W"},  // weekend meeting
     {20283, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},  // zoom
     {20284, DrawnShape::Disc, 0xFF2E7D32, "+"},      // zoom in
@@ -108,6 +109,17 @@ constexpr DrawnPicture g_pngs[] = {
     {25092, DrawnShape::Tile, 0xFF6A1B9A, "\xE2\x96\xB6"},
     {25093, DrawnShape::Calendar, 0xFF1565C0, "\xE2\x86\x92"},
     {25094, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},
+    // The weekend editor's buttons: symposium, confirmed exchange, media, previous and next week
+    // (light, dark).
+    {25034, DrawnShape::Disc, 0xFF6A1B9A, "2"},
+    {25069, DrawnShape::Disc, 0xFFCE93D8, "2"},
+    {25006, DrawnShape::Disc, 0xFF2E7D32, "\xE2\x9C\x93"},
+    {25041, DrawnShape::Disc, 0xFF81C784, "\xE2\x9C\x93"},
+    {7277, DrawnShape::Tile, 0xFFEF6C00, "\xE2\x96\xB6"},
+    {25071, DrawnShape::Disc, 0xFF1565C0, "\xE2\x97\x80"},
+    {25072, DrawnShape::Disc, 0xFF64B5F6, "\xE2\x97\x80"},
+    {25073, DrawnShape::Disc, 0xFF1565C0, "\xE2\x96\xB6"},
+    {25074, DrawnShape::Disc, 0xFF64B5F6, "\xE2\x96\xB6"},
 };
 
 void DrawShape(QPainter& p, const DrawnPicture& picture, int size)

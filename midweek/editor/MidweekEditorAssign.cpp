@@ -257,22 +257,17 @@ void CChristianLifeMinistryEditorDlg::LoadIndexHistory()
     context.firstWeekMonday = m_schedule.m_dateFirstWeek;
     context.midweekMeetingTime = m_schedule.m_dateMeetingTime;
     context.weekendMeetingTime = m_schedule.m_dateWeekendMeetingTime;
-    // The weekend roles by the element that holds each in the week's "PublicTalkInfo".
-    context.addWeekendRoleHistory = [this](const tinyxml2::XMLElement* info, int role, const COleDateTime& date) {
-        static const std::map<int, const char*> kElements{
-            {0, "PublicTalkChairman"}, {1, "VideoConferenceHost"}, {2, "VideoConferenceCohost"},
-            {3, "ZoomAttendant"},      {4, "Interpreter"},         {5, "WatchtowerConductor"},
-            {6, "WatchtowerReader"},   {7, "BibleVersesReader"},   {8, "PrayerOpen"},
-            {9, "PrayerClose"},        {13, "PublicTalkHospitality"}, {14, "Misc"},
-        };
-        const auto found = kElements.find(role);
-        if (!info || found == kElements.end())
-            return;
-        const tinyxml2::XMLElement* element = info->FirstChildElement(found->second);
-        const char* text = element ? element->GetText() : nullptr;
-        const CString name = text ? CString::FromUtf8(text) : CString();
-        if (!name.IsEmpty() && name != CString(kDeletedPublisherName))
-            m_weekendRoleHistory[role][name].push_back(date);
+    // The weekend roles of each week go under that week's weekend meeting day, for publishers only.
+    int midweekDay = 4;
+    int weekendDay = 0;
+    if (IToolsLibraryPtr* library = ToolsLibrary())
+        ToolsGetMeetingDays(*library, midweekDay, weekendDay);
+    context.addWeekendRoleHistory = [this, weekendDay](const tinyxml2::XMLElement* info, int role,
+                                                       const COleDateTime& date) {
+        AddWeekendRoleHistory(info, m_weekendRoleHistory, role, date, weekendDay, [](const CString& name) {
+            IToolsLibraryPtr* library = ToolsLibrary();
+            return library && ToolsPublisherExists(*library, name);
+        });
     };
     // A group without a history file yet has nothing to load (the first save starts one): no
     // read error for it.
@@ -681,10 +676,19 @@ void CChristianLifeMinistryEditorDlg::OnWeekendMeeting()
         request.PreviousWeekAvailable = previous->isEnabled();
     request.RecordedHistory = m_weekendRoleHistory;
     request.WeekNumber = WeekNumberOfDate(m_pCurrentWeek->WeekDate);
+    request.HostText = GetDlgItemText(IDC_MWE_HOST);
+    request.CohostText = GetDlgItemText(IDC_MWE_COHOST);
+    request.ZoomAttendantText = GetDlgItemText(IDC_MWE_ZOOM_ATTENDANT);
+    request.CurrentWeek = current;
+    request.MarkModified = [this](bool openSchedule, bool referencedSchedule) {
+        PostMessage(this, WM_ASSIGN_SET_MODIFIED, openSchedule ? 1 : 0, referencedSchedule ? 1 : 0);
+    };
 
     std::vector<const CChristianLifeMinistryEntry*> weeks;
-    for (int n = 0; n < m_schedule.GetWeekCount(); ++n)
+    for (int n = 0; n < m_schedule.GetWeekCount(); ++n) {
         weeks.push_back(m_schedule.GetWeek(n));
+        request.Weeks.push_back(m_schedule.GetWeek(n));
+    }
     AddScheduleWeeksToWeekendHistory(request, weeks, current, [](const CString& name) {
         IToolsLibraryPtr* library = ToolsLibrary();
         return library && ToolsPublisherExists(*library, name);

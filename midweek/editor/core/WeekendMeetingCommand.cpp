@@ -1,6 +1,59 @@
 #include "midweek/editor/core/WeekendMeetingCommand.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "services/WeekHelpers.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+// The element each weekend role has in a week's "PublicTalkInfo"; away speakers (12) apart.
+const char* WeekendRoleHistoryElement(int role)
+{
+    switch (role) {
+    case 0: return "PublicTalkChairman";
+    case 1: return "VideoConferenceHost";
+    case 2: return "VideoConferenceCohost";
+    case 3: return "ZoomAttendant";
+    case 4: return "Interpreter";
+    case 5: return "WatchtowerConductor";
+    case 6: return "WatchtowerReader";
+    case 7: return "BibleVersesReader";
+    case 8: return "PrayerOpen";
+    case 9: return "PrayerClose";
+    case 13: return "PublicTalkHospitality";
+    case 14: return "Misc";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void AddWeekendRoleHistory(const tinyxml2::XMLElement* info, WeekendRoleHistory& history, int role,
+                           const COleDateTime& weekDate, int weekendDay,
+                           const std::function<bool(const CString&)>& isPublisher)
+{
+    if (!info)
+        return;
+    std::vector<CString> names;
+    if (role == 12) {
+        if (const tinyxml2::XMLElement* away = info->FirstChildElement("AwayTalks")) {
+            for (const tinyxml2::XMLElement* talk = away->FirstChildElement("AwayTalk"); talk;
+                 talk = talk->NextSiblingElement("AwayTalk"))
+                names.push_back(GetChildElementText(talk, "Speaker"));
+        } else {
+            names.push_back(GetChildElementText(info, "AwaySpeaker1"));
+            names.push_back(GetChildElementText(info, "AwaySpeaker2"));
+        }
+    } else if (const char* element = WeekendRoleHistoryElement(role)) {
+        names.push_back(GetChildElementText(info, element));
+    }
+    if (names.empty())
+        return;
+    const COleDateTime date = AdvanceToMeetingDay(weekDate, weekendDay);
+    for (const CString& name : names)
+        AddWeekendAssignmentHistory(history, name, date, role, isPublisher);
+}
 
 void AddWeekendAssignmentHistory(WeekendRoleHistory& table, const CString& name, const COleDateTime& date, int role,
                                  const std::function<bool(const CString&)>& isPublisher)

@@ -10,6 +10,9 @@
 #include <vector>
 
 class CChristianLifeMinistryEntry;
+namespace tinyxml2 {
+class XMLElement;
+}
 
 // Per weekend role number, each person's dates in that role.
 using WeekendRoleHistory = std::map<int, std::map<CString, std::vector<COleDateTime>>>;
@@ -32,8 +35,27 @@ struct WeekendMeetingRequest
     WeekendRoleHistory RecordedHistory;
     WeekendRoleHistory EarlierWeeks;
     WeekendRoleHistory LaterWeeks;
-    int WeekNumber = 0;
+    int WeekNumber = -1;
+    // The schedule's weeks in list order and the one being edited: the weekend editor's swaps and
+    // moves write into the other weeks in place and then call MarkModified.
+    std::vector<CChristianLifeMinistryEntry*> Weeks;
+    int CurrentWeek = -1;
+    // The midweek editor's audio/visual names as they stand when the editor opens.
+    CString HostText;
+    CString CohostText;
+    CString ZoomAttendantText;
+    // Marks the open schedule and/or the referenced schedule modified.
+    std::function<void(bool openSchedule, bool referencedSchedule)> MarkModified;
 };
+
+// Adds the names one role holds in a week of the assignment history file ("PublicTalkInfo"
+// element) under the weekend meeting day of that week: the first date on or after the week date
+// whose weekday (0 Sunday ... 6 Saturday) is the weekend day. Away speakers (role 12) come from
+// "AwayTalks"/"AwayTalk"/"Speaker", or from "AwaySpeaker1"/"AwaySpeaker2" in older files; roles
+// 10, 11 and unknown ones add nothing, and only names the publisher check accepts are added.
+void AddWeekendRoleHistory(const tinyxml2::XMLElement* info, WeekendRoleHistory& history, int role,
+                           const COleDateTime& weekDate, int weekendDay,
+                           const std::function<bool(const CString&)>& isPublisher);
 
 // Adds the date under the role to the person's list (a new person gets a list of one); names the
 // publisher check refuses (empty ones among them) are ignored.

@@ -1,0 +1,85 @@
+#pragma once
+// The weekend meeting editor (template 2038, menu 6310).
+#include "resources/dialogs/DialogTemplateTypes.h"
+
+inline constexpr UINT IDD_WEEKEND_MEETING = 2038;
+inline constexpr int IDC_WME_PREVIOUS_WEEK = 34365;
+inline constexpr int IDC_WME_NEXT_WEEK = 34366;
+inline constexpr int IDC_WME_MEETING_DATE = 6413;
+inline constexpr int IDC_WME_MEETING_TIME = 6414;
+inline constexpr int IDC_WME_OVERRIDE_TIME = 6415;
+inline constexpr int IDC_WME_CHAIRMAN = 1347;
+inline constexpr int IDC_WME_SWAP_HOST = 6700;
+inline constexpr int IDC_WME_SWAP_COHOST = 6701;
+inline constexpr int IDC_WME_SWAP_ZOOM = 6702;
+inline constexpr int IDC_WME_SWAP_CHAIRMAN = 6705;
+inline constexpr int IDC_WME_SWAP_OPENING_PRAYER = 6706;
+inline constexpr int IDC_WME_SWAP_CONCLUDING_PRAYER = 6714;
+inline constexpr int IDC_WME_SWAP_CONDUCTOR = 6715;
+inline constexpr int IDC_WME_SWAP_READER = 6716;
+inline constexpr int IDC_WME_SWAP_VERSES_READER = 6717;
+inline constexpr int IDC_WME_SPEAKER_MENU = 6718;
+inline constexpr int IDC_WME_TALK_MENU = 6719;
+inline constexpr int IDC_WME_SERVICE_TALK_MENU = 6720;
+inline constexpr int IDC_WME_LINK_CHAIRMAN_PRAYER = 34563;
+inline constexpr int IDC_WME_OPENING_PRAYER = 191;
+inline constexpr int IDC_WME_OPENING_SONG = 34481;
+inline constexpr int IDC_WME_MIDDLE_SONG = 34482;
+inline constexpr int IDC_WME_CLOSING_SONG = 34483;
+inline constexpr int IDC_WME_CONGREGATION = 35480;
+inline constexpr int IDC_WME_CONFIRMED = 7135;
+inline constexpr int IDC_WME_CONFIRMED_MARKER = 7134;
+inline constexpr int IDC_WME_SPEAKER = 6461;
+inline constexpr int IDC_WME_MANAGE = 6408;
+inline constexpr int IDC_WME_SYMPOSIUM = 7118;
+inline constexpr int IDC_WME_SYMPOSIUM_BUTTON = 7117;
+inline constexpr int IDC_WME_CATEGORY_FILTER = 7106;
+inline constexpr int IDC_WME_CATEGORY = 7107;
+inline constexpr int IDC_WME_THEME = 2040;
+inline constexpr int IDC_WME_MEDIA_TEXT = 7275;
+inline constexpr int IDC_WME_MEDIA_ICON = 7276;
+inline constexpr int IDC_WME_INTERPRETER = 2140;
+inline constexpr int IDC_WME_HOSPITALITY = 1348;
+inline constexpr int IDC_WME_MISC = 1159;
+inline constexpr int IDC_WME_AWAY_TALKS = 6462;
+inline constexpr int IDC_WME_AWAY_ADD = 1316;
+inline constexpr int IDC_WME_AWAY_EDIT = 6463;
+inline constexpr int IDC_WME_AWAY_DELETE = 1318;
+inline constexpr int IDC_WME_TALK_HISTORY = 34506;
+inline constexpr int IDC_WME_WATCHTOWER_THEME = 34336;
+inline constexpr int IDC_WME_CONDUCTOR = 2139;
+inline constexpr int IDC_WME_READER = 1346;
+inline constexpr int IDC_WME_VERSES_READER = 1349;
+inline constexpr int IDC_WME_CONCLUDING_PRAYER = 2142;
+inline constexpr int IDC_WME_SERVICE_TALK_GROUP = 34359;
+inline constexpr int IDC_WME_SERVICE_TALK_LABEL = 34360;
+inline constexpr int IDC_WME_SERVICE_TALK_THEME = 1165;
+inline constexpr int IDC_WME_HOST = 2141;
+inline constexpr int IDC_WME_COHOST = 192;
+inline constexpr int IDC_WME_ZOOM_ATTENDANT = 244;
+inline constexpr int IDC_WME_COPY_FROM_MIDWEEK = 34509;
+inline constexpr int IDC_WME_HISTORY_TITLE = 34505;
+inline constexpr int IDC_WME_HISTORY = 34504;
+inline constexpr int IDC_WME_IMPORT = 1282;
+inline constexpr int IDC_WME_HELP = 1087;
+inline constexpr int IDC_WME_CLOSE = 1250;
+inline constexpr int IDC_WME_HOST_LABEL = 34522;
+inline constexpr int IDC_WME_COHOST_LABEL = 34523;
+inline constexpr int IDC_WME_ZOOM_LABEL = 246;
+inline constexpr int IDC_WME_INTERPRETER_LABEL = 34601;
+inline constexpr int IDC_WME_HOSPITALITY_LABEL = 34602;
+inline constexpr int IDC_WME_MISC_LABEL = 34603;
+inline constexpr int IDC_WME_VERSES_READER_LABEL = 34604;
+
+// Menu 6310.
+inline constexpr UINT ID_WME_MANAGE_CONGREGATIONS = 7193;
+inline constexpr UINT ID_WME_IMPORT_CONGREGATIONS = 1676;
+inline constexpr UINT ID_WME_DATABASE_OPTIONS = 1677;
+inline constexpr UINT ID_WME_CONGREGATIONS_OVERVIEW = 6399;
+inline constexpr UINT ID_WME_PUBLISHERS = 7082;
+inline constexpr UINT ID_WME_DUTY_ASSIGNMENTS = 35423;
+inline constexpr UINT ID_WME_REPORT_VIEWER = 6404;
+inline constexpr UINT ID_WME_LABELS = 35374;
+inline constexpr UINT ID_WME_SCROLLBARS = 34632;
+
+const DialogTemplate& WeekendMeetingDialogTemplate();

@@ -1,0 +1,530 @@
+// The weekend meeting editor offscreen: planning a weekend and keeping it on OK, previous and next
+// week; Cancel, and Close after a change to another week; the chairman-prayer link; the history
+// pane following the name fields; the commands other windows bring; the scroll-bar option; both
+// looks; and the whole road from the midweek editor's Weekend Meeting command into the report.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "resources/dialogs/WeekendMeetingTemplates.h"
+#include "services/WeekHelpers.h"
+#include "ui/ComboBox.h"
+#include "ui/GridCtrl.h"
+#include "ui/MyComboBox.h"
+#include "weekend/WeekendMeetingDlg.h"
+
+#include "support/TestDates.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
+#include "ui/LookChecks.h"
+#include "ui/UiTestSupport.h"
+#include "weekend/core/WeekendTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <tinyxml2.h>
+
+namespace weekend_meeting_editor_test {
+
+using test_support::Day;
+
+constexpr UINT ID_WEEKEND_MEETING = 35014;
+
+const QByteArray kTitles =
+    "<PublicTalkCategories><PublicTalkCategory id=\"BG\">Bible and God</PublicTalkCategory></PublicTalkCategories>"
+    "<PublicTalk Number=\"7\" CategoryId=\"BG\">Mercy</PublicTalk>"
+    "<PublicTalk Number=\"12\" CategoryId=\"BG\" Media=\"true\">Hope for the world</PublicTalk>"
+    "<PublicTalk Number=\"30\" CategoryId=\"BG\">Love</PublicTalk>";
+
+class WeekendMeetingEditor : public ::testing::Test, protected editor_test::EditorOwner
+{
+protected:
+    WeekendMeetingEditor()
+    {
+        m_files.WriteTitles("ENG", kTitles);
+        m_library = &m_files.LibraryWithLocal(0);
+        ToolsLib::SpeakerPtr speaker;
+        bool added = false;
+        m_library->AddSpeaker(u"Home", u"Brother A", speaker, &added);
+        speaker->AddTalk(30, false);
+        ToolsLib::CongregationPtr north;
+        m_library->AddCongregation(u"North", north, &added);
+        m_library->AddSpeaker(u"North", u"Visiting B", speaker, &added);
+        m_library->OpenPublisherDatabase(CString(m_files.Data() + QStringLiteral("publishers.xml")));
+        AddPublisher(u"Adam", 0x800000 | 0x8000000);
+        AddPublisher(u"Ben", 0x4000000 | 0x8000000);
+        AddPublisher(u"Carl", 0x2000);
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+
+        for (int w = 0; w < 3; ++w) {
+            auto week = std::make_unique<CChristianLifeMinistryEntry>();
+            week->WeekDate = Day(2026, 12, 14) + COleDateTimeSpan(7 * w, 0, 0, 0);
+            week->PublicTalkInfo.MeetingDate = week->WeekDate + COleDateTimeSpan(6, 0, 0, 0);
+            m_weeks.push_back(std::move(week));
+        }
+        m_weeks[0]->PublicTalkInfo.WatchtowerReader = u"Ben";
+        m_weeks[2]->PublicTalkInfo.WatchtowerReader = u"Ben";
+        m_request.Record = m_weeks[1]->PublicTalkInfo;
+        m_request.WeekCaption = u"December 21-27";
+        m_request.NewSongBook = true;
+        m_request.PreviousWeekAvailable = true;
+        m_request.NextWeekAvailable = true;
+        m_request.CurrentWeek = 1;
+        for (const auto& week : m_weeks)
+            m_request.Weeks.push_back(week.get());
+        m_request.RecordedHistory[0][u"Adam"] = {Day(2026, 6, 7)};
+        m_request.RecordedHistory[6][u"Ben"] = {Day(2026, 5, 3)};
+        std::vector<const CChristianLifeMinistryEntry*> weeks(m_request.Weeks.begin(), m_request.Weeks.end());
+        AddScheduleWeeksToWeekendHistory(m_request, weeks, 1,
+                                         [this](const CString& name) { return IsPublisher(name); });
+    }
+    ~WeekendMeetingEditor() override
+    {
+        CloseEditors();
+        CWeekendMeetingDlg::ClearCommandHandlers();
+        CWeekendMeetingDlg::SetLookupHandler(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+
+    void AddPublisher(const char16_t* name, int bits)
+    {
+        bool added = false;
+        m_library->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        m_library->FindPublisher(CString(name), publisher, &found);
+        for (int bit = 1; bit != 0; bit <<= 1)
+            if (bits & bit)
+                publisher->SetAssignment(bit, true);
+    }
+    bool IsPublisher(const CString& name)
+    {
+        bool exists = false;
+        m_library->PublisherExists(name, &exists);
+        return exists;
+    }
+
+    // Runs the editor on the request; the action plays the user and closes it.
+    int Run(std::function<void(CWeekendMeetingDlg&)> action)
+    {
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
+                               [action](QWidget* w) { action(*dynamic_cast<CWeekendMeetingDlg*>(w)); });
+        return RunWeekendMeetingEditor(nullptr, m_request);
+    }
+
+    static QStringList Items(const QComboBox* combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    static void Choose(CWeekendMeetingDlg& dlg, int id, const QString& text)
+    {
+        auto* combo = dlg.GetDlgItemAs<QComboBox>(id);
+        ASSERT_NE(combo, nullptr) << id;
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    WeekendFiles m_files;
+    ToolsLib::CToolsLibrary* m_library = nullptr;
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> m_weeks;
+    WeekendMeetingRequest m_request;
+};
+
+TEST_F(WeekendMeetingEditor, PlansAWeekendAndKeepsItOnOk)
+{
+    const int result = Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Weekend Meeting [December 21-27]"));
+        EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_CHAIRMAN)), QStringList{QStringLiteral("Adam")});
+        EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_CONCLUDING_PRAYER)),
+                  (QStringList{QStringLiteral("Adam"), QStringLiteral("Ben")}));
+        EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_HOST)), QStringList{QStringLiteral("Carl")});
+        EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG)->count(), 161);
+        // The pane starts on the chairman.
+        EXPECT_EQ(dlg.GetHistoryRole(), 0);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_HISTORY_TITLE), CString(u"Chairman:"));
+        ASSERT_EQ(dlg.HistoryGrid()->GetRowCount(), 2);
+        EXPECT_EQ(dlg.HistoryGrid()->GetItemText(1, 1), CString(u"Adam"));
+
+        Choose(dlg, IDC_WME_CHAIRMAN, QStringLiteral("Adam"));
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CONCLUDING_PRAYER)->setEditText(QStringLiteral("Ben"));
+        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
+        EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_SPEAKER)),
+                  (QStringList{QString(), QStringLiteral("Brother A")}));
+        EXPECT_EQ(dlg.GetHistoryRole(), 10) << "the congregation's talk history";
+        Choose(dlg, IDC_WME_SPEAKER, QStringLiteral("Brother A"));
+        auto* themes = dlg.GetDlgItemAs<CMyComboBox>(IDC_WME_THEME);
+        ASSERT_EQ(themes->count(), 3);
+        EXPECT_EQ(themes->itemText(0), QStringLiteral("030 \u2014 Love")) << "the speaker's talk comes first";
+        EXPECT_EQ(themes->m_mapHighlight.count(30), 1u);
+        CGridCtrl* talks = dlg.TalkHistoryGrid();
+        ASSERT_EQ(talks->GetRowCount(), 4);
+        EXPECT_EQ(talks->GetItemText(1, 0), CString(u"30*")) << "the speaker's talk on top, given locally";
+        EXPECT_TRUE(talks->GetModel()->GetCell(1, 0)->bold);
+        EXPECT_FALSE(talks->GetModel()->GetCell(2, 0)->bold);
+        dlg.OnTalkHistGridClick(3, 0);
+        EXPECT_EQ(static_cast<int>(themes->GetItemData(themes->GetCurSel())), talks->GetItemData(3, 0))
+            << "a number in the grid selects its talk";
+        Choose(dlg, IDC_WME_THEME, QStringLiteral("012 \u2014 Hope for the world"));
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_MEDIA_TEXT)->isVisibleTo(&dlg));
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG)->setCurrentIndex(4);
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CLOSING_SONG)->setCurrentIndex(150);
+        dlg.SetDlgItemText(IDC_WME_WATCHTOWER_THEME, u"Stay awake");
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    const PublicTalkInfo& record = m_request.Record;
+    EXPECT_EQ(record.PublicTalkChairman, CString(u"Adam"));
+    EXPECT_EQ(record.PrayerClose, CString(u"Ben"));
+    EXPECT_EQ(record.PublicTalkCongregation, CString(u"Home"));
+    EXPECT_EQ(record.PublicTalkSpeaker, CString(u"Brother A"));
+    EXPECT_EQ(record.PublicTalkNumber, 12);
+    EXPECT_EQ(record.PublicTalkTheme, CString(u"Hope for the world"));
+    EXPECT_EQ(record.WeekendSongOpen, 4);
+    EXPECT_EQ(record.WeekendSongEnd, 150);
+    EXPECT_EQ(record.WatchtowerStudyTheme, CString(u"Stay awake"));
+    EXPECT_EQ(record.MeetingDate, m_weeks[1]->PublicTalkInfo.MeetingDate) << "the date is shown, not edited";
+}
+
+TEST_F(WeekendMeetingEditor, ATypedThemeAndAStoredTalkComeBackAsTheyWere)
+{
+    m_request.Record.PublicTalkTheme = u"mercy";
+    int result = Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_WME_THEME)->currentText(), QStringLiteral("007 \u2014 Mercy"));
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_request.Record.PublicTalkNumber, 7) << "a theme that matches a talk gets its number";
+    EXPECT_EQ(m_request.Record.PublicTalkTheme, CString(u"Mercy"));
+
+    result = Run([](CWeekendMeetingDlg& dlg) {
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_THEME)->setEditText(QStringLiteral("Our own theme"));
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_request.Record.PublicTalkNumber, 0);
+    EXPECT_EQ(m_request.Record.PublicTalkTheme, CString(u"Our own theme"));
+}
+
+TEST_F(WeekendMeetingEditor, CancelDropsEditsAndCloseKeepsThem)
+{
+    const PublicTalkInfo before = m_request.Record;
+    int result = Run([](CWeekendMeetingDlg& dlg) {
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CHAIRMAN)->setEditText(QStringLiteral("Adam"));
+        static_cast<QDialog&>(dlg).reject();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(m_request.Record, before);
+
+    result = Run([](CWeekendMeetingDlg& dlg) {
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CHAIRMAN)->setEditText(QStringLiteral("Adam"));
+        dlg.ShowCloseButton();
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_CLOSE)->isVisible());
+        EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->isVisible());
+        static_cast<QDialog&>(dlg).reject();  // Escape, the close box and Cancel all keep the changes now
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_request.Record.PublicTalkChairman, CString(u"Adam"));
+}
+
+TEST_F(WeekendMeetingEditor, PreviousAndNextWeekKeepTheChanges)
+{
+    m_request.PreviousWeekAvailable = false;
+    const int result = Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_WME_PREVIOUS_WEEK)->isEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_NEXT_WEEK)->isEnabled());
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_READER)->setEditText(QStringLiteral("Ben"));
+        dlg.OnCommand(IDC_WME_NEXT_WEEK);
+    });
+    EXPECT_EQ(result, WEEKEND_RESULT_NEXT_WEEK);
+    EXPECT_EQ(m_request.Record.WatchtowerReader, CString(u"Ben"));
+}
+
+TEST_F(WeekendMeetingEditor, LinkedChairmanLeadsTheOpeningPrayerAndIsStoredOnlyOnOk)
+{
+    auto check = [](CWeekendMeetingDlg& dlg) {
+        Choose(dlg, IDC_WME_CHAIRMAN, QStringLiteral("Adam"));
+        EXPECT_FALSE(dlg.IsChairmanPrayerLinked());
+        EXPECT_TRUE(dlg.GetDlgItemText(IDC_WME_OPENING_PRAYER).IsEmpty());
+        dlg.OnCommand(IDC_WME_LINK_CHAIRMAN_PRAYER);
+        EXPECT_TRUE(dlg.IsChairmanPrayerLinked());
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_OPENING_PRAYER), CString(u"Adam")) << "copied at once";
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_WME_OPENING_PRAYER)->isEnabled());
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CHAIRMAN)->lineEdit()->setText(QStringLiteral("Someone Else"));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_OPENING_PRAYER), CString(u"Someone Else")) << "every keystroke";
+    };
+    Run([&](CWeekendMeetingDlg& dlg) {
+        check(dlg);
+        static_cast<QDialog&>(dlg).reject();
+    });
+    EXPECT_EQ(m_files.App().GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", -1), -1) << "Cancel stores nothing";
+    Run([&](CWeekendMeetingDlg& dlg) {
+        check(dlg);
+        dlg.OnCommand(IDC_WME_LINK_CHAIRMAN_PRAYER);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_OPENING_PRAYER), CString(u"Someone Else")) << "unlinking keeps both";
+        dlg.OnCommand(IDC_WME_LINK_CHAIRMAN_PRAYER);
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(m_files.App().GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", -1), 1);
+    EXPECT_EQ(m_request.Record.PrayerOpen, CString(u"Someone Else"));
+    Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_TRUE(dlg.IsChairmanPrayerLinked()) << "read at start-up";
+        static_cast<QDialog&>(dlg).reject();
+    });
+}
+
+TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
+{
+    std::vector<std::vector<int>> lookups;
+    CWeekendMeetingDlg::SetLookupHandler(
+        [&](CWeekendMeetingDlg&, const std::vector<COleDateTime>& dates, const std::vector<WeekendTalkHistoryEntry>*) {
+            std::vector<int> keys;
+            for (const COleDateTime& date : dates)
+                keys.push_back(DateToKey(date));
+            lookups.push_back(keys);
+        });
+    Run([&](CWeekendMeetingDlg& dlg) {
+        QWidget* reader = dlg.GetDlgItem(IDC_WME_READER);
+        reader->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.GetHistoryRole(), 6);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_HISTORY_TITLE), CString(u"Reader:"));
+        CGridCtrl* grid = dlg.HistoryGrid();
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        EXPECT_EQ(grid->GetItemText(1, 1), CString(u"Ben"));
+        EXPECT_EQ(grid->GetItemData(1, 0), 20261220) << "the earlier week of the schedule is the latest";
+        EXPECT_EQ(grid->GetModel()->GetItemImage(1, 2), 2) << "and a later week has him too";
+        dlg.OnAssignmentHistoryClick(1, 1);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_READER), CString(u"Ben"));
+        dlg.OnAssignmentHistoryClick(1, 2);
+        ASSERT_EQ(lookups.size(), 1u);
+        EXPECT_EQ(lookups[0], (std::vector<int>{20260503, 20261220, 20270103}));
+
+        // A theme edit clears the pane; a name field brings it back.
+        dlg.GetDlgItem(IDC_WME_WATCHTOWER_THEME)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.CurrentField(), nullptr);
+        EXPECT_EQ(grid->GetRowCount(), 1);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_HISTORY_TITLE), CString(u"Assignment:"));
+        EXPECT_FALSE(grid->isEnabled());
+        dlg.GetDlgItem(IDC_WME_CHAIRMAN)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.GetHistoryRole(), 0);
+        EXPECT_TRUE(grid->isEnabled());
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(m_request.Record.WatchtowerReader, CString(u"Ben"));
+}
+
+TEST_F(WeekendMeetingEditor, CommandsOfOtherWindowsAreGreyedUntilConnected)
+{
+    std::vector<UINT> ran;
+    Run([](CWeekendMeetingDlg& dlg) {
+        for (int id : {IDC_WME_SPEAKER_MENU, IDC_WME_TALK_MENU, IDC_WME_AWAY_ADD, IDC_WME_IMPORT})
+            EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+        dlg.OnKickIdle();
+        EXPECT_FALSE(dlg.MenuAction(ID_WME_DUTY_ASSIGNMENTS)->isEnabled());
+        EXPECT_FALSE(dlg.MenuAction(ID_WME_IMPORT_CONGREGATIONS)->isEnabled());
+        EXPECT_TRUE(dlg.MenuAction(ID_WME_PUBLISHERS)->isEnabled());
+        static_cast<QDialog&>(dlg).reject();
+    });
+    CWeekendMeetingDlg::SetCommandHandler(IDC_WME_SPEAKER_MENU, IDC_WME_SPEAKER_MENU,
+                                          [&](CWeekendMeetingDlg&, UINT id) { ran.push_back(id); });
+    CWeekendMeetingDlg::SetCommandHandler(ID_WME_DUTY_ASSIGNMENTS, ID_WME_DUTY_ASSIGNMENTS,
+                                          [&](CWeekendMeetingDlg&, UINT id) { ran.push_back(id); });
+    Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_SPEAKER_MENU)->isEnabled());
+        qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_WME_SPEAKER_MENU))->click();
+        dlg.OnKickIdle();
+        EXPECT_TRUE(dlg.MenuAction(ID_WME_DUTY_ASSIGNMENTS)->isEnabled());
+        dlg.MenuAction(ID_WME_DUTY_ASSIGNMENTS)->trigger();
+        static_cast<QDialog&>(dlg).reject();
+    });
+    EXPECT_EQ(ran, (std::vector<UINT>{IDC_WME_SPEAKER_MENU, ID_WME_DUTY_ASSIGNMENTS}));
+}
+
+TEST_F(WeekendMeetingEditor, ScrollBarOptionFixesTheFrameFromTheNextOpening)
+{
+    ScriptedMessageBoxes boxes;
+    Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_NE(dlg.minimumSize(), dlg.maximumSize()) << "with scroll bars the window can be resized";
+        EXPECT_TRUE(dlg.MenuAction(ID_WME_SCROLLBARS)->isChecked());
+        dlg.OnCommand(ID_WME_SCROLLBARS);
+        EXPECT_FALSE(dlg.MenuAction(ID_WME_SCROLLBARS)->isChecked());
+        EXPECT_NE(dlg.minimumSize(), dlg.maximumSize()) << "the frame stays until the editor opens again";
+        static_cast<QDialog&>(dlg).reject();
+    });
+    EXPECT_EQ(boxes.asked.filter(QStringLiteral("close and reopen the Editor window")).size(), 1);
+    EXPECT_EQ(m_files.App().GetProfileInt(u"RORORavovu", u"WeekendEditor_DisplayScrollBars", -1), 0);
+    Run([](CWeekendMeetingDlg& dlg) {
+        EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed frame without scroll bars";
+        static_cast<QDialog&>(dlg).reject();
+    });
+}
+
+TEST_F(WeekendMeetingEditor, SwapsANameWithAnotherWeekAfterConfirmation)
+{
+    m_weeks[2]->PublicTalkInfo.PublicTalkChairman = u"Ben";
+    m_weeks[0]->Referenced = true;
+    m_weeks[0]->PublicTalkInfo.PublicTalkChairman = u"Carl";
+    std::vector<std::pair<bool, bool>> marks;
+    m_request.MarkModified = [&](bool open, bool referenced) { marks.emplace_back(open, referenced); };
+    QStringList offered;
+    CWeekendMeetingDlg::SetPopupMenuHandler([&](QMenu* menu, const QPoint&) {
+        QMenu* swap = menu->actions().front()->menu();
+        for (QAction* role : swap->actions()) {
+            if (role->menu() && role->menu()->isEnabled())
+                for (QAction* item : role->menu()->actions())
+                    offered << role->text() + QStringLiteral(": ") + item->text();
+        }
+    });
+    ScriptedMessageBoxes boxes;
+    const int result = Run([&](CWeekendMeetingDlg& dlg) {
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_CHAIRMAN)->setEditText(QStringLiteral("Adam"));
+        dlg.OnCommand(IDC_WME_SWAP_CHAIRMAN);
+        ASSERT_EQ(offered.size(), 4) << offered.join(u'|').toStdString();
+        EXPECT_TRUE(offered[0].startsWith(QStringLiteral("Chairman: "))) << offered[0].toStdString();
+        EXPECT_TRUE(offered[0].endsWith(QStringLiteral(" - Carl")));
+        EXPECT_TRUE(offered[1].endsWith(QStringLiteral(" - Ben")));
+        EXPECT_TRUE(offered[2].startsWith(QStringLiteral("WT Reader: ")));
+
+        // No: nothing changes.
+        boxes.answers = {IDNO};
+        dlg.OnSwapAssignment(32951);
+        EXPECT_EQ(m_weeks[2]->PublicTalkInfo.PublicTalkChairman, CString(u"Ben"));
+        EXPECT_FALSE(dlg.IsCloseButtonShown());
+        boxes.answers = {IDYES};
+        dlg.OnSwapAssignment(32951);
+        EXPECT_EQ(m_weeks[2]->PublicTalkInfo.PublicTalkChairman, CString(u"Adam")) << "the other week at once";
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_CHAIRMAN), CString(u"Ben"));
+        EXPECT_TRUE(dlg.IsCloseButtonShown());
+        dlg.OnSwapAssignment(32950);  // with the referenced week
+        static_cast<QDialog&>(dlg).reject();
+    });
+    ASSERT_GE(boxes.asked.size(), 2);
+    EXPECT_TRUE(boxes.asked[1].contains(QStringLiteral("Adam [Chairman]"))) << boxes.asked[1].toStdString();
+    EXPECT_TRUE(boxes.asked[1].contains(QStringLiteral("Ben [Chairman]")));
+    EXPECT_EQ(result, IDOK) << "Cancel keeps the changes once another week changed";
+    EXPECT_EQ(m_request.Record.PublicTalkChairman, CString(u"Carl"));
+    EXPECT_EQ(m_weeks[0]->PublicTalkInfo.PublicTalkChairman, CString(u"Ben"));
+    EXPECT_EQ(marks, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}}));
+}
+
+class WeekendMeetingEditorLook : public WeekendMeetingEditor, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WeekendMeetingEditorLook, ReadsWellInBothLooks)
+{
+    const bool dark = GetParam();
+    ScopedUiLook look(dark);
+    m_request.Record.PublicTalkCongregation = u"Home";
+    m_request.Record.PublicTalkSpeaker = u"Brother A";
+    m_request.Record.PublicTalkNumber = 12;
+    Run([dark](CWeekendMeetingDlg& dlg) {
+        QApplication::processEvents();
+        const QImage image = GrabImage(&dlg);
+        image.save(QStringLiteral("/tmp/weekend-editor-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        EXPECT_TRUE(look_checks::ClippedTexts(&dlg).isEmpty()) << look_checks::ClippedTexts(&dlg).join(u'\n').toStdString();
+        EXPECT_TRUE(look_checks::PaintsLook(image, dark));
+        // Nothing of the template lies outside the window at its design size.
+        for (QWidget* child : dlg.GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&dlg)) {
+                EXPECT_TRUE(dlg.GetClientArea()->rect().contains(child->geometry())) << GetControlId(child);
+            }
+        }
+        static_cast<QDialog&>(dlg).reject();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WeekendMeetingEditorLook, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+TEST_F(WeekendMeetingEditor, FromTheMidweekEditorThroughTheWeeksIntoTheReport)
+{
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 12, 14), Day(2027, 1, 3));
+    CMidweekSchedule& schedule = editor.GetSchedule();
+    ASSERT_GE(schedule.GetWeekCount(), 3);
+
+    // Each opening of the editor is found by its title (the week's caption); each step arms the
+    // next before it leaves, as the midweek editor opens the next one as soon as this one closes.
+    const auto isEditor = [](const QString& title, bool same) {
+        return [title, same](QWidget* w) {
+            return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr && (title.isEmpty() || (w->windowTitle() == title) == same);
+        };
+    };
+    bool finished = false;
+    QString firstTitle;
+    WhenModalShownMatching(isEditor(QString(), true), [&](QWidget* w) {
+        auto& dlg = *dynamic_cast<CWeekendMeetingDlg*>(w);
+        firstTitle = dlg.windowTitle();
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_WME_PREVIOUS_WEEK)->isEnabled());
+        Choose(dlg, IDC_WME_CHAIRMAN, QStringLiteral("Adam"));
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_READER)->setEditText(QStringLiteral("Ben"));
+        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
+        Choose(dlg, IDC_WME_SPEAKER, QStringLiteral("Brother A"));
+        Choose(dlg, IDC_WME_THEME, QStringLiteral("030 \u2014 Love"));
+        dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG)->setCurrentIndex(9);
+        // The second week: the first week's reader is in its history; back to the first.
+        WhenModalShownMatching(isEditor(firstTitle, false), [&](QWidget* w2) {
+            auto& second = *dynamic_cast<CWeekendMeetingDlg*>(w2);
+            EXPECT_TRUE(second.GetDlgItem(IDC_WME_PREVIOUS_WEEK)->isEnabled());
+            EXPECT_TRUE(second.GetDlgItemText(IDC_WME_CHAIRMAN).IsEmpty());
+            second.GetDlgItem(IDC_WME_READER)->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(second.HistoryGrid()->GetItemText(1, 1), CString(u"Ben"));
+            // The first week again: what was planned is there.
+            WhenModalShownMatching(isEditor(firstTitle, true), [&](QWidget* w3) {
+                auto& again = *dynamic_cast<CWeekendMeetingDlg*>(w3);
+                EXPECT_EQ(again.GetDlgItemText(IDC_WME_CHAIRMAN), CString(u"Adam"));
+                EXPECT_EQ(again.GetDlgItemText(IDC_WME_SPEAKER), CString(u"Brother A"));
+                EXPECT_EQ(again.GetDlgItemAs<QComboBox>(IDC_WME_THEME)->currentText(), QStringLiteral("030 \u2014 Love"));
+                finished = true;
+                static_cast<QDialog&>(again).reject();
+            });
+            second.OnCommand(IDC_WME_PREVIOUS_WEEK);
+        });
+        dlg.OnCommand(IDC_WME_NEXT_WEEK);
+    });
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished && clock.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(schedule.m_nCurrentWeek, 0);
+
+    const PublicTalkInfo& first = schedule.GetWeek(0)->PublicTalkInfo;
+    EXPECT_EQ(first.PublicTalkChairman, CString(u"Adam"));
+    EXPECT_EQ(first.WatchtowerReader, CString(u"Ben"));
+    EXPECT_EQ(first.PublicTalkNumber, 30);
+    EXPECT_EQ(first.WeekendSongOpen, 9);
+    EXPECT_TRUE(editor.GetModifiedState().m_bModified);
+
+    // The week's report data carries the weekend for the weekend schedule and worksheet.
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* root = document.NewElement("Root");
+    document.InsertEndChild(root);
+    schedule.GetWeek(0)->WriteScheduleXml(0, document, root, schedule.GetWeek(0)->WeekDate, CString(u"December 14-20"),
+                                          CString(u"December 17"), 0, false);
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    const std::string xml = printer.CStr();
+    EXPECT_NE(xml.find("<Chairman>Adam</Chairman>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Reader>Ben</Reader>"), std::string::npos);
+    EXPECT_NE(xml.find("Brother A"), std::string::npos);
+    EXPECT_NE(xml.find("Love"), std::string::npos);
+}
+
+}  // namespace weekend_meeting_editor_test

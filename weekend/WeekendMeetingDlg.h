@@ -1,0 +1,186 @@
+#pragma once
+// "Weekend Meeting": the weekend meeting of one week of the midweek schedule, edited in a copy of
+// the week's record that the midweek editor takes back on OK, previous week and next week.
+#include "midweek/editor/core/WeekendMeetingCommand.h"
+#include "ui/MenuBitmaps.h"
+#include "ui/ResizingDialog.h"
+#include "weekend/core/PublicTalkTitles.h"
+#include "weekend/core/TalkHistory.h"
+#include "weekend/core/WeekendMeetingTalkHistory.h"
+#include "weekend/core/WeekendRoleHistory.h"
+
+#include <functional>
+#include <map>
+
+class CChristianLifeMinistryEntry;
+class CComboBox;
+class CGridCtrl;
+class CMyComboBox;
+class QAction;
+class QMenu;
+class QShortcut;
+
+// Empties the list, adds an empty first entry and then the congregation's speakers (item data:
+// 1 in the high word for a speaker not available, 1 in the low word for a ministerial servant),
+// and selects again the entry that matches the former text.
+void FillCongregationSpeakersCombo(CMyComboBox& combo, const CString& congregation);
+
+// Opens the editor for the request and, for OK, previous and next week, puts the edited record back
+// into it. Returns the editor's result (1, 2, 1000, 1001).
+int RunWeekendMeetingEditor(QWidget* parent, WeekendMeetingRequest& request);
+
+class CWeekendMeetingDlg : public CResizingDialog
+{
+    Q_OBJECT
+
+public:
+    CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record);
+    ~CWeekendMeetingDlg() override;
+
+    // Inputs, set before the window opens.
+    CString m_strWeekCaption;
+    bool m_bCircuitOverseerWeek = false;
+    bool m_bHasMidweekMeeting = true;
+    bool m_bPreviousWeekAvailable = false;
+    bool m_bNextWeekAvailable = false;
+    bool m_bNewSongBook = false;
+    int m_nSongLanguage = 0;
+    int m_nWeekNumber = -1;
+    WeekendRoleHistory m_fileHistory;
+    // The midweek editor's side: its weeks, the one being edited, its audio/visual names and how
+    // it learns that other weeks changed.
+    std::vector<CChristianLifeMinistryEntry*> m_weeks;
+    int m_nCurrentWeek = -1;
+    CString m_strMidweekHost;
+    CString m_strMidweekCohost;
+    CString m_strMidweekZoomAttendant;
+    std::function<void(bool openSchedule, bool referencedSchedule)> m_markModified;
+
+    void AddAssignmentHistory(const CString& name, const COleDateTime& date, int role, bool later);
+    const PublicTalkInfo& GetRecord() const { return m_record; }
+    PublicTalkInfo& Record() { return m_record; }
+    const CChristianLifeMinistryEntry* GetCurrentWeekRecord() const;
+
+    // Commands that other windows of the weekend editor supply (the away talk, speaker, talk,
+    // symposium and swap dialogs, the duty assignments and the other talks program's imports).
+    // A control or menu item of an id without a handler stays greyed.
+    using CommandHandler = std::function<void(CWeekendMeetingDlg& editor, UINT id)>;
+    static void SetCommandHandler(UINT first, UINT last, CommandHandler handler);
+    static void ClearCommandHandlers();
+    // Whether the other talks program and its database are there (Import, Import congregations).
+    static void SetSiblingTalksProbe(std::function<bool()> probe);
+
+    // The history pane.
+    void ShowRoleHistory(int role);
+    void ShowTalkHistoryInPane(int role);
+    void ClearHistoryPane();
+    void OnAssignmentHistoryClick(int row, int col);
+    void RebuildTalkHistory();
+    int GetHistoryRole() const { return m_nHistoryRole; }
+    CGridCtrl* HistoryGrid() const { return m_pHistoryGrid; }
+    // The record's field the pane writes into, or null.
+    CString* CurrentField() const { return m_pCurrentField; }
+    // How the lookup of a history row is shown (tests replace it).
+    using LookupHandler = std::function<void(CWeekendMeetingDlg&, const std::vector<COleDateTime>& dates,
+                                             const std::vector<WeekendTalkHistoryEntry>* talks)>;
+    static void SetLookupHandler(LookupHandler handler);
+
+    // The talk history grid: every talk with its booked or last-heard date, the speaker's talks on
+    // top in bold.
+    void FillTalkHistGrid();
+    void HighlightTalkHistory();
+    void OnTalkHistGridClick(int row, int col);
+    CGridCtrl* TalkHistoryGrid() const { return m_pTalkHistoryGrid; }
+
+    // Lists and talk.
+    void FillBrotherCombos(bool keepTexts);
+    void FillCongregationCombo();
+    void FillTalkCombo();
+    void LoadSpeakerTalks();
+    void ShowTalkTheme();
+    void ReadTalkFromThemeList();
+    void UpdateControlStates();
+    void ApplyCustomLabels();
+
+    // Commands of the window.
+    void OnLinkChairmanPrayer();
+    void UpdateLinkButtonImage();
+    bool IsChairmanPrayerLinked() const { return m_bLinkChairmanPrayer; }
+    void OnOverrideTime();
+    void OnCopyFromMidweekMeeting();
+    void OnPreviousWeek();
+    void OnNextWeek();
+    void OnScrollbars();
+    void OnLabels();
+    void OnPublishers();
+    void OnManageCongregations();
+    void OnCongregationChanged();
+    void OnSpeakerChanged();
+    void OnThemeChanged();
+    // After a change to another week that cannot be undone: Close replaces Cancel.
+    void ShowCloseButton();
+    bool IsCloseButtonShown() const;
+
+    QAction* MenuAction(UINT id) const;
+    // Clicks and commands first pass the history pane's rules.
+    BOOL OnCommand(UINT id) override;
+
+    // Swap buttons and the "Swap Assignment" menu of the nine swappable fields.
+    void OnMenuButton(int id);
+    // The menu for the current swap source; the caller owns it.
+    QMenu* BuildSwapAssignmentMenu();
+    void OnSwapAssignment(UINT id);
+    void OnSpeakerAsConcludingPrayer(bool secondSpeaker);
+    // How a popup menu is shown (tests replace it): the default runs it at the point.
+    static void SetPopupMenuHandler(std::function<void(QMenu*, const QPoint&)> handler);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+
+private:
+    void BuildMenu();
+    void InitialiseNameLists();
+    void SetupHistoryGrid();
+    void FillHistoryGrid(const std::vector<WeekendHistoryRow>& rows);
+    void OnFocusChanged(QWidget* now);
+    void ApplyPaneRule(int controlId, bool focus, bool isCombo);
+    void SaveRememberedNameLists();
+    bool CloseKeepingChanges(int result);
+    void SetButtonPng(int id, UINT light, UINT dark);
+    CComboBox* Combo(int id) const;
+    CMyComboBox* ThemeList() const;
+    CMyComboBox* SpeakerList() const;
+    bool HasHandler(UINT id) const;
+
+    PublicTalkInfo m_record;
+    WeekendRoleHistory m_earlierHistory;
+    WeekendRoleHistory m_laterHistory;
+    WeekendTalkHistory m_talkHistoryByCongregation;
+    WeekendTalkHistory m_talkHistoryBySpeaker;
+    PublicTalkTitles m_talks;
+    bool m_bScrollBars = true;
+    bool m_bLinkChairmanPrayer = false;
+    bool m_bExchanging = false;
+    int m_nHistoryRole = -1;
+    CString* m_pCurrentField = nullptr;
+    CGridCtrl* m_pHistoryGrid = nullptr;
+    CGridCtrl* m_pAwayTalksGrid = nullptr;
+    CGridCtrl* m_pTalkHistoryGrid = nullptr;
+    MenuBitmapCache m_menuBitmaps;
+    std::vector<QShortcut*> m_accelerators;
+    void ShowTalkHistRows();
+    std::vector<std::pair<TalkHistoryGridRow, bool>> m_talkHistRows;
+    int m_nTalkHistSortColumn = 1;
+    bool m_bTalkHistAscending = true;
+    TalkHistoryMap m_perTalkHistory;
+    int m_nSwapSourceCombo = 1347;
+    UINT m_nSwapSourceLabel = 5138;
+    std::map<UINT, int> m_swapMap;
+    QMetaObject::Connection m_focusConnection;
+};
