@@ -25,6 +25,7 @@
 #include "ui/MyComboBox.h"
 #include "ui/ServiceCombos.h"
 #include "weekend/TalkCombos.h"
+#include "weekend/core/SpeakerLists.h"
 #include "weekend/core/WeekendMeetingRules.h"
 #include "weekend/core/WeekendMeetingSwaps.h"
 #include "weekend/core/WeekendMeetingTalkHistory.h"
@@ -107,15 +108,16 @@ CString WithoutTrailingColon(CString label)
     return label;
 }
 
-IToolsLibraryPtr* WeekendToolsLibrary()
+// The application's tools library, or null when there is none.
+IToolsLibraryPtr* EditorToolsLibrary()
 {
-    CHalvornApp* app = AfxGetHalvornApp();
-    return app && app->m_pToolsLibrary ? &app->m_pToolsLibrary : nullptr;
+    IToolsLibraryPtr& library = WeekendToolsLibrary();
+    return library ? &library : nullptr;
 }
 
 bool IsWeekendPublisher(const CString& name)
 {
-    IToolsLibraryPtr* library = WeekendToolsLibrary();
+    IToolsLibraryPtr* library = EditorToolsLibrary();
     return library && ToolsPublisherExists(*library, name);
 }
 
@@ -144,7 +146,7 @@ void FillCongregationSpeakersCombo(CMyComboBox& combo, const CString& congregati
     combo.ResetContent();
     combo.m_bMode = true;
     combo.SetItemData(combo.AddString(CString()), 0);
-    IToolsLibraryPtr* library = WeekendToolsLibrary();
+    IToolsLibraryPtr* library = EditorToolsLibrary();
     if (library && !congregation.IsEmpty()) {
         CStringArray names;
         ToolsGetSpeakerNames(*library, congregation, names);
@@ -632,7 +634,7 @@ void CWeekendMeetingDlg::InitialiseNameLists()
 void CWeekendMeetingDlg::FillBrotherCombos(bool keepTexts)
 {
     const bool foreign = GetForeignGroupLanguage() != 35114;
-    IToolsLibraryPtr* library = WeekendToolsLibrary();
+    IToolsLibraryPtr* library = EditorToolsLibrary();
     for (const WeekendBrotherList& list : WeekendBrotherLists()) {
         CComboBox* combo = Combo(list.ControlId);
         if (!combo)
@@ -655,7 +657,7 @@ void CWeekendMeetingDlg::FillCongregationCombo()
     if (!combo)
         return;
     CStringArray names;
-    if (IToolsLibraryPtr* library = WeekendToolsLibrary())
+    if (IToolsLibraryPtr* library = EditorToolsLibrary())
         ToolsGetCongregationNames(*library, names);
     combo->ResetContent();
     combo->AddString(CString());
@@ -669,7 +671,7 @@ void CWeekendMeetingDlg::LoadSpeakerTalks()
     if (!themes)
         return;
     std::map<int, bool> talks;
-    IToolsLibraryPtr* library = WeekendToolsLibrary();
+    IToolsLibraryPtr* library = EditorToolsLibrary();
     if (library && !m_record.PublicTalkSpeaker.IsEmpty()) {
         ToolsLib::SpeakerPtr speaker;
         ToolsGetSpeaker(*library, m_record.PublicTalkCongregation, m_record.PublicTalkSpeaker, speaker);
@@ -1377,7 +1379,7 @@ void CWeekendMeetingDlg::FillTalkHistGrid()
     PublicTalkTitles titles;
     titles.Load(true, true);
     std::vector<int> local;
-    if (IToolsLibraryPtr* library = WeekendToolsLibrary())
+    if (IToolsLibraryPtr* library = EditorToolsLibrary())
         ThrowIfFailed(ToolsInstance(*library).GetLocallyAvailableTalks(local));
     m_talkHistRows.clear();
     for (const TalkHistoryGridRow& row : BuildTalkHistoryGridRows(titles, local))

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr UINT kDatabaseErrorText = 9892;       // "Database error: "
 constexpr UINT kSkippedTimeChangesText = 9894;  // the congregations whose time changes were left out
 
 // A number of exactly `width` decimal digits in [low, high], else the user exception.
@@ -32,14 +31,6 @@ int ReadNumber(const QString& text, int low, int high)
     if (!ok || value < low || value > high)
         AfxThrowUserException();
     return value;
-}
-
-COleDateTime ParseDate(const CString& text)
-{
-    COleDateTime date;
-    if (text.IsEmpty() || !date.ParseDateTime(text))
-        date.SetStatus(COleDateTime::invalid);
-    return date;
 }
 
 bool ParseTimeOfDay(const CString& text, COleDateTime& time)
@@ -214,7 +205,7 @@ bool CKVDXDatabase::ImportCongregations()
             if (idOk) {
                 details.Open(CString(u"SELECT * FROM [Speaker Availability] WHERE [speakerid] = ? ORDER BY [date]"), {id});
                 for (; !details.IsEOF(); details.MoveNext()) {
-                    const COleDateTime date = ParseDate(details.GetFieldValue(CString(u"date")));
+                    const COleDateTime date = ParseSiblingDate(details.GetFieldValue(CString(u"date")));
                     if (date.GetStatus() == COleDateTime::valid)
                         speaker.dates.push_back(date);
                 }
@@ -246,7 +237,7 @@ bool CKVDXDatabase::ImportCongregations()
         COleDateTime time;
         if (ParseTimeOfDay(row.time, time))
             congregation->SetWeekendMeetingTime(time);
-        const COleDateTime lastInvited = ParseDate(row.lastInvited);
+        const COleDateTime lastInvited = ParseSiblingDate(row.lastInvited);
         if (lastInvited.GetStatus() == COleDateTime::valid)
             congregation->SetLastInvited(lastInvited);
         if (const ToolsLib::MemosPtr memos = congregation->GetMemos())
@@ -341,7 +332,7 @@ bool ImportCongregationsFromSibling(CKVDXDatabase& database)
         if (!database.ImportCongregations())
             return false;
     } catch (const Odbc::CDBException& e) {
-        AfxMessageBox((LoadText(kDatabaseErrorText) + CString(u" ") + CString(e.m_strError)).ToQString(), MB_ICONERROR);
+        ReportSiblingDatabaseError(e);
         return false;
     }
     CStringArray lists[3];

@@ -27,14 +27,6 @@ QString Key(const char16_t* key)
     return QString::fromUtf16(key);
 }
 
-COleDateTime ParseDate(const CString& text)
-{
-    COleDateTime date;
-    if (text.IsEmpty() || !date.ParseDateTime(text))
-        date.SetStatus(COleDateTime::invalid);
-    return date;
-}
-
 // Only the fixed names of the program reach a statement; a ']' would end the quoted name.
 CString QuoteName(const CString& name)
 {
@@ -51,12 +43,20 @@ std::vector<Odbc::Parameter> DayRange(const COleDateTime& from, int days)
     return {start, start + COleDateTimeSpan(days, 0, 0, 0)};
 }
 
-void ReportDatabaseError(const Odbc::CDBException& e)
+} // namespace
+
+COleDateTime ParseSiblingDate(const CString& text)
+{
+    COleDateTime date;
+    if (text.IsEmpty() || !date.ParseDateTime(text))
+        date.SetStatus(COleDateTime::invalid);
+    return date;
+}
+
+void ReportSiblingDatabaseError(const Odbc::CDBException& e)
 {
     AfxMessageBox((LoadText(kDatabaseErrorText) + CString(u" ") + CString(e.m_strError)).ToQString(), MB_ICONERROR);
 }
-
-} // namespace
 
 bool IsYesValue(const CString& text)
 {
@@ -246,7 +246,7 @@ void CKVDXDatabase::Open(const CString& connectionInfo)
     } catch (const Odbc::CDBException& e) {
         password = CString();
         connect = CString();
-        ReportDatabaseError(e);
+        ReportSiblingDatabaseError(e);
         return;
     }
     password = CString();
@@ -290,7 +290,7 @@ void CKVDXDatabase::GetLocalBrotherNames(CStringArray& names)
         m_pRecordset->Close();
     } catch (const Odbc::CDBException& e) {
         m_pRecordset->Close();
-        ReportDatabaseError(e);
+        ReportSiblingDatabaseError(e);
     }
 }
 
@@ -311,7 +311,7 @@ void CKVDXDatabase::FillTalkCombo(std::vector<TalkComboEntry>& entries, const CS
     const COleDateTime monday = weekValid ? GetMondayOfWeek(week) : COleDateTime();
     while (!m_pRecordset->IsEOF()) {
         if (m_pRecordset->GetFieldValue(CString(u"Talk Number")).Trim() != CString(u"9999")) {
-            const COleDateTime date = ParseDate(m_pRecordset->GetFieldValue(dateColumn));
+            const COleDateTime date = ParseSiblingDate(m_pRecordset->GetFieldValue(dateColumn));
             const CString name = m_pRecordset->GetFieldValue(nameColumn);
             const CString congregation = m_pRecordset->GetFieldValue(congregationColumn);
             const int id = m_pRecordset->GetFieldValue(CString(u"id")).ToQString().trimmed().toInt();
@@ -348,7 +348,7 @@ void CKVDXDatabase::ReadAwayTalk(int id, AwayTalk& talk)
     talk.Speaker = m_pRecordset->GetFieldValue(CString(u"Brother"));
     talk.Congregation = m_pRecordset->GetFieldValue(CString(u"Congregation"));
     talk.TalkNumber = m_pRecordset->GetFieldValue(CString(u"Talk Number"));
-    talk.MeetingDate = ParseDate(m_pRecordset->GetFieldValue(CString(u"Talk Date")));
+    talk.MeetingDate = ParseSiblingDate(m_pRecordset->GetFieldValue(CString(u"Talk Date")));
     const CString tentative = m_pRecordset->GetFieldValue(CString(u"Tentative"));
     talk.Confirmed = !IsYesValue(tentative);
     talk.OverrideTime = false;
@@ -391,7 +391,7 @@ void CKVDXDatabase::ReadHomeTalk(int id, PublicTalkInfo& info)
     info.Misc = field(u"Miscellaneous");
     info.VideoConferenceHost = field(u"Video Conference Host");
     info.VideoConferenceCohost = field(u"Video Conference CoHost");
-    info.MeetingDate = ParseDate(field(u"Last Given"));
+    info.MeetingDate = ParseSiblingDate(field(u"Last Given"));
     info.PublicTalkConfirmed = !IsYesValue(field(u"Tentative"));
     info.OverrideTime = false;
     CString time = field(u"OverrideTime");

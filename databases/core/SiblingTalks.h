@@ -27,6 +27,10 @@ struct TalkComboEntry
 
 // The text of a yes/no column: Access stores true as -1, other drivers as 1 or "True".
 bool IsYesValue(const CString& text);
+// A date field as the driver gives it; empty or unreadable text gives an invalid date.
+COleDateTime ParseSiblingDate(const CString& text);
+// "Database error: " and the driver's text, as an error message.
+void ReportSiblingDatabaseError(const Odbc::CDBException& e);
 
 class CKVDXDatabase
 {
