@@ -16,6 +16,8 @@ class CClearAssignmentsDlg;
 class CColumnOrderDlg;
 class CDutyRotaReports;
 class CExcludeFromDlg;
+class CExportSettingsDlg;
+class CReportHeadingsDlg;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
@@ -104,6 +106,19 @@ public:
     CDutyRotaReports* GetReports() const { return m_pReports.get(); }
     const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
 
+    // Report settings window, Edit Headings, tool tips, the calendars pane and Calendar Options.
+    void OnReportSettings();
+    void OnEditHeadings();
+    void OnCalendarOptions();
+    void InitToolTips();
+    void InitStatusBar();
+    void UpdateCalendarPane();
+    CExportSettingsDlg* GetExportSettingsDlg() const { return m_pExportSettingsDlg.get(); }
+    bool AreToolTipsOn() const { return m_bToolTips; }
+    static void SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner);
+    // Calendar Options (tests replace it): IDOK when the user changed the calendars.
+    static void SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner);
+
     BYTE m_bHidden = 0;
     BOOL m_bOpenFile = FALSE;
     CString m_strFilePath;
@@ -143,4 +158,7 @@ private:
     std::unique_ptr<CDutyRotaReports> m_pReports;
     CMeetingAssignmentListsPane m_assignmentLists;
     int m_nTypesListener = 0;
+    // Report settings window, tool tips.
+    std::unique_ptr<CExportSettingsDlg> m_pExportSettingsDlg;
+    bool m_bToolTips = true;
 };
