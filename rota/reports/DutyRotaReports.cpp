@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QBitmap>
+#include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 
@@ -154,7 +156,13 @@ void CDutyRotaReports::Create()
         install->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     if (auto* settings = m_editor.GetDlgItemAs<QPushButton>(IDC_REPORT_SETTINGS_BUTTON)) {
         settings->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
-        settings->setIcon(QIcon(QPixmap::fromImage(LoadBitmapResource(20272))));
+        // The bitmap's key colour (its bottom-left pixel) shows the button through.
+        const QImage picture = LoadBitmapResource(20272);
+        if (!picture.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(picture);
+            pixmap.setMask(pixmap.createMaskFromColor(picture.pixelColor(0, picture.height() - 1)));
+            settings->setIcon(QIcon(pixmap));
+        }
         settings->setToolTip(QStringLiteral("Report Settings"));
     }
     FillStylesheetCombo();

@@ -428,7 +428,20 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
     EXPECT_FALSE(file->actions().at(0)->icon().isNull());
     EXPECT_FALSE(file->actions().at(3)->icon().isNull()) << "Export";
     EXPECT_FALSE(view->actions().at(1)->icon().isNull()) << "Zoom";
-    EXPECT_FALSE(RotaTopMenu(bar, QStringLiteral("Options"))->actions().at(0)->icon().isNull());
+    for (QAction* action : RotaTopMenu(bar, QStringLiteral("Options"))->actions())
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    EXPECT_FALSE(RotaTopMenu(bar, QStringLiteral("Auto Assign"))->actions().at(0)->icon().isNull());
+
+    // The settings button beside the style list shows its picture without the key colour.
+    auto* button = editor.GetDlgItemAs<QAbstractButton>(IDC_REPORT_SETTINGS_BUTTON);
+    ASSERT_NE(button, nullptr);
+    const QImage picture = button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    int magenta = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            magenta += picture.pixel(x, y) == 0xFFFF00FFu ? 1 : 0;
+    EXPECT_EQ(magenta, 0);
 
     // Every command of the Edit and Options menus has a handler.
     for (const QString& title : {QStringLiteral("Edit"), QStringLiteral("Options"), QStringLiteral("Help")})
