@@ -5,6 +5,7 @@
 #include "app/CalendarSettingsSheet.h"
 #include "app/core/CalendarSettings.h"
 #include "app/core/SettingsRecords.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/reports/DutyRotaReports.h"
 #include "rota/reports/ExportSettingsDlg.h"

@@ -1,5 +1,6 @@
 #include "rota/reports/ExportDutySlipSettings.h"
 
+#include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "rota/reports/core/DutyReportXml.h"

@@ -1,5 +1,6 @@
 #include "rota/reports/ExportSettingsDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "rota/reports/ExportDutySlipSettings.h"

@@ -1,5 +1,6 @@
 #include "rota/reports/ReportHeadingsDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "rota/editor/ColumnHeadingsDlg.h"
 #include "rota/editor/core/ColumnHeadings.h"
