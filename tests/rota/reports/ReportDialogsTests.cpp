@@ -69,6 +69,9 @@ class ReportDialogsTest : public ::testing::Test
 protected:
     ReportDialogsTest()
     {
+        // The menus asserted here are those of an editor without the application's databases.
+        CCreateReportDlg::SetSpecialEventPrompt(nullptr);
+        CCreateReportDlg::SetPublishersDialog(nullptr);
         QDir().mkpath(GetAppDataFolder().ToQString());
         m_parent.GetMessageMap().OnMessage(RegisterWindowMessage(CString(u"UWM_UPDATE_PREVIEW")), [this](WPARAM, LPARAM) {
             ++m_updates;
