@@ -75,6 +75,9 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
     {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
     {20244, DrawnShape::People, 0xFF00838F, ""},     // manage speakers
+    // The duty rota editor's menu.
+    {20217, DrawnShape::Tile, 0xFFC62828, "\xC3\x97"},      // clear assignments
+    {20253, DrawnShape::Tile, 0xFF455A64, "\xE2\x98\xB0"},  // columns
 };
 
 constexpr DrawnPicture g_pngs[] = {

@@ -20,6 +20,7 @@ const DialogTemplate& CreateReportDialogTemplate()
             {IDC_REPORT_STYLE_LABEL, DlgCtrl::LText, "Style:", 7, 6, 24, 9, DlgStyle::NoWrap | DlgStyle::Hidden},
             {IDC_REPORT_STYLE, DlgCtrl::ComboBox, "", 32, 4, 150, 120, DlgStyle::Sort | DlgStyle::VScroll | DlgStyle::Hidden},
             {IDC_REPORT_INSTALL_STYLE, DlgCtrl::PushButton, "+", 185, 3, 14, 13, DlgStyle::Hidden},
+            {IDC_REPORT_SETTINGS_BUTTON, DlgCtrl::PushButton, "", 201, 3, 14, 13, DlgStyle::Hidden},
             {IDC_REPORT_FULL_SCREEN, DlgCtrl::PushButton, "Full Screen", 328, 3, 68, 13, DlgStyle::Disabled, 100, 0, 0, 0},
             {IDC_REPORT_AVAILABILITY, DlgCtrl::PushButton, "Availability Report", 399, 3, 74, 13, DlgStyle::Disabled, 100, 0,
              0, 0},

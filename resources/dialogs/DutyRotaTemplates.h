@@ -16,6 +16,7 @@ inline constexpr int IDC_REPORT_TABS = 7285;
 inline constexpr int IDC_REPORT_STYLE_LABEL = 34494;
 inline constexpr int IDC_REPORT_STYLE = 1170;
 inline constexpr int IDC_REPORT_INSTALL_STYLE = 34451;
+inline constexpr int IDC_REPORT_SETTINGS_BUTTON = 34495;
 inline constexpr int IDC_REPORT_FULL_SCREEN = 34612;
 inline constexpr int IDC_REPORT_AVAILABILITY = 34614;
 inline constexpr int IDC_REPORT_MIDWEEK_LABEL = 7053;

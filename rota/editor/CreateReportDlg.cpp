@@ -17,6 +17,7 @@
 #include "rota/editor/core/RotaEventSource.h"
 #include "rota/editor/core/TmblFile.h"
 #include "rota/reports/DutyRotaReports.h"
+#include "rota/reports/ExportSettingsDlg.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
@@ -68,6 +69,9 @@ constexpr UINT ID_COLUMNS = 35414;
 constexpr UINT ID_EDIT_COPY = 33607;
 constexpr UINT ID_EDIT_PASTE = 33608;
 constexpr UINT ID_EDIT_SELECT_ALL = 33609;
+constexpr UINT ID_EDIT_HEADINGS = 32884;
+constexpr UINT ID_REPORT_SETTINGS = 35109;
+constexpr UINT ID_CALENDAR_OPTIONS = 35070;
 
 std::function<int(QWidget*, CString&)> g_saveFileNamePrompt;
 std::function<INT_PTR(CInsertMeetingDlg&)> g_insertMeetingRunner;
@@ -180,6 +184,10 @@ void CCreateReportDlg::MapMessages()
     map.OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     map.OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     map.OnCommand(ID_EDIT_SELECT_ALL, [this] { OnSelectAll(); });
+    map.OnCommand(ID_EDIT_HEADINGS, [this] { OnEditHeadings(); });
+    map.OnCommand(ID_REPORT_SETTINGS, [this] { OnReportSettings(); });
+    map.OnCommand(IDC_REPORT_SETTINGS_BUTTON, [this] { OnReportSettings(); });
+    map.OnCommand(ID_CALENDAR_OPTIONS, [this] { OnCalendarOptions(); });
     if (g_specialEventPrompt)
         map.OnCommand(ID_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
     if (g_publishersDialog)
@@ -220,29 +228,40 @@ QWidget* CCreateReportDlg::CreateControl(const DialogControlTemplate& control, Q
 void CCreateReportDlg::BuildMenu()
 {
     auto* bar = new QMenuBar(this);
+    auto add = [](QMenu* menu, const char16_t* text, UINT id, const char* keys = nullptr) {
+        QAction* action = CreateCommandAction(CString(text), id, menu);
+        if (keys)
+            action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        menu->addAction(action);
+        return action;
+    };
     QMenu* file = bar->addMenu(tr("&File"));
-    QAction* save = CreateCommandAction(CString(u"&Save"), ID_FILE_SAVE, file);
-    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    file->addAction(save);
-    file->addAction(CreateCommandAction(CString(u"Save &As File..."), ID_FILE_SAVE_AS, file));
+    add(file, u"&Save", ID_FILE_SAVE, "Ctrl+S");
+    add(file, u"Save &As File...", ID_FILE_SAVE_AS);
     file->addSeparator();
-    file->addAction(CreateCommandAction(CString(u"&Import"), ID_FILE_IMPORT, file));
+    add(file, u"&Import", ID_FILE_IMPORT);
+    file->addSeparator();
+    m_pReports->AddFileMenuItems(file);
     QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
     AddAutoAssignCommands(autoAssign);
-    autoAssign->addAction(CreateCommandAction(CString(u"&Clear Assignments"), ID_CLEAR_ASSIGNMENTS, autoAssign));
+    autoAssign->addSeparator();
+    add(autoAssign, u"&Clear Assignments", ID_CLEAR_ASSIGNMENTS);
+    autoAssign->addSeparator();
+    AddShowConflictsCommand(autoAssign);
     if (g_publishersDialog) {
         QMenu* database = bar->addMenu(tr("&Database"));
-        database->addAction(CreateCommandAction(CString(u"&Publishers"), ID_PUBLISHERS, database));
+        add(database, u"&Publishers", ID_PUBLISHERS);
     }
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    add(edit, u"&Report Settings", ID_REPORT_SETTINGS);
+    m_pReports->AddViewMenu(bar);
     QMenu* options = bar->addMenu(tr("&Options"));
-    QAction* columns = CreateCommandAction(CString(u"&Columns"), ID_COLUMNS, options);
-    columns->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+O")));
-    options->addAction(columns);
+    add(options, u"C&alendar Options", ID_CALENDAR_OPTIONS);
+    add(options, u"&Columns", ID_COLUMNS, "Ctrl+Shift+O");
     QMenu* help = bar->addMenu(tr("&Help"));
-    QAction* topic = CreateCommandAction(CString(u"&Help"), ID_HELP_TOPIC, help);
-    topic->setShortcut(QKeySequence(QStringLiteral("F1")));
-    help->addAction(topic);
+    add(help, u"&Help", ID_HELP_TOPIC, "F1");
     SetMenu(bar);
+    m_pReports->SetMenuBitmaps();
 }
 
 BOOL CCreateReportDlg::OnInitDialog()
@@ -250,6 +269,8 @@ BOOL CCreateReportDlg::OnInitDialog()
     CResizingDialog::OnInitDialog();
     BuildMenu();
     m_pReports->Create();
+    InitStatusBar();
+    InitToolTips();
     if (m_pGrid) {
         m_pGrid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_pGrid, &QWidget::customContextMenuRequested, this, &CCreateReportDlg::OnGridContextMenu);
@@ -680,13 +701,15 @@ QMenu* CCreateReportDlg::BuildContextMenu(int row, int col)
     menu->addSeparator();
     add(ID_SWAP_BROTHERS, u"Swap Brothers", HasSwapSelection(m_rota));
     menu->addSeparator();
+    add(ID_EXCLUDE_MANY_DATES, u"Exclude assignment from many dates", col >= 1 && !ExcludableDates(m_rota, col).empty());
+    add(ID_EXCLUDE_FROM_DATE, u"Exclude assignment from this date", CanExcludeCell(m_rota, row, col));
+    add(ID_INCLUDE_FOR_DATE, u"Include assignment for this date", CanIncludeCell(m_rota, row, col));
+    menu->addSeparator();
     add(ID_INSERT_NOTES, u"Insert Notes", !notesRow);
     add(ID_EDIT_NOTES, u"Edit Notes", notesRow);
     add(ID_REMOVE_NOTES, u"Remove Notes", notesRow);
     menu->addSeparator();
-    add(ID_EXCLUDE_FROM_DATE, u"Exclude assignment from this date", CanExcludeCell(m_rota, row, col));
-    add(ID_INCLUDE_FOR_DATE, u"Include assignment for this date", CanIncludeCell(m_rota, row, col));
-    add(ID_EXCLUDE_MANY_DATES, u"Exclude assignment from many dates", col >= 1 && !ExcludableDates(m_rota, col).empty());
+    add(ID_EDIT_HEADINGS, u"Edit Headings", m_rota.GetRowCount() > 0);
     menu->addSeparator();
     const bool selection = m_pGrid && m_pGrid->GetSelectedCellRange().IsValid();
     add(ID_EDIT_COPY, u"Copy\tCtrl+C", selection);

@@ -20,6 +20,8 @@ class CSelectNamesDlg;
 class CColumnOrderDlg;
 class CDutyRotaReports;
 class CExcludeFromDlg;
+class CExportSettingsDlg;
+class CReportHeadingsDlg;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
@@ -123,6 +125,19 @@ public:
     CDutyRotaReports* GetReports() const { return m_pReports.get(); }
     const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
 
+    // Report settings window, Edit Headings, tool tips, the calendars pane and Calendar Options.
+    void OnReportSettings();
+    void OnEditHeadings();
+    void OnCalendarOptions();
+    void InitToolTips();
+    void InitStatusBar();
+    void UpdateCalendarPane();
+    CExportSettingsDlg* GetExportSettingsDlg() const { return m_pExportSettingsDlg.get(); }
+    bool AreToolTipsOn() const { return m_bToolTips; }
+    static void SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner);
+    // Calendar Options (tests replace it): IDOK when the user changed the calendars.
+    static void SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner);
+
     BYTE m_bHidden = 0;
     BOOL m_bOpenFile = FALSE;
     CString m_strFilePath;
@@ -158,6 +173,7 @@ private:
     void BuildMenu();
     // The automatic assignment commands: their menu items and their routes.
     void AddAutoAssignCommands(QMenu* menu);
+    void AddShowConflictsCommand(QMenu* menu);
     void MapAutoAssignCommands(CMessageMap& map);
     void RefreshAfterAutoAssign();
     void MapMessages();
@@ -183,4 +199,7 @@ private:
     int m_nTypesListener = 0;
     // The Google upload's progress bar in the status bar, while a save uploads.
     CProgressBar* m_pProgressBar = nullptr;
+    // Report settings window, tool tips.
+    std::unique_ptr<CExportSettingsDlg> m_pExportSettingsDlg;
+    bool m_bToolTips = true;
 };

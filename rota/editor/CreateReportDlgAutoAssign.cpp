@@ -51,6 +51,10 @@ void CCreateReportDlg::AddAutoAssignCommands(QMenu* menu)
     menu->addAction(CreateCommandAction(CString(u"&Auto Assign"), ID_AUTO_ASSIGN, menu));
     menu->addAction(CreateCommandAction(CString(u"&Single Column"), ID_AUTO_ASSIGN_SINGLE_COLUMN, menu));
     menu->addAction(CreateCommandAction(CString(u"S&ettings"), ID_AUTO_ASSIGN_SETTINGS, menu));
+}
+
+void CCreateReportDlg::AddShowConflictsCommand(QMenu* menu)
+{
     menu->addAction(CreateCommandAction(CString(u"Show C&onflicts"), ID_SHOW_CONFLICTS, menu));
 }
 

@@ -21,6 +21,7 @@
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/StatusBar.h"
 #include "ui/TabCtrlComplex.h"
 
@@ -35,6 +36,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QBitmap>
+#include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
 
 #include <gsl/narrow>
@@ -150,6 +154,17 @@ void CDutyRotaReports::Create()
     m_cbStyle = m_editor.GetDlgItemAs<QComboBox>(IDC_REPORT_STYLE);
     if (QWidget* install = m_editor.GetDlgItem(IDC_REPORT_INSTALL_STYLE))
         install->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    if (auto* settings = m_editor.GetDlgItemAs<QPushButton>(IDC_REPORT_SETTINGS_BUTTON)) {
+        settings->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+        // The bitmap's key colour (its bottom-left pixel) shows the button through.
+        const QImage picture = LoadBitmapResource(20272);
+        if (!picture.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(picture);
+            pixmap.setMask(pixmap.createMaskFromColor(picture.pixelColor(0, picture.height() - 1)));
+            settings->setIcon(QIcon(pixmap));
+        }
+        settings->setToolTip(QStringLiteral("Report Settings"));
+    }
     FillStylesheetCombo();
 
     if (CStatusBar* bar = m_editor.GetStatusBar(); bar && bar->GetCount() > 1) {
@@ -173,52 +188,53 @@ void CDutyRotaReports::Create()
             OnZoomComboChanged(index == 0 ? 0 : index - 1);
         });
     }
-    AddMenus(m_editor.GetMenu());
+    AddFolderShortcut();
     SetZoomFactor(GetZoomFactor());
     m_bCreated = true;
     OnTabChanged(TabEditor);
 }
 
-void CDutyRotaReports::AddMenus(QMenuBar* bar)
+void CDutyRotaReports::AddFileMenuItems(QMenu* file)
+{
+    if (file == nullptr)
+        return;
+    QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
+    m_pExportHtml = CreateCommandAction(CString(u"&HTML"), ROTA_ID_EXPORT_HTML, exportMenu);
+    m_pExportPdf = CreateCommandAction(CString(u"&PDF"), ROTA_ID_EXPORT_PDF, exportMenu);
+    m_pPdfSettings = CreateCommandAction(CString(u"PDF &Settings"), ROTA_ID_PDF_SETTINGS, exportMenu);
+    exportMenu->addAction(m_pExportHtml);
+    exportMenu->addAction(m_pExportPdf);
+    exportMenu->addSeparator();
+    exportMenu->addAction(m_pPdfSettings);
+    file->addSeparator();
+    m_pBrowsersMenu = file->addMenu(QStringLiteral("Preview in &Browser"));
+    for (const InstalledBrowser& browser : GetInstalledBrowsers()) {
+        QString text = browser.m_strName.ToQString();
+        if (!browser.m_strVersion.IsEmpty())
+            text += QStringLiteral(" (%1)").arg(browser.m_strVersion.ToQString());
+        m_pBrowsersMenu->addAction(CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu));
+    }
+    m_pPrint = CreateCommandAction(CString(u"&Print"), ROTA_ID_PRINT, file);
+    m_pPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addAction(m_pPrint);
+}
+
+void CDutyRotaReports::AddViewMenu(QMenuBar* bar)
 {
     if (bar == nullptr)
         return;
-    QList<QAction*> top = bar->actions();
-    QMenu* file = top.isEmpty() ? nullptr : top.constFirst()->menu();
-    if (file) {
-        file->addSeparator();
-        m_pPrint = CreateCommandAction(CString(u"&Print"), ROTA_ID_PRINT, file);
-        m_pPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-        file->addAction(m_pPrint);
-        m_pBrowsersMenu = file->addMenu(QStringLiteral("Preview in &Browser"));
-        for (const InstalledBrowser& browser : GetInstalledBrowsers()) {
-            QString text = browser.m_strName.ToQString();
-            if (!browser.m_strVersion.IsEmpty())
-                text += QStringLiteral(" (%1)").arg(browser.m_strVersion.ToQString());
-            m_pBrowsersMenu->addAction(CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu));
-        }
-        QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
-        m_pExportHtml = CreateCommandAction(CString(u"&HTML"), ROTA_ID_EXPORT_HTML, exportMenu);
-        m_pExportPdf = CreateCommandAction(CString(u"&PDF"), ROTA_ID_EXPORT_PDF, exportMenu);
-        m_pPdfSettings = CreateCommandAction(CString(u"PDF &Settings"), ROTA_ID_PDF_SETTINGS, exportMenu);
-        exportMenu->addAction(m_pExportHtml);
-        exportMenu->addAction(m_pExportPdf);
-        exportMenu->addAction(m_pPdfSettings);
-    }
-    // The folder of the style sheet, on either tab.
-    QAction* folder = CreateCommandAction(CString(u"Open Style Sheet Folder"), ROTA_ID_OPEN_STYLESHEET_FOLDER, &m_editor);
-    folder->setShortcut(QKeySequence(QStringLiteral("Alt+Shift+W")));
-    connect(folder, &QAction::triggered, this, [this] { OnOpenStylesheetFolder(); });
-    m_editor.addAction(folder);
-
-    // "View" before "Help".
-    m_pViewMenu = new QMenu(QStringLiteral("&View"), bar);
-    QAction* before = top.isEmpty() ? nullptr : top.constLast();
-    bar->insertMenu(before, m_pViewMenu);
+    m_pViewMenu = bar->addMenu(QStringLiteral("&View"));
     QAction* refresh = CreateCommandAction(CString(u"&Refresh\tF5"), ROTA_ID_REFRESH, m_pViewMenu);
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     m_pViewMenu->addAction(refresh);
     m_pZoomMenu = m_pViewMenu->addMenu(RotaZoomText(GetZoomFactor()).ToQString());
+    QAction* in = CreateCommandAction(CString(u"Zoom In (Ctrl+Mouse Wheel Up)"), ID_MWB_ZOOM_IN, m_pZoomMenu);
+    in->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    QAction* out = CreateCommandAction(CString(u"Zoom Out (Ctrl+Mouse Wheel Down)"), ID_MWB_ZOOM_OUT, m_pZoomMenu);
+    out->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    m_pZoomMenu->addAction(in);
+    m_pZoomMenu->addAction(out);
+    m_pZoomMenu->addSeparator();
     for (UINT id = ID_MWB_ZOOM_400; id <= ID_MWB_ZOOM_50; ++id) {
         const int percent = RotaZoomSteps[id - ID_MWB_ZOOM_400];
         QAction* step = CreateCommandAction(CString(QStringLiteral("%1%").arg(percent)), id, m_pZoomMenu);
@@ -229,13 +245,61 @@ void CDutyRotaReports::AddMenus(QMenuBar* bar)
     }
     m_pZoomMenu->addSeparator();
     m_pZoomMenu->addAction(CreateCommandAction(CString(u"Custom..."), ID_MWB_ZOOM_CUSTOM, m_pZoomMenu));
-    m_pZoomMenu->addSeparator();
-    QAction* in = CreateCommandAction(CString(u"Zoom In (Ctrl+Mouse Wheel Up)"), ID_MWB_ZOOM_IN, m_pZoomMenu);
-    in->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    QAction* out = CreateCommandAction(CString(u"Zoom Out (Ctrl+Mouse Wheel Down)"), ID_MWB_ZOOM_OUT, m_pZoomMenu);
-    out->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
-    m_pZoomMenu->addAction(in);
-    m_pZoomMenu->addAction(out);
+}
+
+void CDutyRotaReports::SetMenuBitmaps()
+{
+    QMenuBar* bar = m_editor.GetMenu();
+    if (bar == nullptr)
+        return;
+    m_menuBitmaps.clear();
+    // Items by command wherever they sit; the two sub-menus by their place in their menu.
+    struct Picture
+    {
+        UINT command;
+        WORD bitmap;
+    };
+    static constexpr Picture Pictures[] = {
+        {57603, 20268}, {32829, 20269}, {35417, 20241}, {57609, 20261}, {35109, 20272}, {7082, 20264},
+        {32893, 20213}, {32896, 20219}, {32888, 20272}, {35042, 20217}, {32889, 20228}, {32892, 20239},
+        {32887, 20266}, {35027, 20284}, {35028, 20285}, {35070, 20215}, {35414, 20253}, {32778, 20235},
+    };
+    std::function<QMenu*(QMenu*, UINT)> owner = [&owner](QMenu* menu, UINT command) -> QMenu* {
+        for (QAction* action : menu->actions()) {
+            if (GetCommandId(action) == command && !action->menu())
+                return menu;
+            if (action->menu())
+                if (QMenu* found = owner(action->menu(), command))
+                    return found;
+        }
+        return nullptr;
+    };
+    for (const Picture& picture : Pictures)
+        for (QAction* top : bar->actions())
+            if (QMenu* menu = top->menu() ? owner(top->menu(), picture.command) : nullptr) {
+                SetMenuItemBitmap(m_menuBitmaps, menu, picture.command, picture.bitmap, false, false);
+                break;
+            }
+    for (const auto& [sub, bitmap] : {std::pair<QMenu*, WORD>{m_pExportHtml ? qobject_cast<QMenu*>(m_pExportHtml->parent()) : nullptr, 20229},
+                                      std::pair<QMenu*, WORD>{m_pZoomMenu, 20283}}) {
+        if (!sub)
+            continue;
+        auto* parentMenu = qobject_cast<QMenu*>(sub->parentWidget());
+        if (!parentMenu)
+            continue;
+        const auto position = parentMenu->actions().indexOf(sub->menuAction());
+        if (position >= 0)
+            SetMenuItemBitmap(m_menuBitmaps, parentMenu, static_cast<UINT>(position) << 16, bitmap, true, false);
+    }
+}
+
+void CDutyRotaReports::AddFolderShortcut()
+{
+    // The folder of the style sheet, on either tab.
+    QAction* folder = CreateCommandAction(CString(u"Open Style Sheet Folder"), ROTA_ID_OPEN_STYLESHEET_FOLDER, &m_editor);
+    folder->setShortcut(QKeySequence(QStringLiteral("Alt+Shift+W")));
+    connect(folder, &QAction::triggered, this, [this] { OnOpenStylesheetFolder(); });
+    m_editor.addAction(folder);
 }
 
 // --- Tabs ----------------------------------------------------------------------------------------------
@@ -258,7 +322,7 @@ void CDutyRotaReports::ShowPreviewControls(bool preview)
             control->setVisible(visible);
     };
     show(IDC_REPORT_HINT, !preview);
-    for (int id : {IDC_REPORT_STYLE_LABEL, IDC_REPORT_STYLE, IDC_REPORT_INSTALL_STYLE})
+    for (int id : {IDC_REPORT_STYLE_LABEL, IDC_REPORT_STYLE, IDC_REPORT_INSTALL_STYLE, IDC_REPORT_SETTINGS_BUTTON})
         show(id, preview);
     for (int id : {IDC_REPORT_FULL_SCREEN, IDC_REPORT_AVAILABILITY})
         if (QWidget* button = m_editor.GetDlgItem(id))

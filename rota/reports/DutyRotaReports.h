@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QImage>
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,9 @@ public:
     // The editor's controls of the preview (the tab bar); null for the others.
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent);
     void MapMessages(CMessageMap& map);
+    // The editor's menu bar: Export, Preview in Browser and Print of its File menu; its View menu.
+    void AddFileMenuItems(QMenu* file);
+    void AddViewMenu(QMenuBar* bar);
     // After the editor's controls and menu exist: the tabs, the style list, the zoom box and the
     // menu items of the preview. The editor starts on its Editor tab.
     void Create();
@@ -100,7 +106,7 @@ public:
     CString m_strLastShown;
     std::vector<CString> m_lstAvailabilityFiles;
 
-    void SetMenuBitmaps() override {}
+    void SetMenuBitmaps() override;
     void UpdateSpecialEventMarkers() override {}
 
 protected:
@@ -108,7 +114,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddMenus(QMenuBar* bar);
+    void AddFolderShortcut();
     void OnBrowserReady();
     void ShowPreviewControls(bool preview);
     void Navigate(const CString& path, std::function<void()> onCompleted);
@@ -127,4 +133,5 @@ private:
     QAction* m_pExportPdf = nullptr;
     QAction* m_pPdfSettings = nullptr;
     bool m_bCreated = false;
+    std::map<UINT, QImage> m_menuBitmaps;
 };

@@ -5,12 +5,14 @@
 // full-screen windows, and the look of the tab in both looks.
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/reports/DutyRotaReports.h"
+#include "rota/reports/ExportSettingsDlg.h"
 #include "rota/reports/core/ReportStyleSettings.h"
 
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
 #include "preview/core/BrowserCommands.h"
 #include "preview/core/PdfSettings.h"
+#include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +257,45 @@ TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)
     EXPECT_TRUE(css.contains(".cellHeading {\r\n"));
     EXPECT_TRUE(css.contains("    background-color: #ff0000;\r\n"));
     EXPECT_TRUE(css.contains("    padding: 1mm;\r\n"));
+}
+
+TEST_F(DutyRotaPreviewTest, ReportSettingsWindowRedrawsThePreview)
+{
+    CCreateReportDlg& editor = NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    // The settings button sits beside the style list on this tab.
+    EXPECT_FALSE(editor.GetDlgItem(IDC_REPORT_SETTINGS_BUTTON)->isHidden());
+    editor.OnCommand(IDC_REPORT_SETTINGS_BUTTON);
+    CExportSettingsDlg* window = editor.GetExportSettingsDlg();
+    ASSERT_NE(window, nullptr);
+    CExportSettingsDlg::SetFontPrompt([](QWidget*, LOGFONTW& font, COLORREF& colour) {
+        font.SetFaceName(CString(u"DejaVu Serif"));
+        font.lfHeight = 15;
+        colour = 0x0000C0;
+        return true;
+    });
+    auto reloaded = [browser](const std::function<void()>& change) {
+        QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
+        change();
+        return QTest::qWaitFor([&] { return !started.isEmpty() && !browser->IsNavigating(); }, 20000);
+    };
+    EXPECT_TRUE(reloaded([window] { window->OnCommand(IDC_RS_SELECT_FONT); }));
+    CExportSettingsDlg::SetFontPrompt(nullptr);
+    QByteArray css = Read(GetAppDataFolder() + CString(u"TMBLSchedule.css"));
+    EXPECT_TRUE(css.contains("body {\r\n    font-family: 'DejaVu Serif';\r\n    font-size: 15pt;\r\n")) << css.left(300).toStdString();
+    EXPECT_TRUE(css.contains("    color: #c00000;\r\n"));
+
+    auto* padding = window->GetDlgItemAs<QComboBox>(IDC_RS_CELL_PADDING);
+    ASSERT_NE(padding, nullptr);
+    EXPECT_TRUE(reloaded([padding] {
+        padding->setCurrentIndex(7);
+        emit padding->activated(7);
+    }));
+    css = Read(GetAppDataFolder() + CString(u"TMBLSchedule.css"));
+    EXPECT_TRUE(css.contains("    padding: 7mm;\r\n"));
+    // The page shown is the one just written.
+    EXPECT_TRUE(Read(Reports().m_strTempPreviewHtml).contains("TMBLSchedule.css"));
 }
 
 TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)

@@ -1,0 +1,137 @@
+// The duty rota editor's report settings window, Edit Headings, the tool tips of its controls, the
+// calendars pane of its status bar and Calendar Options.
+#include "rota/editor/CreateReportDlg.h"
+
+#include "app/CalendarSettingsSheet.h"
+#include "app/core/CalendarSettings.h"
+#include "app/core/SettingsRecords.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/DutyRotaTemplates.h"
+#include "rota/reports/DutyRotaReports.h"
+#include "rota/reports/ExportSettingsDlg.h"
+#include "rota/reports/ReportHeadingsDlg.h"
+#include "rota/reports/core/CalendarsInUse.h"
+#include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
+#include "ui/StatusBar.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace {
+
+std::function<INT_PTR(CReportHeadingsDlg&)> g_headingsDialogRunner;
+std::function<INT_PTR(QWidget*)> g_calendarOptionsRunner;
+
+constexpr int ROTA_TIP_HIGHLIGHT_COMBO = 1024;
+constexpr int ROTA_TIP_NOTICE_BOARD = 1256;
+constexpr int RotaCalendarPane = 2;
+
+}  // namespace
+
+void CCreateReportDlg::SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner)
+{
+    g_headingsDialogRunner = std::move(runner);
+}
+
+void CCreateReportDlg::SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner)
+{
+    g_calendarOptionsRunner = std::move(runner);
+}
+
+void CCreateReportDlg::OnReportSettings()
+{
+    UpdateData(TRUE);
+    // One window per editor: a second opening replaces the first.
+    m_pExportSettingsDlg = std::make_unique<CExportSettingsDlg>(this);
+    m_pExportSettingsDlg->Create(this);
+    m_pExportSettingsDlg->show();
+    m_pExportSettingsDlg->raise();
+}
+
+void CCreateReportDlg::OnEditHeadings()
+{
+    CReportHeadingsDlg dialog(this);
+    dialog.m_pEditorGrid = &m_rota;
+    dialog.m_pDocumentTitle = &m_rota.m_strReportTitle;
+    if (m_pGrid)
+        for (int c = 0; c < m_rota.GetColumnCount(); ++c)
+            dialog.m_vecEditorWidths.push_back(m_pGrid->isColumnHidden(c) ? 0 : std::max(m_pGrid->columnWidth(c), 1));
+    const INT_PTR result = g_headingsDialogRunner ? g_headingsDialogRunner(dialog) : dialog.DoModal();
+    if (result != IDOK)
+        return;
+    if (m_pGrid)
+        m_pGrid->horizontalHeader()->setSortIndicatorShown(false);
+    RefreshGrid();
+    if (m_pReports && m_pReports->GetCurrentTab() == CDutyRotaReports::TabPreview)
+        m_pReports->RefreshPreview();
+}
+
+void CCreateReportDlg::InitToolTips()
+{
+    CGeneralSettings settings;
+    settings.Load();
+    m_bToolTips = settings.m_bShowToolTips != 0;
+    const struct
+    {
+        int id;
+        UINT text;
+    } tips[] = {{IDC_REPORT_GRID, 1372}, {ROTA_TIP_HIGHLIGHT_COMBO, 1363}, {ROTA_TIP_NOTICE_BOARD, 1359}};
+    for (const auto& tip : tips) {
+        QWidget* control = GetDlgItem(tip.id);
+        if (!control)
+            continue;
+        // Silent while the option is off; switching it on shows them from the next opening.
+        control->setToolTip(m_bToolTips ? QStringLiteral("<b>%1</b><br>%2").arg(LoadText(1727).ToQString(),
+                                                                                LoadText(tip.text).ToQString())
+                                        : QString());
+    }
+}
+
+void CCreateReportDlg::InitStatusBar()
+{
+    if (!m_pStatusBar || m_pStatusBar->GetCount() <= RotaCalendarPane)
+        return;
+    QLabel* pane = m_pStatusBar->GetPane(RotaCalendarPane);
+    CString caption = LoadText(5162);
+    if (caption.IsEmpty())
+        caption = u"Calendar to Use";
+    const QFontMetrics metrics(m_pStatusBar->font());
+    pane->setMinimumWidth(metrics.horizontalAdvance(caption.ToQString()) + 20 + 20);
+    // The calendar picture sits left of the text.
+    auto* icon = new QLabel(pane);
+    icon->setObjectName(QStringLiteral("calendarIcon"));
+    icon->setPixmap(QPixmap::fromImage(LoadPngBitmap(7284)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->move(3, std::max(0, (pane->height() - 16) / 2));
+    pane->setContentsMargins(22, 0, 3, 0);
+    pane->setText(caption.ToQString() + QString(10, QLatin1Char(' ')));
+    UpdateCalendarPane();
+}
+
+void CCreateReportDlg::UpdateCalendarPane()
+{
+    if (!m_pStatusBar || m_pStatusBar->GetCount() <= RotaCalendarPane)
+        return;
+    const CString text = CalendarsInUseText(GetGoogleCalendarID(), GetGoogleCalendar(), GetOutlookCalendarID(),
+                                            GetOutlookCalendar());
+    m_pStatusBar->SetPaneText(RotaCalendarPane, text);
+    QLabel* pane = m_pStatusBar->GetPane(RotaCalendarPane);
+    const QFontMetrics metrics(pane->font());
+    pane->setMinimumWidth(std::max(pane->minimumWidth(), metrics.horizontalAdvance(text.ToQString()) + 28));
+}
+
+void CCreateReportDlg::OnCalendarOptions()
+{
+    INT_PTR result = IDCANCEL;
+    if (g_calendarOptionsRunner) {
+        result = g_calendarOptionsRunner(this);
+    } else {
+        const std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(LoadText(509));
+        result = sheet->DoModal();
+    }
+    if (result == IDOK)
+        UpdateCalendarPane();
+}
