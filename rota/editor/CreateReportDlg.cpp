@@ -182,6 +182,7 @@ void CCreateReportDlg::MapMessages()
     if (g_publishersDialog)
         map.OnCommand(ID_PUBLISHERS, [this] { OnPublishers(); });
     m_pReports->MapMessages(map);
+    MapHighlightMessages(map);
 }
 
 void CCreateReportDlg::SetDateRange(const COleDateTime& start, const COleDateTime& end)
@@ -222,8 +223,10 @@ void CCreateReportDlg::BuildMenu()
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     file->addAction(save);
     file->addAction(CreateCommandAction(CString(u"Save &As File..."), ID_FILE_SAVE_AS, file));
+    file->addAction(CreateCommandAction(CString(u"Export &CSV..."), ID_ROTA_EXPORT_CSV, file));
     QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
     autoAssign->addAction(CreateCommandAction(CString(u"&Clear Assignments"), ID_CLEAR_ASSIGNMENTS, autoAssign));
+    autoAssign->addAction(CreateCommandAction(CString(u"E&xclusions"), ID_ROTA_EXCLUSIONS, autoAssign));
     if (g_publishersDialog) {
         QMenu* database = bar->addMenu(tr("&Database"));
         database->addAction(CreateCommandAction(CString(u"&Publishers"), ID_PUBLISHERS, database));
@@ -323,6 +326,7 @@ BOOL CCreateReportDlg::OnInitDialog()
         SetUpNewDocumentColumns(m_rota);
     }
     RefreshGrid();
+    InitHighlightGroup();
     m_assignmentLists.Attach(*this, m_rota);
     m_assignmentLists.m_refreshNotAvailable = [this](int row) { UpdateAvailabilityLists(row, true); };
     m_assignmentLists.FillMidweekAssignmentList();

@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class CBrotherExcludeDlg;
 class CClearAssignmentsDlg;
 class CColumnOrderDlg;
 class CDutyRotaReports;
@@ -19,6 +21,7 @@ class CExcludeFromDlg;
 class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
+class CSelectedBroHighlight;
 class CStatusBar;
 class CDutyCellChoices;
 class IDutyNameSource;
@@ -103,6 +106,28 @@ public:
     // Its tabs, preview, printing and export.
     CDutyRotaReports* GetReports() const { return m_pReports.get(); }
     const std::vector<RotaDatabaseEvent>& GetChangedSpecialEvents() const { return m_lstChangedSpecialEvents; }
+
+    // --- Highlight Brother group, Exclusions and the CSV export (CreateReportDlgHighlight.cpp) ---
+    // Run the Select Brothers and Exclude Brothers dialogs (tests replace them).
+    static void SetSelectBrothersRunner(std::function<INT_PTR(CSelectedBroHighlight&)> runner);
+    static void SetBrotherExcludeRunner(std::function<INT_PTR(CBrotherExcludeDlg&)> runner);
+    // The CSV export's save dialog (tests replace it): IDOK with the chosen path, or IDCANCEL.
+    static void SetCsvPathPrompt(std::function<int(QWidget*, CString&)> prompt);
+    void MapHighlightMessages(CMessageMap& map);
+    void InitHighlightGroup();
+    void FillHighlightCombo();
+    void OnRefreshHighlightList();
+    void OnSelchangeHighlight();
+    void OnSelectBrothers();
+    void OnNoticeBoard();
+    // What the reports highlight: none, every name, the chosen set or one name.
+    std::optional<std::vector<CString>> GetHighlightNames();
+    void OnExclusions();
+    void OnExportCsv();
+    bool WriteCsvFile(const CString& path);
+    int m_nHighlight = 0;
+    BOOL m_bNoticeBoard = FALSE;
+    std::vector<CString> m_arrSelectedNames;
 
     BYTE m_bHidden = 0;
     BOOL m_bOpenFile = FALSE;

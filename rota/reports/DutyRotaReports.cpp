@@ -667,6 +667,9 @@ LRESULT CDutyRotaReports::OnMwbExport(WPARAM kind, const CString& path)
     } else if (kind == ExportPdf) {
         if (m_pWebBrowser)
             m_pWebBrowser->PrintToPDF(path, false);
+    } else if (kind == ExportCsv) {
+        if (m_writeCsv)
+            m_writeCsv(path);
     }
     return 0;
 }

@@ -87,6 +87,8 @@ public:
     // schedule only); the printed columns in place of the rota's list.
     std::function<std::optional<std::vector<CString>>()> m_getHighlightNames;
     std::function<bool()> m_getNoticeBoard;
+    // The editor's CSV writer, for the preview's CSV export.
+    std::function<void(const CString& path)> m_writeCsv;
     std::function<std::vector<int>()> m_getPrintedColumns;
 
     // The save dialog of the export commands (tests answer it): IDOK with the path.
