@@ -1,5 +1,6 @@
 #include "rota/editor/EditDutyAssignmentsDlg.h"
 
+#include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/DutyToolsTemplates.h"

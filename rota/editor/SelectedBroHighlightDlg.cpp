@@ -1,11 +1,14 @@
 #include "rota/editor/SelectedBroHighlightDlg.h"
 
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyToolsTemplates.h"
 #include "rota/editor/core/HighlightList.h"
 #include "services/HalvornApp.h"
 
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 CSelectedBroHighlight::CSelectedBroHighlight(QWidget* parent) : CDarkModeDialogEx(IDD_SELECTED_BRO_HIGHLIGHT, parent)
 {

@@ -271,6 +271,20 @@ TEST_P(DutyToolsLookTest, HighlightGroupAndDialogsReadWellInBothLooks)
         }
     }
     exclude.DestroyWindow();
+
+    const QString path = SaveRota(editor, QStringLiteral("look.tmbl"));
+    CEditDutyAssignmentsDlg duties(&editor);
+    duties.m_strReportFile = CString(path);
+    duties.m_dtMeetingDate = editor.GetRota().GetRowDate(1);
+    ASSERT_TRUE(duties.Create());
+    duties.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(duties.m_nMeetingDate, 0);
+    const QImage dutiesImage = GrabImage(&duties);
+    dutiesImage.save(QStringLiteral("/tmp/duty-rota-edit-duties-%1.png").arg(suffix));
+    EXPECT_TRUE(look_checks::PaintsLook(dutiesImage, GetParam()));
+    EXPECT_TRUE(look_checks::ClippedTexts(&duties).isEmpty()) << look_checks::ClippedTexts(&duties).join(u'|').toStdString();
+    duties.DestroyWindow();
     editor.hide();
 }
 
