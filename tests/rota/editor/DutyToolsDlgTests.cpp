@@ -96,6 +96,12 @@ protected:
         return *m_rotas.back();
     }
 
+    static QByteArray ReportXml(CCreateReportDlg& editor)
+    {
+        QFile file(editor.GetReports()->m_strTempPreviewXml.ToQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     QString SaveRota(CCreateReportDlg& editor, const QString& file)
     {
         const QString path = m_dir.filePath(file);
@@ -137,6 +143,9 @@ TEST_F(DutyToolsDlgTest, HighlightOneAllOrSelectedBrothersAndTheReportFollows)
     EXPECT_TRUE(editor.GetGrid()->GetModel()->GetCell(1, 1)->background.isValid());
     EXPECT_FALSE(editor.GetGrid()->GetModel()->GetCell(1, 5)->background.isValid());
     EXPECT_EQ(*reports.m_getHighlightNames(), Names({u"Bo"}));
+    ASSERT_TRUE(reports.WriteReport());
+    EXPECT_EQ(ReportXml(editor).count("<Schedule"), 1);
+    EXPECT_EQ(ReportXml(editor).count("Highlight=\"true\""), 2);
     EXPECT_FALSE(editor.GetDlgItem(IDC_REPORT_SELECT_BROTHERS)->isEnabled());
     EXPECT_FALSE(editor.GetDlgItem(IDC_REPORT_NOTICE_BOARD)->isEnabled());
 
@@ -145,10 +154,14 @@ TEST_F(DutyToolsDlgTest, HighlightOneAllOrSelectedBrothersAndTheReportFollows)
     editor.OnSelchangeHighlight();
     EXPECT_TRUE(editor.GetRota().m_arrHighlightCells.empty());
     EXPECT_EQ(*reports.m_getHighlightNames(), Names({u"Al", u"Bo", u"Cy"}));
+    ASSERT_TRUE(reports.WriteReport());
+    EXPECT_EQ(ReportXml(editor).count("<Schedule"), 3);  // a page per brother
     EXPECT_TRUE(editor.GetDlgItem(IDC_REPORT_NOTICE_BOARD)->isEnabled());
     editor.CheckDlgButton(IDC_REPORT_NOTICE_BOARD, 1);
     editor.OnNoticeBoard();
     EXPECT_TRUE(reports.m_getNoticeBoard());
+    ASSERT_TRUE(reports.WriteReport());
+    EXPECT_EQ(ReportXml(editor).count("<Schedule"), 4);  // and the notice board's copy
     EXPECT_EQ(m_app.GetProfileInt(m_app.GetScheduleTypeSection(CString(u"Options")), u"NoticeBoard", 0), 1);
     m_app.WriteProfileInt(m_app.GetScheduleTypeSection(CString(u"Options")), u"NoticeBoard", 0);
 
@@ -166,6 +179,8 @@ TEST_F(DutyToolsDlgTest, HighlightOneAllOrSelectedBrothersAndTheReportFollows)
     EXPECT_EQ(offered, Names({u"Al", u"Bo", u"Cy"}));
     EXPECT_EQ(preselected, Names({u"Bo"}));
     EXPECT_EQ(*reports.m_getHighlightNames(), Names({u"Al", u"Cy"}));
+    ASSERT_TRUE(reports.WriteReport());
+    EXPECT_EQ(ReportXml(editor).count("<Schedule"), 3);  // two brothers and the notice board
     EXPECT_TRUE(editor.GetDlgItem(IDC_REPORT_SELECT_BROTHERS)->isEnabled());
 
     // Nobody chosen: the choice before comes back.
