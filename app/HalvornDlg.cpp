@@ -15,6 +15,7 @@
 #include "rota/editor/ColumnHeadingsDlg.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/CustomAssignManagerDlg.h"
+#include "rota/editor/EditDutyAssignmentsDlg.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/Languages.h"
@@ -238,6 +239,8 @@ CHalvornDlg::CHalvornDlg(QWidget* parent)
     });
     // The midweek editor's calendar update after a save, and its question which weeks go.
     CChristianLifeMinistryEditorDlg::SetCalendarUpdate(&UpdateMidweekCalendarAfterSave);
+    // The midweek editor's Duty Assignments command edits one date of a duty rota document.
+    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(&RunEditDutyAssignments);
     SetCalendarWeeksChooser(&CUpdateCalendarDlg::ChooseWeeks);
     // The check for new workbook data fetches it first where there is a server to fetch it from.
     if (!GetProductSetting(ProductSetting::UpdateServer).IsEmpty())

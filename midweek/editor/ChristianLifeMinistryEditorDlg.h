@@ -155,6 +155,12 @@ public:
     void OnEditStudents();
     void OnEditMaterial();
     void OnCustomizeLists();
+    // The Duty Assignments command (35423): runs the duty dialog for a meeting date on a duty rota
+    // document and returns the document's path afterwards. Until one is installed the command
+    // stays unavailable.
+    static void SetDutyAssignmentsDialog(
+        std::function<CString(QWidget*, const COleDateTime& meetingDate, const CString& reportFile)> dialog);
+    void OnDutyAssignments();
     void OnMeetingTimes();
     void OnWeekendMeetingDate();
     void OnDateTimeSettings();

@@ -42,6 +42,8 @@ constexpr UINT ID_MWE_DEMONSTRATIONS = 32864, ID_MWE_CUSTOMIZE_LISTS = 32885;
 constexpr UINT STRING_PERFORM_VALIDATION = 1704;
 
 std::function<void(CChristianLifeMinistryEditorDlg&)> g_workbookExport;
+std::function<CString(QWidget*, const COleDateTime&, const CString&)> g_dutyAssignmentsDialog;
+constexpr UINT ID_MWE_DUTY_ASSIGNMENTS = 35423;
 
 bool SameDate(const COleDateTime& a, const COleDateTime& b)
 {
@@ -87,6 +89,27 @@ void CChristianLifeMinistryEditorDlg::SetWorkbookExport(std::function<void(CChri
     g_workbookExport = std::move(exporter);
 }
 
+void CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(
+    std::function<CString(QWidget*, const COleDateTime&, const CString&)> dialog)
+{
+    g_dutyAssignmentsDialog = std::move(dialog);
+}
+
+void CChristianLifeMinistryEditorDlg::OnDutyAssignments()
+{
+    if (!g_dutyAssignmentsDialog)
+        return;
+    COleDateTime meeting;
+    CString document;
+    if (m_pCurrentWeek) {
+        meeting = GetWeekMeetingDate(m_pCurrentWeek->WeekDate);
+        document = m_strDutyRotaName;
+    }
+    // Whatever the dialog's result, the page shows the duties as they are now.
+    m_strDutyRotaName = g_dutyAssignmentsDialog(this, meeting, document);
+    RefreshPreview();
+}
+
 void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
 {
     map.OnCommand(ID_MWE_VALIDATE_EXPORT, [this] {
@@ -121,6 +144,8 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
     map.OnCommand(IDC_MWE_EDIT_STUDENTS, [this] { OnEditStudents(); });
     map.OnCommand(IDC_MWE_EDIT_MATERIAL, [this] { OnEditMaterial(); });
     map.OnCommand(ID_MWE_CUSTOMIZE_LISTS, [this] { OnCustomizeLists(); });
+    if (g_dutyAssignmentsDialog)
+        map.OnCommand(ID_MWE_DUTY_ASSIGNMENTS, [this] { OnDutyAssignments(); });
 
     OnAppMessage(map, AppMessage(&CHalvornApp::UWM_SELECT_MEETING_DATE), [this](WPARAM w, LPARAM) { return OnSelectMeetingDate(w); });
     OnAppMessage(map, AppMessage(&CHalvornApp::UWM_EXPORT_TO_XML), [this](WPARAM, LPARAM) {

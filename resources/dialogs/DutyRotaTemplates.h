@@ -11,6 +11,14 @@ inline constexpr int IDC_REPORT_HINT = 1230;
 inline constexpr int IDC_REPORT_NOT_AVAILABLE = 1227;
 inline constexpr int IDC_REPORT_NOT_AVAILABLE_LABEL = 1228;
 inline constexpr int IDC_REPORT_STATUS = 0xE801;
+inline constexpr int IDC_REPORT_HIGHLIGHT_GROUP = 29002;
+inline constexpr int IDC_REPORT_HIGHLIGHT = 1024;
+inline constexpr int IDC_REPORT_SELECT_BROTHERS = 1237;
+inline constexpr int IDC_REPORT_REFRESH_HIGHLIGHT = 34381;
+inline constexpr int IDC_REPORT_NOTICE_BOARD = 1256;
+// Commands of the editor's menu.
+inline constexpr UINT ID_ROTA_EXCLUSIONS = 32889;
+inline constexpr UINT ID_ROTA_EXPORT_CSV = 35454;
 // Its preview: the tabs, the style list and the preview's buttons.
 inline constexpr int IDC_REPORT_TABS = 7285;
 inline constexpr int IDC_REPORT_STYLE_LABEL = 34494;

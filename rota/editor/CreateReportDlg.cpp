@@ -193,6 +193,7 @@ void CCreateReportDlg::MapMessages()
     if (g_publishersDialog)
         map.OnCommand(ID_PUBLISHERS, [this] { OnPublishers(); });
     m_pReports->MapMessages(map);
+    MapHighlightMessages(map);
 }
 
 void CCreateReportDlg::SetDateRange(const COleDateTime& start, const COleDateTime& end)
@@ -241,9 +242,11 @@ void CCreateReportDlg::BuildMenu()
     file->addSeparator();
     add(file, u"&Import", ID_FILE_IMPORT);
     file->addSeparator();
-    m_pReports->AddFileMenuItems(file);
+    m_pReports->AddFileMenuItems(file, ID_ROTA_EXPORT_CSV);
     QMenu* autoAssign = bar->addMenu(tr("&Auto Assign"));
     AddAutoAssignCommands(autoAssign);
+    autoAssign->addSeparator();
+    add(autoAssign, u"E&xclusions", ID_ROTA_EXCLUSIONS);
     autoAssign->addSeparator();
     add(autoAssign, u"&Clear Assignments", ID_CLEAR_ASSIGNMENTS);
     autoAssign->addSeparator();
@@ -350,6 +353,7 @@ BOOL CCreateReportDlg::OnInitDialog()
         SetUpNewDocumentColumns(m_rota);
     }
     RefreshGrid();
+    InitHighlightGroup();
     m_assignmentLists.Attach(*this, m_rota);
     m_assignmentLists.m_refreshNotAvailable = [this](int row) { UpdateAvailabilityLists(row, true); };
     m_assignmentLists.FillMidweekAssignmentList();

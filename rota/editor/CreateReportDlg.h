@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CChristianLifeMinistryImportDlg;
 class CAssignSelectedColumnDlg;
 class CAutoAssignSettingsDlg;
+class CBrotherExcludeDlg;
 class CClearAssignmentsDlg;
 class CSelectNamesDlg;
 class CColumnOrderDlg;
@@ -26,6 +28,7 @@ class CGridCtrl;
 class CInsertMeetingDlg;
 class CNotesDialog;
 class CProgressBar;
+class CSelectedBroHighlight;
 class CStatusBar;
 class CDutyCellChoices;
 class IDutyNameSource;
@@ -111,9 +114,8 @@ public:
     void OnShowConflicts();
     // The Select Starting Names step of Auto Assign: the dialog's result (3 stops the run).
     INT_PTR SelectAutoAssignNames();
-    // Auto Assign puts the highlight choice back to "<NONE>" when it shows a single name; the
-    // highlight list connects this.
-    std::function<void()> m_resetSingleNameHighlight;
+    // Auto Assign puts the highlight choice back to "<NONE>" when it shows a single name.
+    void ResetSingleNameHighlight();
 
     CDutyRota& GetRota() { return m_rota; }
     CMeetingAssignmentListsPane& GetAssignmentLists() { return m_assignmentLists; }
@@ -137,6 +139,27 @@ public:
     static void SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner);
     // Calendar Options (tests replace it): IDOK when the user changed the calendars.
     static void SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner);
+    // --- Highlight Brother group, Exclusions and the CSV export (CreateReportDlgHighlight.cpp) ---
+    // Run the Select Brothers and Exclude Brothers dialogs (tests replace them).
+    static void SetSelectBrothersRunner(std::function<INT_PTR(CSelectedBroHighlight&)> runner);
+    static void SetBrotherExcludeRunner(std::function<INT_PTR(CBrotherExcludeDlg&)> runner);
+    // The CSV export's save dialog (tests replace it): IDOK with the chosen path, or IDCANCEL.
+    static void SetCsvPathPrompt(std::function<int(QWidget*, CString&)> prompt);
+    void MapHighlightMessages(CMessageMap& map);
+    void InitHighlightGroup();
+    void FillHighlightCombo();
+    void OnRefreshHighlightList();
+    void OnSelchangeHighlight();
+    void OnSelectBrothers();
+    void OnNoticeBoard();
+    // What the reports highlight: none, every name, the chosen set or one name.
+    std::optional<std::vector<CString>> GetHighlightNames();
+    void OnExclusions();
+    void OnExportCsv();
+    bool WriteCsvFile(const CString& path);
+    int m_nHighlight = 0;
+    BOOL m_bNoticeBoard = FALSE;
+    std::vector<CString> m_arrSelectedNames;
 
     BYTE m_bHidden = 0;
     BOOL m_bOpenFile = FALSE;

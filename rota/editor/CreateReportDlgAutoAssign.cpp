@@ -101,8 +101,7 @@ void CCreateReportDlg::OnAutoAssign()
     ClearSwapSelection(m_rota);
     m_rota.ClearCellMarks(m_rota.m_arrHighlightCells);
     m_rota.ClearCellMarks(m_rota.m_arrConflictCells);
-    if (m_resetSingleNameHighlight)
-        m_resetSingleNameHighlight();
+    ResetSingleNameHighlight();
     AutoAssignSettings settings;
     settings.LoadSettings();
     if (m_rota.m_bSelectNames && SelectAutoAssignNames() == 3) {

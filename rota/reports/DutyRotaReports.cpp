@@ -194,11 +194,12 @@ void CDutyRotaReports::Create()
     OnTabChanged(TabEditor);
 }
 
-void CDutyRotaReports::AddFileMenuItems(QMenu* file)
+void CDutyRotaReports::AddFileMenuItems(QMenu* file, UINT csvCommand)
 {
     if (file == nullptr)
         return;
     QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
+    exportMenu->addAction(CreateCommandAction(CString(u"&CSV"), csvCommand, exportMenu));
     m_pExportHtml = CreateCommandAction(CString(u"&HTML"), ROTA_ID_EXPORT_HTML, exportMenu);
     m_pExportPdf = CreateCommandAction(CString(u"&PDF"), ROTA_ID_EXPORT_PDF, exportMenu);
     m_pPdfSettings = CreateCommandAction(CString(u"PDF &Settings"), ROTA_ID_PDF_SETTINGS, exportMenu);
@@ -731,6 +732,9 @@ LRESULT CDutyRotaReports::OnMwbExport(WPARAM kind, const CString& path)
     } else if (kind == ExportPdf) {
         if (m_pWebBrowser)
             m_pWebBrowser->PrintToPDF(path, false);
+    } else if (kind == ExportCsv) {
+        if (m_writeCsv)
+            m_writeCsv(path);
     }
     return 0;
 }

@@ -38,8 +38,9 @@ public:
     // The editor's controls of the preview (the tab bar); null for the others.
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent);
     void MapMessages(CMessageMap& map);
-    // The editor's menu bar: Export, Preview in Browser and Print of its File menu; its View menu.
-    void AddFileMenuItems(QMenu* file);
+    // The editor's menu bar: Export (its CSV item the editor's command), Preview in Browser and
+    // Print of its File menu; its View menu.
+    void AddFileMenuItems(QMenu* file, UINT csvCommand);
     void AddViewMenu(QMenuBar* bar);
     // After the editor's controls and menu exist: the tabs, the style list, the zoom box and the
     // menu items of the preview. The editor starts on its Editor tab.
@@ -93,6 +94,8 @@ public:
     // schedule only); the printed columns in place of the rota's list.
     std::function<std::optional<std::vector<CString>>()> m_getHighlightNames;
     std::function<bool()> m_getNoticeBoard;
+    // The editor's CSV writer, for the preview's CSV export.
+    std::function<void(const CString& path)> m_writeCsv;
     std::function<std::vector<int>()> m_getPrintedColumns;
 
     // The save dialog of the export commands (tests answer it): IDOK with the path.
