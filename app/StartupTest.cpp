@@ -108,6 +108,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show && m_bEditorRequested && !m_bFirstAgain && watched->isWidgetType() &&
+            watched->inherits("CChristianLifeMinistryEditorDlg")) {
+            // The editor set up watchers of its own paint (its report's engine opens after it):
+            // this one goes first again, so the run ends before that work starts.
+            m_bFirstAgain = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QCoreApplication::instance()->installEventFilter(this);
+            return false;
+        }
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched)->window();
@@ -141,6 +150,7 @@ private:
     bool m_bMainPainted = false;
     bool m_bEditorRequested = false;
     bool m_bEditorPainted = false;
+    bool m_bFirstAgain = false;
 };
 
 }  // namespace
