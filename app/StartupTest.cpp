@@ -3,16 +3,21 @@
 #include "app/core/MainWindowRules.h"
 #include "platform/os/WindowMessages.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -28,12 +33,67 @@ void Report(const char* what)
     std::fprintf(stderr, "startup-test: %s after %lld ms\n", what, static_cast<long long>(SinceStart().elapsed()));
 }
 
-[[noreturn]] void End()
+[[noreturn]] void End(int code = 0)
 {
     std::fflush(stderr);
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(code);
 }
+
+// Set by the watcher once the main window has been shown; the deadline names the step it missed.
+std::atomic<bool> g_mainWindowShown{false};
+
+// What a window that waits for an answer says: its title and its texts, on one line.
+QByteArray DescribeQuestion(QWidget* window)
+{
+    QStringList texts;
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        texts << box->text() << box->informativeText();
+    } else {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            texts << label->text();
+    }
+    texts.removeAll(QString());
+    QString said = QStringLiteral("\"%1\"").arg(window->windowTitle());
+    if (!texts.isEmpty())
+        said += QStringLiteral(": ") + texts.join(QStringLiteral(" / ")).simplified();
+    if (said.size() > 400)
+        said = said.left(400) + QStringLiteral("...");
+    return said.toUtf8();
+}
+
+// Ends the run when a modal window other than the midweek editor stays up: nobody is there to
+// answer it. A window that closes by itself within a moment (a progress window) is let be.
+class QuestionWatcher : public QObject
+{
+public:
+    QuestionWatcher() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || widget->windowModality() == Qt::NonModal ||
+            widget->inherits("CChristianLifeMinistryEditorDlg") || widget->inherits("QProgressDialog"))
+            return false;
+        QPointer<QWidget> window(widget);
+        QTimer::singleShot(kGraceMs, this, [window] {
+            if (!window || !window->isVisible())
+                return;
+            std::fprintf(stderr, "startup-test: stopped after %lld ms: a window waits for an answer: %s\n",
+                         static_cast<long long>(SinceStart().elapsed()), DescribeQuestion(window).constData());
+            End(CStartupTest::kStoppedAtQuestion);
+        });
+        return false;
+    }
+
+private:
+    static constexpr int kGraceMs = 300;
+};
 
 // Waits for the first paint of the watched window, then lets the paint reach the screen (the
 // next turn of the event loop) before the next step.
@@ -48,6 +108,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show && m_bEditorRequested && !m_bFirstAgain && watched->isWidgetType() &&
+            watched->inherits("CChristianLifeMinistryEditorDlg")) {
+            // The editor set up watchers of its own paint (its report's engine opens after it):
+            // this one goes first again, so the run ends before that work starts.
+            m_bFirstAgain = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QCoreApplication::instance()->installEventFilter(this);
+            return false;
+        }
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched)->window();
@@ -69,6 +138,7 @@ private:
     void MainWindowShown()
     {
         Report("main window shown");
+        g_mainWindowShown = true;
         if (m_target != CStartupTest::Target::MidweekEditor || !m_pMainWindow)
             End();
         m_bEditorRequested = true;
@@ -80,6 +150,7 @@ private:
     bool m_bMainPainted = false;
     bool m_bEditorRequested = false;
     bool m_bEditorPainted = false;
+    bool m_bFirstAgain = false;
 };
 
 }  // namespace
@@ -94,6 +165,31 @@ CStartupTest::Target CStartupTest::FromArguments(int argc, char** argv)
             return Target::MidweekEditor;
     }
     return Target::None;
+}
+
+void CStartupTest::Begin(Target target)
+{
+    if (target == Target::None)
+        return;
+    new QuestionWatcher;
+    // On a thread of its own: it must also end a start that hangs without returning to its loop.
+    const bool midweek = target == Target::MidweekEditor;
+    std::thread([midweek] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlineMs));
+        std::fprintf(stderr, "startup-test: stopped: the %s was not shown within %d ms\n",
+                     midweek && g_mainWindowShown ? "midweek editor" : "main window", kDeadlineMs);
+        End(kMissedDeadline);
+    }).detach();
+}
+
+int CStartupTest::NotStarted(Target target, bool handedOver, int exitCode)
+{
+    if (target == Target::None)
+        return exitCode;
+    std::fprintf(stderr, "startup-test: stopped after %lld ms: %s\n", static_cast<long long>(SinceStart().elapsed()),
+                 handedOver ? "another copy of the program runs on this profile" : "the start failed");
+    std::fflush(stderr);
+    return kNotStarted;
 }
 
 void CStartupTest::Watch(Target target, QWidget* mainWindow)

@@ -4,6 +4,12 @@
 // "--startup-test=midweek" then opens the midweek editor on a new schedule and ends once that has
 // been painted. Each step's time since start-up goes to standard error. The program ends at once,
 // without its shutdown: the figures are those of the start.
+//
+// A timed start must never wait for somebody: a window that asks something (a message box, a task
+// dialog, any other modal window but the midweek editor) ends the run with exit code 2, and a start
+// that has not reached its target within kDeadlineMs ends with exit code 3, each saying why on
+// standard error. A start that ends before its main window (another copy of the program holds the
+// profile, or the start failed) ends with exit code 4.
 class QWidget;
 
 class CStartupTest
@@ -11,9 +17,22 @@ class CStartupTest
 public:
     enum class Target { None, MainWindow, MidweekEditor };
 
+    static constexpr int kDeadlineMs = 60000;
+    static constexpr int kStoppedAtQuestion = 2;
+    static constexpr int kMissedDeadline = 3;
+    static constexpr int kNotStarted = 4;
+
     // The option among the program's arguments (None without it, or with an unknown value); called
     // first thing in main(), where the times start.
     static Target FromArguments(int argc, char** argv);
+
+    // Called once the application object exists: from here on a question ends the run, and the
+    // deadline runs. Does nothing for None.
+    static void Begin(Target target);
+
+    // The start ended before the main window: says so, and gives the exit code (the program's own
+    // for None).
+    static int NotStarted(Target target, bool handedOver, int exitCode);
 
     // Watches the main window, just shown; does nothing for None.
     static void Watch(Target target, QWidget* mainWindow);

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Halvorn"));
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    CStartupTest::Begin(startupTest);
     SecureUserFolders();
 
     ShellOptions options;
@@ -23,9 +24,12 @@ int main(int argc, char** argv)
         options.splashMinimumMs = 0;
     CHalvornApp app;
     CHalvornShell shell(app, options);
-    if (shell.Start() == CHalvornShell::Outcome::Running) {
+    const CHalvornShell::Outcome outcome = shell.Start();
+    if (outcome == CHalvornShell::Outcome::Running) {
         CStartupTest::Watch(startupTest, shell.GetMainWindow());
         shell.Run();
+        return shell.ExitInstance();
     }
-    return shell.ExitInstance();
+    const int exitCode = shell.ExitInstance();
+    return CStartupTest::NotStarted(startupTest, outcome == CHalvornShell::Outcome::HandedOver, exitCode);
 }

@@ -17,7 +17,8 @@ export XDG_DATA_HOME="$PROFILE/data" XDG_CONFIG_HOME="$PROFILE/config" XDG_CACHE
 export XDG_RUNTIME_DIR="$PROFILE/runtime" LANG="${LANG:-C.UTF-8}"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ -z "${DISPLAY:-}" ]; then
-    # The offscreen screen is 800 x 600, where the midweek editor first asks whether to go on.
+    # The offscreen screen is 800 x 800, where the midweek editor first asks whether to go on (and the
+    # start-up test then ends, saying so).
     if [ "$OPTION" != --startup-test ]; then
         echo "startup-process.sh: midweek needs an X server (DISPLAY) with a screen of 1024 x 768 or more" >&2
         exit 2

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,6 +169,55 @@ bool CWebBrowser::CreateAsync(const QRect& rect, QWidget* parent, std::function<
         return false;
     m_callbacks[CallbackReady] = std::move(onReady);
     InitializeEnvironment();
+    return true;
+}
+
+namespace preview_detail {
+namespace {
+
+// Runs an action once, on the turn of the event loop after the first paint of the window that holds
+// the widget (that paint then reaches the screen first). The window is looked up at the paint, as the
+// widget may be placed into another one after this starts. Owned by the widget, so the action dies
+// with it.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> action)
+        : QObject(widget), m_pWidget(widget), m_action(std::move(action))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_bPainted &&
+            static_cast<QWidget*>(watched)->window() == m_pWidget->window()) {
+            m_bPainted = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> action = std::move(m_action);
+                deleteLater();
+                action();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pWidget;
+    std::function<void()> m_action;
+    bool m_bPainted = false;
+};
+
+}  // namespace
+}  // namespace preview_detail
+
+bool CWebBrowser::CreateAfterShown(const QRect& rect, QWidget* parent, std::function<void()> onReady)
+{
+    if (!CreateWindowAt(rect, parent))
+        return false;
+    m_callbacks[CallbackReady] = std::move(onReady);
+    new AfterFirstPaint(this, [this] { InitializeEnvironment(); });
     return true;
 }
 

@@ -55,6 +55,10 @@ public:
     bool CreateAsync(const QRect& rect, QWidget* parent, std::function<void()> onReady);
     // The same without a ready callback.
     bool Create(const QRect& rect, QWidget* parent);
+    // As CreateAsync, but the view (and with the first view the browser engine, which takes a
+    // moment to open) is set up only once the window that holds the browser has been painted, so
+    // that window appears without waiting for the engine. Until then HasView() is false.
+    bool CreateAfterShown(const QRect& rect, QWidget* parent, std::function<void()> onReady);
 
     // Shows the address; onCompleted runs after this (or any later) navigation completes, replacing
     // the callback of an earlier navigation. Without a view nothing happens.

@@ -230,7 +230,8 @@ BOOL CMidweekPreviewPane::OnInitDialog()
         m_pWebBrowser = new CWebBrowser();
         QWidget* place = GetDlgItem(IDC_MWP_BROWSER);
         // Commands of the browser come to the pane (its parent at creation); it sits in the placeholder.
-        m_pWebBrowser->CreateAsync(QRect(), this, [this] { OnBrowserReady(); });
+        // The engine opens once the editor is on the screen, so the editor does not wait for it.
+        m_pWebBrowser->CreateAfterShown(QRect(), this, [this] { OnBrowserReady(); });
         if (place) {
             auto* layout = new QVBoxLayout(place);
             layout->setContentsMargins(0, 0, 0, 0);

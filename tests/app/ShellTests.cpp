@@ -157,6 +157,34 @@ TEST(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
     EXPECT_FALSE(said.contains("midweek editor")) << said.constData();
 }
 
+// A timed start never waits for an answer: the offscreen screen (800 x 600) makes the midweek
+// editor ask whether to go on on so small a screen, and the run ends there, saying so.
+TEST(ShellTest, StartupTestEndsAtAQuestionInsteadOfWaitingForAnAnswer)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test=midweek")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QDeadlineTimer deadline(30000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+        FAIL() << "the program waited for an answer: " << program.readAllStandardError().constData();
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    const QByteArray said = program.readAllStandardError();
+    EXPECT_TRUE(said.contains("startup-test: main window shown after ")) << said.constData();
+    EXPECT_TRUE(said.contains("a window waits for an answer: ")) << said.constData();
+    EXPECT_TRUE(said.contains("800")) << "the question's own text: " << said.constData();
+    EXPECT_FALSE(said.contains("midweek editor shown")) << said.constData();
+}
+
 TEST(ShellTest, FatalStartUpsNameWhatFailed)
 {
     struct Case

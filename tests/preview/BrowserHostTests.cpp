@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineView>
 
 UINT RecordingHost::GetExportMessageId() { return GetExportMessage(); }
@@ -376,6 +377,44 @@ TEST(BrowserVersion, TextAfterTheSecondDot)
     const std::wstring version = CWebBrowser::GetTargetCompatibleBrowserVersion();
     EXPECT_FALSE(version.empty());
     EXPECT_EQ(std::count(version.begin(), version.end(), L'.'), 1);
+}
+
+// A window that holds a browser comes on the screen without waiting for the engine: the view is
+// made only after the window's first paint, and the ready callback follows it.
+TEST(BrowserAfterShown, TheViewComesAfterTheFirstPaintOfItsWindow)
+{
+    ServicesTestEnvironment env{QStringLiteral(HALVORN_SOURCE_DIR "/resources")};
+    QWidget window;
+    window.resize(600, 400);
+    // Any widget of the window may take its first paint (the browser covers the window itself).
+    struct PaintSeen : QObject
+    {
+        QWidget* window = nullptr;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window)
+                painted = true;
+            return false;
+        }
+    } seen;
+    seen.window = &window;
+    QCoreApplication::instance()->installEventFilter(&seen);
+    auto* browser = new CWebBrowser();
+    bool ready = false;
+    bool paintedFirst = false;
+    ASSERT_TRUE(browser->CreateAfterShown(QRect(0, 0, 600, 400), &window, [&] {
+        ready = true;
+        paintedFirst = seen.painted && browser->HasView();
+    }));
+    QTest::qWait(200);
+    EXPECT_FALSE(browser->HasView()) << "nothing is set up for a window that is not shown";
+    EXPECT_FALSE(ready);
+
+    window.show();
+    ASSERT_TRUE(WaitFor([&ready] { return ready; }));
+    EXPECT_TRUE(paintedFirst) << "the view was set up before the window was painted";
 }
 
 }  // namespace
