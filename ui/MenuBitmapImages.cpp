@@ -78,6 +78,9 @@ constexpr DrawnPicture g_bitmaps[] = {
     // The duty rota editor's menu.
     {20217, DrawnShape::Tile, 0xFFC62828, "\xC3\x97"},      // clear assignments
     {20253, DrawnShape::Tile, 0xFF455A64, "\xE2\x98\xB0"},  // columns
+    {20219, DrawnShape::Tile, 0xFF2E7D32, "1"},      // single column
+    {20228, DrawnShape::People, 0xFF8E24AA, ""},     // exclusions
+    {20239, DrawnShape::Disc, 0xFF00ACC1, "!"},      // show conflicts
 };
 
 constexpr DrawnPicture g_pngs[] = {

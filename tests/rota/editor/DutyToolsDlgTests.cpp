@@ -364,6 +364,8 @@ TEST_F(DutyToolsDlgTest, ExcludedBrotherLeavesTheCellsAndStaysOutAfterReopening)
     third->Create();
     EXPECT_TRUE(Offers(third->GetRota(), 3, 1, u"Bo"));
     third->DestroyWindow();
+    // The editors' saves ask only whether the history is to be updated.
+    boxes.asked.removeAll(QStringLiteral("Update assignment history?"));
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
 }
 
@@ -409,6 +411,7 @@ TEST_F(DutyToolsDlgTest, EditTwoDatesFromTheMidweekEditorAndSave)
     CCreateReportDlg& rotaEditor = NewRota();
     ExcludeCellFromDate(rotaEditor.GetRota(), 2, 7);
     const QString path = SaveRota(rotaEditor, QStringLiteral("duties.tmbl"));
+    boxes.asked.clear();  // the visible editor's save asks about the history; the dialog asks nothing
     const CDutyRota& rota = rotaEditor.GetRota();
     int shownDuties = 0;
     for (int c = 1; c < rota.GetColumnCount(); ++c)
@@ -489,6 +492,7 @@ TEST_F(DutyToolsDlgTest, FailedSaveKeepsTheDialogAndItsEdits)
         return IDOK;
     });
     rotaEditor.OnFileSaveAs();
+    boxes.asked.clear();  // the visible editor's save asks about the history
 
     CEditDutyAssignmentsDlg dialog;
     dialog.m_strReportFile = CString(path);

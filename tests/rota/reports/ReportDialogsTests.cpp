@@ -411,8 +411,12 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
                                  QStringLiteral("View"), QStringLiteral("Options"), QStringLiteral("Help")}));
     EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("File"))),
               (QStringList{QStringLiteral("Save"), QStringLiteral("Save As File..."), QStringLiteral("-"),
-                           QStringLiteral("Export"), QStringLiteral("-"), QStringLiteral("Preview in Browser"),
-                           QStringLiteral("Print")}));
+                           QStringLiteral("Import"), QStringLiteral("-"), QStringLiteral("Export"), QStringLiteral("-"),
+                           QStringLiteral("Preview in Browser"), QStringLiteral("Print")}));
+    EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("Auto Assign"))),
+              (QStringList{QStringLiteral("Auto Assign"), QStringLiteral("Single Column"), QStringLiteral("Settings"),
+                           QStringLiteral("-"), QStringLiteral("Exclusions"), QStringLiteral("-"),
+                           QStringLiteral("Clear Assignments"), QStringLiteral("-"), QStringLiteral("Show Conflicts")}));
     EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("Options"))),
               (QStringList{QStringLiteral("Calendar Options"), QStringLiteral("Columns")}));
     QMenu* view = RotaTopMenu(bar, QStringLiteral("View"));
@@ -429,7 +433,8 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
     // Pictures beside the commands that have one, the two sub-menus included.
     QMenu* file = RotaTopMenu(bar, QStringLiteral("File"));
     EXPECT_FALSE(file->actions().at(0)->icon().isNull());
-    EXPECT_FALSE(file->actions().at(3)->icon().isNull()) << "Export";
+    EXPECT_FALSE(file->actions().at(3)->icon().isNull()) << "Import";
+    EXPECT_FALSE(file->actions().at(5)->icon().isNull()) << "Export";
     EXPECT_FALSE(view->actions().at(1)->icon().isNull()) << "Zoom";
     for (QAction* action : RotaTopMenu(bar, QStringLiteral("Options"))->actions())
         EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
@@ -446,10 +451,14 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
             magenta += picture.pixel(x, y) == 0xFFFF00FFu ? 1 : 0;
     EXPECT_EQ(magenta, 0);
 
-    // Every command of the Edit and Options menus has a handler.
-    for (const QString& title : {QStringLiteral("Edit"), QStringLiteral("Options"), QStringLiteral("Help")})
-        for (QAction* action : RotaTopMenu(bar, title)->actions())
-            EXPECT_TRUE(editor.CanRouteCommand(action->data().toUInt())) << action->text().toStdString();
+    // Every command of the Auto Assign, Edit and Options menus has a handler.
+    for (const QString& title : {QStringLiteral("Auto Assign"), QStringLiteral("Edit"), QStringLiteral("Options"),
+                                 QStringLiteral("Help")})
+        for (QAction* action : RotaTopMenu(bar, title)->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_TRUE(editor.CanRouteCommand(action->data().toUInt())) << action->text().toStdString();
+            }
+        }
 
     // Calendar Options: the pane follows the new choice.
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(2), CString(u"None"));
