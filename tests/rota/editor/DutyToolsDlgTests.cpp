@@ -120,6 +120,29 @@ protected:
 
 // --- Highlight Brother -------------------------------------------------------------------------------
 
+TEST_F(DutyToolsDlgTest, AutoAssignPutsOnlyASingleNameHighlightBackToNone)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewRota();
+    editor.GetRota().m_bSelectNames = 0;
+    editor.GetRota().m_bCheckForConflicts = 0;
+    auto* combo = editor.GetDlgItemAs<QComboBox>(IDC_REPORT_HIGHLIGHT);
+    ASSERT_NE(combo, nullptr);
+    editor.OnRefreshHighlightList();
+    struct Case
+    {
+        int chosen;
+        int after;
+    };
+    for (const Case& c : {Case{4, HighlightNone}, Case{HighlightAll, HighlightAll}, Case{HighlightNone, HighlightNone}}) {
+        combo->setCurrentIndex(c.chosen);
+        editor.OnSelchangeHighlight();
+        editor.OnCommand(32893);  // Auto Assign
+        EXPECT_EQ(combo->currentIndex(), c.after) << c.chosen;
+        EXPECT_EQ(editor.GetDlgItem(IDC_REPORT_NOTICE_BOARD)->isEnabled(), c.after == HighlightAll) << c.chosen;
+    }
+}
+
 TEST_F(DutyToolsDlgTest, HighlightOneAllOrSelectedBrothersAndTheReportFollows)
 {
     ScriptedMessageBoxes boxes;
