@@ -5,6 +5,8 @@
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "databases/core/DatabaseOptions.h"
+#include "databases/core/SiblingImport.h"
+#include "databases/core/SiblingTalks.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/dialogs/DemoLookupDlg.h"
 #include "midweek/reports/ChristianLifeMinistryLabelsDlg.h"
@@ -23,7 +25,9 @@
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
 #include "ui/MyComboBox.h"
+#include "ui/PersistentWaitCursor.h"
 #include "ui/ServiceCombos.h"
+#include "weekend/SymposiumDlg.h"
 #include "weekend/TalkCombos.h"
 #include "weekend/core/SpeakerLists.h"
 #include "weekend/core/WeekendMeetingRules.h"
@@ -52,6 +56,7 @@ namespace {
 
 constexpr UINT WME_STRING_ASSIGNMENT = 180;
 constexpr UINT WME_STRING_EXCHANGE_CONFIRMED = 7136;
+constexpr UINT WME_STRING_IMPORTED = 6393;
 constexpr UINT WME_STRING_REOPEN_EDITOR = 6636;
 constexpr UINT WME_STRING_DATE = 124;
 constexpr UINT WME_STRING_NAME = 881;
@@ -84,11 +89,6 @@ std::vector<WeekendHandlerRange>& WeekendCommandHandlers()
 {
     static std::vector<WeekendHandlerRange> handlers;
     return handlers;
-}
-std::function<bool()>& WeekendSiblingProbe()
-{
-    static std::function<bool()> probe;
-    return probe;
 }
 CWeekendMeetingDlg::LookupHandler& WeekendLookupShower()
 {
@@ -202,7 +202,6 @@ void CWeekendMeetingDlg::SetCommandHandler(UINT first, UINT last, CommandHandler
 }
 
 void CWeekendMeetingDlg::ClearCommandHandlers() { WeekendCommandHandlers().clear(); }
-void CWeekendMeetingDlg::SetSiblingTalksProbe(std::function<bool()> probe) { WeekendSiblingProbe() = std::move(probe); }
 void CWeekendMeetingDlg::SetLookupHandler(LookupHandler handler) { WeekendLookupShower() = std::move(handler); }
 void CWeekendMeetingDlg::SetPopupMenuHandler(std::function<void(QMenu*, const QPoint&)> handler)
 {
@@ -251,7 +250,7 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
     map.OnCommand(IDC_WME_SYMPOSIUM, [this] {
         UpdateData(TRUE);
         if (QWidget* button = GetDlgItem(IDC_WME_SYMPOSIUM_BUTTON))
-            button->setEnabled(m_record.PublicTalkSymposium && HasHandler(IDC_WME_SYMPOSIUM_BUTTON));
+            button->setEnabled(m_record.PublicTalkSymposium);
     });
     map.OnControl(CBN_SELCHANGE, IDC_WME_CHAIRMAN, [this] {
         if (!m_bLinkChairmanPrayer || m_bExchanging)
@@ -298,11 +297,11 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
             }
         }
     };
-    for (UINT id : {ID_WME_DUTY_ASSIGNMENTS, ID_WME_IMPORT_CONGREGATIONS})
-        map.OnCommand(id, [hooked, id] { hooked(id); });
+    map.OnCommand(ID_WME_DUTY_ASSIGNMENTS, [hooked] { hooked(ID_WME_DUTY_ASSIGNMENTS); });
+    map.OnCommand(ID_WME_IMPORT_CONGREGATIONS, [this] { OnImportCongregations(); });
     for (int id : kWeekendHookedControls)
         map.OnCommand(static_cast<UINT>(id), [hooked, id] { hooked(static_cast<UINT>(id)); });
-    map.OnCommand(IDC_WME_SYMPOSIUM_BUTTON, [hooked] { hooked(IDC_WME_SYMPOSIUM_BUTTON); });
+    map.OnCommand(IDC_WME_SYMPOSIUM_BUTTON, [this] { OnSymposium(); });
     map.OnCommand(IDC_WME_SERVICE_TALK_MENU, [hooked] { hooked(IDC_WME_SERVICE_TALK_MENU); });
     for (int id : kWeekendSwapButtons)
         map.OnCommand(static_cast<UINT>(id), [this, id] { OnMenuButton(id); });
@@ -317,9 +316,7 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
         map.OnCommand(id, [hooked, id] { hooked(id); });
     map.OnUpdateCommandUI(ID_WME_DUTY_ASSIGNMENTS,
                           [this](CCmdUI* ui) { ui->Enable(GetCurrentWeekRecord() && HasHandler(ID_WME_DUTY_ASSIGNMENTS)); });
-    map.OnUpdateCommandUI(ID_WME_IMPORT_CONGREGATIONS, [this](CCmdUI* ui) {
-        ui->Enable(WeekendSiblingProbe() && WeekendSiblingProbe()() && HasHandler(ID_WME_IMPORT_CONGREGATIONS));
-    });
+    map.OnUpdateCommandUI(ID_WME_IMPORT_CONGREGATIONS, [](CCmdUI* ui) { ui->Enable(IsSiblingDatabaseAvailable()); });
     map.OnUpdateCommandUI(ID_WME_SCROLLBARS, [this](CCmdUI* ui) { ui->SetCheck(m_bScrollBars ? 1 : 0); });
 }
 
@@ -737,12 +734,32 @@ void CWeekendMeetingDlg::ShowTalkTheme()
         marker->setEnabled(m_record.PublicTalkConfirmed);
     if (m_record.PublicTalkSymposium) {
         if (QWidget* button = GetDlgItem(IDC_WME_SYMPOSIUM_BUTTON)) {
-            button->setEnabled(HasHandler(IDC_WME_SYMPOSIUM_BUTTON));
-            CString tip;
-            tip.Format(u"%s / %s", m_record.PublicTalkSpeaker.GetString(), m_record.PublicTalkSpeaker2.GetString());
-            button->setToolTip(tip.ToQString());
+            button->setEnabled(true);
+            ShowSymposiumSpeakers();
         }
     }
+}
+
+void CWeekendMeetingDlg::ShowSymposiumSpeakers()
+{
+    if (QWidget* button = GetDlgItem(IDC_WME_SYMPOSIUM_BUTTON)) {
+        CString tip;
+        tip.Format(u"%s / %s", m_record.PublicTalkSpeaker.GetString(), m_record.PublicTalkSpeaker2.GetString());
+        button->setToolTip(tip.ToQString());
+    }
+}
+
+void CWeekendMeetingDlg::OnSymposium()
+{
+    UpdateData(TRUE);
+    CWeekendMeetingSymposiumDlg dialog(this);
+    dialog.m_strCongregation = m_record.PublicTalkCongregation;
+    dialog.m_strSpeaker1 = m_record.PublicTalkSpeaker;
+    dialog.m_strSpeaker2 = m_record.PublicTalkSpeaker2;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_record.PublicTalkSpeaker2 = dialog.m_strSpeaker2;
+    ShowSymposiumSpeakers();
 }
 
 void CWeekendMeetingDlg::ReadTalkFromThemeList()
@@ -819,7 +836,7 @@ void CWeekendMeetingDlg::UpdateControlStates()
     inputs.NextWeekAvailable = m_bNextWeekAvailable;
     inputs.LinkChairmanPrayer = m_bLinkChairmanPrayer;
     inputs.OverrideTime = m_record.OverrideTime;
-    inputs.SiblingTalksAvailable = WeekendSiblingProbe() && WeekendSiblingProbe()();
+    inputs.SiblingTalksAvailable = IsSiblingDatabaseAvailable();
     if (const CChristianLifeMinistryEntry* week = GetCurrentWeekRecord())
         inputs.MeetingDate = week->PublicTalkInfo.MeetingDate;
     else
@@ -1213,6 +1230,27 @@ void CWeekendMeetingDlg::OnManageCongregations()
         CCongregationDlg manager(this);
         manager.DoModal();
     }
+    RefillCongregationLists();
+}
+
+void CWeekendMeetingDlg::OnImportCongregations()
+{
+    bool imported = false;
+    {
+        CPersistentWaitCursor wait;
+        CKVDXDatabase database;
+        imported = ImportCongregationsFromSibling(database);
+    }
+    // A missing database or a failed import has said so already, or says nothing.
+    if (!imported)
+        return;
+    RefillCongregationLists();
+    UpdateControlStates();
+    AfxMessageBox(LoadText(WME_STRING_IMPORTED).ToQString(), MB_ICONINFORMATION);
+}
+
+void CWeekendMeetingDlg::RefillCongregationLists()
+{
     FillCongregationCombo();
     CComboBox* congregations = Combo(IDC_WME_CONGREGATION);
     if (!congregations)

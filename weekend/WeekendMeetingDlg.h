@@ -61,14 +61,12 @@ public:
     PublicTalkInfo& Record() { return m_record; }
     const CChristianLifeMinistryEntry* GetCurrentWeekRecord() const;
 
-    // Commands that other windows of the weekend editor supply (the away talk, speaker, talk,
-    // symposium and swap dialogs, the duty assignments and the other talks program's imports).
+    // Commands that other windows of the weekend editor supply (the away talk, speaker, talk and
+    // swap dialogs, the duty assignments and the talk import of the other talks program).
     // A control or menu item of an id without a handler stays greyed.
     using CommandHandler = std::function<void(CWeekendMeetingDlg& editor, UINT id)>;
     static void SetCommandHandler(UINT first, UINT last, CommandHandler handler);
     static void ClearCommandHandlers();
-    // Whether the other talks program and its database are there (Import, Import congregations).
-    static void SetSiblingTalksProbe(std::function<bool()> probe);
 
     // The history pane.
     void ShowRoleHistory(int role);
@@ -114,6 +112,12 @@ public:
     void OnLabels();
     void OnPublishers();
     void OnManageCongregations();
+    void OnImportCongregations();
+    // The symposium's second speaker, and the button's tip naming both.
+    void OnSymposium();
+    void ShowSymposiumSpeakers();
+    // The congregation list anew, the record's congregation chosen again with its speakers.
+    void RefillCongregationLists();
     void OnCongregationChanged();
     void OnSpeakerChanged();
     void OnThemeChanged();

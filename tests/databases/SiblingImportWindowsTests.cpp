@@ -16,6 +16,9 @@
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
 
+#include "resources/dialogs/WeekendMeetingTemplates.h"
+#include "weekend/WeekendMeetingDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -257,6 +260,33 @@ TEST_F(SiblingWindowsTest, MainWindowImportsCongregationsFromTheDatabaseMenu)
     EXPECT_FALSE(import->isEnabled());
     EXPECT_FALSE(start->isEnabled());
     EXPECT_TRUE(import->toolTip().contains(QStringLiteral("Orvastel")));
+}
+
+TEST_F(SiblingWindowsTest, WeekendEditorImportsCongregationsAndListsThem)
+{
+    WeekendMeetingRequest request;
+    request.Record.MeetingDate = COleDateTime(2026, 12, 20, 0, 0, 0);
+    request.WeekCaption = u"December 14-20";
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
+                           [this](QWidget* window) {
+                               auto& editor = *dynamic_cast<CWeekendMeetingDlg*>(window);
+                               auto* congregations = editor.GetDlgItemAs<QComboBox>(IDC_WME_CONGREGATION);
+                               ASSERT_NE(congregations, nullptr);
+                               EXPECT_LT(congregations->findText(QStringLiteral("Northside")), 0);
+                               editor.OnKickIdle();
+                               ASSERT_NE(editor.MenuAction(ID_WME_IMPORT_CONGREGATIONS), nullptr);
+                               EXPECT_TRUE(editor.MenuAction(ID_WME_IMPORT_CONGREGATIONS)->isEnabled());
+                               messages.clear();
+                               editor.OnCommand(ID_WME_IMPORT_CONGREGATIONS);
+                               EXPECT_EQ(messages, QStringList{QStringLiteral("Imported!")});
+                               // The list offers what came over.
+                               EXPECT_GE(congregations->findText(QStringLiteral("Northside")), 0);
+                               static_cast<QDialog&>(editor).reject();
+                           });
+    RunWeekendMeetingEditor(nullptr, request);
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northside"), north);
+    EXPECT_TRUE(north);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "weekend/MoveTalkDlg.h"
 #include "weekend/SwapTalkDlg.h"
 #include "weekend/SymposiumDlg.h"
+#include "weekend/WeekendMeetingDlg.h"
 
 #include "midweek/dialogs/EditTextDlg.h"
+#include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
@@ -558,6 +560,40 @@ TEST_F(WeekendTalkDialogs, SymposiumPicksTwoSpeakersOfTheCongregation)
     CMyComboBox marks;
     marks.m_bMode = true;
     EXPECT_EQ(marks.GetItemLook(0x10001).colour, marks.m_crHighWord);
+}
+
+TEST_F(WeekendTalkDialogs, TheWeekendEditorsSymposiumButtonChoosesTheSecondSpeaker)
+{
+    WeekendMeetingRequest request;
+    request.Record.MeetingDate = COleDateTime(2026, 12, 20, 0, 0, 0);
+    request.Record.PublicTalkCongregation = u"Home";
+    request.Record.PublicTalkSpeaker = u"Brother A";
+    request.Record.PublicTalkSymposium = true;
+    request.WeekCaption = u"December 14-20";
+    for (const bool choose : {false, true}) {
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
+                               [choose](QWidget* window) {
+                                   auto& editor = *dynamic_cast<CWeekendMeetingDlg*>(window);
+                                   QWidget* button = editor.GetDlgItem(IDC_WME_SYMPOSIUM_BUTTON);
+                                   ASSERT_NE(button, nullptr);
+                                   EXPECT_TRUE(button->isEnabled());
+                                   WhenModalShown([choose](QWidget* shown) {
+                                       auto* symposium = dynamic_cast<CWeekendMeetingSymposiumDlg*>(shown);
+                                       ASSERT_NE(symposium, nullptr);
+                                       EXPECT_EQ(symposium->m_strSpeaker1, CString(u"Brother A"));
+                                       Choose(symposium->SpeakerCombo(2), u"Brother C");
+                                       symposium->GetDlgItemAs<QPushButton>(choose ? IDOK : IDCANCEL)->click();
+                                   });
+                                   editor.OnCommand(IDC_WME_SYMPOSIUM_BUTTON);
+                                   EXPECT_EQ(editor.GetRecord().PublicTalkSpeaker2, CString(choose ? u"Brother C" : u""));
+                                   if (choose) {
+                                       EXPECT_EQ(button->toolTip(), QStringLiteral("Brother A / Brother C"));
+                                   }
+                                   editor.OnCommand(IDOK);
+                               });
+        ASSERT_EQ(RunWeekendMeetingEditor(nullptr, request), IDOK);
+        EXPECT_EQ(request.Record.PublicTalkSpeaker2, CString(choose ? u"Brother C" : u""));
+    }
 }
 
 TEST_F(WeekendTalkDialogs, LookLightAndDark)
