@@ -181,6 +181,7 @@ int RunWeekendMeetingEditor(QWidget* parent, WeekendMeetingRequest& request)
     dialog.m_strMidweekCohost = request.CohostText;
     dialog.m_strMidweekZoomAttendant = request.ZoomAttendantText;
     dialog.m_markModified = request.MarkModified;
+    dialog.m_editDutyAssignments = request.EditDutyAssignments;
     // The midweek editor has already kept only the publishers among the other weeks' names.
     const auto add = [&dialog](const WeekendRoleHistory& table, bool later) {
         for (const auto& [role, people] : table)
@@ -297,7 +298,7 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
             }
         }
     };
-    map.OnCommand(ID_WME_DUTY_ASSIGNMENTS, [hooked] { hooked(ID_WME_DUTY_ASSIGNMENTS); });
+    map.OnCommand(ID_WME_DUTY_ASSIGNMENTS, [this] { OnDutyAssignments(); });
     map.OnCommand(ID_WME_IMPORT_CONGREGATIONS, [this] { OnImportCongregations(); });
     for (int id : kWeekendHookedControls)
         map.OnCommand(static_cast<UINT>(id), [hooked, id] { hooked(static_cast<UINT>(id)); });
@@ -315,7 +316,7 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
     for (UINT id : {6373u, 6406u, 7127u, 7128u, 7170u, 7171u, 33066u})
         map.OnCommand(id, [hooked, id] { hooked(id); });
     map.OnUpdateCommandUI(ID_WME_DUTY_ASSIGNMENTS,
-                          [this](CCmdUI* ui) { ui->Enable(GetCurrentWeekRecord() && HasHandler(ID_WME_DUTY_ASSIGNMENTS)); });
+                          [this](CCmdUI* ui) { ui->Enable(GetCurrentWeekRecord() && m_editDutyAssignments); });
     map.OnUpdateCommandUI(ID_WME_IMPORT_CONGREGATIONS, [](CCmdUI* ui) { ui->Enable(IsSiblingDatabaseAvailable()); });
     map.OnUpdateCommandUI(ID_WME_SCROLLBARS, [this](CCmdUI* ui) { ui->SetCheck(m_bScrollBars ? 1 : 0); });
 }
@@ -1247,6 +1248,15 @@ void CWeekendMeetingDlg::OnImportCongregations()
     RefillCongregationLists();
     UpdateControlStates();
     AfxMessageBox(LoadText(WME_STRING_IMPORTED).ToQString(), MB_ICONINFORMATION);
+}
+
+void CWeekendMeetingDlg::OnDutyAssignments()
+{
+    // The stored date: what this window has changed is not applied yet.
+    const CChristianLifeMinistryEntry* week = GetCurrentWeekRecord();
+    if (!week || !m_editDutyAssignments)
+        return;
+    m_editDutyAssignments(this, week->PublicTalkInfo.MeetingDate);
 }
 
 void CWeekendMeetingDlg::RefillCongregationLists()

@@ -55,6 +55,7 @@ public:
     CString m_strMidweekCohost;
     CString m_strMidweekZoomAttendant;
     std::function<void(bool openSchedule, bool referencedSchedule)> m_markModified;
+    std::function<void(QWidget* parent, const COleDateTime& meetingDate)> m_editDutyAssignments;
 
     void AddAssignmentHistory(const CString& name, const COleDateTime& date, int role, bool later);
     const PublicTalkInfo& GetRecord() const { return m_record; }
@@ -62,7 +63,7 @@ public:
     const CChristianLifeMinistryEntry* GetCurrentWeekRecord() const;
 
     // Commands that other windows of the weekend editor supply (the away talk, speaker, talk and
-    // swap dialogs, the duty assignments and the talk import of the other talks program).
+    // swap dialogs and the talk import of the other talks program).
     // A control or menu item of an id without a handler stays greyed.
     using CommandHandler = std::function<void(CWeekendMeetingDlg& editor, UINT id)>;
     static void SetCommandHandler(UINT first, UINT last, CommandHandler handler);
@@ -113,6 +114,8 @@ public:
     void OnPublishers();
     void OnManageCongregations();
     void OnImportCongregations();
+    // The duties of the current week's stored meeting date.
+    void OnDutyAssignments();
     // The symposium's second speaker, and the button's tip naming both.
     void OnSymposium();
     void ShowSymposiumSpeakers();

@@ -160,6 +160,9 @@ public:
     // stays unavailable.
     static void SetDutyAssignmentsDialog(
         std::function<CString(QWidget*, const COleDateTime& meetingDate, const CString& reportFile)> dialog);
+    // The Duty Assignments dialog on a date of this schedule's duty rota document, which then names
+    // the document the dialog worked on (the weekend editor's command); empty without the dialog.
+    std::function<void(QWidget*, const COleDateTime&)> DutyAssignmentsRunner();
     void OnDutyAssignments();
     void OnMeetingTimes();
     void OnWeekendMeetingDate();

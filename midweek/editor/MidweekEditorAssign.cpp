@@ -683,6 +683,7 @@ void CChristianLifeMinistryEditorDlg::OnWeekendMeeting()
     request.MarkModified = [this](bool openSchedule, bool referencedSchedule) {
         PostMessage(this, WM_ASSIGN_SET_MODIFIED, openSchedule ? 1 : 0, referencedSchedule ? 1 : 0);
     };
+    request.EditDutyAssignments = DutyAssignmentsRunner();
 
     std::vector<const CChristianLifeMinistryEntry*> weeks;
     for (int n = 0; n < m_schedule.GetWeekCount(); ++n) {

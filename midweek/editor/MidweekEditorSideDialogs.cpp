@@ -95,6 +95,15 @@ void CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(
     g_dutyAssignmentsDialog = std::move(dialog);
 }
 
+std::function<void(QWidget*, const COleDateTime&)> CChristianLifeMinistryEditorDlg::DutyAssignmentsRunner()
+{
+    if (!g_dutyAssignmentsDialog)
+        return {};
+    return [this](QWidget* parent, const COleDateTime& meetingDate) {
+        m_strDutyRotaName = g_dutyAssignmentsDialog(parent, meetingDate, m_strDutyRotaName);
+    };
+}
+
 void CChristianLifeMinistryEditorDlg::OnDutyAssignments()
 {
     if (!g_dutyAssignmentsDialog)

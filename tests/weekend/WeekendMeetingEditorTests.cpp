@@ -340,8 +340,12 @@ TEST_F(WeekendMeetingEditor, CommandsOfOtherWindowsAreGreyedUntilConnected)
     });
     CWeekendMeetingDlg::SetCommandHandler(IDC_WME_SPEAKER_MENU, IDC_WME_SPEAKER_MENU,
                                           [&](CWeekendMeetingDlg&, UINT id) { ran.push_back(id); });
-    CWeekendMeetingDlg::SetCommandHandler(ID_WME_DUTY_ASSIGNMENTS, ID_WME_DUTY_ASSIGNMENTS,
-                                          [&](CWeekendMeetingDlg&, UINT id) { ran.push_back(id); });
+    // Duty Assignments goes to the midweek editor's dialog with the week's stored meeting date.
+    COleDateTime dutyDate;
+    m_request.EditDutyAssignments = [&](QWidget*, const COleDateTime& date) {
+        ran.push_back(ID_WME_DUTY_ASSIGNMENTS);
+        dutyDate = date;
+    };
     Run([](CWeekendMeetingDlg& dlg) {
         EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_SPEAKER_MENU)->isEnabled());
         qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_WME_SPEAKER_MENU))->click();
@@ -351,6 +355,7 @@ TEST_F(WeekendMeetingEditor, CommandsOfOtherWindowsAreGreyedUntilConnected)
         static_cast<QDialog&>(dlg).reject();
     });
     EXPECT_EQ(ran, (std::vector<UINT>{IDC_WME_SPEAKER_MENU, ID_WME_DUTY_ASSIGNMENTS}));
+    EXPECT_EQ(dutyDate, m_weeks[1]->PublicTalkInfo.MeetingDate);
 }
 
 TEST_F(WeekendMeetingEditor, ScrollBarOptionFixesTheFrameFromTheNextOpening)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CChristianLifeMinistryEntry;
+class QWidget;
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -46,6 +47,9 @@ struct WeekendMeetingRequest
     CString ZoomAttendantText;
     // Marks the open schedule and/or the referenced schedule modified.
     std::function<void(bool openSchedule, bool referencedSchedule)> MarkModified;
+    // The duty assignments of a meeting date in the midweek editor's duty rota document, which
+    // then names the document the dialog worked on; unset when there is no such dialog.
+    std::function<void(QWidget* parent, const COleDateTime& meetingDate)> EditDutyAssignments;
 };
 
 // Adds the names one role holds in a week of the assignment history file ("PublicTalkInfo"
