@@ -1,59 +1,20 @@
 // The choices of every duty cell of a one-year rota (104 meetings, 19 duty columns, 11 custom
 // types) from a publishers database of 150 brothers with duty flags, absences and exclusions,
 // as the editor computes them on opening and after the database was edited. Target: < 50 ms.
-#include "rota/editor/core/CellChoices.h"
 #include "rota/editor/core/DutyRota.h"
 #include "services/HalvornApp.h"
-#include "toolslib/ToolsLibrary.h"
+
+#include "bench/support/DutyRotaYears.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 namespace {
 
 struct Year
 {
-    Year()
-    {
-        library->SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
-        library->OpenPublisherDatabase(CString(dir.filePath(QStringLiteral("publishers.xml"))));
-        const int flags[] = {256, 32, 16, 1, 8, 64};
-        for (int n = 0; n < 150; ++n) {
-            CString name;
-            name.Format(u"Brother %d", n + 1);
-            bool added = false;
-            library->AddPublisher(name, CString(), 0, 0, 1, false, n % 7 != 0, n % 5 != 0, &added);
-            ToolsLib::PublisherPtr publisher;
-            bool found = false;
-            library->FindPublisher(name, publisher, &found);
-            publisher->SetAssignmentMask(static_cast<unsigned>(flags[n % 6] | flags[(n / 6) % 6]));
-            publisher->AddAssignmentEntry(1024, n % 11, 0, 0);
-            publisher->GetAvailability()->AddUnavailableDates(COleDateTime(2025, 1 + n % 12, 3, 0, 0, 0),
-                                                              COleDateTime(2025, 1 + n % 12, 17, 0, 0, 0));
-            if (n % 9 == 0)
-                publisher->SetAssignmentExclusion(256, -1, 0, 4);
-        }
-        rota.m_arrAssignmentTypes.resize(11);
-        for (size_t i = 0; i < rota.m_arrAssignmentTypes.size(); ++i)
-            rota.m_arrAssignmentTypes[i].nId = static_cast<int>(i);
-        rota.m_nNumSoundUsers = 4;
-        rota.m_nNumMikeUsers = 6;
-        rota.m_nNumAttendantUsers = 4;
-        rota.m_nNumCleanAssign = 2;
-        rota.m_nWeekendMeetingDay = 1;
-        rota.m_nMidweekMeetingDay = 4;
-        rota.m_dtStart = COleDateTime(2025, 1, 1, 0, 0, 0);
-        rota.m_dtEnd = COleDateTime(2025, 12, 30, 0, 0, 0);
-        rota.m_pCellSetup = &choices;
-        rota.BuildNewSchedule();
-    }
     CHalvornApp app;
-    QTemporaryDir dir;
-    std::shared_ptr<ToolsLib::CToolsLibrary> library = std::make_shared<ToolsLib::CToolsLibrary>();
-    CToolsDutyNameSource source{library, 0};
-    CDutyCellChoices choices{source};
-    CDutyRota rota;
+    bench_support::PublishersYear year{false};
+    CDutyRota& rota = year.rota;
 };
 
 void BM_ChoicesOfEveryCellOfAYear(benchmark::State& state)

@@ -11,6 +11,8 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 
+#include "bench/support/DutyRotaYears.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -23,29 +25,9 @@ struct Year
 {
     Year()
     {
-        for (int n = 0; n < 20; ++n) {
-            CString name;
-            name.Format(u"Brother %d", n + 1);
-            names.push_back(name);
-        }
-        rota.m_arrSoundNames = rota.m_arrPlatformNames = rota.m_arrMicrophoneNames = names;
-        rota.m_arrAttendantNames = rota.m_arrCleaningNames = names;
-        rota.m_arrAssignmentTypes.resize(11);
-        for (size_t i = 0; i < rota.m_arrAssignmentTypes.size(); ++i) {
-            rota.m_arrAssignmentTypes[i].nId = static_cast<int>(i);
-            rota.m_arrAssignmentTypes[i].strHeading.Format(u"Duty %d", static_cast<int>(i) + 1);
-            rota.m_arrAssignmentTypes[i].arrBrotherNames = names;
-        }
-        rota.m_nWeekendMeetingDay = 1;
-        rota.m_nMidweekMeetingDay = 4;
-        rota.m_dtStart = COleDateTime(2025, 1, 1, 0, 0, 0);
-        rota.m_dtEnd = COleDateTime(2025, 12, 30, 0, 0, 0);
-        rota.BuildNewSchedule();
-        for (int r = 1; r < rota.GetDataRowEnd(); ++r)
-            for (int c = 1; c < rota.GetColumnCount(); ++c) {
-                rota.SetColumnHidden(c, false);
-                rota.SetItemText(r, c, names[static_cast<size_t>((r + c) % 20)]);
-            }
+        bench_support::FillNamedYear(rota, names);
+        for (int c = 1; c < rota.GetColumnCount(); ++c)
+            rota.SetColumnHidden(c, false);
         path = CString(dir.filePath(QStringLiteral("year.TMBL")));
         history = CString(dir.filePath(QStringLiteral("DutyAssignHistory.XML")));
         google = CString(dir.filePath(QStringLiteral("GCAL_0001.tmp")));
