@@ -55,18 +55,27 @@ MidweekCalendarResult SendMidweekCalendar(const CalendarExportRequest& request, 
     return result;
 }
 
+CString CalendarsInUseText(const CString& googleId, const CString& googleName, const CString& outlookId,
+                           const CString& outlookName)
+{
+    CString text;
+    if (!googleId.IsEmpty())
+        text = CString(u"Google: ") + googleName;
+    if (!outlookId.IsEmpty()) {
+        if (!text.IsEmpty())
+            text += CString(u" / ");
+        text += CString(u"Outlook: ") + outlookName;
+    }
+    return text.IsEmpty() ? LoadText(510) : text;
+}
+
 CString GetMidweekCalendarStatusText()
 {
     CHalvornApp& app = TheApp();
     const bool foreign = GetForeignGroupLanguage() != 35114;
     const auto option = [&app](const char16_t* key) { return app.GetProfileString(u"Options", key, u""); };
-    CString text;
-    if (!option(foreign ? u"Foreign_GoogleCalendarID" : u"GoogleCalendarID").IsEmpty())
-        text = CString(u"Google: ") + option(foreign ? u"Foreign_GoogleCalendar" : u"GoogleCalendar");
-    if (!option(foreign ? u"Foreign_Outlook_CalendarID" : u"Outlook_CalendarID").IsEmpty()) {
-        if (!text.IsEmpty())
-            text += CString(u" / ");
-        text += CString(u"Outlook: ") + option(foreign ? u"Foreign_Outlook_Calendar" : u"Outlook_Calendar");
-    }
-    return text.IsEmpty() ? LoadText(510) : text;
+    return CalendarsInUseText(option(foreign ? u"Foreign_GoogleCalendarID" : u"GoogleCalendarID"),
+                              option(foreign ? u"Foreign_GoogleCalendar" : u"GoogleCalendar"),
+                              option(foreign ? u"Foreign_Outlook_CalendarID" : u"Outlook_CalendarID"),
+                              option(foreign ? u"Foreign_Outlook_Calendar" : u"Outlook_Calendar"));
 }

@@ -29,6 +29,11 @@ void SetMidweekCalendarCompanionRunner(MidweekCalendarCompanionRunner runner);
 MidweekCalendarResult SendMidweekCalendar(const CalendarExportRequest& request, QObject* parent,
                                           CString* exchangeFile = nullptr);
 
+// "Google: <name>", " / ", "Outlook: <name>" for the calendars that have an id; string 510
+// ("None") when neither has. The calendar panes of the editors show it.
+CString CalendarsInUseText(const CString& googleId, const CString& googleName, const CString& outlookId,
+                           const CString& outlookName);
+
 // The tool tip of the editor's "Calendar to use" pane: "Google: <name>", " / ", "Outlook: <name>"
 // for the calendars chosen (the foreign-language group's when one is active); "None" without any.
 CString GetMidweekCalendarStatusText();

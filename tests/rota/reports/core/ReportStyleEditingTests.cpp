@@ -1,9 +1,9 @@
 // What the report settings window, the headings window and the calendars pane work out without a
 // window: the fields behind the lists, the controls that go together, the sample's background,
 // the headings lines written back, and the calendars text.
+#include "midweek/reports/core/MidweekCalendarDriver.h"
 #include "rota/editor/core/ColumnHeadings.h"
 #include "rota/editor/core/DutyRota.h"
-#include "rota/reports/core/CalendarsInUse.h"
 #include "rota/reports/core/ReportHeadings.h"
 #include "rota/reports/core/ReportStyleEditing.h"
 
