@@ -27,6 +27,10 @@ std::unique_ptr<Week> MakeWeek(int n, bool withNames)
 {
     auto week = std::make_unique<Week>(true);
     week->WeekDate = Day(2025, 1, 6) + COleDateTimeSpan(7 * n, 0, 0, 0);
+    // A new week stamps these with the clock; fixed here so that two weeks made a second apart match.
+    week->SpecialEventDate = week->WeekDate;
+    week->WeekendMeetingTime = week->WeekDate;
+    week->EventStartTime = week->WeekDate;
     week->LivingItemCountIndex = static_cast<WORD>(n % 3);
     week->TeachingIncluded = n % 2 == 0;
     week->Teaching2Included = n % 4 == 0;
