@@ -62,11 +62,6 @@ constexpr UINT WME_STRING_DATE = 124;
 constexpr UINT WME_STRING_NAME = 881;
 constexpr UINT WME_STRING_LOOKUP = 894;
 
-// The controls the other windows of the weekend editor serve; greyed until a handler is set.
-constexpr int kWeekendHookedControls[] = {
-    IDC_WME_SPEAKER_MENU, IDC_WME_TALK_MENU,   IDC_WME_AWAY_ADD,
-    IDC_WME_AWAY_EDIT,    IDC_WME_AWAY_DELETE, IDC_WME_IMPORT,
-};
 constexpr int kWeekendSwapButtons[] = {
     IDC_WME_SWAP_HOST,          IDC_WME_SWAP_COHOST,            IDC_WME_SWAP_ZOOM,
     IDC_WME_SWAP_CHAIRMAN,      IDC_WME_SWAP_OPENING_PRAYER,    IDC_WME_SWAP_CONCLUDING_PRAYER,
@@ -79,17 +74,6 @@ constexpr UINT WME_STRING_SPEAKER_2 = 7132;
 constexpr UINT WME_ID_SPEAKER_AS_PRAYER = 6635;
 constexpr UINT WME_ID_SPEAKER2_AS_PRAYER = 7129;
 
-struct WeekendHandlerRange
-{
-    UINT first;
-    UINT last;
-    CWeekendMeetingDlg::CommandHandler handler;
-};
-std::vector<WeekendHandlerRange>& WeekendCommandHandlers()
-{
-    static std::vector<WeekendHandlerRange> handlers;
-    return handlers;
-}
 CWeekendMeetingDlg::LookupHandler& WeekendLookupShower()
 {
     static CWeekendMeetingDlg::LookupHandler handler;
@@ -197,25 +181,10 @@ int RunWeekendMeetingEditor(QWidget* parent, WeekendMeetingRequest& request)
     return result;
 }
 
-void CWeekendMeetingDlg::SetCommandHandler(UINT first, UINT last, CommandHandler handler)
-{
-    WeekendCommandHandlers().push_back({first, last, std::move(handler)});
-}
-
-void CWeekendMeetingDlg::ClearCommandHandlers() { WeekendCommandHandlers().clear(); }
 void CWeekendMeetingDlg::SetLookupHandler(LookupHandler handler) { WeekendLookupShower() = std::move(handler); }
 void CWeekendMeetingDlg::SetPopupMenuHandler(std::function<void(QMenu*, const QPoint&)> handler)
 {
     WeekendPopupShower() = std::move(handler);
-}
-
-bool CWeekendMeetingDlg::HasHandler(UINT id) const
-{
-    for (const WeekendHandlerRange& range : WeekendCommandHandlers()) {
-        if (id >= range.first && id <= range.last && range.handler)
-            return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -289,32 +258,18 @@ CWeekendMeetingDlg::CWeekendMeetingDlg(QWidget* parent, PublicTalkInfo record)
     });
     map.OnCommand(ID_WME_LABELS, [this] { OnLabels(); });
     map.OnCommand(ID_WME_SCROLLBARS, [this] { OnScrollbars(); });
-    // What the other windows of the editor bring: run when set, greyed otherwise.
-    const auto hooked = [this](UINT id) {
-        for (const WeekendHandlerRange& range : WeekendCommandHandlers()) {
-            if (id >= range.first && id <= range.last && range.handler) {
-                range.handler(*this, id);
-                return;
-            }
-        }
-    };
     map.OnCommand(ID_WME_DUTY_ASSIGNMENTS, [this] { OnDutyAssignments(); });
     map.OnCommand(ID_WME_IMPORT_CONGREGATIONS, [this] { OnImportCongregations(); });
-    for (int id : kWeekendHookedControls)
-        map.OnCommand(static_cast<UINT>(id), [hooked, id] { hooked(static_cast<UINT>(id)); });
     map.OnCommand(IDC_WME_SYMPOSIUM_BUTTON, [this] { OnSymposium(); });
-    map.OnCommand(IDC_WME_SERVICE_TALK_MENU, [hooked] { hooked(IDC_WME_SERVICE_TALK_MENU); });
     for (int id : kWeekendSwapButtons)
         map.OnCommand(static_cast<UINT>(id), [this, id] { OnMenuButton(id); });
     for (const WeekendSwapRole& role : WeekendSwapRoles())
         map.OnCommandRange(role.BaseId, role.BaseId + 49, [this](UINT id) { OnSwapAssignment(id); });
     map.OnCommand(WME_ID_SPEAKER_AS_PRAYER, [this] { OnSpeakerAsConcludingPrayer(false); });
     map.OnCommand(WME_ID_SPEAKER2_AS_PRAYER, [this] { OnSpeakerAsConcludingPrayer(true); });
-    // The move and menu commands the popup menus of those windows send.
-    map.OnCommandRange(4200, 4299, hooked);
-    map.OnCommandRange(31200, 31499, hooked);
-    for (UINT id : {6373u, 6406u, 7127u, 7128u, 7170u, 7171u, 33066u})
-        map.OnCommand(id, [hooked, id] { hooked(id); });
+    WireTalkMenuCommands();
+    WireAwayTalkCommands();
+    WireImportCommands();
     map.OnUpdateCommandUI(ID_WME_DUTY_ASSIGNMENTS,
                           [this](CCmdUI* ui) { ui->Enable(GetCurrentWeekRecord() && m_editDutyAssignments); });
     map.OnUpdateCommandUI(ID_WME_IMPORT_CONGREGATIONS, [](CCmdUI* ui) { ui->Enable(IsSiblingDatabaseAvailable()); });
@@ -472,35 +427,7 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     if (!m_strWeekCaption.IsEmpty())
         setWindowTitle(windowTitle() + QStringLiteral(" [") + m_strWeekCaption.ToQString() + QStringLiteral("]"));
 
-    if (m_pAwayTalksGrid) {
-        m_pAwayTalksGrid->SetEditable(false);
-        m_pAwayTalksGrid->SetColumnCount(4);
-        m_pAwayTalksGrid->SetRowCount(1 + static_cast<int>(m_record.AwayTalks.size()));
-        m_pAwayTalksGrid->SetFixedRowCount(1);
-        m_pAwayTalksGrid->SetItemText(0, 0, LoadText(WME_STRING_DATE));
-        m_pAwayTalksGrid->SetItemText(0, 1, LoadText(388));
-        m_pAwayTalksGrid->SetItemText(0, 2, CString(u"#"));
-        m_pAwayTalksGrid->SetItemText(0, 3, LoadText(7163));
-        int row = 1;
-        for (const AwayTalk& talk : m_record.AwayTalks) {
-            m_pAwayTalksGrid->SetItemText(row, 0, talk.MeetingDate.Format(VAR_DATEVALUEONLY));
-            m_pAwayTalksGrid->SetItemText(row, 1, talk.Speaker);
-            m_pAwayTalksGrid->SetItemText(row, 2, talk.TalkNumber);
-            m_pAwayTalksGrid->SetItemText(row, 3, talk.Congregation);
-            ++row;
-        }
-        m_pAwayTalksGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_pAwayTalksGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_pAwayTalksGrid->horizontalHeader()->setStretchLastSection(true);
-        m_pAwayTalksGrid->AutoSizeColumns();
-        if (dark)
-            DarkModeTools::ApplyDarkGridColors(m_pAwayTalksGrid);
-        connect(m_pAwayTalksGrid, &QAbstractItemView::clicked, this, [this] {
-            ShowRoleHistory(kWeekendRoleAwaySpeaker);
-            m_pCurrentField = nullptr;
-            UpdateControlStates();
-        });
-    }
+    InitAwayTalksGrid();
     SetupHistoryGrid();
     if (m_pTalkHistoryGrid) {
         m_pTalkHistoryGrid->SetEditable(false);
@@ -852,20 +779,15 @@ void CWeekendMeetingDlg::UpdateControlStates()
     };
     for (int id : {IDC_WME_SERVICE_TALK_GROUP, IDC_WME_SERVICE_TALK_LABEL, IDC_WME_SERVICE_TALK_THEME})
         enable(id, states.CircuitOverseerGroup);
-    enable(IDC_WME_SERVICE_TALK_MENU, states.CircuitOverseerGroup && HasHandler(IDC_WME_SERVICE_TALK_MENU));
-    enable(IDC_WME_IMPORT, states.ImportButton && HasHandler(IDC_WME_IMPORT));
     enable(IDC_WME_PREVIOUS_WEEK, states.PreviousWeek);
     enable(IDC_WME_NEXT_WEEK, states.NextWeek);
     enable(IDC_WME_COPY_FROM_MIDWEEK, states.CopyFromMidweek);
     enable(IDC_WME_OPENING_PRAYER, states.OpeningPrayer);
     enable(IDC_WME_SWAP_OPENING_PRAYER, states.OpeningPrayer);
     enable(IDC_WME_MEETING_TIME, states.MeetingTime);
-    enable(IDC_WME_AWAY_EDIT, states.AwayTalkEditDelete && HasHandler(IDC_WME_AWAY_EDIT));
-    enable(IDC_WME_AWAY_DELETE, states.AwayTalkEditDelete && HasHandler(IDC_WME_AWAY_DELETE));
-    for (int id : kWeekendHookedControls) {
-        if (id != IDC_WME_IMPORT && id != IDC_WME_AWAY_EDIT && id != IDC_WME_AWAY_DELETE)
-            enable(id, HasHandler(static_cast<UINT>(id)));
-    }
+    UpdateTalkMenuStates(states);
+    UpdateAwayTalkStates(states);
+    UpdateImportStates(states);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1303,11 +1225,16 @@ void CWeekendMeetingDlg::OnMenuButton(int id)
     m_nSwapSourceCombo = combo;
     m_nSwapSourceLabel = label;
     QMenu* menu = BuildSwapAssignmentMenu();
+    RunPopupMenu(menu, point);
+    delete menu;
+}
+
+void CWeekendMeetingDlg::RunPopupMenu(QMenu* menu, const QPoint& point)
+{
     if (WeekendPopupShower())
         WeekendPopupShower()(menu, point);
     else if (QAction* chosen = menu->exec(point); chosen && GetCommandId(chosen) != 0)
         OnCommand(GetCommandId(chosen));
-    delete menu;
 }
 
 QMenu* CWeekendMeetingDlg::BuildSwapAssignmentMenu()

@@ -6,6 +6,7 @@
 #include "ui/ResizingDialog.h"
 #include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/TalkHistory.h"
+#include "weekend/core/WeekendMeetingRules.h"
 #include "weekend/core/WeekendMeetingTalkHistory.h"
 #include "weekend/core/WeekendRoleHistory.h"
 
@@ -61,13 +62,6 @@ public:
     const PublicTalkInfo& GetRecord() const { return m_record; }
     PublicTalkInfo& Record() { return m_record; }
     const CChristianLifeMinistryEntry* GetCurrentWeekRecord() const;
-
-    // Commands that other windows of the weekend editor supply (the away talk, speaker, talk and
-    // swap dialogs and the talk import of the other talks program).
-    // A control or menu item of an id without a handler stays greyed.
-    using CommandHandler = std::function<void(CWeekendMeetingDlg& editor, UINT id)>;
-    static void SetCommandHandler(UINT first, UINT last, CommandHandler handler);
-    static void ClearCommandHandlers();
 
     // The history pane.
     void ShowRoleHistory(int role);
@@ -140,6 +134,18 @@ public:
     void OnSpeakerAsConcludingPrayer(bool secondSpeaker);
     // How a popup menu is shown (tests replace it): the default runs it at the point.
     static void SetPopupMenuHandler(std::function<void(QMenu*, const QPoint&)> handler);
+    // Shows the menu at the point the way the handler above says; a chosen item is a command.
+    void RunPopupMenu(QMenu* menu, const QPoint& point);
+
+    // --- The speaker and talk menus, moving and swapping talks (WeekendMeetingDlgTalkMenus.cpp)
+    void UpdateTalkMenuStates(const WeekendControlStates& states);
+
+    // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
+    void InitAwayTalksGrid();
+    void UpdateAwayTalkStates(const WeekendControlStates& states);
+
+    // --- The talk import from the other talks program (WeekendMeetingDlgImport.cpp)
+    void UpdateImportStates(const WeekendControlStates& states);
 
 protected:
     BOOL OnInitDialog() override;
@@ -163,7 +169,10 @@ private:
     CComboBox* Combo(int id) const;
     CMyComboBox* ThemeList() const;
     CMyComboBox* SpeakerList() const;
-    bool HasHandler(UINT id) const;
+    // Each area's commands into the message map, from the constructor.
+    void WireTalkMenuCommands();
+    void WireAwayTalkCommands();
+    void WireImportCommands();
 
     PublicTalkInfo m_record;
     WeekendRoleHistory m_earlierHistory;
@@ -190,4 +199,10 @@ private:
     UINT m_nSwapSourceLabel = 5138;
     std::map<UINT, int> m_swapMap;
     QMetaObject::Connection m_focusConnection;
+
+    // --- The speaker and talk menus, moving and swapping talks (WeekendMeetingDlgTalkMenus.cpp)
+
+    // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
+
+    // --- The talk import (WeekendMeetingDlgImport.cpp)
 };
