@@ -139,10 +139,16 @@ public:
 
     // --- The speaker and talk menus, moving and swapping talks (WeekendMeetingDlgTalkMenus.cpp)
     void UpdateTalkMenuStates(const WeekendControlStates& states);
+    // The speaker menu of the week's own talk, or of the away talk in the away list's current row.
+    void ShowSpeakerMenu(const QPoint& point, bool awayTalk);
 
     // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
     void InitAwayTalksGrid();
     void UpdateAwayTalkStates(const WeekendControlStates& states);
+    // All rows anew from the record's away talks.
+    void FillAwayTalksGrid();
+    // The record's index of the away talk in the list's current row, -1 without one.
+    int CurrentAwayTalkIndex() const;
 
     // --- The talk import from the other talks program (WeekendMeetingDlgImport.cpp)
     void UpdateImportStates(const WeekendControlStates& states);

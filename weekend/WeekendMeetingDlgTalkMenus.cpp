@@ -7,6 +7,12 @@
 
 void CWeekendMeetingDlg::WireTalkMenuCommands() {}
 
+void CWeekendMeetingDlg::ShowSpeakerMenu(const QPoint& point, bool awayTalk)
+{
+    static_cast<void>(point);
+    static_cast<void>(awayTalk);
+}
+
 void CWeekendMeetingDlg::UpdateTalkMenuStates(const WeekendControlStates& states)
 {
     static_cast<void>(states);
