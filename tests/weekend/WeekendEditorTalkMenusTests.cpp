@@ -155,7 +155,7 @@ TEST_F(TalkMenus, TalkMenusOfferAddingOnlyWhatTheSpeakerLacks)
         EXPECT_FALSE(dlg.GetDlgItem(IDC_WME_SERVICE_TALK_MENU)->isEnabled()) << "no circuit overseer this week";
 
         const QString notes = QStringLiteral("Notes and Images [img]");
-        dlg.OnCommand(IDC_WME_TALK_MENU);
+        Click(dlg, IDC_WME_TALK_MENU);
         EXPECT_EQ(dlg.GetMenuSource(), IDC_WME_TALK_MENU);
         EXPECT_EQ(shown.lines, (QStringList{QStringLiteral("Add to list of assigned talks [off]"), notes}))
             << "talk 30 is his already";
