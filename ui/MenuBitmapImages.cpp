@@ -75,6 +75,8 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
     {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
     {20244, DrawnShape::People, 0xFF00838F, ""},     // manage speakers
+    {20252, DrawnShape::Page, 0xFF00838F, "\xE2\x9C\x8E"},  // notes and images
+    {20286, DrawnShape::Calendar, 0xFF1565C0, "\xE2\x86\x92"},  // move assignment
     // The duty rota editor's menu.
     {20217, DrawnShape::Tile, 0xFFC62828, "\xC3\x97"},      // clear assignments
     {20253, DrawnShape::Tile, 0xFF455A64, "\xE2\x98\xB0"},  // columns

@@ -141,6 +141,22 @@ public:
     void UpdateTalkMenuStates(const WeekendControlStates& states);
     // The speaker menu of the week's own talk, or of the away talk in the away list's current row.
     void ShowSpeakerMenu(const QPoint& point, bool awayTalk);
+    // The speaker button (6718) and the talk buttons of the public talk (6719) and of the service
+    // talk (6720): the button becomes the menu source and its menu opens at the cursor.
+    void OnTalkMenuButton(int id);
+    void ShowTalkMenu(const QPoint& point);
+    int GetMenuSource() const { return m_nMenuSource; }
+    // Adds the selected talk to the list of speaker 1 or of the symposium's speaker 2, after asking;
+    // true when the database was saved with it.
+    bool AddTalkToSpeaker(bool secondSpeaker);
+    void OnAddTalkToSpeaker(bool secondSpeaker);
+    void OnNotesAndImages();
+    // Add, Edit, Delete and Change Congregation of the speaker menu's "Manage".
+    void OnSpeakerCommand(UINT id);
+    void OnExchangeNotes(bool awayTalk);
+    // The "Move Assignment" (4200-4249) and "Swap Assignment" (4250-4299) items of the speaker menu.
+    void OnMoveTalk(UINT id);
+    void OnSwapTalk(UINT id);
 
     // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
     void InitAwayTalksGrid();
@@ -207,6 +223,30 @@ private:
     QMetaObject::Connection m_focusConnection;
 
     // --- The speaker and talk menus, moving and swapping talks (WeekendMeetingDlgTalkMenus.cpp)
+    // A menu bitmap in the menu's colour, loaded once per editor.
+    QImage TalkMenuBitmap(UINT bitmapId);
+    // After a move or swap with another week: tells the midweek editor which of its schedules
+    // changed (the other week's and the current week's) and puts Close in place of Cancel.
+    void MarkTalkWeeksModified(bool otherReferenced);
+    struct TalkMoveEntry
+    {
+        bool Referenced = false;
+        COleDateTime TargetDate;
+        std::uint32_t AwayIndex = 0xFFFFFFFF;  // the home talk
+        std::uint32_t WeekPosition = 0;
+    };
+    struct TalkSwapEntry
+    {
+        bool Referenced = false;
+        PublicTalkInfo* HomeTalk = nullptr;
+        AwayTalk* Away = nullptr;
+    };
+    int m_nMenuSource = -1;
+    // The last speaker menu and the "Manage" menu it shows; a command reads its item's text there.
+    QMenu* m_pSpeakerPopup = nullptr;
+    QMenu* m_pSpeakerManageMenu = nullptr;
+    std::map<UINT, TalkMoveEntry> m_moveMap;
+    std::map<UINT, TalkSwapEntry> m_talkSwapMap;
 
     // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
 
