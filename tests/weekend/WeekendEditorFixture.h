@@ -75,6 +75,7 @@ protected:
     {
         CloseEditors();
         CWeekendMeetingDlg::SetLookupHandler(nullptr);
+        CWeekendMeetingDlg::SetPopupMenuHandler(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
     }
