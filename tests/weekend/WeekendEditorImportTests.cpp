@@ -373,6 +373,22 @@ TEST_F(WeekendEditorImport, NamesTheFixedListsDoNotOfferAreKept)
               IDOK);
     EXPECT_EQ(m_request.Record.PublicTalkCongregation, CString(u"Renamed Since"));
     EXPECT_EQ(m_request.Record.PublicTalkSpeaker, CString(u"Gone Speaker"));
+
+    // A visiting congregation that only the other program knows.
+    ASSERT_EQ(Run([](CWeekendMeetingDlg& dlg) {
+                  WhenImportShown([](CPublicTalkImportDlg& import) {
+                      ChooseHomeTalk(import, 3);
+                      Press(import, IDOK);
+                  });
+                  dlg.OnCommand(IDC_WME_IMPORT);
+                  EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_WME_CONGREGATION)->currentText(), QStringLiteral("Far Away"));
+                  dlg.OnCommand(IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(m_request.Record.PublicTalkCongregation, CString(u"Far Away"));
+    EXPECT_EQ(m_request.Record.PublicTalkSpeaker, CString(u"Early Ed"));
+    EXPECT_EQ(m_request.Record.PublicTalkNumber, 7);
+    EXPECT_FALSE(m_request.Record.PublicTalkConfirmed) << "tentative in the other program";
 }
 
 TEST_F(WeekendEditorImport, LookLightAndDark)
