@@ -114,7 +114,11 @@ void ExchangeWeekendListText(CDataExchange* pDX, CComboBox* combo, CString& valu
                                     : (combo->GetCurSel() >= 0 ? combo->GetLBText(combo->GetCurSel()) : CString());
         return;
     }
-    const int found = combo->FindStringExact(-1, value);
+    int found = combo->FindStringExact(-1, value);
+    // A name the list does not offer (a congregation renamed or deleted since, a speaker or
+    // congregation from the other talks program) stays the record's: the list gets it.
+    if (found < 0 && !value.IsEmpty() && !combo->isEditable())
+        found = combo->AddString(value);
     combo->SetCurSel(found);
     if (combo->isEditable())
         combo->SetWindowText(value);

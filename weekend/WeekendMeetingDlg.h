@@ -168,6 +168,8 @@ public:
 
     // --- The talk import from the other talks program (WeekendMeetingDlgImport.cpp)
     void UpdateImportStates(const WeekendControlStates& states);
+    // Import: the chosen home talk and away talks of the week merged into the record.
+    void OnImportTalk();
 
 protected:
     BOOL OnInitDialog() override;
@@ -251,4 +253,6 @@ private:
     // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
 
     // --- The talk import (WeekendMeetingDlgImport.cpp)
+    // The week whose talks the import offers first.
+    COleDateTime ImportWeekDate() const;
 };
