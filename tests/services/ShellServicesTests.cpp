@@ -371,7 +371,10 @@ TEST(HelpTest, ArchivesThatWouldFloodTheDiskAreRefused)
         const QByteArray zeros(bytesEach, '\0');
         for (int i = 0; i < entries; ++i) {
             zip_source_t* source = zip_source_buffer(za, zeros.constData(), static_cast<zip_uint64_t>(zeros.size()), 0);
-            zip_file_add(za, QStringLiteral("page%1.htm").arg(i).toUtf8().constData(), source, 0);
+            const zip_int64_t index = zip_file_add(za, QStringLiteral("page%1.htm").arg(i).toUtf8().constData(), source, 0);
+            // Empty pages are stored: a compressor per entry makes twenty thousand of them slow to write.
+            if (bytesEach == 0)
+                zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         }
         zip_close(za);  // reads the buffer before zeros goes
         return path;
