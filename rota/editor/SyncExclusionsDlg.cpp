@@ -6,8 +6,9 @@
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
 
-#include <QHeaderView>
 #include <QItemSelectionModel>
+
+#include <functional>
 
 namespace {
 

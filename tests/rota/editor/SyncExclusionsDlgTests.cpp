@@ -21,7 +21,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 using rota_test::Texts;
@@ -310,6 +314,8 @@ TEST_P(SyncExclusionsLookTest, GridOfRolesAndDutiesReadsWell)
         EXPECT_EQ(grid->GetItemText(1, c), u"No");
     }
     EXPECT_TRUE(anyHidden) << "the default rota hides its unused columns";
+    // All seven roles are in view at the opening size.
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(grid->GetItemText(SyncChairman, m_attendant), u"Yes");
     // The wrapped hint has room for all its lines.
     auto* hint = dialog.GetDlgItem(IDC_SYNC_TEXT);
