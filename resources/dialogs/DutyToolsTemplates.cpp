@@ -90,6 +90,37 @@ const DialogTemplate& EditDutyAssignmentsDialogTemplate()
     return t;
 }
 
+const DialogTemplate& SyncExclusionsDialogTemplate()
+{
+    static const DialogTemplate t{
+        IDD_SYNC_EXCLUSIONS,
+        "Synchronize Exclusions",
+        436,
+        186,
+        "MS Shell Dlg",
+        8,
+        DlgFrame::Resizable,
+        {
+            {IDC_SYNC_SETTINGS, DlgCtrl::GroupBox, "Settings", 7, 7, 422, 155, 0, 0, 0, 100, 100},
+            {IDC_SYNC_GRID, DlgCtrl::Custom, "", 14, 17, 408, 123, DlgStyle::Border | DlgStyle::Group, 0, 0, 100, 100},
+            {IDC_SYNC_TEXT, DlgCtrl::LText,
+             "Rows represent Public Talk assignments. Columns represent Tamberly assignments. Selecting Yes or No will "
+             "determine if the brother is available for a certain Halvorn assignment while performing a Public Talk "
+             "assignment.",
+             14, 142, 408, 17, 0, 0, 100, 100, 0},
+            {IDC_EXCLUDE_CHECK_ALL, DlgCtrl::PushButton, "Check all", 7, 167, 55, 14, DlgStyle::Group, 0, 100, 0, 0},
+            {IDC_EXCLUDE_UNCHECK_ALL, DlgCtrl::PushButton, "Uncheck all", 66, 167, 55, 14, 0, 0, 100, 0, 0},
+            {IDC_EXCLUDE_APPLY_TO_SELECTION, DlgCtrl::CheckBox, "Apply to selection", 127, 169, 90, 10, DlgStyle::Disabled,
+             0, 100, 0, 0},
+            {IDOK, DlgCtrl::DefPushButton, "Update", 267, 167, 50, 14, DlgStyle::Group, 100, 100, 0, 0},
+            {IDCANCEL, DlgCtrl::PushButton, "Cancel", 323, 167, 50, 14, 0, 100, 100, 0, 0},
+            {IDC_DUTY_TOOLS_HELP, DlgCtrl::PushButton, "Help", 379, 167, 50, 14, 0, 100, 100, 0, 0},
+        },
+    };
+    return t;
+}
+
 REGISTER_DIALOG_TEMPLATE(SelectedBroHighlightDialogTemplate);
 REGISTER_DIALOG_TEMPLATE(BrotherExcludeDialogTemplate);
 REGISTER_DIALOG_TEMPLATE(EditDutyAssignmentsDialogTemplate);
+REGISTER_DIALOG_TEMPLATE(SyncExclusionsDialogTemplate);

@@ -6,6 +6,7 @@
 inline constexpr UINT IDD_SELECTED_BRO_HIGHLIGHT = 305;
 inline constexpr UINT IDD_BROTHER_EXCLUDE = 328;
 inline constexpr UINT IDD_EDIT_DUTY_ASSIGNMENTS = 6307;
+inline constexpr UINT IDD_SYNC_EXCLUSIONS = 1322;
 
 // Highlight Selected Brothers.
 inline constexpr int IDC_HIGHLIGHT_NAMES = 1004;
@@ -20,6 +21,11 @@ inline constexpr int IDC_EXCLUDE_APPLY_TO_SELECTION = 7003;
 inline constexpr int IDC_EXCLUDE_UNDO = 1001;
 inline constexpr int IDC_EXCLUDE_SYNCHRONIZE = 2066;
 
+// Synchronize Exclusions (Check all, Uncheck all and Apply to selection as in Exclude Brothers).
+inline constexpr int IDC_SYNC_SETTINGS = 2071;
+inline constexpr int IDC_SYNC_GRID = 2065;
+inline constexpr int IDC_SYNC_TEXT = 2072;
+
 // Edit Duty Assignments.
 inline constexpr int IDC_DUTY_REPORT_FILE = 282;
 inline constexpr int IDC_DUTY_UPDATE_CALENDARS = 34600;
@@ -32,3 +38,4 @@ inline constexpr int IDC_DUTY_TOOLS_HELP = 1087;
 const DialogTemplate& SelectedBroHighlightDialogTemplate();
 const DialogTemplate& BrotherExcludeDialogTemplate();
 const DialogTemplate& EditDutyAssignmentsDialogTemplate();
+const DialogTemplate& SyncExclusionsDialogTemplate();

@@ -1,19 +1,31 @@
 #include "rota/editor/BrotherExcludeDlg.h"
 
+#include "databases/core/SiblingTalks.h"
+#include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/DutyToolsTemplates.h"
+#include "rota/editor/SyncExclusionsDlg.h"
 #include "rota/editor/core/DutyRota.h"
+#include "rota/editor/core/SyncExclusions.h"
 #include "services/HalvornApp.h"
 #include "toolslib/IToolsLibrary.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
+#include "ui/PersistentWaitCursor.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
 #include <algorithm>
+
+namespace {
+
+constexpr UINT kExcludeSiblingUnavailableText = 9890;  // the talks program or its database is missing
+constexpr UINT kExcludeSyncCompletedText = 24;         // "Synchronization completed!"
+
+} // namespace
 
 CBrotherExcludeDlg::CBrotherExcludeDlg(QWidget* parent) : CResizingDialog(u"BrotherExclude", IDD_BROTHER_EXCLUDE, parent)
 {
@@ -22,6 +34,7 @@ CBrotherExcludeDlg::CBrotherExcludeDlg(QWidget* parent) : CResizingDialog(u"Brot
     m_messageMap.OnCommand(IDC_EXCLUDE_CHECK_ALL, [this] { OnCheckAll(); });
     m_messageMap.OnCommand(IDC_EXCLUDE_UNCHECK_ALL, [this] { OnUncheckAll(); });
     m_messageMap.OnCommand(IDC_EXCLUDE_UNDO, [this] { OnUndo(); });
+    m_messageMap.OnCommand(IDC_EXCLUDE_SYNCHRONIZE, [this] { OnSynchronize(); });
     m_messageMap.OnCommand(IDC_EXCLUDE_APPLY_TO_SELECTION, [this] { UpdateData(TRUE); });
     m_messageMap.OnCommand(IDC_DUTY_TOOLS_HELP, [this] { OnHelp(); });
 }
@@ -71,9 +84,12 @@ BOOL CBrotherExcludeDlg::OnInitDialog()
         m_pBrothers->setCurrentIndex(0);
         OnSelChangeBrother();
     }
-    // The talks program's database is not on this system: nothing to synchronise with.
-    if (QWidget* sync = GetDlgItem(IDC_EXCLUDE_SYNCHRONIZE))
-        sync->setEnabled(false);
+    // Only with the talks program and its database is there anything to synchronise with.
+    if (QWidget* sync = GetDlgItem(IDC_EXCLUDE_SYNCHRONIZE)) {
+        const bool available = IsSiblingDatabaseAvailable();
+        sync->setEnabled(available);
+        sync->setToolTip(available ? QString() : LoadText(kExcludeSiblingUnavailableText).ToQString());
+    }
     return TRUE;
 }
 
@@ -228,6 +244,44 @@ void CBrotherExcludeDlg::OnUndo()
         if (QWidget* check = GetDlgItem(IDC_EXCLUDE_APPLY_TO_SELECTION))
             check->setEnabled(false);
     }
+}
+
+void CBrotherExcludeDlg::OnSynchronize()
+{
+    if (!m_pRotaGrid)
+        return;
+    CSyncExclusionsDlg settings(this);
+    settings.m_pRotaGrid = m_pRotaGrid;
+    if (settings.DoModal() != IDOK)
+        return;
+    std::vector<SyncExclusion> exclusions;
+    {
+        CPersistentWaitCursor wait;
+        CKVDXDatabase database;
+        if (!database.IsOpen()) {
+            // The reader has said why when the file is there but could not be opened.
+            if (!CKVDXDatabase::DatabaseExists())
+                AfxMessageBox(LoadText(kExcludeSiblingUnavailableText).ToQString(), MB_ICONERROR);
+            return;
+        }
+        CHalvornApp* app = AfxGetHalvornApp();
+        const bool byWeek = app && app->GetReportMode() == 1;
+        try {
+            exclusions = CollectSyncExclusions(*m_pRotaGrid, settings.m_arrResults,
+                                               [&database, byWeek](const COleDateTime& date, CStringArray& names,
+                                                                   CStringArray& away) {
+                                                   return database.GetWeekendAssignments(date, names, away, byWeek);
+                                               });
+        } catch (const Odbc::CDBException& e) {
+            // Nothing is excluded from a half-read database.
+            ReportSiblingDatabaseError(e);
+            return;
+        }
+    }
+    for (const SyncExclusion& exclusion : exclusions)
+        m_model.AddSyncExclusion(exclusion.name, exclusion.row, exclusion.col, m_arrBrothers);
+    OnSelChangeBrother();
+    AfxMessageBox(LoadText(kExcludeSyncCompletedText).ToQString(), MB_ICONINFORMATION);
 }
 
 void CBrotherExcludeDlg::OnOK()

@@ -34,6 +34,9 @@ public:
     void OnCheckAll() { SetAllCells(ExcludeTicked); }
     void OnUncheckAll() { SetAllCells(ExcludeBox); }
     void OnUndo();
+    // Asks which weekend roles rule out which duties, then excludes the brothers of those roles
+    // from the duties of their meetings' dates.
+    void OnSynchronize();
 
 protected:
     BOOL OnInitDialog() override;
