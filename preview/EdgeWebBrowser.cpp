@@ -300,6 +300,9 @@ void CWebBrowser::Navigate(const CString& url, std::function<void()> onCompleted
     if (m_pView == nullptr)
         return;
     m_callbacks[CallbackNavigationCompleted] = std::move(onCompleted);
+    // The engine reports the start only later: a caller that waits for the page must not find it
+    // loaded in between.
+    m_bNavigating = true;
     m_pView->Load(QUrl(NormaliseUrl(url).ToQString()));
 }
 

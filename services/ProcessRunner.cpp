@@ -47,6 +47,15 @@ CString LaunchErrorText(const CString& program, const QProcess& process)
     return CString(process.errorString());
 }
 
+constexpr UINT kRunnerProgramFailedWithoutLog = 47140;
+
+// The name people know a program by: its file name without the extension.
+CString RunnerProgramName(const CString& program)
+{
+    const QFileInfo info(program.ToQString());
+    return CString(info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName());
+}
+
 // Runs the started process's wait in a local event loop. True when it ended normally.
 bool WaitForProcess(QProcess& process)
 {
@@ -117,7 +126,14 @@ bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWO
     if (parent == nullptr || !showLog || exitCode == 0) {
         return true;
     }
-    ShowLogFile(parent, logFile);
+    if (!logFile.IsEmpty() && QFileInfo(logFile.ToQString()).isFile()) {
+        ShowLogFile(parent, logFile);
+    } else {
+        // A program that fails before it writes its log would otherwise fail without a word.
+        CString message;
+        message.Format(LoadText(kRunnerProgramFailedWithoutLog), static_cast<LPCTSTR>(RunnerProgramName(program)), exitCode);
+        ShowLogText(parent, message);
+    }
     return false;
 }
 

@@ -45,7 +45,8 @@ public:
 // Runs the program and waits. True when it ran and ended with 0, or when it ended otherwise and no
 // log is to be shown (then the caller judges exitCode). False when it could not be started (after
 // the "Launch Application" dialog), when it did not end normally (exitCode stays 0xFFFFFFFF), or
-// when it ended with another code and its log was offered (parent given and showLog set).
+// when it ended with another code and its log was offered (parent given and showLog set); when it
+// wrote no log, the log viewer says which program ended with which code instead.
 bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWORD& exitCode,
                        QObject* parent = nullptr, bool showLog = false, const CString& logFile = CString());
 // Starts the program with its arguments (never through a shell) and does not wait for it: for

@@ -29,6 +29,15 @@ bool SaveStepChosen(int mode, bool hidden, bool updateCalendars, UINT question)
     return mode == 2 && SaveAskYesNo(question);
 }
 
+// The window a failed calendar program is reported over. A hidden editor never shows, so the
+// window that runs it takes the report; without that parent the failure would go unseen.
+QObject* SaveCalendarReportParent(CCreateReportDlg& editor, bool hidden)
+{
+    if (hidden && editor.parentWidget())
+        return editor.parentWidget();
+    return &editor;
+}
+
 }  // namespace
 
 void CCreateReportDlg::RunSaveUpdates(bool updateCalendars)
@@ -80,7 +89,7 @@ bool CCreateReportDlg::SyncToGoogleCalendar()
     int done = 2 + (m_rota.m_bNotesRow ? 1 : 0);
     ShowProgress(done * 100 / steps, CString());
     const auto rowDone = [&](int) { ShowProgress(++done * 100 / steps, CString()); };
-    const RotaCalendarResult result = SendRotaToGoogleCalendar(m_rota, m_bHidden ? nullptr : this, rowDone);
+    const RotaCalendarResult result = SendRotaToGoogleCalendar(m_rota, SaveCalendarReportParent(*this, m_bHidden != 0), rowDone);
     ShowProgress(++done * 100 / steps, CString());
     return result == RotaCalendarResult::Sent;
 }
@@ -89,7 +98,7 @@ void CCreateReportDlg::SyncToOutlookCalendar()
 {
     // The wait cursor stays while the tools program runs.
     const CPersistentWaitCursor wait;
-    SyncRotaToOutlookCalendar(m_rota, m_bHidden ? nullptr : this);
+    SyncRotaToOutlookCalendar(m_rota, SaveCalendarReportParent(*this, m_bHidden != 0));
 }
 
 void CCreateReportDlg::ShowProgress(int percent, const CString& text)

@@ -3,6 +3,8 @@
 #include "app/AppShell.h"
 #include "app/HalvornShell.h"
 #include "app/SplashDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "platform/afx/MessageBox.h"
 #include "platform/os/SingleInstance.h"
 #include "services/AppMessages.h"
 #include "services/DefaultFiles.h"
@@ -101,6 +103,34 @@ struct ShellRun
 
 }  // namespace
 
+// Start-up gives the core services their windows for the whole process: the task-dialog message
+// boxes, the fatal file errors, the process runner's dialogs, Help and the weekend editor's hook.
+// Each test puts them back as it found them, or a later test of the same run would meet a real task
+// dialog (the small-screen question of the midweek editor) and wait for an answer for ever.
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_messageBoxes = AfxSetMessageBoxHandler(nullptr);
+        AfxSetMessageBoxHandler(m_messageBoxes);
+        m_fatalFileErrors = SetFatalFileErrorHandler(nullptr);
+        SetFatalFileErrorHandler(m_fatalFileErrors);
+    }
+    void TearDown() override
+    {
+        AfxSetMessageBoxHandler(m_messageBoxes);
+        SetFatalFileErrorHandler(m_fatalFileErrors);
+        SetProcessRunnerUi({});
+        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+    }
+
+private:
+    MessageBoxHandler m_messageBoxes;
+    FatalFileErrorHandler m_fatalFileErrors;
+};
+
 namespace {
 
 // Whether Qt WebEngine's library is mapped into this process (false where that cannot be told).
@@ -112,7 +142,7 @@ bool BrowserEngineLoaded()
 
 }  // namespace
 
-TEST(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
+TEST_F(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
 {
     ShellRun run(400);
     // Another test of this process may have shown a report already.
@@ -140,7 +170,7 @@ TEST(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
 
 // The test option for timing the start from outside: no splash minimum, and the program ends once
 // its main window has been painted, saying when.
-TEST(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
+TEST_F(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
 {
     QProcess program;
     program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test")});
@@ -159,7 +189,7 @@ TEST(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
 
 // A timed start never waits for an answer: the offscreen screen (800 x 600) makes the midweek
 // editor ask whether to go on on so small a screen, and the run ends there, saying so.
-TEST(ShellTest, StartupTestEndsAtAQuestionInsteadOfWaitingForAnAnswer)
+TEST_F(ShellTest, StartupTestEndsAtAQuestionInsteadOfWaitingForAnAnswer)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -185,7 +215,7 @@ TEST(ShellTest, StartupTestEndsAtAQuestionInsteadOfWaitingForAnAnswer)
     EXPECT_FALSE(said.contains("midweek editor shown")) << said.constData();
 }
 
-TEST(ShellTest, FatalStartUpsNameWhatFailed)
+TEST_F(ShellTest, FatalStartUpsNameWhatFailed)
 {
     struct Case
     {
@@ -229,7 +259,7 @@ TEST(ShellTest, FatalStartUpsNameWhatFailed)
 
 // What start-up leaves behind besides the window: the labels file of the report templates, and Help
 // of every window, which opens the help or says that there is none.
-TEST(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
+TEST_F(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
 {
     ShellRun run;
     ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
@@ -269,7 +299,7 @@ TEST(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
 }
 
 // Start-up hands the library the talk files of the talk language: the user's own titles file.
-TEST(ShellTest, StartUpOpensTheTalkFiles)
+TEST_F(ShellTest, StartUpOpensTheTalkFiles)
 {
     ShellRun run;
     const QString titles = GetAppDataFolder().ToQString() + QStringLiteral("Public Talk Titles/HLVN_PublicTalks_ENG.xml");
@@ -283,7 +313,7 @@ TEST(ShellTest, StartUpOpensTheTalkFiles)
 }
 
 // A program's log and a component's error text are shown in the log viewer, with the error icon.
-TEST(ShellTest, LogsOpenInTheLogViewer)
+TEST_F(ShellTest, LogsOpenInTheLogViewer)
 {
     ServicesTestEnvironment env;
     InstallShellUi();
@@ -307,7 +337,7 @@ TEST(ShellTest, LogsOpenInTheLogViewer)
     EXPECT_TRUE(shown[1].contains(QStringLiteral("refused the login"))) << shown[1].toStdString();
 }
 
-TEST(ShellTest, SplashShowsPictureAndVersion)
+TEST_F(ShellTest, SplashShowsPictureAndVersion)
 {
     CSplashDlg splash;
     splash.ShowSplash();
@@ -319,7 +349,7 @@ TEST(ShellTest, SplashShowsPictureAndVersion)
     EXPECT_FALSE(splash.GetFixedText().isEmpty());
 }
 
-TEST(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
+TEST_F(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
 {
     // This test is the first instance; the real program is the second.
     ServicesTestEnvironment env;
@@ -348,7 +378,7 @@ TEST(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
     EXPECT_EQ(received, QStringList{file});
 }
 
-TEST(ShellTest, ASecondStartNextToAnInstanceThatDoesNotAnswerSaysWhyAndEnds)
+TEST_F(ShellTest, ASecondStartNextToAnInstanceThatDoesNotAnswerSaysWhyAndEnds)
 {
     ShellRun run;
     // A running process holds the lock but its socket is out of reach (hung, or flooded).
@@ -363,7 +393,7 @@ TEST(ShellTest, ASecondStartNextToAnInstanceThatDoesNotAnswerSaysWhyAndEnds)
     EXPECT_TRUE(answerer.texts[0].contains(QString::number(QCoreApplication::applicationPid())));
 }
 
-TEST(ShellTest, AHandOverThatAsksAQuestionAnswersTheSenderFirst)
+TEST_F(ShellTest, AHandOverThatAsksAQuestionAnswersTheSenderFirst)
 {
     ShellRun run;
     ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
@@ -397,7 +427,7 @@ TEST(ShellTest, AHandOverThatAsksAQuestionAnswersTheSenderFirst)
     EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Rota.tmbl"))) << shown.join(u'\n').toStdString();
 }
 
-TEST(ShellTest, StaleLockOfACrashedInstanceDoesNotBlock)
+TEST_F(ShellTest, StaleLockOfACrashedInstanceDoesNotBlock)
 {
     // A real instance takes the lock, then dies without cleaning up.
     QProcess crashed;
@@ -420,7 +450,7 @@ TEST(ShellTest, StaleLockOfACrashedInstanceDoesNotBlock)
     EXPECT_FALSE(CSingleInstance::AskIsRunning(name, probe, 100));
 }
 
-TEST(ShellTest, RestarterCommandLine)
+TEST_F(ShellTest, RestarterCommandLine)
 {
     const CString program(u"/opt/Hal vorn/bin/Halvorn");
     EXPECT_EQ(GetRestarterPath(program), CString(u"/opt/Hal vorn/bin/Relvion"));

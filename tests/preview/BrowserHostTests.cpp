@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 UINT RecordingHost::GetExportMessageId() { return GetExportMessage(); }
@@ -142,6 +143,41 @@ TEST_F(BrowserHostTest, ReplacedCompletionCallbackNeverRuns)
     m_browser->Navigate(m_editor->m_strTempPreviewHtml, [&second] { ++second; });
     ASSERT_TRUE(WaitFor([&second] { return second > 0; }));
     EXPECT_EQ(first, 0);
+}
+
+TEST_F(BrowserHostTest, NavigatingFromTheCallUntilTheLoadEndsOrFails)
+{
+    ShowReport();
+    const QString other = GetAppDataFolder().ToQString() + QStringLiteral("Other.html");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(other, "<html><head><title>Other</title></head><body>o</body></html>"));
+    QTemporaryDir outside(QStringLiteral("/var/tmp/halvorn-outside-XXXXXX"));
+    ASSERT_TRUE(outside.isValid());
+    const QString refused = outside.filePath(QStringLiteral("Refused.html"));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(refused, "<html><body>r</body></html>"));
+    // A caller that waits for the page right after the call must not find it loaded already.
+    const struct {
+        const char* what;
+        QString address;
+    } cases[] = {
+        {"a page", other},
+        {"a missing page", GetAppDataFolder().ToQString() + QStringLiteral("Missing.html")},
+        {"a page outside the allowed folders", refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool completed = false;
+        m_browser->Navigate(CString(c.address), [&completed] { completed = true; });
+        EXPECT_TRUE(m_browser->IsNavigating());
+        ASSERT_TRUE(WaitFor([this] { return !m_browser->IsNavigating(); }));
+        EXPECT_TRUE(WaitFor([&completed] { return completed; }));
+    }
+    // A second navigation before the first has ended: the wait lasts until the second page is in.
+    m_browser->Navigate(m_editor->m_strTempPreviewHtml, {});
+    m_browser->Navigate(CString(other), {});
+    ASSERT_TRUE(WaitFor([this] { return !m_browser->IsNavigating(); }));
+    EXPECT_FALSE(m_browser->GetView()->page()->isLoading());
+    EXPECT_TRUE(m_browser->GetLocationURL().ToQString().endsWith(QLatin1String("Other.html")));
+    EXPECT_TRUE(WaitFor([this] { return m_browser->GetDocumentTitle() == CString(u"Other"); }));
 }
 
 TEST_F(BrowserHostTest, PagesReadNothingOutsideTheirFolders)

@@ -160,12 +160,14 @@ protected:
             launchFailures << text.ToQString() + u'|' + line.ToQString();
         };
         ui.showLogFile = [this](QObject*, const CString& path) { logs << path.ToQString(); };
+        ui.showLogText = [this](QObject*, const CString& text) { logTexts << text.ToQString(); };
         SetProcessRunnerUi(ui);
     }
     void TearDown() override { SetProcessRunnerUi({}); }
 
     QStringList launchFailures;
     QStringList logs;
+    QStringList logTexts;
     QObject parent;
 };
 
@@ -178,12 +180,16 @@ TEST_F(ProcessRunnerTest, ExitCodesAndLogs)
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code));
     EXPECT_EQ(code, 3u);
-    // With a parent and the log asked for: false, and a missing log shows nothing.
+    // With a parent and the log asked for: false; without a log the viewer names the program and
+    // its code, so the failure is never silent.
     EXPECT_FALSE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code, &parent, true, log));
     EXPECT_TRUE(logs.isEmpty());
+    const QString name = QFileInfo(kFake).completeBaseName();
+    EXPECT_EQ(logTexts, QStringList{name + QStringLiteral(" ended with error code 3 and wrote no log that could tell why.")});
     WriteFile(log.ToQString(), "it failed");
     EXPECT_FALSE(RunProcessAndWait(CString(kFake), {QStringLiteral("--exit"), QStringLiteral("3")}, code, &parent, true, log));
     EXPECT_EQ(logs, QStringList{log.ToQString()});
+    EXPECT_EQ(logTexts.size(), 1);
     EXPECT_TRUE(launchFailures.isEmpty());
     EXPECT_FALSE(IsExternalProgramRunning());
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/AssignmentTypeList.h"
 #include "midweek/reports/core/MidweekLabels.h"
+#include "platform/afx/StringTable.h"
 
 namespace {
 
@@ -167,11 +168,16 @@ std::vector<CString> GetDutyRotaMeetingLinkTexts()
         {&weekend, IDS_SPEAKER},      {&weekend, IDS_THEME},            {&weekend, IDS_HOSPITALITY},
         {&weekend, IDS_CONDUCTOR},    {&weekend, IDS_READER},
     };
+    // The position is the history item the link stands for, so a role keeps its place even when
+    // the language pack leaves its text empty: it then reads in English.
     std::vector<CString> texts;
     for (const auto& [meeting, id] : links) {
-        const CString role = Text(id);
-        if (!role.IsEmpty())
-            texts.push_back(*meeting + CString(u": ") + role);
+        CString role = Text(id);
+        if (role.IsEmpty()) {
+            role.LoadString(&CStringTable::BuiltIn(), id);
+            role = WithoutTrailingColon(role);
+        }
+        texts.push_back(*meeting + CString(u": ") + role);
     }
     return texts;
 }

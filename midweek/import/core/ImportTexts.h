@@ -32,7 +32,8 @@ std::vector<CString> GetWeekendFieldLinkTexts(const AudioVisualLabels& labels);
 // The "Meeting" list: "Midweek", "Weekend".
 std::vector<CString> GetMeetingTexts();
 
-// The duty rota editor's links of its history source: "Midweek: Host" … "Weekend: Reader".
+// The duty rota editor's links of its history source: "Midweek: Host" … "Weekend: Reader"; always
+// 17, position = the history item (LinksToIndex).
 std::vector<CString> GetDutyRotaMeetingLinkTexts();
 
 // The sixteen built-in duty columns, then the rota's assignment types (built-in ones by their

@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
+#include <QWidget>
 
 #include <tinyxml2.h>
 
@@ -204,6 +206,41 @@ TEST_F(CreateReportDlgSaveTest, HiddenSavesAskNothingAndFollowTheCaller)
     EXPECT_TRUE(boxes.asked.isEmpty());
     EXPECT_TRUE(QFile::exists(Ran("Ferrowind")));
     EXPECT_TRUE(QFile::exists(Ran("HLVNTools")));
+}
+
+TEST_F(CreateReportDlgSaveTest, AHiddenSaveReportsFailingCalendarsOverTheWindowThatRunsIt)
+{
+    // Ferrowind fails with its log; the tools program fails before it writes one.
+    SetModes(1, 1);
+    ServicesTestEnvironment::WriteBytes(m_env.Root() + QStringLiteral("/companions/Ferrowind.exit"), "4");
+    ServicesTestEnvironment::WriteBytes(m_env.Root() + QStringLiteral("/companions/HLVNTools.exit"), "5");
+    QList<QObject*> parents;
+    QStringList texts;
+    ProcessRunnerUi ui;
+    ui.showLogFile = [&](QObject* parent, const CString& path) {
+        parents << parent;
+        m_logs << path.ToQString();
+    };
+    ui.showLogText = [&](QObject* parent, const CString& text) {
+        parents << parent;
+        texts << text.ToQString();
+    };
+    SetProcessRunnerUi(ui);
+    QWidget owner;
+    CCreateReportDlg hidden;
+    hidden.SetDateRange(Day(2025, 1, 1), Day(2025, 1, 31));
+    hidden.m_bHidden = TRUE;
+    ASSERT_TRUE(hidden.Create(&owner));
+    ScriptedMessageBoxes boxes;
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    ASSERT_TRUE(hidden.SaveReportFile(CString(path), true));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(m_logs, QStringList{GoogleLog()});
+    EXPECT_EQ(texts, QStringList{QStringLiteral("HLVNTools ended with error code 5 and wrote no log that could tell why.")});
+    EXPECT_EQ(parents, (QList<QObject*>{&owner, &owner}));
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    EXPECT_TRUE(ExchangeFiles().isEmpty());
+    hidden.DestroyWindow();
 }
 
 }  // namespace rota_save_test

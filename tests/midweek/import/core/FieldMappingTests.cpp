@@ -1,5 +1,6 @@
 #include "midweek/import/core/FieldMapping.h"
 #include "midweek/import/core/ImportTexts.h"
+#include "platform/afx/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,41 @@ TEST(ImportTexts, ListsKeepTheirPositions)
     ASSERT_EQ(rota.size(), 17u);
     EXPECT_EQ(rota[0], CString(u"Midweek: Host"));
     EXPECT_EQ(rota[13], CString(u"Weekend: Theme"));
+}
+
+// A pack that leaves a role empty must not move the roles after it: the duty rota's import reads
+// the position as the history item, so a link chosen after the gap would fill the wrong duty.
+TEST(ImportTexts, DutyRotaLinksKeepTheirItemNumbersWhenAPackLeavesARoleEmpty)
+{
+    CStringTable pack;
+    pack.SetAt(6624, QStringLiteral("Wochentag"));
+    pack.SetAt(4093, QString());             // Co-host
+    pack.SetAt(5054, QStringLiteral(":"));   // Opening prayer, nothing left without its colon
+    pack.SetAt(4134, QStringLiteral("Zoom-Ordner:"));
+    AfxSetResourceStrings(&pack);
+    const struct PackReset {
+        ~PackReset() { AfxSetResourceStrings(nullptr); }
+    } reset;
+    const std::vector<CString> rota = GetDutyRotaMeetingLinkTexts();
+    ASSERT_EQ(rota.size(), 17u);
+    EXPECT_EQ(rota[1], CString(u"Wochentag: Co-host"));
+    EXPECT_EQ(rota[2], CString(u"Wochentag: Zoom-Ordner"));
+    EXPECT_EQ(rota[4], CString(u"Wochentag: Opening prayer"));
+    EXPECT_EQ(rota[9], CString(u"Weekend: Co-host"));
+
+    const struct {
+        const char16_t* chosen;
+        int item;
+    } cases[] = {
+        {u"Wochentag: Zoom-Ordner", 2}, {u"Wochentag: Concluding prayer", 5}, {u"Weekend: Zoom-Ordner", 10},
+        {u"Weekend: Reader", 16},       {u"Wochentag: Co-host", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.chosen).toStdString());
+        const FieldMappingJson mapping =
+            BuildDutyFieldMapping({Row(u"Sound 1", true, u"", c.chosen)}, kImportMeetingEditor, rota, {});
+        EXPECT_EQ(mapping["FieldMapping"][0]["LinksToIndex"], c.item);
+    }
 }
 
 }  // namespace field_mapping_test

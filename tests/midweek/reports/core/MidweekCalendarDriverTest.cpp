@@ -106,9 +106,11 @@ TEST(MidweekCalendarDriver, GoogleCompanionGetsItsArgumentsAndTheDocument)
     EXPECT_TRUE(DriverFixture::ExchangeFiles().isEmpty());
 
     // An error code of Ferrowind is no success either: the editor would otherwise say "updated!".
+    // It wrote no log, so the user is told which program failed and how.
     ServicesTestEnvironment::WriteBytes(f.folder + QStringLiteral("/exit"), "2");
     QObject editor;
     EXPECT_EQ(SendMidweekCalendar(f.request, &editor, &exchange), MidweekCalendarResult::CompanionFailed);
+    EXPECT_EQ(f.messages, QStringList{QStringLiteral("Ferrowind ended with error code 2 and wrote no log that could tell why.")});
     EXPECT_FALSE(QFile::exists(exchange.ToQString()));
 }
 
