@@ -146,14 +146,20 @@
   <xsl:template name="name">
     <xsl:param name="n"/>
     <xsl:if test="normalize-space($n) != ''">
-      <span>
-        <xsl:attribute name="class">
-          <xsl:text>name</xsl:text>
-          <xsl:if test="$n/@Duplicate = '1' or $n/@Duplicate = 'true'"> duplicate</xsl:if>
-          <xsl:if test="$personal and key('s140-highlight', normalize-space($n))"> highlight</xsl:if>
-        </xsl:attribute>
-        <xsl:value-of select="$n"/>
-      </span>
+      <xsl:choose>
+        <!-- Most names are neither: the plain span without working out its class. -->
+        <xsl:when test="not($personal or $n/@Duplicate)"><span class="name"><xsl:value-of select="$n"/></span></xsl:when>
+        <xsl:otherwise>
+          <span>
+            <xsl:attribute name="class">
+              <xsl:text>name</xsl:text>
+              <xsl:if test="$n/@Duplicate = '1' or $n/@Duplicate = 'true'"> duplicate</xsl:if>
+              <xsl:if test="$personal and key('s140-highlight', normalize-space($n))"> highlight</xsl:if>
+            </xsl:attribute>
+            <xsl:value-of select="$n"/>
+          </span>
+        </xsl:otherwise>
+      </xsl:choose>
     </xsl:if>
   </xsl:template>
 
