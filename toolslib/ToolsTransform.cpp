@@ -230,7 +230,7 @@ extern "C" void CheckBudget(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransfo
         return;
     }
     // A text can only have grown in a variable pushed since the last look: while the newest one is
-    // the same, there is nothing new to measure (looking each time was a twentieth of a page).
+    // the same, there is nothing new to measure (looking each time cost a twentieth of the work).
     const xsltStackElemPtr newest = ctxt->varsNr > 0 ? ctxt->varsTab[ctxt->varsNr - 1] : nullptr;
     const void* newestValue = newest ? newest->value : nullptr;
     if (ctxt->varsNr == run->lastVarsNr && newest == run->lastNewest && newestValue == run->lastNewestValue) {
