@@ -52,6 +52,10 @@ struct Run
     bool timedOut = false;
     bool tooLarge = false;
     const xmlChar* lastChecked = nullptr;
+    // The newest variable at the last look, and its value.
+    int lastVarsNr = -1;
+    const void* lastNewest = nullptr;
+    const void* lastNewestValue = nullptr;
     unsigned instructions = 0;
     QStringList refused;
     QString messages;
@@ -225,6 +229,16 @@ extern "C" void CheckBudget(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransfo
         ctxt->state = XSLT_STATE_STOPPED;
         return;
     }
+    // A text can only have grown in a variable pushed since the last look: while the newest one is
+    // the same, there is nothing new to measure (looking each time cost a twentieth of the work).
+    const xsltStackElemPtr newest = ctxt->varsNr > 0 ? ctxt->varsTab[ctxt->varsNr - 1] : nullptr;
+    const void* newestValue = newest ? newest->value : nullptr;
+    if (ctxt->varsNr == run->lastVarsNr && newest == run->lastNewest && newestValue == run->lastNewestValue) {
+        return;
+    }
+    run->lastVarsNr = ctxt->varsNr;
+    run->lastNewest = newest;
+    run->lastNewestValue = newestValue;
     // The newest variables and parameters of the running template.
     int looked = 0;
     for (int i = ctxt->varsNr - 1; i >= 0 && looked < 8; --i) {
@@ -475,6 +489,9 @@ bool CReportTransform::Apply(QByteArray& page)
     s.run.timedOut = false;
     s.run.tooLarge = false;
     s.run.lastChecked = nullptr;
+    s.run.lastVarsNr = -1;
+    s.run.lastNewest = nullptr;
+    s.run.lastNewestValue = nullptr;
     const QString xmlPath = s.xmlPath.ToQString();
     const QString xslPath = s.xslPath.ToQString();
     QString failure;

@@ -437,8 +437,11 @@ void CChristianLifeMinistryEntry::LoadWeekend(CArchive& ar)
     const IWeekMeetingServices& services = GetWeekMeetingServices();
     ::PublicTalkInfo& w = PublicTalkInfo;
 
-    w.MeetingDate = GetWeekendMeetingDate(WeekDate);
-    w.MeetingTime = services.GetDefaultWeekendStartTime();
+    // The defaults of what older forms lack; newer ones store both.
+    if (v < 230800u)
+        w.MeetingDate = GetWeekendMeetingDate(WeekDate);
+    if (v < 240300u)
+        w.MeetingTime = services.GetDefaultWeekendStartTime();
     w.OverrideTime = false;
     w.PublicTalkSymposium = false;
     w.PublicTalkConfirmed = true;

@@ -416,28 +416,43 @@ CArchive& CArchive::operator<<(const CString& str)
 {
     CheckStoring();
     const auto length = static_cast<ULONGLONG>(str.GetLength());
-    *this << static_cast<BYTE>(0xFF);
-    *this << static_cast<WORD>(0xFFFE);
+    // The tag and the length go out as one block: a record is mostly short texts.
+    BYTE head[19] = {0xFF, 0xFE, 0xFF};
+    std::size_t headSize = 3;
+    const auto put = [&](auto value) {
+        qToLittleEndian(value, head + headSize);
+        headSize += sizeof value;
+    };
     if (length < 0xFF) {
-        *this << static_cast<BYTE>(length);
+        put(static_cast<BYTE>(length));
     } else if (length < 0xFFFE) {
-        *this << static_cast<BYTE>(0xFF);
-        *this << static_cast<WORD>(length);
+        put(static_cast<BYTE>(0xFF));
+        put(static_cast<WORD>(length));
     } else if (length < 0xFFFFFFFFu) {
-        *this << static_cast<BYTE>(0xFF);
-        *this << static_cast<WORD>(0xFFFF);
-        *this << static_cast<DWORD>(length);
+        put(static_cast<BYTE>(0xFF));
+        put(static_cast<WORD>(0xFFFF));
+        put(static_cast<DWORD>(length));
     } else {
-        *this << static_cast<BYTE>(0xFF);
-        *this << static_cast<WORD>(0xFFFF);
-        *this << static_cast<DWORD>(0xFFFFFFFFu);
-        *this << static_cast<ULONGLONG>(length);
+        put(static_cast<BYTE>(0xFF));
+        put(static_cast<WORD>(0xFFFF));
+        put(static_cast<DWORD>(0xFFFFFFFFu));
+        put(static_cast<quint64>(length));
     }
     const QString& text = str.ToQString();
     if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        const std::size_t textSize = static_cast<std::size_t>(length) * 2;
+        if (m_nCur + headSize + textSize <= m_buffer.size()) {
+            std::memcpy(m_buffer.data() + m_nCur, head, headSize);
+            if (textSize > 0)
+                std::memcpy(m_buffer.data() + m_nCur + headSize, text.utf16(), textSize);
+            m_nCur += headSize + textSize;
+            return *this;
+        }
+        Write(head, static_cast<UINT>(headSize));
         if (length > 0)
-            Write(text.utf16(), static_cast<UINT>(length * 2));
+            Write(text.utf16(), static_cast<UINT>(textSize));
     } else {
+        Write(head, static_cast<UINT>(headSize));
         for (QChar ch : text)
             *this << static_cast<WORD>(ch.unicode());
     }
@@ -474,6 +489,24 @@ UINT CArchive::ReadStringLength(int& nCharSize)
 CArchive& CArchive::operator>>(CString& str)
 {
     CheckLoading();
+    // The common form, a wide text below 255 units that the buffer holds whole, straight from the
+    // buffer; anything else takes the general way below.
+    const std::size_t buffered = m_nMax - m_nCur;
+    if (buffered >= 4) {
+        const BYTE* p = m_buffer.data() + m_nCur;
+        const std::size_t units = p[3];
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && units < 0xFF && units * 2 <= buffered - 4) {
+            QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+            if (units > 0) {
+                std::memcpy(text.data(), p + 4, units * 2);
+                if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+                    qFromLittleEndian<quint16>(text.data(), static_cast<qsizetype>(units), text.data());
+            }
+            m_nCur += 4 + units * 2;
+            str = CString(std::move(text));
+            return *this;
+        }
+    }
     int nCharSize = 1;
     const UINT length = ReadStringLength(nCharSize);
     EnsureAvailable(length, static_cast<ULONGLONG>(nCharSize));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <ctime>
 
 namespace afx_clock {
 
@@ -23,8 +24,17 @@ const CSystemClock& SystemClock()
 
 COleDateTime CSystemClock::Now() const
 {
-    // Whole seconds, as the runtime's time() gives them.
-    return COleDateTime(QDateTime::currentDateTime());
+    // Whole seconds, as the runtime's time() gives them. Turning them into local time checks the
+    // time zone file each time; within one second the answer cannot change, and a file's records
+    // each read the clock when they are made, so the last answer is kept for its second.
+    thread_local std::time_t lastSecond = -1;
+    thread_local COleDateTime lastNow;
+    const std::time_t second = std::time(nullptr);
+    if (second != lastSecond) {
+        lastNow = COleDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(second)));
+        lastSecond = second;
+    }
+    return lastNow;
 }
 
 const IClock& GetClock()

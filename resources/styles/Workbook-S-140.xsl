@@ -45,6 +45,92 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The labels every week shows, looked up once for the whole page rather than in each row. -->
+  <xsl:variable name="label-Title">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Title'"/>
+      <xsl:with-param name="default" select="'Midweek Meeting Schedule'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-PersonalCopy">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'PersonalCopy'"/>
+      <xsl:with-param name="default" select="'Personal Copy:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Chairman">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Chairman'"/>
+      <xsl:with-param name="default" select="'Chairman:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-AuxCounsellor">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'AuxCounsellor'"/>
+      <xsl:with-param name="default" select="'Auxiliary Classroom Counsellor:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Song">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Song'"/>
+      <xsl:with-param name="default" select="'Song'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Prayer">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Prayer'"/>
+      <xsl:with-param name="default" select="'Prayer:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-AuxClass1">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'AuxClass1'"/>
+      <xsl:with-param name="default" select="'Auxiliary Classroom 1'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-AuxClass2">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'AuxClass2'"/>
+      <xsl:with-param name="default" select="'Auxiliary Classroom 2'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-MainHall">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'MainHall'"/>
+      <xsl:with-param name="default" select="'Main Hall'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Student">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Student'"/>
+      <xsl:with-param name="default" select="'Student:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Assistant">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Assistant'"/>
+      <xsl:with-param name="default" select="'Assistant:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-CBS">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'CBS'"/>
+      <xsl:with-param name="default" select="'Congregation Bible Study'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Conductor">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Conductor'"/>
+      <xsl:with-param name="default" select="'Conductor:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="label-Reader">
+    <xsl:call-template name="label">
+      <xsl:with-param name="key" select="'Reader'"/>
+      <xsl:with-param name="default" select="'Reader:'"/>
+    </xsl:call-template>
+  </xsl:variable>
+
   <!-- The start time of an item (or its length when the user prefers durations). -->
   <xsl:template name="time">
     <xsl:param name="t"/>
@@ -60,14 +146,20 @@
   <xsl:template name="name">
     <xsl:param name="n"/>
     <xsl:if test="normalize-space($n) != ''">
-      <span>
-        <xsl:attribute name="class">
-          <xsl:text>name</xsl:text>
-          <xsl:if test="$n/@Duplicate = '1' or $n/@Duplicate = 'true'"> duplicate</xsl:if>
-          <xsl:if test="$personal and key('s140-highlight', normalize-space($n))"> highlight</xsl:if>
-        </xsl:attribute>
-        <xsl:value-of select="$n"/>
-      </span>
+      <xsl:choose>
+        <!-- Most names are neither: the plain span without working out its class. -->
+        <xsl:when test="not($personal or $n/@Duplicate)"><span class="name"><xsl:value-of select="$n"/></span></xsl:when>
+        <xsl:otherwise>
+          <span>
+            <xsl:attribute name="class">
+              <xsl:text>name</xsl:text>
+              <xsl:if test="$n/@Duplicate = '1' or $n/@Duplicate = 'true'"> duplicate</xsl:if>
+              <xsl:if test="$personal and key('s140-highlight', normalize-space($n))"> highlight</xsl:if>
+            </xsl:attribute>
+            <xsl:value-of select="$n"/>
+          </span>
+        </xsl:otherwise>
+      </xsl:choose>
     </xsl:if>
   </xsl:template>
 
@@ -76,10 +168,7 @@
       <head>
         <meta http-equiv="Content-Type" content="text/html; charset=UTF-8"/>
         <title>
-          <xsl:call-template name="label">
-            <xsl:with-param name="key" select="'Title'"/>
-            <xsl:with-param name="default" select="'Midweek Meeting Schedule'"/>
-          </xsl:call-template>
+          <xsl:value-of select="$label-Title"/>
         </title>
         <link rel="stylesheet" type="text/css" href="{$css-file}"/>
       </head>
@@ -94,18 +183,12 @@
     <div class="page-header">
       <span class="congregation"><xsl:value-of select="key('s140-label', 'Congregation')"/></span>
       <span class="title">
-        <xsl:call-template name="label">
-          <xsl:with-param name="key" select="'Title'"/>
-          <xsl:with-param name="default" select="'Midweek Meeting Schedule'"/>
-        </xsl:call-template>
+        <xsl:value-of select="$label-Title"/>
       </span>
     </div>
     <xsl:if test="$personal and /*/NamesToHighlight/Name">
       <div class="personal-copy">
-        <xsl:call-template name="label">
-          <xsl:with-param name="key" select="'PersonalCopy'"/>
-          <xsl:with-param name="default" select="'Personal Copy:'"/>
-        </xsl:call-template>
+        <xsl:value-of select="$label-PersonalCopy"/>
         <xsl:for-each select="/*/NamesToHighlight/Name">
           <xsl:text> </xsl:text>
           <span class="name highlight"><xsl:value-of select="."/></span>
@@ -145,10 +228,7 @@
           </td>
           <td class="role">
             <xsl:if test="Chairman">
-              <xsl:call-template name="label">
-                <xsl:with-param name="key" select="'Chairman'"/>
-                <xsl:with-param name="default" select="'Chairman:'"/>
-              </xsl:call-template>
+              <xsl:value-of select="$label-Chairman"/>
             </xsl:if>
           </td>
           <td class="names" colspan="{$classes}">
@@ -159,10 +239,7 @@
           <tr class="counsellor">
             <td colspan="2"/>
             <td class="role">
-              <xsl:call-template name="label">
-                <xsl:with-param name="key" select="'AuxCounsellor'"/>
-                <xsl:with-param name="default" select="'Auxiliary Classroom Counsellor:'"/>
-              </xsl:call-template>
+              <xsl:value-of select="$label-AuxCounsellor"/>
             </td>
             <td class="names" colspan="{$classes}">
               <xsl:call-template name="name"><xsl:with-param name="n" select="AuxCounsellor1"/></xsl:call-template>
@@ -213,10 +290,7 @@
         <span class="bullet">&#8226;</span>
         <xsl:choose>
           <xsl:when test="string(number($song)) != 'NaN'">
-            <xsl:call-template name="label">
-              <xsl:with-param name="key" select="'Song'"/>
-              <xsl:with-param name="default" select="'Song'"/>
-            </xsl:call-template>
+            <xsl:value-of select="$label-Song"/>
             <xsl:text> </xsl:text>
             <xsl:value-of select="$song"/>
           </xsl:when>
@@ -228,10 +302,7 @@
       </td>
       <td class="role">
         <xsl:if test="$prayer">
-          <xsl:call-template name="label">
-            <xsl:with-param name="key" select="'Prayer'"/>
-            <xsl:with-param name="default" select="'Prayer:'"/>
-          </xsl:call-template>
+          <xsl:value-of select="$label-Prayer"/>
         </xsl:if>
       </td>
       <td class="names" colspan="{$classes}">
@@ -271,24 +342,15 @@
       <xsl:choose>
         <xsl:when test="$show-halls and $classes &gt; 1">
           <td class="hall">
-            <xsl:call-template name="label">
-              <xsl:with-param name="key" select="'AuxClass1'"/>
-              <xsl:with-param name="default" select="'Auxiliary Classroom 1'"/>
-            </xsl:call-template>
+            <xsl:value-of select="$label-AuxClass1"/>
           </td>
           <xsl:if test="$classes &gt; 2">
             <td class="hall">
-              <xsl:call-template name="label">
-                <xsl:with-param name="key" select="'AuxClass2'"/>
-                <xsl:with-param name="default" select="'Auxiliary Classroom 2'"/>
-              </xsl:call-template>
+              <xsl:value-of select="$label-AuxClass2"/>
             </td>
           </xsl:if>
           <td class="hall">
-            <xsl:call-template name="label">
-              <xsl:with-param name="key" select="'MainHall'"/>
-              <xsl:with-param name="default" select="'Main Hall'"/>
-            </xsl:call-template>
+            <xsl:value-of select="$label-MainHall"/>
           </td>
         </xsl:when>
         <xsl:otherwise><td colspan="{$classes}"/></xsl:otherwise>
@@ -357,10 +419,7 @@
           </xsl:if>
         </td>
         <td class="role">
-          <xsl:call-template name="label">
-            <xsl:with-param name="key" select="'Student'"/>
-            <xsl:with-param name="default" select="'Student:'"/>
-          </xsl:call-template>
+          <xsl:value-of select="$label-Student"/>
         </td>
         <xsl:call-template name="class-cells">
           <xsl:with-param name="groups" select="Readers/Reader"/>
@@ -417,16 +476,10 @@
         </td>
         <td class="role">
           <xsl:if test="self::StudentItem and not(@IsSampleVideo = '1')">
-            <xsl:call-template name="label">
-              <xsl:with-param name="key" select="'Student'"/>
-              <xsl:with-param name="default" select="'Student:'"/>
-            </xsl:call-template>
+            <xsl:value-of select="$label-Student"/>
             <xsl:if test="Students/Assistant[normalize-space(.) != '']">
               <br/>
-              <xsl:call-template name="label">
-                <xsl:with-param name="key" select="'Assistant'"/>
-                <xsl:with-param name="default" select="'Assistant:'"/>
-              </xsl:call-template>
+              <xsl:value-of select="$label-Assistant"/>
             </xsl:if>
           </xsl:if>
         </td>
@@ -476,10 +529,7 @@
           <span class="bullet">&#8226;</span>
           <span class="number"><xsl:value-of select="@Index"/>. </span>
           <span class="theme">
-            <xsl:call-template name="label">
-              <xsl:with-param name="key" select="'CBS'"/>
-              <xsl:with-param name="default" select="'Congregation Bible Study'"/>
-            </xsl:call-template>
+            <xsl:value-of select="$label-CBS"/>
           </span>
           <span class="duration"> (<xsl:value-of select="Time"/>)</span>
           <xsl:if test="normalize-space(SourceMaterial) != ''">
@@ -487,15 +537,9 @@
           </xsl:if>
         </td>
         <td class="role">
-          <xsl:call-template name="label">
-            <xsl:with-param name="key" select="'Conductor'"/>
-            <xsl:with-param name="default" select="'Conductor:'"/>
-          </xsl:call-template>
+          <xsl:value-of select="$label-Conductor"/>
           <br/>
-          <xsl:call-template name="label">
-            <xsl:with-param name="key" select="'Reader'"/>
-            <xsl:with-param name="default" select="'Reader:'"/>
-          </xsl:call-template>
+          <xsl:value-of select="$label-Reader"/>
         </td>
         <td class="names" colspan="{$classes}">
           <xsl:call-template name="name"><xsl:with-param name="n" select="Conductor"/></xsl:call-template>

@@ -690,7 +690,7 @@ TEST_F(ArchiveTest, BufferBoundariesDoNotMatter)
         ar >> by >> dw >> text;
         ASSERT_EQ(by, i);
         ASSERT_EQ(dw, i * 1000u);
-        ASSERT_EQ(text.GetLength(), i);
+        ASSERT_EQ(text.ToQString(), QString(i, u'q'));
     }
     QByteArray readBlock(block.size(), '\0');
     EXPECT_EQ(ar.Read(readBlock.data(), static_cast<UINT>(readBlock.size())), static_cast<UINT>(block.size()));

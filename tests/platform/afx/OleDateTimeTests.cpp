@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <ctime>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -501,6 +502,38 @@ TEST(OleDateTimeClock, SystemClockGivesLocalTimeInWholeSeconds)
     EXPECT_LE(seen.toSecsSinceEpoch(), after.toSecsSinceEpoch());
     const double seconds = now.m_dt * 86400.0;
     EXPECT_NEAR(seconds, std::round(seconds), 1e-3);
+}
+
+// The clock keeps its answer for the second it was read in; a new time zone shows from the next.
+TEST(OleDateTimeClock, SystemClockFollowsAChangedTimeZone)
+{
+    const IClock* previous = SetClock(nullptr);
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto nextSecond = [] {
+        const std::time_t start = std::time(nullptr);
+        while (std::time(nullptr) == start) {
+        }
+    };
+
+    qputenv("TZ", "UTC0");
+    nextSecond();
+    const COleDateTime inUtc = COleDateTime::GetCurrentTime();
+    qputenv("TZ", "<+05>-5");
+    nextSecond();
+    const COleDateTime inFiveAhead = COleDateTime::GetCurrentTime();
+
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    nextSecond();
+    SetClock(previous);
+
+    ASSERT_EQ(inUtc.GetStatus(), COleDateTime::valid);
+    ASSERT_EQ(inFiveAhead.GetStatus(), COleDateTime::valid);
+    const double hours = (inFiveAhead - inUtc).GetTotalHours();
+    EXPECT_NEAR(hours, 5.0, 3.0 / 3600.0);
 }
 
 // ---- strftime formatting ----
