@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include <tinyxml2.h>
 
 namespace {
@@ -56,7 +58,8 @@ class CongregationReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UseProgramXmlBooleans();
+        // The program's 1 and 0, for this suite only: the tests after it expect the library's defaults.
+        m_booleans = std::make_unique<CScopedXmlBoolSerialization>("1", "0");
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
         tools->SetLogFile(CString(env.Root() + QStringLiteral("/tools.log")));
         ASSERT_EQ(tools->OpenCongregationDatabase(CString(env.Root() + QStringLiteral("/Congregations.xml"))), S_OK);
@@ -85,6 +88,7 @@ protected:
     ServicesTestEnvironment env;
     ScopedFixedClock clock{COleDateTime(2024, 2, 10, 9, 0, 0)};
     IToolsLibraryPtr library;
+    std::unique_ptr<CScopedXmlBoolSerialization> m_booleans;
     QString historyPath;
     tinyxml2::XMLDocument document;
 };
