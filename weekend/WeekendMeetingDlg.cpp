@@ -1202,8 +1202,7 @@ void CWeekendMeetingDlg::RefillCongregationLists()
 void CWeekendMeetingDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
-    if (m_pAwayTalksGrid)
-        m_pAwayTalksGrid->horizontalHeader()->setStretchLastSection(true);
+    ResizeAwayTalksGrid();
 }
 
 void CWeekendMeetingDlg::OnDestroy()

@@ -165,6 +165,15 @@ public:
     void FillAwayTalksGrid();
     // The record's index of the away talk in the list's current row, -1 without one.
     int CurrentAwayTalkIndex() const;
+    // One row (1 and up) from an away talk; the columns fitted, the theme taking the room left.
+    void SetAwayTalkRow(int row, const AwayTalk& talk);
+    void ResizeAwayTalksGrid();
+    // A click on the list (heading row included); column 4 of a talk opens its speaker menu.
+    void OnAwayTalksGridClick(int row, int col);
+    void OnAddAwayTalk();
+    void OnEditAwayTalk();
+    void OnDeleteAwayTalk();
+    CGridCtrl* AwayTalksGrid() const { return m_pAwayTalksGrid; }
 
     // --- The talk import from the other talks program (WeekendMeetingDlgImport.cpp)
     void UpdateImportStates(const WeekendControlStates& states);
@@ -251,6 +260,7 @@ private:
     std::map<UINT, TalkSwapEntry> m_talkSwapMap;
 
     // --- The away talks list (WeekendMeetingDlgAwayTalks.cpp)
+    bool IsAwayTalkRow(int row) const;
 
     // --- The talk import (WeekendMeetingDlgImport.cpp)
     // The week whose talks the import offers first.

@@ -40,3 +40,25 @@ CString AwayTalkNumberText(int number)
     text.Format(u"%d", number);
     return text;
 }
+
+std::array<CString, 4> AwayTalkRowTexts(const AwayTalk& talk, const PublicTalkTitles& titles)
+{
+    CString theme;
+    if (const auto found = titles.find(AwayTalkNumberValue(talk.TalkNumber)); found != titles.end())
+        theme = found->second.Theme;
+    return {talk.MeetingDate.Format(VAR_DATEVALUEONLY) + u" @ " + talk.MeetingTime.Format(u"%H:%M"), talk.Speaker,
+            talk.Congregation, talk.TalkNumber + u" \u2014 " + theme};
+}
+
+int FillingColumnWidth(const std::vector<int>& widths, int clientWidth, int column)
+{
+    if (column < 0 || static_cast<size_t>(column) >= widths.size())
+        return -1;
+    long long sum = 0;
+    for (int width : widths)
+        sum += width;
+    if (sum < 1)
+        return -1;
+    const long long width = clientWidth - sum + widths[static_cast<size_t>(column)];
+    return width >= 0 ? static_cast<int>(width) : -1;
+}
