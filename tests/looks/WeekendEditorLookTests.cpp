@@ -3,7 +3,9 @@
 // enough for what it shows, and every control reachable (inside the window, or by scrolling when
 // the screen is smaller than the window). Pictures go to /tmp.
 #include "resources/dialogs/WeekendMeetingTemplates.h"
+#include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
+#include "ui/MyComboBox.h"
 #include "weekend/WeekendMeetingDlg.h"
 
 #include "ui/LookChecks.h"
@@ -13,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace weekend_editor_look_test {
@@ -68,6 +73,42 @@ QStringList CutGridHeadings(const QWidget* root)
     return cut;
 }
 
+// The contrast of two colours as the eye sees it: 1 (none) to 21; bold text reads well from 3 on.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Grid cells with a colour of their own (the marked talks, in bold) that hardly stand out from the
+// grid's background.
+QStringList FaintGridCells(const QWidget* root)
+{
+    QStringList faint;
+    for (const CGridCtrl* grid : root->findChildren<CGridCtrl*>()) {
+        if (!grid->isVisibleTo(root))
+            continue;
+        const QColor background = grid->palette().color(QPalette::Base);
+        for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+            for (int col = 0; col < grid->GetColumnCount(); ++col) {
+                const QVariant value = grid->model()->data(grid->model()->index(row, col), Qt::ForegroundRole);
+                const QColor colour = value.canConvert<QBrush>() ? value.value<QBrush>().color() : value.value<QColor>();
+                if (colour.isValid() && Contrast(colour, background) < 3.0)
+                    faint << QStringLiteral("%1:%2,%3 '%4' %5 on %6")
+                                 .arg(GetControlId(grid))
+                                 .arg(row)
+                                 .arg(col)
+                                 .arg(grid->GetItemText(row, col).ToQString(), colour.name(), background.name());
+            }
+    }
+    return faint;
+}
+
 class WeekendEditorLook : public WeekendMeetingEditor, public ::testing::WithParamInterface<std::tuple<bool, int>>
 {
 };
@@ -110,6 +151,14 @@ TEST_P(WeekendEditorLook, APlannedWeekendReadsWellOnTheScreen)
         EXPECT_TRUE(CutComboTexts(&dlg).isEmpty()) << CutComboTexts(&dlg).join(u'\n').toStdString();
         EXPECT_TRUE(CutGridHeadings(&dlg).isEmpty()) << CutGridHeadings(&dlg).join(u'\n').toStdString();
         EXPECT_TRUE(look_checks::PaintsLook(image, dark));
+        // The speaker's own talks stand out in the talk history and in the open theme list.
+        EXPECT_TRUE(FaintGridCells(&dlg).isEmpty()) << FaintGridCells(&dlg).join(u'\n').toStdString();
+        EXPECT_TRUE(dlg.TalkHistoryGrid()->GetItemText(1, 0).ToQString().endsWith(u'*')) << "the speaker's talk on top";
+        auto* themes = dlg.GetDlgItemAs<CMyComboBox>(IDC_WME_THEME);
+        const QColor listBackground = DarkModeTools::ToQColor(dark ? DarkModeTools::DarkControlBackgroundColour
+                                                                   : GetSysColor(COLOR_WINDOW));
+        for (const COLORREF mark : {themes->m_crMapFalse, themes->m_crMapTrue})
+            EXPECT_GE(Contrast(DarkModeTools::ToQColor(mark & 0x00FFFFFF), listBackground), 3.0) << std::hex << mark;
         EXPECT_LE(dlg.frameGeometry().width(), screen.size.width() + 16);
 
         QWidget* area = dlg.GetClientArea();

@@ -1,6 +1,6 @@
 // The weekend schedule and worksheet of four planned weekends (local and visiting speakers, a
 // symposium, an away talk) through the preview pane's browser into PDF: every name and theme on the
-// pages, no blank page. The first page of each is rendered to /tmp for a look.
+// pages, no blank page. The pages are rendered to /tmp for a look.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 namespace weekend_schedule_pdf_test {
@@ -77,8 +78,10 @@ protected:
         });
         for (size_t n = 0; n < weekend_acceptance::Plan().size(); ++n) {
             auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
-            const COleDateTime monday = COleDateTime(2027, 1, 4, 0, 0, 0) + COleDateTimeSpan(7 * static_cast<int>(n), 0, 0, 0);
-            week->InitialiseWeek(monday, COleDateTime(1899, 12, 30, 19, 0, 0), COleDateTime(1899, 12, 30, 10, 0, 0), true);
+            COleDateTime monday = COleDateTime(2027, 1, 4, 0, 0, 0) + COleDateTimeSpan(7 * static_cast<int>(n), 0, 0, 0);
+            COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+            COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+            week->InitialiseWeek(monday, midweek, weekend, true);
             weekend_acceptance::ApplyPlan(week->PublicTalkInfo, weekend_acceptance::Plan()[n]);
             m_host.weeks.push_back(std::move(week));
         }
@@ -137,15 +140,23 @@ TEST_F(WeekendSchedulePdfTest, ScheduleAndWorksheetShowThePlannedWeekends)
         const QString whole = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         const QStringList pages = whole.split(u'\f', Qt::SkipEmptyParts);
         ASSERT_FALSE(pages.isEmpty());
-        for (int page = 0; page < pages.size(); ++page)
+        for (int page = 0; page < pages.size(); ++page) {
             EXPECT_FALSE(Folded(pages.at(page)).isEmpty()) << name.toStdString() << " page " << page + 1 << " is blank";
+            // A weekend meeting stays on one page: its heading with its last row, the study.
+            const QStringList lines = pages.at(page).split(u'\n');
+            const auto headings = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+                return line.trimmed().startsWith(QStringLiteral("Weekend Meeting"));
+            });
+            EXPECT_EQ(headings, pages.at(page).count(QStringLiteral("Watchtower Study")))
+                << name.toStdString() << " page " << page + 1 << ":\n" << pages.at(page).toStdString();
+        }
         const QString all = Folded(whole);
         for (const char* expected : {"Adam", "Dan", "Ben", "Brother A", "Visiting B", "Visiting C", "North", "Love",
                                      "Mercy", "Hope for the world"})
             EXPECT_TRUE(Contains(all, QString::fromUtf8(expected))) << name.toStdString() << ": " << expected;
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                             QStringLiteral("1"), pdf, QDir::temp().filePath(name)});
+        EXPECT_TRUE(Contains(all, QStringLiteral("Song 11"))) << name.toStdString() << ": the opening song";
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                             QDir::temp().filePath(name)});
     }
 }
 

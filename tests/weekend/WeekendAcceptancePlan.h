@@ -29,7 +29,7 @@ struct PlannedWeekend
 inline const std::array<PlannedWeekend, 5>& Plan()
 {
     static const std::array<PlannedWeekend, 5> plan{{
-        {u"Dan", u"Home", u"Brother A", u"", 30, u"Love", u"Ben", 10, u"", u""},
+        {u"Dan", u"Home", u"Brother A", u"", 30, u"Love", u"Ben", 11, u"", u""},
         {u"Dan", u"", u"", u"", 0, u"", u"", 0, u"", u""},
         {u"Adam", u"North", u"Visiting B", u"Visiting C", 7, u"Mercy", u"Ben", 0, u"", u""},
         {u"Adam", u"North", u"Visiting C", u"", 30, u"Love", u"", 0, u"Brother A", u"North"},

@@ -187,7 +187,8 @@ TEST_F(WeekendAcceptance, PlanFourWeekendsCloseReopenAndPrint)
                 Choose(dlg, IDC_WME_CHAIRMAN, QStringLiteral("Adam"));
                 dlg.GetDlgItemAs<QComboBox>(IDC_WME_READER)->setEditText(QStringLiteral("Ben"));
                 ChooseTalk(dlg, u"Home", u"Brother A", QStringLiteral("030 \u2014 Love"));
-                dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG)->setCurrentIndex(10);
+                auto* song = dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG);
+                song->setCurrentIndex(song->findText(QStringLiteral("011"), Qt::MatchStartsWith));
             },
             [](CWeekendMeetingDlg& dlg) {
                 Choose(dlg, IDC_WME_CHAIRMAN, QStringLiteral("Dan"));
@@ -368,6 +369,8 @@ TEST_F(WeekendAcceptance, PlanFourWeekendsCloseReopenAndPrint)
                 << expected << (text == &schedulePage ? " on the schedule" : " on the worksheet") << ": "
                 << text->left(3000).toStdString();
     }
+    // The song chosen as "011" is printed as song 11.
+    EXPECT_TRUE(schedulePage.contains(QStringLiteral("Song 11"))) << schedulePage.left(3000).toStdString();
     // The symposium names both speakers in one line.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Visiting B\\W+Visiting C")).match(schedulePage).hasMatch())
         << schedulePage.left(3000).toStdString();
