@@ -420,6 +420,8 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     BuildMenu();
     CResizingDialog::OnInitDialog();
     RestoreWindowPlacement(m_strLayoutKey, this, true);
+    // With the option on, a window made smaller than its design scrolls over it.
+    InitialiseScrollBars();
     // Close stands where Cancel is, hidden until a change to another week cannot be undone.
     if (QWidget* close = GetDlgItem(IDC_WME_CLOSE); close && GetDlgItem(IDCANCEL))
         close->setGeometry(GetDlgItem(IDCANCEL)->geometry());

@@ -36,8 +36,8 @@ struct Screen
     QSize size;
 };
 
-// The usable room of a 1366 x 768 laptop and of a 1920 x 1080 screen, less a task bar.
-const Screen kScreens[] = {{"Small", QSize(1366, 728)}, {"Large", QSize(1920, 1040)}};
+// The usable room of a 1280 x 720 laptop and of a 1920 x 1080 screen, less a task bar.
+const Screen kScreens[] = {{"Small", QSize(1280, 680)}, {"Large", QSize(1920, 1040)}};
 
 // Combo boxes whose shown text does not fit the box's text room.
 QStringList CutComboTexts(const QWidget* root)
@@ -141,8 +141,22 @@ TEST_P(WeekendEditorLook, APlannedWeekendReadsWellOnTheScreen)
 
     Run([&](CWeekendMeetingDlg& dlg) {
         const QSize design = dlg.size();
-        // The window as the user leaves it on this screen: its own size where that fits.
-        dlg.resize(design.boundedTo(screen.size));
+        const int designHistoryHeight = dlg.TalkHistoryGrid()->height();
+        QWidget* area = dlg.GetClientArea();
+        // The window's own bars, not those of its lists.
+        QScrollBar* horizontal = nullptr;
+        QScrollBar* vertical = nullptr;
+        for (QScrollBar* bar : dlg.findChildren<QScrollBar*>())
+            if (!area->isAncestorOf(bar))
+                (bar->orientation() == Qt::Horizontal ? horizontal : vertical) = bar;
+        ASSERT_TRUE(horizontal != nullptr && vertical != nullptr) << "the scroll bar option is on";
+        // At its own size the window shows all and needs no bars.
+        EXPECT_FALSE(horizontal->isVisible() || vertical->isVisible());
+        EXPECT_TRUE(area->rect().contains(dlg.GetDlgItem(IDC_WME_HELP)->geometry()));
+        // A small screen holds less than the window, which the user then scrolls; on a large one
+        // the user makes the window as large as the screen.
+        const bool small = screen.size.width() < design.width() || screen.size.height() < design.height();
+        dlg.resize(small ? design.boundedTo(screen.size) : screen.size);
         QApplication::processEvents();
         const QImage image = GrabImage(&dlg);
         image.save(QStringLiteral("/tmp/weekend-editor-look-%1-%2.png")
@@ -159,22 +173,28 @@ TEST_P(WeekendEditorLook, APlannedWeekendReadsWellOnTheScreen)
                                                                    : GetSysColor(COLOR_WINDOW));
         for (const COLORREF mark : {themes->m_crMapFalse, themes->m_crMapTrue})
             EXPECT_GE(Contrast(DarkModeTools::ToQColor(mark & 0x00FFFFFF), listBackground), 3.0) << std::hex << mark;
-        EXPECT_LE(dlg.frameGeometry().width(), screen.size.width() + 16);
 
-        QWidget* area = dlg.GetClientArea();
-        const bool smaller = area->width() < dlg.GetClientArea()->childrenRect().right() ||
-                             area->height() < dlg.GetClientArea()->childrenRect().bottom();
-        for (QScrollBar* bar : dlg.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // A bar is there when, and only when, there is something to scroll to.
-            if (bar->isVisible()) {
-                EXPECT_GT(bar->maximum(), bar->minimum()) << "a bar with nothing to scroll";
-            }
-        }
-        if (!smaller) {
+        QWidget* help = dlg.GetDlgItem(IDC_WME_HELP);
+        if (small) {
+            // Help in the bottom right corner comes into view at the ends of the scroll bars.
+            ASSERT_TRUE(horizontal->isVisible() && vertical->isVisible());
+            EXPECT_FALSE(area->rect().contains(help->geometry()));
+            horizontal->setValue(horizontal->maximum());
+            vertical->setValue(vertical->maximum());
+            QApplication::processEvents();
+            EXPECT_TRUE(area->rect().contains(help->geometry())) << "help at " << help->geometry().x() << " in "
+                                                                   << area->width();
+            GrabImage(&dlg).save(QStringLiteral("/tmp/weekend-editor-look-%1-%2-scrolled.png")
+                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), QString::fromLatin1(screen.name)));
+        } else {
+            // Nothing to scroll to: no bars taking room.
+            EXPECT_FALSE(horizontal->isVisible() || vertical->isVisible());
             for (QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 if (child->isVisibleTo(&dlg)) {
                     EXPECT_TRUE(area->rect().contains(child->geometry())) << GetControlId(child);
                 }
+            // The lists take the room the window gained.
+            EXPECT_GT(dlg.TalkHistoryGrid()->height(), designHistoryHeight);
         }
         static_cast<QDialog&>(dlg).reject();
     });
