@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 
