@@ -277,7 +277,8 @@ void CResizingDialog::InitialiseScrollBars()
         scroll->setRange(info.min, std::max(info.min, info.max - info.page + 1));
         scroll->setPageStep(info.page);
         scroll->setValue(1);
-        scroll->show();
+        // As on Windows, a bar whose page covers the whole range stands aside.
+        scroll->setVisible(scroll->maximum() > scroll->minimum());
     }
     m_nHorzScrollPos = 1;
     m_nVertScrollPos = 1;
@@ -293,6 +294,7 @@ void CResizingDialog::SetScrollPage(int bar, int page)
     // and the content follows through the bar's change.
     scroll->setPageStep(info.page);
     scroll->setRange(info.min, std::max(info.min, info.max - info.page + 1));
+    scroll->setVisible(scroll->maximum() > scroll->minimum());
 }
 
 void CResizingDialog::UpdateScrollBars(int width, int height, UINT sizeType)

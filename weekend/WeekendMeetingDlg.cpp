@@ -21,6 +21,7 @@
 #include "services/XmlFile.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/DarkModeTools.h"
 #include "ui/DynComboBox.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
@@ -51,6 +52,9 @@
 
 #include <gsl/gsl>
 #include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -97,6 +101,37 @@ IToolsLibraryPtr* EditorToolsLibrary()
 {
     IToolsLibraryPtr& library = WeekendToolsLibrary();
     return library ? &library : nullptr;
+}
+
+// How far apart two colours are to the eye (1 to 21; text reads well from 4.5 on).
+double WeekendContrast(COLORREF a, COLORREF b)
+{
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The talk colours are the user's, chosen against a light list: on the dark list a colour too dark
+// to read (the default blue) is lightened, its hue kept, until the text stands out.
+COLORREF WeekendReadableTalkColour(COLORREF colour, COLORREF background)
+{
+    const COLORREF flags = colour & 0xFF000000;
+    int r = GetRValue(colour);
+    int g = GetGValue(colour);
+    int b = GetBValue(colour);
+    for (int step = 0; step < 20 && WeekendContrast(RGB(r, g, b), background) < 4.5; ++step) {
+        r += (255 - r + 4) / 5;
+        g += (255 - g + 4) / 5;
+        b += (255 - b + 4) / 5;
+    }
+    return flags | RGB(r, g, b);
 }
 
 bool IsWeekendPublisher(const CString& name)
@@ -389,6 +424,8 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     BuildMenu();
     CResizingDialog::OnInitDialog();
     RestoreWindowPlacement(m_strLayoutKey, this, true);
+    // With the option on, a window made smaller than its design scrolls over it.
+    InitialiseScrollBars();
     // Close stands where Cancel is, hidden until a change to another week cannot be undone.
     if (QWidget* close = GetDlgItem(IDC_WME_CLOSE); close && GetDlgItem(IDCANCEL))
         close->setGeometry(GetDlgItem(IDCANCEL)->geometry());
@@ -421,8 +458,10 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
 
     InitialiseNameLists();
     m_bLinkChairmanPrayer = ReadLinkChairmanPrayer();
+    // The record keeps song numbers with 0 for none, as the reports and files read them: an empty
+    // first entry makes the list index the number.
     FillSongCombos(m_bNewSongBook, m_nSongLanguage, Combo(IDC_WME_OPENING_SONG), Combo(IDC_WME_MIDDLE_SONG),
-                   Combo(IDC_WME_CLOSING_SONG), false);
+                   Combo(IDC_WME_CLOSING_SONG), true);
     // The excluded flags of the talk information file keep excluded talks out of the theme list.
     m_talks.Load(true, false);
     LoadSpeakerTalks();
@@ -635,6 +674,10 @@ void CWeekendMeetingDlg::FillTalkCombo()
         themes->SetItemData(themes->AddString(item.Text), static_cast<DWORD_PTR>(item.Number));
     themes->m_crMapFalse = static_cast<COLORREF>(GetAssignedTalkTextColour());
     themes->m_crMapTrue = static_cast<COLORREF>(GetFavouriteTalkTextColour());
+    if (IsDarkModeObject()) {
+        themes->m_crMapFalse = WeekendReadableTalkColour(themes->m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
+        themes->m_crMapTrue = WeekendReadableTalkColour(themes->m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
+    }
     int found = -1;
     for (int i = 0; i < themes->GetCount(); ++i) {
         if (themes->GetLBText(i).CompareNoCase(former) == 0) {
@@ -1378,8 +1421,14 @@ void CWeekendMeetingDlg::ShowTalkHistRows()
     grid->setUpdatesEnabled(false);
     grid->GetModel()->DeleteNonFixedRows();
     grid->SetRowCount(1 + static_cast<int>(m_talkHistRows.size()));
-    const COLORREF assigned = static_cast<COLORREF>(GetAssignedTalkTextColour());
-    const COLORREF favourite = static_cast<COLORREF>(GetFavouriteTalkTextColour());
+    COLORREF assigned = static_cast<COLORREF>(GetAssignedTalkTextColour());
+    COLORREF favourite = static_cast<COLORREF>(GetFavouriteTalkTextColour());
+    if (IsDarkModeObject()) {
+        const QColor base = grid->palette().color(QPalette::Base);
+        const COLORREF background = RGB(base.red(), base.green(), base.blue());
+        assigned = WeekendReadableTalkColour(assigned, background);
+        favourite = WeekendReadableTalkColour(favourite, background);
+    }
     const std::map<int, bool>* speaker = ThemeList() ? &ThemeList()->m_mapHighlight : nullptr;
     int r = 1;
     for (const auto& [row, highlighted] : m_talkHistRows) {

@@ -35,6 +35,7 @@
       tr.section.weekend td { background: #2a6f97; }
       tr.item.weekend .bullet { color: #2a6f97; }
       .congregation-of { color: #444; font-weight: normal; }
+      div.weekend-meeting { margin-bottom: 14pt; break-inside: avoid; page-break-inside: avoid; }
     </style>
   </xsl:template>
 

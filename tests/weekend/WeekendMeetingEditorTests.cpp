@@ -46,7 +46,11 @@ TEST_F(WeekendMeetingEditor, PlansAWeekendAndKeepsItOnOk)
         EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_CONCLUDING_PRAYER)),
                   (QStringList{QStringLiteral("Adam"), QStringLiteral("Ben")}));
         EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_HOST)), QStringList{QStringLiteral("Carl")});
-        EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG)->count(), 161);
+        // No song yet shows none; the index of an entry is its song's number.
+        auto* song = dlg.GetDlgItemAs<QComboBox>(IDC_WME_OPENING_SONG);
+        EXPECT_EQ(song->count(), 162);
+        EXPECT_TRUE(song->currentText().isEmpty()) << song->currentText().toStdString();
+        EXPECT_TRUE(song->itemText(4).startsWith(QStringLiteral("004"))) << song->itemText(4).toStdString();
         // The pane starts on the chairman.
         EXPECT_EQ(dlg.GetHistoryRole(), 0);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_HISTORY_TITLE), CString(u"Chairman:"));
