@@ -15,6 +15,8 @@
 #include "ui/MessageRouting.h"
 #include "ui/MyComboBox.h"
 #include "ui/MyMonthCalCtrl.h"
+#include "weekend/AwayTalkDlg.h"
+#include "weekend/MoveTalkDlg.h"
 #include "weekend/SymposiumDlg.h"
 #include "weekend/WeekendMeetingDlg.h"
 
@@ -226,30 +228,60 @@ TEST_F(WeekendAcceptance, PlanFourWeekendsCloseReopenAndPrint)
         EXPECT_TRUE(done);
         EXPECT_EQ(schedule.GetWeek(0)->PublicTalkInfo.PublicTalkChairman, CString(u"Dan"));
 
-        // Until the away list's Add is merged: the away talk of week 3 goes into the record.
-        {
-            AwayTalk away;
-            away.Speaker = u"Brother A";
-            away.Congregation = u"North";
-            away.TalkNumber = u"30";
-            away.MeetingDate = schedule.GetWeek(3)->PublicTalkInfo.MeetingDate;
-            away.MeetingTime = COleDateTime(1899, 12, 30, 10, 0, 0);
-            schedule.GetWeek(3)->PublicTalkInfo.AwayTalks.push_back(away);
-        }
-        // Until the speaker menu's Move Assignment is merged: week 1's talk moves to week 4.
-        {
-            PublicTalkInfo& from = schedule.GetWeek(1)->PublicTalkInfo;
-            PublicTalkInfo& to = schedule.GetWeek(4)->PublicTalkInfo;
-            to.PublicTalkCongregation = from.PublicTalkCongregation;
-            to.PublicTalkSpeaker = from.PublicTalkSpeaker;
-            to.PublicTalkNumber = from.PublicTalkNumber;
-            to.PublicTalkTheme = from.PublicTalkTheme;
-            from.PublicTalkCongregation.Empty();
-            from.PublicTalkSpeaker.Empty();
-            from.PublicTalkNumber = 0;
-            from.PublicTalkTheme.Empty();
-            editor.SetModified(true);
-        }
+        // Week 1's talk moves to week 4 through the speaker menu's "Move Assignment", and week 3
+        // gets an away talk through the away list's Add.
+        editor.SelectWeek(1);
+        Pump();
+        CWeekendMeetingDlg* moving = nullptr;
+        CWeekendMeetingDlg::SetPopupMenuHandler([&moving](QMenu* menu, const QPoint&) {
+            for (QAction* sub : menu->actions()) {
+                if (!sub->menu() || !sub->text().startsWith(QStringLiteral("Move Assignment")))
+                    continue;
+                // The other weeks in list order: 0, 2, 3 and then 4.
+                const QList<QAction*> weeks = sub->menu()->actions();
+                ASSERT_GE(weeks.size(), 4);
+                ASSERT_NE(moving, nullptr);
+                moving->OnCommand(GetCommandId(weeks[3]));
+                return;
+            }
+            ADD_FAILURE() << "no Move Assignment";
+        });
+        const bool changed = PlanWeeks(editor, {
+            [&moving](CWeekendMeetingDlg& dlg) {
+                moving = &dlg;
+                WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CMoveTalkAssignmentDlg*>(w) != nullptr; },
+                                       [](QWidget* w) {
+                                           EXPECT_TRUE(GrabImage(w).save(Shot(QStringLiteral("move-talk"))));
+                                           dynamic_cast<CMoveTalkAssignmentDlg*>(w)->GetDlgItemAs<QPushButton>(IDOK)->click();
+                                       });
+                dlg.OnCommand(IDC_WME_SPEAKER_MENU);
+                EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_SPEAKER), CString()) << "the talk has gone to week 4";
+                EXPECT_TRUE(dlg.IsCloseButtonShown());
+            },
+            [](CWeekendMeetingDlg&) {},
+            [](CWeekendMeetingDlg& dlg) {
+                WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingAwayTalkDlg*>(w) != nullptr; },
+                                       [](QWidget* w) {
+                                           auto* away = dynamic_cast<CWeekendMeetingAwayTalkDlg*>(w);
+                                           const auto pick = [](QComboBox* combo, const QString& text) {
+                                               ASSERT_NE(combo, nullptr);
+                                               const int index = combo->findText(text, Qt::MatchStartsWith);
+                                               ASSERT_GE(index, 0) << text.toStdString();
+                                               combo->setCurrentIndex(index);
+                                               emit combo->activated(index);
+                                           };
+                                           pick(away->CongregationCombo(), QStringLiteral("North"));
+                                           pick(away->SpeakerCombo(), QStringLiteral("Brother A"));
+                                           pick(away->TalkCombo(), QStringLiteral("030"));
+                                           EXPECT_TRUE(GrabImage(away).save(Shot(QStringLiteral("away-talk"))));
+                                           away->GetDlgItemAs<QPushButton>(IDOK)->click();
+                                       });
+                dlg.OnCommand(IDC_WME_AWAY_ADD);
+                EXPECT_EQ(dlg.GetRecord().AwayTalks.size(), 1u);
+            },
+        });
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(schedule.GetWeek(4)->PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting B"));
         EXPECT_TRUE(editor.grab().save(Shot(QStringLiteral("midweek-editor"))));
 
         // Closing asks to save; the new schedule is saved under the name the user gives.
