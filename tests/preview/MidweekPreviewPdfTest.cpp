@@ -13,6 +13,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/UiTestSupport.h"
 #include "preview/PdfTestSupport.h"
+#include "support/ShippedStyleSheets.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -68,45 +69,13 @@ std::unique_ptr<CChristianLifeMinistryEntry> MakeWeek(int index)
     return week;
 }
 
-class Host : public IMidweekPreviewHost
-{
-public:
-    std::vector<MidweekReportWeek> GetReportWeeks() const override
-    {
-        std::vector<MidweekReportWeek> items;
-        for (const auto& week : weeks)
-            items.push_back({week->WeekDate.Format(u"%d %B %Y"), week.get(), week->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
-        return items;
-    }
-    int GetCurrentWeek() const override { return 0; }
-    int GetLoadedWeek() const override { return 0; }
-    void StoreForm() override {}
-    bool IsModified() const override { return false; }
-    int GetReportLanguage() const override { return 0; }
-    int GetPageBreakMode() const override { return 0; }
-    COleDateTime GetFirstWeekMonday() const override { return weeks.front()->WeekDate; }
-    COleDateTime GetLastWeekSunday() const override { return weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0); }
-    QWidget* GetHostWindow() const override { return window; }
-
-    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
-    QWidget* window = nullptr;
-};
-
 class MidweekPreviewPdfTest : public ::testing::Test
 {
 protected:
     MidweekPreviewPdfTest()
     {
         m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
-        const QString folder = GetAppDataFolder().ToQString();
-        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
-        QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = folder + source.mid(styles.size() + 1);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(source, target);
-        }
+        test_support::CopyShippedStyleSheets(GetAppDataFolder().ToQString());
         m_previous = AfxSetMessageBoxHandler([](const QString& text, UINT type, UINT) {
             ADD_FAILURE() << text.toStdString();
             return AfxDefaultMessageBoxAnswer(type);

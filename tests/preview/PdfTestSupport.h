@@ -1,12 +1,17 @@
 #pragma once
 // Reading the PDF files the browser writes: the text as pdftotext gives it, folded for comparison,
-// and the words that lie outside the page's printable area.
+// and the words that lie outside the page's printable area; and the weeks the preview pane prints.
+#include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace pdf_test {
 
@@ -61,5 +66,30 @@ inline QStringList WordsOutsideMargins(const QString& pdf, double margin)
     }
     return outside;
 }
+
+// The preview pane's view of a schedule: its weeks, the first one current.
+class Host : public IMidweekPreviewHost
+{
+public:
+    std::vector<MidweekReportWeek> GetReportWeeks() const override
+    {
+        std::vector<MidweekReportWeek> items;
+        for (const auto& week : weeks)
+            items.push_back({week->WeekDate.Format(u"%d %B %Y"), week.get(), week->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
+        return items;
+    }
+    int GetCurrentWeek() const override { return 0; }
+    int GetLoadedWeek() const override { return 0; }
+    void StoreForm() override {}
+    bool IsModified() const override { return false; }
+    int GetReportLanguage() const override { return 0; }
+    int GetPageBreakMode() const override { return 0; }
+    COleDateTime GetFirstWeekMonday() const override { return weeks.front()->WeekDate; }
+    COleDateTime GetLastWeekSunday() const override { return weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0); }
+    QWidget* GetHostWindow() const override { return window; }
+
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
+    QWidget* window = nullptr;
+};
 
 }  // namespace pdf_test

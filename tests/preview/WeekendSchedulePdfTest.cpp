@@ -11,6 +11,7 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "preview/PdfTestSupport.h"
+#include "support/ShippedStyleSheets.h"
 #include "weekend/WeekendAcceptancePlan.h"
 
 #include <gtest/gtest.h>
@@ -32,44 +33,13 @@ namespace weekend_schedule_pdf_test {
 
 using namespace pdf_test;
 
-class Host : public IMidweekPreviewHost
-{
-public:
-    std::vector<MidweekReportWeek> GetReportWeeks() const override
-    {
-        std::vector<MidweekReportWeek> items;
-        for (const auto& week : weeks)
-            items.push_back({week->WeekDate.Format(u"%d %B %Y"), week.get(), week->WeekDate + COleDateTimeSpan(3, 0, 0, 0)});
-        return items;
-    }
-    int GetCurrentWeek() const override { return 0; }
-    int GetLoadedWeek() const override { return 0; }
-    void StoreForm() override {}
-    bool IsModified() const override { return false; }
-    int GetReportLanguage() const override { return 0; }
-    int GetPageBreakMode() const override { return 0; }
-    COleDateTime GetFirstWeekMonday() const override { return weeks.front()->WeekDate; }
-    COleDateTime GetLastWeekSunday() const override { return weeks.back()->WeekDate + COleDateTimeSpan(6, 0, 0, 0); }
-    QWidget* GetHostWindow() const override { return window; }
-
-    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
-    QWidget* window = nullptr;
-};
-
 class WeekendSchedulePdfTest : public ::testing::Test
 {
 protected:
     WeekendSchedulePdfTest()
     {
         m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
-        const QString folder = GetAppDataFolder().ToQString();
-        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
-        for (QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString source = it.next();
-            const QString target = folder + source.mid(styles.size() + 1);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(source, target);
-        }
+        test_support::CopyShippedStyleSheets(GetAppDataFolder().ToQString());
         TheApp().WriteProfileString(u"Options", u"MWB_Style", u"Workbook-S-140-Weekend Meeting");
         TheApp().WriteProfileString(u"Options", u"MWB_WorksheetStyle", u"Worksheet-S-140-Weekend Meeting");
         m_previous = AfxSetMessageBoxHandler([](const QString& text, UINT type, UINT) {

@@ -21,6 +21,7 @@
 #include "weekend/WeekendMeetingDlg.h"
 
 #include "ui/UiTestSupport.h"
+#include "support/ShippedStyleSheets.h"
 #include "weekend/WeekendAcceptancePlan.h"
 #include "weekend/WeekendEditorFixture.h"
 
@@ -78,13 +79,7 @@ protected:
             return IDOK;
         });
         // The report style sheets as the program installs them.
-        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
-        for (QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString source = it.next();
-            const QString target = m_files.Data() + source.mid(styles.size() + 1);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(source, target);
-        }
+        test_support::CopyShippedStyleSheets(m_files.Data());
     }
     ~WeekendAcceptance() override
     {

@@ -20,6 +20,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "support/ShippedStyleSheets.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
@@ -99,16 +100,7 @@ protected:
     {
         m_app.m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
         // The default sheets, as the program installs them into the data folder.
-        const QString folder = GetAppDataFolder().ToQString();
-        const QString styles = QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles");
-        QDirIterator it(styles, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = folder + source.mid(styles.size() + 1);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::remove(target);
-            QFile::copy(source, target);
-        }
+        test_support::CopyShippedStyleSheets(GetAppDataFolder().ToQString());
         for (int i = 0; i < 3; ++i)
             m_host.weeks.push_back(MakeWeek(i));
         m_host.window = &m_window;
