@@ -1,6 +1,7 @@
 # Registers one ctest entry per test suite of a GoogleTest executable, run with a filter of that
-# suite: one process per suite instead of one per test. Runs after the executable is linked.
-# Variables: TEST_EXECUTABLE, OUTPUT, LABEL, TIMEOUT, WORKING_DIRECTORY.
+# suite: one process per suite instead of one per test. With BATCH above 1, that many suites in
+# listing order share an entry (and a process), named after them. Runs after the executable is linked.
+# Variables: TEST_EXECUTABLE, OUTPUT, LABEL, TIMEOUT, WORKING_DIRECTORY, BATCH (optional).
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
             ${TEST_EXECUTABLE} --gtest_list_tests
@@ -13,16 +14,41 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REPLACE "\n" ";" lines "${listing}")
-set(content "")
+set(suites "")
 foreach(line IN LISTS lines)
     # A suite line starts in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...").
     if(line MATCHES "^([^ #][^ ]*)\\.")
-        set(suite "${CMAKE_MATCH_1}")
-        string(APPEND content
-            "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-            "set_tests_properties([==[${suite}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${TIMEOUT}"
-            " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-            " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==])\n")
+        list(APPEND suites "${CMAKE_MATCH_1}")
     endif()
 endforeach()
+if(NOT BATCH OR BATCH LESS 1)
+    set(BATCH 1)
+endif()
+
+set(content "")
+list(LENGTH suites count)
+set(first 0)
+while(first LESS count)
+    set(name "")
+    set(filter "")
+    set(index ${first})
+    math(EXPR end "${first} + ${BATCH}")
+    while(index LESS end AND index LESS count)
+        list(GET suites ${index} suite)
+        if(name STREQUAL "")
+            set(name "${suite}")
+            set(filter "${suite}.*")
+        else()
+            string(APPEND name ",${suite}")
+            string(APPEND filter ":${suite}.*")
+        endif()
+        math(EXPR index "${index} + 1")
+    endwhile()
+    string(APPEND content
+        "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${TIMEOUT}"
+        " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+        " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==])\n")
+    set(first ${index})
+endwhile()
 file(WRITE "${OUTPUT}" "${content}")
