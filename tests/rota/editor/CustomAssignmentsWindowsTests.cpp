@@ -324,6 +324,8 @@ TEST_F(CustomAssignmentsTest, ASelectedAssignmentSelectsItsHoldersOfTheRowsWeek)
 
 TEST_F(CustomAssignmentsTest, HeadingsWindowStoresTextsAlignmentAndTitle)
 {
+    // Without the date picker (which the main window brings) Insert Date is greyed.
+    CHeadingsDlg::SetInsertDatePrompt(nullptr);
     CHeadingsDlg d;
     EXPECT_EQ(d.m_arrHeadings[1], CString(u"<Sound 1"));
     ASSERT_TRUE(d.Create());
