@@ -43,6 +43,26 @@ std::vector<Odbc::Parameter> DayRange(const COleDateTime& from, int days)
     return {start, start + COleDateTimeSpan(days, 0, 0, 0)};
 }
 
+// Closes the record set however the read ends.
+struct SiblingRecordsetCloser
+{
+    Odbc::CRecordset* set;
+    ~SiblingRecordsetCloser() { set->Close(); }
+};
+
+// A talk's own meeting time: the "OverrideTime" text, when it reads as a time of day.
+void ReadSiblingOverrideTime(const CString& text, COleDateTime& meetingTime, bool& overrideTime)
+{
+    overrideTime = false;
+    CString time = text;
+    time.TrimRight();
+    COleDateTime parsed;
+    if (!time.IsEmpty() && parsed.ParseDateTime(time, VAR_TIMEVALUEONLY)) {
+        meetingTime = parsed;
+        overrideTime = true;
+    }
+}
+
 } // namespace
 
 COleDateTime ParseSiblingDate(const CString& text)
@@ -337,11 +357,7 @@ void CKVDXDatabase::ReadAwayTalk(int id, AwayTalk& talk)
 {
     if (!IsOpen())
         return;
-    struct Closer
-    {
-        Odbc::CRecordset* set;
-        ~Closer() { set->Close(); }
-    } closer{m_pRecordset.get()};
+    const SiblingRecordsetCloser closer{m_pRecordset.get()};
     m_pRecordset->Open(CString(u"SELECT * FROM [Away Talks] WHERE [id] = ?"), {id});
     if (m_pRecordset->IsEOF())
         return;
@@ -351,27 +367,14 @@ void CKVDXDatabase::ReadAwayTalk(int id, AwayTalk& talk)
     talk.MeetingDate = ParseSiblingDate(m_pRecordset->GetFieldValue(CString(u"Talk Date")));
     const CString tentative = m_pRecordset->GetFieldValue(CString(u"Tentative"));
     talk.Confirmed = !IsYesValue(tentative);
-    talk.OverrideTime = false;
-    CString time = m_pRecordset->GetFieldValue(CString(u"OverrideTime"));
-    time.TrimRight();
-    if (!time.IsEmpty()) {
-        COleDateTime parsed;
-        if (parsed.ParseDateTime(time, VAR_TIMEVALUEONLY)) {
-            talk.MeetingTime = parsed;
-            talk.OverrideTime = true;
-        }
-    }
+    ReadSiblingOverrideTime(m_pRecordset->GetFieldValue(CString(u"OverrideTime")), talk.MeetingTime, talk.OverrideTime);
 }
 
 void CKVDXDatabase::ReadHomeTalk(int id, PublicTalkInfo& info)
 {
     if (!IsOpen())
         return;
-    struct Closer
-    {
-        Odbc::CRecordset* set;
-        ~Closer() { set->Close(); }
-    } closer{m_pRecordset.get()};
+    const SiblingRecordsetCloser closer{m_pRecordset.get()};
     m_pRecordset->Open(CString(u"SELECT [Home Talks].*, [Public Talk Titles].[Theme] FROM [Home Talks] LEFT JOIN "
                                u"[Public Talk Titles] ON [Home Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
                                u"WHERE [Home Talks].[id] = ?"),
@@ -393,16 +396,7 @@ void CKVDXDatabase::ReadHomeTalk(int id, PublicTalkInfo& info)
     info.VideoConferenceCohost = field(u"Video Conference CoHost");
     info.MeetingDate = ParseSiblingDate(field(u"Last Given"));
     info.PublicTalkConfirmed = !IsYesValue(field(u"Tentative"));
-    info.OverrideTime = false;
-    CString time = field(u"OverrideTime");
-    time.TrimRight();
-    if (!time.IsEmpty()) {
-        COleDateTime parsed;
-        if (parsed.ParseDateTime(time, VAR_TIMEVALUEONLY)) {
-            info.MeetingTime = parsed;
-            info.OverrideTime = true;
-        }
-    }
+    ReadSiblingOverrideTime(field(u"OverrideTime"), info.MeetingTime, info.OverrideTime);
 }
 
 bool CKVDXDatabase::GetWeekendAssignments(const COleDateTime& date, CStringArray& names, CStringArray& awaySpeakers,

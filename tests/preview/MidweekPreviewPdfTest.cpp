@@ -103,25 +103,6 @@ protected:
         return *m_pane;
     }
 
-    // Shows the tab and waits until its page is in the browser. The browser's load starts a moment
-    // after the update asks for it, and a tab's page can be the same file as the one shown, so the
-    // wait is for a load that starts after the update.
-    bool ShowTab(int tab)
-    {
-        CWebBrowser* browser = m_pane->GetBrowser();
-        // The first page (the editor tab, from the ready action) comes before any other.
-        if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
-                                                !browser->IsNavigating(); },
-                             20000))
-            return false;
-        QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
-        m_pane->SetCurrentTab(tab);
-        m_pane->UpdatePreviewEx(false);
-        return QTest::qWaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
-                                                            !browser->GetLocationURL().IsEmpty(); },
-                               20000);
-    }
-
     QString WritePdf(const QString& name)
     {
         const QString path = m_dir.path() + QLatin1Char('/') + name;
@@ -158,7 +139,7 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
         settings.paperSize = c.paper;
         settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
         ASSERT_TRUE(settings.Save());
-        ASSERT_TRUE(ShowTab(c.tab)) << c.name;
+        ASSERT_TRUE(ShowPreviewTab(*m_pane, c.tab)) << c.name;
         const QString pdf = WritePdf(QString::fromLatin1(c.name));
         ASSERT_FALSE(pdf.isEmpty()) << c.name;
 
@@ -193,7 +174,7 @@ TEST_F(MidweekPreviewPdfTest, FourWeeksInA4AndLetterKeepEveryCharacter)
 TEST_F(MidweekPreviewPdfTest, PrintingToAFileWritesTextNotPictures)
 {
     NewPane();
-    ASSERT_TRUE(ShowTab(1));
+    ASSERT_TRUE(ShowPreviewTab(*m_pane, 1));
     const QString path = m_dir.path() + QStringLiteral("/printed.pdf");
     CWebBrowser::SetPrintDialogRunner([&path](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -243,7 +224,7 @@ TEST_F(MidweekPreviewPdfTest, SlipsKeepTheirCountPerPageAndEveryName)
             settings.paperSize = paper;
             settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
             ASSERT_TRUE(settings.Save());
-            ASSERT_TRUE(ShowTab(3)) << label;
+            ASSERT_TRUE(ShowPreviewTab(*m_pane, 3)) << label;
             const QString name = QStringLiteral("slips-%1-%2.pdf").arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter")).arg(perPage);
             const QString pdf = WritePdf(name);
             ASSERT_FALSE(pdf.isEmpty()) << label;
@@ -308,7 +289,7 @@ TEST_F(MidweekPreviewPdfTest, PaneLooksRightLightAndDark)
         ScopedUiLook look(dark);
         NewPane();
         for (int tab : {MWB::TabEditor, MWB::TabWorkbook, MWB::TabWorksheet, MWB::TabAssignmentSlips, MWB::TabCustom}) {
-            ASSERT_TRUE(ShowTab(tab)) << "tab " << tab;
+            ASSERT_TRUE(ShowPreviewTab(*m_pane, tab)) << "tab " << tab;
             QTest::qWait(300);
             const QImage image = GrabImage(m_pane.get());
             // The row of the style list is the pane's own background.

@@ -3,8 +3,12 @@
 // and the words that lie outside the page's printable area; and the weeks the preview pane prints.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/reports/MidweekPreviewPane.h"
+#include "preview/EdgeWebBrowser.h"
 
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -91,5 +95,24 @@ public:
     std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
     QWidget* window = nullptr;
 };
+
+// Shows the tab and waits until its page is in the browser. The browser's load starts a moment
+// after the update asks for it, and a tab's page can be the same file as the one shown, so the
+// wait is for a load that starts after the update.
+inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
+{
+    CWebBrowser* browser = pane.GetBrowser();
+    // The first page (the editor tab, from the ready action) comes before any other.
+    if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
+                                            !browser->IsNavigating(); },
+                         20000))
+        return false;
+    QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
+    pane.SetCurrentTab(tab);
+    pane.UpdatePreviewEx(false);
+    return QTest::qWaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
+                                                        !browser->GetLocationURL().IsEmpty(); },
+                           20000);
+}
 
 }  // namespace pdf_test

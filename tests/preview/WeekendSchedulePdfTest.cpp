@@ -66,22 +66,6 @@ protected:
         AfxSetMessageBoxHandler(m_previous);
     }
 
-    // Shows the tab and waits for a load that starts after the update asked for it.
-    bool ShowTab(int tab)
-    {
-        CWebBrowser* browser = m_pane->GetBrowser();
-        if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
-                                                !browser->IsNavigating(); },
-                             20000))
-            return false;
-        QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
-        m_pane->SetCurrentTab(tab);
-        m_pane->UpdatePreviewEx(false);
-        return QTest::qWaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
-                                                            !browser->GetLocationURL().IsEmpty(); },
-                               20000);
-    }
-
     ServicesTestEnvironment m_env;
     CScopedXmlBoolSerialization m_digits{"1", "0"};
     QTemporaryDir m_dir;
@@ -99,7 +83,7 @@ TEST_F(WeekendSchedulePdfTest, ScheduleAndWorksheetShowThePlannedWeekends)
     m_window.show();
     for (const int tab : {1, 2}) {
         const QString name = tab == 1 ? QStringLiteral("weekend-schedule") : QStringLiteral("weekend-worksheet");
-        ASSERT_TRUE(ShowTab(tab)) << name.toStdString();
+        ASSERT_TRUE(ShowPreviewTab(*m_pane, tab)) << name.toStdString();
         const QString pdf = m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".pdf");
         QSignalSpy finished(m_pane->GetBrowser(), &CWebBrowser::pdfFinished);
         m_pane->Export(1, CString(pdf));
