@@ -86,8 +86,11 @@ bool CCreateReportDlg::SyncToGoogleCalendar()
         m_pProgressBar = nullptr;
     }
     ShowProgress(100 / steps, CString());
-    int done = 2 + (m_rota.m_bNotesRow ? 1 : 0);
+    int done = 2;
     ShowProgress(done * 100 / steps, CString());
+    // The notes row counts as a step of its own, done before the first meeting.
+    if (m_rota.m_bNotesRow)
+        ++done;
     const auto rowDone = [&](int) { ShowProgress(++done * 100 / steps, CString()); };
     const RotaCalendarResult result = SendRotaToGoogleCalendar(m_rota, SaveCalendarReportParent(*this, m_bHidden != 0), rowDone);
     ShowProgress(++done * 100 / steps, CString());
