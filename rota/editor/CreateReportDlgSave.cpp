@@ -47,13 +47,13 @@ void CCreateReportDlg::RunSaveUpdates(bool updateCalendars)
     const bool google = SaveStepChosen(GetGoogleSyncMode(), hidden, updateCalendars, 857);
     const bool outlook = SaveStepChosen(GetOutlookSyncMode(), hidden, updateCalendars, 516);
     const CString statusText = m_pStatusBar ? m_pStatusBar->GetPaneText(1) : CString();
-    // The document is saved; a step that fails afterwards is told, and the others still run.
-    const auto guarded = [hidden](const std::function<void()>& step) {
+    // The document is saved; a step that fails afterwards is told, and the others still run. A
+    // hidden save is told too: the window that runs it cannot know the history failed.
+    const auto guarded = [](const std::function<void()>& step) {
         try {
             step();
         } catch (const _com_error& e) {
-            if (!hidden)
-                AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
         }
     };
     if (history)

@@ -5,6 +5,7 @@
 
 #include "app/core/CalendarSettings.h"
 #include "midweek/import/ChristianLifeMinistryImportDlg.h"
+#include "platform/com/ComError.h"
 #include "preview/core/ScriptBuilder.h"
 #include "services/DataFolders.h"
 #include "services/ProcessRunner.h"
@@ -249,6 +250,46 @@ TEST_F(CreateReportDlgSaveTest, AHiddenSaveReportsFailingCalendarsOverTheWindowT
     EXPECT_TRUE(boxes.asked.isEmpty());
     EXPECT_TRUE(ExchangeFiles().isEmpty());
     hidden.DestroyWindow();
+}
+
+// A library that refuses to clear the rota's dates of the history.
+class RefusingDutyTools : public ToolsLib::CToolsLibrary
+{
+public:
+    HRESULT ClearDutyHistoryRange(DATE, DATE, int) override { return E_FAIL; }
+};
+
+// A history the library cannot update is told, in a hidden save as well, and the file keeps what it
+// held; the document stays saved.
+TEST_F(CreateReportDlgSaveTest, AHistoryTheLibraryCannotUpdateIsToldInEitherMode)
+{
+    FillNames();
+    SetModes(0, 0);
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDYES};
+        ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+    }
+    const QStringList written = History();
+    ASSERT_EQ(written.size(), 2);
+    auto refusing = std::make_shared<RefusingDutyTools>();
+    refusing->SetLogFile(CString(m_env.Root() + QStringLiteral("/tools.log")));
+    m_env.App().m_pToolsLibrary = refusing;
+    m_editor->GetRota().SetItemText(1, 1, u"Changed");
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        m_editor->m_bHidden = hidden ? TRUE : FALSE;
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDYES};
+        QFile::remove(path);
+        ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+        EXPECT_TRUE(QFile::exists(path));
+        ASSERT_FALSE(boxes.asked.isEmpty());
+        EXPECT_EQ(boxes.asked.last(), _com_error(E_FAIL).ErrorMessage().ToQString());
+        EXPECT_EQ(boxes.asked.size(), hidden ? 1 : 2) << "the hidden save asked nothing";
+        EXPECT_EQ(History(), written);
+    }
 }
 
 // While Ferrowind runs, the status bar shows the upload's bar and its percentage, whole and in the
