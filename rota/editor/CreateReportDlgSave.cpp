@@ -47,13 +47,13 @@ void CCreateReportDlg::RunSaveUpdates(bool updateCalendars)
     const bool google = SaveStepChosen(GetGoogleSyncMode(), hidden, updateCalendars, 857);
     const bool outlook = SaveStepChosen(GetOutlookSyncMode(), hidden, updateCalendars, 516);
     const CString statusText = m_pStatusBar ? m_pStatusBar->GetPaneText(1) : CString();
-    // The document is saved; a step that fails afterwards is told, and the others still run.
-    const auto guarded = [hidden](const std::function<void()>& step) {
+    // The document is saved; a step that fails afterwards is told, and the others still run. A
+    // hidden save is told too: the window that runs it cannot know the history failed.
+    const auto guarded = [](const std::function<void()>& step) {
         try {
             step();
         } catch (const _com_error& e) {
-            if (!hidden)
-                AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
         }
     };
     if (history)
@@ -86,8 +86,11 @@ bool CCreateReportDlg::SyncToGoogleCalendar()
         m_pProgressBar = nullptr;
     }
     ShowProgress(100 / steps, CString());
-    int done = 2 + (m_rota.m_bNotesRow ? 1 : 0);
+    int done = 2;
     ShowProgress(done * 100 / steps, CString());
+    // The notes row counts as a step of its own, done before the first meeting.
+    if (m_rota.m_bNotesRow)
+        ++done;
     const auto rowDone = [&](int) { ShowProgress(++done * 100 / steps, CString()); };
     const RotaCalendarResult result = SendRotaToGoogleCalendar(m_rota, SaveCalendarReportParent(*this, m_bHidden != 0), rowDone);
     ShowProgress(++done * 100 / steps, CString());

@@ -1,14 +1,21 @@
 // Saving a duty rota in the editor: the history and both calendars follow the written document, as
 // the options and the answers say; nothing follows a failed write; a failing calendar program is
-// reported with its log.
+// reported with its log; the midweek editor's views of the duty history show what was saved.
 #include "rota/editor/CreateReportDlg.h"
 
 #include "app/core/CalendarSettings.h"
+#include "midweek/import/ChristianLifeMinistryImportDlg.h"
+#include "platform/com/ComError.h"
+#include "preview/core/ScriptBuilder.h"
 #include "services/DataFolders.h"
 #include "services/ProcessRunner.h"
 #include "services/ServicesTestSupport.h"
+#include "services/ToolsAccess.h"
+#include "services/WeekHelpers.h"
 #include "support/TestDates.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/LookChecks.h"
 #include "ui/ProgressBar.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
@@ -18,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -26,12 +34,13 @@ namespace rota_save_test {
 
 using test_support::Day;
 
-// Writes its arguments to <name>.args beside its folder, its log when given one, and ends with the
-// code in <name>.exit (0 without one).
+// Writes its arguments to <name>.args beside its folder, its log when given one, waits the seconds
+// in <name>.sleep, and ends with the code in <name>.exit (0 without one).
 constexpr char kFakeCompanion[] = R"SH(#!/bin/sh
 name="$(basename "$0")"
 out="$(dirname "$0")/.."
 printf '%s\n' "$@" > "$out/$name.args"
+sleep "$(cat "$out/$name.sleep" 2>/dev/null || echo 0)"
 for a in "$@"; do
   case "$a" in /log*) p=$(printf '%s' "$a" | sed -e 's/^\/log\["//' -e 's/"\]$//'); echo "upload refused" > "$p" ;; esac
 done
@@ -241,6 +250,177 @@ TEST_F(CreateReportDlgSaveTest, AHiddenSaveReportsFailingCalendarsOverTheWindowT
     EXPECT_TRUE(boxes.asked.isEmpty());
     EXPECT_TRUE(ExchangeFiles().isEmpty());
     hidden.DestroyWindow();
+}
+
+// A library that refuses to clear the rota's dates of the history.
+class RefusingDutyTools : public ToolsLib::CToolsLibrary
+{
+public:
+    HRESULT ClearDutyHistoryRange(DATE, DATE, int) override { return E_FAIL; }
+};
+
+// A history the library cannot update is told, in a hidden save as well, and the file keeps what it
+// held; the document stays saved.
+TEST_F(CreateReportDlgSaveTest, AHistoryTheLibraryCannotUpdateIsToldInEitherMode)
+{
+    FillNames();
+    SetModes(0, 0);
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDYES};
+        ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+    }
+    const QStringList written = History();
+    ASSERT_EQ(written.size(), 2);
+    auto refusing = std::make_shared<RefusingDutyTools>();
+    refusing->SetLogFile(CString(m_env.Root() + QStringLiteral("/tools.log")));
+    m_env.App().m_pToolsLibrary = refusing;
+    m_editor->GetRota().SetItemText(1, 1, u"Changed");
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        m_editor->m_bHidden = hidden ? TRUE : FALSE;
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDYES};
+        QFile::remove(path);
+        ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+        EXPECT_TRUE(QFile::exists(path));
+        ASSERT_FALSE(boxes.asked.isEmpty());
+        EXPECT_EQ(boxes.asked.last(), _com_error(E_FAIL).ErrorMessage().ToQString());
+        EXPECT_EQ(boxes.asked.size(), hidden ? 1 : 2) << "the hidden save asked nothing";
+        EXPECT_EQ(History(), written);
+    }
+}
+
+// While Ferrowind runs, the status bar shows the upload's bar and its percentage, whole and in the
+// window's look; afterwards the bar is gone and the status text is back.
+TEST_F(CreateReportDlgSaveTest, TheUploadShowsItsProgressInTheStatusBarInBothLooks)
+{
+    FillNames();
+    SetModes(1, 0);
+    ServicesTestEnvironment::WriteBytes(m_env.Root() + QStringLiteral("/companions/Ferrowind.sleep"), "1");
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedUiLook look(dark);
+        ScriptedMessageBoxes boxes;
+        boxes.answers = {IDNO};
+        m_editor->resize(1000, 640);
+        m_editor->show();
+        QCoreApplication::processEvents();
+        const CString statusText = m_editor->GetStatusBar()->GetPaneText(1);
+        bool seen = false;
+        bool barShown = false;
+        int position = 0;
+        QString text;
+        QStringList clipped;
+        QImage image;
+        QTimer::singleShot(400, m_editor.get(), [&] {
+            seen = true;
+            CProgressBar* bar = m_editor->GetProgressBar();
+            barShown = bar && bar->isVisible() && bar->width() > 20;
+            position = bar ? bar->value() : 0;
+            text = m_editor->GetStatusBar()->GetPaneText(3).ToQString();
+            clipped = look_checks::ClippedTexts(m_editor->GetStatusBar());
+            image = GrabImage(m_editor->GetStatusBar());
+        });
+        ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+        ASSERT_TRUE(seen) << "Ferrowind ran for a second";
+        image.save(QDir::temp().filePath(dark ? QStringLiteral("duty-upload-dark.png") : QStringLiteral("duty-upload-light.png")));
+        EXPECT_TRUE(barShown);
+        // Every row written, the program still to come back.
+        EXPECT_GT(position, 50);
+        EXPECT_LT(position, 100);
+        EXPECT_EQ(text, QStringLiteral("Uploading to your Google calendar: %1%").arg(position));
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'|').toStdString();
+        EXPECT_TRUE(look_checks::PaintsLook(image, dark));
+        EXPECT_EQ(m_editor->GetProgressBar(), nullptr);
+        EXPECT_EQ(m_editor->GetStatusBar()->GetPaneText(3), statusText);
+        m_editor->hide();
+    }
+}
+
+// What the rota's save wrote into the duty history is what the midweek editor shows of it: its
+// import from the duty history fills the week's roles, and a Script Builder duty table in a
+// midweek report lists the week's names of each meeting.
+TEST_F(CreateReportDlgSaveTest, TheSavedDutiesReachTheMidweekEditorsHistoryViews)
+{
+    CDutyRota& rota = m_editor->GetRota();
+    int sound1 = -1;
+    for (int c = 1; c < rota.GetColumnCount() && sound1 < 0; ++c)
+        if (rota.GetColumnAssignment(c) == AssignSound1)
+            sound1 = c;
+    int midweek = -1, weekend = -1;
+    for (int r = 1; r < rota.GetDataRowEnd() && weekend < 0; ++r) {
+        if (midweek < 0 && rota.GetRowKind(r) == RowMidweekMeeting)
+            midweek = r;
+        else if (midweek > 0 && rota.GetRowKind(r) == RowWeekendMeeting
+                 && DateToKey(GetMondayOfWeek(rota.GetRowDate(r))) == DateToKey(GetMondayOfWeek(rota.GetRowDate(midweek))))
+            weekend = r;
+    }
+    ASSERT_GT(sound1, 0);
+    ASSERT_GT(weekend, 0) << "a week with both meetings";
+    rota.SetItemText(midweek, sound1, u"Midweek Sound");
+    rota.SetItemText(weekend, sound1, u"Weekend Sound");
+    SetModes(0, 0);
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(m_editor->SaveReportFile(CString(m_env.Root() + QStringLiteral("/rota.tmbl")), false));
+    const COleDateTime monday = GetMondayOfWeek(rota.GetRowDate(midweek));
+
+    // The midweek editor's Import, from the duty history, Sound 1 linked to the video host of both
+    // meetings.
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+    const struct PreviewReset {
+        ~PreviewReset() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true; }
+    } previewReset;
+    editor_test::EditorOwner owner;
+    CChristianLifeMinistryEditorDlg& midweekEditor = owner.NewEditor(monday, monday + COleDateTimeSpan(6, 0, 0, 0));
+    ASSERT_EQ(midweekEditor.GetSchedule().GetWeekCount(), 1);
+    CChristianLifeMinistryEditorDlg::SetImportDialogRunner([](CChristianLifeMinistryImportDlg& dlg) {
+        if (!dlg.Create())
+            return IDCANCEL;
+        dlg.SelectSource(kImportAssignmentsEditor);
+        dlg.OnCommand(IDOK);
+        dlg.m_arrMidweekLinks = {{0, AssignSound1, IndexTypeFixed}};
+        dlg.m_arrWeekendLinks = {{0, AssignSound1, IndexTypeFixed}};
+        return static_cast<int>(dlg.GetModalResult());
+    });
+    midweekEditor.OnImport();
+    CChristianLifeMinistryEditorDlg::SetImportDialogRunner(nullptr);
+    const CChristianLifeMinistryEntry* week = midweekEditor.GetSchedule().GetWeek(0);
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(week->VideoConferenceHost, u"Midweek Sound");
+    EXPECT_EQ(week->PublicTalkInfo.VideoConferenceHost, u"Weekend Sound");
+
+    // A midweek report's duty table as the Script Builder writes it, beside the history file.
+    const QString data = GetAppDataFolder().ToQString();
+    const std::vector<DutyItem> duties{{MakeDutyItemData(kDutyKindFixed, AssignSound1), CString(u"Sound 1"), true}};
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(data + QStringLiteral("LabelsInfo.XML"), "<Labels/>"));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+        data + QStringLiteral("week.xml"),
+        QStringLiteral("<Week><Date ThisWeek=\"%1\"/></Week>").arg(DateToWeekKey(monday).ToQString()).toUtf8()));
+    for (const auto& [mode, name] : {std::pair{u"Midweek", "Midweek Sound"}, std::pair{u"Weekend", "Weekend Sound"}}) {
+        SCOPED_TRACE(name);
+        const QString fragment = BuildDutyXsl(duties, CString(mode), CString(u"Duties")).ToQString();
+        const QStringList lines = fragment.split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 2);
+        const QString xsl = QStringLiteral(
+                                "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" %1>"
+                                "<xsl:output method=\"html\"/>"
+                                "<xsl:variable name=\"DutyHistory\" select=\"document('DutyAssignHistory.XML')\"/>"
+                                "<xsl:variable name=\"LabelsInfo\" select=\"document('LabelsInfo.XML')\"/>"
+                                "<xsl:template match=\"/Week\"><xsl:call-template name=\"DutyAssignments\"/></xsl:template>%2"
+                                "</xsl:stylesheet>")
+                                .arg(lines[1].trimmed(), fragment.mid(fragment.indexOf(QLatin1String("<xsl:template name="))));
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(data + QStringLiteral("duties.xsl"), xsl.toUtf8()));
+        const QString html = data + QStringLiteral("week.html");
+        ASSERT_TRUE(ToolsTransformXml(m_env.App().m_pToolsLibrary, CString(data + QStringLiteral("week.xml")),
+                                      CString(data + QStringLiteral("duties.xsl")), CString(html)));
+        const QByteArray page = ServicesTestEnvironment::ReadBytes(html);
+        EXPECT_TRUE(page.contains(name)) << page.toStdString();
+        EXPECT_FALSE(page.contains(QByteArray(name).startsWith("Midweek") ? "Weekend Sound" : "Midweek Sound"));
+    }
 }
 
 }  // namespace rota_save_test

@@ -215,7 +215,6 @@ TEST(RotaCalendar, OutlookExchangeDocument)
 {
     ServicesTestEnvironment env;
     CDutyRota rota = NamedRota();
-    rota.DeleteRow(4);
     rota.MergeSpecialEventRow(3, RowSpecialEvent, u"Convention");
     OutlookCalendarValues values;
     values.calendarId = u"out-id";
@@ -247,6 +246,10 @@ TEST(RotaCalendar, OutlookExchangeDocument)
         "<Meeting Date=\"2025-01-08\" StartTime=\"00:00\" Title=\"Convention\" SetReminder=\"false\" ReminderMinutes=\"-1\">"
         "<SpecialEvent>true</SpecialEvent><Location>Assembly Hall</Location><MeetingDuration>-1</MeetingDuration>"
         "<EventStartTime></EventStartTime><EventFinishTime></EventFinishTime></Meeting>"
+        // Nobody named: the meeting still has its (empty) assignments.
+        "<Meeting Date=\"2025-01-12\" StartTime=\"10:00\" Title=\"Weekend\" SetReminder=\"false\" ReminderMinutes=\"-1\">"
+        "<SpecialEvent>false</SpecialEvent><Location>Hall</Location><MeetingDuration>105</MeetingDuration>"
+        "<EventStartTime></EventStartTime><EventFinishTime></EventFinishTime><Assignments/></Meeting>"
         "</Meetings></TMBLCalendarData>";
     EXPECT_EQ(std::string(printer.CStr()), expected);
 }
@@ -327,6 +330,8 @@ TEST_F(RotaCalendarSendTest, FerrowindReceivesTheFileWhichGoesAfterwards)
                                         QStringLiteral("/addtocalendar[\"%1\"]").arg(exchange.ToQString())}));
     EXPECT_TRUE(QFileInfo(exchange.ToQString()).fileName().startsWith(QLatin1String("GCAL_")));
     const QByteArray seen = Seen();
+    // Byte for byte the file whose form the test above holds against its fixture.
+    EXPECT_EQ(seen, BuildGoogleExchangeFile(rota, LoadGoogleCalendarValues(), LoadRotaCalendarTexts(false)).Bytes());
     EXPECT_TRUE(seen.startsWith(QByteArray::fromHex("FFFE5B005300"))) << seen.left(8).toHex().toStdString();
     EXPECT_TRUE(seen.contains(Utf16("CalendarID=cal@example.org").mid(2)));
     EXPECT_TRUE(seen.contains(Utf16("Assign1=Door: Zoë").mid(2)));
@@ -361,6 +366,21 @@ TEST_F(RotaCalendarSendTest, TheToolsProgramSynchronisesOutlook)
                                                    exchange.ToQString()}));
     const QByteArray seen = Seen();
     EXPECT_TRUE(seen.startsWith("\xEF\xBB\xBF<?xml")) << seen.left(20).toStdString();
+    // The document whose form the test above holds against its fixture.
+    const auto compact = [](const tinyxml2::XMLDocument& document) {
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        document.Print(&printer);
+        return std::string(printer.CStr());
+    };
+    tinyxml2::XMLDocument received;
+    ASSERT_EQ(received.Parse(seen.constData(), static_cast<size_t>(seen.size())), tinyxml2::XML_SUCCESS);
+    tinyxml2::XMLDocument built;
+    BuildOutlookExchangeDocument(built, rota, LoadOutlookCalendarValues(), LoadRotaCalendarTexts(true));
+    // Read back, so that the file's indentation and empty elements compare as the same document.
+    const std::string builtText = compact(built);
+    tinyxml2::XMLDocument reread;
+    ASSERT_EQ(reread.Parse(builtText.c_str(), builtText.size()), tinyxml2::XML_SUCCESS);
+    EXPECT_EQ(compact(received), compact(reread));
     EXPECT_TRUE(seen.contains("<Assignment Name=\"Zo\xC3\xAB\" Assign=\"Door:\"/>"));
     EXPECT_TRUE(ExchangeFiles().isEmpty());
 
