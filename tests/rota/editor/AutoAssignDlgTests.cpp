@@ -151,6 +151,15 @@ TEST_F(AutoAssignDlgTest, AutoAssignFromTheMenuFillsTheQuarterAndStopsOnAbort)
     editor.show();
     QCoreApplication::processEvents();
     GrabImage(&editor).save(QStringLiteral("/tmp/duty-rota-auto-assigned.png"));
+    // Every name given stands whole in its column.
+    for (int c = 1; c < rota.GetColumnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->GetItemText(r, c).ToQString()) + 8)
+                << r << "," << c;
+        }
+    }
     editor.hide();
 }
 
