@@ -238,6 +238,15 @@ TEST_F(AutoAssignDlgTest, ShowConflictsMarksPairsAndSaysWhenThereAreNone)
     // Auto Assign clears the marks first; it leaves none here.
     editor.OnCommand(32893);
     EXPECT_TRUE(rota.m_arrConflictCells.empty());
+
+    // With the check after the run, a cell nobody could take is marked and no "no conflicts" said.
+    const int platform = Column(editor, 5);
+    rota.SetCellCombo(3, platform, Names({u"Zed Young"}), CString());
+    rota.m_bCheckForConflicts = 1;
+    editor.OnCommand(32893);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(rota.GetItemText(3, platform).IsEmpty());
+    EXPECT_EQ(rota.m_arrConflictCells, std::vector<DWORD>{MakeCellKey(platform, 3)});
 }
 
 TEST_F(AutoAssignDlgTest, SingleColumnStartsFromTheChosenNameAndKeepsTheTurnedList)
