@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kAvoidColumn = 3;
 
-// The duty check of the tools library: the publisher holds the duty and is not kept from it.
+// The duty check of the tools library: Cleaning takes anybody; every other duty a publisher marked
+// for it.
 bool ToolsAcceptsName(const SingleColumnAction& record, const CString& name)
 {
     if (record.m_byAssignmentId == AssignCleaning1 || record.m_byAssignmentId == AssignCleaning1 + 1)
@@ -34,12 +35,7 @@ bool ToolsAcceptsName(const SingleColumnAction& record, const CString& name)
     ToolsLib::PublisherPtr publisher;
     if (!ToolsFindPublisher(library, name, publisher) || !publisher)
         return false;
-    const int flag = SingleColumnDutyFlag(record);
-    if (flag == 0)
-        return false;
-    const int number = SingleColumnKindOf(record) == 2 ? record.m_byTypeKey : -1;
-    return publisher->HasAssignment(flag, number)
-           && publisher->GetDutyAvailability(flag, number, app->GetActiveScheduleType()) != 1;
+    return IsPublisherAvailableForDuty(record, *publisher);
 }
 
 void StretchColumns(CGridCtrl* grid)

@@ -479,6 +479,12 @@ void CCreateReportDlg::StretchColumns()
         int width = metrics.horizontalAdvance(m_rota.GetItemText(0, c).ToQString()) + 18;
         if (m_rota.GetRowCount() > 1)
             width = std::max(width, metrics.horizontalAdvance(m_rota.GetItemText(1, 0).ToQString()) + 18);
+        // And every name the column holds (an event's text spans the row and is left out).
+        for (int r = 1; r < m_rota.GetDataRowEnd(); ++r) {
+            if (c > 0 && m_rota.IsMergedCell(r, c))
+                continue;
+            width = std::max(width, metrics.horizontalAdvance(m_rota.GetItemText(r, c).ToQString()) + 18);
+        }
         widths[static_cast<size_t>(c)] = std::max(width, 64);
         total += widths[static_cast<size_t>(c)];
     }

@@ -199,6 +199,8 @@ private:
     void AddShowConflictsCommand(QMenu* menu);
     void MapAutoAssignCommands(CMessageMap& map);
     void RefreshAfterAutoAssign();
+    // Show Conflicts with the cells a run could not fill marked among the conflicts.
+    void ShowConflictMarks(const std::vector<DWORD>& unfilled);
     void MapMessages();
     void OnGridContextMenu(const QPoint& pos);
     void OnRefreshedSpecialEvents();

@@ -75,13 +75,20 @@ void CCreateReportDlg::RefreshAfterAutoAssign()
 
 void CCreateReportDlg::OnShowConflicts()
 {
-    const int pairs = ShowRowConflicts(m_rota);
+    ShowConflictMarks({});
+}
+
+void CCreateReportDlg::ShowConflictMarks(const std::vector<DWORD>& unfilled)
+{
+    ShowRowConflicts(m_rota);
+    MarkConflictCells(m_rota, unfilled);
     RefreshGrid();
-    if (pairs == 0) {
+    // A marked cell is never met with "no conflicts".
+    if (m_rota.m_arrConflictCells.empty()) {
         AfxMessageBox(LoadText(55).ToQString(), MB_ICONINFORMATION | MB_OK);
         return;
     }
-    if (m_pGrid && !m_rota.m_arrConflictCells.empty()) {
+    if (m_pGrid) {
         const DWORD first = m_rota.m_arrConflictCells.front();
         m_pGrid->EnsureVisible(KeyRow(first), KeyHigh(first));
     }
@@ -109,12 +116,11 @@ void CCreateReportDlg::OnAutoAssign()
         return;
     }
     const AutoAssignResult result = AutoAssignRota(m_rota, settings.m_nSoundMeetIndex);
-    if (m_rota.m_bCheckForConflicts) {
-        RefreshGrid();
-        OnShowConflicts();
-    }
     // Cells nobody could take show among the conflicts.
-    MarkConflictCells(m_rota, result.unfilledCells);
+    if (m_rota.m_bCheckForConflicts)
+        ShowConflictMarks(result.unfilledCells);
+    else
+        MarkConflictCells(m_rota, result.unfilledCells);
     RefreshAfterAutoAssign();
 }
 
@@ -139,11 +145,10 @@ void CCreateReportDlg::OnAutoAssignSingleColumn()
         for (const SingleColumnAction& action : dialog.m_arrActions)
             run(action);
     }
-    if (dialog.m_bShowConflicts) {
-        RefreshGrid();
-        OnShowConflicts();
-    }
-    MarkConflictCells(m_rota, unfilled);
+    if (dialog.m_bShowConflicts)
+        ShowConflictMarks(unfilled);
+    else
+        MarkConflictCells(m_rota, unfilled);
     RefreshAfterAutoAssign();
     if (single && dialog.m_bRedisplay)
         PostMessage(this, WM_COMMAND, ID_AUTO_ASSIGN_SINGLE_COLUMN, 0);

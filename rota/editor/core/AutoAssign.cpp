@@ -516,6 +516,14 @@ int SingleColumnDutyFlag(const SingleColumnAction& action)
     }
 }
 
+bool IsPublisherAvailableForDuty(const SingleColumnAction& action, const ToolsLib::Publisher& publisher)
+{
+    const int flag = SingleColumnDutyFlag(action);
+    if (flag == 0)
+        return false;
+    return publisher.HasAssignment(flag, SingleColumnKindOf(action) == 2 ? action.m_byTypeKey : -1);
+}
+
 CString ActionListSection()
 {
     CHalvornApp* app = AfxGetHalvornApp();

@@ -5,6 +5,7 @@
 // left stays empty and is reported, so that the editor can mark it; it never takes a name that
 // conflicts or that it does not offer.
 #include "rota/editor/core/DutyRota.h"
+#include "toolslib/ToolsObjects.h"
 
 #include <functional>
 #include <random>
@@ -146,6 +147,9 @@ int SingleColumnKindOf(const SingleColumnAction& action);
 int SingleColumnIndexOf(const SingleColumnAction& action);
 // The publisher flag the duty check asks for (1024 for a custom type).
 int SingleColumnDutyFlag(const SingleColumnAction& action);
+// The tools library's duty check of a history item's brother: he is marked for the duty (a custom
+// type by its own key). His availability plays no part here; the cells already follow it.
+bool IsPublisherAvailableForDuty(const SingleColumnAction& action, const ToolsLib::Publisher& publisher);
 
 // The stored action list (section "ActionList" of the active schedule type).
 struct SingleColumnOptions

@@ -1,5 +1,6 @@
 #include "rota/editor/core/BrotherExcludeModel.h"
 
+#include "rota/editor/core/AutoAssign.h"
 #include "rota/editor/core/DutyRota.h"
 
 #include <algorithm>
@@ -240,6 +241,21 @@ bool CBrotherExcludeModel::Apply(CDutyRota& rota, BrotherExclusionMap& stored)
         return false;
     BrotherExclusionMap pending = m_mapPendingExclusions;
     ApplyBrotherExclusions(rota, pending);
+    // A brother now kept off a cell he already stands in leaves it; the emptied cells are marked
+    // so that the user sees what is left to fill.
+    std::vector<DWORD> vacated;
+    for (const auto& [name, record] : pending) {
+        for (DWORD key : record.m_arrExcluded) {
+            const int row = KeyRow(key);
+            const int col = KeyHigh(key);
+            if (rota.IsValid(row, col) && !rota.IsReadOnly(row, col) && !rota.GetItemText(row, col).IsEmpty()
+                && rota.GetItemText(row, col).CollateNoCase(name) == 0) {
+                rota.SetItemText(row, col, CString());
+                vacated.push_back(key);
+            }
+        }
+    }
+    MarkConflictCells(rota, vacated);
     for (const auto& [name, record] : pending) {
         if (record.m_arrExcluded.empty() && record.m_arrIncluded.empty())
             continue;

@@ -63,8 +63,9 @@ public:
 
     const BrotherExclusionMap& GetPending() const { return m_mapPendingExclusions; }
     // OK: the pending changes go to the rota's drop-down lists and into its stored exclusions, so
-    // that a lifted exclusion stays lifted when the document is opened again. True when anything
-    // changed (the rota is then marked modified).
+    // that a lifted exclusion stays lifted when the document is opened again. A cell that the
+    // brother stands in and is now kept off is emptied and marked. True when anything changed (the
+    // rota is then marked modified).
     bool Apply(CDutyRota& rota, BrotherExclusionMap& stored);
 
 private:

@@ -42,7 +42,10 @@ std::vector<DutyDateAssignment> DateAssignments(const CDutyRota& rota, int index
         DutyDateAssignment entry;
         entry.column = c;
         entry.heading = rota.GetItemText(0, c);
-        if (valid) {
+        if (!valid) {
+            // Until a date is chosen there is nowhere to put a name: nothing typed is lost.
+            entry.readOnly = true;
+        } else {
             if (eventRow || rota.IsDateExcluded(row, c)) {
                 entry.readOnly = true;
             } else {

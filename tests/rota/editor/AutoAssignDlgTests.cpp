@@ -151,6 +151,15 @@ TEST_F(AutoAssignDlgTest, AutoAssignFromTheMenuFillsTheQuarterAndStopsOnAbort)
     editor.show();
     QCoreApplication::processEvents();
     GrabImage(&editor).save(QStringLiteral("/tmp/duty-rota-auto-assigned.png"));
+    // Every name given stands whole in its column.
+    for (int c = 1; c < rota.GetColumnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->GetItemText(r, c).ToQString()) + 8)
+                << r << "," << c;
+        }
+    }
     editor.hide();
 }
 
@@ -229,6 +238,15 @@ TEST_F(AutoAssignDlgTest, ShowConflictsMarksPairsAndSaysWhenThereAreNone)
     // Auto Assign clears the marks first; it leaves none here.
     editor.OnCommand(32893);
     EXPECT_TRUE(rota.m_arrConflictCells.empty());
+
+    // With the check after the run, a cell nobody could take is marked and no "no conflicts" said.
+    const int platform = Column(editor, 5);
+    rota.SetCellCombo(3, platform, Names({u"Zed Young"}), CString());
+    rota.m_bCheckForConflicts = 1;
+    editor.OnCommand(32893);
+    EXPECT_EQ(boxes.asked.size(), 1);
+    EXPECT_TRUE(rota.GetItemText(3, platform).IsEmpty());
+    EXPECT_EQ(rota.m_arrConflictCells, std::vector<DWORD>{MakeCellKey(platform, 3)});
 }
 
 TEST_F(AutoAssignDlgTest, SingleColumnStartsFromTheChosenNameAndKeepsTheTurnedList)

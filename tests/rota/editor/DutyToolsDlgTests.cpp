@@ -1,6 +1,8 @@
 // The duty rota's side windows offscreen: the Highlight Brother group with its Select Brothers
 // dialog and what the reports get from it, the Exclude Brothers dialog through the Exclusions
-// command, the CSV export, and Edit Duty Assignments from the midweek editor's command.
+// command, the CSV export, and Edit Duty Assignments from the midweek editor's command, which the
+// main window wires up.
+#include "app/HalvornDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "rota/editor/BrotherExcludeDlg.h"
 #include "rota/editor/CreateReportDlg.h"
@@ -477,7 +479,9 @@ TEST_F(DutyToolsDlgTest, EditTwoDatesFromTheMidweekEditorAndSave)
         dialog.OnCommand(IDOK);
         return dialog.GetModalResult();
     });
-    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(&RunEditDutyAssignments);
+    // The main window is what hands the midweek editor's command its dialog.
+    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(nullptr);
+    const CHalvornDlg mainWindow;
     CChristianLifeMinistryEditorDlg& midweek = NewEditor(Day(2024, 12, 30), Day(2025, 1, 26));
     CString document(path);
     SendMessage(&midweek, m_app.UWM_SET_TMBL_FILENAME, reinterpret_cast<WPARAM>(&document), 0);

@@ -365,6 +365,41 @@ TEST(SingleColumnRun, CandidatesNeverServedComeFirstThenEveryAcceptedHistoryItem
     EXPECT_EQ(BuildSingleColumnCandidates({}, history, nullptr).size(), 3u);
 }
 
+TEST(SingleColumnRun, TheDutyCheckAsksWhetherTheBrotherIsMarkedForTheDuty)
+{
+    ToolsLib::Publisher sound;
+    sound.SetAssignmentMask(256);
+    // Never available for the rota: the cells leave him out, the history still shows him.
+    sound.SetAssignmentExclusion(256, -1, 0, 1);
+    ToolsLib::Publisher chairman;
+    chairman.SetAssignmentMask(8);
+    ToolsLib::Publisher custom;
+    custom.AddAssignmentEntry(1024, 3, 0, 0);
+    const auto action = [](int id, int key, int builtIn) {
+        SingleColumnAction a;
+        a.m_byAssignmentId = static_cast<BYTE>(id);
+        a.m_byTypeKey = static_cast<BYTE>(key);
+        a.m_bBuiltInType = static_cast<BYTE>(builtIn);
+        return a;
+    };
+    struct Case
+    {
+        SingleColumnAction action;
+        const ToolsLib::Publisher* publisher;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {action(2, 255, 0), &sound, true},       {action(5, 255, 0), &sound, false},
+        {action(19, 2, 1), &chairman, true},     {action(19, 3, 1), &chairman, false},
+        {action(20, 3, 0), &custom, true},       {action(20, 4, 0), &custom, false},
+        {action(17, 255, 0), &sound, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPublisherAvailableForDuty(c.action, *c.publisher), c.accepted)
+            << int(c.action.m_byAssignmentId) << "/" << int(c.action.m_byTypeKey);
+    }
+}
+
 // --- Row tests and conflicts ---------------------------------------------------------------------------
 
 TEST(RotaConflicts, EveryPairOfEqualNamesInAMeetingIsMarked)

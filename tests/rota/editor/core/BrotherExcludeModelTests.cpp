@@ -100,6 +100,26 @@ TEST_F(BrotherExcludeModelTest, OkExcludesAndLiftedExclusionsStayLifted)
     EXPECT_FALSE(Offers(reloaded, 1, 1, u"Al"));
 }
 
+TEST_F(BrotherExcludeModelTest, ABrotherKeptOffACellHeStandsInLeavesIt)
+{
+    m_rota.SetItemText(1, 1, CString(u"Al"));
+    m_rota.SetItemText(2, 1, CString(u"Al"));
+    m_rota.SetItemText(1, 5, CString(u"Bo"));
+    m_rota.ClearModified();
+    m_model.CopyRotaGrid(m_rota, &m_rota.m_mapBrotherExclusions);
+    m_model.ShowBrother(CString(u"Al"));
+    ASSERT_TRUE(m_model.ToggleCell(1, 1, 0));
+    ASSERT_TRUE(m_model.ToggleCell(1, 5, 0));
+    ASSERT_TRUE(m_model.Apply(m_rota, m_rota.m_mapBrotherExclusions));
+    // Out of the cell he was in, and the cell is marked; the other dates and brothers stay.
+    EXPECT_TRUE(m_rota.GetItemText(1, 1).IsEmpty());
+    EXPECT_EQ(m_rota.Cell(1, 1).background, RotaMarkColour);
+    EXPECT_EQ(m_rota.m_arrConflictCells, std::vector<DWORD>{MakeCellKey(1, 1)});
+    EXPECT_EQ(m_rota.GetItemText(2, 1), u"Al");
+    EXPECT_EQ(m_rota.GetItemText(1, 5), u"Bo");
+    EXPECT_NE(m_rota.Cell(1, 5).background, RotaMarkColour);
+}
+
 TEST_F(BrotherExcludeModelTest, CheckAllIsUndoneInOneStepAndSelectionLimitsIt)
 {
     m_model.CopyRotaGrid(m_rota, &m_rota.m_mapBrotherExclusions);

@@ -62,8 +62,9 @@ TEST(EditDutyAssignmentsTest, ShownDutiesWithExclusionsAndEvents)
 
     for (const DutyDateAssignment& duty : DateAssignments(rota, 1))
         EXPECT_TRUE(duty.readOnly && duty.text.IsEmpty());
+    // No date chosen: nothing can be typed, as it would go nowhere.
     for (const DutyDateAssignment& duty : DateAssignments(rota, -1))
-        EXPECT_FALSE(duty.combo);
+        EXPECT_TRUE(!duty.combo && duty.readOnly);
 
     rota.ClearModified();
     auto edited = DateAssignments(rota, 0);
