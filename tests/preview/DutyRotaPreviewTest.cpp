@@ -175,6 +175,8 @@ protected:
 
 TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
 {
+    // Its dates, month names and page in Japanese.
+    const int kJapanese = FindLanguageByCode(CString(u"JPN"));
     struct Case
     {
         int language;
@@ -185,6 +187,7 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
     const Case cases[] = {{0, 0, false, "duty-rota-a4.pdf"},
                           {0, 1, false, "duty-rota-letter.pdf"},
                           {LANGUAGE_ARABIC, 0, false, "duty-rota-rtl-a4.pdf"},
+                          {kJapanese, 1, false, "duty-rota-cjk-letter.pdf"},
                           {0, 0, true, "duty-rota-all-a4.pdf"}};
     for (const Case& c : cases) {
         m_env.App().m_nProgramLanguage = c.language;
@@ -196,10 +199,11 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
         ASSERT_NE(ShowPreview(), nullptr) << c.name;
         const QByteArray html = Read(Reports().m_strTempPreviewHtml);
         EXPECT_EQ(html.contains("dir=\"rtl\""), c.language == LANGUAGE_ARABIC) << c.name;
+        EXPECT_EQ(html.contains("lang=\"ja\""), c.language == kJapanese) << c.name;
         const QString pdf = WritePdf(QString::fromLatin1(c.name));
         ASSERT_FALSE(pdf.isEmpty()) << c.name;
         CheckPdf(pdf, c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"), QString::fromLatin1(c.name),
-                 c.language != LANGUAGE_ARABIC, c.everyColumn ? 1 : 2);
+                 c.language == 0, c.everyColumn ? 1 : 2);
     }
     m_env.App().m_nProgramLanguage = 0;
 }
