@@ -33,9 +33,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QPointer>
@@ -323,11 +325,25 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), before + 2);
     EXPECT_TRUE(Reports().m_strLastShown.ToQString().endsWith(QStringLiteral(".htm")));
     QWebEngineView* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* view = qobject_cast<QWebEngineView*>(top); view && view->isVisible())
-            window = view;
-    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&window] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* view = qobject_cast<QWebEngineView*>(top);
+                view && view->isVisible() && view->url().path().endsWith(QStringLiteral(".htm")))
+                window = view;
+        return window != nullptr;
+    }, 20000));
     EXPECT_FALSE(window->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    // The availability page fills the screen and lists who is free.
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    EXPECT_GE(window->width(), screen.width() - 20);
+    EXPECT_GE(window->height(), screen.height() - 20);
+    QString text;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window->page()->toPlainText([&text](const QString& page) { text = page; });
+        QTest::qWait(50);
+        return text.contains(QStringLiteral("Available Brothers"));
+    }, 20000));
+    EXPECT_TRUE(text.contains(QStringLiteral("03/02/25")));
 }
 
 class DutyRotaPreviewLookTest : public DutyRotaPreviewTest, public ::testing::WithParamInterface<bool>
