@@ -91,6 +91,13 @@ CTextFileWrite::CTextFileWrite(const CString& path, int encoding) : m_nUncaughtA
     }
 }
 
+void CTextFileWrite::SetSyncToDisk(bool sync)
+{
+    if (auto* atomic = dynamic_cast<CAtomicFile*>(m_pFile.get())) {
+        atomic->SetSyncToDisk(sync);
+    }
+}
+
 CTextFileWrite::~CTextFileWrite()
 {
     if (IsOpen() && std::uncaught_exceptions() > m_nUncaughtAtOpen) {

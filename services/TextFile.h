@@ -77,6 +77,9 @@ public:
 
     // Writes what is buffered and replaces the file. Throws CFileException when that fails.
     void Close() override;
+    // Off: Close replaces the file without syncing it to the disk first. Only for working files
+    // that the program writes anew at will (a generated style sheet, a report page).
+    void SetSyncToDisk(bool sync);
 
 private:
     void WriteByte(BYTE byte);

@@ -19,6 +19,7 @@ BOOL CStatusBar::SetIndicators(int count)
         delete pane;
     }
     m_panes.clear();
+    m_info.assign(static_cast<std::size_t>(count), PaneInfo());
     for (int i = 0; i < count; ++i) {
         auto* pane = new QLabel(this);
         pane->setTextFormat(Qt::PlainText);
@@ -65,4 +66,58 @@ QRect CStatusBar::GetItemRect(int index) const
 {
     QLabel* pane = GetPane(index);
     return pane != nullptr ? pane->geometry() : QRect();
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
+{
+    if (GetPane(index) == nullptr) {
+        return;
+    }
+    m_info[static_cast<std::size_t>(index)] = PaneInfo{id, style, std::max(0, width), true};
+    PlacePanes();
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const
+{
+    id = 0;
+    style = SBPS_NORMAL;
+    width = 0;
+    if (GetPane(index) == nullptr) {
+        return;
+    }
+    const PaneInfo& info = m_info[static_cast<std::size_t>(index)];
+    id = info.id;
+    style = info.given ? info.style : (index == 0 ? SBPS_STRETCH : SBPS_NORMAL);
+    width = info.width;
+}
+
+void CStatusBar::PlacePanes()
+{
+    // Pane 0 heads the bar's own items and the others follow it; a stretching pane anywhere takes
+    // the room that is left, so the panes stay side by side in their order.
+    for (QLabel* pane : m_panes) {
+        removeWidget(pane);
+    }
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        QLabel* pane = m_panes[i];
+        const PaneInfo& info = m_info[i];
+        const bool stretch = info.given ? (info.style & SBPS_STRETCH) != 0 : i == 0;
+        if (info.given) {
+            pane->setFrameStyle((info.style & SBPS_NOBORDERS) != 0 ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
+            const QMargins margins = pane->contentsMargins();
+            const int outer = info.width + margins.left() + margins.right();
+            if (stretch) {
+                pane->setMinimumWidth(outer);
+                pane->setMaximumWidth(QWIDGETSIZE_MAX);
+            } else {
+                pane->setFixedWidth(outer);
+            }
+        }
+        if (i == 0) {
+            insertWidget(0, pane, stretch ? 1 : 0);
+        } else {
+            addPermanentWidget(pane, stretch ? 1 : 0);
+        }
+        pane->show();
+    }
 }

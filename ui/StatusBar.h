@@ -27,7 +27,22 @@ public:
     // The pane's rectangle in the bar's coordinates; empty for an unknown pane.
     QRect GetItemRect(int index) const;
     QLabel* GetPane(int index) const;
+    // Gives a pane its indicator id, style and width (the room for its text, in pixels): a pane
+    // styled SBPS_STRETCH takes the room the others leave (at least its width), any other keeps
+    // its width; SBPS_NOBORDERS drops the pane's frame. Until this is called pane 0 stretches.
+    void SetPaneInfo(int index, UINT id, UINT style, int width);
+    void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
 
 private:
+    struct PaneInfo
+    {
+        UINT id = 0;
+        UINT style = SBPS_NORMAL;
+        int width = 0;
+        bool given = false;
+    };
+    void PlacePanes();
+
     std::vector<QLabel*> m_panes;
+    std::vector<PaneInfo> m_info;
 };

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -24,6 +25,22 @@
 using namespace bench_gui;
 
 namespace {
+
+// Waits by sleeping in the event loop, woken by the events or every few milliseconds: a loop that
+// spins takes a processor from the browser's own processes, which do the work being timed.
+bool WaitQuietlyFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(2);
+    while (!condition()) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 struct World
 {
@@ -63,7 +80,7 @@ struct World
         CDutyRotaReports* reports = editor->GetReports();
         reports->SetCurrentTab(CDutyRotaReports::TabPreview);
         CWebBrowser* browser = reports->GetBrowser();
-        if (!browser || !WaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() && !browser->IsNavigating(); }))
+        if (!browser || !WaitQuietlyFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() && !browser->IsNavigating(); }))
             return false;
         view = browser->GetView();
         return view != nullptr;
@@ -76,7 +93,7 @@ struct World
             found = page.contains(text);
             answered = true;
         });
-        return WaitFor([&answered] { return answered; }) && found;
+        return WaitQuietlyFor([&answered] { return answered; }) && found;
     }
 
     bool Run()
@@ -88,7 +105,7 @@ struct World
         clock.start();
         editor->GetReports()->RefreshPreview();
         writeMs += clock.elapsed();
-        return WaitFor([this, &marker] { return !editor->GetReports()->GetBrowser()->IsNavigating() && PageShows(marker); });
+        return WaitQuietlyFor([this, &marker] { return !editor->GetReports()->GetBrowser()->IsNavigating() && PageShows(marker); });
     }
 };
 

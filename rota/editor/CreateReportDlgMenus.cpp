@@ -29,6 +29,9 @@ std::function<INT_PTR(QWidget*)> g_calendarOptionsRunner;
 constexpr int ROTA_TIP_HIGHLIGHT_COMBO = 1024;
 constexpr int ROTA_TIP_NOTICE_BOARD = 1256;
 constexpr int RotaCalendarPane = 2;
+constexpr int RotaStatusPane = 3;
+// Left of a pane's text: its 16-pixel picture with a little air.
+constexpr int RotaPaneIconRoom = 20;
 
 }  // namespace
 
@@ -93,20 +96,25 @@ void CCreateReportDlg::InitToolTips()
 
 void CCreateReportDlg::InitStatusBar()
 {
-    if (!m_pStatusBar || m_pStatusBar->GetCount() <= RotaCalendarPane)
+    if (!m_pStatusBar || m_pStatusBar->GetCount() <= RotaStatusPane)
         return;
-    QLabel* pane = m_pStatusBar->GetPane(RotaCalendarPane);
     CString caption = LoadText(5162);
     if (caption.IsEmpty())
         caption = u"Calendar to Use";
     const QFontMetrics metrics(m_pStatusBar->font());
-    pane->setMinimumWidth(metrics.horizontalAdvance(caption.ToQString()) + 20 + 20);
-    // The calendar picture sits left of the text.
+    // Room for the zoom box, the calendars in use with their picture, and the rest for messages.
+    m_pStatusBar->SetPaneInfo(0, 33604, SBPS_NORMAL, 200);
+    m_pStatusBar->SetPaneInfo(1, 33612, SBPS_NORMAL, 145);
+    QLabel* pane = m_pStatusBar->GetPane(RotaCalendarPane);
+    // The calendar picture sits left of the text, in the 20 pixels the pane has for it.
+    pane->setIndent(RotaPaneIconRoom);
+    m_pStatusBar->SetPaneInfo(RotaCalendarPane, 32781, SBPS_NORMAL,
+                              metrics.horizontalAdvance(caption.ToQString()) + RotaPaneIconRoom);
+    m_pStatusBar->SetPaneInfo(RotaStatusPane, 33605, SBPS_STRETCH, 200);
     auto* icon = new QLabel(pane);
     icon->setObjectName(QStringLiteral("calendarIcon"));
     icon->setPixmap(QPixmap::fromImage(LoadPngBitmap(7284)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    icon->move(3, std::max(0, (pane->height() - 16) / 2));
-    pane->setContentsMargins(22, 0, 3, 0);
+    icon->setGeometry(pane->contentsMargins().left(), std::max(0, (m_pStatusBar->sizeHint().height() - 16) / 2), 16, 16);
     pane->setText(caption.ToQString() + QString(10, QLatin1Char(' ')));
     UpdateCalendarPane();
 }
@@ -118,9 +126,15 @@ void CCreateReportDlg::UpdateCalendarPane()
     const CString text = CalendarsInUseText(GetGoogleCalendarID(), GetGoogleCalendar(), GetOutlookCalendarID(),
                                             GetOutlookCalendar());
     m_pStatusBar->SetPaneText(RotaCalendarPane, text);
-    QLabel* pane = m_pStatusBar->GetPane(RotaCalendarPane);
-    const QFontMetrics metrics(pane->font());
-    pane->setMinimumWidth(std::max(pane->minimumWidth(), metrics.horizontalAdvance(text.ToQString()) + 28));
+    // Calendar names can be longer than the caption the pane was measured by: the pane widens so
+    // that the name is never cut.
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    m_pStatusBar->GetPaneInfo(RotaCalendarPane, id, style, width);
+    const int needed = QFontMetrics(m_pStatusBar->font()).horizontalAdvance(text.ToQString()) + RotaPaneIconRoom;
+    if (needed > width)
+        m_pStatusBar->SetPaneInfo(RotaCalendarPane, id, style, needed);
 }
 
 void CCreateReportDlg::OnCalendarOptions()

@@ -9,6 +9,7 @@
 #include "preview/PreviewDialogs.h"
 #include "preview/ScintillaEditorDlg.h"
 #include "preview/core/BrowserCommands.h"
+#include "resources/dialogs/DialogTemplateTypes.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/reports/core/AvailabilityReport.h"
@@ -69,6 +70,23 @@ constexpr int RotaZoomSteps[] = {400, 300, 250, 200, 175, 150, 125, 100, 75, 50}
 CDutyRotaReports::SavePrompt g_rotaSavePrompt;
 std::function<int(QWidget*, int&)> g_rotaCustomZoomRunner;
 
+// The style list finds style sheets installed while the editor is open each time it opens.
+class CRotaStyleListCombo : public QComboBox
+{
+public:
+    CRotaStyleListCombo(QWidget* parent, std::function<void()> relist) : QComboBox(parent), m_relist(std::move(relist)) {}
+
+    void showPopup() override
+    {
+        if (m_relist)
+            m_relist();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_relist;
+};
+
 CString RotaZoomText(int percent)
 {
     CString text;
@@ -96,6 +114,11 @@ CDutyRotaReports::~CDutyRotaReports()
 
 QWidget* CDutyRotaReports::CreateControl(const DialogControlTemplate& control, QWidget* parent)
 {
+    if (control.id == IDC_REPORT_STYLE) {
+        auto* combo = new CRotaStyleListCombo(parent, [this] { FillStylesheetCombo(); });
+        combo->setProperty("sorted", (control.style & DlgStyle::Sort) != 0);
+        return combo;
+    }
     if (control.id != IDC_REPORT_TABS)
         return nullptr;
     auto* tabs = new DarkModeTools::TabCtrlComplex(parent);
@@ -178,11 +201,12 @@ void CDutyRotaReports::Create()
         for (int step : RotaZoomSteps)
             m_cbZoom->addItem(RotaZoomText(step).ToQString());
         auto* layout = new QHBoxLayout(pane);
-        // Room for the pane's icon.
+        // The pane's picture sits in the room left of the box.
         layout->setContentsMargins(20, 0, 0, 0);
         layout->addWidget(m_cbZoom);
-        m_cbZoom->setMinimumWidth(m_cbZoom->sizeHint().width());
-        pane->setMinimumWidth(m_cbZoom->sizeHint().width() + 24 + 2 * pane->frameWidth());
+        m_pZoomIcon = new QLabel(pane);
+        m_pZoomIcon->setObjectName(QStringLiteral("zoomIcon"));
+        m_pZoomIcon->setGeometry(2, std::max(0, (bar->sizeHint().height() - 16) / 2), 16, 16);
         connect(m_cbZoom, qOverload<int>(&QComboBox::activated), this, [this](int index) {
             // The separator row has no command; the rows after it stand for indexes 1 to 10.
             OnZoomComboChanged(index == 0 ? 0 : index - 1);
@@ -561,6 +585,11 @@ void CDutyRotaReports::EnableZoomCombo(bool enable)
 {
     if (m_cbZoom)
         m_cbZoom->setEnabled(enable);
+    if (m_pZoomIcon) {
+        const WORD picture = enable ? 7281 : 25071;
+        m_pZoomIcon->setPixmap(QPixmap::fromImage(LoadPngBitmap(picture)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_pZoomIcon->setProperty("pictureId", static_cast<int>(picture));
+    }
 }
 
 void CDutyRotaReports::EnableViewMenu(bool enable)

@@ -22,6 +22,7 @@ class CMessageMap;
 class CWebBrowser;
 class QAction;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -128,6 +129,7 @@ private:
     QTabWidget* m_pTabs = nullptr;
     QComboBox* m_cbStyle = nullptr;
     QComboBox* m_cbZoom = nullptr;
+    QLabel* m_pZoomIcon = nullptr;
     QMenu* m_pViewMenu = nullptr;
     QMenu* m_pZoomMenu = nullptr;
     QMenu* m_pBrowsersMenu = nullptr;

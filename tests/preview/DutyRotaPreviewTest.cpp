@@ -33,9 +33,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QPointer>
@@ -175,6 +177,8 @@ protected:
 
 TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
 {
+    // Its dates, month names and page in Japanese.
+    const int kJapanese = FindLanguageByCode(CString(u"JPN"));
     struct Case
     {
         int language;
@@ -185,6 +189,7 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
     const Case cases[] = {{0, 0, false, "duty-rota-a4.pdf"},
                           {0, 1, false, "duty-rota-letter.pdf"},
                           {LANGUAGE_ARABIC, 0, false, "duty-rota-rtl-a4.pdf"},
+                          {kJapanese, 1, false, "duty-rota-cjk-letter.pdf"},
                           {0, 0, true, "duty-rota-all-a4.pdf"}};
     for (const Case& c : cases) {
         m_env.App().m_nProgramLanguage = c.language;
@@ -196,10 +201,11 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
         ASSERT_NE(ShowPreview(), nullptr) << c.name;
         const QByteArray html = Read(Reports().m_strTempPreviewHtml);
         EXPECT_EQ(html.contains("dir=\"rtl\""), c.language == LANGUAGE_ARABIC) << c.name;
+        EXPECT_EQ(html.contains("lang=\"ja\""), c.language == kJapanese) << c.name;
         const QString pdf = WritePdf(QString::fromLatin1(c.name));
         ASSERT_FALSE(pdf.isEmpty()) << c.name;
         CheckPdf(pdf, c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"), QString::fromLatin1(c.name),
-                 c.language != LANGUAGE_ARABIC, c.everyColumn ? 1 : 2);
+                 c.language == 0, c.everyColumn ? 1 : 2);
     }
     m_env.App().m_nProgramLanguage = 0;
 }
@@ -319,11 +325,25 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), before + 2);
     EXPECT_TRUE(Reports().m_strLastShown.ToQString().endsWith(QStringLiteral(".htm")));
     QWebEngineView* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* view = qobject_cast<QWebEngineView*>(top); view && view->isVisible())
-            window = view;
-    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&window] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* view = qobject_cast<QWebEngineView*>(top);
+                view && view->isVisible() && view->url().path().endsWith(QStringLiteral(".htm")))
+                window = view;
+        return window != nullptr;
+    }, 20000));
     EXPECT_FALSE(window->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    // The availability page fills the screen and lists who is free.
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    EXPECT_GE(window->width(), screen.width() - 20);
+    EXPECT_GE(window->height(), screen.height() - 20);
+    QString text;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window->page()->toPlainText([&text](const QString& page) { text = page; });
+        QTest::qWait(50);
+        return text.contains(QStringLiteral("Available Brothers"));
+    }, 20000));
+    EXPECT_TRUE(text.contains(QStringLiteral("03/02/25")));
 }
 
 class DutyRotaPreviewLookTest : public DutyRotaPreviewTest, public ::testing::WithParamInterface<bool>

@@ -123,6 +123,7 @@ bool WriteAvailabilityReport(const CDutyRota& rota, const CString& path)
         CTextFileWrite writer(path, CTextFileBase::UTF_8);
         if (!writer.IsOpen())
             throw CFileException(CFileException::genericException, -1, path.ToQString());
+        writer.SetSyncToDisk(false);
         writer.WriteText(page);
         writer.Close();
     } catch (const CFileException& error) {

@@ -120,6 +120,8 @@ bool WriteReportCssTo(const CString& path, const ReportStyleSettings& s)
     CTextFileWrite writer(path, CTextFileBase::UTF_8);
     if (!writer.IsOpen())
         throw CFileException(CFileException::genericException, -1, path.ToQString());
+    // Rewritten at every report: it need not wait for the disk.
+    writer.SetSyncToDisk(false);
 
     WriteCssFontRule(writer, s.GeneralFont, CString(u"body"), s.GeneralFontColour, 0xFFFFFF, 0);
     WriteCssFontRule(writer, s.TitleFont, CString(u".textReportTitle"), s.TitleFontColour, 0xFFFFFF, 1);

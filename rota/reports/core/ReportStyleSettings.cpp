@@ -33,7 +33,9 @@ constexpr FontEntry Fonts[] = {
 
 COLORREF ReadColour(CHalvornApp& app, const CString& section, const char16_t* name, COLORREF fallback)
 {
-    return static_cast<COLORREF>(app.GetProfileInt(section, name, static_cast<int>(fallback)));
+    // A colour has no top byte: anything else is malformed and would stop the next save.
+    const int stored = app.GetProfileInt(section, name, static_cast<int>(fallback));
+    return stored >= 0 && stored <= 0xFFFFFF ? static_cast<COLORREF>(stored) : fallback;
 }
 
 void WriteColour(CHalvornApp& app, const CString& section, const char16_t* name, COLORREF colour)

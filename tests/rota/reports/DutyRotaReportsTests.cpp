@@ -165,6 +165,13 @@ TEST_F(DutyRotaReportsTest, StyleSheetListAndChoiceOnTheEditorTab)
     EXPECT_EQ(m_env.App().GetProfileString(u"ExportSettings", u"Stylesheet", u""), u"TMBLSchedule-Large Print");
     EXPECT_TRUE(Reports().m_strLastShown.IsEmpty());
     EXPECT_EQ(QFileInfo(Reports().m_strTempPreviewXml.ToQString()).size(), 0);
+
+    // A style sheet put into the folder while the editor is open is there when the list opens.
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(folder + QStringLiteral("TMBLSchedule-Wide.xsl"), "<x/>"));
+    combo->showPopup();
+    EXPECT_GE(combo->findText(QStringLiteral("TMBLSchedule-Wide")), 0);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("TMBLSchedule-Large Print"));
+    combo->hidePopup();
 }
 
 TEST_F(DutyRotaReportsTest, AvailabilityPagesGoWithTheEditor)

@@ -471,6 +471,61 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(2), CString(u"Outlook: Hall"));
 }
 
+TEST_F(ReportDialogsTest, StatusBarPanesSitInTheirOrderAtTheirWidths)
+{
+    CCreateReportDlg& editor = NewEditor();
+    editor.resize(1100, 700);
+    editor.show();
+    QCoreApplication::processEvents();
+    CStatusBar* bar = editor.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetCount(), 4);
+    const struct
+    {
+        UINT id;
+        UINT style;
+    } panes[] = {{33604, SBPS_NORMAL}, {33612, SBPS_NORMAL}, {32781, SBPS_NORMAL}, {33605, SBPS_STRETCH}};
+    for (int i = 0; i < 4; ++i) {
+        UINT id = 0;
+        UINT style = 0;
+        int width = 0;
+        bar->GetPaneInfo(i, id, style, width);
+        EXPECT_EQ(id, panes[i].id) << i;
+        EXPECT_EQ(style, panes[i].style) << i;
+    }
+    // Left to right without gaps; the message pane on the right takes what is left.
+    EXPECT_EQ(bar->GetPane(0)->contentsRect().width(), 200);
+    EXPECT_EQ(bar->GetPane(1)->contentsRect().width(), 145);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_GT(bar->GetItemRect(i).left(), bar->GetItemRect(i - 1).right()) << i;
+    EXPECT_GE(bar->GetItemRect(3).right(), bar->width() - 12);
+    const QFontMetrics metrics(bar->font());
+    EXPECT_GE(bar->GetPane(2)->contentsRect().width() - bar->GetPane(2)->indent(),
+              metrics.horizontalAdvance(LoadText(5162).ToQString()));
+
+    // The zoom box lies over pane 1 behind its picture, which greys with the box on the Editor tab.
+    auto* zoom = editor.GetDlgItemAs<QComboBox>(7018);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(bar->GetItemRect(1).contains(zoom->mapTo(bar, zoom->rect().center())));
+    EXPECT_GE(zoom->mapTo(bar->GetPane(1), QPoint(0, 0)).x(), 18);
+    auto* picture = bar->GetPane(1)->findChild<QLabel*>(QStringLiteral("zoomIcon"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(picture->property("pictureId").toInt(), 25071);
+    editor.GetReports()->EnableZoomCombo(true);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_EQ(picture->property("pictureId").toInt(), 7281);
+    EXPECT_FALSE(picture->pixmap().isNull());
+
+    // A calendar name longer than the caption widens its pane rather than being cut.
+    m_env.App().WriteProfileString(u"Options", u"GoogleCalendarID", u"g-1");
+    m_env.App().WriteProfileString(u"Options", u"GoogleCalendar", u"Congregation Kingdom Hall Duties Calendar");
+    editor.UpdateCalendarPane();
+    QCoreApplication::processEvents();
+    EXPECT_GE(bar->GetPane(2)->contentsRect().width() - bar->GetPane(2)->indent(),
+              metrics.horizontalAdvance(bar->GetPaneText(2).ToQString()));
+}
+
 TEST_F(ReportDialogsTest, ClipboardCommandsOfTheGrid)
 {
     CCreateReportDlg& editor = NewEditor();

@@ -127,6 +127,16 @@ TEST_F(DutyReportStyleTest, MalformedFontAndOldStyleSheetName)
 
     app.WriteProfileString(u"ExportSettings", u"Stylesheet", u"tmblstylesheet");
     EXPECT_EQ(Loaded().Stylesheet, u"tmblstylesheet");
+
+    // A colour with a top byte reads as its default, so the next save still writes every value.
+    app.WriteProfileInt(u"ExportSettings", u"Highlight", -1);
+    app.WriteProfileInt(u"ExportSettings", u"Border", 0x1000000);
+    s = Loaded();
+    EXPECT_EQ(s.Highlight, 0xFFFF00u);
+    EXPECT_EQ(s.Border, 0u);
+    SaveReportSettings(s);
+    EXPECT_EQ(app.GetProfileString(u"ExportSettings", u"Stylesheet", u""), u"tmblstylesheet");
+    EXPECT_EQ(app.GetProfileInt(u"ExportSettings", u"Highlight", 0), 0xFFFF00);
 }
 
 TEST_F(DutyReportStyleTest, EachScheduleTypeKeepsItsOwnRecord)
