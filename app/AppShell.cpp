@@ -55,11 +55,34 @@ void ShowInLogViewer(QObject* parent, const CString& text, const CString& path)
 
 #ifdef Q_OS_UNIX
 int g_closeRequestPipe[2] = {-1, -1};
+// What the signal handler may read: whether a window takes close requests, and whether one is on
+// its way to it (from the signal until the window has answered it).
+volatile sig_atomic_t g_closeRequestTarget = 0;
+volatile sig_atomic_t g_closeRequestPending = 0;
+bool g_closeRequestHandlerSet = false;
+struct sigaction g_closeRequestPrevious = {};
 
-void OnCloseSignal(int)
+void OnCloseSignal(int signal)
 {
+    // Nothing takes the request, or the one before was never answered (the event loop is stuck):
+    // the signal does what it would without us.
+    if (!g_closeRequestTarget || g_closeRequestPending) {
+        struct sigaction fallback = {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+        ::raise(signal);
+        return;
+    }
+    g_closeRequestPending = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_closeRequestPipe[1], &byte, 1);
+}
+
+QPointer<QWidget>& CloseRequestTarget()
+{
+    static QPointer<QWidget> target;
+    return target;
 }
 #endif
 
@@ -196,29 +219,64 @@ void RestartApplication()
 void InstallCloseRequestHandler(QWidget* mainWindow)
 {
 #ifdef Q_OS_UNIX
-    static QPointer<QWidget> target;
+    QPointer<QWidget>& target = CloseRequestTarget();
     target = mainWindow;
-    if (g_closeRequestPipe[0] >= 0) {
-        return;
+    g_closeRequestTarget = mainWindow != nullptr ? 1 : 0;
+    g_closeRequestPending = 0;
+    if (mainWindow != nullptr) {
+        QObject::connect(mainWindow, &QObject::destroyed, qApp, [](QObject* gone) {
+            const QPointer<QWidget>& current = CloseRequestTarget();
+            if (!current || current.data() == gone)
+                g_closeRequestTarget = 0;
+        });
     }
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_closeRequestPipe) != 0) {
-        return;
-    }
-    auto* notifier = new QSocketNotifier(g_closeRequestPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(g_closeRequestPipe[0], &byte, 1);
-        if (target) {
-            target->close();
-        } else {
-            QCoreApplication::quit();
+    if (g_closeRequestPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_closeRequestPipe) != 0) {
+            g_closeRequestPipe[0] = g_closeRequestPipe[1] = -1;
+            return;
         }
-    });
-    struct sigaction action = {};
-    action.sa_handler = &OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+        auto* notifier = new QSocketNotifier(g_closeRequestPipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+            char byte;
+            [[maybe_unused]] const ssize_t read = ::read(g_closeRequestPipe[0], &byte, 1);
+            QPointer<QWidget> window = CloseRequestTarget();
+            if (!window) {
+                QCoreApplication::quit();
+                return;
+            }
+            window->close();
+            // A window that stays (its close was refused) takes the next request politely again;
+            // once it is closed, nothing is left to ask.
+            if (window && window->isVisible())
+                g_closeRequestPending = 0;
+        });
+    }
+    if (!g_closeRequestHandlerSet) {
+        struct sigaction action = {};
+        action.sa_handler = &OnCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        g_closeRequestHandlerSet = ::sigaction(SIGTERM, &action, &g_closeRequestPrevious) == 0;
+    }
+#else
+    Q_UNUSED(mainWindow);
+#endif
+}
+
+void RemoveCloseRequestHandler(QWidget* mainWindow)
+{
+#ifdef Q_OS_UNIX
+    QPointer<QWidget>& target = CloseRequestTarget();
+    // Another window has taken the requests over since: it keeps them.
+    if (target && target != mainWindow)
+        return;
+    target = nullptr;
+    g_closeRequestTarget = 0;
+    g_closeRequestPending = 0;
+    if (g_closeRequestHandlerSet) {
+        ::sigaction(SIGTERM, &g_closeRequestPrevious, nullptr);
+        g_closeRequestHandlerSet = false;
+    }
 #else
     Q_UNUSED(mainWindow);
 #endif

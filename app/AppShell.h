@@ -31,5 +31,8 @@ QStringList MakeRestarterArguments(quint64 window, qint64 processId, const CStri
 void RestartApplication();
 
 // A polite close request from outside (SIGTERM, as Relvion sends it) closes the window as its close
-// box would.
+// box would. A SIGTERM that no window can take (the window is gone, or the request before is still
+// unanswered) ends the process as it would without the handler.
 void InstallCloseRequestHandler(QWidget* mainWindow);
+// Gives SIGTERM back its former handling when the window is the one the requests go to.
+void RemoveCloseRequestHandler(QWidget* mainWindow);

@@ -57,6 +57,8 @@ CHalvornShell::CHalvornShell(CHalvornApp& app, ShellOptions options) : m_app(app
 CHalvornShell::~CHalvornShell()
 {
     RemoveSplash();
+    // SIGTERM gets back what it did before: with the window gone nothing here can answer it.
+    RemoveCloseRequestHandler(m_pMainWindow);
     delete m_pMainWindow.data();
 }
 

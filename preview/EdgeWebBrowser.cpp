@@ -300,10 +300,15 @@ void CWebBrowser::Navigate(const CString& url, std::function<void()> onCompleted
     if (m_pView == nullptr)
         return;
     m_callbacks[CallbackNavigationCompleted] = std::move(onCompleted);
+    StartNavigation([this, &url] { m_pView->Load(QUrl(NormaliseUrl(url).ToQString())); });
+}
+
+void CWebBrowser::StartNavigation(const std::function<void()>& start)
+{
     // The engine reports the start only later: a caller that waits for the page must not find it
     // loaded in between.
     m_bNavigating = true;
-    m_pView->Load(QUrl(NormaliseUrl(url).ToQString()));
+    start();
 }
 
 CString CWebBrowser::GetLocationURL() const
@@ -337,8 +342,9 @@ void CWebBrowser::Zoom(bool zoomIn)
 
 void CWebBrowser::Reload()
 {
-    if (m_pView != nullptr)
-        m_pView->Reload();
+    // Without a page the engine has nothing to reload and would never report an end.
+    if (m_pView != nullptr && !m_pView->Url().isEmpty())
+        StartNavigation([this] { m_pView->Reload(); });
 }
 
 namespace {

@@ -144,6 +144,8 @@ private:
     // A view on the shared profile with this browser's events (a window: only the context menu).
     IBrowserView* MakeView(QWidget* parent, bool window);
     void OnNavigationCompleted(bool ok);
+    // Runs what starts a load, navigating from here on.
+    void StartNavigation(const std::function<void()>& start);
     void OnContextMenu(const QPoint& globalPos);
     bool HandleViewKey(QKeyEvent* key);
     void WatchForKeys(QObject* object);

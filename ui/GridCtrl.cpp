@@ -306,6 +306,13 @@ void CGridCtrl::scrollTo(const QModelIndex& index, ScrollHint hint)
     }
 }
 
+int CGridCtrl::sizeHintForRow(int row) const
+{
+    // A fitted row keeps two pixels above and below its text, as the hidden row header once gave
+    // it in the light look; the header itself has no say (see the model's header data).
+    return std::max(QTableView::sizeHintForRow(row), fontMetrics().height() + 4);
+}
+
 void CGridCtrl::AutoSizeColumns()
 {
     resizeColumnsToContents();

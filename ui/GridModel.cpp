@@ -6,6 +6,7 @@
 #include "services/WeekHelpers.h"
 
 #include <QFont>
+#include <QSize>
 
 #include <algorithm>
 #include <climits>
@@ -621,6 +622,15 @@ int CGridModel::rowCount(const QModelIndex& parent) const
 int CGridModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_nCols;
+}
+
+QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The grid's headings are its fixed cells; the views' own row headers stay hidden and must not
+    // size rows fitted to their contents (their styled padding differs between the looks).
+    if (role == Qt::SizeHintRole && orientation == Qt::Vertical)
+        return QSize(0, 0);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QVariant CGridModel::data(const QModelIndex& index, int role) const

@@ -28,6 +28,7 @@
 #include "ui/MyComboBox.h"
 #include "ui/PersistentWaitCursor.h"
 #include "ui/ServiceCombos.h"
+#include "weekend/SpeakerListCombos.h"
 #include "weekend/SymposiumDlg.h"
 #include "weekend/TalkCombos.h"
 #include "weekend/core/SpeakerLists.h"
@@ -54,7 +55,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -103,41 +103,21 @@ IToolsLibraryPtr* EditorToolsLibrary()
     return library ? &library : nullptr;
 }
 
-// How far apart two colours are to the eye (1 to 21; text reads well from 4.5 on).
-double WeekendContrast(COLORREF a, COLORREF b)
-{
-    const auto luminance = [](COLORREF c) {
-        const auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The talk colours are the user's, chosen against a light list: on the dark list a colour too dark
-// to read (the default blue) is lightened, its hue kept, until the text stands out.
-COLORREF WeekendReadableTalkColour(COLORREF colour, COLORREF background)
-{
-    const COLORREF flags = colour & 0xFF000000;
-    int r = GetRValue(colour);
-    int g = GetGValue(colour);
-    int b = GetBValue(colour);
-    for (int step = 0; step < 20 && WeekendContrast(RGB(r, g, b), background) < 4.5; ++step) {
-        r += (255 - r + 4) / 5;
-        g += (255 - g + 4) / 5;
-        b += (255 - b + 4) / 5;
-    }
-    return flags | RGB(r, g, b);
-}
-
 bool IsWeekendPublisher(const CString& name)
 {
     IToolsLibraryPtr* library = EditorToolsLibrary();
     return library && ToolsPublisherExists(*library, name);
+}
+
+// Selects the record's name in a drop-down list. A name the list does not offer (a congregation
+// renamed or deleted since, a speaker or congregation from the other talks program) stays the
+// record's: the list gets it, or the next read of the list would empty the record.
+void ShowWeekendListName(CComboBox& combo, const CString& name)
+{
+    int found = combo.FindStringExact(-1, name);
+    if (found < 0 && !name.IsEmpty())
+        found = combo.AddString(name);
+    combo.SetCurSel(found);
 }
 
 void ExchangeWeekendListText(CDataExchange* pDX, CComboBox* combo, CString& value)
@@ -149,14 +129,12 @@ void ExchangeWeekendListText(CDataExchange* pDX, CComboBox* combo, CString& valu
                                     : (combo->GetCurSel() >= 0 ? combo->GetLBText(combo->GetCurSel()) : CString());
         return;
     }
-    int found = combo->FindStringExact(-1, value);
-    // A name the list does not offer (a congregation renamed or deleted since, a speaker or
-    // congregation from the other talks program) stays the record's: the list gets it.
-    if (found < 0 && !value.IsEmpty() && !combo->isEditable())
-        found = combo->AddString(value);
-    combo->SetCurSel(found);
-    if (combo->isEditable())
+    if (combo->isEditable()) {
+        combo->SetCurSel(combo->FindStringExact(-1, value));
         combo->SetWindowText(value);
+        return;
+    }
+    ShowWeekendListName(*combo, value);
 }
 
 }  // namespace
@@ -672,12 +650,7 @@ void CWeekendMeetingDlg::FillTalkCombo()
     themes->ResetContent();
     for (const ThemeListItem& item : items)
         themes->SetItemData(themes->AddString(item.Text), static_cast<DWORD_PTR>(item.Number));
-    themes->m_crMapFalse = static_cast<COLORREF>(GetAssignedTalkTextColour());
-    themes->m_crMapTrue = static_cast<COLORREF>(GetFavouriteTalkTextColour());
-    if (IsDarkModeObject()) {
-        themes->m_crMapFalse = WeekendReadableTalkColour(themes->m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
-        themes->m_crMapTrue = WeekendReadableTalkColour(themes->m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
-    }
+    SetTalkListColours(*themes, IsDarkModeObject());
     int found = -1;
     for (int i = 0; i < themes->GetCount(); ++i) {
         if (themes->GetLBText(i).CompareNoCase(former) == 0) {
@@ -1234,11 +1207,15 @@ void CWeekendMeetingDlg::RefillCongregationLists()
     CComboBox* congregations = Combo(IDC_WME_CONGREGATION);
     if (!congregations)
         return;
-    const int found = congregations->FindStringExact(-1, m_record.PublicTalkCongregation);
-    congregations->SetCurSel(found);
-    if (found >= 0) {
-        if (CMyComboBox* speakers = SpeakerList())
+    const bool listed = congregations->FindStringExact(-1, m_record.PublicTalkCongregation) >= 0;
+    // A congregation deleted or renamed there is still this week's: it stays shown and kept, with
+    // the speaker list as it was.
+    ShowWeekendListName(*congregations, m_record.PublicTalkCongregation);
+    if (listed) {
+        if (CMyComboBox* speakers = SpeakerList()) {
             FillCongregationSpeakersCombo(*speakers, m_record.PublicTalkCongregation);
+            ShowWeekendListName(*speakers, m_record.PublicTalkSpeaker);
+        }
     }
 }
 
@@ -1426,8 +1403,8 @@ void CWeekendMeetingDlg::ShowTalkHistRows()
     if (IsDarkModeObject()) {
         const QColor base = grid->palette().color(QPalette::Base);
         const COLORREF background = RGB(base.red(), base.green(), base.blue());
-        assigned = WeekendReadableTalkColour(assigned, background);
-        favourite = WeekendReadableTalkColour(favourite, background);
+        assigned = ReadableTalkColour(assigned, background);
+        favourite = ReadableTalkColour(favourite, background);
     }
     const std::map<int, bool>* speaker = ThemeList() ? &ThemeList()->m_mapHighlight : nullptr;
     int r = 1;

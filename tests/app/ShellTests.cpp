@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
 #include <csignal>
 #include <memory>
 #include <thread>
@@ -144,19 +146,21 @@ bool BrowserEngineLoaded()
 
 TEST_F(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
 {
-    ShellRun run(400);
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+    auto run = std::make_unique<ShellRun>(400);
     // Another test of this process may have shown a report already.
     const bool engineBefore = BrowserEngineLoaded();
-    ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
-    QWidget* window = run.shell->GetMainWindow();
+    ASSERT_EQ(run->shell->Start(), CHalvornShell::Outcome::Running);
+    QWidget* window = run->shell->GetMainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvorn"));
-    EXPECT_EQ(run.shell->GetSplash(), nullptr);
-    EXPECT_GE(run.shell->GetSplashShownMs(), 400);
-    EXPECT_TRUE(run.env->App().m_pToolsLibrary != nullptr);
+    EXPECT_EQ(run->shell->GetSplash(), nullptr);
+    EXPECT_GE(run->shell->GetSplashShownMs(), 400);
+    EXPECT_TRUE(run->env->App().m_pToolsLibrary != nullptr);
     EXPECT_TRUE(QFile::exists(GetAppDataFolder().ToQString() + QStringLiteral("Images/copy_paste.png")));
-    EXPECT_TRUE(run.env->App().m_pSingleInstance && run.env->App().m_pSingleInstance->IsLocked());
+    EXPECT_TRUE(run->env->App().m_pSingleInstance && run->env->App().m_pSingleInstance->IsLocked());
     // The browser engine (some 80 MB with what it sets up) waits for the first report.
     EXPECT_TRUE(engineBefore || !BrowserEngineLoaded());
     // The polite close request from outside ends the window as its close box would.
@@ -166,6 +170,13 @@ TEST_F(ShellTest, FreshProfileReachesTheMainWindowAfterTheSplash)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_FALSE(window->isVisible());
+
+    // With the shell gone nothing answers a close request: SIGTERM is handled as before it came,
+    // so a hung test binary can still be ended from outside.
+    run.reset();
+    struct sigaction after = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 // The test option for timing the start from outside: no splash minimum, and the program ends once
@@ -456,4 +467,68 @@ TEST_F(ShellTest, RestarterCommandLine)
     EXPECT_EQ(GetRestarterPath(program), CString(u"/opt/Hal vorn/bin/Relvion"));
     EXPECT_EQ(MakeRestarterArguments(0, 4242, program),
               (QStringList{QStringLiteral("0"), QStringLiteral("4242"), QStringLiteral("/opt/Hal vorn/bin/Halvorn")}));
+}
+
+namespace {
+
+// Refuses to close, counting the requests.
+class StubbornWindow : public QWidget
+{
+public:
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+
+// A SIGTERM nobody can take: the window is gone, or the request before was never read because the
+// event loop is stuck. Either way the process ends as SIGTERM ends it.
+void RaiseCloseRequestWithoutAnAnswer(bool windowGone)
+{
+    auto* window = new QWidget;
+    window->show();
+    InstallCloseRequestHandler(window);
+    if (windowGone) {
+        delete window;
+        ::raise(SIGTERM);
+    } else {
+        ::raise(SIGTERM);
+        ::raise(SIGTERM);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+TEST(CloseRequest, EndsTheProcessWhenNoWindowCanAnswerIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RaiseCloseRequestWithoutAnAnswer(true), ::testing::KilledBySignal(SIGTERM), "") << "window gone";
+    EXPECT_EXIT(RaiseCloseRequestWithoutAnAnswer(false), ::testing::KilledBySignal(SIGTERM), "") << "loop stuck";
+}
+
+TEST(CloseRequest, AWindowThatStaysTakesTheNextRequestPolitely)
+{
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+    StubbornWindow window;
+    window.show();
+    InstallCloseRequestHandler(&window);
+    for (int request = 1; request <= 2; ++request) {
+        ::raise(SIGTERM);
+        QDeadlineTimer deadline(3000);
+        while (window.closeRequests < request && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(window.closeRequests, request);
+        EXPECT_TRUE(window.isVisible());
+    }
+    RemoveCloseRequestHandler(&window);
+    struct sigaction after = {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }

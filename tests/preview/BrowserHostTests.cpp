@@ -180,6 +180,25 @@ TEST_F(BrowserHostTest, NavigatingFromTheCallUntilTheLoadEndsOrFails)
     EXPECT_TRUE(WaitFor([this] { return m_browser->GetDocumentTitle() == CString(u"Other"); }));
 }
 
+TEST_F(BrowserHostTest, ReloadNavigatesFromTheCallAndNeedsAPage)
+{
+    // No page yet: nothing to reload, and nothing a caller would wait for in vain.
+    m_browser->Reload();
+    EXPECT_FALSE(m_browser->IsNavigating());
+
+    ShowReport();
+    const QString page = m_editor->m_strTempPreviewHtml.ToQString();
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(page, "<html><head><title>Again</title></head><body>a</body></html>"));
+    bool completed = false;
+    m_browser->SetCallback(CWebBrowser::CallbackNavigationCompleted, [&completed] { completed = true; });
+    m_browser->Reload();
+    EXPECT_TRUE(m_browser->IsNavigating());
+    ASSERT_TRUE(WaitFor([this] { return !m_browser->IsNavigating(); }));
+    EXPECT_TRUE(WaitFor([&completed] { return completed; }));
+    EXPECT_TRUE(WaitFor([this] { return m_browser->GetDocumentTitle() == CString(u"Again"); }));
+    m_browser->SetCallback(CWebBrowser::CallbackNavigationCompleted, {});
+}
+
 TEST_F(BrowserHostTest, PagesReadNothingOutsideTheirFolders)
 {
     QTemporaryDir outside(QStringLiteral("/var/tmp/halvorn-outside-XXXXXX"));

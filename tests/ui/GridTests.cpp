@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -390,6 +391,38 @@ TEST(UiLooks, GridAndCalendarScreenshotsInBothLooks)
         const QImage image = GrabImage(grid);
         EXPECT_FALSE(image.isNull());
     }
+}
+
+// Rows fitted to their texts (as the duty rota's tool windows fit them) are as high in the dark
+// look as in the light one: the hidden row header, styled only in the dark look, has no say.
+TEST(UiLooks, RowsFittedToTheirTextsAreAsHighInBothLooks)
+{
+    int heights[2] = {};
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        QWidget window;
+        DarkModeTools::ApplyLookToWindow(&window, dark);
+        window.resize(300, 200);
+        auto* grid = new CGridCtrl(&window);
+        grid->setGeometry(5, 5, 290, 190);
+        grid->SetColumnCount(2);
+        grid->SetRowCount(4);
+        grid->SetFixedRowCount(1);
+        grid->SetItemText(0, 0, CString(u"Brother"));
+        grid->SetItemText(0, 1, CString(u"Excluded"));
+        for (int r = 1; r < 4; ++r) {
+            grid->SetItemText(r, 0, CString(QStringLiteral("Brother %1").arg(r)));
+            grid->GetModel()->SetItemCheck(r, 1, r == 2);
+        }
+        window.show();
+        QApplication::processEvents();
+        grid->resizeRowsToContents();
+        heights[dark ? 1 : 0] = grid->rowHeight(1);
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(grid->rowHeight(r), heights[dark ? 1 : 0]) << r;
+    }
+    EXPECT_EQ(heights[1], heights[0]);
+    EXPECT_GE(heights[0], QFontMetrics(QApplication::font()).height());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // week; Cancel, and Close after a change to another week; the chairman-prayer link; the history
 // pane following the name fields; the commands other windows bring; the scroll-bar option; both
 // looks; and the whole road from the midweek editor's Weekend Meeting command into the report.
+#include "databases/CongregationDlg.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "resources/dialogs/WeekendMeetingTemplates.h"
@@ -136,6 +137,52 @@ TEST_F(WeekendMeetingEditor, CancelDropsEditsAndCloseKeepsThem)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(m_request.Record.PublicTalkChairman, CString(u"Adam"));
+}
+
+// After the congregation manager the lists are filled anew: the week keeps its congregation and
+// speaker, also one the manager deleted and one the list never had.
+TEST_F(WeekendMeetingEditor, CongregationManagerKeepsTheWeeksCongregationAndSpeaker)
+{
+    const struct {
+        const char* what;
+        const char16_t* congregation;
+        const char16_t* speaker;
+        bool deleteInManager;
+        QStringList speakersAfter;
+    } cases[] = {
+        {"listed, the speaker list is refilled", u"North", u"Visiting B", false, {QString(), QStringLiteral("Visiting B")}},
+        {"deleted in the manager", u"North", u"Visiting B", true, {QString(), QStringLiteral("Visiting B")}},
+        {"never in the list", u"Far Away", u"Early Ed", false, {QString(), QStringLiteral("Early Ed")}},
+        {"a speaker the list lacks", u"Home", u"Gone Speaker", false,
+         {QString(), QStringLiteral("Brother A"), QStringLiteral("Gone Speaker")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_request.Record.PublicTalkCongregation = c.congregation;
+        m_request.Record.PublicTalkSpeaker = c.speaker;
+        ToolsLib::CToolsLibrary* library = m_library;
+        ASSERT_EQ(Run([&c, library](CWeekendMeetingDlg& dlg) {
+                      WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CCongregationDlg*>(w) != nullptr; },
+                                             [&c, library](QWidget* w) {
+                                                 if (c.deleteInManager) {
+                                                     bool deleted = false;
+                                                     library->DeleteCongregation(CString(c.congregation), &deleted);
+                                                     EXPECT_TRUE(deleted);
+                                                 }
+                                                 static_cast<QDialog*>(w)->reject();
+                                             });
+                      dlg.OnCommand(ID_WME_MANAGE_CONGREGATIONS);
+                      auto* congregations = dlg.GetDlgItemAs<QComboBox>(IDC_WME_CONGREGATION);
+                      EXPECT_EQ(congregations->currentText(), QString::fromUtf16(c.congregation));
+                      EXPECT_EQ(Items(dlg.GetDlgItemAs<QComboBox>(IDC_WME_SPEAKER)), c.speakersAfter);
+                      EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_WME_SPEAKER)->currentText(),
+                                QString::fromUtf16(c.speaker));
+                      dlg.OnCommand(IDOK);
+                  }),
+                  IDOK);
+        EXPECT_EQ(m_request.Record.PublicTalkCongregation, CString(c.congregation));
+        EXPECT_EQ(m_request.Record.PublicTalkSpeaker, CString(c.speaker));
+    }
 }
 
 TEST_F(WeekendMeetingEditor, PreviousAndNextWeekKeepTheChanges)

@@ -4,6 +4,7 @@
 // both looks.
 #include "weekend/AwayTalkDlg.h"
 #include "weekend/MoveTalkDlg.h"
+#include "weekend/SpeakerListCombos.h"
 #include "weekend/SwapTalkDlg.h"
 #include "weekend/SymposiumDlg.h"
 #include "weekend/WeekendMeetingDlg.h"
@@ -16,6 +17,8 @@
 #include "ui/MessageRouting.h"
 #include "ui/MyComboBox.h"
 #include "weekend/core/SpeakerLists.h"
+#include "databases/core/DatabaseOptions.h"
+#include "ui/DarkModeTools.h"
 
 #include "databases/WindowLookSupport.h"
 #include "ui/LookChecks.h"
@@ -24,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -633,6 +639,57 @@ TEST_F(WeekendTalkDialogs, LookLightAndDark)
             const QImage image = GrabImage(window.get());
             image.save(QStringLiteral("/tmp/halvorn-weekend-talk-%1-%2.png").arg(window->GetTemplateId()).arg(dark ? "dark" : "light"));
             EXPECT_TRUE(look_checks::PaintsLook(image, dark)) << window->GetTemplateId();
+        }
+    }
+}
+
+// The user's talk colours are chosen against a light list; on the dark list the away talk dialog
+// lightens them as the editor's theme list does, so the marked talks still read.
+TEST_F(WeekendTalkDialogs, MarkedTalksReadOnTheDarkList)
+{
+    ScriptedMessageBoxes boxes;
+    const auto near = [](const QImage& image, COLORREF colour) {
+        const QColor wanted = DarkModeTools::ToQColor(colour & 0xFFFFFF);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) + std::abs(c.blue() - wanted.blue()) <= 24)
+                    return true;
+            }
+        return false;
+    };
+    const COLORREF chosen[] = {static_cast<COLORREF>(GetFavouriteTalkTextColour()),
+                               static_cast<COLORREF>(GetAssignedTalkTextColour())};
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedUiLook look(dark);
+        CWeekendMeetingAwayTalkDlg dlg;
+        dlg.SetAwayTalk({u"Brother A", u"East", u"7", u"", COleDateTime(2026, 12, 19, 0, 0, 0),
+                         COleDateTime(1899, 12, 30, 18, 0, 0), false, true});
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.show();
+        QApplication::processEvents();
+        CMyComboBox* talks = dlg.TalkCombo();
+        ASSERT_EQ(talks->m_mapHighlight, (std::map<int, bool>{{12, true}, {45, false}}));
+        talks->showPopup();
+        QApplication::processEvents();
+        const QImage shown = talks->view()->viewport()->grab().toImage();
+        shown.save(QStringLiteral("/tmp/halvorn-away-talks-%1.png").arg(dark ? "dark" : "light"));
+        talks->hidePopup();
+        const int numbers[] = {12, 45};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(numbers[i]);
+            const CMyComboBox::ItemLook item = talks->GetItemLook(static_cast<DWORD_PTR>(numbers[i]));
+            EXPECT_TRUE(item.bold);
+            if (!dark) {
+                EXPECT_EQ(item.colour & 0xFFFFFF, chosen[i] & 0xFFFFFF) << "the user's own colour";
+            } else {
+                // The shipped colours are too dark for the dark list: this is what is mended.
+                ASSERT_LT(TalkColourContrast(chosen[i] & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
+                EXPECT_GE(TalkColourContrast(item.colour & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
+                EXPECT_FALSE(near(shown, chosen[i])) << "drawn in the colour that does not read";
+            }
+            EXPECT_TRUE(near(shown, item.colour)) << "the marked talk is drawn in its colour";
         }
     }
 }
