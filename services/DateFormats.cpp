@@ -10,12 +10,15 @@
 
 namespace dateformats_detail {
 
-CString DateName(const DateNameMap& names, DateNameKind kind, int index)
+// A table that was never loaded (or lost an entry) must not leave a blank where a heading or a
+// date wants the name: the locale's name stands in, as it does for what a labels file lacks.
+CString DateName(const DateNameMap& names, DateNameKind kind, int index, int language)
 {
     const auto it = names.find(kind);
-    if (it == names.end() || index < 0 || index >= static_cast<int>(it->second.size()))
-        return CString();
-    return it->second[static_cast<std::size_t>(index)];
+    if (it != names.end() && index >= 0 && index < static_cast<int>(it->second.size()) &&
+        !it->second[static_cast<std::size_t>(index)].IsEmpty())
+        return it->second[static_cast<std::size_t>(index)];
+    return GetLocaleDateName(language, kind, index);
 }
 
 // The locale Windows would format in for the language.
@@ -78,10 +81,10 @@ CString FormatDateInLanguage(const COleDateTime& date, const CString& format, in
     const int weekday = date.GetDayOfWeek() - 1;
     const int month = date.GetMonth() - 1;
     CString result(format);
-    result.Replace(u"%a", dateformats_detail::DateName(names, DateNameDaysAbbreviated, weekday));
-    result.Replace(u"%A", dateformats_detail::DateName(names, DateNameDays, weekday));
-    result.Replace(u"%b", dateformats_detail::DateName(names, DateNameMonthsAbbreviated, month));
-    result.Replace(u"%B", dateformats_detail::DateName(names, DateNameMonths, month));
+    result.Replace(u"%a", dateformats_detail::DateName(names, DateNameDaysAbbreviated, weekday, language));
+    result.Replace(u"%A", dateformats_detail::DateName(names, DateNameDays, weekday, language));
+    result.Replace(u"%b", dateformats_detail::DateName(names, DateNameMonthsAbbreviated, month, language));
+    result.Replace(u"%B", dateformats_detail::DateName(names, DateNameMonths, month, language));
     for (const char16_t* token : {u"%d", u"%#d", u"%m", u"%#m", u"%y", u"%#y", u"%Y"})
         result.Replace(CString(token), date.Format(token));
     return result;

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -218,21 +217,24 @@ void CHalvornApp::LoadDayAndMonthNames(bool group)
     monthsShort.clear();
     days.clear();
     daysShort.clear();
-    // A name the labels file does not give (or no labels file at all) comes from the locale data.
-    const QLocale locale(GetIsoLanguageCode(language).ToQString());
+    // A name the labels file does not give, or gives blank (or no labels file at all), comes from
+    // the locale data.
+    const auto name = [&](const char16_t* section, const CString& key, DateNameKind kind, int index) {
+        const CString text = LookupLabel(labels, section, key, CString());
+        CString blank(text);
+        blank.Trim();
+        return blank.IsEmpty() ? GetLocaleDateName(language, kind, index) : text;
+    };
     CString key;
     for (int d = 0; d < 7; ++d) {
         key.Format(u"Day%d", d);
-        const int weekday = d == 0 ? 7 : d;  // the keys count from Sunday, QLocale from Monday
-        days.push_back(LookupLabel(labels, u"Days", key, CString(locale.dayName(weekday, QLocale::LongFormat))));
-        daysShort.push_back(
-            LookupLabel(labels, u"DaysAbbreviated", key, CString(locale.dayName(weekday, QLocale::ShortFormat))));
+        days.push_back(name(u"Days", key, DateNameDays, d));
+        daysShort.push_back(name(u"DaysAbbreviated", key, DateNameDaysAbbreviated, d));
     }
     for (int m = 1; m <= 12; ++m) {
         key.Format(u"Month%d", m);
-        months.push_back(LookupLabel(labels, u"Months", key, CString(locale.monthName(m, QLocale::LongFormat))));
-        monthsShort.push_back(
-            LookupLabel(labels, u"MonthsAbbreviated", key, CString(locale.monthName(m, QLocale::ShortFormat))));
+        months.push_back(name(u"Months", key, DateNameMonths, m - 1));
+        monthsShort.push_back(name(u"MonthsAbbreviated", key, DateNameMonthsAbbreviated, m - 1));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "services/Labels.h"
 
 #include "services/HalvornApp.h"
+#include "services/Languages.h"
 #include "services/TextFile.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -98,3 +100,16 @@ int GetGroupLabelInt(const CString& section, const CString& key, int nDefault)
 }
 
 CString GetDutyRotaLabel(const CString& key) { return GetLabelText(u"TMBLLabels", key, LABEL_ERROR_TEXT); }
+
+CString GetLocaleDateName(int language, DateNameKind kind, int index)
+{
+    const bool month = kind == DateNameMonths || kind == DateNameMonthsAbbreviated;
+    if (index < 0 || index >= (month ? 12 : 7))
+        return CString();
+    const QLocale::FormatType form =
+        kind == DateNameMonths || kind == DateNameDays ? QLocale::LongFormat : QLocale::ShortFormat;
+    const QLocale locale(GetIsoLanguageCode(IsValidLanguageId(language) ? language : LANGUAGE_ENGLISH).ToQString());
+    if (month)
+        return CString(locale.monthName(index + 1, form));
+    return CString(locale.dayName(index == 0 ? 7 : index, form));  // QLocale counts from Monday
+}

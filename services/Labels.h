@@ -23,6 +23,10 @@ enum DateNameKind {
 };
 using DateNameMap = std::map<DateNameKind, std::vector<CString>>;
 
+// The name from the locale data of the language: what stands in for a name that no labels file
+// gives. Month index 0 is January, weekday index 0 is Sunday; empty only for an index out of range.
+CString GetLocaleDateName(int language, DateNameKind kind, int index);
+
 // The text of a label that is missing.
 inline constexpr const char16_t* LABEL_ERROR_TEXT = u"<ERROR>";
 

@@ -131,8 +131,8 @@ protected:
         return path;
     }
 
-    // monthNames: false where the language's month names come from a language pack the test lacks.
-    void CheckPdf(const QString& pdf, const QString& paper, const QString& name, bool monthNames, int fewestPages)
+    // months: the title's month names ("Duties $M1 – $M2"); none where the case does not check them.
+    void CheckPdf(const QString& pdf, const QString& paper, const QString& name, const QStringList& months, int fewestPages)
     {
         const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
         EXPECT_TRUE(info.contains(paper)) << info.toStdString();
@@ -155,10 +155,8 @@ protected:
         EXPECT_TRUE(Contains(all, rota.GetItemText(rota.GetDataRowEnd() - 1, 0).ToQString())) << "the last date is missing";
         // Word by word: a right-to-left page may put the words of a left-to-right title in visual order.
         EXPECT_TRUE(Contains(all, QStringLiteral("Duties")));
-        if (monthNames) {
-            for (const QString& word : {QStringLiteral("March"), QStringLiteral("May")})
-                EXPECT_TRUE(Contains(all, word)) << word.toStdString();
-        }
+        for (const QString& word : months)
+            EXPECT_TRUE(Contains(all, word)) << name.toStdString() << ": " << word.toStdString();
         EXPECT_TRUE(WordsOutsideMargins(pdf, 10 * 72 / 25.4).isEmpty()) << WordsOutsideMargins(pdf, 10 * 72 / 25.4).join(u' ').toStdString();
         const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
         if (!keep.isEmpty()) {
@@ -193,6 +191,10 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
                           {0, 0, true, "duty-rota-all-a4.pdf"}};
     for (const Case& c : cases) {
         m_env.App().m_nProgramLanguage = c.language;
+        // As at start-up: the date names of a labels-file language are loaded (from the locale where,
+        // as here, no labels file is installed).
+        if (IsDateNameLanguage(c.language))
+            m_env.App().LoadLanguageLabels(m_env.App().m_mapProgramLabels, c.language, false);
         NewEditor(c.everyColumn);
         PdfSettings settings;
         settings.paperSize = c.paper;
@@ -204,8 +206,11 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
         EXPECT_EQ(html.contains("lang=\"ja\""), c.language == kJapanese) << c.name;
         const QString pdf = WritePdf(QString::fromLatin1(c.name));
         ASSERT_FALSE(pdf.isEmpty()) << c.name;
+        const QStringList months = c.language == 0 ? QStringList{QStringLiteral("March"), QStringLiteral("May")}
+                                   : c.language == LANGUAGE_ARABIC ? QStringList{QStringLiteral("مارس"), QStringLiteral("مايو")}
+                                                                   : QStringList();
         CheckPdf(pdf, c.paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"), QString::fromLatin1(c.name),
-                 c.language == 0, c.everyColumn ? 1 : 2);
+                 months, c.everyColumn ? 1 : 2);
     }
     m_env.App().m_nProgramLanguage = 0;
 }

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -148,6 +151,59 @@ TEST_F(DateFormatTest, ComboItemsShowTodayInEachFormat)
     EXPECT_EQ(DateStd(items[0]), "User Defined");
     EXPECT_EQ(DateStd(items[2]), "06/01/2020");
     EXPECT_EQ(DateStd(items[11]), "Jan 06, 2020");
+}
+
+// The duty rota's heading "Duties $M1 – $M2" in a few languages, the date names set up as at
+// start-up: a name that neither a labels file nor a loaded table gives comes from the locale, never
+// blank.
+TEST(DateFieldCodeMonthNames, NeverBlankInAnyLanguage)
+{
+    const int japanese = FindLanguageByCode(u"JPN");
+    ASSERT_GE(japanese, 0);
+    enum Labels { NoFile, NoMonths, BlankMarch, NotLoaded };
+    struct Case
+    {
+        const char* name;
+        int language;
+        Labels labels;
+        const char16_t* title;  // for March to May 2025
+        const char16_t* shortMonth;
+    };
+    const Case cases[] = {
+        {"English", LANGUAGE_ENGLISH, NoFile, u"Duties March – May", u"Mar"},
+        {"Japanese", japanese, NoFile, u"Duties 3月 – 5月", u"3月"},
+        {"Arabic without a labels file", LANGUAGE_ARABIC, NoFile, u"Duties مارس – مايو", u"مارس"},
+        {"Arabic, labels without months", LANGUAGE_ARABIC, NoMonths, u"Duties مارس – مايو", u"مارس"},
+        // The file's own May wins; its blank March does not blank the title.
+        {"Arabic, a blank month label", LANGUAGE_ARABIC, BlankMarch, u"Duties مارس – أيار", u"مارس"},
+        {"Arabic, names never loaded", LANGUAGE_ARABIC, NotLoaded, u"Duties مارس – مايو", u"مارس"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir installed;
+        QDir(installed.path()).mkpath(QStringLiteral("lang"));
+        if (c.labels == NoMonths || c.labels == BlankMarch) {
+            QFile file(installed.path() + QStringLiteral("/lang/Halvorn_Labels_ARA.INI"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QByteArray text("\xEF\xBB\xBF[SMLabels]\r\nIDS_STR_WT_CONDUCTOR=\xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD8\xB1\r\n");
+            if (c.labels == BlankMarch)
+                text += QStringLiteral("[Months]\r\nMonth3=\r\nMonth5=أيار\r\n[MonthsAbbreviated]\r\nMonth3= \r\n").toUtf8();
+            file.write(text);
+        }
+        ServicesTestEnvironment env(installed.path());
+        CHalvornApp& app = env.App();
+        app.m_nProgramLanguage = c.language;
+        if (c.labels != NotLoaded && IsDateNameLanguage(c.language))
+            app.LoadLanguageLabels(app.m_mapProgramLabels, c.language, false);
+        if (c.labels == NoMonths || c.labels == BlankMarch)
+            ASSERT_FALSE(app.m_mapProgramLabels.empty()) << "the labels file was not read";
+
+        const COleDateTime first(2025, 3, 1, 0, 0, 0);
+        const COleDateTime last(2025, 5, 31, 0, 0, 0);
+        const CString title = ExpandDateFieldCode(u"$M2", last, ExpandDateFieldCode(u"$M1", first, u"Duties $M1 – $M2"));
+        EXPECT_EQ(DateStd(title), DateStd(c.title));
+        EXPECT_EQ(DateStd(ExpandDateFieldCode(u"$MA1", first, u"$MA1")), DateStd(c.shortMonth));
+    }
 }
 
 TEST(DatePictures, LocalePicturesAndQuotes)
