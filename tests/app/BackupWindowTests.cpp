@@ -573,8 +573,9 @@ s.serve_forever()
                            [&shown](QWidget* dialog) {
                                for (QLabel* label : dialog->findChildren<QLabel*>())
                                    shown += label->text() + u'\n';
+                               // Its only button is OK (Escape does not close it, with its command link beside).
                                if (auto* box = qobject_cast<QDialog*>(dialog))
-                                   box->reject();
+                                   box->done(IDOK);
                            },
                            30000);
     messages.clear();

@@ -463,7 +463,7 @@ TEST(BrowserAfterShown, TheViewComesAfterTheFirstPaintOfItsWindow)
         ready = true;
         paintedFirst = seen.painted && browser->HasView();
     }));
-    QTest::qWait(200);
+    Settle(200);
     EXPECT_FALSE(browser->HasView()) << "nothing is set up for a window that is not shown";
     EXPECT_FALSE(ready);
 

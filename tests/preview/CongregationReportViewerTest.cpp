@@ -4,6 +4,7 @@
 #include "databases/DatabaseReportViewerDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/WebTestSupport.h"
 #include "resources/dialogs/CongregationReportTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/DataFolders.h"
@@ -91,7 +92,7 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     ASSERT_TRUE(viewer.Create());
     viewer.resize(1000, 700);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(WaitFor(
         [&viewer] {
             CWebBrowser* b = viewer.GetBrowser();
             return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty() && !b->IsNavigating();
@@ -145,7 +146,7 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
     const auto printed = [&viewer, this](const QString& name) {
         bool loaded = false;
         viewer.GetBrowser()->Navigate(viewer.GetBrowser()->GetLocationURL(), [&loaded] { loaded = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
+        EXPECT_TRUE(WaitFor([&loaded] { return loaded; }, 30000));
         const QString file = env.Root() + QStringLiteral("/%1.pdf").arg(name);
         QSignalSpy done(viewer.GetBrowser(), &CWebBrowser::pdfFinished);
         viewer.Export(1, CString(file));

@@ -3,6 +3,7 @@
 #include "databases/DatabaseReportViewerDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/WebTestSupport.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -59,7 +60,7 @@ protected:
 
     bool WaitShown(CDatabaseReportViewerDlg& viewer)
     {
-        return QTest::qWaitFor(
+        return WaitFor(
             [&viewer] {
                 CWebBrowser* b = viewer.GetBrowser();
                 return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty()

@@ -114,7 +114,7 @@ protected:
         CWebBrowser* browser = Reports().GetBrowser();
         if (!browser)
             return nullptr;
-        const bool shown = QTest::qWaitFor([browser] {
+        const bool shown = WaitFor([browser] {
             return browser->HasView() && !browser->IsNavigating() &&
                    browser->GetLocationURL().ToQString().endsWith(QStringLiteral(".HTML"));
         }, 30000);
@@ -263,7 +263,7 @@ TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)
     SaveReportSettings(settings);
     QSignalSpy started(second->GetView(), &QWebEngineView::loadStarted);
     SendMessage(m_editor.get(), RegisterWindowMessage(CString(u"UWM_UPDATE_PREVIEW")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty() && !second->IsNavigating(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !started.isEmpty() && !second->IsNavigating(); }, 20000));
     const QByteArray css = Read(GetAppDataFolder() + CString(u"TMBLSchedule.css"));
     EXPECT_TRUE(css.contains(".cellHeading {\r\n"));
     EXPECT_TRUE(css.contains("    background-color: #ff0000;\r\n"));
@@ -289,7 +289,7 @@ TEST_F(DutyRotaPreviewTest, ReportSettingsWindowRedrawsThePreview)
     auto reloaded = [browser](const std::function<void()>& change) {
         QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
         change();
-        return QTest::qWaitFor([&] { return !started.isEmpty() && !browser->IsNavigating(); }, 20000);
+        return WaitFor([&] { return !started.isEmpty() && !browser->IsNavigating(); }, 20000);
     };
     EXPECT_TRUE(reloaded([window] { window->OnCommand(IDC_RS_SELECT_FONT); }));
     CExportSettingsDlg::SetFontPrompt(nullptr);
@@ -319,7 +319,7 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
     Reports().m_getNoticeBoard = [] { return true; };
     CWebBrowser* browser = ShowPreview();
     ASSERT_NE(browser, nullptr);
-    QTest::qWait(300);
+    Settle(300);
     EXPECT_NE(browser->GetDocumentTitle(), u"ran");
     EXPECT_TRUE(Read(Reports().m_strTempPreviewXml).contains("Personal Copy"));
 
@@ -360,7 +360,7 @@ TEST_P(DutyRotaPreviewLookTest, PreviewTabReadsWell)
     ScopedUiLook look(GetParam());
     NewEditor();
     ASSERT_NE(ShowPreview(), nullptr);
-    QTest::qWait(300);
+    Settle(300);
     const QImage image = GrabImage(m_editor.get());
     image.save(QStringLiteral("/tmp/duty-rota-preview-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
     for (int id : {IDC_REPORT_STYLE_LABEL, IDC_REPORT_STYLE, IDC_REPORT_INSTALL_STYLE}) {

@@ -290,7 +290,7 @@ TEST_F(MidweekPreviewPdfTest, PaneLooksRightLightAndDark)
         NewPane();
         for (int tab : {MWB::TabEditor, MWB::TabWorkbook, MWB::TabWorksheet, MWB::TabAssignmentSlips, MWB::TabCustom}) {
             ASSERT_TRUE(ShowPreviewTab(*m_pane, tab)) << "tab " << tab;
-            QTest::qWait(300);
+            Settle(300);
             const QImage image = GrabImage(m_pane.get());
             // The row of the style list is the pane's own background.
             const QColor back = PixelAt(image, image.width() - 5, 5);

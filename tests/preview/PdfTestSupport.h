@@ -4,6 +4,7 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/WebTestSupport.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -103,14 +104,14 @@ inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
 {
     CWebBrowser* browser = pane.GetBrowser();
     // The first page (the editor tab, from the ready action) comes before any other.
-    if (!QTest::qWaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
+    if (!WaitFor([browser] { return browser->HasView() && !browser->GetLocationURL().IsEmpty() &&
                                             !browser->IsNavigating(); },
                          20000))
         return false;
     QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
     pane.SetCurrentTab(tab);
     pane.UpdatePreviewEx(false);
-    return QTest::qWaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
+    return WaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
                                                         !browser->GetLocationURL().IsEmpty(); },
                            20000);
 }

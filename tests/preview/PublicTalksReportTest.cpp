@@ -4,6 +4,7 @@
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/WebTestSupport.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
@@ -63,7 +64,7 @@ TEST(PublicTalksReportViewer, ShownFromTheSavedSetupAndSavedAsPdf)
         ASSERT_TRUE(viewer.Create());
         viewer.resize(1000, 700);
         viewer.show();
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(WaitFor(
             [&viewer] {
                 CWebBrowser* b = viewer.GetBrowser();
                 return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty() && !b->IsNavigating();

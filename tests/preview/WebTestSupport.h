@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -52,15 +54,31 @@ public:
     static UINT GetExportMessageId();
 };
 
-// Runs the event loop until the condition holds or the time is up.
+// Runs the event loop until the condition holds or the time is up. The wait sleeps only in the
+// event loop, never in a fixed pause between its turns (as QTest::qWaitFor and QTest::qWait do):
+// the engine does its browser side on this thread, and such a pause holds up every step of a page
+// load (a second a page, where the load itself takes a tenth of that).
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();
+    // Wakes the wait for a condition that changes without an event of this thread.
+    QTimer tick;
+    tick.start(10);
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+// Runs the event loop for a time: where a test shows that something does not happen, or lets a
+// loaded page paint before a picture is taken.
+inline void Settle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }

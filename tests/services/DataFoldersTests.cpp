@@ -20,7 +20,10 @@
 
 #include <set>
 
+#include <cstdio>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,11 +63,14 @@ TEST_F(DataFoldersTest, TemporaryFilesAreMadeExclusivelyUniqueAndInsideTheFolder
 {
     QDir().mkpath(GetAppDataFolder().ToQString());
     // Links planted at every name but one: none is handed out, the free name is.
-    const QString folder = GetAppDataFolder().ToQString();
+    // Planted with the system call itself: 65,534 links through QFile cost seconds under the sanitizers.
+    const QByteArray folder = QFile::encodeName(GetAppDataFolder().ToQString());
+    const QByteArray target = folder + "nowhere";
     for (int n = 0; n < 0xFFFF; ++n) {
         if (n != 0x1234) {
-            const QString name = QStringLiteral("%1").arg(n + 1, 4, 16, QLatin1Char('0')).toUpper();
-            QFile::link(folder + QStringLiteral("nowhere"), folder + QStringLiteral("LNK") + name + QStringLiteral(".XML"));
+            char name[16];
+            std::snprintf(name, sizeof name, "LNK%04X.XML", n + 1);
+            ASSERT_EQ(::symlink(target.constData(), (folder + name).constData()), 0) << name;
         }
     }
     const CString free = MakeTempFilePathIn(GetAppDataFolder(), u"LNK", u"XML");
@@ -91,6 +97,14 @@ TEST_F(DataFoldersTest, TemporaryFilesAreMadeExclusivelyUniqueAndInsideTheFolder
     const CString inTemp = MakeTempFilePath(u"EXP", u"HTML");
     EXPECT_TRUE(inTemp.ToQString().startsWith(GetTempFolder().ToQString()));
     EXPECT_TRUE(inTemp.ToQString().endsWith(QStringLiteral(".HTML")));
+    QFile::remove(inTemp.ToQString());
+
+    // The links go the same way, before the environment removes its folder file by file.
+    for (int n = 0; n < 0xFFFF; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "LNK%04X.XML", n + 1);
+        ::unlink((folder + name).constData());
+    }
 }
 
 TEST_F(DataFoldersTest, TemporaryNameInAMissingFolderIsEmptyNotJustTheExtension)
