@@ -195,8 +195,9 @@ TEST(DateFieldCodeMonthNames, NeverBlankInAnyLanguage)
         app.m_nProgramLanguage = c.language;
         if (c.labels != NotLoaded && IsDateNameLanguage(c.language))
             app.LoadLanguageLabels(app.m_mapProgramLabels, c.language, false);
-        if (c.labels == NoMonths || c.labels == BlankMarch)
+        if (c.labels == NoMonths || c.labels == BlankMarch) {
             ASSERT_FALSE(app.m_mapProgramLabels.empty()) << "the labels file was not read";
+        }
 
         const COleDateTime first(2025, 3, 1, 0, 0, 0);
         const COleDateTime last(2025, 5, 31, 0, 0, 0);
