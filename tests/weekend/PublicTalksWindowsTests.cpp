@@ -343,7 +343,8 @@ TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
                            [&logText](QWidget* w) {
                                logText = w->windowTitle();
                                w->close();
-                           });
+                           },
+                           30000); // the log comes after the mail server's answer, late on a busy machine
     dlg.OnCommand(IDOK);
     EXPECT_FALSE(dlg.GetLastError().IsEmpty());
     EXPECT_TRUE(dlg.isVisible());
