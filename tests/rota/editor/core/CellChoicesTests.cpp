@@ -1,11 +1,8 @@
 // Who a duty cell offers: the tools library's answer for the duty, the date and the meeting, a
-#include "platform/com/ComError.h"
 // table of cases over one small database; cells nobody may take; the cell commands on the model
-#include "platform/com/ComError.h"
 // (swap, exclusions, clearing, pasting) and the Not Available list.
 #include "platform/com/ComError.h"
 #include "rota/editor/core/CellChoices.h"
-#include "platform/com/ComError.h"
 #include "rota/editor/core/CellCommands.h"
 
 #include "services/ServicesTestSupport.h"
