@@ -7,7 +7,7 @@ const DialogTemplate& AutoAssignSettingsDialogTemplate()
     using C = DlgCtrl;
     namespace S = DlgStyle;
     static const DialogTemplate t{
-        IDD_AUTO_ASSIGN_SETTINGS,
+        IDD_DUTY_AUTO_ASSIGN_SETTINGS,
         "Auto Assign Settings",
         260,
         252,

@@ -3,7 +3,7 @@
 // and Auto Assign Single Column.
 #include "resources/dialogs/DialogTemplateTypes.h"
 
-inline constexpr UINT IDD_AUTO_ASSIGN_SETTINGS = 1111;
+inline constexpr UINT IDD_DUTY_AUTO_ASSIGN_SETTINGS = 1111;
 inline constexpr UINT IDD_SELECT_STARTING_NAMES = 310;
 inline constexpr UINT IDD_ASSIGN_SINGLE_COLUMN = 3002;
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <utility>
 
-CAutoAssignSettingsDlg::CAutoAssignSettingsDlg(QWidget* parent) : CDarkModeDialogEx(IDD_AUTO_ASSIGN_SETTINGS, parent)
+CAutoAssignSettingsDlg::CAutoAssignSettingsDlg(QWidget* parent) : CDarkModeDialogEx(IDD_DUTY_AUTO_ASSIGN_SETTINGS, parent)
 {
     SetHelpTopic(CString(u"tmbl-editor-auto-assign-settings.html"));
     m_messageMap.OnCommand(IDC_RAS_HELP, [this] { OnHelp(); });
