@@ -11,6 +11,7 @@
 #include "services/StaticTables.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/LogDlg.h"
 #include "ui/TabCtrlComplex.h"
 
 #include "databases/WindowLookSupport.h"
@@ -338,15 +339,18 @@ TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
     ASSERT_TRUE(dlg.Create(nullptr));
     dlg.SetDlgItemText(IDC_PTSUB_MESSAGE, u"Typed with care");
     dlg.show();
-    QString logText;
-    WhenModalShownMatching([](QWidget* w) { return w->windowTitle() == QStringLiteral("Log") || w->findChild<QWidget*>(); },
+    // The sending progress window may come first on a busy machine: only the log is answered.
+    CString logText;
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
                            [&logText](QWidget* w) {
-                               logText = w->windowTitle();
-                               w->close();
+                               auto* log = qobject_cast<CLogDlg*>(w);
+                               logText = log->m_strText;
+                               static_cast<QDialog*>(log)->done(IDOK);
                            },
-                           30000); // the log comes after the mail server's answer, late on a busy machine
+                           30000);
     dlg.OnCommand(IDOK);
     EXPECT_FALSE(dlg.GetLastError().IsEmpty());
+    EXPECT_TRUE(logText.Find(dlg.GetLastError()) >= 0) << "the log shows the reason";
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_MESSAGE), CString(u"Typed with care"));
     EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
