@@ -108,12 +108,18 @@ inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
                                             !browser->IsNavigating(); },
                          20000))
         return false;
-    QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
+    // The loads in the order the view reports them: a load the next one cuts short ends as failed
+    // (and the browser then counts as not navigating), so only a finished last load will do.
+    QString loads;
+    QObject context;
+    QObject::connect(browser->GetView(), &QWebEngineView::loadStarted, &context, [&loads] { loads += u'S'; });
+    QObject::connect(browser->GetView(), &QWebEngineView::loadFinished, &context,
+                     [&loads](bool ok) { loads += ok ? u'T' : u'F'; });
     pane.SetCurrentTab(tab);
     pane.UpdatePreviewEx(false);
-    return WaitFor([&started, browser] { return !started.isEmpty() && !browser->IsNavigating() &&
-                                                        !browser->GetLocationURL().IsEmpty(); },
-                           20000);
+    return WaitFor([&loads, browser] { return loads.endsWith(u'T') && !browser->IsNavigating() &&
+                                                      !browser->GetLocationURL().IsEmpty(); },
+                   20000);
 }
 
 }  // namespace pdf_test
