@@ -108,8 +108,9 @@ inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
                                             !browser->IsNavigating(); },
                          20000))
         return false;
-    // The loads in the order the view reports them: a load the next one cuts short ends as failed
-    // (and the browser then counts as not navigating), so only a finished last load will do.
+    // The loads in the order the view reports them. A load that the next one cuts short ends as
+    // failed, and the browser then counts as not navigating before the next has started: after a
+    // failed end the tab is shown only when no other load follows.
     QString loads;
     QObject context;
     QObject::connect(browser->GetView(), &QWebEngineView::loadStarted, &context, [&loads] { loads += u'S'; });
@@ -117,9 +118,20 @@ inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
                      [&loads](bool ok) { loads += ok ? u'T' : u'F'; });
     pane.SetCurrentTab(tab);
     pane.UpdatePreviewEx(false);
-    return WaitFor([&loads, browser] { return loads.endsWith(u'T') && !browser->IsNavigating() &&
-                                                      !browser->GetLocationURL().IsEmpty(); },
-                   20000);
+    const auto settled = [&loads, browser] {
+        return !loads.isEmpty() && !loads.endsWith(u'S') && !browser->IsNavigating() && !browser->GetLocationURL().IsEmpty();
+    };
+    if (!WaitFor(settled, 20000))
+        return false;
+    while (loads.endsWith(u'F')) {
+        const qsizetype seen = loads.size();
+        Settle(500);
+        if (loads.size() == seen)
+            break;
+        if (!WaitFor(settled, 20000))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace pdf_test
