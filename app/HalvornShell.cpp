@@ -261,6 +261,8 @@ CHalvornShell::Outcome CHalvornShell::Start()
     m_app.ParseStartupFile();
     m_app.InitLanguageTables();
     m_app.m_strHelpFilePath = GetOfflineHelpFolder();
+    // From here on the profile lives under the program's own key; without it nothing is kept.
+    m_app.SetRegistryKey(u"Halvorn");
 
     int language = m_app.GetProfileInt(u"Options", u"Language", -999);
     if (language == -999) {
