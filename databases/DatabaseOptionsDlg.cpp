@@ -2,6 +2,7 @@
 
 #include "app/core/LabelsInfoXml.h"
 #include "databases/core/DatabaseOptions.h"
+#include "databases/core/SiblingTalks.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/HalvornApp.h"
@@ -18,6 +19,11 @@ namespace {
 constexpr const char16_t* kMemoLabelPrefixes[3] = {u"Cong", u"TalkCoord", u"Speaker"};
 constexpr UINT kMemoLabelGroups[3] = {6390, 6391, 6392};
 constexpr UINT kMemoLabelDefaultIds[6] = {1291, 1292, 1293, 1294, 1295, 1290};
+
+constexpr UINT kSiblingDatabaseName = 9895;         // "Database"
+constexpr UINT kSiblingDatabaseDescription = 9896;  // what the file is for
+constexpr UINT kSiblingDatabaseFilter = 9897;       // the file chooser's filter
+constexpr DWORD_PTR kSiblingDatabaseData = 4;
 
 CString OptionText(UINT id) { return LoadText(id); }
 
@@ -103,6 +109,14 @@ BOOL CDatabaseOptionsDlg::OnInitDialog()
     confirmed->AddSubItem(meetings);
     startup->AddSubItem(confirmed);
     grid.AddProperty(startup);
+
+    // Where Orvastel's database is, for a computer on which Orvastel itself is not installed.
+    auto* orvastel = new CMFCPropertyGridProperty(OptionText(7178));
+    orvastel->AddSubItem(new CMFCPropertyGridFileProperty(OptionText(kSiblingDatabaseName), TRUE,
+                                                          CKVDXDatabase::GetChosenDatabasePath(), CString(u"mdb"),
+                                                          OptionText(kSiblingDatabaseFilter),
+                                                          OptionText(kSiblingDatabaseDescription), kSiblingDatabaseData));
+    grid.AddProperty(orvastel);
     grid.ExpandAll(TRUE);
     grid.SetLeftColumnWidth(grid.width() / 3);
 
@@ -149,6 +163,8 @@ void CDatabaseOptionsDlg::OnOK()
             else if (value.typeId() == QMetaType::QString)
                 app->WriteProfileString(u"Options", dataKeys[data], CString(value.toString()));
         }
+        if (CMFCPropertyGridProperty* p = m_pGrid->FindItemByData(kSiblingDatabaseData))
+            CKVDXDatabase::SetChosenDatabasePath(CString(p->GetValue().toString()));
         WriteLabelsInfoXml(IsLabelsFileLanguage(app->m_nProgramLanguage));
     }
     CDarkModeDialogEx::OnOK();

@@ -1,6 +1,8 @@
 #include "databases/core/SiblingImport.h"
 
+#include "databases/core/PublisherRecord.h"
 #include "databases/core/SiblingTalks.h"
+#include "platform/com/ComError.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/profile/RegistryStore.h"
@@ -13,11 +15,13 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr UINT kSkippedTimeChangesText = 9894;  // the congregations whose time changes were left out
+constexpr UINT kNotSavedText = 47400;            // "The congregation database could not be saved.\n\n%s"
 
 // A number of exactly `width` decimal digits in [low, high], else the user exception.
 int ReadNumber(const QString& text, int low, int high)
@@ -163,74 +167,80 @@ bool CKVDXDatabase::ImportCongregations()
         return false;
     // Everything is read first, so that a database error leaves the congregation database as it was.
     std::vector<CongregationRow> congregations;
-    {
-        Odbc::CRecordset rows(&m_database);
-        rows.Open(CString(u"SELECT * FROM [Congregations]"));
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            auto field = [&rows](const char16_t* column) { return rows.GetFieldValue(CString(column)); };
-            CongregationRow& row = congregations.emplace_back();
-            row.name = field(u"Congregations");
-            row.lastInvited = field(u"Last Invited");
-            row.time = field(u"Time");
-            row.coordinator = field(u"Coordinator");
-            row.memos.notes = field(u"Notes");
-            row.local = IsYesValue(field(u"Local"));
-            row.timeChanges = field(u"CongMeetTimeChanges");
-            row.link = field(u"Congregation Link");
-            row.locationMap = field(u"Location Map");
-            row.coordinatorMemos.notes = field(u"CoordinatorNotes");
-            for (int i = 0; i < 5; ++i) {
-                row.memos.memo[i] = rows.GetFieldValue(CString(QStringLiteral("memo%1").arg(i + 1)));
-                row.coordinatorMemos.memo[i] = rows.GetFieldValue(CString(QStringLiteral("CoordinatorMemo%1").arg(i + 1)));
-            }
+    const Odbc::TextTable& congregationTable = Table(CString(u"Congregations"));
+    for (const QStringList& r : congregationTable.rows) {
+        auto field = [&](const QString& column) { return SiblingField(congregationTable, r, column); };
+        CongregationRow& row = congregations.emplace_back();
+        row.name = field(QStringLiteral("Congregations"));
+        row.lastInvited = field(QStringLiteral("Last Invited"));
+        row.time = field(QStringLiteral("Time"));
+        row.coordinator = field(QStringLiteral("Coordinator"));
+        row.memos.notes = field(QStringLiteral("Notes"));
+        row.local = IsYesValue(field(QStringLiteral("Local")));
+        row.timeChanges = field(QStringLiteral("CongMeetTimeChanges"));
+        row.link = field(QStringLiteral("Congregation Link"));
+        row.locationMap = field(QStringLiteral("Location Map"));
+        row.coordinatorMemos.notes = field(QStringLiteral("CoordinatorNotes"));
+        for (int k = 0; k < 5; ++k) {
+            row.memos.memo[k] = field(QStringLiteral("memo%1").arg(k + 1));
+            row.coordinatorMemos.memo[k] = field(QStringLiteral("CoordinatorMemo%1").arg(k + 1));
         }
     }
-    Odbc::CRecordset speakers(&m_database);
-    Odbc::CRecordset details(&m_database);
-    for (CongregationRow& congregation : congregations) {
-        const CString name = TrimmedName(congregation.name);
-        speakers.Open(CString(u"SELECT * FROM [Congregation Speakers] WHERE [Congregation] = ?"), {name});
-        for (; !speakers.IsEOF(); speakers.MoveNext()) {
-            auto field = [&speakers](const char16_t* column) { return speakers.GetFieldValue(CString(column)); };
-            SpeakerRow& speaker = congregation.speakers.emplace_back();
-            speaker.name = field(u"Speaker");
-            speaker.memos.notes = field(u"Notes");
-            for (int i = 0; i < 5; ++i)
-                speaker.memos.memo[i] = speakers.GetFieldValue(CString(QStringLiteral("memo%1").arg(i + 1)));
-            speaker.link = field(u"Speaker Link");
-            speaker.ministerialServant = IsYesValue(field(u"MinisterialServant"));
-            speaker.notAvailable = IsYesValue(field(u"notavail"));
-            bool idOk = false;
-            const int id = field(u"id").ToQString().trimmed().toInt(&idOk);
-            if (idOk) {
-                details.Open(CString(u"SELECT * FROM [Speaker Availability] WHERE [speakerid] = ? ORDER BY [date]"), {id});
-                for (; !details.IsEOF(); details.MoveNext()) {
-                    const COleDateTime date = ParseSiblingDate(details.GetFieldValue(CString(u"date")));
-                    if (date.GetStatus() == COleDateTime::valid)
-                        speaker.dates.push_back(date);
+    if (!congregations.empty()) {
+        const Odbc::TextTable& speakerTable = Table(CString(u"Congregation Speakers"));
+        const Odbc::TextTable& availability = Table(CString(u"Speaker Availability"));
+        const Odbc::TextTable& talkTable = Table(CString(u"Congregation Speaker Talks"));
+        for (CongregationRow& congregation : congregations) {
+            const CString name = TrimmedName(congregation.name);
+            for (const QStringList& r : speakerTable.rows) {
+                auto field = [&](const QString& column) { return SiblingField(speakerTable, r, column); };
+                if (field(QStringLiteral("Congregation")).CompareNoCase(name) != 0)
+                    continue;
+                SpeakerRow& speaker = congregation.speakers.emplace_back();
+                speaker.name = field(QStringLiteral("Speaker"));
+                speaker.memos.notes = field(QStringLiteral("Notes"));
+                for (int k = 0; k < 5; ++k)
+                    speaker.memos.memo[k] = field(QStringLiteral("memo%1").arg(k + 1));
+                speaker.link = field(QStringLiteral("Speaker Link"));
+                speaker.ministerialServant = IsYesValue(field(QStringLiteral("MinisterialServant")));
+                speaker.notAvailable = IsYesValue(field(QStringLiteral("notavail")));
+                bool idOk = false;
+                const int id = field(QStringLiteral("id")).ToQString().trimmed().toInt(&idOk);
+                if (idOk) {
+                    for (const QStringList& d : availability.rows) {
+                        if (SiblingField(availability, d, u"speakerid").ToQString().trimmed().toInt() != id)
+                            continue;
+                        const COleDateTime date = ParseSiblingDate(SiblingField(availability, d, u"date"));
+                        if (date.GetStatus() == COleDateTime::valid)
+                            speaker.dates.push_back(date);
+                    }
+                    std::stable_sort(speaker.dates.begin(), speaker.dates.end());
                 }
-                details.Close();
+                const CString speakerName = TrimmedName(speaker.name);
+                for (const QStringList& t : talkTable.rows) {
+                    if (SiblingField(talkTable, t, u"congregation").CompareNoCase(name) != 0
+                        || SiblingField(talkTable, t, u"speaker").CompareNoCase(speakerName) != 0)
+                        continue;
+                    bool ok = false;
+                    const int number = SiblingField(talkTable, t, u"talkno").ToQString().trimmed().toInt(&ok);
+                    if (ok && number > 0)
+                        speaker.talks.emplace_back(number, IsYesValue(SiblingField(talkTable, t, u"Favourite")));
+                }
+                std::stable_sort(speaker.talks.begin(), speaker.talks.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
             }
-            details.Open(CString(u"SELECT * FROM [Congregation Speaker Talks] WHERE [congregation] = ? AND [speaker] = ? "
-                                 u"ORDER BY [talkno]"),
-                         {name, TrimmedName(speaker.name)});
-            for (; !details.IsEOF(); details.MoveNext()) {
-                bool ok = false;
-                const int number = details.GetFieldValue(CString(u"talkno")).ToQString().trimmed().toInt(&ok);
-                if (ok && number > 0)
-                    speaker.talks.emplace_back(number, IsYesValue(details.GetFieldValue(CString(u"Favourite"))));
-            }
-            details.Close();
         }
-        speakers.Close();
     }
 
     CHalvornApp* app = AfxGetHalvornApp();
     IToolsLibraryPtr library = app ? app->m_pToolsLibrary : IToolsLibraryPtr();
+    std::vector<CString> added;
+    try {
     for (const CongregationRow& row : congregations) {
         ToolsLib::CongregationPtr congregation;
         if (!ToolsAddCongregation(library, row.name, congregation) || !congregation)
             continue;
+        added.push_back(row.name);
         congregation->SetLocal(row.local);
         congregation->SetLink(row.link);
         congregation->SetLocationMap(row.locationMap);
@@ -281,6 +291,16 @@ bool CKVDXDatabase::ImportCongregations()
         }
     }
     ToolsSaveCongregationDatabase(library);
+    } catch (const _com_error&) {
+        // Nothing of an import that could not be saved stays behind in the open database.
+        for (const CString& name : added) {
+            bool deleted = false;
+            if (library)
+                library->DeleteCongregation(name, &deleted);
+        }
+        m_arrSkippedTimeChanges.RemoveAll();
+        throw;
+    }
     if (m_arrSkippedTimeChanges.GetSize() > 0) {
         QStringList names;
         for (INT_PTR i = 0; i < m_arrSkippedTimeChanges.GetSize(); ++i)
@@ -333,6 +353,15 @@ bool ImportCongregationsFromSibling(CKVDXDatabase& database)
             return false;
     } catch (const Odbc::CDBException& e) {
         ReportSiblingDatabaseError(e);
+        return false;
+    } catch (const _com_error&) {
+        // The congregation database refused the import (say, it could not be read at start-up):
+        // the library's reason, not its error code.
+        CHalvornApp* app = AfxGetHalvornApp();
+        const IToolsLibraryPtr library = app ? app->m_pToolsLibrary : IToolsLibraryPtr();
+        CString text;
+        text.Format(LoadText(kNotSavedText).GetString(), ToolsLibraryFailureText(library).GetString());
+        AfxMessageBox(text.ToQString(), MB_ICONERROR);
         return false;
     }
     CStringArray lists[3];

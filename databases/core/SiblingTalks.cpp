@@ -12,43 +12,46 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+// A driver that takes longer than this over a talks database has hung.
+int g_readerTimeoutMs = 120000;
+
 constexpr UINT kDatabaseErrorText = 9892;      // "Database error: "
 constexpr UINT kNoAccessDriverText = 9893;     // no ODBC driver for Access databases
+constexpr qint64 kReaderReplyLimit = 256 * 1024 * 1024;
 
 QString Key(const char16_t* key)
 {
     return QString::fromUtf16(key);
 }
 
-// Only the fixed names of the program reach a statement; a ']' would end the quoted name.
-CString QuoteName(const CString& name)
+// The day of a date, for comparisons that ignore the time of day.
+qint64 DayNumber(const COleDateTime& date)
 {
-    if (name.IsEmpty() || name.Find(u']') >= 0)
-        throw Odbc::CDBException(QStringLiteral("Invalid table or column name."), QStringLiteral("42000"));
-    return CString(u"[") + name + CString(u"]");
+    return static_cast<qint64>(std::floor(date.m_dt));
 }
 
-// The days [from, to) as bound values; a date's time of day is ignored.
-std::vector<Odbc::Parameter> DayRange(const COleDateTime& from, int days)
+// Text equality as Access compares text: without regard to case.
+bool SameText(const CString& a, const CString& b)
 {
-    COleDateTime start;
-    start.SetDate(from.GetYear(), from.GetMonth(), from.GetDay());
-    return {start, start + COleDateTimeSpan(days, 0, 0, 0)};
+    return a.CompareNoCase(b) == 0;
 }
 
-// Closes the record set however the read ends.
-struct SiblingRecordsetCloser
+int ToInt(const CString& text, bool* ok = nullptr)
 {
-    Odbc::CRecordset* set;
-    ~SiblingRecordsetCloser() { set->Close(); }
-};
+    return text.ToQString().trimmed().toInt(ok);
+}
 
 // A talk's own meeting time: the "OverrideTime" text, when it reads as a time of day.
 void ReadSiblingOverrideTime(const CString& text, COleDateTime& meetingTime, bool& overrideTime)
@@ -68,7 +71,31 @@ void ReadSiblingOverrideTime(const CString& text, COleDateTime& meetingTime, boo
 COleDateTime ParseSiblingDate(const CString& text)
 {
     COleDateTime date;
-    if (text.IsEmpty() || !date.ParseDateTime(text))
+    const QString t = text.ToQString().trimmed();
+    // The forms the drivers write whatever the user's locale: "2024-03-17 13:30:00" and, from the
+    // MDB Tools driver in the reader's C locale, "03/17/24 13:30:00".
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression us(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    QRegularExpressionMatch m = iso.match(t);
+    int year = 0, month = 0, day = 0;
+    if (m.hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+    } else if ((m = us.match(t)).hasMatch()) {
+        month = m.captured(1).toInt();
+        day = m.captured(2).toInt();
+        year = m.captured(3).toInt();
+        // Two digits as Automation reads them: 00-29 are 2000-2029, 30-99 are 1930-1999.
+        if (m.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+    }
+    if (year > 0) {
+        if (date.SetDateTime(year, month, day, m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()) != 0)
+            date.SetStatus(COleDateTime::invalid);
+        return date;
+    }
+    if (t.isEmpty() || !date.ParseDateTime(text))
         date.SetStatus(COleDateTime::invalid);
     return date;
 }
@@ -90,7 +117,13 @@ bool IsYesValue(const CString& text)
 
 bool IsSiblingDatabaseAvailable()
 {
-    return CKVDXDatabase::IsProgramInstalled() && CKVDXDatabase::DatabaseExists(CString());
+    // Elsewhere than on Windows Orvastel is never installed: the file the user chose is what counts.
+    if (CKVDXDatabase::GetChosenDatabasePath().IsEmpty() && !CKVDXDatabase::IsProgramInstalled())
+        return false;
+    bool accdb = false;
+    CString info;
+    const QFileInfo file(CKVDXDatabase::GetDatabasePath(accdb, info).ToQString());
+    return file.isFile() && file.isReadable();
 }
 
 CString GetRoamingAppDataFolder()
@@ -123,6 +156,98 @@ CString ResolveSiblingPath(const CString& path)
     return CString(p);
 }
 
+CString SiblingField(const Odbc::TextTable& table, const QStringList& row, const QString& column)
+{
+    const int index = table.Column(column);
+    if (index < 0 || index >= row.size())
+        throw Odbc::CDBException(QStringLiteral("Column not found: %1").arg(column), QStringLiteral("42S22"));
+    return CString(row[index]);
+}
+
+CString SiblingField(const Odbc::TextTable& table, const QStringList& row, const char16_t* column)
+{
+    return SiblingField(table, row, QString::fromUtf16(column));
+}
+
+int SetSiblingReaderTimeout(int milliseconds)
+{
+    const int previous = g_readerTimeoutMs;
+    g_readerTimeoutMs = milliseconds;
+    return previous;
+}
+
+bool RunSiblingReader(const CString& connect, const QStringList& tables, std::map<QString, Odbc::TextTable>& out,
+                      QString& state, QString& error)
+{
+    out.clear();
+    state = QStringLiteral("HY000");
+    QString program = GetAppFolder().ToQString() + QString::fromUtf16(kSiblingReaderProgram);
+#ifdef Q_OS_WIN
+    program += QStringLiteral(".exe");
+#endif
+    if (!QFileInfo(program).isExecutable()) {
+        error = QStringLiteral("The database reader %1 is missing.").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    QByteArray reply;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, [&] {
+        reply += reader.readAllStandardOutput();
+        if (reply.size() > kReaderReplyLimit && !tooLarge) {
+            tooLarge = true;
+            reader.kill();
+        }
+    });
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reader.kill();
+    });
+    reader.start(program, tables);
+    if (!reader.waitForStarted(30000)) {
+        error = QStringLiteral("The database reader %1 could not be started.").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    // The password travels on the pipe, never on the command line.
+    QByteArray secret = connect.ToQString().toUtf8();
+    reader.write(secret);
+    secret.fill('\0');
+    reader.closeWriteChannel();
+    timeout.start(g_readerTimeoutMs);
+    if (reader.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timeout.stop();
+    if (reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished(5000);
+    }
+    reply += reader.readAllStandardOutput();
+    if (timedOut) {
+        error = QStringLiteral("The database driver did not finish reading the file: it may be damaged.");
+        return false;
+    }
+    if (tooLarge) {
+        error = QStringLiteral("The database driver gave more data than this database can hold: the file may be damaged.");
+        return false;
+    }
+    if (reader.exitStatus() != QProcess::NormalExit) {
+        error = QStringLiteral("The database driver stopped while reading the file: it may be damaged.");
+        return false;
+    }
+    return Odbc::DecodeTables(reply, out, state, error);
+}
+
 CKVDXDatabase::CKVDXDatabase()
 {
     m_strDatabasePath = GetDatabasePath(m_bIsAccdb, m_strConnectionInfo);
@@ -133,13 +258,22 @@ CKVDXDatabase::CKVDXDatabase()
     Open(m_strConnectionInfo);
 }
 
-CKVDXDatabase::~CKVDXDatabase()
+CKVDXDatabase::~CKVDXDatabase() = default;
+
+CString CKVDXDatabase::GetChosenDatabasePath()
 {
-    try {
-        m_pRecordset.reset();
-        m_database.Close();
-    } catch (...) {
-    }
+    CHalvornApp* app = AfxGetHalvornApp();
+    CString path = app ? app->GetProfileString(u"Options", kSiblingDatabaseOption, u"") : CString();
+    path.Trim();
+    return path;
+}
+
+void CKVDXDatabase::SetChosenDatabasePath(const CString& path)
+{
+    CString value = path;
+    value.Trim();
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        app->WriteProfileString(u"Options", kSiblingDatabaseOption, value.GetString());
 }
 
 CString CKVDXDatabase::GetDatabasePath(bool& isAccdb, CString& connectionInfo)
@@ -148,7 +282,17 @@ CString CKVDXDatabase::GetDatabasePath(bool& isAccdb, CString& connectionInfo)
     const CRegistryStore& user = AfxGetUserRegistry();
     const QString key = Key(kOrvastelPreferencesKey);
     QString folder;
-    if (user.KeyExists(key) && user.ReadString(key, QStringLiteral("WorkingFolder"), folder)) {
+    const bool preferences = user.KeyExists(key);
+    const CString chosen = GetChosenDatabasePath();
+    if (!chosen.IsEmpty()) {
+        // The password of the database stays Orvastel's setting.
+        QString info;
+        if (preferences && user.ReadString(key, QStringLiteral("JET Connection Info"), info))
+            connectionInfo = CString(info);
+        isAccdb = chosen.ToQString().endsWith(QStringLiteral(".accdb"), Qt::CaseInsensitive);
+        return ResolveSiblingPath(chosen);
+    }
+    if (preferences && user.ReadString(key, QStringLiteral("WorkingFolder"), folder)) {
         QString path = folder + QStringLiteral("Orvastel");
         DWORD mode = 0;
         if (user.ReadDword(key, QStringLiteral("AccDbMode"), mode)) {
@@ -247,7 +391,7 @@ CString CKVDXDatabase::BuildConnectionString(const CString& driver, const CStrin
 
 void CKVDXDatabase::Open(const CString& connectionInfo)
 {
-    if (m_database.IsOpen() || !DatabaseExists(m_strDatabasePath))
+    if (m_bOpen || !DatabaseExists(m_strDatabasePath))
         return;
     const CString driver = GetAccessDriverName();
     if (driver.IsEmpty()) {
@@ -261,34 +405,51 @@ void CKVDXDatabase::Open(const CString& connectionInfo)
         password = ToolsGetTalksDatabasePassword(library, connectionInfo);
     }
     CString connect = BuildConnectionString(driver, ResolveSiblingPath(m_strDatabasePath), password);
-    try {
-        m_database.OpenEx(connect, Odbc::CDatabase::noOdbcDialog);
-    } catch (const Odbc::CDBException& e) {
-        password = CString();
-        connect = CString();
-        ReportSiblingDatabaseError(e);
+    password = CString();
+    QString state, error;
+    const bool read = RunSiblingReader(connect, TableNames(), m_tables, state, error);
+    connect = CString();
+    if (!read) {
+        m_tables.clear();
+        ReportSiblingDatabaseError(Odbc::CDBException(error, state));
         return;
     }
-    password = CString();
-    connect = CString();
-    m_pRecordset = std::make_unique<Odbc::CRecordset>(&m_database);
+    m_bOpen = true;
 }
 
 bool CKVDXDatabase::IsOpen() const
 {
-    return m_database.IsOpen() && m_pRecordset;
+    return m_bOpen;
+}
+
+QStringList CKVDXDatabase::TableNames()
+{
+    return {QStringLiteral("Congregations"),        QStringLiteral("Congregation Speakers"),
+            QStringLiteral("Brothers"),             QStringLiteral("Home Talks"),
+            QStringLiteral("Away Talks"),           QStringLiteral("Public Talk Titles"),
+            QStringLiteral("Speaker Availability"), QStringLiteral("Congregation Speaker Talks")};
+}
+
+const Odbc::TextTable& CKVDXDatabase::Table(const CString& name) const
+{
+    const auto it = m_tables.find(name.ToQString());
+    if (it == m_tables.end())
+        throw Odbc::CDBException(QStringLiteral("Table not found: %1").arg(name.ToQString()), QStringLiteral("42S02"));
+    if (it->second.failed)
+        throw Odbc::CDBException(it->second.errorText, it->second.errorState);
+    return it->second;
 }
 
 CString CKVDXDatabase::LocalCongregationName()
 {
-    CString name;
-    if (!m_pRecordset)
-        return name;
-    m_pRecordset->Open(CString(u"SELECT * FROM [Congregations] WHERE [Local] <> 0"));
-    if (!m_pRecordset->IsEOF())
-        name = m_pRecordset->GetFieldValue(CString(u"Congregations"));
-    m_pRecordset->Close();
-    return name;
+    if (!m_bOpen)
+        return CString();
+    const Odbc::TextTable& table = Table(CString(u"Congregations"));
+    for (const QStringList& row : table.rows) {
+        if (IsYesValue(SiblingField(table, row, u"Local")))
+            return SiblingField(table, row, u"Congregations");
+    }
+    return CString();
 }
 
 void CKVDXDatabase::GetLocalBrotherNames(CStringArray& names)
@@ -297,19 +458,26 @@ void CKVDXDatabase::GetLocalBrotherNames(CStringArray& names)
         return;
     try {
         const CString local = LocalCongregationName();
-        m_pRecordset->Open(
-            CString(u"SELECT [Speaker] AS [Name] FROM [Congregation Speakers] WHERE [Congregation] = ? "
-                    u"UNION SELECT [BrotherName] AS [Name] FROM [Brothers] WHERE [BrotherChairman] <> 0 OR "
-                    u"[BrotherReader] <> 0 OR [BrotherConductorWT] <> 0 OR [BrotherHospitality] <> 0 OR "
-                    u"[BrotherInterpreter] <> 0 OR [BrotherMiscellaneous] <> 0 ORDER BY [Name]"),
-            {local});
-        while (!m_pRecordset->IsEOF()) {
-            names.Add(m_pRecordset->GetFieldValue(CString(u"Name")));
-            m_pRecordset->MoveNext();
+        std::vector<CString> found;
+        const Odbc::TextTable& speakers = Table(CString(u"Congregation Speakers"));
+        for (const QStringList& row : speakers.rows) {
+            if (SameText(SiblingField(speakers, row, u"Congregation"), local))
+                found.push_back(SiblingField(speakers, row, u"Speaker"));
         }
-        m_pRecordset->Close();
+        const Odbc::TextTable& brothers = Table(CString(u"Brothers"));
+        static const char16_t* const duties[] = {u"BrotherChairman",    u"BrotherReader",      u"BrotherConductorWT",
+                                                 u"BrotherHospitality", u"BrotherInterpreter", u"BrotherMiscellaneous"};
+        for (const QStringList& row : brothers.rows) {
+            if (std::any_of(std::begin(duties), std::end(duties),
+                            [&](const char16_t* duty) { return IsYesValue(SiblingField(brothers, row, duty)); }))
+                found.push_back(SiblingField(brothers, row, u"BrotherName"));
+        }
+        // A union: sorted, each name once.
+        std::stable_sort(found.begin(), found.end(), [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
+        found.erase(std::unique(found.begin(), found.end(), SameText), found.end());
+        for (const CString& name : found)
+            names.Add(name);
     } catch (const Odbc::CDBException& e) {
-        m_pRecordset->Close();
         ReportSiblingDatabaseError(e);
     }
 }
@@ -323,33 +491,34 @@ void CKVDXDatabase::FillTalkCombo(std::vector<TalkComboEntry>& entries, const CS
     if (!IsOpen())
         return;
     entries.push_back({CString(), 0});
-    const COleDateTime today = COleDateTime::GetCurrentTime();
-    const CString sql = CString(u"SELECT * FROM ") + QuoteName(table) + CString(u" WHERE ") + QuoteName(dateColumn)
-                        + CString(u" >= ? ORDER BY ") + QuoteName(dateColumn);
-    m_pRecordset->Open(sql, {DayRange(today, 1).front()});
+    const qint64 today = DayNumber(COleDateTime::GetCurrentTime());
+    const Odbc::TextTable& talks = Table(table);
+    const QString dateName = dateColumn.ToQString();
+    // From today on, by date: rows without a date are not "from today on".
+    std::vector<std::pair<COleDateTime, const QStringList*>> rows;
+    for (const QStringList& row : talks.rows) {
+        const COleDateTime date = ParseSiblingDate(SiblingField(talks, row, dateName));
+        if (date.GetStatus() == COleDateTime::valid && DayNumber(date) >= today)
+            rows.emplace_back(date, &row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const bool weekValid = week.GetStatus() == COleDateTime::valid;
     const COleDateTime monday = weekValid ? GetMondayOfWeek(week) : COleDateTime();
-    while (!m_pRecordset->IsEOF()) {
-        if (m_pRecordset->GetFieldValue(CString(u"Talk Number")).Trim() != CString(u"9999")) {
-            const COleDateTime date = ParseSiblingDate(m_pRecordset->GetFieldValue(dateColumn));
-            const CString name = m_pRecordset->GetFieldValue(nameColumn);
-            const CString congregation = m_pRecordset->GetFieldValue(congregationColumn);
-            const int id = m_pRecordset->GetFieldValue(CString(u"id")).ToQString().trimmed().toInt();
-            CString text;
-            text.Format(u"%s - %s (%s)",
-                        date.GetStatus() == COleDateTime::valid ? date.Format(VAR_DATEVALUEONLY).GetString() : u"",
-                        name.GetString(), congregation.GetString());
-            entries.push_back({text, id});
-            if (weekValid && date.GetStatus() == COleDateTime::valid) {
-                const COleDateTime talkMonday = GetMondayOfWeek(date);
-                if (talkMonday.GetYear() == monday.GetYear() && talkMonday.GetMonth() == monday.GetMonth()
-                    && talkMonday.GetDay() == monday.GetDay())
-                    matches.push_back(static_cast<int>(entries.size()) - 1);
-            }
-        }
-        m_pRecordset->MoveNext();
+    const QString name = nameColumn.ToQString();
+    const QString congregationName = congregationColumn.ToQString();
+    for (const auto& [date, row] : rows) {
+        if (SiblingField(talks, *row, u"Talk Number").Trim() == CString(u"9999"))
+            continue;
+        const CString speaker = SiblingField(talks, *row, name);
+        const CString congregation = SiblingField(talks, *row, congregationName);
+        const int id = ToInt(SiblingField(talks, *row, u"id"));
+        CString text;
+        text.Format(u"%s - %s (%s)", date.Format(VAR_DATEVALUEONLY).GetString(), speaker.GetString(),
+                    congregation.GetString());
+        entries.push_back({text, id});
+        if (weekValid && DayNumber(GetMondayOfWeek(date)) == DayNumber(monday))
+            matches.push_back(static_cast<int>(entries.size()) - 1);
     }
-    m_pRecordset->Close();
     std::sort(matches.begin(), matches.end());
 }
 
@@ -357,46 +526,58 @@ void CKVDXDatabase::ReadAwayTalk(int id, AwayTalk& talk)
 {
     if (!IsOpen())
         return;
-    const SiblingRecordsetCloser closer{m_pRecordset.get()};
-    m_pRecordset->Open(CString(u"SELECT * FROM [Away Talks] WHERE [id] = ?"), {id});
-    if (m_pRecordset->IsEOF())
+    const Odbc::TextTable& talks = Table(CString(u"Away Talks"));
+    for (const QStringList& row : talks.rows) {
+        bool ok = false;
+        if (ToInt(SiblingField(talks, row, u"id"), &ok) != id || !ok)
+            continue;
+        auto field = [&](const char16_t* column) { return SiblingField(talks, row, column); };
+        talk.Speaker = field(u"Brother");
+        talk.Congregation = field(u"Congregation");
+        talk.TalkNumber = field(u"Talk Number");
+        talk.MeetingDate = ParseSiblingDate(field(u"Talk Date"));
+        talk.Confirmed = !IsYesValue(field(u"Tentative"));
+        ReadSiblingOverrideTime(field(u"OverrideTime"), talk.MeetingTime, talk.OverrideTime);
         return;
-    talk.Speaker = m_pRecordset->GetFieldValue(CString(u"Brother"));
-    talk.Congregation = m_pRecordset->GetFieldValue(CString(u"Congregation"));
-    talk.TalkNumber = m_pRecordset->GetFieldValue(CString(u"Talk Number"));
-    talk.MeetingDate = ParseSiblingDate(m_pRecordset->GetFieldValue(CString(u"Talk Date")));
-    const CString tentative = m_pRecordset->GetFieldValue(CString(u"Tentative"));
-    talk.Confirmed = !IsYesValue(tentative);
-    ReadSiblingOverrideTime(m_pRecordset->GetFieldValue(CString(u"OverrideTime")), talk.MeetingTime, talk.OverrideTime);
+    }
 }
 
 void CKVDXDatabase::ReadHomeTalk(int id, PublicTalkInfo& info)
 {
     if (!IsOpen())
         return;
-    const SiblingRecordsetCloser closer{m_pRecordset.get()};
-    m_pRecordset->Open(CString(u"SELECT [Home Talks].*, [Public Talk Titles].[Theme] FROM [Home Talks] LEFT JOIN "
-                               u"[Public Talk Titles] ON [Home Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
-                               u"WHERE [Home Talks].[id] = ?"),
-                       {id});
-    if (m_pRecordset->IsEOF())
+    const Odbc::TextTable& talks = Table(CString(u"Home Talks"));
+    const Odbc::TextTable& titles = Table(CString(u"Public Talk Titles"));
+    for (const QStringList& row : talks.rows) {
+        bool ok = false;
+        if (ToInt(SiblingField(talks, row, u"id"), &ok) != id || !ok)
+            continue;
+        auto field = [&](const char16_t* column) { return SiblingField(talks, row, column); };
+        const CString number = field(u"Talk Number");
+        info.PublicTalkNumber = ToInt(number);
+        // The theme of the talk's number, as a left join gives it: empty when no title has it.
+        info.PublicTalkTheme = CString();
+        for (const QStringList& title : titles.rows) {
+            if (SiblingField(titles, title, u"Talk Number").Trim() == CString(number).Trim()) {
+                info.PublicTalkTheme = SiblingField(titles, title, u"Theme");
+                break;
+            }
+        }
+        info.PublicTalkSpeaker = field(u"Speaker");
+        info.PublicTalkCongregation = field(u"Congregation");
+        info.PublicTalkChairman = field(u"Chairman");
+        info.WatchtowerReader = field(u"Reader");
+        info.PublicTalkHospitality = field(u"Hospitality");
+        info.WatchtowerConductor = field(u"Conductor");
+        info.Interpreter = field(u"Interpreter");
+        info.Misc = field(u"Miscellaneous");
+        info.VideoConferenceHost = field(u"Video Conference Host");
+        info.VideoConferenceCohost = field(u"Video Conference CoHost");
+        info.MeetingDate = ParseSiblingDate(field(u"Last Given"));
+        info.PublicTalkConfirmed = !IsYesValue(field(u"Tentative"));
+        ReadSiblingOverrideTime(field(u"OverrideTime"), info.MeetingTime, info.OverrideTime);
         return;
-    auto field = [this](const char16_t* column) { return m_pRecordset->GetFieldValue(CString(column)); };
-    info.PublicTalkNumber = field(u"Talk Number").ToQString().trimmed().toInt();
-    info.PublicTalkTheme = field(u"Theme");
-    info.PublicTalkSpeaker = field(u"Speaker");
-    info.PublicTalkCongregation = field(u"Congregation");
-    info.PublicTalkChairman = field(u"Chairman");
-    info.WatchtowerReader = field(u"Reader");
-    info.PublicTalkHospitality = field(u"Hospitality");
-    info.WatchtowerConductor = field(u"Conductor");
-    info.Interpreter = field(u"Interpreter");
-    info.Misc = field(u"Miscellaneous");
-    info.VideoConferenceHost = field(u"Video Conference Host");
-    info.VideoConferenceCohost = field(u"Video Conference CoHost");
-    info.MeetingDate = ParseSiblingDate(field(u"Last Given"));
-    info.PublicTalkConfirmed = !IsYesValue(field(u"Tentative"));
-    ReadSiblingOverrideTime(field(u"OverrideTime"), info.MeetingTime, info.OverrideTime);
+    }
 }
 
 bool CKVDXDatabase::GetWeekendAssignments(const COleDateTime& date, CStringArray& names, CStringArray& awaySpeakers,
@@ -411,14 +592,18 @@ bool CKVDXDatabase::GetWeekendAssignments(const COleDateTime& date, CStringArray
     if (date.GetStatus() != COleDateTime::valid)
         return true;
     // Matched by the days themselves: week numbers of two calendars disagree in some years.
-    const std::vector<Odbc::Parameter> range = byWeek ? DayRange(GetMondayOfWeek(date), 7) : DayRange(date, 1);
+    const qint64 from = DayNumber(byWeek ? GetMondayOfWeek(date) : date);
+    const qint64 to = from + (byWeek ? 7 : 1);
+    const auto inRange = [&](const CString& text) {
+        const COleDateTime day = ParseSiblingDate(text);
+        return day.GetStatus() == COleDateTime::valid && DayNumber(day) >= from && DayNumber(day) < to;
+    };
     const CString local = LocalCongregationName();
-    m_pRecordset->Open(CString(u"SELECT [Speaker], [Congregation], [Chairman], [Reader], [Conductor], "
-                               u"[Video Conference Host], [Video Conference CoHost] FROM [Home Talks] "
-                               u"WHERE [Last Given] >= ? AND [Last Given] < ?"),
-                       range);
-    while (!m_pRecordset->IsEOF()) {
-        auto field = [this](const char16_t* column) { return m_pRecordset->GetFieldValue(CString(column)); };
+    const Odbc::TextTable& home = Table(CString(u"Home Talks"));
+    for (const QStringList& row : home.rows) {
+        auto field = [&](const char16_t* column) { return SiblingField(home, row, column); };
+        if (!inRange(field(u"Last Given")))
+            continue;
         if (field(u"Congregation") == local)
             names[2] = field(u"Speaker");
         names[4] = field(u"Chairman");
@@ -426,14 +611,11 @@ bool CKVDXDatabase::GetWeekendAssignments(const COleDateTime& date, CStringArray
         names[0] = field(u"Video Conference Host");
         names[1] = field(u"Video Conference CoHost");
         names[5] = field(u"Conductor");
-        m_pRecordset->MoveNext();
     }
-    m_pRecordset->Close();
-    m_pRecordset->Open(CString(u"SELECT [Brother] FROM [Away Talks] WHERE [Talk Date] >= ? AND [Talk Date] < ?"), range);
-    while (!m_pRecordset->IsEOF()) {
-        awaySpeakers.Add(m_pRecordset->GetFieldValue(CString(u"Brother")));
-        m_pRecordset->MoveNext();
+    const Odbc::TextTable& away = Table(CString(u"Away Talks"));
+    for (const QStringList& row : away.rows) {
+        if (inRange(SiblingField(away, row, u"Talk Date")))
+            awaySpeakers.Add(SiblingField(away, row, u"Brother"));
     }
-    m_pRecordset->Close();
     return true;
 }

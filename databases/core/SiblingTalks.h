@@ -6,8 +6,11 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "platform/odbc/OdbcDatabase.h"
+#include "platform/odbc/OdbcTableTransfer.h"
 
-#include <memory>
+#include <QStringList>
+
+#include <map>
 #include <vector>
 
 struct AwayTalk;
@@ -17,6 +20,10 @@ struct PublicTalkInfo;
 inline constexpr const char16_t* kOrvastelPreferencesKey = u"Software\\Marrowby\\Orvastel\\Preferences";
 inline constexpr const char16_t* kOrvastelProgramKey = u"Software\\Marrowby\\Orvastel";
 inline constexpr const char16_t* kPreferredAccessDriver = u"Microsoft Access Driver (*.mdb, *.accdb)";
+// The database file the user chose in the database options ("Options"); empty: Orvastel's own.
+inline constexpr const char16_t* kSiblingDatabaseOption = u"Orvastel Database";
+// The program that reads the database in a process of its own, beside the program.
+inline constexpr const char16_t* kSiblingReaderProgram = u"HalvornOrvastelReader";
 
 // One entry of a talk list: the shown text and the talk's id (0 for the empty first entry).
 struct TalkComboEntry
@@ -40,7 +47,10 @@ public:
     CKVDXDatabase(const CKVDXDatabase&) = delete;
     CKVDXDatabase& operator=(const CKVDXDatabase&) = delete;
 
+    // The file chosen in the database options when there is one, else Orvastel's own.
     static CString GetDatabasePath(bool& isAccdb, CString& connectionInfo);
+    static CString GetChosenDatabasePath();
+    static void SetChosenDatabasePath(const CString& path);
     static bool DatabaseExists(const CString& path = CString());
     static bool IsProgramInstalled();
     // The installed ODBC driver for Access databases, also written to "Options"/"JET Connection Driver".
@@ -72,18 +82,38 @@ public:
     // The congregations whose time changes could not be read by the last import (kept unchanged).
     const CStringArray& GetSkippedTimeChanges() const { return m_arrSkippedTimeChanges; }
 
+    // The tables this reader answers from, read whole when the connection opened.
+    static QStringList TableNames();
+    // A table as read; a table the driver could not read raises its error.
+    const Odbc::TextTable& Table(const CString& name) const;
+
 protected:
     CString LocalCongregationName();
 
     CString m_strDatabasePath;
-    Odbc::CDatabase m_database;
     CString m_strConnectionInfo;
     bool m_bIsAccdb = false;
-    std::unique_ptr<Odbc::CRecordset> m_pRecordset;
+    // The driver answers no parameters, joins, unions or sorting: every table is read whole (in the
+    // reader program) and the questions are answered here.
+    bool m_bOpen = false;
+    std::map<QString, Odbc::TextTable> m_tables;
     CStringArray m_arrSkippedTimeChanges;
 };
 
-// Orvastel is installed and its database is at its default place: the commands that read it are offered.
+// The value of a column in a row of a table read whole; a column the table lacks raises the
+// database error that a query naming it would.
+CString SiblingField(const Odbc::TextTable& table, const QStringList& row, const QString& column);
+CString SiblingField(const Odbc::TextTable& table, const QStringList& row, const char16_t* column);
+
+// Runs the reader program over a connection string and reads its answer: true with the tables,
+// false with the error (driver's text, or why the reader gave none).
+// How long the reader may take before it counts as hung (milliseconds); returns the previous value.
+int SetSiblingReaderTimeout(int milliseconds);
+bool RunSiblingReader(const CString& connect, const QStringList& tables, std::map<QString, Odbc::TextTable>& out,
+                      QString& state, QString& error);
+
+// The commands that read the database are offered when its file can be read and it is either the
+// file chosen in the database options or that of an installed Orvastel.
 bool IsSiblingDatabaseAvailable();
 
 // The roaming data folder of the user (the parent of the program's own data folder), with a separator.

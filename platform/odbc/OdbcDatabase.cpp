@@ -201,6 +201,22 @@ CString CRecordset::GetFieldValue(const CString& column) const
     throw CDBException(QStringLiteral("Column not found: %1").arg(name), QStringLiteral("42S22"));
 }
 
+CString CRecordset::GetFieldValue(short index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= d->columns.size())
+        throw CDBException(QStringLiteral("Column index out of range."), QStringLiteral("07009"));
+    if (d->eof || static_cast<std::size_t>(index) >= d->row.size())
+        throw CDBException(QStringLiteral("No current record."), QStringLiteral("24000"));
+    return CString(ToQ(d->row[static_cast<std::size_t>(index)].text));
+}
+
+CString CRecordset::GetFieldName(short index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= d->columns.size())
+        throw CDBException(QStringLiteral("Column index out of range."), QStringLiteral("07009"));
+    return CString(d->columns[static_cast<std::size_t>(index)]);
+}
+
 short CRecordset::GetODBCFieldCount() const
 {
     return static_cast<short>(d->columns.size());

@@ -80,6 +80,9 @@ public:
     // The column of the current row as text (NULL gives an empty text). A column the result lacks
     // raises CDBException, as a missing column does in a database.
     CString GetFieldValue(const CString& column) const;
+    // The column at an index of the result (0 ..< GetODBCFieldCount), and its name.
+    CString GetFieldValue(short index) const;
+    CString GetFieldName(short index) const;
     short GetODBCFieldCount() const;
 
 private:

@@ -11,13 +11,18 @@
 #include "platform/afx/MessageBox.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ToolsAccess.h"
+#include "support/Mutations.h"
 #include "support/TestDates.h"
+#include "platform/odbc/OdbcTableTransfer.h"
 #include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -67,6 +72,22 @@ protected:
     QStringList messages;
     MessageBoxHandler previous;
 };
+
+// The questions of the commands, asked of the SQLite driver (answers SQL as Access does) and of the
+// MDB Tools driver over a real Access file (answers only whole tables).
+class SiblingQueries : public SiblingDatabase, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        SiblingDatabase::SetUp();
+        if (GetParam())
+            fixture.UseMdbTools();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SiblingQueries, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "MdbTools" : "Sqlite"; });
 
 // A small congregation life: the local congregation (Access true = -1), a visiting one, brothers.
 const char* kBasicData = R"SQL(
@@ -241,7 +262,7 @@ TEST_F(SiblingDatabase, MdbToolsDriverReportsAFileThatIsNoAccessDatabase)
     EXPECT_EQ(env.App().GetProfileString(u"Options", u"JET Connection Driver", u""), CString(u"MDBTools"));
 }
 
-TEST_F(SiblingDatabase, LocalBrotherNamesAreTheLocalSpeakersAndTheBrothersWithADutySortedOnce)
+TEST_P(SiblingQueries, LocalBrotherNamesAreTheLocalSpeakersAndTheBrothersWithADutySortedOnce)
 {
     Build(QString::fromLatin1(kBasicData));
     CKVDXDatabase reader;
@@ -254,7 +275,7 @@ TEST_F(SiblingDatabase, LocalBrotherNamesAreTheLocalSpeakersAndTheBrothersWithAD
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(SiblingDatabase, WeekendAssignmentsOfAWeekInAYearThatStartsOnMonday)
+TEST_P(SiblingQueries, WeekendAssignmentsOfAWeekInAYearThatStartsOnMonday)
 {
     // 1 January 2024 is a Monday: the week of 7 January is days 1 to 7, and the talks of 31 December
     // and 8 January belong to other weeks.
@@ -287,7 +308,7 @@ INSERT INTO [Away Talks] ([id], [Brother], [Congregation], [Talk Number], [Talk 
     EXPECT_EQ(names[4], CString());
 }
 
-TEST_F(SiblingDatabase, TalkListFromTodayWithTheWeeksMatchesAndTheTalkDetails)
+TEST_P(SiblingQueries, TalkListFromTodayWithTheWeeksMatchesAndTheTalkDetails)
 {
     ScopedFixedClock clock(Day(2024, 3, 10));
     Build(QString::fromLatin1(kBasicData) + QStringLiteral(R"SQL(
@@ -360,7 +381,7 @@ INSERT INTO [Away Talks] VALUES (4, 'Carl Berg', 'Riverside', '5', '2024-03-16 0
     EXPECT_EQ(none.Speaker, CString(u"unchanged"));
 }
 
-TEST_F(SiblingDatabase, ImportCopiesCongregationsSpeakersDatesTalksAndMemoCaptions)
+TEST_P(SiblingQueries, ImportCopiesCongregationsSpeakersDatesTalksAndMemoCaptions)
 {
     Build(QStringLiteral(R"SQL(
 INSERT INTO [Congregations] VALUES
@@ -491,3 +512,210 @@ TEST_F(SiblingDatabase, MemoCaptionsNeedTheLabelsFile)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(SiblingFixture, TheAccessFileReadsInMdbToolsOwnPrograms)
+{
+    QTemporaryDir dir;
+    jet_fixture::Writer writer;
+    using jet_fixture::Type;
+    jet_fixture::Table talks{QStringLiteral("Home Talks"),
+                             {{QStringLiteral("id"), Type::Long},
+                              {QStringLiteral("Speaker"), Type::Text},
+                              {QStringLiteral("Last Given"), Type::Date},
+                              {QStringLiteral("Tentative"), Type::Integer},
+                              {QStringLiteral("Done"), Type::Bool}},
+                             {}};
+    talks.rows.push_back({qint64(7), QStringLiteral("Zoë Abbot, \"Jr\""), jet_fixture::DateTime{QDate(2024, 3, 17), 13, 30},
+                          qint64(-1), true});
+    talks.rows.push_back({qint64(8), std::monostate{}, std::monostate{}, qint64(0), false});
+    // Enough rows for several data pages.
+    for (int i = 0; i < 400; ++i)
+        talks.rows.push_back({qint64(100 + i), QStringLiteral("Speaker %1").arg(i), std::monostate{}, qint64(0), false});
+    writer.Add(talks);
+    writer.Add({QStringLiteral("Public Talk Titles"), {{QStringLiteral("Talk Number"), Type::Text}}, {}});
+    const QString path = dir.filePath(QStringLiteral("Orvastel.MDB"));
+    writer.Write(path);
+
+    const auto run = [](const QString& program, const QStringList& args) {
+        QProcess tool;
+        tool.start(program, args);
+        EXPECT_TRUE(tool.waitForFinished(60000)) << program.toStdString();
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    };
+    EXPECT_EQ(run(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Home Talks"), QStringLiteral("Public Talk Titles")}));
+    const QStringList lines = run(QStringLiteral("mdb-export"), {path, QStringLiteral("Home Talks")})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 403);
+    EXPECT_EQ(lines[0], QStringLiteral("id,Speaker,Last Given,Tentative,Done"));
+    EXPECT_EQ(lines[1], QStringLiteral("7,\"Zoë Abbot, \"\"Jr\"\"\",\"03/17/24 13:30:00\",-1,1"));
+    EXPECT_EQ(lines[2], QStringLiteral("8,,,0,0"));
+    EXPECT_EQ(lines[402], QStringLiteral("499,\"Speaker 399\",,0,0"));
+}
+
+TEST(SiblingTransfer, TablesComeThroughThePipeAndABrokenAnswerIsRefused)
+{
+    Odbc::TextTable table;
+    table.columns = {QStringLiteral("Name"), QStringLiteral("Notes")};
+    table.rows = {{QStringLiteral("Tab\there"), QStringLiteral("line\nbreak \\ back\r")}, {QString(), QString()}};
+    const QByteArray reply = Odbc::EncodeTable(QStringLiteral("Brothers"), table)
+                             + Odbc::EncodeTableError(QStringLiteral("Away Talks"), QStringLiteral("42S02"), QStringLiteral("no table"))
+                             + Odbc::EncodeEnd();
+    std::map<QString, Odbc::TextTable> tables;
+    QString state, error;
+    ASSERT_TRUE(Odbc::DecodeTables(reply, tables, state, error)) << error.toStdString();
+    EXPECT_EQ(tables[QStringLiteral("Brothers")].rows, table.rows);
+    EXPECT_EQ(tables[QStringLiteral("Brothers")].Column(QStringLiteral("notes")), 1);
+    EXPECT_TRUE(tables[QStringLiteral("Away Talks")].failed);
+    EXPECT_EQ(tables[QStringLiteral("Away Talks")].errorText, QStringLiteral("no table"));
+
+    ASSERT_FALSE(Odbc::DecodeTables(Odbc::EncodeError(QStringLiteral("08001"), QStringLiteral("cannot open")), tables, state, error));
+    EXPECT_EQ(state, QStringLiteral("08001"));
+    EXPECT_EQ(error, QStringLiteral("cannot open"));
+    EXPECT_TRUE(tables.empty());
+
+    const QByteArray broken[] = {
+        reply.left(reply.size() - 4),                       // no end: the reader was cut off
+        QByteArray("TABLE\tx\nROW\ta\n" "END\n"),           // a row before the columns
+        QByteArray("TABLE\tx\nCOLUMNS\ta\nROW\ta\tb\nEND\n"), // a row of the wrong width
+        QByteArray("TABLE\tx\nCOLUMNS\ta\\q\nEND\n"),         // an unknown escape
+        QByteArray("NOISE\nEND\n"),
+        reply + QByteArray("ROW\tx\n"),                     // something after the end
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : broken) {
+        EXPECT_FALSE(Odbc::DecodeTables(bytes, tables, state, error)) << bytes.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(tables.empty());
+    }
+    test_support::Mutator mutator(63);
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray bytes = mutator.Mutate(reply);
+        if (!Odbc::DecodeTables(bytes, tables, state, error)) {
+            EXPECT_FALSE(error.isEmpty()) << i;
+        }
+    }
+}
+
+TEST_F(SiblingDatabase, DamagedEncryptedOrMutatedAccessFilesGiveAMessageAndChangeNothing)
+{
+    fixture.UseMdbTools();
+    const int previousTimeout = SetSiblingReaderTimeout(30000);
+    Build(QString::fromLatin1(kBasicData));
+    const QByteArray good = ReadAll(fixture.DatabasePath());
+    ASSERT_GT(good.size(), 4096 * 4);
+
+    QByteArray encrypted = good;
+    jet_fixture::Writer::SetDatabaseKey(encrypted, 0x1234ABCD);
+    QByteArray hugePage = good;
+    // The catalog's usage map pointer names a page far beyond the end of the file.
+    hugePage[2 * 4096 + 55] = 0x00;
+    hugePage[2 * 4096 + 56] = char(0xFF);
+    hugePage[2 * 4096 + 57] = char(0xFF);
+    hugePage[2 * 4096 + 58] = char(0x7F);
+    const QByteArray cases[] = {good.left(3 * 4096), good.left(100), encrypted, hugePage, QByteArray(4096 * 6, '\0')};
+    for (const QByteArray& bytes : cases) {
+        WriteAll(fixture.DatabasePath(), bytes);
+        messages.clear();
+        {
+            CKVDXDatabase reader;
+            EXPECT_FALSE(ImportCongregationsFromSibling(reader));
+        }
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Database error: "))) << messages.last().toStdString();
+        EXPECT_GT(messages.last().size(), 20) << messages.last().toStdString();
+        EXPECT_FALSE(QFile::exists(CongregationFile()));
+        EXPECT_EQ(ReadAll(fixture.DatabasePath()), bytes) << "the file is only read";
+    }
+
+    // Whatever the driver makes of a damaged file happens in the reader's process: this one goes on.
+    test_support::Mutator mutator(1963);
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray bytes = mutator.Mutate(good);
+        WriteAll(fixture.DatabasePath(), bytes);
+        messages.clear();
+        CKVDXDatabase reader;
+        CStringArray names;
+        reader.GetLocalBrotherNames(names);
+        if (!reader.IsOpen()) {
+            ASSERT_FALSE(messages.isEmpty()) << i;
+            EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Database error: "))) << i;
+        }
+        EXPECT_EQ(ReadAll(fixture.DatabasePath()), bytes) << i;
+    }
+    SetSiblingReaderTimeout(previousTimeout);
+}
+
+TEST_F(SiblingDatabase, ImportIntoACongregationDatabaseThatCouldNotBeReadGivesTheReasonAndAddsNothing)
+{
+    Build(QString::fromLatin1(kBasicData));
+    WriteAll(CongregationFile(), "<not xml");
+    auto damaged = std::make_shared<ToolsLib::CToolsLibrary>();
+    damaged->SetLogFile(CString(env.Root() + QStringLiteral("/tools2.log")));
+    EXPECT_TRUE(FAILED(damaged->OpenCongregationDatabase(CString(CongregationFile()))));
+    library = damaged;
+    env.App().m_pToolsLibrary = library;
+
+    CKVDXDatabase reader;
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_FALSE(ImportCongregationsFromSibling(reader));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The congregation database could not be saved.")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be read"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("0x8"))) << messages[0].toStdString();
+    CStringArray names;
+    library->GetCongregationNames(names);
+    EXPECT_EQ(names.GetSize(), 0) << "the import is taken back";
+    EXPECT_EQ(ReadAll(CongregationFile()), QByteArray("<not xml"));
+    EXPECT_EQ(env.App().GetProfileString(u"Options", u"Cong_Memo1_ENG", u"unset"), CString(u"unset"));
+}
+
+TEST_F(SiblingDatabase, TheFileChosenInTheOptionsIsReadWithoutOrvastelInstalled)
+{
+    fixture.UseMdbTools();
+    Build(QString::fromLatin1(kBasicData));
+    const QString chosen = env.Root() + QStringLiteral("/elsewhere/Talks.mdb");
+    QDir().mkpath(env.Root() + QStringLiteral("/elsewhere"));
+    ASSERT_TRUE(QFile::rename(fixture.DatabasePath(), chosen));
+    EXPECT_FALSE(IsSiblingDatabaseAvailable()) << "nothing chosen, Orvastel not installed";
+    CKVDXDatabase::SetChosenDatabasePath(CString(u"  ") + CString(chosen));
+    EXPECT_EQ(CKVDXDatabase::GetChosenDatabasePath().ToQString(), chosen);
+    EXPECT_TRUE(IsSiblingDatabaseAvailable());
+    bool accdb = true;
+    CString info;
+    EXPECT_EQ(CKVDXDatabase::GetDatabasePath(accdb, info).ToQString(), chosen);
+    EXPECT_FALSE(accdb);
+    {
+        CKVDXDatabase reader;
+        CStringArray names;
+        reader.GetLocalBrotherNames(names);
+        EXPECT_EQ(names.GetSize(), 4);
+    }
+    QFile::setPermissions(chosen, QFileDevice::WriteOwner);
+    if (!QFileInfo(chosen).isReadable()) { // root reads every file
+        EXPECT_FALSE(IsSiblingDatabaseAvailable()) << "a file that cannot be read offers nothing";
+    }
+    QFile::remove(chosen);
+    EXPECT_FALSE(IsSiblingDatabaseAvailable());
+    CKVDXDatabase::SetChosenDatabasePath(CString());
+    EXPECT_TRUE(CKVDXDatabase::GetChosenDatabasePath().IsEmpty());
+}

@@ -1,10 +1,16 @@
 #pragma once
 // An Orvastel database for tests: an SQLite file built from the fixture schema with the sqlite3
 // tool, read through the SQLite ODBC driver, which a private odbcinst.ini registers under an
-// Access-style name; the Orvastel settings point at its folder.
+// Access-style name; the Orvastel settings point at its folder. UseMdbTools() turns the same rows
+// into a real Jet 4 file read through the MDB Tools driver, as on a user's Linux computer.
+#include "JetFixture.h"
 #include "platform/profile/RegistryStore.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -116,16 +122,111 @@ public:
 
     QString DatabasePath() const { return m_folder + QStringLiteral("/Orvastel.MDB"); }
 
+    // From now on Build() writes an Access file and the MDB Tools driver alone is installed.
+    void UseMdbTools()
+    {
+        const QString library = MdbToolsDriverLibrary();
+        if (library.isEmpty())
+            throw std::runtime_error("odbc-mdbtools is not installed");
+        RegisterDrivers({QStringLiteral("MDBTools=") + library});
+        m_mdbTools = true;
+    }
+
     // (Re)builds the database from the schema and the given statements; false with the tool's
     // message when sqlite3 refused them.
     bool Build(const QString& statements, QString* error = nullptr) const
     {
-        QFile::remove(DatabasePath());
+        if (!m_mdbTools)
+            return BuildSqlite(DatabasePath(), statements, error);
+        const QString source = m_folder + QStringLiteral("/source.sqlite");
+        if (!BuildSqlite(source, statements, error))
+            return false;
+        jet_fixture::Writer writer;
+        for (const QString& name : {QStringLiteral("Congregations"), QStringLiteral("Congregation Speakers"),
+                                    QStringLiteral("Speaker Availability"), QStringLiteral("Congregation Speaker Talks"),
+                                    QStringLiteral("Brothers"), QStringLiteral("Home Talks"), QStringLiteral("Away Talks"),
+                                    QStringLiteral("Public Talk Titles")}) {
+            jet_fixture::Table table;
+            if (!ReadSqliteTable(source, name, table, error))
+                return false;
+            writer.Add(table);
+        }
+        writer.Write(DatabasePath());
+        QFile::remove(source);
+        return true;
+    }
+
+private:
+    QByteArray Sqlite(const QString& path, const QString& sql, QString* error) const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-json"), path, sql});
+        if (!tool.waitForStarted(10000) || !tool.waitForFinished(60000) || tool.exitCode() != 0) {
+            if (error)
+                *error = QString::fromUtf8(tool.readAllStandardError());
+            return QByteArray();
+        }
+        return tool.readAllStandardOutput();
+    }
+
+    // A table of the SQLite file with Access's column types: the dates as date/time columns,
+    // the brothers' duties as yes/no columns, the other whole numbers as long integers.
+    bool ReadSqliteTable(const QString& path, const QString& name, jet_fixture::Table& table, QString* error) const
+    {
+        using jet_fixture::Type;
+        static const QStringList dates = {QStringLiteral("Last Invited"), QStringLiteral("Time"), QStringLiteral("date"),
+                                          QStringLiteral("Last Given"), QStringLiteral("Talk Date")};
+        table.name = name;
+        const QJsonArray info = QJsonDocument::fromJson(Sqlite(path, QStringLiteral("PRAGMA table_info([%1])").arg(name), error)).array();
+        if (info.isEmpty())
+            return false;
+        for (const QJsonValue& c : info) {
+            const QString column = c.toObject().value(QStringLiteral("name")).toString();
+            const bool integer = c.toObject().value(QStringLiteral("type")).toString() == QStringLiteral("INTEGER");
+            Type type = Type::Text;
+            if (dates.contains(column))
+                type = Type::Date;
+            else if (integer && name == QStringLiteral("Brothers"))
+                type = Type::Bool;
+            else if (integer)
+                type = Type::Long;
+            table.columns.push_back({column, type});
+        }
+        const QByteArray rows = Sqlite(path, QStringLiteral("SELECT * FROM [%1]").arg(name), error);
+        for (const QJsonValue& r : QJsonDocument::fromJson(rows).array()) {
+            const QJsonObject o = r.toObject();
+            std::vector<jet_fixture::Value> row;
+            for (const jet_fixture::Column& c : table.columns) {
+                const QJsonValue v = o.value(c.name);
+                if (v.isNull() || v.isUndefined()) {
+                    row.emplace_back(std::monostate{});
+                } else if (c.type == Type::Date) {
+                    const QDateTime when = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    if (when.isValid())
+                        row.emplace_back(jet_fixture::DateTime{when.date(), when.time().hour(), when.time().minute()});
+                    else
+                        row.emplace_back(std::monostate{}); // Access keeps no text in a date column
+                } else if (c.type == Type::Bool) {
+                    row.emplace_back(v.toInteger() != 0);
+                } else if (c.type == Type::Long) {
+                    row.emplace_back(static_cast<qint64>(v.toInteger()));
+                } else {
+                    row.emplace_back(v.isString() ? v.toString() : QString::number(v.toInteger()));
+                }
+            }
+            table.rows.push_back(row);
+        }
+        return true;
+    }
+
+    bool BuildSqlite(const QString& path, const QString& statements, QString* error) const
+    {
+        QFile::remove(path);
         QFile schema(QStringLiteral(HALVORN_FIXTURES_DIR "/orvastel/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             return false;
         QProcess tool;
-        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), DatabasePath()});
+        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
         if (!tool.waitForStarted(10000))
             return false;
         tool.write(schema.readAll());
@@ -139,6 +240,6 @@ public:
         return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
 
-private:
     QString m_folder;
+    bool m_mdbTools = false;
 };
