@@ -30,6 +30,12 @@ void UpdateSiblingCommand(CCmdUI* ui)
     }
 }
 
+// Starting Orvastel needs Orvastel itself.
+void UpdateOrvastelCommand(CCmdUI* ui)
+{
+    ui->Enable(CKVDXDatabase::IsProgramInstalled() && CKVDXDatabase::DatabaseExists());
+}
+
 } // namespace
 
 void MapSiblingCommands(CMessageMap& map, QWidget* /*owner*/)
@@ -58,5 +64,5 @@ void MapSiblingCommands(CMessageMap& map, QWidget* /*owner*/)
         }
     });
     map.OnUpdateCommandUI(MainCmd::CongregationsImportKvdx, UpdateSiblingCommand);
-    map.OnUpdateCommandUI(MainCmd::Orvastel, UpdateSiblingCommand);
+    map.OnUpdateCommandUI(MainCmd::Orvastel, UpdateOrvastelCommand);
 }

@@ -13,6 +13,7 @@
 #include "toolslib/ToolsObjects.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -187,15 +188,35 @@ bool CKVDXDatabase::ImportCongregations()
         }
     }
     if (!congregations.empty()) {
+        // The rows of the other tables by what they are looked up with, compared as Access
+        // compares text: without regard to case.
+        const auto key = [](const CString& text) { return text.ToQString().toCaseFolded(); };
         const Odbc::TextTable& speakerTable = Table(CString(u"Congregation Speakers"));
         const Odbc::TextTable& availability = Table(CString(u"Speaker Availability"));
         const Odbc::TextTable& talkTable = Table(CString(u"Congregation Speaker Talks"));
+        QHash<QString, std::vector<const QStringList*>> speakersOf;
+        for (const QStringList& r : speakerTable.rows)
+            speakersOf[key(SiblingField(speakerTable, r, u"Congregation"))].push_back(&r);
+        QHash<int, std::vector<COleDateTime>> datesOf;
+        for (const QStringList& d : availability.rows) {
+            bool ok = false;
+            const int id = SiblingField(availability, d, u"speakerid").ToQString().trimmed().toInt(&ok);
+            const COleDateTime date = ParseSiblingDate(SiblingField(availability, d, u"date"));
+            if (ok && date.GetStatus() == COleDateTime::valid)
+                datesOf[id].push_back(date);
+        }
+        QHash<QString, std::vector<std::pair<int, bool>>> talksOf;
+        for (const QStringList& t : talkTable.rows) {
+            bool ok = false;
+            const int number = SiblingField(talkTable, t, u"talkno").ToQString().trimmed().toInt(&ok);
+            if (ok && number > 0)
+                talksOf[key(SiblingField(talkTable, t, u"congregation")) + QChar(0) + key(SiblingField(talkTable, t, u"speaker"))]
+                    .emplace_back(number, IsYesValue(SiblingField(talkTable, t, u"Favourite")));
+        }
         for (CongregationRow& congregation : congregations) {
             const CString name = TrimmedName(congregation.name);
-            for (const QStringList& r : speakerTable.rows) {
-                auto field = [&](const QString& column) { return SiblingField(speakerTable, r, column); };
-                if (field(QStringLiteral("Congregation")).CompareNoCase(name) != 0)
-                    continue;
+            for (const QStringList* r : speakersOf.value(key(name))) {
+                auto field = [&](const QString& column) { return SiblingField(speakerTable, *r, column); };
                 SpeakerRow& speaker = congregation.speakers.emplace_back();
                 speaker.name = field(QStringLiteral("Speaker"));
                 speaker.memos.notes = field(QStringLiteral("Notes"));
@@ -207,25 +228,10 @@ bool CKVDXDatabase::ImportCongregations()
                 bool idOk = false;
                 const int id = field(QStringLiteral("id")).ToQString().trimmed().toInt(&idOk);
                 if (idOk) {
-                    for (const QStringList& d : availability.rows) {
-                        if (SiblingField(availability, d, u"speakerid").ToQString().trimmed().toInt() != id)
-                            continue;
-                        const COleDateTime date = ParseSiblingDate(SiblingField(availability, d, u"date"));
-                        if (date.GetStatus() == COleDateTime::valid)
-                            speaker.dates.push_back(date);
-                    }
+                    speaker.dates = datesOf.value(id);
                     std::stable_sort(speaker.dates.begin(), speaker.dates.end());
                 }
-                const CString speakerName = TrimmedName(speaker.name);
-                for (const QStringList& t : talkTable.rows) {
-                    if (SiblingField(talkTable, t, u"congregation").CompareNoCase(name) != 0
-                        || SiblingField(talkTable, t, u"speaker").CompareNoCase(speakerName) != 0)
-                        continue;
-                    bool ok = false;
-                    const int number = SiblingField(talkTable, t, u"talkno").ToQString().trimmed().toInt(&ok);
-                    if (ok && number > 0)
-                        speaker.talks.emplace_back(number, IsYesValue(SiblingField(talkTable, t, u"Favourite")));
-                }
+                speaker.talks = talksOf.value(key(name) + QChar(0) + key(TrimmedName(speaker.name)));
                 std::stable_sort(speaker.talks.begin(), speaker.talks.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
             }

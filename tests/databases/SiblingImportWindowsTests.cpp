@@ -3,6 +3,9 @@
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "databases/CongregationDlg.h"
+#include "databases/DatabaseOptionsDlg.h"
+#include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/PropertyGrid.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "databases/PublishersImportDlg.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
@@ -19,10 +22,15 @@
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "weekend/WeekendMeetingDlg.h"
 
+#include "databases/core/SiblingTalks.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QMenu>
 
@@ -54,8 +62,10 @@ protected:
         env.App().m_pToolsLibrary = library;
         ToolsAddPublisher(library, CString(u"Already Here"), CString(), 0, 0, 1, false, true, true);
         QString error;
+        fixture.UseMdbTools();
         ASSERT_TRUE(fixture.Build(QString::fromLatin1(kBrothers), &error)) << error.toStdString();
-        fixture.InstallProgram(20, 0, 3);
+        // As on Linux: Orvastel is not installed, the user chose its file in the database options.
+        CKVDXDatabase::SetChosenDatabasePath(CString(fixture.DatabasePath()));
     }
     void TearDown() override
     {
@@ -213,8 +223,58 @@ TEST_F(SiblingWindowsTest, NoNewBrothersSaysSoAndCloses)
     EXPECT_EQ(dialog.GetModalResult(), IDCANCEL);
 }
 
+// On a computer without Orvastel the commands wait until the file is chosen in the database options.
+TEST_F(SiblingWindowsTest, TheDatabaseFileIsChosenInTheDatabaseOptions)
+{
+    const QString file = fixture.DatabasePath();
+    CKVDXDatabase::SetChosenDatabasePath(CString());
+    CHalvornApp& app = env.App();
+    CHalvornDlg window;
+    window.Create(nullptr);
+    window.show();
+    window.UpdateMenuState();
+    QAction* import = MenuAction(&window, MainCmd::CongregationsImportKvdx);
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_TRUE(import->toolTip().contains(QStringLiteral("database Options"))) << import->toolTip().toStdString();
+    QAction* start = MenuAction(&window, MainCmd::Orvastel);
+    ASSERT_TRUE(start);
+
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CDatabaseOptionsDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+        auto* options = static_cast<CDatabaseOptionsDlg*>(w);
+        CMFCPropertyGridProperty* database = options->GetGrid()->FindItemByData(4);
+        ASSERT_TRUE(database);
+        EXPECT_TRUE(database->GetValue().toString().isEmpty());
+        // The in-place editor with its browse button: the path typed into it.
+        ASSERT_TRUE(options->GetGrid()->EditItem(database));
+        auto* edit = options->GetGrid()->findChild<DarkModeTools::CDarkModeEditBrowseCtrl*>();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->GetMode(), DarkModeTools::CDarkModeEditBrowseCtrl::BrowseMode_File);
+        edit->setFocus();
+        QTest::keyClicks(edit, file);
+        EXPECT_EQ(QDir::fromNativeSeparators(edit->text()), file);
+        options->GetGrid()->EndEditItem(true);
+        GrabImage(options).save(QStringLiteral("/tmp/halvorn-database-options-orvastel.png"));
+        options->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+    });
+    window.OnCommand(MainCmd::DatabaseOptions);
+    EXPECT_EQ(QDir::fromNativeSeparators(app.GetProfileString(u"Options", u"Orvastel Database", u"").ToQString()), file);
+    window.UpdateMenuState();
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_FALSE(start->isEnabled()) << "there is no Orvastel to start";
+    messages.clear();
+    window.OnCommand(MainCmd::CongregationsImportKvdx);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Imported!")});
+    ToolsLib::CongregationPtr north;
+    library->GetCongregation(CString(u"Northside"), north);
+    EXPECT_TRUE(north);
+}
+
 TEST_F(SiblingWindowsTest, MainWindowImportsCongregationsFromTheDatabaseMenu)
 {
+    // Orvastel installed as well: its own menu item starts it.
+    fixture.InstallProgram(20, 0, 3);
     CHalvornDlg window;
     window.Create(nullptr);
     window.resize(900, 600);

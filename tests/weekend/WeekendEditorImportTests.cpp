@@ -20,6 +20,8 @@
 #include "ui/UiTestSupport.h"
 #include "weekend/WeekendEditorFixture.h"
 
+#include "databases/core/SiblingTalks.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -50,8 +52,10 @@ protected:
         QFile rows(QStringLiteral(HALVORN_FIXTURES_DIR "/orvastel/talk-import.sql"));
         EXPECT_TRUE(rows.open(QIODevice::ReadOnly));
         QString error;
+        m_sibling.UseMdbTools();
         EXPECT_TRUE(m_sibling.Build(QString::fromUtf8(rows.readAll()), &error)) << error.toStdString();
-        m_sibling.InstallProgram(20, 0, 3);
+        // As on Linux: Orvastel is not installed, the user chose its file in the database options.
+        CKVDXDatabase::SetChosenDatabasePath(CString(m_sibling.DatabasePath()));
     }
 
     // The import dialog, when it shows, is played by the action.
@@ -303,7 +307,7 @@ TEST_F(WeekendEditorImport, MissingOrDamagedDatabaseIsToldAndImportsNothing)
         bool damaged;
         const char* message;
     } cases[] = {
-        {"missing", false, "The Orvastel talks database was not found"},
+        {"missing", false, "The Orvastel talks database cannot be read"},
         {"damaged", true, "Database error: "},
     };
     for (const auto& c : cases) {
@@ -356,7 +360,7 @@ TEST_F(WeekendEditorImport, ImportIsGreyedWithItsReasonWithoutTheOtherProgramAnd
     QFile::remove(m_sibling.DatabasePath());
     Run(look);
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("The Orvastel talks database was not found"))) << tip.toStdString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("The Orvastel talks database cannot be read"))) << tip.toStdString();
 }
 
 // The congregation and speaker lists offer only what the congregation database knows; a week whose

@@ -201,7 +201,10 @@ private:
                 if (v.isNull() || v.isUndefined()) {
                     row.emplace_back(std::monostate{});
                 } else if (c.type == Type::Date) {
-                    const QDateTime when = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    QDateTime when = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    const QTime time = QTime::fromString(v.toString(), QStringLiteral("HH:mm"));
+                    if (!when.isValid() && time.isValid())
+                        when = QDateTime(QDate(1899, 12, 30), time); // a time of day alone
                     if (when.isValid())
                         row.emplace_back(jet_fixture::DateTime{when.date(), when.time().hour(), when.time().minute()});
                     else

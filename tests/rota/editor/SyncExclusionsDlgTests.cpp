@@ -15,6 +15,8 @@
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
 
+#include "databases/core/SiblingTalks.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -72,8 +74,10 @@ protected:
         env.App().WriteProfileInt(options, u"ReportMode", 1);
         env.App().WriteProfileInt(options, u"WeeklyDay", 0);
         QString error;
+        fixture.UseMdbTools();
         ASSERT_TRUE(fixture.Build(QString::fromLatin1(kSyncWeekends), &error)) << error.toStdString();
-        fixture.InstallProgram(20, 0, 3);
+        // As on Linux: Orvastel is not installed, the user chose its file in the database options.
+        CKVDXDatabase::SetChosenDatabasePath(CString(fixture.DatabasePath()));
 
         m_editor = std::make_unique<CCreateReportDlg>();
         m_editor->SetDateRange(Day(2024, 1, 1), Day(2024, 1, 14));
@@ -230,7 +234,7 @@ TEST_F(SyncExclusionsWindowTest, DatabaseThatCannotBeReadIsReportedAndExcludesNo
         WhenSyncDialogShown({{SyncChairman, sound}}, IDOK);
         dialog.OnSynchronize();
         EXPECT_EQ(boxes.asked.size(), 1);
-        EXPECT_TRUE(boxes.asked.value(0).startsWith(QStringLiteral("The Orvastel talks database was not found")))
+        EXPECT_TRUE(boxes.asked.value(0).startsWith(QStringLiteral("The Orvastel talks database cannot be read")))
             << boxes.asked.join(u'|').toStdString();
         dialog.OnCommand(IDCANCEL);
         return dialog.GetModalResult();
@@ -244,7 +248,7 @@ TEST_F(SyncExclusionsWindowTest, DatabaseThatCannotBeReadIsReportedAndExcludesNo
     ASSERT_TRUE(dialog.Create());
     QWidget* sync = dialog.GetDlgItem(IDC_EXCLUDE_SYNCHRONIZE);
     EXPECT_FALSE(sync->isEnabled());
-    EXPECT_TRUE(sync->toolTip().startsWith(QStringLiteral("The Orvastel talks database was not found")));
+    EXPECT_TRUE(sync->toolTip().startsWith(QStringLiteral("The Orvastel talks database cannot be read")));
     dialog.DestroyWindow();
 }
 
