@@ -81,14 +81,11 @@ Handle Connect(Handle env, const std::u16string& connect, Error& error)
     }
     SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_MODE_READ_ONLY)), 0);
     std::vector<SQLWCHAR> text = ToWide(connect);
-    SQLWCHAR out[1024] = {};
-    SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, out,
-                                           static_cast<SQLSMALLINT>(sizeof(out) / sizeof(out[0])), &outLength,
-                                           SQL_DRIVER_NOPROMPT);
-    // The completed string may carry the password: wipe both copies.
+    // No completed string is asked for: nothing uses it, it may carry the password, and a driver
+    // that leaves its copy unterminated makes the driver manager read past the buffer it converts.
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    // The string may carry the password.
     std::fill(text.begin(), text.end(), SQLWCHAR(0));
-    std::memset(out, 0, sizeof(out));
     if (!SQL_SUCCEEDED(rc)) {
         ReadDiagnostics(SQL_HANDLE_DBC, dbc, error);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
