@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -473,13 +476,111 @@ bool SpecialEventsFileIsNewer(const tinyxml2::XMLElement& root)
     return SpecialEventsFileVersion(root) > static_cast<double>(1.1f);
 }
 
+namespace {
+
+bool IsSpecialEventElement(const tinyxml2::XMLNode* node)
+{
+    const XMLElement* element = node ? node->ToElement() : nullptr;
+    return element != nullptr && std::strcmp(element->Name(), "SpecialEvent") == 0;
+}
+
+// The map key the reader gives an element; empty for one it leaves out.
+CString ElementKey(const XMLElement& element)
+{
+    SpecialEventInfo event;
+    return ReadDateTime(element, event) ? SpecialEventKey(event.EventDate) : CString();
+}
+
+// What the element of the file holds beyond what the writer put into fresh stays where it stood:
+// attributes the writer does not set, children of other names, and further children of a name the
+// reader takes only once.
+void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
+{
+    for (const tinyxml2::XMLAttribute* a = old.FirstAttribute(); a != nullptr; a = a->Next()) {
+        if (fresh.Attribute(a->Name()) == nullptr)
+            fresh.SetAttribute(a->Name(), a->Value());
+    }
+    std::vector<tinyxml2::XMLNode*> written;
+    for (tinyxml2::XMLNode* node = fresh.FirstChild(); node != nullptr; node = node->NextSibling())
+        written.push_back(node);
+    std::vector<bool> placed(written.size(), false);
+    std::size_t next = 0;  // every written child before it is placed
+    std::vector<tinyxml2::XMLNode*> order;
+    const auto placeUpTo = [&](std::size_t last) {
+        for (std::size_t i = next; i <= last; ++i) {
+            if (!placed[i]) {
+                placed[i] = true;
+                order.push_back(written[i]);
+            }
+        }
+        next = last + 1;
+    };
+    for (const tinyxml2::XMLNode* node = old.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (const XMLElement* element = node->ToElement()) {
+            std::size_t match = written.size();
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                const XMLElement* candidate = written[i]->ToElement();
+                if (!placed[i] && candidate && std::strcmp(candidate->Name(), element->Name()) == 0) {
+                    match = i;
+                    break;
+                }
+            }
+            if (match < written.size()) {
+                placeUpTo(match);
+                continue;
+            }
+        }
+        order.push_back(node->DeepClone(fresh.GetDocument()));
+    }
+    if (!written.empty())
+        placeUpTo(written.size() - 1);
+    // Inserting a child moves it: this puts them all in the new order.
+    for (tinyxml2::XMLNode* node : order)
+        fresh.InsertEndChild(node);
+}
+
+} // namespace
+
 void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
                            const SpecialEventsWriteContext& context)
 {
-    root.DeleteChildren();
-    for (const auto& [key, event] : events) {
+    // The element each key was read from: the last one of its date, as reading lets it win. Every
+    // other element stays as it is: an undated one, an earlier one of the same date (the map holds
+    // one event per date, the file keeps both), and whatever else the root holds.
+    std::map<CString, XMLElement*> owners;
+    XMLElement* firstOwner = nullptr;
+    for (XMLElement* element = root.FirstChildElement("SpecialEvent"); element != nullptr;
+         element = element->NextSiblingElement("SpecialEvent")) {
+        const CString key = ElementKey(*element);
+        if (!key.IsEmpty())
+            owners[key] = element;
+    }
+    std::set<const tinyxml2::XMLNode*> owning;
+    for (const auto& [key, owner] : owners) {
         (void)key;
-        WriteEvent(root.InsertNewChildElement("SpecialEvent"), event, context);
+        owning.insert(owner);
+    }
+    for (tinyxml2::XMLNode* node = root.FirstChild(); node != nullptr && !firstOwner; node = node->NextSibling()) {
+        if (IsSpecialEventElement(node) && owning.count(node) != 0)
+            firstOwner = node->ToElement();
+    }
+    // The events go where the first of them stood, else after everything.
+    tinyxml2::XMLNode* after = firstOwner ? firstOwner->PreviousSibling() : root.LastChild();
+    tinyxml2::XMLDocument* document = root.GetDocument();
+    for (const auto& [key, event] : events) {
+        XMLElement* fresh = document->NewElement("SpecialEvent");
+        WriteEvent(fresh, event, context);
+        if (const auto owner = owners.find(key); owner != owners.end())
+            KeepWhatIsNotUnderstood(*fresh, *owner->second);
+        if (after)
+            root.InsertAfterChild(after, fresh);
+        else
+            root.InsertFirstChild(fresh);
+        after = fresh;
+    }
+    for (const auto& [key, owner] : owners) {
+        (void)key;
+        root.DeleteChild(owner);
     }
     root.SetAttribute("LegacyImported", "true");
 }

@@ -30,7 +30,8 @@ struct SpecialEventsReadReport
     // "SpecialEvent" elements that were left out: no "DateTime"/"Date", or no valid date. Such an
     // element would otherwise land on today or on one shared key and replace a real event.
     int skipped = 0;
-    // Elements whose date an earlier element already had: the later one won.
+    // Elements whose date an earlier element already had: the later one won the map; the writer
+    // keeps the earlier one in the file as it stands.
     int replaced = 0;
 };
 
@@ -60,7 +61,10 @@ struct SpecialEventsWriteContext
     CString durationShortFormat = u"%s min.";
 };
 
-// Replaces every child of the root by one "SpecialEvent" per map entry, in key order, and sets
-// "LegacyImported". Booleans are written "true" and "false".
+// Writes one "SpecialEvent" per map entry, in key order, where the first event read stood, in place
+// of the elements the map's events were read from, and sets "LegacyImported". What the program does
+// not understand stays: the root's other children, undated events, an earlier event of a date that
+// a later one took in the map, and the attributes and children of an event the writer does not
+// write (in their places). Booleans are written "true" and "false".
 void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
                            const SpecialEventsWriteContext& context);

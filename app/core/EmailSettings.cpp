@@ -348,8 +348,21 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
         return false;
     }
     if (result == CURLE_OPERATION_TIMEDOUT) {
-        error.Format(CString(u"The mail was not sent: the server did not finish within %d seconds."),
-                     static_cast<int>(SmtpTotalSeconds(account, upload.data.size())));
+        // Three limits end a send with the same code: say which one did. The silence limit ends it
+        // long before the total one (a third of it at most).
+        const long total = SmtpTotalSeconds(account, upload.data.size());
+        curl_off_t connected = 0, elapsed = 0;
+        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+        curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsed);
+        if (connected == 0)
+            error.Format(CString(u"The mail was not sent: no connection to the server within %d seconds."),
+                         static_cast<int>(timeout));
+        else if (elapsed < static_cast<curl_off_t>(total) * 1000000 - static_cast<curl_off_t>(timeout) * 500000)
+            error.Format(CString(u"The mail was not sent: the server did not answer for %d seconds."),
+                         static_cast<int>(timeout));
+        else
+            error.Format(CString(u"The mail was not sent: the server did not finish within %d seconds."),
+                         static_cast<int>(total));
         return false;
     }
     QString text = QString::fromUtf8(curl_easy_strerror(result));

@@ -18,7 +18,6 @@
 
 #include <tinyxml2.h>
 
-#include <cstring>
 
 namespace {
 
@@ -96,9 +95,9 @@ bool SetAside(const CString& path)
     return true;
 }
 
-// The file as it was last read or written here: its declaration and root without the events. A save
-// that finds the file unchanged since (same size and time) starts from this instead of parsing the
-// whole file again; any other file is parsed, so what stands outside the events is always the file's.
+// The file as it was last read or written here. A save that finds the file unchanged since (same
+// size and time) starts from this instead of parsing the whole file again; any other file is parsed,
+// so what the writer keeps of the old elements is always the file's.
 struct FileShell
 {
     CString path;
@@ -121,10 +120,7 @@ void RememberShell(const CString& path, const tinyxml2::XMLDocument& document)
     shell.size = file.size();
     shell.modified = file.lastModified();
     shell.document.Clear();
-    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling()) {
-        const bool root = node->ToElement() != nullptr && std::strcmp(node->Value(), kSpecialEventsRoot) == 0;
-        shell.document.InsertEndChild(root ? node->ShallowClone(&shell.document) : node->DeepClone(&shell.document));
-    }
+    document.DeepCopy(&shell.document);
 }
 
 bool TakeShell(const CString& path, tinyxml2::XMLDocument& document)

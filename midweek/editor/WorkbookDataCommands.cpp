@@ -27,17 +27,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
 #include <tinyxml2.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -419,18 +416,8 @@ void CChristianLifeMinistryEditorDlg::SubmitWorkbookDownloadStats()
         g_statsSender(address);
         return;
     }
-    // The answer is not wanted and a failure is nobody's business but the count's: it is dropped.
-    // The window keeps painting while the request runs.
-    std::atomic<bool> done{false};
-    std::thread request([&done, address] {
-        SendWorkbookDownloadStatsRequest(address);
-        done = true;
-    });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    request.join();
+    // Off the window's thread: a server that stalls never holds the editor.
+    StartWorkbookDownloadStatsRequest(address);
 }
 
 int CChristianLifeMinistryEditorDlg::AskToSubmitWorkbookDownloadStats()

@@ -130,6 +130,8 @@ public:
 };
 
 inline bool IsValidDate(const COleDateTime& date) { return date.GetStatus() == COleDateTime::valid; }
+// Valid and on the calendar (years 100 to 9999): a value marked valid can still lie outside it.
+inline bool IsCalendarDate(const COleDateTime& date) { return IsValidDate(date) && date.GetYear() != -1; }
 
 class COleDateTimeSpan
 {

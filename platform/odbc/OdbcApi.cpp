@@ -81,10 +81,10 @@ Handle Connect(Handle env, const std::u16string& connect, Error& error)
     }
     SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_MODE_READ_ONLY)), 0);
     std::vector<SQLWCHAR> text = ToWide(connect);
-    // No buffer for the completed string: the MDB Tools driver returns it unterminated, and the
-    // driver manager then reads past its end.
+    // No completed string is asked for: nothing uses it, it may carry the password, and a driver
+    // that leaves its copy unterminated makes the driver manager read past the buffer it converts.
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    // The string may carry the password: wipe it.
+    // The string may carry the password.
     std::fill(text.begin(), text.end(), SQLWCHAR(0));
     if (!SQL_SUCCEEDED(rc)) {
         ReadDiagnostics(SQL_HANDLE_DBC, dbc, error);

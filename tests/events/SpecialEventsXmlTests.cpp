@@ -176,7 +176,7 @@ TEST(SpecialEventsFile, WrittenEventsReadBackWithTheDetailsOfTheirKind)
         events[SpecialEventKey(e->EventDate)] = *e;
 
     const std::string text = Write(events);
-    EXPECT_EQ(text.find("<Stale"), std::string::npos);
+    EXPECT_NE(text.find("<Stale/>"), std::string::npos) << "what is not an event stays";
     EXPECT_NE(text.find("LegacyImported=\"true\""), std::string::npos);
     const SpecialEventMap back = Read(QByteArray::fromStdString(text));
     ASSERT_EQ(back.size(), 4u);
@@ -258,4 +258,98 @@ TEST(SpecialEventsFile, WriterShapesEachKind)
     EXPECT_STREQ(second->FirstChildElement("MWBEventType")->GetText(), "Unknown");
     EXPECT_STREQ(second->FirstChildElement("Reminder")->FirstChildElement("ReminderInterval")->Attribute("Units"),
                  "Unknown");
+}
+
+// A file with what this program does not understand: the save keeps it where it stood, and a file
+// opened and saved without edits comes out as it went in.
+TEST(SpecialEventsFile, WhatTheProgramDoesNotUnderstandSurvivesASave)
+{
+    SpecialEventMap events;
+    SpecialEventInfo memorial = Event(COleDateTime(2025, 4, 12, 0, 0, 0), MWBMemorial);
+    memorial.MemorialInfo.Speaker = u"Speaker";
+    events[SpecialEventKey(memorial.EventDate)] = memorial;
+    SpecialEventInfo visit = Event(COleDateTime(2025, 1, 6, 0, 0, 0), MWBCircuitOverseerMeeting);
+    visit.Description = u"Visit, second";
+    events[SpecialEventKey(visit.EventDate)] = visit;
+
+    // The program's own file, then content of another program put into it.
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(Write(events).c_str()), tinyxml2::XML_SUCCESS);
+    tinyxml2::XMLElement* root = FindSpecialEventsRoot(document);
+    tinyxml2::XMLElement* first = root->FirstChildElement("SpecialEvent");
+    ASSERT_NE(first, nullptr);
+    tinyxml2::XMLElement* earlier = first->DeepClone(&document)->ToElement();
+    earlier->FirstChildElement("Event")->SetText("Visit, first");
+    root->InsertFirstChild(earlier);
+    tinyxml2::XMLElement* note = document.NewElement("Note");
+    note->SetText("kept by another program");
+    root->InsertFirstChild(note);
+    root->InsertEndChild(document.NewComment(" a comment "));
+    tinyxml2::XMLElement* undated = document.NewElement("SpecialEvent");
+    undated->InsertNewChildElement("Event")->SetText("no date");
+    root->InsertEndChild(undated);
+    tinyxml2::XMLElement* second = first->NextSiblingElement("SpecialEvent");
+    second->SetAttribute("Colour", "blue");
+    tinyxml2::XMLElement* custom = document.NewElement("Custom");
+    custom->SetAttribute("a", "1");
+    custom->SetText("extra");
+    second->InsertAfterChild(second->FirstChildElement("Location"), custom);
+    second->InsertEndChild(document.NewElement("Talk"))->ToElement()->SetText("a second talk");
+    tinyxml2::XMLPrinter crafted(nullptr, true);
+    document.Print(&crafted);
+    // Saved once by the program: from then on the file comes back byte for byte.
+    std::string original;
+    {
+        tinyxml2::XMLDocument first;
+        ASSERT_EQ(first.Parse(crafted.CStr()), tinyxml2::XML_SUCCESS);
+        SpecialEventMap read;
+        ReadSpecialEventsXml(*FindSpecialEventsRoot(first), read, kNow);
+        WriteSpecialEventsXml(*FindSpecialEventsRoot(first), read, Context());
+        tinyxml2::XMLPrinter saved(nullptr, true);
+        first.Print(&saved);
+        original = saved.CStr();
+    }
+    for (const char* kept : {"<Note>kept by another program</Note>", "Visit, first", "<!-- a comment -->", "no date",
+                             "Colour=\"blue\"", "<Custom a=\"1\">extra</Custom>", "<Talk>a second talk</Talk>"})
+        EXPECT_NE(original.find(kept), std::string::npos) << kept;
+    // In their places: the earlier event of the date before the events, the rest after them.
+    EXPECT_LT(original.find("<Note>"), original.find("Visit, first"));
+    EXPECT_LT(original.find("Visit, first"), original.find("Visit, second"));
+    EXPECT_LT(original.find("a second talk"), original.find("<!-- a comment -->"));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        tinyxml2::XMLDocument reread;
+        ASSERT_EQ(reread.Parse(original.c_str()), tinyxml2::XML_SUCCESS);
+        SpecialEventsReadReport report;
+        SpecialEventMap read;
+        ReadSpecialEventsXml(*FindSpecialEventsRoot(reread), read, kNow, &report);
+        EXPECT_EQ(report.replaced, 1);
+        EXPECT_EQ(report.skipped, 1);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read.at(u"2025-01-06").Description, CString(u"Visit, second"));
+        WriteSpecialEventsXml(*FindSpecialEventsRoot(reread), read, Context());
+        tinyxml2::XMLPrinter after(nullptr, true);
+        reread.Print(&after);
+        EXPECT_EQ(std::string(after.CStr()), original);
+    }
+
+    // An edit rewrites what the program knows and keeps the rest.
+    tinyxml2::XMLDocument edited;
+    ASSERT_EQ(edited.Parse(original.c_str()), tinyxml2::XML_SUCCESS);
+    SpecialEventMap read;
+    ReadSpecialEventsXml(*FindSpecialEventsRoot(edited), read, kNow);
+    read.at(u"2025-04-12").MemorialInfo.Speaker = u"Another speaker";
+    read.erase(u"2025-01-06");
+    WriteSpecialEventsXml(*FindSpecialEventsRoot(edited), read, Context());
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    edited.Print(&printer);
+    const std::string text = printer.CStr();
+    EXPECT_NE(text.find("Another speaker"), std::string::npos);
+    EXPECT_EQ(text.find(">Speaker<"), std::string::npos);
+    EXPECT_NE(text.find("Visit, first"), std::string::npos) << "the earlier event of the date is the file's";
+    EXPECT_EQ(text.find("Visit, second"), std::string::npos) << "the deleted event is gone";
+    for (const char* kept : {"<Note>kept by another program</Note>", "<!-- a comment -->", "no date",
+                             "Colour=\"blue\"", "<Custom a=\"1\">extra</Custom>", "a second talk"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
 }

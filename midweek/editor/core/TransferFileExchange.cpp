@@ -382,6 +382,58 @@ bool ExportTransferFile(const std::vector<CChristianLifeMinistryEntry*>& weeks, 
 
 // --- Import --------------------------------------------------------------------------------------
 
+namespace {
+
+// A date the databases store as it is: none, or one on the calendar. A value marked valid but off the
+// calendar would be written as no date, or as one the next start cannot read.
+bool StorableTransferDate(const COleDateTime& date)
+{
+    return date.GetStatus() != COleDateTime::valid || IsCalendarDate(date);
+}
+
+}  // namespace
+
+CString CheckTransferContents(const TransferFileContents& contents)
+{
+    CString problem;
+    const auto refuse = [&problem](const char16_t* format, const CString& name) {
+        if (problem.IsEmpty())
+            problem.Format(format, name.GetString());
+    };
+    for (const TransferCongregation& record : contents.Congregations) {
+        // The congregation database refuses a day outside Sunday (0) to Saturday (6) when it is read.
+        if (record.WeekendMeetingDay > 6 || record.MidweekMeetingDay > 6)
+            refuse(u"the congregation %s has a meeting day that does not exist", record.Name);
+        bool dates = StorableTransferDate(record.LastInvited) && StorableTransferDate(record.WeekendMeetingTime)
+                     && StorableTransferDate(record.MidweekMeetingTime)
+                     && StorableTransferDate(record.TimeChanges.CurrentMeetingTime)
+                     && StorableTransferDate(record.TimeChanges.ValidFrom);
+        for (const TransferTimeChange& change : record.TimeChanges.Changes)
+            dates = dates && StorableTransferDate(change.NewTime);
+        if (!dates)
+            refuse(u"the congregation %s has a date or time out of range", record.Name);
+        for (const TransferSpeaker& speaker : record.Speakers) {
+            for (const COleDateTime& day : speaker.UnavailableDates) {
+                if (!IsCalendarDate(day))
+                    refuse(u"the speaker %s has an unavailable day out of range", speaker.Name);
+            }
+        }
+    }
+    for (const COleDateTime& week : contents.Options.Weeks) {
+        if (!IsCalendarDate(week) && problem.IsEmpty())
+            problem = u"a week has no valid date";
+    }
+    for (const TransferWeekBlock& block : contents.Weeks) {
+        if (!block.EventFound)
+            continue;
+        // The special-events database keys an event by its day and leaves out one without it.
+        if (!IsCalendarDate(block.Event.EventDate) || !StorableTransferDate(block.Event.Start)
+            || !StorableTransferDate(block.Event.End))
+            refuse(u"the special event %s has a date or time out of range", block.Event.Description);
+    }
+    return problem;
+}
+
 bool LoadTransferFile(const CString& path, TransferFileContents& contents, CString& errorMessage)
 {
     contents = TransferFileContents();
@@ -398,7 +450,11 @@ bool LoadTransferFile(const CString& path, TransferFileContents& contents, CStri
         ReadTransferArchive(ar, contents);
         ar.Close();
         file.Close();
-        return true;
+        // Nothing is merged that a database would refuse at its next start.
+        const CString problem = CheckTransferContents(contents);
+        if (problem.IsEmpty())
+            return true;
+        errorMessage.Format(u"%s cannot be imported: %s.", path.GetString(), problem.GetString());
     } catch (const CException& e) {
         errorMessage = TransferExceptionText(e);
     } catch (const gsl::narrowing_error&) {
@@ -535,7 +591,8 @@ CString SafeMediaFileName(const CString& path)
     return CString(name);
 }
 
-CString ChooseMediaTarget(const CString& folder, const CString& fileName, const QByteArray& bytes)
+CString ChooseMediaTarget(const CString& folder, const CString& fileName, const QByteArray& bytes,
+                          const std::map<CString, QByteArray>& claimed)
 {
     const QDir dir(folder.ToQString());
     const QString name = fileName.ToQString();
@@ -545,6 +602,12 @@ CString ChooseMediaTarget(const CString& folder, const CString& fileName, const 
     for (int n = 1; n < 1000; ++n) {
         const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
         const QString path = dir.filePath(candidate);
+        // A name another picture of this import takes is free only for the same bytes.
+        if (const auto taken = claimed.find(CString(path)); taken != claimed.end()) {
+            if (taken->second == bytes)
+                return CString(path);
+            continue;
+        }
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             return CString(path);
@@ -684,15 +747,20 @@ void MergeTransferContents(TransferFileContents& contents, const TransferOptions
 
         // The pictures go into the media folder under names of their own; nothing there is replaced.
         std::vector<std::pair<CString, const QByteArray*>> toWrite;
+        // The week's two pictures may share a name: each name holds one content.
+        std::map<CString, QByteArray> claimed;
         auto placePicture = [&](CString& path, const QByteArray& bytes) {
             const CString name = SafeMediaFileName(path);
             CString targetPath;
             if (!name.IsEmpty() && !mediaFolder.IsEmpty())
-                targetPath = ChooseMediaTarget(mediaFolder, name, bytes);
+                targetPath = ChooseMediaTarget(mediaFolder, name, bytes, claimed);
             // A name that would leave the folder (or no free name): the week keeps no picture.
             path = targetPath;
-            if (!targetPath.IsEmpty() && !bytes.isEmpty())
-                toWrite.emplace_back(targetPath, &bytes);
+            if (!targetPath.IsEmpty()) {
+                claimed.emplace(targetPath, bytes);
+                if (!bytes.isEmpty())
+                    toWrite.emplace_back(targetPath, &bytes);
+            }
         };
         if (block.EventFound) {
             SpecialEventInfo& event = block.Event;

@@ -67,7 +67,11 @@ bool ExportTransferFile(const std::vector<CChristianLifeMinistryEntry*>& weeks, 
 
 // --- Import --------------------------------------------------------------------------------------
 
-// Reads the file at path. False with the message for the user; contents are then empty.
+// Empty when every value of the file can be stored as it stands; else what cannot (the first of
+// them): a meeting day outside 0 to 6, a date marked valid off the calendar, an event without a day.
+CString CheckTransferContents(const TransferFileContents& contents);
+// Reads the file at path, and refuses what CheckTransferContents finds. False with the message for
+// the user; contents are then empty.
 bool LoadTransferFile(const CString& path, TransferFileContents& contents, CString& errorMessage);
 
 // Reads, asks and merges. True when it ran to its end; importedEvents lists the special events it
@@ -95,8 +99,10 @@ bool MergeTransferCongregation(const TransferCongregation& record);
 CString SafeMediaFileName(const CString& path);
 // Where a picture of that name goes in the folder without replacing another file: the name itself
 // when it is free or already holds these bytes, else "name (2).ext", "name (3).ext", ...; empty
-// when no free name was found.
-CString ChooseMediaTarget(const CString& folder, const CString& fileName, const QByteArray& bytes);
+// when no free name was found. claimed holds the paths other pictures of the same import took, not
+// yet written, with their bytes.
+CString ChooseMediaTarget(const CString& folder, const CString& fileName, const QByteArray& bytes,
+                          const std::map<CString, QByteArray>& claimed = {});
 
 // --- Time changes --------------------------------------------------------------------------------
 

@@ -14,7 +14,11 @@
 #include <tinyxml2.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 bool WorkbookWeekRangeOf(int answer, int selectedIndex, int weekCount, int& first, int& last)
 {
@@ -210,6 +214,14 @@ bool IsWorkbookDataEntryName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+QString WorkbookDataFileNameOfEntry(const QString& name)
+{
+    if (!IsWorkbookDataEntryName(name))
+        return QString();
+    // "MWBData_" + the upper-case code + ".XML", whatever the archive's spelling.
+    return QStringLiteral("MWBData_") + name.mid(8, 3).toUpper() + QStringLiteral(".XML");
+}
+
 namespace {
 
 // A name that would put a file outside the folder it is unpacked into.
@@ -267,8 +279,14 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
             result.error = QStringLiteral("The workbook data archive holds an unsafe name: %1").arg(name);
             return result;
         }
-        if (!IsWorkbookDataEntryName(name))
+        // Written under the name the program opens, so that the update is what it reads next.
+        const QString fileName = WorkbookDataFileNameOfEntry(name);
+        if (fileName.isEmpty())
             continue;
+        if (std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& item) { return item.name == fileName; })) {
+            result.error = QStringLiteral("The workbook data archive holds %1 twice.").arg(fileName);
+            return result;
+        }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
@@ -276,7 +294,7 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
             result.error = QStringLiteral("The workbook data file %1 in the archive is too large.").arg(name);
             return result;
         }
-        wanted.push_back({index, name, st.size});
+        wanted.push_back({index, fileName, st.size});
     }
     if (wanted.empty()) {
         result.error = QStringLiteral("The workbook data archive holds no workbook data files.");
@@ -353,9 +371,81 @@ namespace {
 
 size_t DropAnswer(char*, size_t size, size_t count, void*) { return size * count; }
 
+int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+// The requests started and not yet joined; each thread sets its flag as it ends.
+struct StatsRequests
+{
+    std::mutex mutex;
+    std::atomic<bool> stop{false};
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> running;
+
+    // Joins the threads that have ended (all of them with everything set); the lock is held.
+    void Join(bool everything)
+    {
+        for (auto it = running.begin(); it != running.end();) {
+            if (everything || it->second->load()) {
+                it->first.join();
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    ~StatsRequests()
+    {
+        stop = true;
+        const std::lock_guard<std::mutex> lock(mutex);
+        Join(true);
+    }
+};
+
+StatsRequests& TheStatsRequests()
+{
+    static StatsRequests requests;
+    return requests;
+}
+
 }  // namespace
 
-bool SendWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds)
+void StartWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds)
+{
+    if (address.IsEmpty())
+        return;
+    StatsRequests& requests = TheStatsRequests();
+    const std::lock_guard<std::mutex> lock(requests.mutex);
+    requests.Join(false);
+    requests.stop = false;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([address, timeoutSeconds, done, &requests] {
+        SendWorkbookDownloadStatsRequest(address, timeoutSeconds, &requests.stop);
+        *done = true;
+    });
+    requests.running.emplace_back(std::move(worker), std::move(done));
+}
+
+int RunningWorkbookDownloadStatsRequests()
+{
+    StatsRequests& requests = TheStatsRequests();
+    const std::lock_guard<std::mutex> lock(requests.mutex);
+    return static_cast<int>(std::count_if(requests.running.begin(), requests.running.end(),
+                                          [](const auto& request) { return !request.second->load(); }));
+}
+
+void FinishWorkbookDownloadStatsRequests(bool stop)
+{
+    StatsRequests& requests = TheStatsRequests();
+    const std::lock_guard<std::mutex> lock(requests.mutex);
+    if (stop)
+        requests.stop = true;
+    requests.Join(true);
+    requests.stop = false;
+}
+
+bool SendWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds, const std::atomic<bool>* stop)
 {
     if (address.IsEmpty())
         return false;
@@ -375,5 +465,10 @@ bool SendWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    if (stop) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     return curl_easy_perform(c) == CURLE_OK;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 class CChristianLifeMinistryEntry;
@@ -84,6 +85,9 @@ inline constexpr qint64 kMaxWorkbookDataFileBytes = 64ll * 1024 * 1024;
 // Whether an archive entry is a workbook data file the update takes: "MWBData_" with a three-letter
 // code and ".XML" (any case), at the top of the archive.
 bool IsWorkbookDataEntryName(const QString& name);
+// The file an entry is written to: the name the program opens ("MWBData_" + the code in capitals +
+// ".XML"); empty for an entry that is no workbook data file.
+QString WorkbookDataFileNameOfEntry(const QString& name);
 
 struct WorkbookArchiveResult
 {
@@ -104,5 +108,14 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
 // empty when no server is set.
 CString WorkbookDownloadStatsAddress(const CString& statisticsServer, int groupLanguage, int programLanguage,
                                      bool foreignGroup);
-// Sends the request and drops the answer; false when it did not reach the server. Bounded in time.
-bool SendWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds = 15);
+// Sends the request and drops the answer; false when it did not reach the server (or stop was set
+// while it ran). Bounded in time.
+bool SendWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds = 15,
+                                      const std::atomic<bool>* stop = nullptr);
+// Sends the request on a thread of its own and returns at once: the answer and any failure are
+// nobody's business but the count's. Requests still running when the program ends are stopped.
+void StartWorkbookDownloadStatsRequest(const CString& address, int timeoutSeconds = 15);
+// How many started requests have not ended yet.
+int RunningWorkbookDownloadStatsRequests();
+// Waits until every started request has ended; with stop set they are stopped first.
+void FinishWorkbookDownloadStatsRequests(bool stop);

@@ -107,8 +107,13 @@ std::vector<int> ReadVector(CArchive& ar)
     ar.EnsureAvailable(count, 4);
     std::vector<int> values;
     values.reserve(count);
-    for (DWORD i = 0; i < count; ++i)
-        values.push_back(static_cast<int>(ReadDword(ar)));
+    for (DWORD i = 0; i < count; ++i) {
+        // The save writes these back unsigned from an int: a larger value could never be saved.
+        const DWORD value = ReadDword(ar);
+        if (value > static_cast<DWORD>(INT_MAX))
+            Damaged(u"a column list holds a value out of range");
+        values.push_back(static_cast<int>(value));
+    }
     return values;
 }
 
@@ -312,7 +317,7 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
             if (c == 0) {
                 COleDateTime date;
                 ar >> date;
-                if (date.GetStatus() != COleDateTime::valid)
+                if (!IsCalendarDate(date))
                     Damaged(u"a meeting has no valid date");
                 rota.SetRowDate(r, date);
                 if (r == 1)
@@ -322,12 +327,17 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
                 continue;
             }
             if (readOnly != 0) {
-                // A cell nobody can take keeps the name it was saved with.
+                // A cell nobody can take keeps the name it was saved with, and its drop-down for
+                // when it is taken again.
                 DutyRotaCell& cell = rota.Cell(r, c);
                 cell.text = text;
+                cell.combo = dropDown;
+                cell.options = std::move(options);
                 cell.state |= RotaCellReadOnly;
-            } else {
+            } else if (dropDown || v < kDropDownVersion) {
                 rota.SetCellCombo(r, c, std::move(options), text);
+            } else {
+                rota.Cell(r, c).text = text;
             }
             if (v < kDropDownVersion && c >= AssignCustomBase && rota.GetRowKind(r) != RowSpecialEvent
                 && c - AssignCustomBase >= static_cast<int>(rota.m_arrAssignmentTypes.size()))
@@ -396,6 +406,13 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
         }
     }
 
+    // The user's notes come back as they were saved. The row goes in before the cell lists are
+    // read: adding it moves every key on or below it, and the lists are stored as they stood.
+    if (rota.m_bNotesRow) {
+        rota.m_bNotesRow = false;
+        rota.AddNotesRow(notesText);
+    }
+
     rota.m_mapBrotherExclusions.clear();
     if (v >= kBrotherExclusionsVersion) {
         const DWORD count = ReadDword(ar);
@@ -410,12 +427,6 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
             ReadDwords(ar, record.m_arrIncluded);
             rota.m_mapBrotherExclusions[name] = std::move(record);
         }
-    }
-
-    // The user's notes come back as they were saved.
-    if (rota.m_bNotesRow) {
-        rota.m_bNotesRow = false;
-        rota.AddNotesRow(notesText);
     }
 
     rota.m_vecSortedColumns.clear();
@@ -595,8 +606,40 @@ bool LoadTmblFile(const CString& path, CDutyRota& rota, const TmblLoadContext& c
     return false;
 }
 
+namespace {
+
+// What the reader refuses is never written: the atomic save would put it in place of the only copy.
+void CheckTmblWritable(const CDutyRota& rota)
+{
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!within(rota.m_nReportMode, 0, 1))
+        Damaged(u"its report mode is not known");
+    if (!within(rota.m_nNumMikeUsers, 0, 6) || !within(rota.m_nNumSoundUsers, 0, 4)
+        || !within(rota.m_nNumAttendantUsers, 0, 4))
+        Damaged(u"its number of columns of one kind is out of range");
+    if (!within(rota.m_nWeekendMeetingDay, 0, 7) || !within(rota.m_nMidweekMeetingDay, 0, 7))
+        Damaged(u"its meeting day is out of range");
+    const int rows = rota.GetRowCount() - (rota.m_bNotesRow && rota.GetRowCount() > 1 ? 1 : 0);
+    if (rows < 1 || rows > RotaMaxRows - 1 || rota.GetColumnCount() < 2 || rota.GetColumnCount() > RotaMaxColumns)
+        Damaged(u"its number of rows or columns is out of range");
+    if (rota.FindColumn(AssignDate) < 0 || rota.FindColumn(AssignSound1) < 0)
+        Damaged(u"it has no column that holds the dates or the kinds of the rows");
+    for (int r = 1; r < rows; ++r) {
+        if (!IsCalendarDate(rota.GetRowDate(r)))
+            Damaged(u"a meeting has no valid date");
+    }
+}
+
+}  // namespace
+
 bool SaveTmblFile(const CString& path, CDutyRota& rota, CString& errorMessage)
 {
+    try {
+        CheckTmblWritable(rota);
+    } catch (const CTmblFormatError& e) {
+        errorMessage.Format(u"%s was not saved: %s.", path.GetString(), e.What().GetString());
+        return false;
+    }
     if (!StoreArchiveAtomically(path, [&rota](CArchive& ar) { WriteTmblArchive(ar, rota); }, errorMessage))
         return false;
     rota.ClearModified();

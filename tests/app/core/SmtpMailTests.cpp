@@ -205,7 +205,7 @@ TEST(SmtpMail, EncryptedModesDeliver)
     }
 }
 
-// A server that answers a byte at a time is never silent for the time-out, yet the send ends.
+// A server that answers a byte at a time never holds the send: a limit or a cancel ends it.
 TEST(SmtpMail, ASlowServerEndsAtTheTotalTimeOrAtCancel)
 {
     QProcess server;
@@ -216,10 +216,12 @@ TEST(SmtpMail, ASlowServerEndsAtTheTotalTimeOrAtCancel)
     ASSERT_GT(port, 0);
     SmtpAccount account = Account(port, CEmailSettings::EncryptionNone);
     account.userName.Empty();
-    account.timeoutSeconds = 1;
+    // A greeting that never ends is no answer: the mail library counts only whole replies, so the
+    // silence limit ends it, long before the total time, and the message says so.
+    account.timeoutSeconds = 2;
     CString error;
     EXPECT_FALSE(SendSmtpMail(account, TestMessage(), error));
-    EXPECT_TRUE(error.ToQString().contains(QStringLiteral("within %1 seconds").arg(SmtpTotalSeconds(account, 0))))
+    EXPECT_EQ(error, CString(u"The mail was not sent: the server did not answer for 2 seconds."))
         << error.ToQString().toStdString();
 
     account.timeoutSeconds = 20;
@@ -234,6 +236,21 @@ TEST(SmtpMail, ASlowServerEndsAtTheTotalTimeOrAtCancel)
     EXPECT_TRUE(error.ToQString().contains(QStringLiteral("cancelled"))) << error.ToQString().toStdString();
     server.kill();
     server.waitForFinished(3000);
+}
+
+// A server that takes the connection and then says nothing ends the send at the silence limit,
+// and the message names that limit, not the total time.
+TEST(SmtpMail, ASilentServerEndsAtTheSilenceLimit)
+{
+    // The system completes the connection; nobody ever answers on it.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    SmtpAccount account = Account(silent.serverPort(), CEmailSettings::EncryptionNone);
+    account.userName.Empty();
+    account.timeoutSeconds = 2;
+    CString error;
+    EXPECT_FALSE(SendSmtpMail(account, TestMessage(), error));
+    EXPECT_EQ(error, CString(u"The mail was not sent: the server did not answer for 2 seconds.")) << error.ToQString().toStdString();
 }
 
 TEST(SmtpMail, HeaderInjectionIsRefused)

@@ -152,3 +152,38 @@ TEST(SpecialEventsDatabase, UpperCaseDefaultFileIsTheDatabase)
     f.env.App().LoadSpecialEventsDatabase();
     EXPECT_EQ(f.env.App().m_mapSpecialEvents.size(), 1u);
 }
+
+// What the program does not understand survives its saves (also the ones that start from the file
+// as it was last read), and an open and save without edits writes the same bytes again.
+TEST(SpecialEventsDatabase, SavesKeepWhatTheProgramDoesNotUnderstand)
+{
+    DatabaseFixture f;
+    f.Write("<SpecialEvents Version=\"1.1\"><Note>another program's</Note>"
+            "<SpecialEvent><Event>Visit, first</Event>"
+            "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime></SpecialEvent>"
+            "<SpecialEvent Colour=\"blue\"><Event>Visit, second</Event><Custom>extra</Custom>"
+            "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime></SpecialEvent>"
+            "</SpecialEvents>");
+    CHalvornApp& app = f.env.App();
+    app.LoadSpecialEventsDatabase();
+    ASSERT_EQ(app.m_mapSpecialEvents.size(), 1u);
+    EXPECT_EQ(app.m_mapSpecialEvents.begin()->second.Description, CString(u"Visit, second"));
+    SpecialEventInfo added;
+    added.EventDate = COleDateTime(2025, 3, 8, 0, 0, 0);
+    added.Description = u"Assembly";
+    app.m_mapSpecialEvents[SpecialEventKey(added.EventDate)] = added;
+    app.SaveSpecialEventsDatabase();
+    const QByteArray saved = f.File();
+    for (const char* kept : {"<Note>another program's</Note>", "Visit, first", "Colour=\"blue\"", "<Custom>extra</Custom>",
+                             "Assembly"})
+        EXPECT_TRUE(saved.contains(kept)) << kept;
+    app.SaveSpecialEventsDatabase();
+    EXPECT_EQ(f.File(), saved) << "a save from the remembered file";
+
+    app.m_mapSpecialEvents.clear();
+    app.LoadSpecialEventsDatabase();
+    EXPECT_EQ(app.m_mapSpecialEvents.size(), 2u);
+    app.SaveSpecialEventsDatabase();
+    EXPECT_EQ(f.File(), saved) << "open and save";
+    EXPECT_TRUE(f.messages.isEmpty());
+}

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace transfer_exchange_test {
@@ -509,6 +510,94 @@ TEST_F(TransferExchangeTest, MonthsOfTimeChanges)
         EXPECT_EQ(MonthsBetween(c.from, c.to), c.months);
     EXPECT_EQ(AddMonths(COleDateTime(2024, 1, 31, 0, 0, 0), 1), COleDateTime(2024, 2, 29, 0, 0, 0));
     EXPECT_EQ(AddMonths(COleDateTime(2024, 11, 15, 0, 0, 0), 3), COleDateTime(2025, 2, 15, 0, 0, 0));
+}
+
+// A file a database would refuse at its next start is refused before anything is merged: the
+// congregation database would otherwise lock at every later start.
+TEST_F(TransferExchangeTest, ValuesADatabaseCannotReadBackRefuseTheFile)
+{
+    TransferFileContents exported;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(Export(AllParts()), exported, error)) << error.ToStdString();
+    ASSERT_EQ(exported.Congregations.size(), 2u);
+    ASSERT_TRUE(exported.Weeks[1].EventFound);
+    COleDateTime offCalendar;
+    offCalendar.m_dt = 1e7;  // marked valid, ten million days on
+    const struct
+    {
+        const char* name;
+        std::function<void(TransferFileContents&)> craft;
+    } cases[] = {
+        {"weekend day 7", [](TransferFileContents& c) { c.Congregations[0].WeekendMeetingDay = 7; }},
+        {"midweek day 0xFFFF", [](TransferFileContents& c) { c.Congregations[1].MidweekMeetingDay = 0xFFFF; }},
+        {"last invited off the calendar", [&](TransferFileContents& c) { c.Congregations[0].LastInvited = offCalendar; }},
+        {"a time change off the calendar",
+         [&](TransferFileContents& c) { c.Congregations[0].TimeChanges.Changes.at(0).NewTime = offCalendar; }},
+        {"a speaker's day off the calendar",
+         [&](TransferFileContents& c) { c.Congregations[0].Speakers.at(0).UnavailableDates.at(0) = offCalendar; }},
+        {"an event without a day", [&](TransferFileContents& c) { c.Weeks[1].Event.EventDate = offCalendar; }},
+    };
+    MoveToTarget();
+    const QString congregations = Path(QStringLiteral("b/HLVN_CongregationDatabase.XML"));
+    const QString publishers = Path(QStringLiteral("b/HLVN_PublisherDatabase.XML"));
+    const QByteArray congregationsBefore = ReadBytes(congregations);
+    const QByteArray publishersBefore = ReadBytes(publishers);
+    for (const auto& c : cases) {
+        TransferFileContents contents;
+        ASSERT_TRUE(LoadTransferFile(Path(QStringLiteral("out.MWT")), contents, error));
+        c.craft(contents);
+        const CString path(Path(QStringLiteral("crafted.MWT")));
+        ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error))
+            << c.name;
+        const QByteArray file = ReadBytes(path.ToQString());
+        m_boxes.clear();
+        bool asked = false;
+        TransferImportHooks hooks = Hooks();
+        hooks.chooseOptions = [&](TransferOptions&) { return asked = true; };
+        EXPECT_FALSE(Import(path, hooks)) << c.name;
+        EXPECT_FALSE(asked) << c.name;
+        ASSERT_EQ(m_boxes.size(), 1u) << c.name;
+        EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("cannot be imported"))) << c.name << ": " << m_boxes[0].toStdString();
+        EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << c.name;
+        EXPECT_EQ(ReadBytes(publishers), publishersBefore) << c.name;
+        EXPECT_EQ(ReadBytes(path.ToQString()), file) << c.name;
+        EXPECT_TRUE(App().m_mapSpecialEvents.empty()) << c.name;
+        EXPECT_FALSE(m_targetWeeks[1]->SpecialEvent) << c.name;
+        EXPECT_TRUE(QDir(Path(QStringLiteral("media"))).isEmpty()) << c.name;
+    }
+    // The untouched file still imports, and what it stored opens again.
+    ASSERT_TRUE(Import(CString(Path(QStringLiteral("out.MWT"))), Hooks()));
+    CToolsLibrary reopened;
+    EXPECT_EQ(reopened.OpenCongregationDatabase(CString(congregations)), S_OK);
+}
+
+// Two pictures of one event with the same file name but other contents both arrive, each under a
+// name of its own.
+TEST_F(TransferExchangeTest, TwoPicturesOfOneNameKeepTheirOwnContents)
+{
+    TransferFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(Export(AllParts()), contents, error));
+    TransferWeekBlock& block = contents.Weeks[1];
+    ASSERT_TRUE(block.EventFound);
+    ASSERT_EQ(block.MemorialImage, QByteArray("picture bytes"));
+    block.Event.ImagePath = CString(u"C:\\elsewhere\\bread.png");
+    block.VideoconferenceImage = QByteArray("videoconference bytes");
+    const CString path(Path(QStringLiteral("two.MWT")));
+    ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error));
+    MoveToTarget();
+
+    ASSERT_TRUE(Import(path, Hooks()));
+    ASSERT_EQ(m_imported.size(), 1u);
+    const SpecialEventInfo& event = m_imported[0];
+    EXPECT_NE(event.MemorialInfo.ImagePath, event.ImagePath);
+    EXPECT_EQ(ReadBytes(event.MemorialInfo.ImagePath.ToQString()), QByteArray("picture bytes"));
+    EXPECT_EQ(ReadBytes(event.ImagePath.ToQString()), QByteArray("videoconference bytes"));
+    EXPECT_EQ(event.ImagePath, CString(Path(QStringLiteral("media/bread (2).png"))));
+
+    // The same file again finds both pictures where they are and writes no third one.
+    ASSERT_TRUE(Import(path, Hooks()));
+    EXPECT_EQ(QDir(Path(QStringLiteral("media"))).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace transfer_exchange_test

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -221,12 +223,27 @@ TEST_F(WorkbookArchiveTest, TheWorkbookDataFilesReplaceTheOldOnes)
     const WorkbookArchiveResult result = ExtractWorkbookDataArchive(Archive(), DataFolder());
     EXPECT_TRUE(result.opened);
     ASSERT_TRUE(result.extracted) << result.error.toStdString();
-    EXPECT_EQ(result.files, (QStringList{"MWBData_ENG.XML", "mwbdata_fra.xml"}));
+    // Under the names the program opens, whatever the archive's spelling.
+    EXPECT_EQ(result.files, (QStringList{"MWBData_ENG.XML", "MWBData_FRA.XML"}));
     EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), QByteArray("new english"));
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("mwbdata_fra.xml")), QByteArray("new french"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_FRA.XML")), QByteArray("new french"));
+    EXPECT_FALSE(QFile::exists(Data("mwbdata_fra.xml")));
     EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_DEU.XML")), QByteArray("old german"));
     EXPECT_FALSE(QFile::exists(Data("ReadMe.txt")));
     EXPECT_FALSE(QDir(DataFolder()).exists(QStringLiteral("Other")));
+}
+
+// An entry in lower case replaces the file the program reads instead of landing beside it.
+TEST_F(WorkbookArchiveTest, AnEntryInOtherCaseUpdatesTheFileTheProgramReads)
+{
+    MakeZip(Archive(), {{"mwbdata_eng.xml", "new english"}, {"MwbData_Deu.Xml", "new german"}});
+    const WorkbookArchiveResult result = ExtractWorkbookDataArchive(Archive(), DataFolder());
+    ASSERT_TRUE(result.extracted) << result.error.toStdString();
+    EXPECT_EQ(result.files, (QStringList{"MWBData_ENG.XML", "MWBData_DEU.XML"}));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), QByteArray("new english"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_DEU.XML")), QByteArray("new german"));
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"MWBData_DEU.XML", "MWBData_ENG.XML"}));
 }
 
 TEST_F(WorkbookArchiveTest, AHostileOrUselessArchiveChangesNothing)
@@ -242,6 +259,7 @@ TEST_F(WorkbookArchiveTest, AHostileOrUselessArchiveChangesNothing)
         {"absolute", {{"/tmp/MWBData_ENG.XML", "out"}}, "unsafe name"},
         {"backslashes", {{"..\\MWBData_ENG.XML", "out"}}, "unsafe name"},
         {"no data files", {{"ReadMe.txt", "hello"}}, "no workbook data"},
+        {"one file twice", {{"MWBData_ENG.XML", "new"}, {"mwbdata_eng.xml", "other"}}, "twice"},
         {"too large", {{"MWBData_DEU.XML", "new"}, {"MWBData_ENG.XML", bomb}}, ""},
     };
     for (const auto& c : cases) {
@@ -285,6 +303,32 @@ TEST(WorkbookData, AddressesOfTheArchiveAndTheCount)
               CString(u"https://stats.example.org/tools/update-mwb-log.php?mwblang=0&guilang=2&flg=0&version=25010000"));
     EXPECT_TRUE(WorkbookDownloadStatsAddress(CString(), 0, 0, false).IsEmpty());
     EXPECT_FALSE(SendWorkbookDownloadStatsRequest(CString()));
+}
+
+// A count server that takes the connection and never answers: the request runs on a thread of its
+// own while the caller goes on, and the program's end stops it.
+TEST(WorkbookData, TheCountRequestRunsOffTheCallersThread)
+{
+    QTcpServer stalled;
+    ASSERT_TRUE(stalled.listen(QHostAddress::LocalHost));
+    const CString address(QStringLiteral("http://127.0.0.1:%1/tools/update-mwb-log.php?mwblang=0").arg(stalled.serverPort()));
+    StartWorkbookDownloadStatsRequest(address, 60);
+    // Back here at once, with the request under way: the server gets it and never answers.
+    EXPECT_EQ(RunningWorkbookDownloadStatsRequests(), 1);
+    ASSERT_TRUE(stalled.waitForNewConnection(10000));
+    QTcpSocket* socket = stalled.nextPendingConnection();
+    ASSERT_NE(socket, nullptr);
+    QByteArray request;
+    while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(10000))
+        request += socket->readAll();
+    EXPECT_TRUE(request.startsWith("GET /tools/update-mwb-log.php?mwblang=0 HTTP/")) << request.toStdString();
+    EXPECT_EQ(RunningWorkbookDownloadStatsRequests(), 1);
+    FinishWorkbookDownloadStatsRequests(true);
+    EXPECT_EQ(RunningWorkbookDownloadStatsRequests(), 0);
+
+    // No server set: nothing is started.
+    StartWorkbookDownloadStatsRequest(CString());
+    EXPECT_EQ(RunningWorkbookDownloadStatsRequests(), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,6 +353,115 @@ TEST_F(TmblFileTest, KillDuringSaveKeepsTheOldFile)
     CDutyRota reopened;
     CString error;
     EXPECT_TRUE(LoadTmblFile(path, reopened, m_context, error)) << error.ToStdString();
+}
+
+// Files a few bytes away from a saved one: what the save could not write back (or would write in a
+// form the next open refuses) is refused when it is opened; the rest opens and saves to the same
+// bytes, open after open.
+TEST_F(TmblFileTest, FilesTheSaveCouldNotKeepAreRefusedAndTheRestSaveUnchanged)
+{
+    const QByteArray good = Fixture("full.hex");
+    auto patched = [&](const char* from, const char* to) {
+        QByteArray bytes = good;
+        const QByteArray a = QByteArray::fromHex(from), b = QByteArray::fromHex(to);
+        EXPECT_EQ(bytes.count(a), 1) << from;
+        return bytes.replace(a, b);
+    };
+    // Row 1's date (45665.0) marked valid but ten million days on.
+    const char* rowDate = "00000000 00000000204ce640";
+    struct Refused
+    {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"a meeting date outside the calendar", patched(rowDate, "00000000 00000000d0126341")},
+        {"a meeting date before the calendar", patched(rowDate, "00000000 00000000d01263c1")},
+        {"a column entry above int", patched("03000000 00000000 01000000 13000000", "03000000 00000000 01000000 00000080")},
+        {"a synchronised column above int", patched("13000000 0100 01001300", "ffffffff 0100 01001300")},
+    };
+    for (const Refused& c : refused) {
+        const CString path = WriteFile("refused.tmbl", c.bytes);
+        CDutyRota rota = Load("minimal.hex");
+        const QByteArray before = Bytes(rota);
+        CString error;
+        EXPECT_FALSE(LoadTmblFile(path, rota, m_context, error)) << c.name;
+        EXPECT_FALSE(error.IsEmpty()) << c.name;
+        EXPECT_EQ(Bytes(rota), before) << c.name;
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+    }
+
+    struct Kept
+    {
+        const char* name;
+        QByteArray bytes;
+    } kept[] = {
+        {"the fixture itself", good},
+        // Al's exclusion on row 3, one past the last meeting: the notes row stands there.
+        {"a brother exclusion past the last row",
+         patched("ff feff 02 4100 6c00   0100 01000100", "ff feff 02 4100 6c00   0100 03000100")},
+        {"a brother exclusion far past the rota",
+         patched("ff feff 02 4200 6f00   0000   0100 02000200", "ff feff 02 4200 6f00   0000   0100 40000200")},
+        // The excluded Door cell of row 1 as an empty drop-down.
+        {"an empty drop-down on an excluded cell",
+         patched("ff feff 00   00000000   00000000 01000000", "ff feff 00   01000000 0000   00000000 01000000")},
+        {"a plain editable cell",
+         patched("ff feff 00   01000000 0200 ff feff 02 4200 6f00 ff feff 02 4300 7900   00000000 00000000",
+                 "ff feff 00   00000000   00000000 00000000")},
+    };
+    for (const Kept& c : kept) {
+        const CString path = WriteFile("kept.tmbl", c.bytes);
+        for (int round = 1; round <= 3; ++round) {
+            CDutyRota rota;
+            CString error;
+            ASSERT_TRUE(LoadTmblFile(path, rota, m_context, error)) << c.name << ": " << error.ToStdString();
+            ASSERT_TRUE(SaveTmblFile(path, rota, error)) << c.name << ": " << error.ToStdString();
+            EXPECT_EQ(ReadFile(path).toHex(), c.bytes.toHex()) << c.name << ", round " << round;
+        }
+    }
+    CDutyRota rota;
+    CString error;
+    ASSERT_TRUE(LoadTmblFile(WriteFile("dropdown.tmbl", kept[3].bytes), rota, m_context, error));
+    EXPECT_TRUE(rota.Cell(1, 2).combo);
+    EXPECT_TRUE(rota.IsReadOnly(1, 2));
+    EXPECT_TRUE(rota.Cell(1, 2).options.empty());
+
+    // The same cell saved as editable: the exclusion makes it read-only at the first save, and
+    // there it stays, drop-down and all.
+    const CString path = WriteFile(
+        "editable.tmbl", patched("ff feff 00   00000000   00000000 01000000", "ff feff 00   01000000 0000   00000000 00000000"));
+    for (int round = 1; round <= 3; ++round) {
+        CDutyRota reopened;
+        ASSERT_TRUE(LoadTmblFile(path, reopened, m_context, error)) << error.ToStdString();
+        ASSERT_TRUE(SaveTmblFile(path, reopened, error)) << error.ToStdString();
+        EXPECT_EQ(ReadFile(path).toHex(), kept[3].bytes.toHex()) << "round " << round;
+    }
+}
+
+// A rota holding what its reader would refuse is not saved over the file it came from.
+TEST_F(TmblFileTest, SaveRefusesWhatTheReaderWouldRefuse)
+{
+    const CString path = WriteFile("kept.tmbl", Fixture("full.hex"));
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDutyRota&)> damage;
+    } cases[] = {
+        {"a meeting without a calendar date", [](CDutyRota& rota) { rota.SetItemData(1, 0, static_cast<DWORD>(-10101)); }},
+        {"a meeting day out of range", [](CDutyRota& rota) { rota.m_nWeekendMeetingDay = 8; }},
+        {"too many microphone columns", [](CDutyRota& rota) { rota.m_nNumMikeUsers = 7; }},
+        {"an unknown report mode", [](CDutyRota& rota) { rota.m_nReportMode = 2; }},
+    };
+    for (const Case& c : cases) {
+        CDutyRota rota;
+        CString error;
+        ASSERT_TRUE(LoadTmblFile(path, rota, m_context, error)) << error.ToStdString();
+        c.damage(rota);
+        rota.SetModified();
+        EXPECT_FALSE(SaveTmblFile(path, rota, error)) << c.name;
+        EXPECT_TRUE(error.Find(u"was not saved") >= 0) << c.name << ": " << error.ToStdString();
+        EXPECT_TRUE(rota.IsModified()) << c.name;
+        EXPECT_EQ(ReadFile(path), Fixture("full.hex")) << c.name;
+    }
 }
 
 }  // namespace
