@@ -342,8 +342,9 @@ void CHalvornDlg::MapMessages()
     });
     map.OnCommand(MainCmd::SpecialEvents, [this] {
         CSpecialEventManagerDlg manager(this);
-        if (manager.DoModal() == IDOK)
-            RefreshCalendarDayStates();
+        // Applied changes are saved however the manager is closed (Escape too): the day marks follow.
+        manager.DoModal();
+        RefreshCalendarDayStates();
     });
     map.OnCommand(MainCmd::Settings, [this] {
         // The backup and update pages join the sheet once; the update page only with an update server.

@@ -175,24 +175,33 @@ bool CHalvornShell::OpenToolsLibrary()
         ToolsLib::IToolsLibrary& library = ToolsInstance(m_app.m_pToolsLibrary);
         ThrowIfFailed(library.SetLogFile(m_app.m_strToolsLibraryLogFile));
         const CString data = GetAppDataFolder();
-        ThrowIfFailed(library.OpenPublisherDatabase(data + u"HLVN_PublisherDatabase.XML"));
-        if (const auto* tools = dynamic_cast<const ToolsLib::CToolsLibrary*>(&library);
-            tools && !tools->GetPublisherDatabaseReadOnlyText().IsEmpty()) {
+        // A damaged database is left as it is: the program runs, so that a backup can be restored, and
+        // the library refuses to save over the file until it is repaired.
+        const auto warnDamaged = [this](UINT id) {
+            CString text;
+            text.Format(LoadText(id), ToolsLibraryFailureText(m_app.m_pToolsLibrary).GetString());
+            AfxMessageBox(text.ToQString(), MB_ICONWARNING);
+        };
+        const bool publishersRead = SUCCEEDED(library.OpenPublisherDatabase(data + u"HLVN_PublisherDatabase.XML"));
+        if (!publishersRead) {
+            warnDamaged(47126);
+        } else if (const auto* tools = dynamic_cast<const ToolsLib::CToolsLibrary*>(&library);
+                   tools && !tools->GetPublisherDatabaseReadOnlyText().IsEmpty()) {
             AfxMessageBox(tools->GetPublisherDatabaseReadOnlyText().ToQString(), MB_ICONWARNING);
         }
-        // A damaged congregation database is left as it is: the program runs, and the library refuses
-        // to save over the file until it is repaired.
         if (FAILED(library.OpenCongregationDatabase(data + u"HLVN_CongregationDatabase.XML"))) {
-            CString text;
-            text.Format(LoadText(47124), ToolsLibraryFailureText(m_app.m_pToolsLibrary).GetString());
-            AfxMessageBox(text.ToQString(), MB_ICONWARNING);
+            warnDamaged(47124);
         }
         ToolsOpenDutyHistory(m_app.m_pToolsLibrary, data + u"DutyAssignHistory.XML");
-        ToolsRefreshPublishers(m_app.m_pToolsLibrary);
+        if (publishersRead) {
+            ToolsRefreshPublishers(m_app.m_pToolsLibrary);
+        }
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
-        // What older releases kept in the profile moves into an older publisher database.
-        m_app.PushCustomAssignments();
-        m_app.PushRoleNames();
+        if (publishersRead) {
+            // What older releases kept in the profile moves into an older publisher database.
+            m_app.PushCustomAssignments();
+            m_app.PushRoleNames();
+        }
         FindInstalledBrowsers();
         CBaseEditor::SetInstalledBrowsersSource([] {
             std::vector<BrowserMenuEntry> entries;

@@ -557,7 +557,16 @@ bool CCongregationDlg::OnApply()
         AskCongregation(IDS_CONG_NOT_FOUND, MB_ICONINFORMATION);
         return false;
     }
-    // The library holds the change now (saved or not): the list follows it.
+    // The library holds the change now (saved or not): the list follows it. A rename whose save
+    // failed was undone, so the list and the loaded name keep the old name and Apply renames again.
+    const bool renameUndone = result.outcome == CongregationApplyOutcome::SaveFailed && !m_bAdding &&
+                              !result.added && m_form.name != m_strLoadedName;
+    if (renameUndone) {
+        ReportNotSaved();
+        SetModified(true);
+        UpdateControls();
+        return false;
+    }
     QListWidget* list = CongregationList();
     {
         const QSignalBlocker block(list);

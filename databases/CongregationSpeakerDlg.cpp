@@ -358,9 +358,11 @@ bool CCongregationSpeakerDlg::Store()
         CString text;
         text.Format(LoadText(IDS_SPK_NOT_SAVED), ToolsLibraryFailureText(SpeakerLibrary()).GetString());
         AfxMessageBox(text.ToQString(), MB_ICONERROR);
-        // What is in memory is stored there now: go on editing it, not adding it again.
+        // An added speaker is in memory now: go on editing it, not adding it again. A rename is
+        // undone until a save keeps it, so the next Apply renames again.
+        if (!m_bEditMode)
+            m_strLoadedName = m_form.name;
         m_bEditMode = true;
-        m_strLoadedName = m_form.name;
         return false;
     }
     }

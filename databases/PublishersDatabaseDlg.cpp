@@ -885,6 +885,8 @@ bool CPublishersDatabaseDlg::ApplyChanges()
     }
     if (!result.error.IsEmpty())
         ShowPublisherMessage(46891, MB_ICONWARNING, result.error);
+    if (result.renamed)
+        m_renames.emplace_back(request.selectedName, m_form.name);
     QListWidget* list = GetNameList();
     const bool loading = std::exchange(m_bLoading, true);
     if (!m_bAdding) {
@@ -1111,16 +1113,30 @@ void CPublishersDatabaseDlg::ImportFromCLMExplorer()
         options = dialog.m_options;
     }
     CHalvornApp* app = AfxGetHalvornApp();
-    const CString history = GetAppDataFolder() + u"AssignHistory.XML";
-    const CString defaults = GetCommonAppDataFolder() + u"AssignHistory.XML";
+    // The congregation history first: the calendar goes into it.
+    std::vector<ClmExplorerHistoryFile> histories;
+    for (const char16_t* name : {u"AssignHistory.XML", u"DutyAssignHistory.XML", u"ForeignAssignHistory.XML"})
+        histories.push_back({GetAppDataFolder() + name, GetCommonAppDataFolder() + name});
     const ClmExplorerImportResult result =
-        RunClmExplorerImport(options, app ? app->m_nProgramLanguage : 0, GetToolsLogFile(), history, defaults,
+        RunClmExplorerImport(options, app ? app->m_nProgramLanguage : 0, GetToolsLogFile(), histories,
                              [this](const QStringList& args) { return RunTools(args); });
-    if (result != ClmExplorerImportResult::Imported)
+    if (result == ClmExplorerImportResult::Cancelled || result == ClmExplorerImportResult::StudentsFailed)
         return;
+    // The tools program rewrote the publisher file: the library and the list take it up, whatever
+    // became of the histories, or the next save would write the old publishers over the import.
+    try {
+        if (options.removeExisting == 0)
+            ToolsReadDutyHistory(PublishersLibrary());
+    } catch (const _com_error&) {
+        // The rota reads the file again when it opens; the publishers matter here.
+    }
     FillPublisherList();
+    SelectFirstOrUpdate();
     UpdateControlStates();
-    ShowPublisherMessage(46885, MB_ICONINFORMATION);
+    if (result == ClmExplorerImportResult::Imported)
+        ShowPublisherMessage(46885, MB_ICONINFORMATION);
+    else if (result == ClmExplorerImportResult::ResetFailed)
+        ShowPublisherMessage(46897, MB_ICONWARNING);
 }
 
 void CPublishersDatabaseDlg::ImportGenericHistory()

@@ -8,6 +8,8 @@
 #include "ui/ResizingDialog.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 class CComboBox;
@@ -36,6 +38,8 @@ public:
 
     // Set by Apply Changes: the opener refreshes its name lists.
     bool m_bPublishersChanged = false;
+    // Every rename Apply Changes stored, old name then new, in order: the opener's open weeks follow.
+    std::vector<std::pair<CString, CString>> m_renames;
 
     // What the window asks the user besides message boxes; tests answer them. A file prompt gets
     // (open, filter string id, default extension, path) and answers IDOK or IDCANCEL.

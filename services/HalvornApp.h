@@ -172,13 +172,16 @@ public:
     void DeleteSpecialEvent(const COleDateTime& date);
     void SaveSpecialEventsDatabase();
     // Start-up: reads "HLVN_SpecialEventsDatabase.xml" of the data folder into the map (converting
-    // an older file, setting a damaged one aside with a warning) and installs the saver.
+    // an older file, leaving a damaged one as it is with a warning) and installs the saver.
     // (Defined in app/core/SpecialEventsDatabase.cpp.)
     void LoadSpecialEventsDatabase();
+    // Gives a renamed person the new name in the events' Memorial and Bethel talk details and saves
+    // the database when any changed; false when that save failed.
+    bool RenameInSpecialEvents(const CString& oldName, const CString& newName);
     // Writes the whole map into the file; false after a message when it could not.
     bool WriteSpecialEventsDatabaseFile();
     CString m_strSpecialEventsPath;
-    // The file at start-up could neither be read nor set aside: it is never written over.
+    // The file at start-up could not be read: it is never written over.
     bool m_bSpecialEventsFileBlocked = false;
 
     // --- Start-up pushes to the tools library (defined in app/core/StartupPushes.cpp) -----------

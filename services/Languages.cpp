@@ -318,6 +318,15 @@ int GetLanguageGroupCommand(int language)
     return IsValidLanguageId(language) ? kLanguageRows[language].groupCommand : 0;
 }
 
+int GetGroupCommandLanguage(int command)
+{
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        if (kLanguageRows[language].groupCommand == command)
+            return language;
+    }
+    return -1;
+}
+
 bool IsLabelsFileLanguage(int language) { return LanguageSetContains(kLabelsFileLanguages, language); }
 
 bool IsDateNameLanguage(int language)

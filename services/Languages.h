@@ -39,6 +39,9 @@ CString GetLanguageLabelsFileName(int language);
 CString GetLanguageResourcePackName(int language);
 // The group menu command id of the language, 0 for an unknown id.
 int GetLanguageGroupCommand(int language);
+// The language of a group menu command id (the menu is not in language id order); -1 for an id that
+// is no language's (GROUP_COMMAND_NONE included).
+int GetGroupCommandLanguage(int command);
 
 // The file name of a resource pack for a language code, as the packs are named on disk.
 CString MakeResourcePackName(const CString& code);

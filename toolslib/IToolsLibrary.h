@@ -118,6 +118,9 @@ public:
                                       const CStringArray& names, bool* ok) = 0;
     virtual HRESULT SaveDutyHistory(bool* ok) = 0;
     // Drops the entries of a deleted custom duty type (index type 2).
+    // Gives every duty of the person the new name (whole names, case kept) and saves the file when
+    // any changed; ok is false when an opened history could not be read or saved.
+    virtual HRESULT RenameInDutyHistory(const CString& oldName, const CString& newName, bool* ok) = 0;
     virtual HRESULT RemoveDutyAssignmentType(int typeNumber, bool* ok) = 0;
     virtual HRESULT UpgradeDutyHistory(bool* ok) = 0;
     // Records of one duty (type a, kind b) of the schedule type: before the date (flag false) or

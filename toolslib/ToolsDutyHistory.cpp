@@ -262,6 +262,39 @@ HRESULT CToolsLibrary::RemoveDutyAssignmentType(int typeNumber, bool* ok)
     return S_OK;
 }
 
+HRESULT CToolsLibrary::RenameInDutyHistory(const CString& oldName, const CString& newName, bool* ok)
+{
+    if (!ok) {
+        return E_POINTER;
+    }
+    // Without a duty history there is nothing to follow the name.
+    *ok = true;
+    if (m_strDutyPath.IsEmpty() || oldName.IsEmpty() || newName.IsEmpty()) {
+        return S_OK;
+    }
+    if (!m_bDutyRead) {
+        bool read = false;
+        ReadDutyHistory(&read);
+    }
+    *ok = m_bDutyRead;
+    if (!m_bDutyRead) {
+        return S_OK;
+    }
+    bool changed = false;
+    for (auto& [key, meeting] : m_duty) {
+        for (DutyEntry& duty : meeting.duties) {
+            if (duty.name == oldName) {
+                duty.name = newName;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        return SaveDutyHistory(ok);
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::UpgradeDutyHistory(bool* ok)
 {
     if (!ok) {

@@ -113,6 +113,7 @@ public:
                               const CStringArray& names, bool* ok) override;
     HRESULT SaveDutyHistory(bool* ok) override;
     HRESULT RemoveDutyAssignmentType(int typeNumber, bool* ok) override;
+    HRESULT RenameInDutyHistory(const CString& oldName, const CString& newName, bool* ok) override;
     HRESULT UpgradeDutyHistory(bool* ok) override;
     HRESULT GetDutyHistory(DATE date, int scheduleType, int typeNumber, int kind, bool includeDate,
                            std::vector<DutyHistoryRecordPtr>& records) override;

@@ -12,6 +12,34 @@
 
 namespace ToolsLib::Xml {
 
+QString ParseErrorInWords(int error)
+{
+    switch (static_cast<tinyxml2::XMLError>(error)) {
+    case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
+        return QStringLiteral("the file is empty");
+    case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
+        return QStringLiteral("an element is not closed, or is closed by another element's end tag");
+    case tinyxml2::XML_ERROR_PARSING_ELEMENT:
+        return QStringLiteral("an element breaks off or is badly formed");
+    case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE:
+        return QStringLiteral("a value inside an element breaks off or is not in quotes");
+    case tinyxml2::XML_ERROR_PARSING_TEXT:
+        return QStringLiteral("the text of an element breaks off");
+    case tinyxml2::XML_ERROR_PARSING_CDATA:
+        return QStringLiteral("a CDATA section is not closed");
+    case tinyxml2::XML_ERROR_PARSING_COMMENT:
+        return QStringLiteral("a comment is not closed");
+    case tinyxml2::XML_ERROR_PARSING_DECLARATION:
+        return QStringLiteral("the declaration at the top of the file is badly formed");
+    case tinyxml2::XML_ERROR_PARSING_UNKNOWN:
+        return QStringLiteral("it holds markup that is not XML");
+    case tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED:
+        return QStringLiteral("its elements are nested too deeply");
+    default:
+        return QStringLiteral("it is not well-formed XML");
+    }
+}
+
 LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason)
 {
     QFile file(path.ToQString());
@@ -38,8 +66,8 @@ LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason
     }
     doc.Clear();
     if (doc.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS) {
-        reason = CString(QStringLiteral("%1: damaged XML (%2, line %3)")
-                             .arg(path.ToQString(), QString::fromUtf8(doc.ErrorName()))
+        reason = CString(QStringLiteral("%1: damaged XML, %2 (line %3)")
+                             .arg(path.ToQString(), ParseErrorInWords(doc.ErrorID()))
                              .arg(doc.ErrorLineNum()));
         return LoadResult::Failed;
     }

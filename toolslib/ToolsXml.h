@@ -19,6 +19,9 @@ namespace ToolsLib::Xml {
 
 enum class LoadResult { Loaded, Missing, Failed };
 
+// What a parse error of tinyxml2 means, in words a user can act on ("the file is empty").
+QString ParseErrorInWords(int error);
+
 // Reads and parses the file. Failed: reason names the file and what is wrong with it.
 LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason);
 // Prints the document and replaces the file atomically; false with a reason when it failed.

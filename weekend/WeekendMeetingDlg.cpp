@@ -467,6 +467,12 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
                 [this](const QModelIndex& index) { OnTalkHistGridClick(index.row(), index.column()); });
         connect(m_pTalkHistoryGrid, &CGridCtrl::fixedCellClicked, this,
                 [this](int row, int col) { OnTalkHistGridClick(row, col); });
+        m_pTalkHistoryGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_pTalkHistoryGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            const QModelIndex index = m_pTalkHistoryGrid->indexAt(at);
+            if (index.isValid())
+                OnTalkHistGridRightClick(index.row(), index.column());
+        });
         FillTalkHistGrid();
         HighlightTalkHistory();
     }
@@ -1155,7 +1161,14 @@ void CWeekendMeetingDlg::OnPublishers()
         publishers.DoModal();
         if (!publishers.m_bPublishersChanged)
             return;
+        // The week being edited keeps one name for a renamed person.
+        UpdateData(TRUE);
+        bool renamed = false;
+        for (const auto& [oldName, newName] : publishers.m_renames)
+            renamed = RenamePersonInWeekend(m_record, oldName, newName) || renamed;
         FillBrotherCombos(true);
+        if (renamed)
+            UpdateData(FALSE);
         if (CHalvornApp* app = AfxGetHalvornApp(); app && app->UWM_INIT_BROTHER_COMBOS && parentWidget())
             PostMessage(parentWidget(), app->UWM_INIT_BROTHER_COMBOS, 1, 0);
     } catch (const _com_error& error) {
@@ -1440,6 +1453,18 @@ void CWeekendMeetingDlg::HighlightTalkHistory()
     if (!talks.empty())
         m_nTalkHistSortColumn = -1;
     ShowTalkHistRows();
+}
+
+void CWeekendMeetingDlg::OnTalkHistGridRightClick(int row, int col)
+{
+    CGridCtrl* grid = m_pTalkHistoryGrid;
+    const CGridCell* cell = grid ? grid->GetModel()->GetCell(row, col) : nullptr;
+    // A highlighted number is already one of the speaker's talks: the talk menu has nothing for it.
+    if (!cell || cell->foreground.isValid())
+        return;
+    m_nMenuSource = IDC_WME_TALK_MENU;
+    const QRect rect = grid->GetCellRect(row, col);
+    ShowTalkMenu(grid->viewport()->mapToGlobal(rect.topLeft() + QPoint(5, 5)));
 }
 
 void CWeekendMeetingDlg::OnTalkHistGridClick(int row, int col)

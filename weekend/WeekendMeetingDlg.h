@@ -83,6 +83,8 @@ public:
     void FillTalkHistGrid();
     void HighlightTalkHistory();
     void OnTalkHistGridClick(int row, int col);
+    // Opens the talk menu at the cell unless it is one of the speaker's highlighted numbers.
+    void OnTalkHistGridRightClick(int row, int col);
     CGridCtrl* TalkHistoryGrid() const { return m_pTalkHistoryGrid; }
 
     // Lists and talk.

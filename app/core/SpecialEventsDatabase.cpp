@@ -11,6 +11,7 @@
 #include "services/StudyPoints.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -26,6 +27,7 @@ constexpr UINT IDS_EVENTS_UNUSABLE = 46711;
 constexpr UINT IDS_EVENTS_SKIPPED = 46712;
 constexpr UINT IDS_EVENTS_NEWER = 46713;
 constexpr UINT IDS_EVENTS_NOT_SAVED = 46714;
+constexpr UINT IDS_EVENTS_DAMAGED = 47127;
 
 const char kEmptyDatabase[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SpecialEvents Version=\"1.1\"/>\n";
 
@@ -66,20 +68,31 @@ void Warn(UINT id, const CString& first, const CString& second = CString(), int 
 
 enum class ParseOutcome { Parsed, Missing, Unreadable, Damaged };
 
-ParseOutcome ParseFile(const CString& path, tinyxml2::XMLDocument& document)
+// Damaged: reason (when asked for) names the file and what is wrong with it.
+ParseOutcome ParseFile(const CString& path, tinyxml2::XMLDocument& document, CString* reason = nullptr)
 {
+    const auto damaged = [&path, reason](const QString& why) {
+        if (reason)
+            *reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), why));
+        return ParseOutcome::Damaged;
+    };
     QFile file(path.ToQString());
     if (!file.exists())
         return ParseOutcome::Missing;
     if (file.size() > XmlLimits::kMaxFileBytes)
-        return ParseOutcome::Damaged;
+        return damaged(XmlLimits::TooLargeText());
     if (!file.open(QIODevice::ReadOnly))
         return ParseOutcome::Unreadable;
     const QByteArray bytes = file.readAll();
-    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty() ||
-        document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS ||
-        FindSpecialEventsRoot(document) == nullptr)
-        return ParseOutcome::Damaged;
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!refused.isEmpty())
+        return damaged(refused);
+    if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+        return damaged(QStringLiteral("damaged XML, %1 (line %2)")
+                           .arg(ToolsLib::Xml::ParseErrorInWords(document.ErrorID()))
+                           .arg(document.ErrorLineNum()));
+    if (FindSpecialEventsRoot(document) == nullptr)
+        return damaged(QStringLiteral("not a special events database"));
     return ParseOutcome::Parsed;
 }
 
@@ -138,7 +151,7 @@ SpecialEventsWriteContext MakeWriteContext()
 {
     SpecialEventsWriteContext context;
     context.groupLanguageCode = [](int menuId) {
-        const int language = menuId - GROUP_COMMAND_FIRST;
+        const int language = GetGroupCommandLanguage(menuId);
         return IsValidLanguageId(language) ? GetLanguageCode(language).MakeLower() : CString();
     };
     context.formatDate = [](const COleDateTime& date, const CString& format) {
@@ -166,16 +179,22 @@ void CHalvornApp::LoadSpecialEventsDatabase()
 
     const CString& path = m_strSpecialEventsPath;
     tinyxml2::XMLDocument document;
-    switch (ParseFile(path, document)) {
+    CString reason;
+    switch (ParseFile(path, document, &reason)) {
     case ParseOutcome::Missing:
         return;  // the first save writes it
     case ParseOutcome::Unreadable:
         LoadXmlDocument(path, document);  // reports why
         m_bSpecialEventsFileBlocked = true;
         return;
-    case ParseOutcome::Damaged:
-        m_bSpecialEventsFileBlocked = !SetAside(path);
+    case ParseOutcome::Damaged: {
+        // Left as it is, as the other databases are, until it is repaired or a backup restored.
+        CString text;
+        text.Format(LoadText(IDS_EVENTS_DAMAGED), static_cast<LPCTSTR>(reason));
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+        m_bSpecialEventsFileBlocked = true;
         return;
+    }
     case ParseOutcome::Parsed:
         break;
     }
@@ -204,6 +223,29 @@ void CHalvornApp::LoadSpecialEventsDatabase()
         SaveXmlDocument(path, document);
     }
     RememberShell(path, document);
+}
+
+bool CHalvornApp::RenameInSpecialEvents(const CString& oldName, const CString& newName)
+{
+    bool changed = false;
+    const auto rename = [&](CString& name) {
+        if (!oldName.IsEmpty() && name == oldName) {
+            name = newName;
+            changed = true;
+        }
+    };
+    for (auto& [key, event] : m_mapSpecialEvents) {
+        MemorialInfo& memorial = event.MemorialInfo;
+        for (CString* name : {&memorial.VideoConferenceHost, &memorial.VideoConferenceCohost, &memorial.ZoomAttendant,
+                              &memorial.Chairman, &memorial.PrayerOpen, &memorial.PrayerClose, &memorial.Speaker,
+                              &memorial.PrayerBread, &memorial.PrayerWine})
+            rename(*name);
+        BethelSpeakerServiceTalkInfo& bethel = event.BethelSpeakerServiceTalkInfo;
+        for (CString* name : {&bethel.VideoConferenceHost, &bethel.VideoConferenceCohost, &bethel.Chairman,
+                              &bethel.PrayerOpen, &bethel.Speaker})
+            rename(*name);
+    }
+    return !changed || WriteSpecialEventsDatabaseFile();
 }
 
 bool CHalvornApp::WriteSpecialEventsDatabaseFile()

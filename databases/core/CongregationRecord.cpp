@@ -198,13 +198,6 @@ CongregationApplyResult ApplyCongregation(IToolsLibraryPtr& library, const Congr
             bool renamed = false;
             ThrowIfFailed(tools.RenameCongregation(loadedName, form.name, &renamed));
             result.renamed = renamed;
-            if (renamed) {
-                const std::vector<CString> elements{CString(u"PublicTalkCongregation"), CString(u"Congregation")};
-                for (const CString& path : {histories.congregation, histories.foreignGroup}) {
-                    if (!path.IsEmpty() && !ToolsUpdateHistoryNames(library, path, elements, loadedName, form.name))
-                        result.historyFailed = true;
-                }
-            }
         }
         ThrowIfFailed(tools.GetCongregation(form.name, congregation));
         if (!congregation) {
@@ -213,8 +206,24 @@ CongregationApplyResult ApplyCongregation(IToolsLibraryPtr& library, const Congr
         }
     }
     WriteCongregationForm(form, *congregation);
-    if (!TrySaveCongregationDatabase(library))
+    // The histories follow only a name the database has kept: a failed save leaves them, and the
+    // library's name, as the file on disk has them.
+    if (!TrySaveCongregationDatabase(library)) {
         result.outcome = CongregationApplyOutcome::SaveFailed;
+        if (result.renamed) {
+            bool back = false;
+            ThrowIfFailed(tools.RenameCongregation(form.name, loadedName, &back));
+            result.renamed = false;
+        }
+        return result;
+    }
+    if (result.renamed) {
+        const std::vector<CString> elements{CString(u"PublicTalkCongregation"), CString(u"Congregation")};
+        for (const CString& path : {histories.congregation, histories.foreignGroup}) {
+            if (!path.IsEmpty() && !ToolsUpdateHistoryNames(library, path, elements, loadedName, form.name))
+                result.historyFailed = true;
+        }
+    }
     return result;
 }
 

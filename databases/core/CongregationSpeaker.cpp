@@ -179,19 +179,6 @@ SpeakerApplyResult ApplySpeaker(IToolsLibraryPtr& library, const CString& congre
             bool renamed = false;
             ThrowIfFailed(tools.RenameCongregationSpeaker(congregation, loadedName, form.name, &renamed));
             result.renamed = renamed;
-            if (renamed) {
-                const bool local = ToolsGetLocalCongregationName(library) == congregation;
-                for (const CString& path : {histories.congregation, histories.foreignGroup}) {
-                    if (path.IsEmpty())
-                        continue;
-                    int count = 0;
-                    ThrowIfFailed(tools.RenameSpeakerInHistory(path, congregation, loadedName, form.name, &count));
-                    if (count < 0)
-                        result.historyFailed = true;
-                    if (local && !ToolsUpdateHistoryNames(library, path, {CString(u"Speaker")}, loadedName, form.name))
-                        result.historyFailed = true;
-                }
-            }
         }
         ToolsGetSpeaker(library, congregation, form.name, speaker);
         if (!speaker) {
@@ -200,8 +187,31 @@ SpeakerApplyResult ApplySpeaker(IToolsLibraryPtr& library, const CString& congre
         }
     }
     WriteSpeakerForm(form, firstKey, lastKey, *speaker);
-    if (!TrySaveCongregationDatabase(library))
+    ToolsLib::IToolsLibrary& tools = ToolsInstance(library);
+    // The histories follow only a name the database has kept: a failed save leaves them, and the
+    // library's name, as the file on disk has them.
+    if (!TrySaveCongregationDatabase(library)) {
         result.outcome = SpeakerApplyOutcome::SaveFailed;
+        if (result.renamed) {
+            bool back = false;
+            ThrowIfFailed(tools.RenameCongregationSpeaker(congregation, form.name, loadedName, &back));
+            result.renamed = false;
+        }
+        return result;
+    }
+    if (result.renamed) {
+        const bool local = ToolsGetLocalCongregationName(library) == congregation;
+        for (const CString& path : {histories.congregation, histories.foreignGroup}) {
+            if (path.IsEmpty())
+                continue;
+            int count = 0;
+            ThrowIfFailed(tools.RenameSpeakerInHistory(path, congregation, loadedName, form.name, &count));
+            if (count < 0)
+                result.historyFailed = true;
+            if (local && !ToolsUpdateHistoryNames(library, path, {CString(u"Speaker")}, loadedName, form.name))
+                result.historyFailed = true;
+        }
+    }
     return result;
 }
 

@@ -55,7 +55,13 @@ void StoreFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, const Fiel
     Check(library.ClearFieldMinistryArrangements());
     try {
         AddAll(library, arrangements);
+        bool saved = false;
+        Check(library.SavePublisherDatabase(&saved));
+        if (!saved)
+            throw _com_error(E_FAIL);
     } catch (const _com_error&) {
+        // Not stored: the library goes back to what the file holds, or another window's save would
+        // store the abandoned edits.
         library.ClearFieldMinistryArrangements();
         try {
             AddAll(library, before);
@@ -64,10 +70,6 @@ void StoreFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, const Fiel
         }
         throw;
     }
-    bool saved = false;
-    Check(library.SavePublisherDatabase(&saved));
-    if (!saved)
-        throw _com_error(E_FAIL);
 }
 
 CString WithCrLf(const CString& text)

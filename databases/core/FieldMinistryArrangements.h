@@ -30,8 +30,8 @@ using FieldMinistryArrangements = std::map<int, std::vector<FieldMinistryMeeting
 void LoadFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, FieldMinistryArrangements& arrangements);
 
 // Replaces the library's arrangements by these and saves the publisher database. Raises _com_error;
-// when a call fails after the library was cleared, the arrangements it held before are put back, so
-// that no later save by another window stores a half-written set.
+// when a call or the save fails after the library was cleared, the arrangements it held before are
+// put back, so that no later save by another window stores a set that was not stored.
 void StoreFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, const FieldMinistryArrangements& arrangements);
 
 // A location as the multi-line box shows it: every line feed with a carriage return before it.

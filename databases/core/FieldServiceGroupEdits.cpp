@@ -160,6 +160,13 @@ bool CFieldServiceGroupEdits::ApplyEdits(IToolsLibraryPtr& library)
             break;
         }
     }
+    // A group operation the library refused: nothing is saved and the library goes back to the file,
+    // as the message says, so that a second OK starts from the file and adds no group twice.
+    if (!ok) {
+        bool reread = false;
+        library->RefreshPublishers(&reread);
+        return false;
+    }
     for (const GroupMember& member : m_members) {
         if (!member.changed)
             continue;
@@ -181,7 +188,7 @@ bool CFieldServiceGroupEdits::ApplyEdits(IToolsLibraryPtr& library)
             return false;
         }
     }
-    return ok;
+    return true;
 }
 
 std::vector<GroupComboEntry> FieldServiceGroupComboEntries(IToolsLibraryPtr& library, bool addUnassigned)

@@ -52,7 +52,8 @@ public:
 
     // OK: performs the group operations in order, then writes the changed publishers' groups
     // (temporary numbers replaced by the real ones) and saves when anything changed. True when
-    // nothing failed; a failed library call raises _com_error.
+    // nothing failed; when anything failed nothing is saved and the library rereads the file (a
+    // failed library call raises _com_error after that).
     bool Apply(IToolsLibraryPtr& library);
 
 private:

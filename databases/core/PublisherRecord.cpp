@@ -1,5 +1,7 @@
 #include "databases/core/PublisherRecord.h"
 
+#include "services/HalvornApp.h"
+
 #include "platform/com/ComError.h"
 #include "platform/profile/ProfileApp.h"
 #include "services/DataFolders.h"
@@ -385,6 +387,12 @@ PublisherApplyResult ApplyPublisherChanges(IToolsLibraryPtr& library, const Publ
         } catch (const _com_error&) {
             ok = false;
         }
+        // The duty rota's rotation reads the duty history by name.
+        bool dutyRenamed = false;
+        ok = SUCCEEDED(library->RenameInDutyHistory(request.selectedName, form.name, &dutyRenamed)) && dutyRenamed && ok;
+        // The Memorial and Bethel talk details of the special events name publishers too.
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            ok = app->RenameInSpecialEvents(request.selectedName, form.name) && ok;
         if (!ok)
             result.error = ToolsLibraryFailureText(library);
     }

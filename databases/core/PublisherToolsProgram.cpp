@@ -90,31 +90,50 @@ QStringList ToolsEmptyCsvArguments(const CString& logFile, const CString& csv)
 }
 
 ClmExplorerImportResult RunClmExplorerImport(const ClmExplorerImportOptions& options, int programLanguage,
-                                             const CString& logFile, const CString& historyPath,
-                                             const CString& defaultHistoryPath,
+                                             const CString& logFile,
+                                             const std::vector<ClmExplorerHistoryFile>& histories,
                                              const std::function<bool(const QStringList&)>& run)
 {
     const bool replace = options.removeExisting == 0;
     const CString studentsLanguage = GetLanguageCode(options.language);
     if (!run(ToolsStudentsImportArguments(logFile, studentsLanguage, options.studentsCsv, options.notesField, replace)))
         return ClmExplorerImportResult::StudentsFailed;
-    if (!replace || !options.importCalendar)
+    if (!replace || histories.empty())
         return ClmExplorerImportResult::Imported;
 
-    // The user's history is kept in memory until the calendar is in.
-    QByteArray previous;
-    bool existed = false;
-    QByteArray fresh;
-    bool defaultExists = false;
-    if (!ReadHistoryBytes(historyPath, previous, existed) || !ReadHistoryBytes(defaultHistoryPath, fresh, defaultExists)
-        || !defaultExists || !WriteFileAtomically(historyPath, fresh))
-        return ClmExplorerImportResult::Imported;  // the students are in; the calendar is skipped
-    if (run(ToolsCalendarImportArguments(logFile, studentsLanguage, GetLanguageCode(programLanguage),
-                                         options.calendarCsv, historyPath)))
+    // The user's histories are kept in memory until the reset (and the calendar) is through.
+    struct Kept
+    {
+        QByteArray previous;
+        bool existed = false;
+        QByteArray fresh;
+    };
+    std::vector<Kept> kept(histories.size());
+    for (size_t i = 0; i < histories.size(); ++i) {
+        bool defaultExists = false;
+        if (!ReadHistoryBytes(histories[i].path, kept[i].previous, kept[i].existed) ||
+            !ReadHistoryBytes(histories[i].defaultPath, kept[i].fresh, defaultExists) || !defaultExists)
+            return ClmExplorerImportResult::ResetFailed;  // nothing touched yet
+    }
+    const auto putBack = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (kept[i].existed)
+                WriteFileAtomically(histories[i].path, kept[i].previous);
+            else
+                QFile::remove(histories[i].path.ToQString());
+        }
+    };
+    for (size_t i = 0; i < histories.size(); ++i) {
+        if (!WriteFileAtomically(histories[i].path, kept[i].fresh)) {
+            putBack(i);
+            return ClmExplorerImportResult::ResetFailed;
+        }
+    }
+    if (!options.importCalendar)
         return ClmExplorerImportResult::Imported;
-    if (existed)
-        WriteFileAtomically(historyPath, previous);
-    else
-        QFile::remove(historyPath.ToQString());
+    if (run(ToolsCalendarImportArguments(logFile, studentsLanguage, GetLanguageCode(programLanguage),
+                                         options.calendarCsv, histories.front().path)))
+        return ClmExplorerImportResult::Imported;
+    putBack(histories.size());
     return ClmExplorerImportResult::CalendarFailed;
 }

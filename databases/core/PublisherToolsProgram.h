@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Whether the tools program (GetToolsProgramPath) exists and may be run.
 bool IsToolsProgramInstalled();
@@ -33,13 +34,23 @@ struct ClmExplorerImportOptions
     int removeExisting = 1;  // 0 Yes, 1 No
 };
 
-enum class ClmExplorerImportResult { Cancelled, StudentsFailed, CalendarFailed, Imported };
+// ResetFailed: the students are in, the histories are as they were.
+enum class ClmExplorerImportResult { Cancelled, StudentsFailed, ResetFailed, CalendarFailed, Imported };
 
-// Runs the students import and, when the publishers are replaced and the calendar is wanted, the
-// calendar import into a fresh congregation history. Only that history is reset (the duty and the
-// foreign-language histories are not the import's), and it is put back as it was when the reset
-// or the calendar run fails. run(arguments) starts the tools program and is true for exit code 0.
+// A history file the import resets, and the installed default it is reset to.
+struct ClmExplorerHistoryFile
+{
+    CString path;
+    CString defaultPath;
+};
+
+// Runs the students import; when the publishers are replaced (answer Yes), resets the history files
+// to their installed defaults, as the question says, and, when the calendar is wanted, runs the
+// calendar import into the first of them (the congregation history). When the reset or the calendar
+// run fails, every history file is put back as it was. run(arguments) starts the tools program and is
+// true for exit code 0. Every result but Cancelled and StudentsFailed means the publisher database
+// file was rewritten.
 ClmExplorerImportResult RunClmExplorerImport(const ClmExplorerImportOptions& options, int programLanguage,
-                                             const CString& logFile, const CString& historyPath,
-                                             const CString& defaultHistoryPath,
+                                             const CString& logFile,
+                                             const std::vector<ClmExplorerHistoryFile>& histories,
                                              const std::function<bool(const QStringList&)>& run);

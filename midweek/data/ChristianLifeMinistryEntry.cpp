@@ -407,3 +407,52 @@ bool CChristianLifeMinistryEntry::IsMidweekEvent() const
     const int day = SpecialEventDate.GetDayOfWeek();
     return day != 1 && day != 7;
 }
+
+bool RenamePersonInWeek(CChristianLifeMinistryEntry& week, const CString& oldName, const CString& newName)
+{
+    if (oldName.IsEmpty() || oldName == newName)
+        return false;
+    bool changed = false;
+    const auto rename = [&](CString& name) {
+        if (name == oldName) {
+            name = newName;
+            changed = true;
+        }
+    };
+    const auto renameAll = [&](CStringArray& names) {
+        for (INT_PTR i = 0; i < names.GetSize(); ++i)
+            rename(names[i]);
+    };
+    for (CStringArray* names : {&week.Prayers, &week.Names, &week.TeachingNames, &week.Teaching2Names})
+        renameAll(*names);
+    for (CStringArray& students : week.Students)
+        renameAll(students);
+    for (CDemoInfo* demos : {&week.Living1Demos, &week.Living2Demos}) {
+        for (int i = 0; i < CDemoInfo::ItemCount && i < demos->Items.GetSize(); ++i) {
+            if (CDemoItem* item = demos->GetItem(i))
+                renameAll(item->ParticipantNames);
+        }
+    }
+    for (CString* name : {&week.AuxCounsellor1, &week.AuxCounsellor2, &week.VideoConferenceHost,
+                          &week.VideoConferenceCohost, &week.ZoomAttendant})
+        rename(*name);
+    return RenamePersonInWeekend(week.PublicTalkInfo, oldName, newName) || changed;
+}
+
+bool RenamePersonInWeekend(PublicTalkInfo& info, const CString& oldName, const CString& newName)
+{
+    if (oldName.IsEmpty() || oldName == newName)
+        return false;
+    bool changed = false;
+    // The speakers are the congregation database's: its own rename carries them.
+    for (CString* name : {&info.PublicTalkChairman, &info.PublicTalkHospitality, &info.WatchtowerReader,
+                          &info.WatchtowerConductor, &info.Interpreter, &info.BibleVersesReader,
+                          &info.VideoConferenceHost, &info.VideoConferenceCohost, &info.ZoomAttendant, &info.PrayerOpen,
+                          &info.PrayerClose}) {
+        if (*name == oldName) {
+            *name = newName;
+            changed = true;
+        }
+    }
+    return changed;
+}

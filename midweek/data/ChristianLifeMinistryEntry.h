@@ -54,6 +54,13 @@ using MinistryMeetingMap = std::map<int, std::vector<MinistryMeetingArrangement>
 int MaxMeetingsPerDay(const MinistryMeetingMap& days);
 // Sets "Duplicate" on the element when the name holds two roles or more; false without a mark.
 bool MarkDuplicateName(tinyxml2::XMLElement* element, const std::map<CString, int>& names, const CString& name);
+
+class CChristianLifeMinistryEntry;
+// Gives a renamed publisher the new name in every assignment of the week (whole names only); true
+// when anything changed.
+bool RenamePersonInWeek(CChristianLifeMinistryEntry& week, const CString& oldName, const CString& newName);
+// The same for the weekend meeting's roles alone.
+bool RenamePersonInWeekend(PublicTalkInfo& info, const CString& oldName, const CString& newName);
 // The "DemoInfo" element of a living item.
 void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos);
 

@@ -290,6 +290,8 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnCommand(7082, [this] {
         CPublishersDatabaseDlg publishers(this);
         publishers.DoModal();
+        if (!publishers.m_renames.empty())
+            FollowPublisherRenames(publishers.m_renames);
         if (publishers.m_bPublishersChanged)
             FillNameCombos(true);
     });
@@ -1296,3 +1298,22 @@ void CChristianLifeMinistryEditorDlg::OnDestroy()
 }
 
 #include "moc_ChristianLifeMinistryEditorDlg.cpp"
+
+void CChristianLifeMinistryEditorDlg::FollowPublisherRenames(const std::vector<std::pair<CString, CString>>& renames)
+{
+    // The open weeks keep one name for the person too: a save (and its history) must not write
+    // the old name back.
+    SaveWeekFromControls();
+    bool changed = false;
+    for (int i = 0; i < m_schedule.GetWeekCount(); ++i) {
+        CChristianLifeMinistryEntry* week = m_schedule.GetWeek(i);
+        if (!week || week->Referenced)
+            continue;
+        for (const auto& [oldName, newName] : renames)
+            changed = RenamePersonInWeek(*week, oldName, newName) || changed;
+    }
+    if (!changed)
+        return;
+    LoadWeekToControls();
+    SetModified(true);
+}

@@ -21,6 +21,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 class CEditTextDlg;
 class CScriptBuilderDlg;
@@ -116,6 +118,8 @@ private:
     void FillSongCombos();
     void FillListCombos();
     void FillNameCombos(bool keepText);
+    // Gives renamed publishers their new names in the schedule's weeks (old name, new name).
+    void FollowPublisherRenames(const std::vector<std::pair<CString, CString>>& renames);
     void FillComboFromList(bool keepText, CComboBox& combo, const CStringArray& list);
     void FillStudyPointCombos();
     void RefreshWeekListItems();

@@ -4,6 +4,7 @@
 #include "app/core/MainWindowRules.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "databases/SpecialEventDlg.h"
+#include "databases/SpecialEventManagerDlg.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "platform/afx/MessageBox.h"
@@ -167,6 +168,28 @@ TEST_F(MainWindowTest, SpecialEventsAndRemindersMakeDaysBold)
     EXPECT_TRUE(w.GetCalendar()->m_dayState(day));
     EXPECT_TRUE(w.GetCalendar()->m_dayState(day.addDays(3)));
     EXPECT_FALSE(w.GetCalendar()->m_dayState(day.addDays(1)));
+}
+
+// Changes the special-events manager applied stay applied when it is closed with Escape: the day
+// marks follow them too.
+TEST_F(MainWindowTest, SpecialEventsManagerClosedWithEscapeStillRefreshesTheDays)
+{
+    CHalvornDlg& w = Open();
+    const QDate day(w.GetCalendar()->yearShown(), w.GetCalendar()->monthShown(), 12);
+    ASSERT_FALSE(w.GetCalendar()->m_dayState(day));
+    bool shown = false;
+    WhenModalShownMatching([](QWidget* window) { return dynamic_cast<CSpecialEventManagerDlg*>(window) != nullptr; },
+                           [&](QWidget* window) {
+                               shown = true;
+                               // What the manager's Apply stores.
+                               SpecialEventInfo& event = m_env.App().m_mapSpecialEvents[SpecialEventKey(COleDateTime(day))];
+                               event.EventDate = COleDateTime(day);
+                               event.Description = u"Visit";
+                               QTest::keyClick(window, Qt::Key_Escape);
+                           });
+    w.OnCommand(MainCmd::SpecialEvents);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w.GetCalendar()->m_dayState(day));
 }
 
 // The reminders command: the dialog writes the file itself, the window reloads its own store after

@@ -246,14 +246,6 @@ TEST_F(ShellTest, FatalStartUpsNameWhatFailed)
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
          },
          QStringLiteral("Creating Working Data Folder")},
-        {"damaged publisher database",
-         [](ShellRun& run) {
-             QDir().mkpath(GetAppDataFolder().ToQString());
-             QFile file(GetAppDataFolder().ToQString() + QStringLiteral("HLVN_PublisherDatabase.XML"));
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write("<PublisherDatabase><Publisher");
-         },
-         QStringLiteral("HLVN_PublisherDatabase.XML")},
     };
     for (const Case& c : cases) {
         ShellRun run;
@@ -265,6 +257,46 @@ TEST_F(ShellTest, FatalStartUpsNameWhatFailed)
         EXPECT_TRUE(answerer.texts[0].contains(c.expected)) << c.what << ": " << answerer.texts[0].toStdString();
         EXPECT_EQ(run.shell->ExitInstance(), 1);
         EXPECT_EQ(run.shell->GetSplash(), nullptr);
+    }
+}
+
+// A damaged database does not stop the program: start-up names the file and what is wrong with it,
+// the program runs (so that a backup can be restored), and the file is left byte for byte as it was.
+TEST_F(ShellTest, DamagedDatabasesAreNamedAndKeptAndTheProgramRuns)
+{
+    struct Case
+    {
+        const char* file;
+        QByteArray text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"HLVN_PublisherDatabase.XML", "<PublisherDatabase><Publisher", "an element breaks off"},
+        {"HLVN_CongregationDatabase.XML", "<CongregationDatabase><Congregation></CongregationDatabase>",
+         "an element is not closed"},
+        {"HLVN_SpecialEventsDatabase.xml", "", "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ShellRun run;
+        const QString path = GetAppDataFolder().ToQString() + QString::fromLatin1(c.file);
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        ServicesTestEnvironment::WriteBytes(path, c.text);
+        {
+            DialogAnswerer answerer;
+            ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
+            const QString said = answerer.texts.join(u'\n');
+            EXPECT_TRUE(said.contains(path)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromLatin1(c.why))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("0x8007"))) << said.toStdString();
+            ASSERT_NE(run.shell->GetMainWindow(), nullptr);
+            run.shell->GetMainWindow()->close();
+            QCoreApplication::processEvents();
+        }
+        run.shell->ExitInstance();
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), c.text);
+        EXPECT_EQ(QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("HLVN_*.*-*")}, QDir::Files),
+                  QStringList()) << "nothing is set aside";
     }
 }
 

@@ -562,6 +562,56 @@ TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList
     EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Students have been imported from CLM Explorer!")));
 }
 
+// The students are in even when the calendar run fails: the library and the list take them up, so
+// that a later save does not write the old publishers back; the history is as it was.
+TEST_F(PublishersWindowTest, ClmExplorerImportWhoseCalendarFailsStillShowsTheStudents)
+{
+    env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(u"" HALVORN_FAKE_PROGRAM));
+    qputenv("HALVORN_FAKE_FAIL_ON", "CLM");
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("AssignHistory.XML")), "mine");
+    for (const char* name : {"AssignHistory.XML", "DutyAssignHistory.XML", "ForeignAssignHistory.XML"})
+        ServicesTestEnvironment::WriteBytes(GetCommonAppDataFolder().ToQString() + QString::fromLatin1(name), "<x/>");
+    CPublishersDatabaseDlg::SetClmOptionsPrompt([](QWidget*, ClmExplorerImportOptions& options) {
+        options.studentsCsv = CString(u"/in/students.csv");
+        options.calendarCsv = CString(u"/in/calendar.csv");
+        options.language = 1;
+        options.notesField = 2;
+        options.importCalendar = true;
+        options.removeExisting = 0;
+        return IDOK;
+    });
+    int logs = 0;
+    ProcessRunnerUi ui;
+    ui.showLogFile = [&logs](QObject*, const CString&) { ++logs; };
+    ui.showLogText = [&logs](QObject*, const CString&) { ++logs; };
+    SetProcessRunnerUi(ui);
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        // What the tools program would have written, behind the library's back.
+        const QByteArray before = ServicesTestEnvironment::ReadBytes(DatabasePath());
+        Add(u"Imported", 0, 1, 0);
+        bool saved = false;
+        library->SavePublisherDatabase(&saved);
+        const QByteArray imported = ServicesTestEnvironment::ReadBytes(DatabasePath());
+        ServicesTestEnvironment::WriteBytes(DatabasePath(), before);
+        library->RefreshPublishers(&saved);
+        ServicesTestEnvironment::WriteBytes(DatabasePath(), imported);
+        dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
+        EXPECT_TRUE(PublishersWindowDriver{dialog}.Names().contains(QStringLiteral("Imported")));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    SetProcessRunnerUi({});
+    qunsetenv("HALVORN_FAKE_FAIL_ON");
+    EXPECT_EQ(logs, 1) << "the failed calendar run shows its log";
+    bool exists = false;
+    library->PublisherExists(u"Imported", &exists);
+    EXPECT_TRUE(exists) << "the library holds the imported file";
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(History(QStringLiteral("AssignHistory.XML"))), QByteArray("mine"));
+    EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Students have been imported from CLM Explorer!")));
+}
+
 TEST(PublisherImportDialogsTest, ClmOptionsFollowTheFilesAndTheCalendarForcesTheReset)
 {
     ServicesTestEnvironment env;
@@ -729,6 +779,38 @@ TEST_F(MidweekEditorPublishersTest, TheEditorsNameListsFollowAnApplyWithoutReope
     editor.OnCommand(7082);
     EXPECT_GE(chairman->findText(QStringLiteral("Ben")), 0);
     EXPECT_GE(chairman->findText(QStringLiteral("Ann")), 0);
+}
+
+// A rename applied there reaches the open weeks: a save of the schedule (and its history) writes the
+// new name, not the old one.
+TEST_F(MidweekEditorPublishersTest, TheOpenWeeksFollowARename)
+{
+    Add(u"Ann", 0, 1, 2);
+    Find(u"Ann")->SetAssignment(PAF_MidweekChairman, true);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 22, 0, 0, 0));
+    CMidweekSchedule& schedule = editor.GetSchedule();
+    ASSERT_GE(schedule.GetWeekCount(), 2);
+    // A week other than the one the form shows (the form's own week is taken from the controls).
+    CChristianLifeMinistryEntry* week = schedule.GetWeek(schedule.GetWeekCount() - 1);
+    ASSERT_TRUE(week && week != schedule.GetCurrentWeek());
+    week->SetChairman(CString(u"Ann"));
+    week->PublicTalkInfo.WatchtowerReader = u"Ann";
+    ScriptedMessageBoxes boxes;
+    WhenModalShown([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
+        ASSERT_TRUE(dialog);
+        PublishersWindowDriver w{*dialog};
+        w.Select(QStringLiteral("Ann"));
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Anna"));
+        w.Click(IDC_PUBDB_APPLY);
+        dialog->EndDialog(IDCANCEL);
+    });
+    editor.OnCommand(7082);
+    EXPECT_EQ(week->GetChairman(), CString(u"Anna"));
+    EXPECT_EQ(week->PublicTalkInfo.WatchtowerReader, CString(u"Anna"));
+    EXPECT_TRUE(editor.GetModifiedState().IsAnyModified()) << "the schedule is to be saved with the new name";
 }
 
 }  // namespace

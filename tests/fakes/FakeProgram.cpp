@@ -5,6 +5,7 @@
 //   --hang                wait until ended by a signal
 //   --ignore-term         (with --hang) ignore the polite close request
 // HALVORN_FAKE_RECORD names a file to which every start appends "started <arguments>".
+// HALVORN_FAKE_FAIL_ON names an argument: a start that has it ends with 1.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,12 @@ int main(int argc, char** argv)
             }
             std::fprintf(file, "%s\n", line.c_str());
             std::fclose(file);
+        }
+    }
+    if (const char* fail = std::getenv("HALVORN_FAKE_FAIL_ON")) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], fail) == 0)
+                return 1;
         }
     }
     bool hang = false;

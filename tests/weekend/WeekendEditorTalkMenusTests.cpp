@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -190,6 +191,36 @@ TEST_F(TalkMenus, TalkMenusOfferAddingOnlyWhatTheSpeakerLacks)
     m_request.CircuitOverseerWeek = true;
     Run([](CWeekendMeetingDlg& dlg) {
         EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_SERVICE_TALK_MENU)->isEnabled());
+        static_cast<QDialog&>(dlg).reject();
+    });
+}
+
+// A right click in the talk history grid, as the mouse sends it to the grid's viewport.
+void RightClickCell(CGridCtrl& grid, int row, int col)
+{
+    const QPoint at = grid.GetCellRect(row, col).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+}
+
+TEST_F(TalkMenus, RightClickInTheTalkHistoryOpensTheTalkMenuExceptOnTheSpeakersNumbers)
+{
+    SetSpeaker(m_request.Record, u"Home", u"Brother A", 30, u"Love");
+    int popups = 0;
+    ShownMenus shown([&popups](QMenu*) { ++popups; });
+    Run([&](CWeekendMeetingDlg& dlg) {
+        CGridCtrl* grid = dlg.TalkHistoryGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->GetRowCount(), 3);
+        ASSERT_TRUE(grid->GetModel()->GetCell(1, 0)->bold) << "talk 30 is his, on top";
+        RightClickCell(*grid, 1, 0);
+        EXPECT_EQ(popups, 0) << "a highlighted number opens nothing";
+        RightClickCell(*grid, 2, 0);
+        EXPECT_EQ(popups, 1);
+        EXPECT_EQ(dlg.GetMenuSource(), IDC_WME_TALK_MENU);
+        EXPECT_EQ(shown.lines.back(), QStringLiteral("Notes and Images [img]"));
+        RightClickCell(*grid, 1, 1);
+        EXPECT_EQ(popups, 2) << "the date cell of his talk is not highlighted";
         static_cast<QDialog&>(dlg).reject();
     });
 }

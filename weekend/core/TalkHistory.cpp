@@ -114,6 +114,9 @@ void ReadTalkHistory(TalkHistoryMap& map)
             continue;
         TalkHistoryEntry entry;
         entry.MeetingDate = DateTime(date);
+        // The map is keyed by date, and an unreadable one would stand for any other week's.
+        if (entry.MeetingDate.GetStatus() != COleDateTime::valid)
+            continue;
         entry.Speaker = Text(speaker);
         entry.Congregation = Text(congregation);
         map[Int(number)][entry.MeetingDate] = entry;

@@ -4,6 +4,10 @@
 #include "platform/com/ComError.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
+#include "weekend/core/PublicTalkTitles.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,15 @@ ImportServices DefaultImportServices()
         if (FAILED(app->m_pToolsLibrary->GetMeetingTimeOnDate(congregation, date, true, &value)))
             return false;
         time = COleDateTime(value);
+        return true;
+    };
+    // The titles as they are when the import starts: a week's theme is its talk's title.
+    auto themes = std::make_shared<const std::map<int, CString>>(LoadPublicTalkThemes());
+    services.talkTitle = [themes](int talk, CString& title) {
+        const auto found = themes->find(talk);
+        if (found == themes->end())
+            return false;
+        title = found->second;
         return true;
     };
     services.midweekMeetingDate = [](const COleDateTime& weekDate) { return weekDate; };

@@ -15,8 +15,7 @@ struct ImportServices
     std::function<bool(const CString& congregation, const CString& speaker)> speakerExists;
     std::function<bool(const CString& congregation, const CString& speaker, int talk)> talkAssigned;
     // The title of a talk of the public talk titles; false when the titles do not list it. Null
-    // while the program has no titles collection: any number from 1 up then counts, and the theme
-    // is left as it is.
+    // (tests only): any number from 1 up then counts, and the theme is left as it is.
     std::function<bool(int talk, CString& title)> talkTitle;
     // The congregation's weekend meeting time on that date; false when the library cannot say.
     std::function<bool(const CString& congregation, const COleDateTime& date, COleDateTime& time)> meetingTime;

@@ -1,5 +1,5 @@
 // The special-events database file as the application loads and saves it: conversion of older
-// files, damaged and newer files kept, saves that never lose the map.
+// files, damaged files left as they are, newer files kept, saves that never lose the map.
 #include "platform/afx/MessageBox.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
@@ -95,25 +95,36 @@ TEST(SpecialEventsDatabase, MissingFileIsCreatedByTheFirstSave)
     EXPECT_TRUE(f.File().contains("<SpecialEvent "));
 }
 
-TEST(SpecialEventsDatabase, DamagedFileIsSetAsideWithAWarning)
+TEST(SpecialEventsDatabase, DamagedFileIsNamedWithItsFaultAndNeverSavedOver)
 {
-    for (const QByteArray& damaged : {QByteArray("<SpecialEvents><SpecialEvent>"), QByteArray("<Other/>"),
-                                      QByteArray("\x00\x01garbage", 9)}) {
-        SCOPED_TRACE(damaged.toStdString());
+    struct Case
+    {
+        QByteArray text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {QByteArray("<SpecialEvents><SpecialEvent>"), "an element is not closed"},
+        {QByteArray("<Other/>"), "not a special events database"},
+        {QByteArray("\x00\x01garbage", 9), "HLVN_SpecialEventsDatabase.xml: "},
+        {QByteArray(""), "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         DatabaseFixture f;
-        f.Write(damaged);
+        f.Write(c.text);
         CHalvornApp& app = f.env.App();
         app.LoadSpecialEventsDatabase();
-        EXPECT_EQ(f.messages.size(), 1);
-        const QStringList aside = f.Beside("HLVN_SpecialEventsDatabase.damaged-*.xml");
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.folder + QLatin1Char('/') + aside.first()), damaged);
+        ASSERT_EQ(f.messages.size(), 1);
+        EXPECT_TRUE(f.messages[0].contains(f.path)) << f.messages[0].toStdString();
+        EXPECT_TRUE(f.messages[0].contains(QString::fromLatin1(c.why))) << f.messages[0].toStdString();
+        EXPECT_TRUE(f.Beside("HLVN_SpecialEventsDatabase.*-*.xml").isEmpty()) << "nothing is moved";
         EXPECT_TRUE(app.m_mapSpecialEvents.empty());
 
-        // The program goes on with an empty database that saves normally.
+        // A change is refused with a message; the file stays byte for byte as it was.
         app.m_mapSpecialEvents[u"2025-01-06"].EventDate = COleDateTime(2025, 1, 6, 0, 0, 0);
         app.SaveSpecialEventsDatabase();
-        EXPECT_TRUE(f.File().contains("<SpecialEvent "));
+        EXPECT_EQ(f.messages.size(), 2);
+        EXPECT_EQ(f.File(), c.text);
     }
 }
 
@@ -186,4 +197,26 @@ TEST(SpecialEventsDatabase, SavesKeepWhatTheProgramDoesNotUnderstand)
     app.SaveSpecialEventsDatabase();
     EXPECT_EQ(f.File(), saved) << "open and save";
     EXPECT_TRUE(f.messages.isEmpty());
+}
+
+// The group's language code comes from the language table's group menu, which is not in language
+// id order.
+TEST(SpecialEventsDatabase, AGroupEventIsWrittenWithItsGroupsLanguageCode)
+{
+    DatabaseFixture f;
+    CHalvornApp& app = f.env.App();
+    app.LoadSpecialEventsDatabase();
+    const struct {
+        int day;
+        int command;
+    } groups[] = {{6, 35130}, {13, 35131}};
+    for (const auto& g : groups) {
+        SpecialEventInfo& event = app.m_mapSpecialEvents[SpecialEventKey(COleDateTime(2025, 1, g.day, 0, 0, 0))];
+        event.EventDate = COleDateTime(2025, 1, g.day, 0, 0, 0);
+        event.GroupCommand = g.command;
+    }
+    app.SaveSpecialEventsDatabase();
+    const QByteArray file = f.File();
+    EXPECT_TRUE(file.contains("FLGLang=\"fra\" FLGMenuId=\"35130\"")) << file.constData();
+    EXPECT_TRUE(file.contains("FLGLang=\"deu\" FLGMenuId=\"35131\"")) << file.constData();
 }

@@ -189,6 +189,43 @@ TEST_F(CongregationStore, RenameReachesBothHistoriesByWholeName)
     EXPECT_TRUE(Get(u"Eastgate") && Get(u"North") && !Get(u"East"));
 }
 
+// A rename whose save fails touches neither history, and the library keeps the name on disk.
+TEST_F(CongregationStore, ARenameWhoseSaveFailsLeavesTheHistoriesAndTheNames)
+{
+    ASSERT_EQ(Apply(Form(u"East"), CString(), true).outcome, CongregationApplyOutcome::Stored);
+    SpeakerForm speaker;
+    speaker.name = CString(u"Ann");
+    ASSERT_EQ(ApplySpeaker(library, CString(u"East"), speaker, CString(), false, histories, 0, 0).outcome,
+              SpeakerApplyOutcome::Stored);
+    const QByteArray history = "<AssignHistory><Week><PublicTalkInfo><PublicTalkCongregation>East</PublicTalkCongregation>"
+                               "<PublicTalkSpeaker>Ann</PublicTalkSpeaker></PublicTalkInfo></Week></AssignHistory>";
+    ServicesTestEnvironment::WriteBytes(histories.congregation.ToQString(), history);
+    ServicesTestEnvironment::WriteBytes(histories.foreignGroup.ToQString(), history);
+    // A folder where the file must go: the atomic replace cannot put the database there.
+    ASSERT_TRUE(QFile::remove(DatabasePath()));
+    ASSERT_TRUE(QDir().mkpath(DatabasePath()));
+
+    speaker.name = CString(u"Anne");
+    const SpeakerApplyResult speakerResult =
+        ApplySpeaker(library, CString(u"East"), speaker, CString(u"Ann"), true, histories, 0, 0);
+    EXPECT_EQ(speakerResult.outcome, SpeakerApplyOutcome::SaveFailed);
+    EXPECT_FALSE(speakerResult.renamed);
+    const CongregationApplyResult result = Apply(Form(u"Eastgate"), CString(u"East"), false);
+    EXPECT_EQ(result.outcome, CongregationApplyOutcome::SaveFailed);
+    EXPECT_FALSE(result.renamed);
+    for (const CString& path : {histories.congregation, histories.foreignGroup})
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path.ToQString()), history);
+    EXPECT_TRUE(Get(u"East") && !Get(u"Eastgate"));
+    ASSERT_TRUE(Get(u"East"));
+    EXPECT_TRUE(Get(u"East")->FindSpeaker(CString(u"Ann")) && !Get(u"East")->FindSpeaker(CString(u"Anne")));
+
+    // Once the file can be written again, the same Apply renames everywhere.
+    ASSERT_TRUE(QDir().rmdir(DatabasePath()));
+    EXPECT_EQ(Apply(Form(u"Eastgate"), CString(u"East"), false).outcome, CongregationApplyOutcome::Stored);
+    const QByteArray text = ServicesTestEnvironment::ReadBytes(histories.congregation.ToQString());
+    EXPECT_TRUE(text.contains("<PublicTalkCongregation>Eastgate</PublicTalkCongregation>")) << text.constData();
+}
+
 TEST_F(CongregationStore, AddingWhileAnotherIsShownLeavesItAlone)
 {
     CongregationForm a = Form(u"A");

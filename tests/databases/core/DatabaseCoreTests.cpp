@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 class GroupEditsTest : public ::testing::Test
@@ -53,6 +55,37 @@ TEST_F(GroupEditsTest, MovingBackClearsTheChangeAndNamesAreUnique)
     EXPECT_FALSE(edits.RenameGroup(CString(u"North"), CString(u"north")));
     EXPECT_FALSE(edits.RenameGroup(CString(u"North"), CString(u"South")));
     EXPECT_EQ(edits.AddGroup(CString(u"SOUTH")), -1);
+}
+
+// An OK that partly fails saves nothing and leaves the library as the file is; a second OK then adds
+// the new group once.
+TEST_F(GroupEditsTest, APartlyFailedOkSavesNothingAndASecondOkAddsTheGroupOnce)
+{
+    const QByteArray before = ServicesTestEnvironment::ReadBytes(path);
+    edits.AddGroup(CString(u"East"));
+    ASSERT_TRUE(edits.RenameGroup(CString(u"South"), CString(u"Southside")));
+    edits.MoveMember(CString(u"Bob"), 1);
+    // South goes from the library behind the manager's back: its rename is refused.
+    bool deleted = false;
+    ASSERT_EQ(library->DeleteFieldServiceGroup(2, &deleted), S_OK);
+    ASSERT_TRUE(deleted);
+    EXPECT_FALSE(edits.Apply(library));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), before) << "nothing saved";
+    EXPECT_EQ(GroupOf(u"Bob"), 0) << "the library went back to the file";
+
+    ASSERT_TRUE(edits.Apply(library));
+    int count = 0;
+    library->GetFieldServiceGroupCount(&count);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        int id = 0;
+        CString name;
+        library->GetFieldServiceGroupAt(i, &id, name);
+        names << name.ToQString();
+    }
+    EXPECT_EQ(names.count(QStringLiteral("East")), 1) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Southside")));
+    EXPECT_EQ(GroupOf(u"Bob"), 1);
 }
 
 TEST_F(GroupEditsTest, AGroupAddedFilledAndRenamedIsCreatedOnceWithItsMembers)
@@ -126,12 +159,17 @@ TEST(ToolsProgramArguments, EachModeBuildsItsExactList)
     EXPECT_TRUE(ToolsNotesFieldName(3).IsEmpty());
 }
 
-TEST(ToolsProgramClmImport, TheAnswerDecidesTheResetAndAFailedCalendarPutsTheHistoryBack)
+TEST(ToolsProgramClmImport, TheAnswerDecidesTheResetAndAFailedCalendarPutsTheHistoriesBack)
 {
     ServicesTestEnvironment env;
     const QString history = env.Root() + QStringLiteral("/AssignHistory.XML");
+    const QString duty = env.Root() + QStringLiteral("/DutyAssignHistory.XML");
     const QString defaults = env.Root() + QStringLiteral("/default.XML");
+    const QString dutyDefaults = env.Root() + QStringLiteral("/duty-default.XML");
     ServicesTestEnvironment::WriteBytes(defaults, "<AssignHistory/>");
+    ServicesTestEnvironment::WriteBytes(dutyDefaults, "<DutyAssignHistory/>");
+    const std::vector<ClmExplorerHistoryFile> histories = {{CString(history), CString(defaults)},
+                                                           {CString(duty), CString(dutyDefaults)}};
     const struct {
         int remove;
         bool calendar;
@@ -139,25 +177,29 @@ TEST(ToolsProgramClmImport, TheAnswerDecidesTheResetAndAFailedCalendarPutsTheHis
         int runs;
         bool removeFlag;
         QByteArray historyAfter;
+        QByteArray dutyAfter;
         ClmExplorerImportResult result;
     } table[] = {
-        {1, true, true, 1, false, "mine", ClmExplorerImportResult::Imported},       // No: calendar skipped
-        {0, false, true, 1, true, "mine", ClmExplorerImportResult::Imported},       // Yes without calendar
-        {0, true, true, 2, true, "<AssignHistory/>", ClmExplorerImportResult::Imported},
-        {0, true, false, 2, true, "mine", ClmExplorerImportResult::CalendarFailed},
+        {1, true, true, 1, false, "mine", "duty", ClmExplorerImportResult::Imported},  // No: calendar skipped
+        // Yes resets the histories, as the question says, with or without the calendar.
+        {0, false, true, 1, true, "<AssignHistory/>", "<DutyAssignHistory/>", ClmExplorerImportResult::Imported},
+        {0, true, true, 2, true, "<AssignHistory/>", "<DutyAssignHistory/>", ClmExplorerImportResult::Imported},
+        {0, true, false, 2, true, "mine", "duty", ClmExplorerImportResult::CalendarFailed},
     };
     for (const auto& row : table) {
         ServicesTestEnvironment::WriteBytes(history, "mine");
+        ServicesTestEnvironment::WriteBytes(duty, "duty");
         std::vector<QStringList> runs;
         ClmExplorerImportOptions options;
         options.studentsCsv = CString(u"s.csv");
         options.calendarCsv = CString(u"c.csv");
         options.removeExisting = row.remove;
         options.importCalendar = row.calendar;
-        const auto result = RunClmExplorerImport(options, 0, CString(u"t.log"), CString(history), CString(defaults),
+        const auto result = RunClmExplorerImport(options, 0, CString(u"t.log"), histories,
                                                  [&](const QStringList& args) {
                                                      runs.push_back(args);
                                                      if (args.contains(QStringLiteral("CLM"))) {
+                                                         EXPECT_EQ(args.last(), history);
                                                          EXPECT_EQ(ServicesTestEnvironment::ReadBytes(history),
                                                                    QByteArray("<AssignHistory/>"));
                                                      }
@@ -167,16 +209,20 @@ TEST(ToolsProgramClmImport, TheAnswerDecidesTheResetAndAFailedCalendarPutsTheHis
         ASSERT_EQ(static_cast<int>(runs.size()), row.runs);
         EXPECT_EQ(runs[0].last() == QStringLiteral("-r"), row.removeFlag);
         EXPECT_EQ(ServicesTestEnvironment::ReadBytes(history), row.historyAfter);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(duty), row.dutyAfter);
     }
-    // A students run that fails stops everything.
+    // A students run that fails stops everything; a missing default touches no history.
     ClmExplorerImportOptions options;
     options.removeExisting = 0;
     options.importCalendar = true;
     int calls = 0;
-    EXPECT_EQ(RunClmExplorerImport(options, 0, CString(), CString(history), CString(defaults),
-                                   [&](const QStringList&) { return ++calls > 5; }),
+    EXPECT_EQ(RunClmExplorerImport(options, 0, CString(), histories, [&](const QStringList&) { return ++calls > 5; }),
               ClmExplorerImportResult::StudentsFailed);
     EXPECT_EQ(calls, 1);
+    QFile::remove(dutyDefaults);
+    EXPECT_EQ(RunClmExplorerImport(options, 0, CString(), histories, [](const QStringList&) { return true; }),
+              ClmExplorerImportResult::ResetFailed);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(history), QByteArray("mine"));
 }
 
 TEST(PublisherReportFile, HoldsOnlyTheSettingsAndTheStylesheetInstruction)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -68,6 +69,17 @@ TEST(FieldMinistryArrangements, FailedStorePutsTheOldArrangementsBack)
     EXPECT_TRUE(now[1].empty());
     ASSERT_EQ(now[2].size(), 1u);
     EXPECT_EQ(now[2][0].conductor, CString(u"Dora"));
+
+    // A save that fails is undone as well: a folder where the file must go.
+    ASSERT_TRUE(QFile::remove(folder.PublisherPath().ToQString()));
+    ASSERT_TRUE(QDir().mkpath(folder.PublisherPath().ToQString()));
+    FieldMinistryArrangements unsaved;
+    unsaved[2] = {Meeting(1, u"Unsaved", 11)};
+    EXPECT_THROW(StoreFieldMinistryArrangements(library, unsaved), _com_error);
+    now.clear();
+    LoadFieldMinistryArrangements(library, now);
+    ASSERT_EQ(now[2].size(), 1u);
+    EXPECT_EQ(now[2][0].conductor, CString(u"Dora")) << "what the file holds, not the abandoned edit";
 }
 
 TEST(FieldMinistryArrangements, LineBreaksAndLinks)

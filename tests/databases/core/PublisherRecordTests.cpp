@@ -3,6 +3,7 @@
 #include "databases/core/PublisherRecord.h"
 
 #include "platform/afx/AtomicFile.h"
+#include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/ToolsLibrary.h"
@@ -270,6 +271,49 @@ TEST_F(PublisherStore, ARenameReachesBothHistoriesAndTheGroupsButACaseChangeDoes
         EXPECT_TRUE(text.contains("<Chairman>Carl North</Chairman>"));
         EXPECT_TRUE(text.contains("<Reader>Carl Westwood</Reader>")) << "only whole names change";
     }
+}
+
+// The duty history (which the rota's rotation reads) and the Memorial and Bethel talk details of
+// the special events follow a rename too.
+TEST_F(PublisherStore, ARenameReachesTheDutyHistoryAndTheSpecialEvents)
+{
+    ToolsAddPublisher(library, CString(u"Carl East"), CString(), 0, 2, 1, false, true, true);
+    const CString duty = GetAppDataFolder() + u"DutyAssignHistory.XML";
+    ASSERT_EQ(library->OpenDutyHistory(duty), S_OK);
+    bool ok = false;
+    ASSERT_EQ(library->ReadDutyHistory(&ok), S_OK);
+    CStringArray names;
+    names.Add(CString(u"Carl East"));
+    names.Add(CString(u"Carl Eastwood"));
+    ASSERT_EQ(library->UpdateDutyHistory(COleDateTime(2025, 3, 4, 0, 0, 0).m_dt, CString(u"W20250303"), 0, 0, {1, 2},
+                                         {0, 0}, names, &ok),
+              S_OK);
+    ASSERT_EQ(library->SaveDutyHistory(&ok), S_OK);
+    ASSERT_TRUE(ok);
+
+    CHalvornApp& app = env.App();
+    app.LoadSpecialEventsDatabase();
+    SpecialEventInfo& memorial = app.m_mapSpecialEvents[u"2025-04-12"];
+    memorial.EventDate = COleDateTime(2025, 4, 12, 0, 0, 0);
+    memorial.MemorialInfo.Speaker = u"Carl East";
+    memorial.MemorialInfo.PrayerWine = u"Carl Eastwood";
+    SpecialEventInfo& bethel = app.m_mapSpecialEvents[u"2025-05-18"];
+    bethel.EventDate = COleDateTime(2025, 5, 18, 0, 0, 0);
+    bethel.BethelSpeakerServiceTalkInfo.Chairman = u"Carl East";
+
+    const PublisherApplyResult result = ApplyPublisherChanges(library, Request(CString(u"Carl North"), false, CString(u"Carl East")));
+    ASSERT_EQ(result.outcome, PublisherApplyOutcome::Stored);
+    EXPECT_TRUE(result.error.IsEmpty()) << result.error.ToQString().toStdString();
+    const QByteArray dutyText = ReadPublisherFile(duty.ToQString());
+    EXPECT_TRUE(dutyText.contains(">Carl North<")) << dutyText.constData();
+    EXPECT_FALSE(dutyText.contains(">Carl East<")) << dutyText.constData();
+    EXPECT_TRUE(dutyText.contains(">Carl Eastwood<")) << "only whole names change";
+    EXPECT_EQ(app.m_mapSpecialEvents[u"2025-04-12"].MemorialInfo.Speaker, CString(u"Carl North"));
+    EXPECT_EQ(app.m_mapSpecialEvents[u"2025-04-12"].MemorialInfo.PrayerWine, CString(u"Carl Eastwood"));
+    EXPECT_EQ(app.m_mapSpecialEvents[u"2025-05-18"].BethelSpeakerServiceTalkInfo.Chairman, CString(u"Carl North"));
+    const QByteArray events = ReadPublisherFile(app.m_strSpecialEventsPath.ToQString());
+    EXPECT_TRUE(events.contains("Carl North")) << "the events database is saved";
+    EXPECT_FALSE(events.contains("Carl East<")) << events.constData();
 }
 
 TEST_F(PublisherStore, DeleteMarksBothHistoriesAndSaves)

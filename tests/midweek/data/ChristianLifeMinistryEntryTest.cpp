@@ -274,6 +274,33 @@ TEST_F(WeekRecordTest, AssignedNamesFollowTheSelection)
     EXPECT_EQ(names.GetSize(), 8);
 }
 
+TEST_F(WeekRecordTest, ARenamedPublisherGetsTheNewNameInEveryRoleOfTheWeek)
+{
+    CChristianLifeMinistryEntry week(true);
+    week.SetChairman(CString(u"Carl"));
+    week.SetPrayerClose(CString(u"Carla"));
+    week.VideoConferenceHost = CString(u"Carl");
+    week.SetStudentItem(0, 1, CString(u"Stu"), CString(u"Carl"), 0);
+    week.Living1Demos.CreateItems();
+    week.Living1Demos.SetParticipantName(0, 1, CString(u"Carl"));
+    week.PublicTalkInfo.WatchtowerReader = CString(u"Carl");
+    week.PublicTalkInfo.PrayerClose = CString(u"Carl");
+    week.PublicTalkInfo.PublicTalkSpeaker = CString(u"Carl");  // a speaker of the congregation database
+
+    EXPECT_TRUE(RenamePersonInWeek(week, CString(u"Carl"), CString(u"Karl")));
+    CStringArray names;
+    week.GetAssignedNames(names, nullptr);
+    QStringList all;
+    for (int i = 0; i < names.GetSize(); ++i)
+        all << names[i].ToQString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Carl"))) << all.join(u',').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Carla"))) << "only whole names";
+    EXPECT_EQ(week.Living1Demos.GetItem(0)->ParticipantNames[1], CString(u"Karl"));
+    EXPECT_EQ(week.PublicTalkInfo.PrayerClose, CString(u"Karl"));
+    EXPECT_EQ(week.PublicTalkInfo.PublicTalkSpeaker, CString(u"Carl"));
+    EXPECT_FALSE(RenamePersonInWeek(week, CString(u"Carl"), CString(u"Karl"))) << "nothing left to rename";
+}
+
 TEST_F(WeekRecordTest, StudentNamesKeepTheirFirstRoleAndScanTheClassesInUse)
 {
     CChristianLifeMinistryEntry week(true);

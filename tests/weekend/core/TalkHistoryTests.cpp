@@ -27,6 +27,18 @@ TEST(TalkHistory, DeliveriesOfEachTalk)
     EXPECT_EQ(history[7].rbegin()->second.Speaker, CString(u"B")) << "the entry read last replaces the first";
 }
 
+TEST(TalkHistory, AnUnreadableDateTakesNoOtherWeeksDelivery)
+{
+    WeekendFiles files;
+    files.WriteHistory(HistoryWeek("2024-03-03", 7, kHome) + HistoryWeek("not a date", 7, "<PublicTalkSpeaker>X</PublicTalkSpeaker><PublicTalkCongregation>South</PublicTalkCongregation>")
+                       + HistoryWeek("2024-04-07", 7, kHome));
+    TalkHistoryMap history;
+    ReadTalkHistory(history);
+    ASSERT_EQ(history[7].size(), 2u);
+    for (const auto& [date, entry] : history[7])
+        EXPECT_EQ(entry.Speaker, CString(u"Brother A")) << date.Format(u"%Y-%m-%d").ToQString().toStdString();
+}
+
 TEST(TalkHistory, PrefillTakesTheLocalMeetingDay)
 {
     WeekendFiles files;

@@ -1,8 +1,10 @@
 #include "midweek/import/core/CsvImports.h"
 
+#include "midweek/import/core/ImportServices.h"
 #include "midweek/import/core/ImportTexts.h"
 #include "platform/kit/CsvReader.h"
 #include "support/TestDates.h"
+#include "weekend/core/WeekendTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -274,3 +276,17 @@ TEST(CsvImportFile, AnUnreadableFileStopsTheImport)
 }
 
 }  // namespace csv_imports_test
+
+// The program's own services look the talks up in the user's titles file: a listed talk gives the
+// week its theme, an unlisted one is an invalid number.
+TEST(MappedCsvImport, TheProgramsServicesLookTalksUpInTheTitles)
+{
+    WeekendFiles files;
+    files.WriteTitles("ENG", "<PublicTalk Number=\"5\" CategoryId=\"BG\">Title five</PublicTalk>");
+    const ImportServices services = DefaultImportServices();
+    ASSERT_TRUE(services.talkTitle);
+    CString title;
+    EXPECT_TRUE(services.talkTitle(5, title));
+    EXPECT_EQ(title, CString(u"Title five"));
+    EXPECT_FALSE(services.talkTitle(7, title));
+}
