@@ -25,6 +25,16 @@ inline constexpr int kAssignPrayer = 0x800; // bit 2048 of the summaries
 // Where publishers are listed from (the display choice of the publishers screen).
 enum PublisherDisplay { DisplayEveryone = 0, DisplayCongregation = 1, DisplayForeignGroup = 2 };
 
+// One part of a meeting in the assignment history: who holds it, its label in the history and
+// the names-for-date bits it carries (0 for parts no such bit names: student parts, the Bible
+// reading, counsellors, the public talk).
+struct MeetingPartHolder
+{
+    CString name;
+    CString label;
+    int bits = 0;
+};
+
 class IToolsLibrary
 {
 public:
@@ -109,6 +119,10 @@ public:
     // Names holding one of the midweek (Alt: weekend) assignment bits in the week of the date.
     virtual HRESULT GetNamesForDate(DATE date, const CString& path, int assignmentBits, CStringArray& names) = 0;
     virtual HRESULT GetNamesForDateAlt(DATE date, const CString& path, int assignmentBits, CStringArray& names) = 0;
+    // Every part of the midweek (weekend) meeting in the week of the date that either carries one
+    // of the bits or carries none, in the history's order.
+    virtual HRESULT GetMeetingPartsForDate(DATE date, const CString& path, bool weekend, int assignmentBits,
+                                           std::vector<MeetingPartHolder>& parts) = 0;
 
     // --- Duty history ---------------------------------------------------------------------------
     virtual HRESULT OpenDutyHistory(const CString& path) = 0;

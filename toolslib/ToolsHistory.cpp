@@ -117,6 +117,33 @@ HRESULT CToolsLibrary::GetNamesForDateAlt(DATE date, const CString& path, int as
     return NamesForDate(date, path, assignmentBits, true, names);
 }
 
+HRESULT CToolsLibrary::GetMeetingPartsForDate(DATE date, const CString& path, bool weekend, int assignmentBits,
+                                              std::vector<MeetingPartHolder>& parts)
+{
+    parts.clear();
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    const CHistoryIndex::Week* found = index->WeekOf(COleDateTime(date));
+    if (!found) {
+        return S_OK;
+    }
+    for (size_t i : found->lines) {
+        const CHistoryIndex::Line& line = index->LineAt(i);
+        if (line.weekend != weekend) {
+            continue;
+        }
+        const int bits = weekend ? line.weekendBits : line.midweekBits;
+        if (bits != 0 && (bits & assignmentBits) == 0) {
+            continue;
+        }
+        parts.push_back({line.name, line.item.GetAssignment(), bits});
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::GetHistoryYear(const CString& path, int* year)
 {
     if (!year) {

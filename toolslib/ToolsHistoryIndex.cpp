@@ -85,6 +85,7 @@ private:
                  int number, int midweekBits, int weekendBits);
 
     CHistoryIndex& m_index;
+    bool m_bWeekend = false; // the lines being added belong to the weekend meeting
     std::unordered_map<std::string_view, QString> m_texts;
     std::unordered_map<const char*, CString> m_labels; // keyed by the literal's address
     std::unordered_map<std::string_view, size_t> m_nameSlots;
@@ -104,7 +105,7 @@ void CHistoryIndex::Reader::AddLine(CHistoryIndex::Week& week, const char* nameU
     auto& [name, lines] = m_names[slot->second];
     std::vector<Line>& all = *m_index.m_lines;
     const size_t index = all.size();
-    all.push_back({CString(name), HistoryItem(assignment, date, number), midweekBits, weekendBits});
+    all.push_back({CString(name), HistoryItem(assignment, date, number), midweekBits, weekendBits, m_bWeekend});
     week.lines.push_back(index);
     lines.push_back(index);
 }
@@ -123,6 +124,7 @@ void CHistoryIndex::Reader::Week(const XMLElement* w, const COleDateTime& date)
     CHistoryIndex::Week& week = m_index.m_weeks[date.ToQDate().toJulianDay()];
     week.date = date;
     week.lines.reserve(kLinesPerWeek);
+    m_bWeekend = false;
     if (w->BoolAttribute("MidweekMeeting", false)) {
         auto item = std::make_shared<WeekHistoryItem>();
         item->SetDate(date);
@@ -213,6 +215,7 @@ void CHistoryIndex::Reader::Week(const XMLElement* w, const COleDateTime& date)
         week.midweek = std::move(item);
     }
     if (const XMLElement* pt = w->FirstChildElement("PublicTalkInfo")) {
+        m_bWeekend = true;
         const XMLElement* meetingDate = pt->FirstChildElement("MeetingDate");
         COleDateTime meeting = Xml::ParseDate(meetingDate ? meetingDate->GetText() : nullptr);
         if (meeting.GetStatus() != COleDateTime::valid) {

@@ -37,6 +37,7 @@ public:
         HistoryItem item;
         int midweekBits = 0;
         int weekendBits = 0;
+        bool weekend = false; // a part of the weekend meeting (else of the midweek meeting)
     };
     struct Week
     {

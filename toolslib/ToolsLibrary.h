@@ -105,6 +105,8 @@ public:
     HRESULT GetHistoryYear(const CString& path, int* year) override;
     HRESULT GetNamesForDate(DATE date, const CString& path, int assignmentBits, CStringArray& names) override;
     HRESULT GetNamesForDateAlt(DATE date, const CString& path, int assignmentBits, CStringArray& names) override;
+    HRESULT GetMeetingPartsForDate(DATE date, const CString& path, bool weekend, int assignmentBits,
+                                   std::vector<MeetingPartHolder>& parts) override;
 
     HRESULT OpenDutyHistory(const CString& path) override;
     HRESULT ReadDutyHistory(bool* ok) override;

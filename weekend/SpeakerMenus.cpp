@@ -99,7 +99,8 @@ void PrepareSpeakerMenu(QMenu& menu, const CString& congregation, UINT firstId)
         list->removeAction(placeholder);
         delete placeholder;
     }
-    const std::vector<CString> names = SpeakerMenuNames(WeekendToolsLibrary(), congregation);
+    int leftOut = 0;
+    const std::vector<CString> names = SpeakerMenuNames(WeekendToolsLibrary(), congregation, &leftOut);
     entry->setEnabled(!names.empty());
     for (QAction* old : list->actions()) {
         list->removeAction(old);
@@ -107,6 +108,11 @@ void PrepareSpeakerMenu(QMenu& menu, const CString& congregation, UINT firstId)
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         list->addAction(CreateCommandAction(names[i], firstId + static_cast<UINT>(i), list));
+    // The ids of a list end here: say that there are more, and where they are.
+    if (leftOut > 0) {
+        list->addSeparator();
+        list->addAction(SpeakerMenuMoreText(leftOut).ToQString())->setEnabled(false);
+    }
 }
 
 CString SpeakerMenuItemText(const QMenu& menu, UINT id)

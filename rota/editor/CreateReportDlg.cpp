@@ -1,5 +1,6 @@
 #include "rota/editor/CreateReportDlg.h"
 
+#include "app/core/CalendarSettings.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -285,8 +286,15 @@ BOOL CCreateReportDlg::OnInitDialog()
         connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
         connect(m_pGrid, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& index) { OnGridClicked(index.row(), index.column()); });
+        // Whatever moves the focus (a click, the arrow keys, a command) moves the side list and the
+        // status bar's date with it.
         connect(m_pGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& current) { UpdateAvailabilityLists(current.row(), false); });
+                [this](const QModelIndex& current) {
+                    if (!current.isValid())
+                        return;
+                    ShowRowStatus(current.row());
+                    UpdateAvailabilityLists(current.row(), false);
+                });
         connect(m_pGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (m_rota.IsNotesRow(index.row()))
                 OnEditNotes();
@@ -318,16 +326,18 @@ BOOL CCreateReportDlg::OnInitDialog()
         context.noneText = texts.noneText;
         context.allText = texts.allText;
         context.selectedText = texts.selectedText;
-        if (CHalvornApp* app = AfxGetHalvornApp()) {
-            const CString google = app->GetScheduleTypeSection(CString(u"Options"));
-            context.googleSetReminder = app->GetProfileInt(google, u"GoogleSetReminder", 1);
-            context.googleReminderInterval = app->GetProfileInt(google, u"GoogleReminderInterval", 1);
-            context.googleReminderUnit = app->GetProfileInt(google, u"GoogleReminderUnit", 1);
+        // The calendar options an older file's events take over are the general ones, not the
+        // schedule type's.
+        if (AfxGetHalvornApp()) {
+            context.googleSetReminder = GetGoogleSetReminder();
+            context.googleReminderInterval = GetGoogleReminderInterval();
+            context.googleReminderUnit = GetGoogleReminderUnit();
         }
         CString error;
         if (!LoadTmblFile(m_strFilePath, m_rota, context, error)) {
             // A document that cannot be read is not replaced by an empty one: the editor closes.
             m_bLoadFailed = true;
+            m_strLoadError = error;
             m_strFilePath.Empty();
             if (!m_bHidden)
                 AfxMessageBox(error.ToQString(), MB_ICONERROR);
@@ -335,6 +345,12 @@ BOOL CCreateReportDlg::OnInitDialog()
             return TRUE;
         }
         m_lstChangedSpecialEvents = MergeDatabaseSpecialEvents(m_rota, GetDatabaseEvents());
+        // Cells saved locked because nobody could take them then open when somebody can now.
+        try {
+            m_rota.RefreshLockedCells();
+        } catch (const _com_error& e) {
+            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        }
         // An empty order list means every column in id order.
         if (!m_rota.m_vecSortedColumns.empty()) {
             for (int c = 1; c < m_rota.GetColumnCount(); ++c) {
@@ -561,6 +577,13 @@ void CCreateReportDlg::ShowRowStatus(int row)
 }
 
 // --- Keys and closing ------------------------------------------------------------------------------
+
+void CCreateReportDlg::changeEvent(QEvent* event)
+{
+    CResizingDialog::changeEvent(event);
+    if ((event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) && m_pReports)
+        m_pReports->OnColourSchemeChanged();
+}
 
 bool CCreateReportDlg::eventFilter(QObject* watched, QEvent* event)
 {
@@ -948,6 +971,9 @@ void CCreateReportDlg::OnColumns()
         return;
     ApplyColumnsChoice(m_rota, dialog.m_vecSortedColumns, dialog.m_vecPrintColumns, dialog.m_vecSyncColumns);
     RefreshGrid();
+    // A showing preview follows the new columns at once.
+    if (m_pReports && m_pReports->GetBrowser())
+        m_pReports->RefreshPreview();
 }
 
 void CCreateReportDlg::OnClearAssignments()
@@ -1004,8 +1030,11 @@ void CCreateReportDlg::UpdateAvailabilityLists(int row, bool force)
     try {
         const CToolsAvailabilitySource source(app->m_pToolsLibrary, app->GetActiveScheduleType(), GetAssignHistoryPath(),
                                               GetMidweekAssignmentFilter(), GetWeekendAssignmentFilter());
-        for (const CString& name : NotAvailableNames(m_rota, row, candidates, source))
-            m_pNotAvailable->addItem(name.ToQString());
+        for (const MeetingPart& entry : NotAvailableNames(m_rota, row, candidates, source)) {
+            // The text says why; the name alone is what the meeting lists pick.
+            auto* item = new QListWidgetItem(NotAvailableText(entry).ToQString(), m_pNotAvailable);
+            item->setData(Qt::UserRole, entry.name.ToQString());
+        }
     } catch (const _com_error& e) {
         // A history that cannot be read leaves the list as far as it got; the status bar says why.
         if (m_pStatusBar)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CRowBusyNames;
 class CChristianLifeMinistryImportDlg;
 class CAssignSelectedColumnDlg;
 class CAutoAssignSettingsDlg;
@@ -118,6 +119,8 @@ public:
     void ResetSingleNameHighlight();
 
     CDutyRota& GetRota() { return m_rota; }
+    // Why the document could not be opened (empty when it was); the hidden editor says nothing itself.
+    const CString& GetLoadError() const { return m_strLoadError; }
     CMeetingAssignmentListsPane& GetAssignmentLists() { return m_assignmentLists; }
     // The assignment types changed while the editor is open: new custom types get their columns.
     void OnAssignmentTypesChanged();
@@ -191,6 +194,7 @@ protected:
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -199,6 +203,9 @@ private:
     void AddShowConflictsCommand(QMenu* menu);
     void MapAutoAssignCommands(CMessageMap& map);
     void RefreshAfterAutoAssign();
+    // Who has a part of each row's meeting, from the assignment history (nobody without the
+    // tools library); a history that cannot be read is said and counts as nobody.
+    CRowBusyNames BusyNamesOfRows();
     // Show Conflicts with the cells a run could not fill marked among the conflicts.
     void ShowConflictMarks(const std::vector<DWORD>& unfilled);
     void MapMessages();
@@ -219,6 +226,7 @@ private:
     std::vector<RotaDatabaseEvent> m_lstChangedSpecialEvents;
     bool m_bRefreshing = false;
     bool m_bLoadFailed = false;
+    CString m_strLoadError;
     std::unique_ptr<CDutyRotaReports> m_pReports;
     CMeetingAssignmentListsPane m_assignmentLists;
     int m_nTypesListener = 0;

@@ -6,6 +6,9 @@
 #include "rota/editor/SelectStartingNamesDlg.h"
 
 #include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
 #include "platform/os/WindowMessages.h"
 #include "rota/editor/core/CellCommands.h"
 #include "services/NameRotation.h"
@@ -94,6 +97,21 @@ void CCreateReportDlg::ShowConflictMarks(const std::vector<DWORD>& unfilled)
     }
 }
 
+CRowBusyNames CCreateReportDlg::BusyNamesOfRows()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || !app->m_pToolsLibrary)
+        return {};
+    try {
+        const CToolsAvailabilitySource source(app->m_pToolsLibrary, app->GetActiveScheduleType(), GetAssignHistoryPath(),
+                                              GetMidweekAssignmentFilter(), GetWeekendAssignmentFilter());
+        return CRowBusyNames::Of(m_rota, source);
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        return {};
+    }
+}
+
 INT_PTR CCreateReportDlg::SelectAutoAssignNames()
 {
     CSelectNamesDlg dialog(this);
@@ -115,7 +133,8 @@ void CCreateReportDlg::OnAutoAssign()
         RefreshGrid();
         return;
     }
-    const AutoAssignResult result = AutoAssignRota(m_rota, settings.m_nSoundMeetIndex);
+    const CRowBusyNames busy = BusyNamesOfRows();
+    const AutoAssignResult result = AutoAssignRota(m_rota, settings.m_nSoundMeetIndex, &busy);
     // Cells nobody could take show among the conflicts.
     if (m_rota.m_bCheckForConflicts)
         ShowConflictMarks(result.unfilledCells);
@@ -133,9 +152,10 @@ void CCreateReportDlg::OnAutoAssignSingleColumn()
     if (result != IDOK)
         return;
     std::vector<DWORD> unfilled;
-    auto run = [this, &unfilled](const SingleColumnAction& action) {
+    const CRowBusyNames busy = BusyNamesOfRows();
+    auto run = [this, &unfilled, &busy](const SingleColumnAction& action) {
         RotateNameList(action.m_strStartName, action.m_pNames);
-        AssignColumn(m_rota, action, &unfilled);
+        AssignColumn(m_rota, action, &unfilled, &busy);
     };
     const bool single = dialog.m_bPopulateSingleColumn != 0;
     if (single) {

@@ -129,7 +129,11 @@ void CEditDutyAssignmentsDlg::OpenReportFile()
             if (m_nMeetingDate >= 0)
                 ShowDateAssignments();
         } else {
+            // The hidden editor keeps quiet: the user learns here why nothing opened.
+            const CString error = editor->GetLoadError();
             editor->DestroyWindow();
+            if (!error.IsEmpty())
+                AfxMessageBox(error.ToQString(), MB_ICONERROR);
         }
     }
     UpdateControlStates();

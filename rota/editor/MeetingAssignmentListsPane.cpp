@@ -123,7 +123,7 @@ void CMeetingAssignmentListsPane::SelectHolders(const DarkModeTools::CDarkModeCh
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         const QString name = names[i].ToQString();
         for (int n = 0; n < m_pNames->count(); ++n) {
-            if (m_pNames->item(n)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            if (m_pNames->item(n)->data(Qt::UserRole).toString().compare(name, Qt::CaseInsensitive) == 0) {
                 m_pNames->item(n)->setSelected(true);
                 break;
             }

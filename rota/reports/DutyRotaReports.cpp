@@ -483,6 +483,12 @@ void CDutyRotaReports::RefreshPreview()
         m_strLastShown = m_strTempPreviewHtml;
 }
 
+void CDutyRotaReports::OnColourSchemeChanged()
+{
+    if (m_pWebBrowser && m_pWebBrowser->HasView())
+        m_pWebBrowser->AddContextMenuRequestedHandler(true);
+}
+
 void CDutyRotaReports::OnUpdatePreview()
 {
     ReportStyleSettings settings;

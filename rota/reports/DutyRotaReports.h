@@ -53,6 +53,8 @@ public:
     void OnTabChanged(int tab);
     CWebBrowser* GetBrowser() const { return m_pWebBrowser; }
     void RefreshPreview();
+    // The light or dark look changed: the preview's context menu makes its items anew.
+    void OnColourSchemeChanged();
     void OnUpdatePreview();
     void OnRefresh();
 

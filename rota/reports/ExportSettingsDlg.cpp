@@ -329,6 +329,10 @@ void CExportSettingsDlg::ApplyControls()
 void CExportSettingsDlg::SaveAndNotify()
 {
     ApplyControls();
+    // The style sheet is the editor's choice, which may have changed since this window opened.
+    ReportStyleSettings stored;
+    LoadReportSettings(stored);
+    m_settings.Stylesheet = stored.Stylesheet;
     SaveReportSettings(m_settings);
     if (QWidget* editor = parentWidget())
         SendMessage(editor, RegisterWindowMessage(CString(u"UWM_UPDATE_PREVIEW")));

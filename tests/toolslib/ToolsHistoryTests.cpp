@@ -117,6 +117,33 @@ TEST(ToolsAssignmentHistory, NamesForDateFollowTheAssignmentBits)
     EXPECT_EQ(names(true, 7167), QStringLiteral("Bob Stone|Dan Host|East Side|Anna Berg|Carl East"));
 }
 
+TEST(ToolsAssignmentHistory, MeetingPartsGiveTheTickedRolesAndEveryPartNoBitNames)
+{
+    LibraryFolder folder;
+    const CString path = CopyHistory(folder);
+    const auto parts = [&](bool weekend, int bits) {
+        std::vector<MeetingPartHolder> out(1);
+        EXPECT_EQ(folder.Library().GetMeetingPartsForDate(HDay(2024, 3, 9).m_dt, path, weekend, bits, out), S_OK);
+        QStringList list;
+        for (const MeetingPartHolder& p : out) {
+            list << p.name.ToQString() + u'=' + p.label.ToQString();
+        }
+        return list.join(QLatin1Char('|'));
+    };
+    // Only the chairman of the ticked roles; students, counsellors, teaching and demonstrations that no
+    // bit names always count (Gil Hart's item was not included).
+    EXPECT_EQ(parts(false, HistoryBits::MidweekChairman),
+              QStringLiteral("Anna Berg=Chairman|Carl East=AuxCounsellor1|Bob Stone=Teaching|Carl East=Teaching|"
+                             "Eva Lund=Bible Reading (Main)|Fay Moss=Initial Call (Main)"));
+    EXPECT_EQ(parts(true, HistoryBits::WeekendWTReader),
+              QStringLiteral("Ivan Ray=PublicTalkSpeaker|Carl East=WatchtowerReader"));
+    EXPECT_EQ(parts(true, 7167).count(u'|'), 6) << "every weekend part: chairman, prayer, speaker, hospitality, "
+                                                     "conductor, reader, away talk";
+    std::vector<MeetingPartHolder> none(1);
+    EXPECT_EQ(folder.Library().GetMeetingPartsForDate(HDay(2024, 3, 20).m_dt, path, false, -1, none), S_OK);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(ToolsAssignmentHistory, RenameChangesWholeNamesOnlyAndUpdatesTheIndex)
 {
     LibraryFolder folder;

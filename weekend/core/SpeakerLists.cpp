@@ -30,14 +30,23 @@ SpeakerMenuCommand DecodeSpeakerMenuCommand(UINT id)
     return {};
 }
 
-std::vector<CString> SpeakerMenuNames(IToolsLibraryPtr& library, const CString& congregation)
+std::vector<CString> SpeakerMenuNames(IToolsLibraryPtr& library, const CString& congregation, int* leftOut)
 {
     CStringArray names;
     ToolsGetSpeakerNames(library, congregation, names);
     std::vector<CString> out;
     for (INT_PTR i = 0; i < names.GetSize() && static_cast<int>(out.size()) < kSpeakerMenuRange; ++i)
         out.push_back(names[i]);
+    if (leftOut)
+        *leftOut = static_cast<int>(names.GetSize()) - static_cast<int>(out.size());
     return out;
+}
+
+CString SpeakerMenuMoreText(int leftOut)
+{
+    CString text;
+    text.Format(LoadText(IDS_SPEAKER_MENU_MORE), leftOut);
+    return text;
 }
 
 DWORD SpeakerEntryFlags(const ToolsLib::Speaker& speaker)

@@ -33,8 +33,12 @@ struct SpeakerMenuCommand
 // What a command id of the speaker-management menu does.
 SpeakerMenuCommand DecodeSpeakerMenuCommand(UINT id);
 // The names one list of the menu offers: the congregation's speakers in the library's order, at most
-// kSpeakerMenuRange of them.
-std::vector<CString> SpeakerMenuNames(IToolsLibraryPtr& library, const CString& congregation);
+// kSpeakerMenuRange of them; leftOut (when given) gets how many more the congregation has.
+std::vector<CString> SpeakerMenuNames(IToolsLibraryPtr& library, const CString& congregation, int* leftOut = nullptr);
+// The closing item of a list that could not hold every speaker: how many are missing and where they
+// are managed.
+inline constexpr UINT IDS_SPEAKER_MENU_MORE = 47377;
+CString SpeakerMenuMoreText(int leftOut);
 
 // Item data of a speaker list entry: the low word marks a ministerial servant, the high word a
 // speaker who is not available at all.

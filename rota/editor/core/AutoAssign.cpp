@@ -193,6 +193,11 @@ BOOL CRotaAutoAssign::AssignRow(std::vector<CString>& sound, std::vector<CString
     for (int i = 0; i < params.nCustomCount && i < static_cast<int>(custom.size()); ++i) {
         const int slot = kFirstMikeSlot + params.nMikes + params.nAttendants + params.nCleaning + i;
         const int id = static_cast<int>(params.arrCustomIds[static_cast<size_t>(i)]);
+        const DutyRotaAssignmentType* type = AssignmentTypeOf(m_rota, id);
+        if (type && type->bBuiltIn && m_pBusy && m_pBusy->KnowsMeetings()) {
+            assigned |= AssignMeetingRole(slot, id, type->nBuiltInIndex, params);
+            continue;
+        }
         assigned |= AssignGroup(1, slot, custom[static_cast<size_t>(i)], params, id);
     }
     return assigned;
@@ -223,7 +228,7 @@ BOOL CRotaAutoAssign::AssignGroup(int count, int firstSlot, std::vector<CString>
         if (options && !options->empty()) {
             const size_t tried = names.size();
             for (size_t n = 0; n < tried && !chosen; ++n) {
-                if (!Offers(*options, names[n]))
+                if (!Offers(*options, names[n]) || IsBusy(row, names[n]))
                     continue;
                 (*params.pCurrentNames)[static_cast<size_t>(slot)] = names[n];
                 if (IsNameConflicting(slot, params))
@@ -245,6 +250,33 @@ BOOL CRotaAutoAssign::AssignGroup(int count, int firstSlot, std::vector<CString>
     return assigned;
 }
 
+BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, AutoAssignParams& params)
+{
+    const int row = params.nRow;
+    const int col = m_rota.FindColumn(id);
+    if (col < 1 || slot >= static_cast<int>(params.pCurrentNames->size()))
+        return FALSE;
+    if (m_rota.IsReadOnly(row, col)) {
+        SetSlot(params, slot, id, CString());
+        return FALSE;
+    }
+    if (IsKept(id)) {
+        SetSlot(params, slot, id, m_rota.GetItemText(row, col));
+        return FALSE;
+    }
+    // The meeting's own schedule names who has the role; the rota never gives it to another.
+    const CString holder = m_pBusy->RoleHolder(m_rota, row, builtInIndex);
+    const std::vector<CString>* options = OptionsOf(m_rota, row, col);
+    if (holder.IsEmpty() || !options || !Offers(*options, holder)) {
+        SetSlot(params, slot, id, CString());
+        if (!holder.IsEmpty())
+            MarkUnfilled(row, col);
+        return FALSE;
+    }
+    SetSlot(params, slot, id, holder);
+    return TRUE;
+}
+
 BOOL CRotaAutoAssign::AssignSoundSlot(std::vector<CString>& names, int slot, int& counter, AutoAssignParams& params,
                                       int id)
 {
@@ -264,7 +296,8 @@ BOOL CRotaAutoAssign::AssignSoundSlot(std::vector<CString>& names, int slot, int
         const CString previous = (*params.pPreviousNames)[static_cast<size_t>(slot)];
         const std::vector<CString>* options = OptionsOf(m_rota, row, col);
         // The name stays while the cell offers it and nobody else in the row has it already.
-        if (!previous.IsEmpty() && options && Offers(*options, previous) && !IsInRowView(col, previous)) {
+        if (!previous.IsEmpty() && options && Offers(*options, previous) && !IsInRowView(col, previous)
+            && !IsBusy(row, previous)) {
             SetSlot(params, slot, id, previous);
             ++counter;
             return TRUE;
@@ -305,10 +338,10 @@ void CRotaAutoAssign::WriteAutoAssignRow(AutoAssignParams& params)
     }
 }
 
-AutoAssignResult AutoAssignRota(CDutyRota& rota, int soundMeetIndex)
+AutoAssignResult AutoAssignRota(CDutyRota& rota, int soundMeetIndex, const CRowBusyNames* busy)
 {
     AutoAssignResult result;
-    CRotaAutoAssign engine(rota);
+    CRotaAutoAssign engine(rota, busy);
     AutoAssignParams params;
     std::vector<CString> current;
     std::vector<CString> previous;
@@ -435,14 +468,29 @@ std::vector<SingleColumnAction> BuildSingleColumnAssignments(CDutyRota& rota)
     return out;
 }
 
-void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled)
+void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled,
+                  const CRowBusyNames* busy)
 {
+    const auto isBusy = [busy](int row, const CString& name) { return busy && busy->IsBusy(row, name); };
     if (!action.m_pNames || action.m_pNames->empty())
         return;
     const int col = rota.FindColumn(action.m_byAssignmentId);
     if (col < 1)
         return;
     std::vector<CString>& names = *action.m_pNames;
+    const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, action.m_byAssignmentId);
+    if (type && type->bBuiltIn && busy && busy->KnowsMeetings()) {
+        for (int row = 1; row < rota.GetDataRowEnd(); ++row) {
+            if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
+                continue;
+            const CString holder = busy->RoleHolder(rota, row, type->nBuiltInIndex);
+            const bool offered = !holder.IsEmpty() && Offers(rota.Cell(row, col).options, holder);
+            rota.SetItemText(row, col, offered ? holder : CString());
+            if (!holder.IsEmpty() && !offered && unfilled)
+                unfilled->push_back(MakeCellKey(col, row));
+        }
+        return;
+    }
     const int meetings = std::clamp(static_cast<int>(action.m_byMeetings), 1, 10);
     int run = 0;
     CString currentName;
@@ -450,7 +498,7 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
             continue;
         const std::vector<CString>& options = rota.Cell(row, col).options;
-        if (run > 0 && run < meetings && Offers(options, currentName)) {
+        if (run > 0 && run < meetings && Offers(options, currentName) && !isBusy(row, currentName)) {
             rota.SetItemText(row, col, currentName);
             run = run + 1 == meetings ? 0 : run + 1;
             continue;
@@ -458,7 +506,7 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         run = 0;
         bool written = false;
         for (size_t n = 0; n < names.size() && !written; ++n) {
-            if (!Offers(options, names[n]))
+            if (!Offers(options, names[n]) || isBusy(row, names[n]))
                 continue;
             if (action.m_bAvoidConflicts && IsNameInRowElsewhere(rota, row, col, names[n]))
                 continue;

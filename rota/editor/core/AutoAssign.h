@@ -4,6 +4,7 @@
 // own. A name is only ever written into a cell that offers it. A cell for which no suitable name is
 // left stays empty and is reported, so that the editor can mark it; it never takes a name that
 // conflicts or that it does not offer.
+#include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/DutyRota.h"
 #include "toolslib/ToolsObjects.h"
 
@@ -65,7 +66,8 @@ struct AutoAssignResult
 class CRotaAutoAssign
 {
 public:
-    explicit CRotaAutoAssign(CDutyRota& rota) : m_rota(rota) {}
+    // busy: the brothers with a part of each row's meeting, who get no duty there (may be null).
+    explicit CRotaAutoAssign(CDutyRota& rota, const CRowBusyNames* busy = nullptr) : m_rota(rota), m_pBusy(busy) {}
 
     // Sets up the record from the rota and sizes both arrays (all slots empty).
     void InitAutoAssignParams(AutoAssignParams& params, std::vector<CString>& current, std::vector<CString>& previous,
@@ -76,6 +78,9 @@ public:
                    std::vector<std::vector<CString>>& custom, AutoAssignParams& params);
     BOOL AssignGroup(int count, int firstSlot, std::vector<CString>& names, AutoAssignParams& params, int firstId);
     BOOL AssignSoundSlot(std::vector<CString>& names, int slot, int& counter, AutoAssignParams& params, int id);
+    // A column of a built-in meeting role takes the role's holder at the row's meeting (when the
+    // cell offers him), else stays empty: it never contradicts the meeting's own schedule.
+    BOOL AssignMeetingRole(int slot, int id, int builtInIndex, AutoAssignParams& params);
     // TRUE when the name now in the slot may not stay there.
     BOOL IsNameConflicting(int slot, AutoAssignParams& params) const;
     // Every slot into row nRow, empty ones included; the cells are marked modified.
@@ -90,9 +95,11 @@ private:
     void SetSlot(AutoAssignParams& params, int slot, int id, const CString& name);
     bool IsInRowView(int skipColumn, const CString& name) const;
     bool IsKept(int id) const;
+    bool IsBusy(int row, const CString& name) const { return m_pBusy && m_pBusy->IsBusy(row, name); }
     void MarkUnfilled(int row, int col);
 
     CDutyRota& m_rota;
+    const CRowBusyNames* m_pBusy = nullptr;
     std::vector<CString> m_rowView;
     int m_nRow = 0;
     std::vector<DWORD> m_unfilled;
@@ -100,8 +107,8 @@ private:
 
 // The whole Auto Assign run over the rota's meeting rows (rows of a special event that replaces the
 // meeting and the notes row are passed over). The rota's own name lists are left as they are: the
-// run turns copies.
-AutoAssignResult AutoAssignRota(CDutyRota& rota, int soundMeetIndex);
+// run turns copies. A brother busy with a part of a row's meeting is passed over on that row.
+AutoAssignResult AutoAssignRota(CDutyRota& rota, int soundMeetIndex, const CRowBusyNames* busy = nullptr);
 
 // --- Row tests ---------------------------------------------------------------------------------------
 // 1 when a cell of the row in a column 1..last other than skipColumn, not read-only, shows exactly
@@ -138,8 +145,11 @@ std::vector<SingleColumnAction> BuildSingleColumnAssignments(CDutyRota& rota);
 // Fills the action's column over the whole rota, each name for m_byMeetings meetings running (0
 // counts as 1), from the list's first name on; the list is left turned. A row whose cell offers no
 // name of the list (or, when the action avoids conflicts, none that is free) is emptied and
-// reported in `unfilled`.
-void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled = nullptr);
+// reported in `unfilled`. A brother busy with a part of a row's meeting is passed over there. With
+// the meetings known, a column of a built-in meeting role takes each meeting's holder of the role
+// instead (the list is not turned).
+void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled = nullptr,
+                  const CRowBusyNames* busy = nullptr);
 
 // Kind numbers of the duty history and the duty check: 0 a fixed duty, 1 a type made from a
 // built-in meeting assignment, 2 a custom type; and the index passed with it.

@@ -103,12 +103,15 @@ std::vector<CString> AssignmentCellChoices(const CDutyRota& rota, const COleDate
 {
     if (rowKind == RowSpecialEvent || rowKind == RowNotes)
         return {};
-    const DutyFlagOfColumn duty = DutyFlagOfAssignment(rota, rota.GetColumnAssignment(col), rowKind);
+    // An event held at a meeting keeps that meeting's duties: the brothers asked for are those of
+    // the meeting of the date's weekday.
+    const int meetingKind = rowKind == RowSpecialEventMeeting ? rota.MeetingKindOf(date) : rowKind;
+    const DutyFlagOfColumn duty = DutyFlagOfAssignment(rota, rota.GetColumnAssignment(col), meetingKind);
     if (duty.cleaning)
         return source.CleaningNames();
     if (duty.flag == 0)
         return {};
-    return source.DutyNamesForDate(date, duty.flag, duty.customNumber, MeetingKindOfRow(rowKind));
+    return source.DutyNamesForDate(date, duty.flag, duty.customNumber, MeetingKindOfRow(meetingKind));
 }
 
 void SetupAssignmentCell(CDutyRota& rota, const COleDateTime& date, int rowKind, int row, int col, const CString& name,

@@ -1,6 +1,7 @@
 #include "rota/editor/core/CellCommands.h"
 
 #include "platform/com/ComError.h"
+#include "rota/editor/core/MeetingAssignmentLists.h"
 #include "services/HalvornApp.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ bool IsDutyCellOfMeeting(const CDutyRota& rota, int row, int col)
 {
     return row >= 1 && row < rota.GetDataRowEnd() && col >= 1 && col < rota.GetColumnCount()
            && !rota.IsMergedCell(row, col);
-}
-
-std::vector<CString> NamesOf(const CStringArray& names)
-{
-    std::vector<CString> out;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        out.push_back(names[i]);
-    return out;
 }
 
 }  // namespace
@@ -257,22 +250,141 @@ int CToolsAvailabilitySource::DutyAvailability(const CString& name) const
     return publisher->GetDutyAvailability(1024, 0, m_nScheduleType);
 }
 
-std::vector<CString> CToolsAvailabilitySource::MidweekNamesForDate(const COleDateTime& date) const
+std::vector<MeetingPart> CToolsAvailabilitySource::MeetingPartsForDate(const COleDateTime& date, bool weekend) const
 {
     if (!m_library)
         return {};
-    CStringArray names;
-    ThrowIfFailed(m_library->GetNamesForDate(static_cast<DATE>(date), m_strHistoryPath, m_nMidweekFilter, names));
-    return NamesOf(names);
+    std::vector<ToolsLib::MeetingPartHolder> holders;
+    ThrowIfFailed(m_library->GetMeetingPartsForDate(static_cast<DATE>(date), m_strHistoryPath, weekend, -1, holders));
+    const int filter = weekend ? m_nWeekendFilter : m_nMidweekFilter;
+    std::vector<MeetingPart> parts;
+    parts.reserve(holders.size());
+    for (const ToolsLib::MeetingPartHolder& holder : holders) {
+        parts.push_back(MeetingPart{holder.name, MeetingPartText(holder, weekend), holder.bits, weekend,
+                                    holder.bits == 0 || (holder.bits & filter) != 0});
+    }
+    return parts;
 }
 
-std::vector<CString> CToolsAvailabilitySource::WeekendNamesForDate(const COleDateTime& date) const
+CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
 {
-    if (!m_library)
-        return {};
-    CStringArray names;
-    ThrowIfFailed(m_library->GetNamesForDateAlt(static_cast<DATE>(date), m_strHistoryPath, m_nWeekendFilter, names));
-    return NamesOf(names);
+    if (holder.bits != 0) {
+        for (const MeetingAssignmentEntry& entry : weekend ? WeekendAssignmentEntries() : MidweekAssignmentEntries()) {
+            if ((entry.bit & holder.bits) != 0)
+                return entry.text;
+        }
+    }
+    // The history names a few parts by their element; the program has words for them.
+    static const struct { const char16_t* label; UINT text; } named[] = {
+        {u"AuxCounsellor1", 1000}, {u"AuxCounsellor2", 1000}, {u"Teaching", 1496}, {u"Teaching2", 1496},
+        {u"PublicTalkSpeaker", 388}, {u"PublicTalkSpeaker2", 388},
+    };
+    for (const auto& n : named) {
+        if (holder.label == n.label)
+            return LoadText(n.text);
+    }
+    return holder.label;
+}
+
+bool RowHoldsMidweekMeeting(int kind)
+{
+    return kind == RowMidweekMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
+}
+
+bool RowHoldsWeekendMeeting(int kind)
+{
+    return kind == RowWeekendMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
+}
+
+std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const IAvailabilitySource& source)
+{
+    std::vector<MeetingPart> out;
+    if (row < 1 || row >= rota.GetDataRowEnd())
+        return out;
+    const int kind = rota.GetRowKind(row);
+    const COleDateTime date = rota.GetRowDate(row);
+    const auto take = [&out](const std::vector<MeetingPart>& parts) {
+        for (const MeetingPart& part : parts) {
+            if (part.name.IsEmpty() || !part.busy)
+                continue;
+            auto it = std::find_if(out.begin(), out.end(), [&](const MeetingPart& p) { return p.name == part.name; });
+            if (it == out.end()) {
+                out.push_back(part);
+            } else if (!part.part.IsEmpty() && it->part.Find(part.part) < 0) {
+                it->part += it->part.IsEmpty() ? part.part : CString(u", ") + part.part;
+            }
+        }
+    };
+    if (RowHoldsMidweekMeeting(kind))
+        take(source.MeetingPartsForDate(date, false));
+    if (RowHoldsWeekendMeeting(kind))
+        take(source.MeetingPartsForDate(date, true));
+    return out;
+}
+
+MeetingRoleBits MeetingRoleBitsOf(int builtInIndex)
+{
+    // CBS conductor and reader, midweek chairman and prayer, host, co-host, videoconference
+    // attendant, weekend chairman and prayer, interpreter, Watchtower conductor and reader, Bible
+    // verses reader.
+    static constexpr MeetingRoleBits bits[13] = {
+        {2, 0},     {4, 0},     {8, 0},     {64, 0},    {8192, 1},  {16384, 2}, {2097152, 4},
+        {0, 8},     {0, 16},    {0, 256},   {0, 32},    {0, 64},    {0, 128},
+    };
+    return builtInIndex >= 0 && builtInIndex < 13 ? bits[builtInIndex] : MeetingRoleBits{};
+}
+
+CRowBusyNames CRowBusyNames::Of(const CDutyRota& rota, const IAvailabilitySource& source)
+{
+    CRowBusyNames busy;
+    busy.m_bKnowsMeetings = true;
+    for (int row = 1; row < rota.GetDataRowEnd(); ++row) {
+        const int kind = rota.GetRowKind(row);
+        const COleDateTime date = rota.GetRowDate(row);
+        std::vector<MeetingPart>& parts = busy.m_parts[row];
+        for (bool weekend : {false, true}) {
+            if (weekend ? !RowHoldsWeekendMeeting(kind) : !RowHoldsMidweekMeeting(kind))
+                continue;
+            for (MeetingPart& part : source.MeetingPartsForDate(date, weekend)) {
+                if (part.name.IsEmpty())
+                    continue;
+                if (part.busy)
+                    busy.SetBusy(row, part.name);
+                if (part.bits != 0)
+                    parts.push_back(std::move(part));
+            }
+        }
+    }
+    return busy;
+}
+
+CString CRowBusyNames::RoleHolder(const CDutyRota& rota, int row, int builtInIndex) const
+{
+    const auto it = m_parts.find(row);
+    if (it == m_parts.end())
+        return CString();
+    const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
+    const int kind = rota.GetRowKind(row);
+    for (const MeetingPart& part : it->second) {
+        const int bit = part.weekend ? role.weekend : role.midweek;
+        const bool held = part.weekend ? RowHoldsWeekendMeeting(kind) : RowHoldsMidweekMeeting(kind);
+        if (held && bit != 0 && (part.bits & bit) != 0)
+            return part.name;
+    }
+    return CString();
+}
+
+bool CRowBusyNames::IsBusy(int row, const CString& name) const
+{
+    const auto it = m_rows.find(row);
+    return it != m_rows.end() && it->second.count(name) != 0;
+}
+
+CString NotAvailableText(const MeetingPart& entry)
+{
+    if (entry.part.IsEmpty())
+        return entry.name;
+    return entry.name + u" (" + entry.part + u")";
 }
 
 namespace {
@@ -291,10 +403,10 @@ int ReadFilter(const char16_t* key, int fallback)
 int GetMidweekAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsOCLM", kDefaultMidweekAssignmentFilter); }
 int GetWeekendAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsWeekend", kDefaultWeekendAssignmentFilter); }
 
-std::vector<CString> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
-                                       const IAvailabilitySource& source)
+std::vector<MeetingPart> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
+                                           const IAvailabilitySource& source)
 {
-    std::vector<CString> out;
+    std::vector<MeetingPart> out;
     if (row < 1 || row >= rota.GetDataRowEnd())
         return out;
     std::set<CString> offered;
@@ -308,9 +420,13 @@ std::vector<CString> NotAvailableNames(const CDutyRota& rota, int row, const std
             offered.insert(cell.options.begin(), cell.options.end());
     }
     const int kind = rota.GetRowKind(row);
+    // A brother with a part of the meeting shows it, wherever the list has him.
+    const std::vector<MeetingPart> busy = BusyBrothersOfRow(rota, row, source);
     const auto add = [&](const CString& name) {
-        if (std::find(out.begin(), out.end(), name) == out.end())
-            out.push_back(name);
+        if (std::find_if(out.begin(), out.end(), [&](const MeetingPart& p) { return p.name == name; }) != out.end())
+            return;
+        const auto it = std::find_if(busy.begin(), busy.end(), [&](const MeetingPart& p) { return p.name == name; });
+        out.push_back(MeetingPart{name, it == busy.end() ? CString() : it->part});
     };
     for (const CString& name : candidates) {
         if (!offered.count(name)) {
@@ -322,14 +438,7 @@ std::vector<CString> NotAvailableNames(const CDutyRota& rota, int row, const std
             || (availability == 4 && kind == RowWeekendMeeting))
             add(name);
     }
-    const COleDateTime date = rota.GetRowDate(row);
-    if (kind == RowMidweekMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting) {
-        for (const CString& name : source.MidweekNamesForDate(date))
-            add(name);
-    }
-    if (kind == RowWeekendMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting) {
-        for (const CString& name : source.WeekendNamesForDate(date))
-            add(name);
-    }
+    for (const MeetingPart& part : busy)
+        add(part.name);
     return out;
 }

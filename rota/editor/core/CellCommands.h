@@ -6,6 +6,7 @@
 #include "toolslib/IToolsLibrary.h"
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,21 @@ int PasteCells(CDutyRota& rota, int row, int col, const CString& text);
 CString CopyCells(const CDutyRota& rota, int top, int left, int bottom, int right);
 
 // --- Not Available -------------------------------------------------------------------------------------
+// A brother and what keeps him from a duty: his part of the meeting (empty when he is simply not
+// available or offered).
+struct MeetingPart
+{
+    CString name;
+    CString part;
+    // The history's names-for-date bits of the part (0 for parts no bit names) and its meeting.
+    int bits = 0;
+    bool weekend = false;
+    // The part keeps its holder from duties: its role is ticked in the check lists, or no list
+    // names it.
+    bool busy = true;
+    bool operator==(const MeetingPart&) const = default;
+};
+
 // What the list asks of the databases.
 class IAvailabilitySource
 {
@@ -62,9 +78,11 @@ public:
     // The publisher's duty rota availability (1 never, 2 not midweek, 4 not weekend, 0 available);
     // -1 for a name the database does not know.
     virtual int DutyAvailability(const CString& name) const = 0;
-    // Names holding one of the ticked midweek (weekend) meeting assignments on the date.
-    virtual std::vector<CString> MidweekNamesForDate(const COleDateTime& date) const = 0;
-    virtual std::vector<CString> WeekendNamesForDate(const COleDateTime& date) const = 0;
+    // Every part of the midweek (weekend) meeting in the week of the date, in the history's order;
+    // busy marks those that keep their holders from duties: the ticked assignments of the two
+    // check lists, and every part the lists do not name (student parts, the Bible reading,
+    // counsellors, the public talk).
+    virtual std::vector<MeetingPart> MeetingPartsForDate(const COleDateTime& date, bool weekend) const = 0;
 };
 
 // The tools library with the assignment history file and the two assignment filters; a failed
@@ -75,8 +93,7 @@ public:
     CToolsAvailabilitySource(IToolsLibraryPtr library, int scheduleType, CString historyPath, int midweekFilter,
                              int weekendFilter);
     int DutyAvailability(const CString& name) const override;
-    std::vector<CString> MidweekNamesForDate(const COleDateTime& date) const override;
-    std::vector<CString> WeekendNamesForDate(const COleDateTime& date) const override;
+    std::vector<MeetingPart> MeetingPartsForDate(const COleDateTime& date, bool weekend) const override;
 
 private:
     IToolsLibraryPtr m_library;
@@ -92,6 +109,52 @@ inline constexpr int kDefaultWeekendAssignmentFilter = 7167;
 int GetMidweekAssignmentFilter();
 int GetWeekendAssignmentFilter();
 
-// The names (candidates in their order, then the history's) that should not get a duty on the row.
-std::vector<CString> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
-                                       const IAvailabilitySource& source);
+// The text a part of the history shows: the check lists' own text for a part they name, else the
+// part's label in the history (a student part's type, an item's theme) or the program's name for it.
+CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend);
+
+// Which meetings a row holds: the midweek one on midweek, weekly and special-event meeting rows,
+// the weekend one on weekend, weekly and special-event meeting rows.
+bool RowHoldsMidweekMeeting(int kind);
+bool RowHoldsWeekendMeeting(int kind);
+
+// The brothers who have a part of the row's meeting, one entry each in the history's order with
+// his parts joined by ", "; nothing for rows that are no meeting.
+std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const IAvailabilitySource& source);
+
+// The history's bits of a built-in meeting-role type (by its index 0 to 12) at the midweek and at
+// the weekend meeting; 0 where that meeting has no such role.
+struct MeetingRoleBits
+{
+    int midweek = 0;
+    int weekend = 0;
+};
+MeetingRoleBits MeetingRoleBitsOf(int builtInIndex);
+
+// What automatic assignment needs of each data row's meetings, asked once before a run: the
+// brothers busy there, who are given no duty, and who holds each meeting role, so that a column of
+// a meeting role says what the meeting's own schedule says.
+class CRowBusyNames
+{
+public:
+    CRowBusyNames() = default;
+    static CRowBusyNames Of(const CDutyRota& rota, const IAvailabilitySource& source);
+    // With the parts of a meeting known, meeting-role columns follow them.
+    bool KnowsMeetings() const { return m_bKnowsMeetings; }
+    bool IsBusy(int row, const CString& name) const;
+    void SetBusy(int row, const CString& name) { m_rows[row].insert(name); }
+    // The first holder of the role at the row's meeting; empty when the meeting has none.
+    CString RoleHolder(const CDutyRota& rota, int row, int builtInIndex) const;
+
+private:
+    std::map<int, std::set<CString>> m_rows;
+    std::map<int, std::vector<MeetingPart>> m_parts;
+    bool m_bKnowsMeetings = false;
+};
+
+// The names (candidates in their order, then the history's) that should not get a duty on the row;
+// a brother with a part of the meeting carries his part.
+std::vector<MeetingPart> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
+                                           const IAvailabilitySource& source);
+// "Name (part)" for a brother with a part, else the name.
+CString NotAvailableText(const MeetingPart& entry);

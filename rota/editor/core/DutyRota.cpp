@@ -250,11 +250,7 @@ void CDutyRota::BuildAssignmentColumnMap()
 
 void CDutyRota::SetCellCombo(int row, int col, const std::vector<CString>& options, const CString& text)
 {
-    DutyRotaCell& cell = Cell(row, col);
-    cell.combo = true;
-    cell.options = options;
-    if (!text.IsEmpty())
-        cell.text = text;
+    SetCellCombo(row, col, std::vector<CString>(options), text);
 }
 
 void CDutyRota::SetCellCombo(int row, int col, std::vector<CString>&& options, const CString& text)
@@ -264,6 +260,10 @@ void CDutyRota::SetCellCombo(int row, int col, std::vector<CString>&& options, c
     cell.options = std::move(options);
     if (!text.IsEmpty())
         cell.text = text;
+    // A cell that nobody could take before is open again once it has names; an excluded one stays
+    // locked.
+    if (row > 0 && !IsDateExcluded(row, col))
+        cell.state &= ~static_cast<UINT>(RotaCellReadOnly);
 }
 
 const std::vector<CString>* CDutyRota::NamesOfAssignment(int id) const
@@ -333,6 +333,30 @@ void CDutyRota::RefreshAssignmentCells()
                 FillAssignmentCell(date, kind, r, c, cell.text);
         }
     }
+    // New lists hold every name again: the brothers' exclusions take theirs out once more.
+    ApplyBrotherExclusions(*this, m_mapBrotherExclusions);
+}
+
+void CDutyRota::RefreshLockedCells()
+{
+    if (!m_pCellSetup)
+        return;
+    {
+        CellSetupPass pass(m_pCellSetup);
+        for (int r = 1; r < GetDataRowEnd(); ++r) {
+            const int kind = GetRowKind(r);
+            if (kind == RowSpecialEvent || HeadsEventMerge(r))
+                continue;
+            const COleDateTime date = GetRowDate(r);
+            for (int c = 1; c < m_nColumns; ++c) {
+                if (!IsReadOnly(r, c) || IsMergedCell(r, c) || IsDateExcluded(r, c))
+                    continue;
+                FillAssignmentCell(date, kind, r, c, Cell(r, c).text);
+            }
+        }
+    }
+    // The brothers' exclusions hold for the lists just made too.
+    ApplyBrotherExclusions(*this, m_mapBrotherExclusions);
 }
 
 // --- Rows ------------------------------------------------------------------------------------------
@@ -475,9 +499,14 @@ void CDutyRota::InitMeetingRow(int row, const COleDateTime& date, const std::vec
     const int kind = MeetingKindOf(date);
     SetRowKind(row, kind);
     for (int c = 1; c < m_nColumns; ++c) {
-        if (std::find(excludedColumns.begin(), excludedColumns.end(), c) != excludedColumns.end())
+        if (std::find(excludedColumns.begin(), excludedColumns.end(), c) != excludedColumns.end()) {
+            // A duty the meeting does not need is an exclusion like any other: it stays locked
+            // when the names are asked for again, and Include brings it back.
             Cell(row, c).state |= RotaCellReadOnly;
-        else
+            const DWORD key = MakeExclusionKey(GetColumnAssignment(c), row);
+            if (std::find(m_arrExclusions.begin(), m_arrExclusions.end(), key) == m_arrExclusions.end())
+                m_arrExclusions.push_back(key);
+        } else
             FillAssignmentCell(date, kind, row, c, CString());
     }
 }

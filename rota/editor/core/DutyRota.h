@@ -194,6 +194,10 @@ public:
     void FillAssignmentCell(const COleDateTime& date, int kind, int row, int col, const CString& text);
     // Every duty cell of the data rows offers its duty's names again; texts stay.
     void RefreshAssignmentCells();
+    // The cells locked because nobody could take them (neither excluded nor of a special event
+    // replacing the meeting) ask for their names again and open when they get some; texts stay,
+    // and the brothers' exclusions are applied again.
+    void RefreshLockedCells();
     // The names the column's duty offers.
     const std::vector<CString>* NamesOfAssignment(int assignmentId) const;
 

@@ -51,10 +51,10 @@ std::vector<DutyDateAssignment> DateAssignments(const CDutyRota& rota, int index
             } else {
                 entry.combo = true;
                 const DutyRotaCell& cell = rota.Cell(row, c);
-                if (cell.combo) {
+                if (cell.combo)
                     entry.options = cell.options;
-                    entry.text = cell.text;
-                }
+                // A cell nobody else may take still holds its name: saving must not wipe it.
+                entry.text = cell.text;
             }
         }
         out.push_back(std::move(entry));

@@ -11,6 +11,8 @@
 #include "services/ToolsAccess.h"
 #include "toolslib/IToolsLibrary.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<CString> ToVector(const CStringArray& names)
@@ -25,8 +27,29 @@ std::vector<CString> ToVector(const CStringArray& names)
 // Duty flags of the tools library: sound, platform, microphones, attendants.
 constexpr int kDutyFlags[4] = {256, 32, 16, 1};
 
-void LoadNameLists(CDutyRota& rota, const std::shared_ptr<ToolsLib::IToolsLibrary>& library)
+// A list in rotation order takes the database's names: who is still there keeps his turn, who is
+// new joins at the end, who is gone leaves.
+std::vector<CString> KeepRotationOrder(const std::vector<CString>& rotation, const std::vector<CString>& fresh)
 {
+    std::vector<CString> out;
+    out.reserve(fresh.size());
+    for (const CString& name : rotation) {
+        if (std::find(fresh.begin(), fresh.end(), name) != fresh.end()
+            && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    }
+    for (const CString& name : fresh) {
+        if (std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    }
+    return out;
+}
+
+void LoadNameLists(CDutyRota& rota, const std::shared_ptr<ToolsLib::IToolsLibrary>& library, bool keepOrder)
+{
+    const auto take = [keepOrder](std::vector<CString>& list, std::vector<CString> fresh) {
+        list = keepOrder ? KeepRotationOrder(list, fresh) : std::move(fresh);
+    };
     std::vector<CString>* first[4] = {&rota.m_arrSoundCandidates2, &rota.m_arrPlatformCandidates2,
                                       &rota.m_arrMicrophoneCandidates2, &rota.m_arrAttendantCandidates2};
     std::vector<CString>* second[4] = {&rota.m_arrSoundCandidates1, &rota.m_arrPlatformCandidates1,
@@ -43,18 +66,21 @@ void LoadNameLists(CDutyRota& rota, const std::shared_ptr<ToolsLib::IToolsLibrar
     for (int i = 0; i < 4; ++i) {
         CStringArray list;
         ThrowIfFailed(library->GetPublishersWithAssignment(kDutyFlags[i], false, true, list));
-        *names[i] = ToVector(list);
+        take(*names[i], ToVector(list));
     }
     CStringArray all;
     ThrowIfFailed(library->GetPublisherNames(all, ToolsLib::DisplayEveryone, CString(), 0));
     rota.m_arrAllNames = ToVector(all);
+    CStringArray cleaning;
+    ThrowIfFailed(library->GetCleaningNames(cleaning));
+    take(rota.m_arrCleaningNames, ToVector(cleaning));
     AssignmentTypeList types;
     BuildAssignmentTypeList(types, TRUE, 0);
     for (DutyRotaAssignmentType& type : rota.m_arrAssignmentTypes) {
         for (const auto& info : types) {
             if (!IsSameAssignmentType(type, *info))
                 continue;
-            type.arrBrotherNames = info->names;
+            take(type.arrBrotherNames, info->names);
             type.arrCandidates1 = info->candidatesA;
             type.arrCandidates2 = info->candidatesB;
         }
@@ -117,7 +143,7 @@ void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts)
     rota.m_nMidweekMeetingDay = midweek + 1;
     rota.m_nWeekendMeetingDay = weekend + 1;
     if (library)
-        LoadNameLists(rota, library);
+        LoadNameLists(rota, library, false);
     rota.m_arrHighlightItems.insert(rota.m_arrHighlightItems.end(), rota.m_arrAllNames.begin(), rota.m_arrAllNames.end());
 }
 
@@ -125,5 +151,5 @@ void LoadRotaNameLists(CDutyRota& rota)
 {
     CHalvornApp* app = AfxGetHalvornApp();
     if (app && app->m_pToolsLibrary)
-        LoadNameLists(rota, app->m_pToolsLibrary);
+        LoadNameLists(rota, app->m_pToolsLibrary, true);
 }

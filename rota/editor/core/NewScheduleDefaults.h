@@ -19,5 +19,6 @@ struct NewScheduleTexts
 void LoadNewScheduleDefaults(CDutyRota& rota, const NewScheduleTexts& texts);
 
 // The duty name lists, the highlight names and the assignment types' names again from the
-// publishers database (after it was edited); raises _com_error when the library fails.
+// publishers database (after it was edited), each list keeping its rotation order (new names at
+// the end, gone names out); raises _com_error when the library fails.
 void LoadRotaNameLists(CDutyRota& rota);

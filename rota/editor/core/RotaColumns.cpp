@@ -3,7 +3,6 @@
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
 
-#include <gsl/narrow>
 
 #include <algorithm>
 #include <set>
@@ -158,7 +157,10 @@ std::vector<DWORD> LoadLegacyColumnOrder(const CDutyRota& rota)
             number = number * 10 + middle[i].digitValue();
         if (negative)
             number = -number;
-        const int value = gsl::narrow<unsigned short>(number);
+        // A damaged entry is passed over like any other unreadable one.
+        if (number < 0 || number > 0xFFFF)
+            continue;
+        const int value = static_cast<int>(number);
         const DWORD state = flag == u'Y' ? 2u : 1u;
         if (kind == u'R') {
             if (shown(value)) {

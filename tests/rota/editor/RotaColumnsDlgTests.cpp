@@ -9,6 +9,7 @@
 #include "resources/dialogs/DutyRotaColumnTemplates.h"
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/RotaColumns.h"
+#include "services/DataFolders.h"
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
@@ -23,9 +24,12 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QFile>
 
 #include <memory>
 
@@ -96,6 +100,146 @@ protected:
     std::shared_ptr<ToolsLib::CToolsLibrary> m_library = std::make_shared<ToolsLib::CToolsLibrary>();
     std::vector<std::unique_ptr<CCreateReportDlg>> m_editors;
 };
+
+TEST_F(RotaColumnsDlgTest, SideListAndStatusFollowTheFocusRowAndBusyBrothersGetNoDuty)
+{
+    ScriptedMessageBoxes boxes;
+    // Al chairs the Thursday meeting and Bo reads the Bible there; Di reads the Watchtower on Sunday.
+    QFile history(GetAssignHistoryPath().ToQString());
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>"
+                  "<W20241230 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>Al</Chairman>"
+                  "<StudentItems><Item><Name Counsel=\"5\">Bo</Name><Type>Bible Reading (Main)</Type></Item></StudentItems>"
+                  "<PublicTalkInfo><MeetingDate>2025-01-05</MeetingDate><WatchtowerReader>Di</WatchtowerReader>"
+                  "</PublicTalkInfo></W20241230></AssignmentHistory>\n");
+    history.close();
+    CCreateReportDlg& editor = Editor();
+    editor.show();
+    CDutyRota& rota = editor.GetRota();
+    CGridCtrl* grid = editor.GetGrid();
+    const int thursday = RowOf(rota, 20250102);
+    const int sunday = RowOf(rota, 20250105);
+    ASSERT_EQ(sunday, thursday + 1);
+    const int sound = rota.ColumnOf(1);
+    QListWidget* list = editor.GetNotAvailableList();
+    ASSERT_NE(list, nullptr);
+    const auto shown = [list] {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    };
+
+    // A click on Thursday: the list says who is busy there and why, the status bar shows its date.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(thursday, sound)).center());
+    EXPECT_EQ(grid->GetFocusCell().row, thursday);
+    EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(thursday, 0));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Al (Midweek Chairman)"), QStringLiteral("Bo (Bible Reading (Main))")}));
+    // Down to Sunday by the keyboard: both follow.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->GetFocusCell().row, sunday);
+    EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(sunday, 0));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Cy"), QStringLiteral("Di (WT Reader)")}));
+
+    // Auto Assign gives none of them a duty at his meeting.
+    editor.OnAutoAssign();
+    EXPECT_EQ(rota.GetItemText(thursday, sound), u"Cy");
+    EXPECT_NE(rota.GetItemText(sunday, rota.ColumnOf(6)), u"Di");
+}
+
+namespace {
+
+QAction* MenuCommand(QMenuBar* bar, const QString& menu, const QString& item)
+{
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || top->text().remove(QLatin1Char('&')) != menu)
+            continue;
+        for (QAction* action : top->menu()->actions()) {
+            if (action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) == item)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A new user's first quarter: the rota is made before anyone is marked for Attendant; three brothers
+// are marked through Database > Publishers from the rota; the column opens and Auto Assign fills it,
+// cleaning included, with an excluded brother kept out, the rotation order kept, and nobody on duty
+// at a meeting where he has a part.
+TEST_F(RotaColumnsDlgTest, FirstQuarterAttendantsMarkedFromTheRotaAreAssignedAroundMeetingParts)
+{
+    ScriptedMessageBoxes boxes;
+    for (const char16_t* name : {u"Ed", u"Fay", u"Gus"}) {
+        bool added = false;
+        m_library->AddPublisher(CString(name), CString(), 0, 0, 1, false, true, true, &added);
+    }
+    // Ed chairs the first Thursday's meeting, Gus gives its Bible reading; Al reads the Watchtower on
+    // the first Sunday.
+    QFile history(GetAssignHistoryPath().ToQString());
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>"
+                  "<W20241230 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>Ed</Chairman>"
+                  "<StudentItems><Item><Name Counsel=\"5\">Gus</Name><Type>Bible Reading (Main)</Type></Item></StudentItems>"
+                  "<PublicTalkInfo><MeetingDate>2025-01-05</MeetingDate><WatchtowerReader>Al</WatchtowerReader>"
+                  "</PublicTalkInfo></W20241230></AssignmentHistory>\n");
+    history.close();
+
+    auto owned = std::make_unique<CCreateReportDlg>();
+    owned->SetDateRange(Day(2025, 1, 1), Day(2025, 3, 31));
+    owned->Create();
+    m_editors.push_back(std::move(owned));
+    CCreateReportDlg& editor = *m_editors.back();
+    CDutyRota& rota = editor.GetRota();
+    const int attendant = rota.ColumnOf(13);
+    const int cleaning = rota.ColumnOf(17);
+    ASSERT_FALSE(rota.IsColumnHidden(attendant));
+    ASSERT_FALSE(rota.IsColumnHidden(cleaning));
+    const int thursday = RowOf(rota, 20250102);
+    const int sunday = RowOf(rota, 20250105);
+    EXPECT_TRUE(rota.IsReadOnly(thursday, attendant)) << "nobody is marked for Attendant yet";
+    EXPECT_FALSE(rota.m_arrCleaningNames.empty());
+    // The sound rotation has turned (as Single Column leaves it); Fay is kept from every attendant cell.
+    rota.m_arrSoundNames = {CString(u"Cy"), CString(u"Al"), CString(u"Bo")};
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+        rota.m_mapBrotherExclusions[CString(u"Fay")].m_arrExcluded.push_back(MakeCellKey(attendant, r));
+
+    CCreateReportDlg::SetPublishersDialog([this](QWidget*) {
+        for (const char16_t* name : {u"Ed", u"Fay", u"Gus"})
+            Find(name)->SetAssignmentMask(Find(name)->GetAssignmentMask() | 1u);
+        return true;
+    });
+    QAction* publishers = MenuCommand(editor.GetMenu(), QStringLiteral("Database"), QStringLiteral("Publishers"));
+    ASSERT_NE(publishers, nullptr);
+    publishers->trigger();
+    CCreateReportDlg::SetPublishersDialog(nullptr);
+
+    EXPECT_FALSE(rota.IsReadOnly(thursday, attendant)) << "the column opens";
+    EXPECT_EQ(rota.Cell(thursday, attendant).options, (std::vector<CString>{CString(u"Ed"), CString(u"Gus")}));
+    EXPECT_EQ(rota.m_arrSoundNames, (std::vector<CString>{CString(u"Cy"), CString(u"Al"), CString(u"Bo")}));
+
+    QAction* autoAssign = MenuCommand(editor.GetMenu(), QStringLiteral("Auto Assign"), QStringLiteral("Auto Assign"));
+    ASSERT_NE(autoAssign, nullptr);
+    autoAssign->trigger();
+    int attendants = 0;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (rota.HeadsEventMerge(r))
+            continue;
+        const CString name = rota.GetItemText(r, attendant);
+        EXPECT_NE(name, u"Fay") << r;
+        attendants += name.IsEmpty() ? 0 : 1;
+        EXPECT_FALSE(rota.GetItemText(r, cleaning).IsEmpty()) << r;
+    }
+    EXPECT_GT(attendants, 20);
+    for (int c = 1; c < rota.GetColumnCount(); ++c) {
+        EXPECT_NE(rota.GetItemText(thursday, c), u"Ed") << c;
+        EXPECT_NE(rota.GetItemText(thursday, c), u"Gus") << c;
+        EXPECT_NE(rota.GetItemText(sunday, c), u"Al") << c;
+    }
+    // Cy served first, as the kept rotation says.
+    EXPECT_EQ(rota.GetItemText(1, rota.ColumnOf(1)), u"Cy");
+}
 
 TEST_F(RotaColumnsDlgTest, CellCommandsThroughTheEditorAreKeptOverSaveAndReopen)
 {

@@ -167,6 +167,15 @@ TEST_F(ReportDialogsTest, EveryChangeIsSavedAndAsksForAPreview)
     EXPECT_EQ(stored.DateTextCase, 3);
     EXPECT_EQ(stored.SeparateMonths, 1);
 
+    // The editor chose another style sheet while the window was open: a change here keeps it.
+    ReportStyleSettings chosen = Stored();
+    chosen.Stylesheet = u"TMBLScheduleLandscape";
+    SaveReportSettings(chosen);
+    ChooseStyleItem(*window, IDC_RS_CELL_PADDING, 8);
+    EXPECT_EQ(Stored().Stylesheet, CString(u"TMBLScheduleLandscape"));
+    EXPECT_EQ(Stored().CellPadding, 8);
+    EXPECT_EQ(m_updates, 5);
+
     // A colour picked for the chosen background; a cancelled picker changes and sends nothing.
     std::optional<COLORREF> answer = 0x123456;
     CExportSettingsDlg::SetColourPrompt([&answer](QWidget*, COLORREF& colour) {
@@ -176,7 +185,7 @@ TEST_F(ReportDialogsTest, EveryChangeIsSavedAndAsksForAPreview)
         return true;
     });
     ChooseStyleItem(*window, IDC_RS_BACKGROUND_TO_SET, 3);
-    EXPECT_EQ(m_updates, 5);
+    EXPECT_EQ(m_updates, 6);
     window->OnCommand(IDC_RS_BACKGROUND_SELECT);
     EXPECT_EQ(Stored().OddBack, 0x123456u);
     answer = 0x00AA00;
@@ -185,20 +194,20 @@ TEST_F(ReportDialogsTest, EveryChangeIsSavedAndAsksForAPreview)
     window->OnCommand(IDC_RS_SEPARATOR_SELECT);
     EXPECT_EQ(Stored().Border, 0x00AA00u);
     EXPECT_EQ(Stored().Separater, 0x0000AAu);
-    EXPECT_EQ(m_updates, 8);
+    EXPECT_EQ(m_updates, 9);
     answer.reset();
     window->OnCommand(IDC_RS_BORDER_SELECT);
     EXPECT_EQ(Stored().Border, 0x00AA00u);
-    EXPECT_EQ(m_updates, 8);
+    EXPECT_EQ(m_updates, 9);
 
     // Choosing the font to set only shows it.
     ChooseStyleItem(*window, IDC_RS_FONT_TO_SET, 2);
-    EXPECT_EQ(m_updates, 8);
+    EXPECT_EQ(m_updates, 9);
 
     // Close saves nothing more and ends the window; the change made before survives.
     window->OnCommand(IDC_RS_CLOSE);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Stored().CellPadding, 9);
+    EXPECT_EQ(Stored().CellPadding, 8);
 }
 
 TEST_F(ReportDialogsTest, BorderAndMonthControlsFollowEachOther)

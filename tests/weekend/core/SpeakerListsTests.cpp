@@ -61,8 +61,12 @@ TEST(SpeakerMenuCommands, ALongListStopsBeforeTheNextListsIds)
     for (int i = 0; i < 120; ++i)
         AddSpeaker(library, u"Home", CString(QStringLiteral("Brother %1").arg(i, 3, 10, QLatin1Char('0'))).GetString());
     IToolsLibraryPtr& pointer = files.App().m_pToolsLibrary;
-    const std::vector<CString> names = SpeakerMenuNames(pointer, u"Home");
+    int leftOut = -1;
+    const std::vector<CString> names = SpeakerMenuNames(pointer, u"Home", &leftOut);
     ASSERT_EQ(names.size(), static_cast<size_t>(kSpeakerMenuRange));
+    EXPECT_EQ(leftOut, 20);
+    EXPECT_EQ(SpeakerMenuMoreText(leftOut),
+              CString(u"20 more speakers are not listed here: manage them under Database > Congregations."));
     EXPECT_EQ(names.front(), CString(u"Brother 000"));
     EXPECT_EQ(names.back(), CString(u"Brother 099"));
     // The last Edit item still edits, and does not read as the first Delete item.

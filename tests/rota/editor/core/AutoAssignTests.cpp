@@ -7,11 +7,17 @@
 #include "rota/editor/core/CellCommands.h"
 #include "services/NameRotation.h"
 #include "services/ServicesTestSupport.h"
+#include "services/WeekHelpers.h"
 #include "support/TestDates.h"
 
 #include "rota/editor/core/RotaTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "toolslib/ToolsLibrary.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <climits>
@@ -582,11 +588,20 @@ struct YearSettings
 };
 
 // 25 brothers; each appointment gives a set of duties. Some are away for weeks, some duties are
-// excluded on dates and some brothers are excluded from single cells.
+// excluded on dates and some brothers are excluded from single cells. Every week some of them have
+// parts of the midweek meeting (chairman, prayer, CBS reader, the Bible reading, a student part) and
+// of the weekend meeting (chairman, Watchtower reader), kept in a real assignment history.
 struct YearFixture
 {
+    // The part texts of the history come from the program's tables.
+    ServicesTestEnvironment env;
     std::vector<CString> names;
     std::map<CString, std::pair<COleDateTime, COleDateTime>> away;
+    QTemporaryDir dir;
+    CString historyPath;
+    std::shared_ptr<ToolsLib::CToolsLibrary> library = std::make_shared<ToolsLib::CToolsLibrary>();
+    // Meeting date key -> who has a part there.
+    std::map<int, std::set<CString>> parts;
 
     YearFixture()
     {
@@ -597,6 +612,53 @@ struct YearFixture
         }
         for (int i = 0; i < 25; i += 4)
             away[names[static_cast<size_t>(i)]] = {Day(2025, 1 + i / 3, 1), Day(2025, 1 + i / 3, 1) + COleDateTimeSpan(20 + i, 0, 0, 0)};
+        WriteHistory();
+    }
+    const CString& Name(int i) const { return names[static_cast<size_t>(i % 25)]; }
+    void WriteHistory()
+    {
+        library->SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n");
+        const auto element = [](const char* tag, const CString& name) {
+            return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), name.ToQString());
+        };
+        // Weeks from the Monday before the first meeting; the weekend meeting is that week's Sunday.
+        COleDateTime monday = Day(2024, 12, 30);
+        for (int k = 0; k < 53; ++k, monday = monday + COleDateTimeSpan(7, 0, 0, 0)) {
+            const COleDateTime wednesday = monday + COleDateTimeSpan(2, 0, 0, 0);
+            const COleDateTime sunday = monday + COleDateTimeSpan(6, 0, 0, 0);
+            const CString chairman = Name(3 * k), prayer = Name(3 * k + 1), reader = Name(3 * k + 2);
+            const CString bibleReading = Name(7 * k + 5), student = Name(11 * k + 9);
+            const CString weekendChairman = Name(5 * k + 3), wtReader = Name(5 * k + 4);
+            xml += QStringLiteral("<W%1 MidweekMeeting=\"true\" WeekendMeeting=\"true\">").arg(monday.Format(u"%Y%m%d").ToQString());
+            xml += element("Chairman", chairman) + element("PrayerOpen", prayer) + element("CBSReader", reader);
+            xml += QStringLiteral("<StudentItems><Item><Name Counsel=\"5\">%1</Name><Type>Bible Reading (Main)</Type></Item>"
+                                  "<Item><Name Counsel=\"3\">%2</Name><Type>Initial Call (Main)</Type></Item></StudentItems>")
+                       .arg(bibleReading.ToQString(), student.ToQString());
+            xml += QStringLiteral("<PublicTalkInfo><MeetingDate>%1</MeetingDate>").arg(sunday.Format(u"%Y-%m-%d").ToQString());
+            xml += element("PublicTalkChairman", weekendChairman) + element("WatchtowerReader", wtReader);
+            xml += QStringLiteral("</PublicTalkInfo></W%1>\n").arg(monday.Format(u"%Y%m%d").ToQString());
+            parts[DateToKey(wednesday)] = {chairman, prayer, reader, bibleReading, student};
+            parts[DateToKey(sunday)] = {weekendChairman, wtReader};
+        }
+        xml += QStringLiteral("</AssignmentHistory>\n");
+        const QString path = dir.filePath(QStringLiteral("AssignHistory.XML"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        historyPath = CString(path);
+    }
+    bool HasPart(const CDutyRota& rota, int row, const CString& name) const
+    {
+        const auto it = parts.find(rota.GetRowDateKey(row));
+        return it != parts.end() && it->second.count(name) != 0;
+    }
+    // Who is busy where, as the editor asks: every midweek and weekend role ticked.
+    CRowBusyNames Busy(const CDutyRota& rota) const
+    {
+        const CToolsAvailabilitySource source(library, 0, historyPath, kDefaultMidweekAssignmentFilter,
+                                              kDefaultWeekendAssignmentFilter);
+        return CRowBusyNames::Of(rota, source);
     }
     std::vector<CString> Range(int first, int last) const
     {
@@ -700,7 +762,9 @@ TEST(AutoAssignYear, NoRuleIsBrokenUnderAnySetting)
                     rota.SetItemText(r, rota.ColumnOf(id), CString(u"Kept"));
         const CDutyRota before = rota;
 
-        const AutoAssignResult result = AutoAssignRota(rota, s.soundMeetIndex);
+        // Brothers with meeting parts hold the rotation back too: only where nothing needs to be exact.
+        const CRowBusyNames busy = s.constrained ? year.Busy(rota) : CRowBusyNames();
+        const AutoAssignResult result = AutoAssignRota(rota, s.soundMeetIndex, &busy);
         EXPECT_EQ(result.rowsAssigned, 104);
 
         std::map<int, std::map<CString, int>> served;  // duty list (its first id) -> name -> turns
@@ -720,6 +784,10 @@ TEST(AutoAssignYear, NoRuleIsBrokenUnderAnySetting)
                 // Only a name the cell offers: availability and exclusions hold.
                 EXPECT_FALSE(cell.state & RotaCellReadOnly) << r << "," << c;
                 EXPECT_TRUE(Offers(cell.options, name)) << r << "," << c;
+                // Nobody has a duty at a meeting where he has a part.
+                if (s.constrained) {
+                    EXPECT_FALSE(year.HasPart(rota, r, name)) << name.ToQString().toStdString() << " in row " << r;
+                }
                 EXPECT_TRUE(row.insert(name).second) << "twice in row " << r;
                 const bool soundRun = id <= 4 && s.soundMeetIndex > 0;
                 if (s.avoid && id >= 3 && !soundRun) {
@@ -754,5 +822,72 @@ TEST(AutoAssignYear, NoRuleIsBrokenUnderAnySetting)
             }
             EXPECT_LE(most - fewest, 1) << "list " << list;
         }
+
+        // Single Column passes over the same brothers.
+        if (s.constrained) {
+            CDutyRota single = before;
+            const CRowBusyNames busyHere = year.Busy(single);
+            for (const SingleColumnAction& record : BuildSingleColumnAssignments(single)) {
+                SingleColumnAction action = record;
+                action.m_byMeetings = static_cast<BYTE>(1 + s.soundMeetIndex % 3);
+                AssignColumn(single, action, nullptr, &busyHere);
+            }
+            for (int r = 1; r < single.GetDataRowEnd(); ++r) {
+                for (int c = 1; c < single.GetColumnCount(); ++c) {
+                    const CString name = single.GetItemText(r, c);
+                    if (!name.IsEmpty() && name != u"Kept") {
+                        EXPECT_FALSE(year.HasPart(single, r, name)) << "single column: " << r << "," << c;
+                    }
+                }
+            }
+        }
     }
+    // The history really gave parts of both meetings, students among them.
+    EXPECT_GT(year.parts.size(), 100u);
+}
+
+TEST(AutoAssignYear, MeetingRoleColumnsSayWhatTheMeetingsOwnScheduleSays)
+{
+    const YearFixture year;
+    RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
+    CDutyRota rota;
+    rota.m_nWeekendMeetingDay = 1;
+    rota.m_nMidweekMeetingDay = 4;
+    rota.m_arrHeadings.assign(19, CString(u"<Duty"));
+    rota.m_nNumSoundUsers = 1;
+    rota.m_nNumMikeUsers = 0;
+    rota.m_nNumAttendantUsers = 0;
+    rota.m_bNoAttendants = 1;
+    rota.m_dtStart = Day(2025, 1, 1);
+    rota.m_dtEnd = Day(2025, 3, 30);
+    rota.m_arrSoundNames = year.names;
+    DutyRotaAssignmentType chairman;
+    chairman.bBuiltIn = 1;
+    chairman.nBuiltInIndex = 2;  // the midweek chairman
+    chairman.arrBrotherNames = year.names;
+    DutyRotaAssignmentType reader = chairman;
+    reader.nBuiltInIndex = 11;  // the Watchtower reader
+    rota.m_arrAssignmentTypes = {chairman, reader};
+    rota.m_pCellSetup = &setup;
+    rota.BuildNewSchedule();
+    const CRowBusyNames busy = year.Busy(rota);
+    const auto check = [&](const CDutyRota& filled, const char* what) {
+        for (int r = 1; r < filled.GetDataRowEnd(); ++r) {
+            const COleDateTime date = filled.GetRowDate(r);
+            const bool midweek = filled.GetRowKind(r) == RowMidweekMeeting;
+            const COleDateTime monday = date - COleDateTimeSpan(midweek ? 2 : 6, 0, 0, 0);
+            const int k = static_cast<int>((monday.m_dt - Day(2024, 12, 30).m_dt) / 7 + 0.5);
+            EXPECT_EQ(filled.GetItemText(r, filled.ColumnOf(19)), midweek ? year.Name(3 * k) : CString()) << what << r;
+            EXPECT_EQ(filled.GetItemText(r, filled.ColumnOf(20)), midweek ? CString() : year.Name(5 * k + 4)) << what << r;
+            // The sound brother is none of the meeting's busy brothers.
+            EXPECT_FALSE(year.HasPart(filled, r, filled.GetItemText(r, filled.ColumnOf(1)))) << what << r;
+        }
+    };
+    CDutyRota autoAssigned = rota;
+    AutoAssignRota(autoAssigned, 0, &busy);
+    check(autoAssigned, "auto assign, row ");
+    CDutyRota single = rota;
+    for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+        AssignColumn(single, action, nullptr, &busy);
+    check(single, "single column, row ");
 }

@@ -100,11 +100,16 @@ TEST_F(CellChoicesTest, EveryCellOffersExactlyTheBrothersAvailableForItsMeeting)
         {"last day of an away range", Day(2025, 1, 11), RowWeekendMeeting, 4, Texts({u"Al", u"Cy"})},
         {"after the range", Day(2025, 1, 12), RowWeekendMeeting, 4, Texts({u"Al", u"Bo", u"Cy"})},
         {"weekly meeting asks for any meeting", Day(2025, 1, 5), RowWeeklyMeeting, 3, Texts({u"Al", u"Bo", u"Cy", u"Di"})},
+        {"event at the weekend meeting asks for that meeting", Day(2025, 1, 4), RowSpecialEventMeeting, 1,
+         Texts({u"Al", u"Bo", u"Cy"})},
+        {"event at the midweek meeting asks for that meeting", Day(2025, 1, 1), RowSpecialEventMeeting, 2,
+         Texts({u"Al", u"Bo", u"Di"})},
         {"platform", Day(2025, 1, 1), RowMidweekMeeting, 5, Texts({u"Ed"})},
         {"microphones share one flag", Day(2025, 1, 1), RowMidweekMeeting, 12, Texts({u"Ed"})},
         {"nobody holds attendant", Day(2025, 1, 1), RowMidweekMeeting, 13, {}},
         {"event replacing the meeting", Day(2025, 1, 1), RowSpecialEvent, 1, {}},
         {"custom type off at midweek", Day(2025, 1, 1), RowMidweekMeeting, 19, {}},
+        {"custom type off at midweek, event at the meeting", Day(2025, 1, 1), RowSpecialEventMeeting, 19, {}},
         {"custom type at the weekend", Day(2025, 1, 4), RowWeekendMeeting, 19, Texts({u"Fa"})},
         {"built-in chairman", Day(2025, 1, 4), RowWeekendMeeting, 20, Texts({u"Hy"})},
         {"cleaning: the whole congregation", Day(2025, 1, 4), RowWeekendMeeting, 17,
@@ -306,11 +311,13 @@ public:
         const auto it = codes.find(name);
         return it == codes.end() ? -1 : it->second;
     }
-    std::vector<CString> MidweekNamesForDate(const COleDateTime&) const override { return midweek; }
-    std::vector<CString> WeekendNamesForDate(const COleDateTime&) const override { return weekend; }
+    std::vector<MeetingPart> MeetingPartsForDate(const COleDateTime&, bool isWeekend) const override
+    {
+        return isWeekend ? weekend : midweek;
+    }
     std::map<CString, int> codes;
-    std::vector<CString> midweek;
-    std::vector<CString> weekend;
+    std::vector<MeetingPart> midweek;
+    std::vector<MeetingPart> weekend;
 };
 
 TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMeetingParts)
@@ -322,26 +329,40 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     rota.SetItemData(4, rota.ColumnOf(1), RowWeeklyMeeting);
     FakeAvailability source;
     source.codes = {{CString(u"Al"), 0}, {CString(u"Bo"), 2}, {CString(u"Di"), 4}, {CString(u"Cy"), 1}};
-    source.midweek = Texts({u"Al", u"Zed"});
-    source.weekend = Texts({u"Hy"});
+    // Al reads the Bible and prays; Zed is the chairman.
+    source.midweek = {{CString(u"Al"), CString(u"Bible Reading")}, {CString(u"Zed"), CString(u"Chairman")},
+                      {CString(u"Al"), CString(u"Prayer")}};
+    source.weekend = {{CString(u"Hy"), CString(u"Watchtower Reader")}};
     const std::vector<CString> candidates = Texts({u"Al", u"Bo", u"Cy", u"Di", u"Nobody"});
     struct Case
     {
         const char* what;
         int row;
-        std::vector<CString> names;
+        std::vector<CString> texts;
     };
     const Case cases[] = {
         // Wed 1 Jan offers Al Bo Di Jo (sound), Ed, cleaning names; Cy is offered by cleaning.
-        {"midweek", 1, Texts({u"Bo", u"Cy", u"Nobody", u"Al", u"Zed"})},
-        {"weekend", 2, Texts({u"Cy", u"Di", u"Nobody", u"Hy"})},
+        {"midweek", 1, Texts({u"Bo", u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)"})},
+        {"weekend", 2, Texts({u"Cy", u"Di", u"Nobody", u"Hy (Watchtower Reader)"})},
         {"event replacing the meeting: nothing offered", 3, Texts({u"Al", u"Bo", u"Cy", u"Di", u"Nobody"})},
-        {"weekly meeting: both histories", 4, Texts({u"Cy", u"Nobody", u"Al", u"Zed", u"Hy"})},
+        {"weekly meeting: both histories", 4,
+         Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"})},
         {"heading row", 0, {}},
         {"notes row", rota.GetRowCount() - 1, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NotAvailableNames(rota, c.row, candidates, source), c.names) << c.what;
+    for (const Case& c : cases) {
+        std::vector<CString> texts;
+        for (const MeetingPart& entry : NotAvailableNames(rota, c.row, candidates, source))
+            texts.push_back(NotAvailableText(entry));
+        EXPECT_EQ(texts, c.texts) << c.what;
+    }
+    // Automatic assignment asks the same question once per row.
+    const CRowBusyNames busy = CRowBusyNames::Of(rota, source);
+    EXPECT_TRUE(busy.IsBusy(1, CString(u"Al")));
+    EXPECT_FALSE(busy.IsBusy(1, CString(u"Hy")));
+    EXPECT_TRUE(busy.IsBusy(2, CString(u"Hy")));
+    EXPECT_FALSE(busy.IsBusy(3, CString(u"Al"))) << "no meeting on an event replacing it";
+    EXPECT_TRUE(busy.IsBusy(4, CString(u"Hy")));
 }
 
 TEST_F(CellChoicesTest, DutyAvailabilityOfAPublisher)

@@ -117,12 +117,15 @@ TEST_F(DutyRotaTest, InsertedMeetingsGoToTheirDatesAndTakeTheirKeysAlong)
     rota.m_mapBrotherExclusions[u"Al"].m_arrExcluded = {MakeCellKey(1, 4)};
     rota.m_arrHighlightCells = {MakeCellKey(1, 1)};
 
-    // A Monday before the first row, with Platform left out: row 1, read-only, no exclusion key.
+    // A Monday before the first row, with Platform left out: row 1, an excluded cell that stays locked
+    // when the names are asked for again.
     const int first = rota.InsertMeetings(Day(2024, 12, 30), false, {5});
     EXPECT_EQ(first, 1);
     EXPECT_EQ(rota.GetRowKind(1), RowOtherMeeting);
     EXPECT_TRUE(rota.IsReadOnly(1, 5));
-    EXPECT_FALSE(rota.IsDateExcluded(1, 5));
+    EXPECT_TRUE(rota.IsDateExcluded(1, 5));
+    rota.RefreshAssignmentCells();
+    EXPECT_TRUE(rota.IsReadOnly(1, 5));
     EXPECT_EQ(rota.m_dtStart, Day(2024, 12, 30));
     EXPECT_TRUE(rota.IsModified());
 
@@ -133,7 +136,8 @@ TEST_F(DutyRotaTest, InsertedMeetingsGoToTheirDatesAndTakeTheirKeysAlong)
                                                20250130}));
     EXPECT_EQ(rota.GetRowKind(rota.GetRowCount() - 1), RowNotes);
     // The keys still name 8 and 11 January and the first Wednesday.
-    EXPECT_EQ(rota.m_arrExclusions, (std::vector<DWORD>{MakeExclusionKey(AssignPlatform, 5)}));
+    EXPECT_EQ(rota.m_arrExclusions,
+              (std::vector<DWORD>{MakeExclusionKey(AssignPlatform, 5), MakeExclusionKey(AssignPlatform, 1)}));
     EXPECT_EQ(rota.m_mapBrotherExclusions[u"Al"].m_arrExcluded, (std::vector<DWORD>{MakeCellKey(1, 7)}));
     EXPECT_EQ(rota.m_arrHighlightCells, (std::vector<DWORD>{MakeCellKey(1, 2)}));
 
@@ -143,7 +147,7 @@ TEST_F(DutyRotaTest, InsertedMeetingsGoToTheirDatesAndTakeTheirKeysAlong)
     // Deleting 8 January drops its keys; later ones move up.
     rota.m_mapBrotherExclusions[u"Al"].m_arrIncluded = {MakeCellKey(2, 5)};
     rota.DeleteMeeting(5);
-    EXPECT_TRUE(rota.m_arrExclusions.empty());
+    EXPECT_EQ(rota.m_arrExclusions, (std::vector<DWORD>{MakeExclusionKey(AssignPlatform, 1)}));
     EXPECT_EQ(rota.m_mapBrotherExclusions[u"Al"].m_arrExcluded, (std::vector<DWORD>{MakeCellKey(1, 6)}));
     EXPECT_TRUE(rota.m_mapBrotherExclusions[u"Al"].m_arrIncluded.empty());
 }

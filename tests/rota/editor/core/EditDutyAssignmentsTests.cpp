@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using rota_test::RowOfKey;
 using rota_test::Texts;
 using test_support::Day;
@@ -76,4 +78,25 @@ TEST(EditDutyAssignmentsTest, ShownDutiesWithExclusionsAndEvents)
     EXPECT_TRUE(rota.GetItemText(1, 7).IsEmpty());
     EXPECT_TRUE(rota.IsModified());
     EXPECT_TRUE(rota.GetItemState(1, 1) & RotaCellModified);
+}
+
+TEST(EditDutyAssignmentsTest, ALockedCellThatHoldsANameKeepsItWhenTheDateIsSaved)
+{
+    CHalvornApp app;
+    CDutyRota rota = rota_test::DutyToolsRota();
+    // Nobody may take the attendant duty that day, but the document holds a name there.
+    DutyRotaCell& locked = rota.Cell(1, 13);
+    locked.combo = false;
+    locked.options.clear();
+    locked.text = u"Ed";
+    locked.state |= RotaCellReadOnly;
+    auto duties = DateAssignments(rota, 0);
+    const auto attendant = std::find_if(duties.begin(), duties.end(), [](const auto& d) { return d.column == 13; });
+    ASSERT_NE(attendant, duties.end());
+    EXPECT_FALSE(attendant->readOnly) << "no exclusion: the name can still be changed";
+    EXPECT_EQ(attendant->text, u"Ed");
+    duties[0].text = u"Cy";
+    StoreDateAssignments(rota, 0, duties);
+    EXPECT_EQ(rota.GetItemText(1, 13), u"Ed");
+    EXPECT_EQ(rota.GetItemText(1, 1), u"Cy");
 }

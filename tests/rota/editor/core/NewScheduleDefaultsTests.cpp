@@ -42,6 +42,11 @@ TEST(NewScheduleDefaults, SaturdayMeetingsOfTheLocalCongregationGetTheirRows)
     EXPECT_EQ(rota.m_nMidweekMeetingDay, 4);
     EXPECT_EQ(rota.m_nWeekendMeetingDay, 7);
     EXPECT_EQ(rota.m_arrSoundNames, Texts({u"Al"}));
+    // The cleaning list is the library's, so Auto Assign has names for the cleaning cells.
+    CStringArray cleaning;
+    ASSERT_EQ(library->GetCleaningNames(cleaning), S_OK);
+    ASSERT_EQ(cleaning.GetSize(), 1);
+    EXPECT_EQ(rota.m_arrCleaningNames, Texts({u"Al"}));
     EXPECT_EQ(rota.m_arrHighlightItems,
               Texts({u"<NONE>", u"All (Separate Pages)", u"Selected (Separate Pages)", u"Al"}));
     EXPECT_EQ(rota.m_arrHeadings.size(), 19u);

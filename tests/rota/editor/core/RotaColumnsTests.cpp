@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <gsl/narrow>
 
 using rota_test::Texts;
 using test_support::Day;
@@ -152,8 +151,14 @@ TEST_F(RotaColumnsTest, OlderCombinedFormAndLegacyString)
             expected.push_back((2u << 16) | static_cast<DWORD>(id));
     }
     EXPECT_EQ(LoadLegacyColumnOrder(rota), expected);
-    m_env.App().WriteProfileString(section, u"ColumnOrderData", u"R70000Y");
-    EXPECT_THROW(LoadLegacyColumnOrder(rota), gsl::narrowing_error);
+    // An entry out of range is passed over; the rest stands.
+    m_env.App().WriteProfileString(section, u"ColumnOrderData", u"R70000Y R5N R-1Y C99999999999N");
+    expected = {(1u << 16) | 5};
+    for (int id : m_shown) {
+        if (id != 5)
+            expected.push_back((2u << 16) | static_cast<DWORD>(id));
+    }
+    EXPECT_EQ(LoadLegacyColumnOrder(rota), expected);
 
     // Honoured by a new document when nothing newer is stored.
     m_env.App().WriteProfileString(section, u"ColumnOrderData", u"R5N C3Y");
