@@ -78,6 +78,8 @@
 
 #include <gsl/narrow>
 
+#include <algorithm>
+#include <memory>
 #include <cerrno>
 
 namespace {
@@ -141,8 +143,13 @@ QIcon ProgramIcon()
 
 CRecentFileList& GetAppRecentFileList()
 {
-    static CRecentFileList list(kRecentFirst, u"Recent File List", u"File%d", kAppRecentCount);
-    return list;
+    // As many entries as start-up asked the application for (none before it did).
+    static std::unique_ptr<CRecentFileList> list;
+    CHalvornApp* app = AfxGetHalvornApp();
+    const int size = app ? static_cast<int>(std::min<UINT>(app->GetMaxMRU(), kAppRecentCount)) : 0;
+    if (!list || list->GetMaxSize() != size)
+        list = std::make_unique<CRecentFileList>(kRecentFirst, u"Recent File List", u"File%d", size);
+    return *list;
 }
 
 void FillScheduleTypesCombo(CComboBox& combo)

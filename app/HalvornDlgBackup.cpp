@@ -243,7 +243,13 @@ bool CHalvornDlg::RunAutomaticBackup(bool fromReminder)
     const CString path = MakeAutomaticBackupPath(settings.folder, settings.kind, COleDateTime::GetCurrentTime());
     if (BackupSettingsArchive(path, settings.kind)) {
         WriteLastBackupDate(started);
-        WriteBackupLogEntry(settings.kind, settings.mode, started, path);
+        // The archive is made: a log that cannot take its entry is reported, and the program still
+        // closes (keeping it open would only make another archive at the next close).
+        try {
+            WriteBackupLogEntry(settings.kind, settings.mode, started, path);
+        } catch (const CException& error) {
+            error.ReportError();
+        }
     }
     return true;
 }

@@ -271,7 +271,19 @@ CHalvornShell::Outcome CHalvornShell::Start()
     m_app.InitLanguageTables();
     m_app.m_strHelpFilePath = GetOfflineHelpFolder();
     // From here on the profile lives under the program's own key; without it nothing is kept.
-    m_app.SetRegistryKey(u"Halvorn");
+    m_app.OpenProgramProfile();
+    // A restore that was killed half-way is finished or undone before anything reads the settings
+    // or the files it replaced.
+    switch (CRestoreUndo::RecoverInterruptedRestore(GetAppDataFolder().ToQString())) {
+    case CRestoreUndo::Recovery::RolledBack:
+        qInfo("an interrupted restore of the settings was rolled back");
+        break;
+    case CRestoreUndo::Recovery::Finished:
+        qInfo("an interrupted restore of the settings was finished");
+        break;
+    case CRestoreUndo::Recovery::Nothing:
+        break;
+    }
 
     int language = m_app.GetProfileInt(u"Options", u"Language", -999);
     if (language == -999) {
@@ -296,17 +308,6 @@ CHalvornShell::Outcome CHalvornShell::Start()
 
     if (!CreateDataFolders()) {
         return m_outcome;
-    }
-    // A restore that was killed half-way is finished or undone before anything reads the files.
-    switch (CRestoreUndo::RecoverInterruptedRestore(GetAppDataFolder().ToQString())) {
-    case CRestoreUndo::Recovery::RolledBack:
-        qInfo("an interrupted restore of the settings was rolled back");
-        break;
-    case CRestoreUndo::Recovery::Finished:
-        qInfo("an interrupted restore of the settings was finished");
-        break;
-    case CRestoreUndo::Recovery::Nothing:
-        break;
     }
     try {
         if (!InstallDefaultFiles() || !CleanUpLogsAndObsoleteFiles()) {

@@ -144,6 +144,13 @@ CString GetCommonAppDataFolder()
     return WithTrailingSeparator(QDir::cleanPath(GetAppFolder().ToQString() + QStringLiteral("../share/halvorn")));
 }
 
+void OpenProfileStores()
+{
+    // Saves what a store still holds for the file it had, so nothing of a former run is lost.
+    AfxGetUserRegistry().Open(CRegistryStore::DefaultUserFilePath());
+    AfxGetMachineRegistry().Open(GetCommonAppDataFolder().ToQString() + QStringLiteral("registry.json"));
+}
+
 CString GetLanguageFilesFolder() { return GetCommonAppDataFolder() + u"lang/"; }
 
 CString GetTempFolder() { return WithTrailingSeparator(QDir::tempPath()); }

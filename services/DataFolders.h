@@ -12,6 +12,10 @@ CString GetAppDataFolder();
 // Start-up: the per-user data and config folders of the program made or tightened to the user's
 // alone (folders 0700, files 0600), with the temporary files of a crashed save removed.
 void SecureUserFolders();
+// Start-up: the current user's settings from their file ("$XDG_CONFIG_HOME/Halvorn/registry.json")
+// and the machine-wide defaults an installer may have put beside the installed data
+// ("registry.json" there, read-only).
+void OpenProfileStores();
 // The installed data: "<program folder>/../share/halvorn/" (the default data files, the string
 // table, the language files).
 CString GetCommonAppDataFolder();

@@ -75,6 +75,13 @@ UINT CHalvornApp::GetRegisteredMessage(int index) const
 
 bool CHalvornApp::IsExternalProgramRunning() const { return ::IsExternalProgramRunning(); }
 
+void CHalvornApp::OpenProgramProfile()
+{
+    OpenProfileStores();
+    SetRegistryKey(u"Halvorn");
+    LoadStdProfileSettings(8);
+}
+
 CHalvornApp::~CHalvornApp()
 {
     if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {

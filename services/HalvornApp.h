@@ -32,6 +32,11 @@ public:
     CHalvornApp();
     ~CHalvornApp() override;
 
+    // Start-up: opens the current user's settings and the machine-wide defaults, puts the profile
+    // under the program's key ("Software\\Halvorn\\Halvorn") and sets up the application's own
+    // settings (a File menu list of 8 recent files). Until this has run nothing is kept.
+    void OpenProgramProfile();
+
     // --- Languages, resources and labels -------------------------------------------------------
 
     // Builds the table of group menu commands to languages and the table of resource packs.

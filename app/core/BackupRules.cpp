@@ -1,11 +1,13 @@
 #include "app/core/BackupRules.h"
 
 #include "platform/afx/Exceptions.h"
+#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/XmlFile.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -24,6 +26,20 @@ const char16_t* const kOptions = u"Options";
     throw CFileException(CFileException::genericException, -1, path.ToQString());
 }
 
+// A log of many thousand backups is still far below this; anything larger is no log of ours.
+constexpr qint64 kMaxBackupLogBytes = 64ll * 1024 * 1024;
+
+// "BackupLog.xml.damaged" (".damaged.1", … when taken); empty when the file could not be moved.
+QString SetDamagedLogAside(const QString& path)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(aside) && n < 1000; ++n)
+        aside = path + QStringLiteral(".damaged.") + QString::number(n);
+    if (QFileInfo::exists(aside) || !QFile::rename(path, aside))
+        return QString();
+    return aside;
+}
+
 }  // namespace
 
 CString GetBackupLogPath()
@@ -35,10 +51,35 @@ void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CSt
 {
     const CString path = GetBackupLogPath();
     tinyxml2::XMLDocument document;
-    if (QFileInfo::exists(path.ToQString())) {
-        if (!LoadXmlDocument(path, document))
-            ThrowFileError(path);
-    } else {
+    bool fresh = !QFileInfo::exists(path.ToQString());
+    if (!fresh) {
+        QFile file(path.ToQString());
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Not readable at all: the loader says why.
+            if (!LoadXmlDocument(path, document))
+                ThrowFileError(path);
+        } else {
+            const QByteArray bytes = file.read(kMaxBackupLogBytes + 1);
+            file.close();
+            const bool parsed = bytes.size() <= kMaxBackupLogBytes
+                                && document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) == tinyxml2::XML_SUCCESS
+                                && document.FirstChildElement("BackupLog");
+            if (!parsed) {
+                // A damaged log must not stop every backup (and every close) from now on: it is kept
+                // for the user under another name and a new one is started.
+                const QString aside = SetDamagedLogAside(path.ToQString());
+                if (aside.isEmpty())
+                    ThrowFileError(path);
+                CString text;
+                text.Format(u"The backup log \"%s\" was damaged. It has been kept as \"%s\" and a new log has been started.",
+                            path.GetString(), CString(aside).GetString());
+                AfxMessageBox(text.ToQString(), MB_ICONWARNING);
+                document.Clear();
+                fresh = true;
+            }
+        }
+    }
+    if (fresh) {
         document.InsertEndChild(document.NewDeclaration());
         document.InsertEndChild(document.NewElement("BackupLog"));
     }

@@ -14,8 +14,9 @@ inline constexpr int kBackupModeManual = 1;
 
 // The backup log in the data folder.
 CString GetBackupLogPath();
-// Appends one "LogEntry" to "BackupLog.xml" (a missing log is started afresh). Raises
-// CFileException when the log cannot be read or written.
+// Appends one "LogEntry" to "BackupLog.xml" (a missing log is started afresh; a damaged one is set
+// aside as "BackupLog.xml.damaged", with a message, and started afresh). Raises CFileException when
+// the log cannot be read or written.
 void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CString& zipPath);
 
 // One row of the restore list: "Date Time24" and the zip path; one row per path, the first entry

@@ -225,8 +225,10 @@ BOOL RegistryArchive::ReadArchiveFile(const CString& path)
         for (int i = 0; i < count; ++i) {
             UINT marker = 0;
             ar >> marker;
+            // Only the writer's marker is known: anything else means the bytes that follow are not
+            // where a record would have them, and reading on would make values of garbage.
             if (marker != kRecordMarker)
-                continue;
+                throw CArchiveException(CArchiveException::badIndex, path.ToQString());
             CString section;
             CString entry;
             UINT type = 0;
@@ -259,32 +261,96 @@ BOOL RegistryArchive::ReadArchiveFile(const CString& path)
     }
 }
 
-BOOL RegistryArchive::RestoreRegistryArchive(const CString& filePath, bool deleteKeyFirst)
+namespace {
+
+// Copies a key with everything below it from one store into another.
+void CopyKey(const CRegistryStore& from, CRegistryStore& to, const QString& path)
 {
-    if (filePath.IsEmpty())
-        return FALSE;
-    if (!ReadArchiveFile(filePath))
-        return FALSE;
-    CHalvornApp& app = TheApp();
-    if (deleteKeyFirst) {
-        CSettingsStore store(FALSE, FALSE);
-        store.DeleteKey(app.GetAppRegistryPath());
+    QList<CRegistryValueInfo> values;
+    if (!from.EnumValues(path, values))
+        return;
+    to.CreateKey(path);
+    for (const CRegistryValueInfo& info : values) {
+        CRegistryValue value;
+        if (from.QueryValue(path, info.name, value))
+            to.WriteValue(path, value);
     }
+    QStringList subKeys;
+    from.EnumSubKeys(path, subKeys);
+    for (const QString& name : subKeys)
+        CopyKey(from, to, path + u'\\' + name);
+}
+
+BOOL ReplaceProgramKey(CRegistryStore& staged, CString& error)
+{
+    const QString key = TheApp().GetAppRegistryPath().ToQString();
+    if (key.isEmpty()) {
+        error = u"The program has no settings key.";
+        return FALSE;
+    }
+    if (!AfxGetUserRegistry().ReplaceKeyAndSave(key, staged)) {
+        error.Format(u"The settings could not be saved to \"%s\".",
+                     CString(AfxGetUserRegistry().FilePath()).GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void RegistryArchive::StageRecords(CRegistryStore& staged) const
+{
+    CHalvornApp& app = TheApp();
     for (const RegistryValueRecord& record : m_records) {
+        const QString path = app.GetSectionPath(record.section).ToQString();
         switch (record.type) {
         case REG_DWORD:
-            app.WriteProfileInt(record.section, record.entry, static_cast<int>(record.number));
+            staged.WriteDword(path, record.entry.ToQString(), record.number);
             break;
         case REG_SZ:
-            app.WriteProfileString(record.section, record.entry, record.text);
+            staged.WriteString(path, record.entry.ToQString(), record.text.ToQString());
             break;
         case REG_BINARY:
-            app.WriteProfileBinary(record.section, record.entry, record.bytes.data(), record.length);
+            staged.WriteBinary(path, record.entry.ToQString(),
+                               QByteArray(reinterpret_cast<const char*>(record.bytes.data()),
+                                          static_cast<qsizetype>(record.length)));
             break;
         default:
             ShowUnsupportedType(record.type);
             break;
         }
     }
+}
+
+BOOL RegistryArchive::RestoreRegistryArchive(const CString& filePath, bool deleteKeyFirst)
+{
+    if (filePath.IsEmpty())
+        return FALSE;
+    if (!ReadArchiveFile(filePath))
+        return FALSE;
+    CRegistryStore staged;
+    if (!deleteKeyFirst)
+        CopyKey(AfxGetUserRegistry(), staged, TheApp().GetAppRegistryPath().ToQString());
+    StageRecords(staged);
+    CString error;
+    if (!ReplaceProgramKey(staged, error)) {
+        AfxMessageBox(error.ToQString(), MB_ICONERROR);
+        return FALSE;
+    }
     return TRUE;
+}
+
+BOOL RegistryArchive::RestoreRegistryArchives(const std::vector<CString>& files, CString& error)
+{
+    std::vector<RegistryArchive> archives(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].IsEmpty() || !archives[i].ReadArchiveFile(files[i])) {
+            error.Format(u"The settings file \"%s\" could not be read.", files[i].GetString());
+            return FALSE;
+        }
+    }
+    CRegistryStore staged;
+    for (const RegistryArchive& archive : archives)
+        archive.StageRecords(staged);
+    return ReplaceProgramKey(staged, error);
 }

@@ -8,6 +8,8 @@
 #include "platform/afx/Types.h"
 #include "platform/profile/SettingsStore.h"
 
+class CRegistryStore;
+
 #include <map>
 #include <vector>
 
@@ -42,9 +44,19 @@ public:
     // section with "ScheduleType<n>\\". FALSE when the key cannot be read or the file written;
     // always FALSE with an empty filePath (then only the records are filled).
     BOOL SaveRegistryArchive(const CString& keyPath, const CString& filePath, UINT scheduleType);
-    // Reads filePath and writes every record through the application profile; deleteKeyFirst removes
-    // the program's key first. Nothing is changed when the file cannot be read.
+    // Reads filePath and puts its records into the program's key; deleteKeyFirst replaces the whole
+    // key by them, else they go on top of it. All or nothing: when the file cannot be read or the
+    // settings cannot be saved nothing changes (and FALSE comes back).
     BOOL RestoreRegistryArchive(const CString& filePath, bool deleteKeyFirst);
+    // The restore of a settings archive: every file is read before anything changes; then the
+    // program's key is replaced by the records of all of them, in their order, in one save. FALSE
+    // when a file cannot be read (its message shown) or the settings cannot be saved (error says
+    // why): the key is unchanged then.
+    static BOOL RestoreRegistryArchives(const std::vector<CString>& files, CString& error);
+
+    // Writes the records into staged, at the paths the application profile gives their sections.
+    // A record of another type is reported and left out.
+    void StageRecords(CRegistryStore& staged) const;
 
     void AddStringValue(const CString& section, const CString& entry, const CString& text);
     void AddDwordValue(const CString& section, const CString& entry, DWORD number);

@@ -2,6 +2,7 @@
 
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
+#include "platform/profile/RegistryStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -388,6 +389,30 @@ void UndoOne(const QString& target, const QString& copy)
                             std::filesystem::path(QFile::encodeName(target).toStdString()), ignored);
 }
 
+// Puts the settings file back as it was kept (copy empty: there was none) and has the store read it.
+void UndoSettings(const QString& copy)
+{
+    CRegistryStore& store = AfxGetUserRegistry();
+    const QString target = store.FilePath();
+    if (target.isEmpty())
+        return;
+    if (copy.isEmpty()) {
+        QFile::remove(target);
+    } else if (QFileInfo::exists(copy)) {
+        std::error_code ignored;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy).toStdString()),
+                                std::filesystem::path(QFile::encodeName(target).toStdString()), ignored);
+        if (ignored)
+            return;  // the store keeps what it has; the copy stays for the next try
+    } else {
+        return;  // put back already
+    }
+    SyncFolder(QFileInfo(target).absolutePath());
+    store.Reload();
+}
+
+constexpr const char* kSettingsLine = "settings";
+
 }  // namespace
 
 CRestoreUndo::CRestoreUndo(const QString& dataFolder)
@@ -457,8 +482,37 @@ bool CRestoreUndo::KeepAside(const QString& targetPath)
     return true;
 }
 
+bool CRestoreUndo::KeepSettingsAside()
+{
+    if (m_bSettingsKept)
+        return true;
+    CRegistryStore& store = AfxGetUserRegistry();
+    const QString file = store.FilePath();
+    if (file.isEmpty())
+        return true;  // settings kept in memory only: nothing on the disk to go back to
+    // What the program changed so far is in the file before the copy is made.
+    if (!store.Flush() || !StartJournal())
+        return false;
+    QString copy;
+    if (QFileInfo::exists(file)) {
+        copy = m_strHoldFolder + QStringLiteral("settings");
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy) || !SyncFile(copy))
+            return false;
+        SyncFolder(m_strHoldFolder);
+    }
+    if (!AppendJournal(QByteArray(kSettingsLine) + '\t' + (copy.isEmpty() ? QByteArray() : QByteArray("settings")) + "\t-"))
+        return false;
+    m_bSettingsKept = true;
+    m_strSettingsCopy = copy;
+    return true;
+}
+
 void CRestoreUndo::Rollback()
 {
+    if (m_bSettingsKept)
+        UndoSettings(m_strSettingsCopy);
+    m_bSettingsKept = false;
     for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
         UndoOne(it->target, it->copy);
     m_kept.clear();
@@ -474,6 +528,7 @@ void CRestoreUndo::Commit()
     if (m_pJournal)
         AppendJournal(kJournalDone);
     m_kept.clear();
+    m_bSettingsKept = false;
     m_pJournal.reset();
     m_bPending = false;
     QDir(m_strHoldFolder).removeRecursively();
@@ -487,6 +542,8 @@ CRestoreUndo::Recovery CRestoreUndo::RecoverInterruptedRestore(const QString& da
     QFile journal(hold + QStringLiteral("Journal.txt"));
     std::vector<std::pair<QString, QString>> entries;  // target, copy
     bool done = false;
+    bool settingsKept = false;
+    QString settingsCopy;
     if (journal.open(QIODevice::ReadOnly)) {
         // Bounded like any file from the disk: a restore has at most as many lines as entries.
         const QByteArray text = journal.read(64ll * 1024 * 1024);
@@ -501,6 +558,12 @@ CRestoreUndo::Recovery CRestoreUndo::RecoverInterruptedRestore(const QString& da
                 const QList<QByteArray> fields = line.split('\t');
                 if (fields.size() != 3)
                     continue;  // the line a kill cut short names nothing yet replaced
+                if (fields[0] == kSettingsLine) {
+                    // The copy's name is ours, never taken from the file.
+                    settingsKept = fields[1].isEmpty() || fields[1] == "settings";
+                    settingsCopy = fields[1].isEmpty() ? QString() : hold + QStringLiteral("settings");
+                    continue;
+                }
                 const QString target = CSettingsArchiveReader::TargetPath(dataFolder, QString::fromUtf8(fields[2]));
                 bool numbered = false;
                 fields[1].toUInt(&numbered);
@@ -512,6 +575,8 @@ CRestoreUndo::Recovery CRestoreUndo::RecoverInterruptedRestore(const QString& da
         journal.close();
     }
     if (!done) {
+        if (settingsKept)
+            UndoSettings(settingsCopy);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             UndoOne(it->first, it->second);
         SyncFolder(WithSlash(dataFolder));

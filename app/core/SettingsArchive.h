@@ -92,7 +92,9 @@ int RemoveStalePartialArchives(const QString& zipPath);
 // Files a restore replaces, kept aside first, so that a restore that fails half-way can be undone,
 // also after a kill: the data folder's "RestoreUndo/" holds the copies and "Journal.txt", one line
 // per target written to the disk before the target is replaced, and "done" once the restore stands.
-// The next start (or the next restore) finishes a journal with "done" and rolls any other back.
+// The settings file (the current user's store) is kept the same way before the settings are
+// replaced, so files and settings come back together. The next start (or the next restore)
+// finishes a journal with "done" and rolls any other back.
 class CRestoreUndo
 {
 public:
@@ -104,6 +106,9 @@ public:
     // Before targetPath (inside the data folder) is replaced: a copy of it, or the note that it did
     // not exist, in the journal on the disk. False when that could not be made.
     bool KeepAside(const QString& targetPath);
+    // Before the settings are replaced: the current user's settings file, saved first, is copied
+    // aside (or noted as missing). False when that could not be made.
+    bool KeepSettingsAside();
     // Puts every kept file back and removes the files that were new.
     void Rollback();
     // The restore stands: the copies go.
@@ -126,6 +131,8 @@ private:
         QString copy;  // empty: the target did not exist
     };
     std::vector<Kept> m_kept;
+    bool m_bSettingsKept = false;
+    QString m_strSettingsCopy;  // empty: there was no settings file
     bool m_bPending = false;
 };
 

@@ -143,20 +143,28 @@ SettingsRestoreOutcome RestoreSettingsArchiveFiles(const CString& zipPath, const
     } catch (const std::exception& error) {
         return fail(QString::fromLocal8Bit(error.what()), name);
     }
-    undo.Commit();
     reader.Close();
 
+    // The settings come with the files or not at all: every registry file is read before the
+    // program's key is replaced, in one save, and a failure puts the files back too. The settings
+    // file is in the journal first, so a kill before "done" undoes both.
     const int r = static_cast<int>(registryFiles.size());
-    const QString registryText = TableText(586).ToQString();
-    for (int j = 0; j < r; ++j) {
+    if (r > 0) {
         if (callbacks.progress)
-            callbacks.progress((count + 1 + j) * 100 / (count + r), registryText);
-        RegistryArchive registry;
-        if (registry.RestoreRegistryArchive(CString(registryFiles[j]), j == 0)) {
-            QFile::remove(registryFiles[j]);
-            outcome.registryImported = true;
-        }
+            callbacks.progress((count + r) * 100 / (count + r), TableText(586).ToQString());
+        if (!undo.KeepSettingsAside())
+            return fail(QStringLiteral("The current settings could not be kept aside, so none were restored."), QString());
+        std::vector<CString> files;
+        for (const QString& file : registryFiles)
+            files.emplace_back(file);
+        CString error;
+        if (!RegistryArchive::RestoreRegistryArchives(files, error))
+            return fail(error.ToQString(), QString());
+        for (const QString& file : registryFiles)
+            QFile::remove(file);
+        outcome.registryImported = true;
     }
+    undo.Commit();
     outcome.result = SettingsRestoreResult::Restored;
     return outcome;
 }

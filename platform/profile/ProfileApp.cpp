@@ -32,6 +32,12 @@ void CWinAppProfile::SetRegistryKey(LPCTSTR lpszRegistryKey)
     m_strProfileName = m_strAppName.IsEmpty() ? CString(QCoreApplication::applicationName()) : m_strAppName;
 }
 
+void CWinAppProfile::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_nMaxMRU = nMaxMRU;
+    m_nNumPreviewPages = GetProfileInt(u"Settings", u"PreviewPages", 0);
+}
+
 CString CWinAppProfile::GetAppRegistryPath() const
 {
     if (m_strRegistryKey.IsEmpty() || m_strProfileName.IsEmpty()) {

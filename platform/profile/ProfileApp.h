@@ -33,6 +33,12 @@ public:
     CWinAppProfile& operator=(const CWinAppProfile&) = delete;
 
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // What the application keeps for itself once its key is set: the File menu's recent-file list of
+    // nMaxMRU entries (section "Recent File List", 0: none) and the print preview's page count
+    // ("Settings", "PreviewPages").
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    UINT GetMaxMRU() const { return m_nMaxMRU; }
+    int GetNumPreviewPages() const { return m_nNumPreviewPages; }
     const CString& GetRegistryKeyName() const { return m_strRegistryKey; }
     const CString& GetProfileName() const { return m_strProfileName; }
     // "Software\\<company>\\<application name>", empty before SetRegistryKey.
@@ -60,4 +66,6 @@ private:
     CString m_strAppName;
     CString m_strRegistryKey;
     CString m_strProfileName;
+    UINT m_nMaxMRU = 0;
+    int m_nNumPreviewPages = 0;
 };

@@ -65,6 +65,14 @@ auto LowerBoundSubKey(const RegistryKeyNode& node, const QString& name)
                             });
 }
 
+auto LowerBoundSubKey(RegistryKeyNode& node, const QString& name)
+{
+    return std::lower_bound(node.subKeys.begin(), node.subKeys.end(), name,
+                            [](const std::unique_ptr<RegistryKeyNode>& key, const QString& n) {
+                                return RegistryNameLess(key->name, n);
+                            });
+}
+
 RegistryKeyNode* FindSubKey(const RegistryKeyNode& node, const QString& name)
 {
     const auto it = LowerBoundSubKey(node, name);
@@ -528,6 +536,13 @@ bool CRegistryStore::Open(const QString& filePath)
     return d->LoadLocked(filePath);
 }
 
+bool CRegistryStore::Reload()
+{
+    QMutexLocker lock(&d->mutex);
+    const QString path = d->filePath;
+    return d->LoadLocked(path);
+}
+
 QString CRegistryStore::FilePath() const
 {
     QMutexLocker lock(&d->mutex);
@@ -580,6 +595,68 @@ bool CRegistryStore::DeleteKey(const QString& keyPath)
     parent->subKeys.erase(it);
     d->Changed();
     return true;
+}
+
+bool CRegistryStore::ReplaceKeyAndSave(const QString& keyPath, CRegistryStore& staged)
+{
+    const QStringList parts = SplitRegistryPath(keyPath);
+    if (parts.isEmpty() || d->readOnly || staged.d == d) {
+        return false;
+    }
+    const QString parentPath = QStringList(parts.mid(0, parts.size() - 1)).join(u'\\');
+    // The new key is taken out of the staged store first, so only one lock is held at a time.
+    std::unique_ptr<RegistryKeyNode> incoming;
+    {
+        QMutexLocker stagedLock(&staged.d->mutex);
+        if (RegistryKeyNode* stagedParent = staged.d->FindKey(parentPath)) {
+            const auto it = LowerBoundSubKey(*stagedParent, parts.last());
+            if (it != stagedParent->subKeys.end() && RegistryNameEqual((*it)->name, parts.last())) {
+                incoming = std::move(*it);
+                stagedParent->subKeys.erase(it);
+            }
+        }
+    }
+    QMutexLocker lock(&d->mutex);
+    const bool wasDirty = d->dirty;
+    bool created = false;
+    RegistryKeyNode* parent = d->CreateKeyPath(parentPath, created);
+    auto it = LowerBoundSubKey(*parent, parts.last());
+    std::unique_ptr<RegistryKeyNode> outgoing;
+    const bool existed = it != parent->subKeys.end() && RegistryNameEqual((*it)->name, parts.last());
+    if (existed) {
+        outgoing = std::move(*it);
+        if (incoming) {
+            incoming->name = outgoing->name;
+            *it = std::move(incoming);
+        } else {
+            parent->subKeys.erase(it);
+        }
+    } else if (incoming) {
+        parent->subKeys.insert(it, std::move(incoming));
+    }
+    // A store without a file keeps its values in memory only, as every other change of it.
+    if (d->filePath.isEmpty()) {
+        return true;
+    }
+    d->dirty = true;
+    if (d->SaveLocked()) {
+        return true;
+    }
+    // Back as it was: the old key in memory, and the file was never replaced.
+    parent = d->FindKey(parentPath);
+    if (parent) {
+        it = LowerBoundSubKey(*parent, parts.last());
+        const bool present = it != parent->subKeys.end() && RegistryNameEqual((*it)->name, parts.last());
+        if (present && outgoing) {
+            *it = std::move(outgoing);
+        } else if (present) {
+            parent->subKeys.erase(it);
+        } else if (outgoing) {
+            parent->subKeys.insert(it, std::move(outgoing));
+        }
+    }
+    d->dirty = wasDirty;
+    return false;
 }
 
 bool CRegistryStore::EnumSubKeys(const QString& keyPath, QStringList& names) const

@@ -75,6 +75,8 @@ public:
     // without a file). Returns false when the file exists but could not be read or parsed; the store
     // is empty then.
     bool Open(const QString& filePath);
+    // Reads the file again, dropping what was not saved (the file was put back from a copy).
+    bool Reload();
     QString FilePath() const;
     bool IsReadOnly() const;
 
@@ -102,6 +104,12 @@ public:
     bool WriteBinary(const QString& keyPath, const QString& name, const QByteArray& bytes);
     bool WriteValue(const QString& keyPath, const CRegistryValue& value);
     bool DeleteValue(const QString& keyPath, const QString& name);
+
+    // Replaces the key, with all its sub-keys and values, by the key of the same path in staged (a
+    // missing key there: the key goes) and saves the file at once. All or nothing: when the file
+    // cannot be written the key is put back as it was, the file is unchanged, and false comes back.
+    // staged is emptied of that key. False for a read-only store and for the root.
+    bool ReplaceKeyAndSave(const QString& keyPath, CRegistryStore& staged);
 
     // Saves pending changes now. True when nothing is left unsaved.
     bool Flush();

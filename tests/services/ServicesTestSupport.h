@@ -18,16 +18,18 @@ class ServicesTestEnvironment
 public:
     // installedFolder: what GetCommonAppDataFolder gives (a fixture); a fresh empty folder if empty.
     explicit ServicesTestEnvironment(const QString& installedFolder = QString())
-        : m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+        : m_oldDataHome(qgetenv("XDG_DATA_HOME")), m_oldConfigHome(qgetenv("XDG_CONFIG_HOME"))
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("config"));
         QDir(m_dir.path()).mkpath(QStringLiteral("installed"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
-        AfxGetUserRegistry().Open(m_dir.path() + QStringLiteral("/registry.json"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
         m_installed = std::make_unique<ScopedCommonAppDataFolder>(
             CString(installedFolder.isEmpty() ? m_dir.path() + QStringLiteral("/installed") : installedFolder));
         m_app = std::make_unique<CHalvornApp>();
-        m_app->SetRegistryKey(u"Halvorn");
+        // The profile as start-up opens it, from the folders above.
+        m_app->OpenProgramProfile();
     }
 
     ~ServicesTestEnvironment()
@@ -36,11 +38,8 @@ public:
         m_installed.reset();
         AfxGetUserRegistry().Open(QString());
         AfxGetMachineRegistry().Open(QString());
-        if (m_hadDataHome) {
-            qputenv("XDG_DATA_HOME", m_oldDataHome);
-        } else {
-            qunsetenv("XDG_DATA_HOME");
-        }
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
     }
 
     ServicesTestEnvironment(const ServicesTestEnvironment&) = delete;
@@ -49,6 +48,8 @@ public:
     CHalvornApp& App() { return *m_app; }
     QString Root() const { return m_dir.path(); }
     QString DataHome() const { return m_dir.path() + QStringLiteral("/data"); }
+    // The settings file start-up opened.
+    QString RegistryFile() const { return m_dir.path() + QStringLiteral("/config/Halvorn/registry.json"); }
 
     // Installs machine-wide values: each call adds to the machine store of this test.
     void WriteMachineDword(const QString& section, const QString& entry, DWORD value)
@@ -87,8 +88,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    bool m_hadDataHome;
     QByteArray m_oldDataHome;
+    QByteArray m_oldConfigHome;
     std::unique_ptr<ScopedCommonAppDataFolder> m_installed;
     std::unique_ptr<CHalvornApp> m_app;
 };

@@ -150,7 +150,7 @@ protected:
 
     void SetUp() override
     {
-        m_app.SetRegistryKey(u"Halvorn");
+        m_app.OpenProgramProfile();
         m_parent.installEventFilter(&m_filter);
         m_filter.onMessage = [this](CMessageEvent* e) {
             if (e->m_message == GetDynComboItemDeletedMessage()) {

@@ -124,7 +124,7 @@ protected:
     CHalvornApp m_app;
     void SetUp() override
     {
-        m_app.SetRegistryKey(u"Halvorn");
+        m_app.OpenProgramProfile();
         m_app.WriteProfileStringList(CString(u"Options"), CString(u"NotesText"), CString(u"Stored default"));
         m_app.WriteProfileInt(u"Options", u"ShowNotes", 1);
     }

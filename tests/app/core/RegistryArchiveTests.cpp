@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class MessageCapture
@@ -78,11 +81,11 @@ TEST(RegistryArchiveTest, LongStringsAndEmptyBinariesUseTheirForms)
     EXPECT_EQ(read.GetRecords()[1].length, 0u);
 }
 
-TEST(RegistryArchiveTest, OddMarkersAndFormatNumbersAreTakenAsTheyCome)
+TEST(RegistryArchiveTest, AnyFormatNumberIsTakenAsItComes)
 {
     ServicesTestEnvironment env;
-    // Format 7, two records: the first has marker 0 (only its 4 bytes), the second is a number.
-    const QByteArray bytes = Hex("07000000 02000000  00000000"
+    // Format 7, one number record.
+    const QByteArray bytes = Hex("07000000 01000000"
                                  "01000000 FFFEFF00 FFFEFF01 4E00 04000000 2A000000");
     const QString path = env.Root() + QStringLiteral("/odd.bin");
     ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, bytes));
@@ -103,6 +106,8 @@ TEST(RegistryArchiveTest, DamagedFilesAreRefusedAndRestoreNothing)
         {"count of 2^31", "64000000 00000080"},
         {"binary longer than the file", "64000000 01000000 01000000 FFFEFF00 FFFEFF01 4200 03000000 FFFFFF7F 00"},
         {"string longer than the file", "64000000 01000000 01000000 FFFEFFFF FEFF00"},
+        // A marker other than the writer's leaves the reader at no record's start.
+        {"marker 0 before a record", "64000000 02000000 00000000 01000000 FFFEFF00 FFFEFF01 4200 04000000 07000000"},
         {"empty file", ""},
     };
     env.App().WriteProfileString(u"Options", u"Keep", u"me");
@@ -173,6 +178,58 @@ TEST(RegistryArchiveTest, ExportLeavesScheduleTypesOutAndRestoreReplacesTheKey)
     app.WriteProfileString(u"Options", u"Later", u"new");
     ASSERT_TRUE(restore.RestoreRegistryArchive(CString(mainFile), false));
     EXPECT_TRUE(app.GetProfileString(u"Options", u"Later", u"") == u"new");
+}
+
+// A restore of several files is one change: a damaged second file, or settings that cannot be
+// saved, leave every value as it was, in memory and in the file.
+TEST(RegistryArchiveTest, RestoreOfSeveralFilesChangesAllOrNothing)
+{
+    ServicesTestEnvironment env;
+    CHalvornApp& app = env.App();
+    app.WriteProfileString(u"Options", u"Name", u"backed up");
+    app.WriteProfileString(u"ScheduleType1\\Options", u"T", u"one");
+    const CString key = app.GetAppRegistryPath();
+    const QString mainFile = env.Root() + QStringLiteral("/Registry.BIN");
+    const QString typeFile = env.Root() + QStringLiteral("/RegistryScheduleType1.BIN");
+    RegistryArchive archive;
+    ASSERT_TRUE(archive.SaveRegistryArchive(key, CString(mainFile), 0));
+    ASSERT_TRUE(archive.SaveRegistryArchive(key + u"\\ScheduleType1", CString(typeFile), 1));
+    const QString badFile = env.Root() + QStringLiteral("/RegistryScheduleType2.BIN");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(badFile, Hex("64000000 01000000 01000000 FFFEFF05 4F00")));
+
+    app.WriteProfileString(u"Options", u"Name", u"current");
+    app.WriteProfileString(u"Options", u"Later", u"kept");
+    ASSERT_TRUE(AfxGetUserRegistry().Flush());
+    const QByteArray before = ServicesTestEnvironment::ReadBytes(env.RegistryFile());
+    CString error;
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(RegistryArchive::RestoreRegistryArchives({CString(mainFile), CString(badFile)}, error));
+    }
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Name", u"") == u"current");
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Later", u"") == u"kept");
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(env.RegistryFile()), before);
+
+    // A settings file that cannot be replaced (a folder stands in its place): nothing changes in
+    // memory either, and the restore says why.
+    ASSERT_TRUE(QFile::remove(env.RegistryFile()));
+    ASSERT_TRUE(QDir().mkdir(env.RegistryFile()));
+    error.Empty();
+    EXPECT_FALSE(RegistryArchive::RestoreRegistryArchives({CString(mainFile), CString(typeFile)}, error));
+    EXPECT_TRUE(error.Find(u"could not be saved") >= 0);
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Name", u"") == u"current");
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Later", u"") == u"kept");
+    ASSERT_TRUE(QDir().rmdir(env.RegistryFile()));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(env.RegistryFile(), before));
+
+    // Both files read: the key is theirs, in one save.
+    ASSERT_TRUE(RegistryArchive::RestoreRegistryArchives({CString(mainFile), CString(typeFile)}, error));
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Name", u"") == u"backed up");
+    EXPECT_TRUE(app.GetProfileString(u"Options", u"Later", u"gone") == u"gone");
+    EXPECT_TRUE(app.GetProfileString(u"ScheduleType1\\Options", u"T", u"") == u"one");
+    EXPECT_FALSE(AfxGetUserRegistry().IsDirty());
+    EXPECT_NE(ServicesTestEnvironment::ReadBytes(env.RegistryFile()), before);
 }
 
 }  // namespace

@@ -487,9 +487,57 @@ TEST_F(BackupFixture, BackupLogListsEachArchiveOnceWithItsFirstTime)
     EXPECT_TRUE(log.contains("Type=\"Essential\" Mode=\"Automatic\""));
     EXPECT_TRUE(log.contains("Time24=\"21:05\" Time12=\"09:05\""));
 
+    // A damaged log is refused by the list, but a backup keeps it aside, says so and starts anew,
+    // so that the backup at every later close does not fail on it again.
     Write(QStringLiteral("BackupLog.xml"), "<BackupLog><LogEntry");
-    EXPECT_THROW(WriteBackupLogEntry(1, 1, COleDateTime(2026, 1, 1, 0, 0, 0), u"/x.zip"), CFileException);
     EXPECT_THROW(ReadBackupLogRows(GetBackupLogPath()), CFileException);
+    messages.clear();
+    EXPECT_NO_THROW(WriteBackupLogEntry(1, 1, COleDateTime(2026, 1, 1, 0, 0, 0), u"/x.zip"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("BackupLog.xml.damaged"))) << messages[0].toStdString();
+    EXPECT_EQ(test_support_read(data + QStringLiteral("BackupLog.xml.damaged")), "<BackupLog><LogEntry");
+    const std::vector<BackupLogRow> fresh = ReadBackupLogRows(GetBackupLogPath());
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_TRUE(fresh[0].path == u"/x.zip");
+    // A log of another kind (no "BackupLog" root) is damaged too; the name aside does not clash.
+    Write(QStringLiteral("BackupLog.xml"), "<Other/>");
+    EXPECT_NO_THROW(WriteBackupLogEntry(1, 1, COleDateTime(2026, 1, 2, 0, 0, 0), u"/y.zip"));
+    EXPECT_EQ(test_support_read(data + QStringLiteral("BackupLog.xml.damaged.1")), "<Other/>");
+    EXPECT_EQ(ReadBackupLogRows(GetBackupLogPath()).size(), 1u);
+}
+
+// The settings belong to the restore as the files do: a kill after the settings were replaced but
+// before the restore stood puts both back at the next start, and a registry file that cannot be
+// read undoes the files that came with it.
+TEST_F(BackupFixture, SettingsComeBackWithTheFilesOrNotAtAll)
+{
+    const auto before = Files(data);
+    ASSERT_TRUE(AfxGetUserRegistry().Flush());
+    {
+        auto killed = std::make_unique<CRestoreUndo>(data);
+        ASSERT_TRUE(killed->KeepAside(data + QStringLiteral("Publishers.xml")));
+        Write(QStringLiteral("Publishers.xml"), "restored");
+        ASSERT_TRUE(killed->KeepSettingsAside());
+        env.App().WriteProfileString(u"Options", u"Name", u"Restored");
+        ASSERT_TRUE(AfxGetUserRegistry().Flush());
+        static_cast<void>(killed.release());
+    }
+    EXPECT_EQ(CRestoreUndo::RecoverInterruptedRestore(data), CRestoreUndo::Recovery::RolledBack);
+    EXPECT_EQ(Files(data), before);
+    EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
+    EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(env.RegistryFile()).contains("Kept"));
+
+    const QString zipPath = MakeStoredZip(env.Root() + QStringLiteral("/bad-settings.zip"),
+                                          {{QStringLiteral("Publishers.xml"), "<Publishers>restored</Publishers>"},
+                                           {QStringLiteral("Registry.BIN"), QByteArray::fromHex("6400000001000000")}});
+    QStringList reported;
+    SettingsRestoreCallbacks restore{{}, [&reported](const QString& text) { reported.append(text); }, {}};
+    const SettingsRestoreOutcome outcome = RestoreSettingsArchiveFiles(CString(zipPath), CString(data), restore);
+    EXPECT_EQ(outcome.result, SettingsRestoreResult::Failed);
+    EXPECT_FALSE(outcome.registryImported);
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_EQ(Files(data), before);
+    EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
 }
 
 TEST(BackupRulesTest, AutomaticFileNames)

@@ -207,7 +207,7 @@ TEST(EmailSettingsTest, PasswordIsStoredProtectedAndADamagedOneIsFlagged)
     const CString stored = env.App().GetProfileString(u"Options", u"Email_Password", u"");
     EXPECT_FALSE(stored.IsEmpty());
     EXPECT_FALSE(stored.ToQString().contains(QStringLiteral("very secret")));
-    EXPECT_FALSE(ReadFile(env.Root() + QStringLiteral("/registry.json")).contains("very secret"));
+    EXPECT_FALSE(ReadFile(env.RegistryFile()).contains("very secret"));
     CEmailSettings read;
     read.Load();
     EXPECT_EQ(read.m_strPassword, CString(u"very secret"));

@@ -24,7 +24,7 @@ class MidweekEditorSpecialEvents : public ::testing::Test, protected editor_test
 protected:
     MidweekEditorSpecialEvents()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         m_app.m_saveSpecialEventsDatabase = [this] { ++m_saves; };
         CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider([this] { return &m_app.m_mapSpecialEvents; });
     }

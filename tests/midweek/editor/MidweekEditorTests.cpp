@@ -61,7 +61,7 @@ class MidweekEditorTest : public ::testing::Test, protected editor_test::EditorO
 protected:
     MidweekEditorTest()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
             if (m_savePath.isEmpty())
                 return IDCANCEL;

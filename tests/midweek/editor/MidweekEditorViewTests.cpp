@@ -65,7 +65,7 @@ class MidweekEditorViewTest : public ::testing::Test, protected editor_test::Edi
 protected:
     MidweekEditorViewTest()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         // The profile values these tests change go back afterwards: the other editor tests read them.
         for (const auto& [section, key] : kTouchedValues)
             m_saved.push_back(m_app.GetProfileInt(section, key, -1));

@@ -485,3 +485,54 @@ TEST_F(RegistryStoreTest, WritesFromSeveralThreadsAreAllKept)
 }
 
 }  // namespace
+
+// A restore swaps the program's whole key in one save: a save that fails leaves the key as it was,
+// in memory and in the file; one that works leaves nothing of the old key. The file is the user's
+// alone, in a folder of the user's alone.
+TEST_F(RegistryStoreTest, ReplacingAKeyIsOneSaveOrNoChange)
+{
+    const QString key = QStringLiteral("Software\\Halvorn\\Halvorn");
+    CRegistryStore store(FilePath());
+    ASSERT_TRUE(store.WriteString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), QStringLiteral("current")));
+    ASSERT_TRUE(store.WriteDword(key, QStringLiteral("Later"), 7));
+    ASSERT_TRUE(store.Flush());
+    const QByteArray saved = ReadAll(FilePath());
+
+    CRegistryStore staged;
+    ASSERT_TRUE(staged.WriteString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), QStringLiteral("backed up")));
+    {
+        WarningCatcher warnings;
+        AtomicWriteFaults faults;
+        faults.failRename = true;
+        ScopedAtomicWriteFaults scoped(faults);
+        EXPECT_FALSE(store.ReplaceKeyAndSave(key, staged));
+    }
+    QString text;
+    EXPECT_TRUE(store.ReadString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), text));
+    EXPECT_EQ(text, QStringLiteral("current"));
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(ReadAll(FilePath()), saved);
+
+    CRegistryStore again;
+    ASSERT_TRUE(again.WriteString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), QStringLiteral("backed up")));
+    ASSERT_TRUE(store.ReplaceKeyAndSave(key, again));
+    EXPECT_FALSE(again.KeyExists(key));
+    const std::unique_ptr<CRegistryStore> reopened = Reopen();
+    EXPECT_TRUE(reopened->ReadString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), text));
+    EXPECT_EQ(text, QStringLiteral("backed up"));
+    DWORD number = 0;
+    EXPECT_FALSE(reopened->ReadDword(key, QStringLiteral("Later"), number));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(FilePath()).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(DirPath()).permissions() & others, QFileDevice::Permissions());
+    EXPECT_FALSE(store.ReplaceKeyAndSave(QString(), again));  // never the whole store
+
+    // A file put back from a copy is read again; what was not saved is dropped.
+    ASSERT_TRUE(store.WriteDword(key, QStringLiteral("Unsaved"), 1));
+    ASSERT_TRUE(WriteAll(FilePath(), saved));
+    ASSERT_TRUE(store.Reload());
+    EXPECT_TRUE(store.ReadString(key + QStringLiteral("\\Options"), QStringLiteral("Name"), text));
+    EXPECT_EQ(text, QStringLiteral("current"));
+    EXPECT_FALSE(store.ReadDword(key, QStringLiteral("Unsaved"), number));
+}

@@ -45,7 +45,7 @@ class AutoAssignDlgTest : public ::testing::Test
 protected:
     AutoAssignDlgTest()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         // Every test starts from the stored defaults, and no dialog of the run waits for a user.
         AutoAssignSettings defaults;
         defaults.m_nSoundMeetIndex = 0;

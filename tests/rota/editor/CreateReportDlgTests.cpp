@@ -35,7 +35,7 @@ class CreateReportDlgTest : public ::testing::Test
 protected:
     CreateReportDlgTest()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         CCreateReportDlg::SetSaveFileNamePrompt([this](QWidget*, CString& path) {
             if (m_savePath.isEmpty())
                 return IDCANCEL;

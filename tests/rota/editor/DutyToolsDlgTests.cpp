@@ -61,7 +61,7 @@ class DutyToolsDlgTest : public ::testing::Test, protected editor_test::EditorOw
 protected:
     DutyToolsDlgTest()
     {
-        m_app.SetRegistryKey(u"Halvorn Tests");
+        m_app.OpenProgramProfile();
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
     }
     ~DutyToolsDlgTest() override

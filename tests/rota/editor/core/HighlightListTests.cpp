@@ -68,7 +68,7 @@ TEST(HighlightListTest, EachChoiceHandsTheReportsItsNames)
 TEST(HighlightListTest, RememberedSetRoundTripsAndDropsWhatTheListLacks)
 {
     CHalvornApp app;
-    app.SetRegistryKey(u"Halvorn Tests");
+    app.OpenProgramProfile();
     const CString section = SelectedBrothersSection(0);
     EXPECT_EQ(section, u"Options");
     EXPECT_EQ(SelectedBrothersSection(1), u"SMOptions");
