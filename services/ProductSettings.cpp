@@ -20,6 +20,8 @@ const char* KeyOf(ProductSetting setting)
     case ProductSetting::LibraryAddress: return "LibraryAddress";
     case ProductSetting::LibraryTitle: return "LibraryTitle";
     case ProductSetting::StatisticsServer: return "StatisticsServer";
+    case ProductSetting::SampleScriptsCustom: return "SampleScriptsCustom";
+    case ProductSetting::SampleScriptsWorkbook: return "SampleScriptsWorkbook";
     }
     return "";
 }

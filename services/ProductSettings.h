@@ -14,6 +14,9 @@ enum class ProductSetting {
     LibraryAddress,
     LibraryTitle,
     StatisticsServer,
+    // The support site's discussion pages of sample scripts (Help > Sample Scripts).
+    SampleScriptsCustom,
+    SampleScriptsWorkbook,
 };
 
 CString GetProductSetting(ProductSetting setting);

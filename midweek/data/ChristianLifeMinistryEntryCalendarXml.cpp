@@ -153,7 +153,6 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
     addItem(treasures, 1);
     addItem(treasures, 2);
 
-    const CString studyReference = GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE");
     const CString lessonReference =
         GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons");
     tinyxml2::XMLElement* classes = AddChildElement(document, week, "Classes");
@@ -167,9 +166,8 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
         if (c == 0 || !FirstWeekOfMonth)
         {
             AddTextElement(document, element, "BibleReading", Students[c].GetAt(0));
-            CString reference;
-            reference.Format(studyReference, static_cast<int>(Lessons.GetAt(0)));
-            AddTextElement(document, element, "BibleReadingLessonReference", reference);
+            AddTextElement(document, element, "BibleReadingLessonReference",
+                           report_xml::StudyNumberReference(Lessons.GetAt(0)));
             AddTextElement(document, element, "BibleReadingStudyPoint",
                            report_xml::DecimalText(WeekDate < kStudyNumbersFrom ? 0 : Lessons.GetAt(0)));
         }
@@ -185,7 +183,7 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
                 if (StudyPointSchemes[k] == 1)
                     reference = FormatLessonReference(lessonReference, lesson & 0xFF, (lesson >> 8) & 0xFF);
                 else
-                    reference.Format(studyReference, static_cast<int>(lesson));
+                    reference = report_xml::StudyNumberReference(lesson);
                 SetTextAttribute(talk, "LessonReference", reference);
             }
             AddTextElement(document, talk, "Type", StudentTalkTypes.GetAt(k));
@@ -265,7 +263,14 @@ void CChristianLifeMinistryEntry::WriteCalendarXml(tinyxml2::XMLDocument& docume
     weekend->SetAttribute("CircuitVisit", CircuitVisit);
     weekend->SetAttribute("VideoconferenceEvent", VideoconferenceEvent);
 
-    AddTextElement(document, weekend, "Location", GetOutlookDefaultLocation());
+    // The weekend event takes the location of the calendar and group it is written for, as the
+    // midweek event does.
+    {
+        const bool foreign = GetForeignGroupLanguage() != 35114;
+        const CString location = bOutlook ? (foreign ? GetForeignOutlookDefaultLocation() : GetOutlookDefaultLocation())
+                                          : (foreign ? GetForeignGoogleEventLocation() : GetGoogleEventLocation());
+        AddTextElement(document, weekend, "Location", location);
+    }
     tinyxml2::XMLElement* assignments = AddChildElement(document, weekend, "Assignments");
     AddTextElement(document, assignments, "Chairman", talk.PublicTalkChairman);
     AddTextElement(document, assignments, "VideoConferenceHost", talk.VideoConferenceHost);

@@ -9,6 +9,9 @@
 
 #include <tinyxml2.h>
 
+#include <utility>
+#include <vector>
+
 namespace history_xml {
 
 constexpr UINT kHistoryError = 934;
@@ -89,6 +92,27 @@ void CChristianLifeMinistryEntry::WriteHistoryXml(tinyxml2::XMLDocument& documen
 
     const QByteArray key = DateToWeekKey(WeekDate).ToUtf8();
     tinyxml2::XMLElement* week = root->FirstChildElement(key.constData());
+    // The next-counsel values belong to the history, not to the week record: a student item that
+    // keeps its place and its student keeps them when the week is written again.
+    std::vector<std::pair<CString, int>> formerNextCounsel;
+    if (week != nullptr)
+    {
+        if (const tinyxml2::XMLElement* students = week->FirstChildElement("StudentItems"))
+        {
+            for (const tinyxml2::XMLElement* item = students->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item"))
+            {
+                const tinyxml2::XMLElement* name = item->FirstChildElement("Name");
+                int next = -1;
+                if (name != nullptr)
+                    name->QueryIntAttribute("NextCounsel", &next);
+                formerNextCounsel.emplace_back(name != nullptr && name->GetText() != nullptr
+                                                   ? CString::FromUtf8(name->GetText())
+                                                   : CString(),
+                                               next);
+            }
+        }
+    }
     if (week != nullptr)
         week->DeleteChildren();
     else
@@ -183,6 +207,18 @@ void CChristianLifeMinistryEntry::WriteHistoryXml(tinyxml2::XMLDocument& documen
                 AddTextElement(document, assistant, "Type", assistantLabel);
                 AddTextElement(document, assistant, "Description", StudentTalkTypes.GetAt(k));
             }
+        }
+
+        std::size_t index = 0;
+        for (tinyxml2::XMLElement* item = students->FirstChildElement("Item");
+             item != nullptr && index < formerNextCounsel.size(); item = item->NextSiblingElement("Item"), ++index)
+        {
+            tinyxml2::XMLElement* name = item->FirstChildElement("Name");
+            const auto& [formerName, next] = formerNextCounsel[index];
+            if (name == nullptr || next < 0 || formerName.IsEmpty() || name->Attribute("NextCounsel") != nullptr ||
+                formerName != CString::FromUtf8(name->GetText() != nullptr ? name->GetText() : ""))
+                continue;
+            name->SetAttribute("NextCounsel", next);
         }
 
         WriteDemoItems(document, week, Living1Demos);
@@ -296,7 +332,9 @@ void CChristianLifeMinistryEntry::ReadHistoryXml(const tinyxml2::XMLElement* wee
         record.ItemMethods.Add(CString());
     }
 
-    if (const tinyxml2::XMLElement* demos = weekElement->FirstChildElement("DemoItems"))
+    // Both living items' demonstrations.
+    for (const tinyxml2::XMLElement* demos = weekElement->FirstChildElement("DemoItems"); demos != nullptr;
+         demos = demos->NextSiblingElement("DemoItems"))
     {
         for (const tinyxml2::XMLElement* demo = demos->FirstChildElement("Demo"); demo != nullptr;
              demo = demo->NextSiblingElement("Demo"))

@@ -4,6 +4,9 @@
 #include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
+#include "services/HalvornApp.h"
+#include "toolslib/IToolsLibrary.h"
+#include "toolslib/ToolsObjects.h"
 
 #include <tinyxml2.h>
 
@@ -47,7 +50,29 @@ void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDoc
 void IWeekMeetingServices::LoadFieldMinistryArrangements(
     std::map<int, std::vector<MinistryMeetingArrangement>>& arrangements) const
 {
+    // The congregation's default arrangements, as the tools library keeps them; a week without
+    // arrangements of its own reports these. Days without meetings are left out.
     arrangements.clear();
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || !app->m_pToolsLibrary)
+        return;
+    ToolsLib::IToolsLibrary& library = *app->m_pToolsLibrary;
+    for (int day = 0; day < 7; ++day)
+    {
+        // A report is never refused for this: a day the library cannot tell about is left out.
+        int count = 0;
+        if (FAILED(library.GetFieldMinistryArrangementCount(day, &count)))
+            continue;
+        for (int i = 0; i < count; ++i)
+        {
+            ToolsLib::FieldMinistryArrangementPtr arrangement;
+            if (FAILED(library.GetFieldMinistryArrangement(day, i, arrangement)) || !arrangement)
+                continue;
+            arrangements[day].push_back({arrangement->GetNumber(), arrangement->GetConductor(),
+                                         arrangement->GetLocation(), arrangement->GetLocationLink(),
+                                         arrangement->GetTime()});
+        }
+    }
 }
 
 bool IWeekMeetingServices::GetSpecialEvent(const COleDateTime& /*date*/, SpecialEventInfo& /*event*/) const

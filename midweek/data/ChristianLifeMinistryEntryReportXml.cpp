@@ -25,6 +25,14 @@ CString DecimalText(int value)
     return text;
 }
 
+CString StudyNumberReference(int number)
+{
+    CString reference;
+    if (number != 0)
+        reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), number);
+    return reference;
+}
+
 // A "Time" child with the minutes label and the times of the running clock.
 tinyxml2::XMLElement* AddTimeChild(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
                                    const CString& minutes, COleDateTime& clock, bool bOrLess)
@@ -178,9 +186,7 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
         if (!lessons)
         {
             element->SetAttribute("StudyPoint", static_cast<int>(number));
-            CString reference;
-            reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(number));
-            SetTextAttribute(element, "StudyPointReference", reference);
+            SetTextAttribute(element, "StudyPointReference", report_xml::StudyNumberReference(number));
             SetTextAttribute(element, "StudyPointDescription",
                                 GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
         }

@@ -185,9 +185,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
     {
         const int number = Lessons.GetAt(0);
         material->SetAttribute("StudyPoint", number);
-        CString reference;
-        reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), number);
-        SetTextAttribute(material, "StudyPointReference", reference);
+        SetTextAttribute(material, "StudyPointReference", report_xml::StudyNumberReference(number));
     }
     AddTimeChild(document, reading, "Time", Times.GetAt(8), clock, true);
     MoveClock(clock, 1);  // counsel
@@ -262,7 +260,7 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
             {
                 material->SetAttribute("Brochure", "th");
                 material->SetAttribute("StudyPoint", static_cast<int>(lessonWord));
-                reference.Format(GetGroupText(1177, u"IDS_TPL_STUDY_NUMBER_REFERENCE"), static_cast<int>(lessonWord));
+                reference = report_xml::StudyNumberReference(lessonWord);
             }
             SetTextAttribute(material, "StudyPointReference", reference);
         }

@@ -5,6 +5,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace workbook_xml {
 
 constexpr int kDefaultVersion = 1600;
@@ -43,8 +45,9 @@ void CChristianLifeMinistryEntry::WriteWorkbookXml(tinyxml2::XMLDocument& docume
         week = AddChildElement(document, root, key.constData());
 
     AddTextElement(document, week, "WatchtowerStudyTheme", PublicTalkInfo.WatchtowerStudyTheme);
+    // No song (stored as 0xFFFF) is written as 0, the value that reads back as no song.
     for (int i = 0; i < SongCount; ++i)
-        AddIntElement(document, week, kSongElements[i], static_cast<int>(Songs.GetAt(i)) + 1);
+        AddIntElement(document, week, kSongElements[i], Songs.GetAt(i) == 0xFFFF ? 0 : static_cast<int>(Songs.GetAt(i)) + 1);
     AddBoolElement(document, week, "CustomSongMiddle", CustomSongMiddle);
     AddTextElement(document, week, "CustomSongMiddleText", CustomSongMiddleText);
     AddBoolElement(document, week, "CustomSongEnd", CustomSongEnd);
@@ -107,7 +110,8 @@ void CChristianLifeMinistryEntry::WriteWorkbookXml(tinyxml2::XMLDocument& docume
 
     tinyxml2::XMLElement* living = AddChildElement(document, week, "LivingAsChristians");
     living->SetAttribute("ItemCount", static_cast<int>(LivingItemCountIndex) + 1);
-    for (int i = 3; i <= (LivingItemCountIndex == 1 ? 4 : 3); ++i)
+    const int lastItem = 3 + std::min<int>(LivingItemCountIndex, 2);
+    for (int i = 3; i <= lastItem; ++i)
     {
         tinyxml2::XMLElement* item = AddChildElement(document, living, "Item");
         AddTextElement(document, item, "Theme", Themes.GetAt(i));
@@ -164,26 +168,28 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
     {
         int song = 0;
         ReadIntElement(week, kSongElements[i], song);
-        // Song 0 wraps to 65535 as it always has; anything that cannot come back is refused.
-        if (song > 0x10000)
+        // 0 is no song (0xFFFF); older files wrote no song as 65536, which reads the same.
+        // Anything that cannot come back is refused.
+        if (song < 0 || song > 0x10000)
             ThrowWorkbookError(kSongElements[i], CString(), 932);
         Songs.SetAt(i, static_cast<WORD>(song - 1));
     }
 
-    auto readCustomSong = [&](const char* flagName, const char* textName, CString& target) {
+    auto readCustomSong = [&](const char* flagName, const char* textName, CString& target, bool& targetFlag) {
         try
         {
             bool flag = false;
-            ReadBoolElement(week, flagName, flag);  // must be valid, but the record keeps its own flag
+            ReadBoolElement(week, flagName, flag);
             target = text(week, textName);
+            targetFlag = flag;
         }
         catch (const CChristianLifeMinistryEntryException&)
         {
             target.Empty();
         }
     };
-    readCustomSong("CustomSongMiddle", "CustomSongMiddleText", CustomSongMiddleText);
-    readCustomSong("CustomSongEnd", "CustomSongEndText", CustomSongEndText);
+    readCustomSong("CustomSongMiddle", "CustomSongMiddleText", CustomSongMiddleText, CustomSongMiddle);
+    readCustomSong("CustomSongEnd", "CustomSongEndText", CustomSongEndText, CustomSongEnd);
 
     ReadBoolElement(week, "FirstWeekOfMonth", FirstWeekOfMonth);
     WeeklyBibleReading = text(week, "WeeklyBibleReading");
@@ -328,13 +334,19 @@ void CChristianLifeMinistryEntry::ReadWorkbookXml(const tinyxml2::XMLDocument& d
     Themes.SetAt(3, text(item, "Theme"));
     Methods.SetAt(3, text(item, "Method"));
     Times.SetAt(3, timeText(item));
-    if (itemCount == 2)
+    // Every item the count promises. Files of earlier versions held only the first item for a
+    // count of 3: the items they lack keep the week's own.
+    for (int i = 4; i < 3 + itemCount; ++i)
     {
-        const tinyxml2::XMLElement* second = item->NextSiblingElement("Item");
-        if (second == nullptr)
+        item = item->NextSiblingElement("Item");
+        if (item == nullptr)
+        {
+            if (itemCount == 3)
+                break;
             ThrowWorkbookError("Item", CString(u"%s (NextSiblingElement)"), 932);
-        Themes.SetAt(4, text(second, "Theme"));
-        Methods.SetAt(4, text(second, "Method"));
-        Times.SetAt(4, timeText(second));
+        }
+        Themes.SetAt(i, text(item, "Theme"));
+        Methods.SetAt(i, text(item, "Method"));
+        Times.SetAt(i, timeText(item));
     }
 }

@@ -15,6 +15,8 @@ namespace report_xml {
 // Carriage-return and line-feed pairs as "<br/>".
 CString NoteText(CString text);
 CString DecimalText(int value);
+// "(th study N)" in the group language; empty for 0, which means no study point was chosen.
+CString StudyNumberReference(int number);
 // A child with the minutes label and the times of the running clock.
 tinyxml2::XMLElement* AddTimeChild(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
                                    const CString& minutes, COleDateTime& clock, bool bOrLess = false);

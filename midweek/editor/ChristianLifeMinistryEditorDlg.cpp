@@ -8,6 +8,7 @@
 #include "midweek/reports/core/PreviewTabs.h"
 #include "midweek/reports/core/AssignmentHistoryStore.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -286,14 +287,21 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     if (g_calendarUpdate)
         map.OnCommand(ID_MWE_UPDATE_GOOGLE_CALENDAR, [this] { OnUpdateGoogleCalendar(); });
     map.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT, [this] { OnRemoveSpecialEvent(); });
-    // Options > Publishers: the name lists follow what was applied there.
+    // Options > Publishers: the name lists, the histories (a rename or delete reaches the history
+    // file), the pane and the pickers follow what was applied there.
     map.OnCommand(7082, [this] {
         CPublishersDatabaseDlg publishers(this);
         publishers.DoModal();
         if (!publishers.m_renames.empty())
             FollowPublisherRenames(publishers.m_renames);
-        if (publishers.m_bPublishersChanged)
+        if (!publishers.m_bPublishersChanged)
+            return;
+        try {
             FillNameCombos(true);
+            ReloadAssignmentHistory();
+        } catch (const _com_error& error) {
+            AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
+        }
     });
     map.OnCommand(ID_MWE_SET_SPECIAL_EVENT, [this] { OnSetSpecialEvent(); });
     map.OnCommand(ID_MWE_VIDEOCONFERENCE_INFO, [this] { OnVideoconferenceInfo(); });
@@ -410,6 +418,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
     FillListCombos();
+    ApplyAudioVideoLabels();
     RebuildStudentHistory();
     // The report preview beside the form, with its commands (before the first week is shown, so
     // that the buttons it answers are enabled).
@@ -659,8 +668,11 @@ void CChristianLifeMinistryEditorDlg::DoDataExchange(CDataExchange* pDX)
              false, false, true);
     DDX_Item(pDX, IDC_MWE_ITEM2_NAME, IDC_MWE_ITEM2_THEME, IDC_MWE_ITEM2_METHOD, IDC_MWE_ITEM2_MINUTES, f.Treasures[1],
              false, false, true);
-    DDX_Item(pDX, IDC_MWE_ITEM3_NAME, IDC_MWE_ITEM3_THEME, IDC_MWE_ITEM3_METHOD, IDC_MWE_ITEM3_MINUTES, f.Treasures[2],
-             false, false, true);
+    // Item 3 has no row the user can change: it stays a value of the form, shown in its hidden
+    // controls but never read back (its method is none of their list's, and would be lost).
+    if (!pDX->m_bSaveAndValidate)
+        DDX_Item(pDX, IDC_MWE_ITEM3_NAME, IDC_MWE_ITEM3_THEME, IDC_MWE_ITEM3_METHOD, IDC_MWE_ITEM3_MINUTES,
+                 f.Treasures[2], false, false, true);
     const int students[] = {IDC_MWE_STUDENT0, IDC_MWE_STUDENT1, IDC_MWE_STUDENT2};
     const int studies[] = {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2};
     const int materials[] = {IDC_MWE_MATERIAL0, IDC_MWE_MATERIAL1, IDC_MWE_MATERIAL2};
@@ -1021,8 +1033,12 @@ void CChristianLifeMinistryEditorDlg::OnRemoveSpecialEvent()
         week->NoMeeting = false;
     }
     m_schedule.SetImage(m_schedule.m_nCurrentWeek, WEEK_IMAGE_NORMAL);
-    SpecialEventMap& events = SpecialEvents();
-    events.erase(eventDate.Format(u"%Y-%m-%d"));
+    // As Set does, the database is saved: an event left in it would come back at the next start
+    // and be announced as new when the schedule opens again.
+    if (SpecialEvents().erase(eventDate.Format(u"%Y-%m-%d")) > 0) {
+        if (CHalvornApp* app = AfxGetHalvornApp())
+            app->SaveSpecialEventsDatabase();
+    }
     RefreshWeekListItems();
     LoadWeekToControls();
     SetModified(true);
@@ -1284,6 +1300,13 @@ void CChristianLifeMinistryEditorDlg::OnCancel()
     // The editor stays while an outside program it started still runs.
     if (IsExternalProgramRunning())
         return;
+    // The referenced weeks are offered back to their own file first; a save of this schedule then
+    // writes this schedule's weeks to this schedule's file, not to the reference.
+    if (m_bReferenceMode && !m_bLoadFailed) {
+        OnCloseReferencedSchedule();
+        if (m_bReferenceMode)
+            return;
+    }
     if (!m_bLoadFailed && !ConfirmCloseSchedule(m_modified, [this] { OnSave(); }))
         return;
     CResizingDialog::OnCancel();

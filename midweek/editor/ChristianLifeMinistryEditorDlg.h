@@ -172,6 +172,10 @@ public:
     void OnWeekendMeetingDate();
     void OnDateTimeSettings();
     void OnNotesAndImages();
+    // The custom Host, Co-host and Zoom Attendant labels as the captions of their boxes.
+    void ApplyAudioVideoLabels();
+    // The week's own field-ministry arrangements (34635).
+    void OnFieldMinistryManager();
     void OnQuickSummary(bool byTotalCount);
     void RebuildStudentHistory();
     const std::vector<const StudentHistoryLine*>& GetStudentHistoryLines() const { return m_studentHistoryLines; }

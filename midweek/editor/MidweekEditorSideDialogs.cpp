@@ -18,10 +18,14 @@
 #include "midweek/reports/ChairmanNotesDlg.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
+#include "midweek/reports/core/MidweekLabels.h"
+#include "databases/FieldMinistryManagerDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsObjects.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,6 +43,36 @@ constexpr UINT ID_MWE_NOTES_IMAGES = 33066, ID_MWE_DATE_TIME_SETTINGS = 33013;
 constexpr UINT ID_MWE_WEEKEND_DATE = 35434, ID_MWE_MEETING_TIMES = 35061;
 constexpr UINT ID_MWE_SUMMARY_BY_COUNT = 32844, ID_MWE_SUMMARY_BY_NAME = 32845;
 constexpr UINT ID_MWE_DEMONSTRATIONS = 32864, ID_MWE_CUSTOMIZE_LISTS = 32885;
+constexpr UINT ID_MWE_FIELD_MINISTRY_MANAGER = 34635;
+
+// The week keeps its arrangements in its own form; the dialog edits the defaults' form. Days
+// without meetings are not kept: the reports would list them empty.
+FieldMinistryArrangements ToDialogArrangements(const MinistryMeetingMap& days)
+{
+    FieldMinistryArrangements arrangements;
+    for (const auto& [day, meetings] : days) {
+        for (const MinistryMeetingArrangement& meeting : meetings)
+            arrangements[day].push_back(
+                {meeting.Arrangement, meeting.Conductor, meeting.Location, meeting.LocationMap, meeting.Time});
+    }
+    return arrangements;
+}
+
+MinistryMeetingMap ToWeekArrangements(const FieldMinistryArrangements& arrangements)
+{
+    MinistryMeetingMap days;
+    for (const auto& [day, meetings] : arrangements) {
+        for (const FieldMinistryMeeting& meeting : meetings) {
+            // A page nobody filled in is no meeting.
+            if (meeting.conductor.IsEmpty() && meeting.location.IsEmpty() && meeting.locationLink.IsEmpty() &&
+                meetings.size() == 1)
+                continue;
+            days[day].push_back(
+                {meeting.number, meeting.conductor, meeting.location, meeting.locationLink, meeting.time});
+        }
+    }
+    return days;
+}
 constexpr UINT STRING_PERFORM_VALIDATION = 1704;
 
 std::function<void(CChristianLifeMinistryEditorDlg&)> g_workbookExport;
@@ -153,6 +187,13 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
     map.OnCommand(IDC_MWE_EDIT_STUDENTS, [this] { OnEditStudents(); });
     map.OnCommand(IDC_MWE_EDIT_MATERIAL, [this] { OnEditMaterial(); });
     map.OnCommand(ID_MWE_CUSTOMIZE_LISTS, [this] { OnCustomizeLists(); });
+    map.OnCommand(ID_MWE_FIELD_MINISTRY_MANAGER, [this] { OnFieldMinistryManager(); });
+    map.OnUpdateCommandUI(ID_MWE_FIELD_MINISTRY_MANAGER,
+                          [this](CCmdUI* ui) { ui->Enable(m_schedule.GetCurrentWeek() != nullptr); });
+    OnAppMessage(map, AppMessage(&CHalvornApp::UWM_UPDATE_LABELS), [this](WPARAM, LPARAM) {
+        ApplyAudioVideoLabels();
+        return LRESULT(0);
+    });
     if (g_dutyAssignmentsDialog)
         map.OnCommand(ID_MWE_DUTY_ASSIGNMENTS, [this] { OnDutyAssignments(); });
 
@@ -417,6 +458,21 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
         add(each->TeachingIncluded, each->TeachingNames);
         add(each->Teaching2Included, each->Teaching2Names);
     }
+    // Then what the tools library knows beyond the schedule's last week.
+    const CChristianLifeMinistryEntry* last = m_schedule.GetWeek(m_schedule.GetWeekCount() - 1);
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (last && app && app->m_pToolsLibrary) {
+        std::vector<ToolsLib::WeekHistoryItemPtr> items;
+        ToolsGetWeekHistory(app->m_pToolsLibrary, last->WeekDate, GetAssignHistoryPath(), items);
+        using Item = ToolsLib::WeekHistoryItem;
+        for (const ToolsLib::WeekHistoryItemPtr& item : items) {
+            if (!item || !(item->GetDate() > last->WeekDate))
+                continue;
+            const Item::Role classes[] = {Item::TeachingMain, Item::TeachingAux1, Item::TeachingAux2};
+            for (int c = 0; c < 3; ++c)
+                dialog.AddHistoryEntry(item->GetName(classes[c]), c, item->GetDate());
+        }
+    }
     if (dialog.DoModal() != IDOK)
         return;
     LoadWeekToControls();
@@ -469,6 +525,44 @@ void CChristianLifeMinistryEditorDlg::OnNotesAndImages()
     week->SpeakerNotes = dialog.m_strNotes;
     week->SpeakerNotesImages = dialog.m_strImagesHtml;
     SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::ApplyAudioVideoLabels()
+{
+    CChristianLifeMinistryLabels labels;
+    labels.LoadLabels();
+    const std::pair<int, CString> captions[] = {{IDC_MWE_HOST_LABEL, labels.GetHostLabelAsStored()},
+                                                {IDC_MWE_COHOST_LABEL, labels.GetCoHostLabelAsStored()},
+                                                {IDC_MWE_ZOOM_ATTENDANT_LABEL, labels.GetZoomAttendantLabelAsStored()}};
+    for (const auto& [id, caption] : captions) {
+        if (!caption.IsEmpty() && GetDlgItem(id))
+            SetDlgItemText(id, caption);
+    }
+}
+
+void CChristianLifeMinistryEditorDlg::OnFieldMinistryManager()
+{
+    if (!m_schedule.GetCurrentWeek())
+        return;
+    UpdateData(TRUE);
+    CFieldMinistryManagerDlg dialog(this);
+    dialog.m_bWeekMode = true;
+    // Without arrangements of its own the dialog shows the defaults.
+    if (m_form.MinistryMeetingsIncluded)
+        dialog.m_arrangements = ToDialogArrangements(m_form.MinistryMeetings);
+    if (dialog.DoModal() != IDOK)
+        return;
+    SetModified(true);
+    if (dialog.m_bSaveAsDefault) {
+        m_form.MinistryMeetingsIncluded = false;
+        m_form.MinistryMeetings.clear();
+    } else {
+        m_form.MinistryMeetingsIncluded = true;
+        m_form.MinistryMeetings = ToWeekArrangements(dialog.m_arrangements);
+    }
+    SaveWeekFromControls();
+    if (m_pPreviewPane)
+        m_pPreviewPane->UpdatePreviewEx(false);
 }
 
 void CChristianLifeMinistryEditorDlg::OnMeetingTimes()

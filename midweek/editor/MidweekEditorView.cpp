@@ -22,6 +22,7 @@
 #include "services/Help.h"
 #include "services/Languages.h"
 #include "services/ProcessRunner.h"
+#include "services/ProductSettings.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/DarkModeBars.h"
@@ -117,9 +118,6 @@ constexpr UINT kPageBreakCommands[] = {32898, 32899, 32900, 32835, 32901};
 constexpr int kZoomPresets[] = {400, 300, 250, 200, 175, 150, 125, 100, 75, 50};
 constexpr int RESULT_GROUP_CHANGED = 4123;
 
-// The project's discussion pages of sample scripts.
-constexpr const char* kSampleScriptsCustomUrl = "https://support.halvorn.org/discussions/custom-scripts";
-constexpr const char* kSampleScriptsWorkbookUrl = "https://support.halvorn.org/discussions/workbook-scripts";
 
 std::function<INT_PTR(CEditTextDlg&)> g_runTextDialog;
 std::function<void(const QString&, bool)> g_desktopOpener;
@@ -262,8 +260,16 @@ void CChristianLifeMinistryEditorDlg::AddViewCommands(CMessageMap& map)
     }
     for (UINT id : {ID_MWE_SCROLLBARS, ID_ADD_TIME, ID_NEXT_WEEKS_STUDENTS, ID_FIELD_MINISTRY})
         map.OnCommand(id, [this, id] { OnToggleOption(id); });
-    map.OnCommand(ID_SAMPLE_CUSTOM, [] { OpenOnDesktop(QString::fromLatin1(kSampleScriptsCustomUrl), false); });
-    map.OnCommand(ID_SAMPLE_WORKBOOK, [] { OpenOnDesktop(QString::fromLatin1(kSampleScriptsWorkbookUrl), false); });
+    // The support site's pages, as the packager set them; without one its item is disabled.
+    for (const auto& [id, setting] : {std::pair{ID_SAMPLE_CUSTOM, ProductSetting::SampleScriptsCustom},
+                                      std::pair{ID_SAMPLE_WORKBOOK, ProductSetting::SampleScriptsWorkbook}}) {
+        map.OnCommand(id, [setting] {
+            const CString address = GetProductSetting(setting);
+            if (!address.IsEmpty())
+                OpenOnDesktop(address.ToQString(), false);
+        });
+        map.OnUpdateCommandUI(id, [setting](CCmdUI* ui) { ui->Enable(!GetProductSetting(setting).IsEmpty()); });
+    }
     map.OnCommand(ID_SCRIPT_BUILDER, [this] { OnScriptBuilder(); });
 
     // The form.
@@ -653,6 +659,8 @@ void CChristianLifeMinistryEditorDlg::OnStepWeek(int delta)
     if (auto* weeks = GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST))
         weeks->setCurrentIndex(m_schedule.m_nCurrentWeek);
     LoadWeekToControls();
+    // The names just stored reach the pane, the swaps and auto-assign, as after a pick in the list.
+    RebuildAssignmentIndex();
     UpdateMenuCheckStates(false);
     if (m_pPreviewPane) {
         m_pPreviewPane->UpdatePreviewEx(false);

@@ -8,7 +8,8 @@
 #include "platform/afx/MessageBox.h"
 #include "ui/PersistentWaitCursor.h"
 
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,9 +118,13 @@ void UpdateMidweekCalendar(CChristianLifeMinistryEditorDlg& editor, int kind)
     const int n = GetSelectedWeekRanges(selection, runs);
     for (int k = 0; k < n; ++k) {
         BuildMidweekCalendarXml(editor, kind == 1, runs[static_cast<std::size_t>(k)], k + 1 < n);
-        // A second between runs, as the calendar update always waited.
-        if (k + 1 < n)
-            QThread::msleep(1000);
+        // A second between runs, as the calendar update always waited; the window keeps
+        // answering meanwhile.
+        if (k + 1 < n) {
+            QEventLoop pause;
+            QTimer::singleShot(1000, &pause, &QEventLoop::quit);
+            pause.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
 }
 

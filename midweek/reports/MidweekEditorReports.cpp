@@ -65,7 +65,8 @@ public:
 void OnLabels(CChristianLifeMinistryEditorDlg& editor)
 {
     CChristianLifeMinistryLabelsDlg dialog(&editor);
-    dialog.DoModal();
+    if (dialog.DoModal() == IDOK)
+        editor.ApplyAudioVideoLabels();
 }
 
 void OnChairmanNotes(CChristianLifeMinistryEditorDlg& editor, CMidweekPreviewPane& pane)

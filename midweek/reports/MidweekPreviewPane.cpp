@@ -228,6 +228,9 @@ BOOL CMidweekPreviewPane::OnInitDialog()
 
     if (m_bWithBrowser) {
         m_pWebBrowser = new CWebBrowser();
+        // Names and notes come from the user's data and the sheets from anyone: nothing on these
+        // pages runs as a script (the editor's own commands still reach the page).
+        m_pWebBrowser->SetScriptsEnabled(false);
         QWidget* place = GetDlgItem(IDC_MWP_BROWSER);
         // Commands of the browser come to the pane (its parent at creation); it sits in the placeholder.
         // The engine opens once the editor is on the screen, so the editor does not wait for it.
@@ -400,11 +403,11 @@ void CMidweekPreviewPane::OnTabChanged()
         CheckStyleFileExists();
     else
         PopulateStyleCombo();
-    if (tab != MWB::TabEditor && m_vecWeeksToInclude.empty() && !m_bPreviewCurrentWeek) {
+    if (tab != MWB::TabEditor && m_weeksToInclude.IsEmpty() && !m_bPreviewCurrentWeek) {
         bool cancelled = false;
         std::vector<bool> chosen = ChooseWeeksToInclude(CString(), &cancelled, false);
         if (!cancelled)
-            m_vecWeeksToInclude = std::move(chosen);
+            m_weeksToInclude.SetFromDialog(m_host.GetReportWeeks(), chosen);
     }
     if (m_btnWeeksToInclude)
         m_btnWeeksToInclude->setEnabled(tab != MWB::TabEditor);
@@ -548,7 +551,8 @@ void CMidweekPreviewPane::UpdatePreviewEx(bool print)
             NavigateWithZoom(m_strSlipsHtml, tab, true);
         return;
     }
-    UpdatePreview(m_host.GetCurrentWeek(), tab, &m_vecWeeksToInclude);
+    const std::vector<bool> weeks = GetWeeksToIncludeFlags();
+    UpdatePreview(m_host.GetCurrentWeek(), tab, &weeks);
     NavigateWithZoom(m_strTempPreviewHtml, tab, print);
 }
 
@@ -559,7 +563,7 @@ void CMidweekPreviewPane::UpdateAssignmentSlipsPreview()
     request.weeks = m_host.GetReportWeeks();
     request.currentWeek = m_host.GetCurrentWeek();
     request.currentWeekOnly = m_bPreviewCurrentWeek;
-    request.weeksToInclude = m_vecWeeksToInclude;
+    request.weeksToInclude = GetWeeksToIncludeFlags();
     request.styleName = m_mapTabStyles[MWB::TabAssignmentSlips];
     request.groupLanguage = m_host.GetReportLanguage();
     request.selection = GetActiveSlipSelection();
@@ -706,9 +710,9 @@ void CMidweekPreviewPane::OnPreviewInBrowser(UINT command)
         UpdatePreview(-1, GetCurrentTab(), nullptr);
         html = m_strTempPreviewHtml;
     }
-    // The program and the page as two arguments: no shell ever sees the path.
-    DWORD exitCode = 0;
-    RunProcessAndWait(found->m_strPath, QStringList{html.ToQString()}, exitCode);
+    // The program and the page as two arguments: no shell ever sees the path. The browser runs on
+    // its own: the editor stays usable (and closable) while it is open.
+    StartProcessDetached(found->m_strPath, QStringList{html.ToQString()});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -857,7 +861,7 @@ std::vector<bool> CMidweekPreviewPane::ChooseWeeksToInclude(const CString& title
     const std::vector<MidweekReportWeek> items = m_host.GetReportWeeks();
     if (noDialog)
         return WeeksToIncludeWithoutDialog(items);
-    WeeksToIncludeDialogInput input = PrepareWeeksToInclude(items, m_vecWeeksToInclude, m_nWeeksToIncludeMonth);
+    WeeksToIncludeDialogInput input = PrepareWeeksToInclude(items, m_weeksToInclude, m_nWeeksToIncludeMonth);
     if (cancelled)
         *cancelled = false;
     std::vector<bool> flags = input.flags;
@@ -870,6 +874,16 @@ std::vector<bool> CMidweekPreviewPane::ChooseWeeksToInclude(const CString& title
     }
     m_nWeeksToIncludeMonth = quickSelect;
     return flags;
+}
+
+std::vector<bool> CMidweekPreviewPane::GetWeeksToIncludeFlags() const
+{
+    return m_weeksToInclude.FlagsByPosition(m_host.GetReportWeeks());
+}
+
+void CMidweekPreviewPane::SetWeeksToInclude(const std::vector<bool>& flagsByPosition)
+{
+    m_weeksToInclude.SetByPosition(m_host.GetReportWeeks(), flagsByPosition);
 }
 
 void CMidweekPreviewPane::SaveEditorLinkOptions() const
@@ -897,7 +911,7 @@ void CMidweekPreviewPane::OnWeeksToIncludeButton()
     m_bPreviewCurrentWeek = false;
     if (m_pWeeksMenu && !m_pWeeksMenu->actions().isEmpty())
         m_pWeeksMenu->actions().constFirst()->setChecked(false);
-    m_vecWeeksToInclude = std::move(chosen);
+    m_weeksToInclude.SetFromDialog(m_host.GetReportWeeks(), chosen);
     UpdatePreviewEx(false);
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
         select->setEnabled(false);
@@ -969,7 +983,8 @@ void CMidweekPreviewPane::OnPersonalCopies()
         return;
     m_aryPersonalCopyNames = dialog.m_aryChosenNames;
     // Built into the reference files: the preview itself keeps the normal report.
-    UpdatePreview(m_host.GetCurrentWeek(), MWB::TabWorkbook, &m_vecWeeksToInclude);
+    const std::vector<bool> weeks = GetWeeksToIncludeFlags();
+    UpdatePreview(m_host.GetCurrentWeek(), MWB::TabWorkbook, &weeks);
     if (m_pWebBrowser)
         m_pWebBrowser->ShowFullScreen(m_strTempReferenceHtml);
     m_aryPersonalCopyNames.clear();

@@ -6,6 +6,7 @@
 #include "midweek/reports/core/AssignmentSlipsDocument.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "midweek/reports/core/PreviewTabs.h"
+#include "midweek/reports/core/WeeksToInclude.h"
 #include "preview/BaseEditor.h"
 #include "ui/DarkModeDialogEx.h"
 
@@ -125,8 +126,12 @@ public:
 
     std::map<int, CString> m_mapTabStyles;
     CString m_strStyle;
-    std::vector<bool> m_vecWeeksToInclude;
+    // The weeks chosen for the reports, by week (see WeeksToIncludeChoice).
+    WeeksToIncludeChoice m_weeksToInclude;
     int m_nWeeksToIncludeMonth = -1;
+    // The chosen weeks as one flag per position of the host's week list now; empty: every week.
+    std::vector<bool> GetWeeksToIncludeFlags() const;
+    void SetWeeksToInclude(const std::vector<bool>& flagsByPosition);
     bool m_bPreviewCurrentWeek = false;
     std::vector<CString> m_aryPersonalCopyNames;
     SlipSelection m_slipSelection{};

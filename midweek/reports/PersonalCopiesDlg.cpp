@@ -2,6 +2,8 @@
 
 #include "midweek/reports/core/SlipDialogRules.h"
 #include "platform/com/ComError.h"
+#include "platform/afx/AtomicFile.h"
+#include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/BaseEditor.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
@@ -15,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -174,11 +178,25 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnInstall()
     for (const QString& source : files) {
         const QFileInfo info(source);
         const QString target = folder + info.fileName();
-        if (QFileInfo(target) != info)
-            QFile::remove(target);
-        if (QFileInfo(target) != info && !QFile::copy(source, target)) {
-            ShowFatalFileError(ERROR_ACCESS_DENIED, IDS_INSTALLING_TEMPLATES, CString(source), CString(target));
-            continue;
+        // A file chosen from the data folder itself is installed already (two files that do not
+        // exist would compare equal: a missing source must fail below, not pass as installed).
+        if (!info.exists() || QFileInfo(target) != info) {
+            // Through a temporary file and a rename: a failed copy leaves the installed template
+            // as it was, and the message gives the real reason.
+            QFile in(source);
+            errno = 0;
+            if (!in.open(QIODevice::ReadOnly)) {
+                const int code = errno != 0 ? errno : EIO;
+                ShowFatalFileError(static_cast<DWORD>(code), IDS_INSTALLING_TEMPLATES, CString(source), CString(target));
+                continue;
+            }
+            const QByteArray bytes = in.readAll();
+            CFileException error;
+            if (in.error() != QFileDevice::NoError || !WriteFileAtomically(CString(target), bytes, &error)) {
+                const int code = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
+                ShowFatalFileError(static_cast<DWORD>(code), IDS_INSTALLING_TEMPLATES, CString(source), CString(target));
+                continue;
+            }
         }
         if (info.suffix().toLower() == QStringLiteral("xsl") && styles &&
             styles->findText(info.completeBaseName(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)

@@ -57,13 +57,13 @@ const DialogTemplate& MidweekEditorDialogTemplate()
             {IDC_STATIC, C::LText, "Prayer:", 5, 94, 64, 8, S::NoWrap},
             {IDC_MWE_PRAYER_OPEN, C::ComboBoxEdit, "", 70, 92, 110, 12, S::Sort},
             {IDC_MWE_SWAP_PRAYER_OPEN, C::PushButton, "", 182, 92, 12, 12},
-            {IDC_STATIC, C::LText, "Host:", 205, 66, 56, 8, S::NoWrap},
+            {IDC_MWE_HOST_LABEL, C::LText, "Host:", 205, 66, 56, 8, S::NoWrap},
             {IDC_MWE_HOST, C::ComboBoxEdit, "", 263, 64, 117, 12, S::Sort},
             {6700, C::PushButton, "", 382, 64, 12, 12},
-            {IDC_STATIC, C::LText, "Co-host:", 205, 80, 56, 8, S::NoWrap},
+            {IDC_MWE_COHOST_LABEL, C::LText, "Co-host:", 205, 80, 56, 8, S::NoWrap},
             {IDC_MWE_COHOST, C::ComboBoxEdit, "", 263, 78, 117, 12, S::Sort},
             {6701, C::PushButton, "", 382, 78, 12, 12},
-            {IDC_STATIC, C::LText, "Zoom Attendant:", 205, 94, 56, 8, S::NoWrap},
+            {IDC_MWE_ZOOM_ATTENDANT_LABEL, C::LText, "Zoom Attendant:", 205, 94, 56, 8, S::NoWrap},
             {IDC_MWE_ZOOM_ATTENDANT, C::ComboBoxEdit, "", 263, 92, 117, 12, S::Sort},
             {6702, C::PushButton, "", 382, 92, 12, 12},
             {IDC_STATIC, C::LText, "Opening song:", 5, 108, 64, 8, S::NoWrap},
@@ -304,6 +304,9 @@ const std::vector<MenuItemTemplate>& MidweekEditorMenuTemplate()
         {1, 32888, "Settings"},
         {0, 0, "&Help"},
         {1, 32778, "&Help"},
+        {1, 0, "Sample Scripts"},
+        {2, 7150, "Custom"},
+        {2, 7151, "Workbook"},
     };
     return menu;
 }

@@ -35,6 +35,8 @@ inline constexpr int IDC_MWE_AUX_COUNSELLOR2 = 34322;
 inline constexpr int IDC_MWE_HOST = 34246;
 inline constexpr int IDC_MWE_COHOST = 34247;
 inline constexpr int IDC_MWE_ZOOM_ATTENDANT = 34209;
+// Their captions, which the custom labels replace.
+inline constexpr int IDC_MWE_HOST_LABEL = 34521, IDC_MWE_COHOST_LABEL = 34325, IDC_MWE_ZOOM_ATTENDANT_LABEL = 242;
 inline constexpr int IDC_MWE_PRAYER_OPEN = 34236;
 inline constexpr int IDC_MWE_PRAYER_CLOSE = 34221;
 inline constexpr int IDC_MWE_SONG_OPEN = 34237;

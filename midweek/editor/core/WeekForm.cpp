@@ -71,9 +71,13 @@ void SaveWeekForm(const WeekFormValues& form, CChristianLifeMinistryEntry& week)
     WORD songs[3];
     for (int n = 0; n < 3; ++n)
         songs[n] = SongValue(form.Songs[n]);
+    // A study-point box without a selection (a stored value beyond its list) keeps the stored value.
     WORD points[3];
     for (int c = 0; c < 3; ++c)
-        points[c] = StudyPointValue(form.StudyPoints[c]);
+        points[c] = form.StudyPoints[c] < 0 ? week.StudyPoints[c].GetAt(0) : StudyPointValue(form.StudyPoints[c]);
+    // The main hall's choice sets the printed lesson only when the user made one: a new week keeps
+    // its default lesson until then, so that opening a week changes nothing it prints.
+    const bool lessonChosen = points[0] != week.StudyPoints[0].GetAt(0);
 
     week.Locked = form.Locked;
     week.NoMeeting = form.NoMeeting;
@@ -96,7 +100,8 @@ void SaveWeekForm(const WeekFormValues& form, CChristianLifeMinistryEntry& week)
         SaveItem(week, n + 1, form.Treasures[n]);
     for (int c = 0; c < 3; ++c)
         week.SetBibleReadingStudent(c, form.Students[c], points[c]);
-    week.Lessons.SetAt(0, points[0]);
+    if (lessonChosen)
+        week.Lessons.SetAt(0, points[0]);
     week.StudentMaterials.SetAt(0, form.Materials[0]);
     week.Times.SetAt(8, form.ReadingMinutes[0]);
     week.FirstWeekOfMonth = form.FirstWeekOfMonth;

@@ -13,6 +13,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,7 @@ bool LoadAssignmentHistory(AssignmentHistoryMap& map, const CString& path, const
     }
 
     static constexpr int kWeekendRoles[] = {1, 2, 3, 0, 5, 6, 8, 9, 4, 7, 12, 13, 14};
+    std::vector<CString> unreadable;
     for (tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;)
     {
         tinyxml2::XMLElement* next = element->NextSiblingElement();
@@ -259,11 +263,12 @@ bool LoadAssignmentHistory(AssignmentHistoryMap& map, const CString& path, const
             }
             catch (const CChristianLifeMinistryEntryException& error)
             {
-                // Told to the user; what was read stays, nothing later is read, nothing is written.
-                AfxMessageBox(error.m_strMessage.ToQString(), MB_ICONWARNING);
-                return true;
+                // This week is left out (and left in the file as it is); the later weeks are read.
+                unreadable.push_back(error.m_strMessage);
+                record.reset();
             }
-            map[key] = std::move(record);
+            if (record)
+                map[key] = std::move(record);
         }
         if (weekendMeeting && publicTalk != nullptr && context.addWeekendRoleHistory)
         {
@@ -273,6 +278,14 @@ bool LoadAssignmentHistory(AssignmentHistoryMap& map, const CString& path, const
         element = next;
     }
 
+    if (!unreadable.empty())
+    {
+        // One message for all of them; each names its week and what could not be read.
+        QStringList lines;
+        for (const CString& message : unreadable)
+            lines << message.ToQString();
+        AfxMessageBox(lines.join(QStringLiteral("\n\n")), MB_ICONWARNING);
+    }
     if (purge)
         SaveXmlDocument(path, document);
     return true;

@@ -69,17 +69,21 @@ bool BuildAssignmentSlips(tinyxml2::XMLDocument& document, const AssignmentSlips
     {
         if (request.currentWeekOnly && i != request.currentWeek)
             continue;
-        if (!request.weeksToInclude.empty() &&
-            (static_cast<std::size_t>(i) >= request.weeksToInclude.size() || !request.weeksToInclude[i]))
+        if (!IsWeekFlagIncluded(&request.weeksToInclude, i))
             continue;
         const MidweekReportWeek& item = request.weeks[static_cast<std::size_t>(i)];
         if (item.week == nullptr || item.week->NoMeeting)
             continue;
         const CString date = FormatSlipDate(GetReportMeetingDate(*item.week, item.meetingDate), settings);
+        // The prayers and the reader follow the slip choice too (entries 16 to 18), as in the S-89 data.
+        const auto chosen = [&request](int entry) {
+            return request.selection == nullptr || (*request.selection)[static_cast<std::size_t>(entry)] != 0;
+        };
         item.week->WriteSlipsXml(document, root, page, date, slipCount, settings.GetSlipsPerPage(),
                                  request.selection != nullptr ? &selected : nullptr, settings.m_bIncludeStudents,
-                                 settings.m_bIncludeOpeningPrayer, settings.m_bIncludeClosingPrayer,
-                                 settings.m_bIncludeCBSReader);
+                                 settings.m_bIncludeOpeningPrayer && chosen(16),
+                                 settings.m_bIncludeClosingPrayer && chosen(17),
+                                 settings.m_bIncludeCBSReader && chosen(18));
     }
     return true;
 }

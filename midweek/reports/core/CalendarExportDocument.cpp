@@ -155,7 +155,9 @@ bool BuildCalendarDocument(tinyxml2::XMLDocument& document, const CalendarExport
         return false;
 
     const bool outlook = request.outlook;
-    const bool excludeSpecial = Option(u"GoogleEventExcludeSpecialSMR", 0) != 0;
+    // Each calendar has its own choice.
+    const bool excludeSpecial = outlook ? Option(u"Outlook_ExcludeSpecialEventsMWB", 0) != 0
+                                        : Option(u"GoogleEventExcludeSpecialSMR", 0) != 0;
     const bool foreignGroup = GetForeignGroupLanguage() != GROUP_COMMAND_NONE;
     const CScopedXmlBoolSerialization booleans(outlook ? "true" : "1", outlook ? "false" : "0");
 
@@ -182,7 +184,7 @@ bool BuildCalendarDocument(tinyxml2::XMLDocument& document, const CalendarExport
         AddIntElement(document, settings, "SetReminder", Option(u"Outlook_SetReminder", 1))
             ->SetAttribute("ReminderMinutes",
                            CalendarReminderMinutes(Option(u"Outlook_ReminderInterval", 1), Option(u"Outlook_ReminderUnit", 2)));
-        AddBoolElement(document, settings, "ExcludeSpecialEvents", Option(u"Outlook_ExcludeSpecialEventsMWB", 0) != 0);
+        AddBoolElement(document, settings, "ExcludeSpecialEvents", excludeSpecial);
     }
     else
     {

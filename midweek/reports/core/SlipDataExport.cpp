@@ -127,9 +127,9 @@ private:
 
     void Quoted(const CString& value)
     {
+        // Inside quotes only the quote is doubled; a ";" there is text, not a separator.
         CString text = value;
         text.Replace(CString(u"\""), CString(u"\"\""));
-        text.Replace(CString(u";"), CString(u";;"));
         m_file.WriteText(CString(u"\"") + text + CString(u"\""));
     }
 
@@ -149,8 +149,12 @@ private:
 
     void EndLine()
     {
+        // The 11-2023 layout pads a short row of four to its header; its one-slip rows have
+        // nothing to pad. The older layouts keep the padding of four slips that their mail-merge
+        // documents were made for.
         const int perSlip = m_exportType == 6 ? 8 : 16;
-        m_file.WriteText(CString(u';', (4 - m_slipsInLine) * perSlip));
+        const int missing = m_exportType == 4 ? 0 : 4 - m_slipsInLine;
+        m_file.WriteText(CString(u';', missing * perSlip));
         m_file.WriteLineEnd();
         m_slipsInLine = 0;
     }

@@ -5,6 +5,7 @@
 #include "services/WeekHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,10 +17,81 @@ int MondayMonth(const CChristianLifeMinistryEntry& week)
     return monday.GetMonth();
 }
 
+long long WeekKey(const CChristianLifeMinistryEntry& week)
+{
+    return static_cast<long long>(std::floor(static_cast<DATE>(week.WeekDate) + 0.5));
+}
+
 }  // namespace
 
+void WeeksToIncludeChoice::SetFromDialog(const std::vector<MidweekReportWeek>& items, const std::vector<bool>& flags)
+{
+    m_weeks.clear();
+    std::size_t at = 0;
+    for (const MidweekReportWeek& item : items)
+    {
+        if (item.week == nullptr)
+            continue;
+        m_weeks[WeekKey(*item.week)] = at >= flags.size() || flags[at];
+        ++at;
+    }
+}
+
+void WeeksToIncludeChoice::SetByPosition(const std::vector<MidweekReportWeek>& items, const std::vector<bool>& flags)
+{
+    m_weeks.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (items[i].week != nullptr)
+            m_weeks[WeekKey(*items[i].week)] = i >= flags.size() || flags[i];
+    }
+}
+
+bool WeeksToIncludeChoice::CoversExactly(const std::vector<MidweekReportWeek>& items) const
+{
+    std::size_t weeks = 0;
+    for (const MidweekReportWeek& item : items)
+    {
+        if (item.week == nullptr)
+            continue;
+        if (m_weeks.count(WeekKey(*item.week)) == 0)
+            return false;
+        ++weeks;
+    }
+    return weeks == m_weeks.size();
+}
+
+bool WeeksToIncludeChoice::IsIncluded(const CChristianLifeMinistryEntry& week) const
+{
+    const auto it = m_weeks.find(WeekKey(week));
+    return it == m_weeks.end() || it->second;
+}
+
+std::vector<bool> WeeksToIncludeChoice::FlagsByPosition(const std::vector<MidweekReportWeek>& items) const
+{
+    std::vector<bool> flags;
+    if (m_weeks.empty())
+        return flags;
+    for (const MidweekReportWeek& item : items)
+        flags.push_back(item.week == nullptr || IsIncluded(*item.week));
+    return flags;
+}
+
+std::vector<bool> WeeksToIncludeChoice::FlagsForDialog(const std::vector<MidweekReportWeek>& items) const
+{
+    std::vector<bool> flags;
+    if (m_weeks.empty())
+        return flags;
+    for (const MidweekReportWeek& item : items)
+    {
+        if (item.week != nullptr)
+            flags.push_back(IsIncluded(*item.week));
+    }
+    return flags;
+}
+
 WeeksToIncludeDialogInput PrepareWeeksToInclude(const std::vector<MidweekReportWeek>& items,
-                                                const std::vector<bool>& rememberedFlags, int rememberedQuickSelect)
+                                                const WeeksToIncludeChoice& remembered, int rememberedQuickSelect)
 {
     WeeksToIncludeDialogInput input;
     for (const MidweekReportWeek& item : items)
@@ -29,10 +101,12 @@ WeeksToIncludeDialogInput PrepareWeeksToInclude(const std::vector<MidweekReportW
         input.captions.push_back(item.caption.Left(260));
         input.months.push_back(MondayMonth(*item.week));
     }
-    if (!rememberedFlags.empty() && rememberedFlags.size() == items.size())
+    input.flags = remembered.FlagsForDialog(items);
+    if (!input.flags.empty())
     {
-        input.flags = rememberedFlags;
-        input.quickSelect = rememberedQuickSelect;
+        // A month selection describes the weeks it was made on; after the list changed it would
+        // not match the ticks.
+        input.quickSelect = remembered.CoversExactly(items) ? rememberedQuickSelect : kQuickSelectAll;
     }
     return input;
 }

@@ -4,6 +4,7 @@
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "platform/afx/String.h"
 
+#include <map>
 #include <vector>
 
 // Quick-select states: a month choice is not restored.
@@ -22,10 +23,36 @@ struct WeeksToIncludeDialogInput
     int quickSelect = kQuickSelectAll;
 };
 
-// What the dialog starts with. The remembered flags and month choice are used only while the list
-// has exactly as many items as there are flags.
+// The weeks chosen for the reports, kept by week date: a week list that changed since the choice
+// (another date range, a referenced schedule opened or closed) keeps each tick with its week, and a
+// week added since is included.
+class WeeksToIncludeChoice
+{
+public:
+    bool IsEmpty() const { return m_weeks.empty(); }
+    void Clear() { m_weeks.clear(); }
+    // The dialog's flags: one per item that has a week record, in list order.
+    void SetFromDialog(const std::vector<MidweekReportWeek>& items, const std::vector<bool>& flags);
+    // One flag per position of the list.
+    void SetByPosition(const std::vector<MidweekReportWeek>& items, const std::vector<bool>& flags);
+    // One flag per position of the list (an item without a record counts as included); empty
+    // while nothing was chosen.
+    std::vector<bool> FlagsByPosition(const std::vector<MidweekReportWeek>& items) const;
+    // The dialog's start: one flag per item with a record; empty while nothing was chosen.
+    std::vector<bool> FlagsForDialog(const std::vector<MidweekReportWeek>& items) const;
+    // True when the choice was made on exactly the weeks of this list.
+    bool CoversExactly(const std::vector<MidweekReportWeek>& items) const;
+
+private:
+    bool IsIncluded(const CChristianLifeMinistryEntry& week) const;
+    // Whole days of the week date.
+    std::map<long long, bool> m_weeks;
+};
+
+// What the dialog starts with: the remembered ticks of the weeks still listed (a week added since
+// starts ticked) and, while the weeks are those of the choice, the remembered month selection.
 WeeksToIncludeDialogInput PrepareWeeksToInclude(const std::vector<MidweekReportWeek>& items,
-                                                const std::vector<bool>& rememberedFlags, int rememberedQuickSelect);
+                                                const WeeksToIncludeChoice& remembered, int rememberedQuickSelect);
 // The choice without the dialog: one true flag per item that has a week record.
 std::vector<bool> WeeksToIncludeWithoutDialog(const std::vector<MidweekReportWeek>& items);
 

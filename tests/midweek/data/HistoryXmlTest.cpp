@@ -168,6 +168,45 @@ TEST_F(HistoryXmlTest, WriterProducesTheGoldenWeek)
     EXPECT_EQ(Normalized(document), Normalized(ReadFixture("week-xml-history/normal-week.xml")));
 }
 
+// Living 2's demonstrations come back with Living 1's, and a week written again keeps the
+// next-counsel values of the students who kept their items.
+TEST_F(HistoryXmlTest, SecondLivingDemosAndNextCounselSurviveARewrite)
+{
+    week.Living2Demos.Count = 1;
+    CDemoItem* demo = week.Living2Demos.GetItem(0);
+    ASSERT_NE(demo, nullptr);
+    demo->ParticipantCount = 1;
+    demo->ParticipantNames.SetAt(0, Text("Second Living"));
+    demo->ParticipantTypes.SetAt(0, Text("Householder"));
+    tinyxml2::XMLElement* written = const_cast<tinyxml2::XMLElement*>(WriteWeek());
+    ASSERT_NE(written, nullptr);
+
+    // The history records the next counsel of the first two students.
+    tinyxml2::XMLElement* items = written->FirstChildElement("StudentItems");
+    tinyxml2::XMLElement* reading = items->FirstChildElement("Item");
+    tinyxml2::XMLElement* first = reading->NextSiblingElement("Item");
+    reading->FirstChildElement("Name")->SetAttribute("NextCounsel", 7);
+    first->FirstChildElement("Name")->SetAttribute("NextCounsel", 9);
+    // The first student item gets another student; the reading keeps its student.
+    week.Students[0].SetAt(1, Text("Someone Else"));
+    {
+        CScopedXmlBoolSerialization digits("1", "0");
+        week.WriteHistoryXml(document);
+    }
+    written = document.RootElement()->FirstChildElement("W20250106");
+    reading = written->FirstChildElement("StudentItems")->FirstChildElement("Item");
+    first = reading->NextSiblingElement("Item");
+    EXPECT_EQ(reading->FirstChildElement("Name")->IntAttribute("NextCounsel", -1), 7);
+    EXPECT_EQ(first->FirstChildElement("Name")->Attribute("NextCounsel"), nullptr);
+
+    CChristianLifeMinistryEntry scratch;
+    HistoryWeekRecord record;
+    scratch.ReadHistoryXml(written, kHistoryWeek, record);
+    ASSERT_EQ(record.DemoParticipantNames.GetSize(), 3);
+    EXPECT_EQ(record.DemoParticipantNames.GetAt(2), Text("Second Living"));
+    EXPECT_EQ(record.StudentNextCounsel.GetAt(0), 7u);
+}
+
 TEST_F(HistoryXmlTest, ReaderFillsTheHistoryRecordFromTheGoldenFile)
 {
     const std::string xml = ReadFixture("week-xml-history/normal-week.xml");
@@ -299,7 +338,9 @@ TEST_F(HistoryXmlTest, OlderAndOddWeeksRead)
     EXPECT_EQ(record.StudentNextCounsel.GetAt(0), 51u);
     EXPECT_EQ(record.StudentCounsel.GetAt(1), 0u);
     EXPECT_EQ(record.StudentNextCounsel.GetAt(1), 0u);
-    EXPECT_EQ(record.DemoParticipantNames.GetSize(), 1);
+    // Both "DemoItems" (Living 1 and Living 2) are read.
+    ASSERT_EQ(record.DemoParticipantNames.GetSize(), 2);
+    EXPECT_EQ(record.DemoParticipantNames.GetAt(1), Text("second"));
 }
 
 TEST_F(HistoryXmlTest, BrokenWeeksRaiseTheirCodes)

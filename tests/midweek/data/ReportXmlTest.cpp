@@ -372,6 +372,20 @@ TEST_F(ReportXmlTest, SectionedWriterProducesTheGoldenWeek)
     EXPECT_EQ(CountDuplicates(WriteSectioned(1)), 0);
 }
 
+// Study point 0 is "none chosen": the reading shows no "(th study 0)".
+TEST_F(ReportXmlTest, NoStudyPointChosenPrintsNoReference)
+{
+    week.Lessons.SetAt(0, 0);
+    const tinyxml2::XMLElement* material =
+        Path(WriteSectioned(1), {"TFGW", "BibleReadingItem", "Material"});
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(Attr(material, "StudyPoint"), "0");
+    EXPECT_EQ(Attr(material, "StudyPointReference"), "");
+    week.Lessons.SetAt(0, 6);
+    EXPECT_EQ(Attr(Path(WriteSectioned(1), {"TFGW", "BibleReadingItem", "Material"}), "StudyPointReference"),
+              "(th study 6)");
+}
+
 TEST_F(ReportXmlTest, SectionedMemorialDecidesTheMeeting)
 {
     OneSpecialEvent events;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <QString>
+
 #include <string>
 
 using namespace week_xml_test;
@@ -162,9 +164,9 @@ TEST_F(WorkbookXmlTest, ReaderFillsTheWeekFromTheGoldenFile)
     EXPECT_EQ(week.PublicTalkInfo.WatchtowerStudyTheme, expected.PublicTalkInfo.WatchtowerStudyTheme);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(week.Songs.GetAt(i), expected.Songs.GetAt(i));
-    // The flags are not read back.
-    EXPECT_FALSE(week.CustomSongEnd);
-    EXPECT_TRUE(week.CustomSongMiddle);
+    // The flags come back as written.
+    EXPECT_TRUE(week.CustomSongEnd);
+    EXPECT_FALSE(week.CustomSongMiddle);
     EXPECT_EQ(week.CustomSongEndText, CString(u"Special song"));
     EXPECT_TRUE(week.FirstWeekOfMonth);
     EXPECT_EQ(week.WeeklyBibleReading, expected.WeeklyBibleReading);
@@ -222,17 +224,50 @@ TEST_F(WorkbookXmlTest, RewritingAWeekKeepsItsPlaceAndANewWeekGoesLast)
     CChristianLifeMinistryEntry later;
     FillNormalWeek(later);
     later.WeekDate = COleDateTime(2025, 1, 20, 0, 0, 0);
-    later.Songs.SetAt(0, 65535);  // song 0 read earlier
+    later.Songs.SetAt(0, 65535);  // no song
     later.LivingItemCountIndex = 2;
+    for (int i = 3; i <= 5; ++i)
+    {
+        later.Themes.SetAt(i, CString(u"Living theme ") + CString(QString::number(i - 2)));
+        later.Times.SetAt(i, CString(QString::number(i + 1)));
+    }
     later.Teaching2Included = true;
     later.Teaching2Time = CString(u"abc");
     later.WriteWorkbookXml(document);
     const tinyxml2::XMLElement* added = root->LastChildElement();
     ASSERT_STREQ(added->Name(), "W20250120");
-    EXPECT_STREQ(added->FirstChildElement("SongOpen")->GetText(), "65536");
+    EXPECT_STREQ(added->FirstChildElement("SongOpen")->GetText(), "0");
     const tinyxml2::XMLElement* living = added->FirstChildElement("LivingAsChristians");
     EXPECT_EQ(living->IntAttribute("ItemCount"), 3);
-    EXPECT_EQ(living->FirstChildElement("Item")->NextSiblingElement("Item"), nullptr);
+    int items = 0;
+    for (const tinyxml2::XMLElement* item = living->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item"))
+        ++items;
+    EXPECT_EQ(items, 3);
+    // Read back, all three living items and the missing song come back.
+    CChristianLifeMinistryEntry back;
+    FillNormalWeek(back);
+    back.WeekDate = later.WeekDate;
+    back.ReadWorkbookXml(document);
+    EXPECT_EQ(back.Songs.GetAt(0), 65535);
+    EXPECT_EQ(back.LivingItemCountIndex, 2);
+    for (int i = 3; i <= 5; ++i)
+    {
+        EXPECT_EQ(back.Themes.GetAt(i), later.Themes.GetAt(i)) << i;
+        EXPECT_EQ(back.Times.GetAt(i), later.Times.GetAt(i)) << i;
+    }
+    // Files written before held only the first item for three, and no song as 65536: they still read.
+    tinyxml2::XMLElement* editable = document.RootElement()->LastChildElement()->FirstChildElement("LivingAsChristians");
+    editable->DeleteChild(editable->LastChildElement("Item"));
+    editable->DeleteChild(editable->LastChildElement("Item"));
+    document.RootElement()->LastChildElement()->FirstChildElement("SongOpen")->SetText(65536);
+    CChristianLifeMinistryEntry older;
+    FillNormalWeek(older);
+    older.WeekDate = later.WeekDate;
+    older.ReadWorkbookXml(document);
+    EXPECT_EQ(older.Songs.GetAt(0), 65535);
+    EXPECT_EQ(older.LivingItemCountIndex, 2);
+    EXPECT_EQ(older.Themes.GetAt(3), later.Themes.GetAt(3));
+    EXPECT_TRUE(older.Themes.GetAt(4).IsEmpty()) << "an item the file lacks stays as a new week has it";
     EXPECT_EQ(added->FirstChildElement("StudentSourceMaterial")->FirstChildElement("Teaching2")->IntAttribute("Time", -1),
               0);
 }

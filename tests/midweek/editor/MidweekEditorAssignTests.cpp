@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -493,6 +494,38 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
     EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Own"));
     EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
     EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 0u);
+}
+
+// Closing a new schedule while a reference is open: the reference is closed first, and the save
+// the user agrees to writes this schedule's own weeks to the chosen file, not to the reference.
+TEST_F(MidweekEditorAssignTest, ClosingANewScheduleWithAReferenceSavesItsOwnWeeks)
+{
+    const QString other = SaveNewSchedule(QStringLiteral("other.MWB"), Day(2025, 5, 5), Day(2025, 5, 18), u"Ref");
+    const QByteArray referenced = ServicesTestEnvironment::ReadBytes(other);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([&](QWidget*, bool, CString& path) {
+        path = CString(other);
+        return IDOK;
+    });
+    editor.OnCommand(33601);
+    ASSERT_TRUE(editor.m_bReferenceMode);
+    editor.SelectWeek(0);
+    editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->setEditText(QStringLiteral("Own"));
+    editor.SetModified(true);
+    const QString own = m_env.Root() + QStringLiteral("/own-new.MWB");
+    CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt([&](QWidget*, CString& path) {
+        path = CString(own);
+        return IDOK;
+    });
+    m_boxes.answers = {IDOK, IDYES};  // the reference is closed; the changes are saved
+    editor.OnCommand(ID_MWE_CLOSE);
+    CChristianLifeMinistryEditorDlg::SetSaveFileNamePrompt(nullptr);
+    EXPECT_FALSE(editor.m_bReferenceMode);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(other), referenced) << "the reference file was not written";
+    ASSERT_TRUE(QFile::exists(own));
+    CChristianLifeMinistryEditorDlg& reopened = OpenEditor(own);
+    ASSERT_EQ(reopened.GetSchedule().GetWeekCount(), 2);
+    EXPECT_EQ(reopened.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Own"));
 }
 
 TEST_F(MidweekEditorAssignTest, WeekendMeetingResults)

@@ -17,6 +17,9 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/reports/ChairmanNotesDlg.h"
 #include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/MidweekLabels.h"
+#include "platform/os/WindowMessages.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
@@ -537,3 +540,57 @@ TEST_F(EditorSideDialogsTest, DateTimeSettingsOpenFromTheEditor)
     EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 }
 
+
+// The week's own field-ministry arrangements: OK keeps what the dialog shows for this week; the
+// next opening starts with them; "Save as default arrangements" leaves the week without its own.
+TEST_F(EditorSideDialogsTest, FieldMinistryArrangementsOfTheWeek)
+{
+    NewEditor(Day(2025, 1, 20), Day(2025, 2, 2));
+    const auto conductor = [](QWidget* dialog) -> QComboBox* {
+        for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+            if (GetControlId(combo) == IDC_FMM_CONDUCTOR)
+                return combo;
+        return nullptr;
+    };
+    ASSERT_TRUE(RunWithModal(34635, [&](QWidget* dialog) {
+        auto* fmm = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog);
+        EXPECT_TRUE(fmm->GetDlgItem(IDC_FMM_SAVE_DEFAULT)->isEnabled()) << "opened from a schedule";
+        EXPECT_EQ(fmm->IsDlgButtonChecked(IDC_FMM_SAVE_DEFAULT), BST_UNCHECKED);
+        QComboBox* box = conductor(dialog);
+        ASSERT_NE(box, nullptr);
+        box->setEditText(QStringLiteral("Conductor A"));
+        Accept(dialog);
+    }));
+    EXPECT_TRUE(m_editor->GetModifiedState().m_bModified);
+    EXPECT_TRUE(Current().MinistryMeetingsIncluded);
+    ASSERT_EQ(Current().MinistryMeetings.size(), 1u) << "days without meetings are not kept";
+    ASSERT_EQ(Current().MinistryMeetings.begin()->second.size(), 1u);
+    EXPECT_EQ(Current().MinistryMeetings.begin()->second[0].Conductor, CString(u"Conductor A"));
+
+    ASSERT_TRUE(RunWithModal(34635, [&](QWidget* dialog) {
+        QComboBox* box = conductor(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Conductor A"));
+        static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->CheckDlgButton(IDC_FMM_SAVE_DEFAULT, BST_CHECKED);
+        m_boxes.answers = {IDYES};  // update the defaults
+        Accept(dialog);
+    }));
+    EXPECT_FALSE(Current().MinistryMeetingsIncluded);
+    EXPECT_TRUE(Current().MinistryMeetings.empty());
+}
+
+// The custom Host, Co-host and Zoom Attendant labels are the form's captions, and follow a change
+// the weekend editor announces.
+TEST_F(EditorSideDialogsTest, CustomAudioVideoLabelsAreTheCaptions)
+{
+    CChristianLifeMinistryLabels labels;
+    labels.LoadLabels();
+    labels.m_strHostLabel = CString(u"Zoom Host:");
+    labels.SaveLabels();
+    NewEditor(Day(2025, 1, 20), Day(2025, 2, 2));
+    EXPECT_EQ(m_editor->GetDlgItemText(IDC_MWE_HOST_LABEL), CString(u"Zoom Host:"));
+    labels.m_strCoHostLabel = CString(u"Second Host:");
+    labels.SaveLabels();
+    SendMessage(m_editor.get(), TheApp().UWM_UPDATE_LABELS, 0, 0);
+    EXPECT_EQ(m_editor->GetDlgItemText(IDC_MWE_COHOST_LABEL), CString(u"Second Host:"));
+}

@@ -67,6 +67,34 @@ TEST_F(MidweekEditorSpecialEvents, SetSpecialEventMarksTheWeekAndStoresTheEvent)
     EXPECT_EQ(m_saves, 1);
 }
 
+// Removing the event saves the database as setting it does, so it stays removed after a restart.
+TEST_F(MidweekEditorSpecialEvents, RemoveSpecialEventSavesTheDatabase)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.SelectWeek(1);
+    WhenModalShown([](QWidget* modal) {
+        auto* dlg = dynamic_cast<CSpecialEventDlg*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QStringLiteral("Circuit Visit"));
+        dlg->GetDlgItemAs<QRadioButton>(IDC_SE_MWB_CO)->click();
+        dlg->OnCommand(IDOK);
+    });
+    m_boxes.answers = {IDNO};
+    editor.OnCommand(ID_MWE_SET_SPECIAL_EVENT);
+    ASSERT_EQ(m_app.m_mapSpecialEvents.size(), 1u);
+    ASSERT_EQ(m_saves, 1);
+
+    m_boxes.answers = {IDNO};  // keep the programme, drop only the event
+    editor.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT);
+    EXPECT_FALSE(editor.GetSchedule().GetWeek(1)->SpecialEvent);
+    EXPECT_TRUE(m_app.m_mapSpecialEvents.empty());
+    EXPECT_EQ(m_saves, 2);
+    // A week without an event of the database: nothing is removed and nothing saved.
+    editor.SelectWeek(0);
+    editor.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT);
+    EXPECT_EQ(m_saves, 2);
+}
+
 TEST_F(MidweekEditorSpecialEvents, MemorialDetailsReachTheDatabaseEvent)
 {
     SpecialEventInfo& memorial = m_app.m_mapSpecialEvents[u"2025-04-12"];

@@ -125,8 +125,8 @@ TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
             sawSave = true;
             EXPECT_TRUE(action->isEnabled());
         }
-        if (GetCommandId(action) == 34635) {  // not built yet
-            EXPECT_FALSE(action->isEnabled());
+        if (GetCommandId(action) == 34635) {  // the week's own field-ministry arrangements
+            EXPECT_TRUE(action->isEnabled());
         }
     }
     EXPECT_TRUE(sawSave);
@@ -183,6 +183,45 @@ TEST_F(MidweekEditorTest, FormFilledSavedAndReopenedComesBackUnchanged)
     for (int n = 0; n < 2; ++n)
         EXPECT_EQ(RecordBytes(*reopened.GetSchedule().GetWeek(n)), RecordBytes(*editor.GetSchedule().GetWeek(n))) << n;
     EXPECT_FALSE(reopened.GetModifiedState().IsAnyModified());
+}
+
+// Opening a week and leaving it stores the form into it: that must change nothing the week holds,
+// neither a new week's defaults (its printed lesson among them) nor values its boxes cannot show.
+TEST_F(MidweekEditorTest, OpeningAWeekChangesNoStoredValue)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 26));
+    ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 3);
+    CChristianLifeMinistryEntry& odd = *editor.GetSchedule().GetWeek(2);
+    odd.SetBibleReadingStudent(0, CString(u"Erik Fors"), 33);  // beyond the study-point list
+    odd.Lessons.SetAt(0, 33);
+    odd.Times.SetAt(8, CString(u"3"));  // not one of the reading minutes
+    odd.Methods.SetAt(3, CString(u"A method of its own"));
+    odd.LivingItemCountIndex = 2;
+    odd.CircuitVisit = odd.CircuitVisitGroup = true;
+    odd.AuxClass1 = true;
+    std::vector<QByteArray> before;
+    for (int n = 0; n < 3; ++n)
+        before.push_back(RecordBytes(*editor.GetSchedule().GetWeek(n)));
+    for (int n : {1, 2, 0, 2, 1})
+        editor.SelectWeek(n);
+    for (int n = 0; n < 3; ++n) {
+        const QByteArray after = RecordBytes(*editor.GetSchedule().GetWeek(n));
+        const QByteArray& was = before[static_cast<std::size_t>(n)];
+        qsizetype at = 0;
+        while (at < after.size() && at < was.size() && after[at] == was[at])
+            ++at;
+        EXPECT_EQ(after, was) << n << " first difference at byte " << at << ": "
+                              << was.mid(std::max<qsizetype>(0, at - 24), 48).toHex().toStdString() << " / "
+                              << after.mid(std::max<qsizetype>(0, at - 24), 48).toHex().toStdString();
+    }
+    EXPECT_EQ(editor.GetSchedule().GetWeek(1)->Lessons.GetAt(0), 5) << "a new week prints its default lesson";
+
+    // A study point the user chooses is what the reading prints.
+    editor.SelectWeek(1);
+    Choose(editor, IDC_MWE_STUDY0, 7);
+    editor.SelectWeek(0);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(1)->Lessons.GetAt(0), 7);
+    EXPECT_EQ(editor.GetSchedule().GetWeek(1)->StudyPoints[0].GetAt(0), 7);
 }
 
 TEST_F(MidweekEditorTest, DamagedFileIsReportedAndLeftAlone)

@@ -11,6 +11,7 @@
 #include "platform/os/WindowMessages.h"
 #include "preview/ScriptBuilderDlg.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "ui/DarkModeBars.h"
@@ -282,6 +283,7 @@ TEST_F(MidweekEditorViewTest, StepsSaveTheFormAndStopAtTheEnds)
     EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 1);
     EXPECT_EQ(weeks->currentIndex(), 1);
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Anton Berg"));
+    EXPECT_EQ(editor.GetAssignmentIndex().count(CString(u"Anton Berg")), 1u) << "the step rebuilt the index";
     EXPECT_TRUE(chairman->currentText().isEmpty());
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), editor.GetSchedule().GetItem(1)->Caption);
     EXPECT_TRUE(previous->isEnabled());
@@ -448,6 +450,32 @@ TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
     editor.OnCommand(ID_MWE_SCROLLBARS);
     EXPECT_NE(editor.m_bDisplayScrollBars, bars);
     EXPECT_EQ(m_boxes.asked.size(), 1);
+}
+
+// Help > Sample Scripts: the two support pages the packager set; an unset one leaves its item
+// disabled and opens nothing.
+TEST_F(MidweekEditorViewTest, SampleScriptsOpenTheSupportPages)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    QAction* custom = Command(editor, 7150);
+    QAction* workbook = Command(editor, 7151);
+    ASSERT_NE(custom, nullptr);
+    ASSERT_NE(workbook, nullptr);
+    bool underSampleScripts = false;
+    for (QMenu* menu : editor.GetMenu()->findChildren<QMenu*>())
+        underSampleScripts = underSampleScripts || (menu->title() == QStringLiteral("Sample Scripts") &&
+                                                    menu->actions().contains(custom) && menu->actions().contains(workbook));
+    EXPECT_TRUE(underSampleScripts);
+
+    ScopedCommonAppDataFolder installed(CString(m_dir.path()));
+    WriteFile(m_dir.filePath(QStringLiteral("Product.ini")),
+              "[Product]\nSampleScriptsCustom=https://support.example.org/custom-scripts\n");
+    RunIdleHandlers();
+    EXPECT_TRUE(custom->isEnabled());
+    EXPECT_FALSE(workbook->isEnabled());
+    editor.OnCommand(7150);
+    editor.OnCommand(7151);
+    EXPECT_EQ(m_opened, QStringList{QStringLiteral("https://support.example.org/custom-scripts")});
 }
 
 TEST_F(MidweekEditorViewTest, ScreenshotsWithStatusBarAndMenuPictures)

@@ -9,6 +9,7 @@
 #include "midweek/reports/MidweekEditorReports.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/PersonalCopiesDlg.h"
+#include "services/InstalledBrowsers.h"
 #include "midweek/reports/SelectSlipsDlg.h"
 #include "midweek/reports/SlipSettingsDlg.h"
 #include "midweek/reports/core/MidweekCalendarDriver.h"
@@ -37,12 +38,16 @@
 #include <QTabWidget>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -177,7 +182,7 @@ TEST_F(MidweekPreviewTest, EachTabBuildsItsReportAndShowsItsPage)
     // The workbook tab: every week, or the chosen ones (weeks beyond the flags are included).
     pane.SetCurrentTab(MWB::TabWorkbook);
     EXPECT_EQ(Meetings(ReadText(files.reportXml.ToQString())), 3);
-    pane.m_vecWeeksToInclude = {false, true};
+    pane.SetWeeksToInclude({false, true});
     pane.UpdatePreviewEx(false);
     const QString page = ReadText(files.previewHtml.ToQString());
     EXPECT_FALSE(page.contains(QStringLiteral("Chairman Week 0")));
@@ -249,7 +254,7 @@ TEST_F(MidweekPreviewTest, TabChangesCheckTheStyleAndOfferTheWeeks)
     pane.SetCurrentTab(MWB::TabEditor);
     EXPECT_FALSE(weeks->isEnabled());
     EXPECT_EQ(m_weekChoices, 1) << "the editor tab shows one week";
-    pane.m_vecWeeksToInclude = {true, true, true};
+    pane.SetWeeksToInclude({true, true, true});
     pane.SetCurrentTab(MWB::TabWorksheet);
     EXPECT_EQ(m_weekChoices, 1) << "weeks already chosen";
     EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'|').toStdString();
@@ -321,12 +326,12 @@ TEST_F(MidweekPreviewTest, WeeksToIncludeAndCurrentWeek)
     });
     pane.OnWeeksToIncludeButton();
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(pane.m_vecWeeksToInclude.empty()) << "Cancel keeps the choice";
+    EXPECT_TRUE(pane.m_weeksToInclude.IsEmpty()) << "Cancel keeps the choice";
     EXPECT_EQ(m_app.GetProfileInt(u"RORORavovu", u"PreviewCurrentWeek", -1), -1) << "and writes nothing";
 
     answerOk = true;
     pane.OnWeeksToIncludeButton();
-    EXPECT_EQ(pane.m_vecWeeksToInclude, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(pane.GetWeeksToIncludeFlags(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(pane.m_nWeeksToIncludeMonth, -3);
     EXPECT_EQ(Meetings(ReadText(pane.GetFiles().reportXml.ToQString())), 2);
 
@@ -337,6 +342,24 @@ TEST_F(MidweekPreviewTest, WeeksToIncludeAndCurrentWeek)
     pane.OnCurrentWeekItem();
     EXPECT_EQ(Meetings(ReadText(pane.GetFiles().reportXml.ToQString())), 2);
     EXPECT_EQ(m_app.GetProfileInt(u"RORORavovu", u"PreviewCurrentWeek", -1), 0);
+}
+
+// The chosen weeks stay with their weeks when the list changes (as after Date Range): the week
+// left out before stays out, a week added is in.
+TEST_F(MidweekPreviewTest, ChosenWeeksFollowTheirWeeksWhenTheListChanges)
+{
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    pane.SetWeeksToInclude({true, false, true});
+    m_host.weeks.erase(m_host.weeks.begin());  // the range now starts a week later
+    m_host.weeks.push_back(MakeWeek(3));
+    m_host.current = 0;
+    pane.UpdatePreviewEx(false);
+    const QString report = ReadText(pane.GetFiles().reportXml.ToQString());
+    EXPECT_FALSE(report.contains(QStringLiteral("Chairman Week 1")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Chairman Week 2")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Chairman Week 3")));
+    EXPECT_EQ(pane.GetWeeksToIncludeFlags(), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(MidweekPreviewTest, ExportsReportTheirOutcome)
@@ -807,6 +830,88 @@ TEST_F(MidweekPreviewTest, SelectedSlipsReachThePreviewAndTheSlipData)
     EXPECT_FALSE(data.contains(QStringLiteral("Caller 0")));
 }
 
+// Installing a personal-copies template replaces the old one only once the new one is complete:
+// a source that cannot be read leaves the installed file and the message says why.
+TEST_F(MidweekPreviewTest, PersonalCopiesTemplateInstallKeepsTheOldFileOnFailure)
+{
+    QTemporaryDir dir;
+    const QString installed = GetAppDataFolder().ToQString() + QStringLiteral("Workbook-S-140-Personal-Mine.xsl");
+    ServicesTestEnvironment::WriteBytes(installed, "old template");
+    const QString source = dir.filePath(QStringLiteral("Workbook-S-140-Personal-Mine.xsl"));
+    ServicesTestEnvironment::WriteBytes(source, "new template");
+    QString shown;
+    const auto readMessage = [&shown] {
+        shown.clear();
+        WhenModalShown([&shown](QWidget* window) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                shown += label->text() + QLatin1Char('\n');
+            window->close();
+        });
+    };
+    CChristianLifeMinistryPersonalCopiesDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+
+    // A file that is gone: the old template stays and the message gives that reason.
+    CChristianLifeMinistryPersonalCopiesDlg::SetInstallFilesPrompt(
+        [&](QWidget*) { return QStringList{dir.filePath(QStringLiteral("Workbook-S-140-Personal-Mine-Gone.xsl"))}; });
+    readMessage();
+    dialog.OnInstall();
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(installed), QByteArray("old template"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No such file"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("denied"))) << shown.toStdString();
+
+    CChristianLifeMinistryPersonalCopiesDlg::SetInstallFilesPrompt([&](QWidget*) { return QStringList{source}; });
+    dialog.OnInstall();
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(installed), QByteArray("new template"));
+    EXPECT_GE(dialog.GetDlgItemAs<QComboBox>(IDC_PC_STYLE)->findText(QStringLiteral("Workbook-S-140-Personal-Mine")), 0);
+    EXPECT_EQ(QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("Workbook-S-140-Personal-Mine*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Workbook-S-140-Personal-Mine.xsl")})
+        << "no temporary file is left";
+    CChristianLifeMinistryPersonalCopiesDlg::SetInstallFilesPrompt(nullptr);
+    dialog.DestroyWindow();
+}
+
+// Preview in Browser hands the page to the browser and returns: the editor does not wait for it.
+TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
+{
+    QTemporaryDir dir;
+    const QString browser = dir.filePath(QStringLiteral("browser.sh"));
+    const QString shown = dir.filePath(QStringLiteral("shown"));
+    const QString release = dir.filePath(QStringLiteral("release"));
+    const QString done = dir.filePath(QStringLiteral("done"));
+    // Stays open until the test lets it go (or gives up after a minute).
+    ServicesTestEnvironment::WriteBytes(
+        browser, QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nn=0\nwhile [ ! -f '%2' ] && [ $n -lt 600 ]; do sleep 0.1; "
+                                "n=$((n+1)); done\ntouch '%3'\n")
+                     .arg(shown, release, done)
+                     .toUtf8());
+    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString applications =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
+    QDir().mkpath(applications);
+    const QString entry = applications + QStringLiteral("/halvorn-test-browser.desktop");
+    ServicesTestEnvironment::WriteBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%1 %u\n"
+                                                              "Categories=Network;WebBrowser;\n")
+                                                   .arg(browser)
+                                                   .toUtf8());
+    FindInstalledBrowsers();
+    const std::list<InstalledBrowser> browsers = GetInstalledBrowsers();
+    const auto found = std::find_if(browsers.begin(), browsers.end(),
+                                    [](const InstalledBrowser& b) { return b.m_strName == CString(u"Test Browser"); });
+    ASSERT_NE(found, browsers.end());
+
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    pane.OnPreviewInBrowser(static_cast<UINT>(found->m_nCommandId));
+    EXPECT_FALSE(QFile::exists(done)) << "the call waited for the browser to end";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shown), 30000);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(shown).trimmed(), pane.GetFiles().previewHtml.ToQString().toUtf8());
+    ServicesTestEnvironment::WriteBytes(release, "");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 30000);
+    QFile::remove(entry);
+    FindInstalledBrowsers();
+}
+
 TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
 {
     bool added = false;
@@ -819,7 +924,7 @@ TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)
     pane.SetCurrentTab(MWB::TabWorkbook);
     EXPECT_TRUE(pane.GetDlgItem(IDC_MWP_PERSONAL_COPIES)->isEnabled());
     // The reports show one week only; the list still offers everyone assigned in any week.
-    pane.m_vecWeeksToInclude = {false, true, false};
+    pane.SetWeeksToInclude({false, true, false});
 
     WhenModalShown([](QWidget* window) {
         auto* d = static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window);

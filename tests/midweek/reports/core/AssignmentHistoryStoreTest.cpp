@@ -156,25 +156,33 @@ TEST(AssignmentHistoryStore, PurgeRemovesOldWeeksAndLeavesStrangeElements)
     }
 }
 
-TEST(AssignmentHistoryStore, AnUnreadableWeekStopsTheLoadWithItsMessage)
+// One unreadable week is named and left out; the weeks after it are read and a due purge is done.
+TEST(AssignmentHistoryStore, AnUnreadableWeekIsNamedAndSkipped)
 {
     HistoryFixture f;
-    f.WriteFile(kCurrentEmpty);
-    const auto weeks = f.Weeks(2);
+    f.WriteFile(R"(<?xml version="1.0" encoding="UTF-8"?><AssignmentHistory Version="25010000" DateLastPurged="2025-01-01"/>)");
+    const auto weeks = f.Weeks(3);
     ASSERT_TRUE(SaveAssignmentHistory(f.path, weeks, false));
     QByteArray file = f.File();
-    // The second week loses its "Items".
+    // The second week loses its "Items"; a week too old to keep is due for the purge.
     const int second = file.indexOf("<W20250113");
     const int items = file.indexOf("<Items", second);
     const int end = file.indexOf("</Items>", items) + 8;
     file.remove(items, end - items);
+    file.replace("</AssignmentHistory>", "<W20220103><Chairman>Old</Chairman></W20220103></AssignmentHistory>");
     ServicesTestEnvironment::WriteBytes(f.path.ToQString(), file);
 
     AssignmentHistoryMap map;
     EXPECT_TRUE(LoadAssignmentHistory(map, f.path, f.Context(COleDateTime(2025, 3, 3, 0, 0, 0))));
-    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.size(), 2u);
     EXPECT_EQ(map.count(CString(u"20250106")), 1u);
+    EXPECT_EQ(map.count(CString(u"20250120")), 1u) << "the week after the damaged one is read";
     ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_TRUE(f.messages[0].contains(QStringLiteral("Items"))) << f.messages[0].toStdString();
+    EXPECT_TRUE(f.messages[0].contains(COleDateTime(2025, 1, 13, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString()))
+        << f.messages[0].toStdString();
+    EXPECT_FALSE(f.File().contains("W20220103")) << "the purge was done";
+    EXPECT_TRUE(f.File().contains("<W20250113")) << "the damaged week stays in the file";
 }
 
 TEST(AssignmentHistoryStore, UpgradesOfOldFiles)

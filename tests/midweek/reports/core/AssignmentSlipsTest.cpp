@@ -104,22 +104,39 @@ TEST(AssignmentSlipsDocument, PagesHoldTheSlipsPerPageOverTheWholeDocument)
         ASSERT_TRUE(BuildAssignmentSlips(document, request, withReader));
         EXPECT_EQ(SlipsPerPage(document), (std::vector<int>{4, 4, 4, 3}));
     }
-    // Only the second week; the third lies beyond the flags and stays out.
-    request.weeksToInclude = {false, true};
+    // Only the second week.
+    request.weeksToInclude = {false, true, false};
     {
         tinyxml2::XMLDocument document;
         ASSERT_TRUE(BuildAssignmentSlips(document, request, withReader));
         EXPECT_EQ(SlipsPerPage(document), (std::vector<int>{4, 1}));
     }
-    // "Select" with nothing chosen: no student slips; the reader follows the settings alone.
+    // A week beyond the flags is included, as the reports include it.
+    request.weeksToInclude = {false, true};
+    {
+        tinyxml2::XMLDocument document;
+        ASSERT_TRUE(BuildAssignmentSlips(document, request, withReader));
+        EXPECT_EQ(SlipsPerPage(document), (std::vector<int>{4, 4, 2}));
+    }
+    // "Select" with nothing chosen: no slips, the reader's neither; with only the reader chosen,
+    // the reader's slips alone.
     SlipSelection none{};
     request.weeksToInclude.clear();
     request.selection = &none;
     {
         tinyxml2::XMLDocument document;
         ASSERT_TRUE(BuildAssignmentSlips(document, request, withReader));
+        EXPECT_EQ(SlipsPerPage(document), (std::vector<int>{0}));
+    }
+    SlipSelection reader{};
+    reader[18] = 1;
+    request.selection = &reader;
+    {
+        tinyxml2::XMLDocument document;
+        ASSERT_TRUE(BuildAssignmentSlips(document, request, withReader));
         EXPECT_EQ(SlipsPerPage(document), (std::vector<int>{3}));
     }
+    request.selection = &none;
     // No week at all: "Settings" and one empty page; a week without meeting gives nothing.
     for (auto& record : f.records)
         record->NoMeeting = true;

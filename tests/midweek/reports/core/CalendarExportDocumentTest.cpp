@@ -182,6 +182,43 @@ TEST(CalendarExportDocument, WeeksThatGoOutAndABadRange)
     EXPECT_STREQ(CScopedXmlBoolSerialization::CurrentTrue(), "1");
 }
 
+// Each calendar follows its own "exclude special events" choice, and the weekend event takes the
+// location of the calendar it is written for.
+TEST(CalendarExportDocument, EachCalendarItsOwnExclusionAndLocation)
+{
+    const auto weeks = [](bool outlook, int googleExcludes, int outlookExcludes) {
+        CalendarFixture f(4);
+        f.env.App().WriteProfileInt(u"Options", u"GoogleEventExcludeSpecialSMR", googleExcludes);
+        f.env.App().WriteProfileInt(u"Options", u"Outlook_ExcludeSpecialEventsMWB", outlookExcludes);
+        f.records[1]->SpecialEvent = true;
+        f.records[1]->SpecialEventDate = COleDateTime(2025, 1, 15, 0, 0, 0);
+        f.request.range = {0, 3};
+        f.request.outlook = outlook;
+        tinyxml2::XMLDocument document;
+        f.Build(document);
+        return ChildNames(document.RootElement()).size();
+    };
+    EXPECT_LT(weeks(true, 0, 1), weeks(true, 1, 0)) << "Outlook follows its own option, not Google's";
+    EXPECT_LT(weeks(false, 1, 0), weeks(false, 0, 1));
+
+    CalendarFixture f(1);
+    f.env.App().WriteProfileString(u"Options", u"Outlook_DefaultLocation", u"Outlook Hall");
+    f.env.App().WriteProfileString(u"Options", u"GoogleEventLocation", u"Google Hall");
+    f.env.App().WriteProfileInt(u"Options", u"GoogleCreateWeekendMeetingEvents", 1);
+    f.env.App().WriteProfileInt(u"Options", u"Outlook_CreateWeekendMeetingEvents", 1);
+    f.request.range = {0, 0};
+    for (const bool outlook : {false, true})
+    {
+        f.request.outlook = outlook;
+        tinyxml2::XMLDocument document;
+        const std::string xml = f.Build(document);
+        EXPECT_NE(xml.find(outlook ? "<Location>Outlook Hall</Location>" : "<Location>Google Hall</Location>"),
+                  std::string::npos)
+            << xml;
+        EXPECT_EQ(xml.find(outlook ? "Google Hall" : "Outlook Hall"), std::string::npos) << xml;
+    }
+}
+
 TEST(CalendarExportDocument, RemindersProgressAndRuns)
 {
     struct Minutes

@@ -17,25 +17,53 @@ TEST(WeeksToInclude, WhatTheDialogStartsWith)
     std::vector<MidweekReportWeek> items = {{CString(u"A"), a.get(), COleDateTime()},
                                             {CString(u"empty"), nullptr, COleDateTime()},
                                             {CString(u"B"), b.get(), COleDateTime()}};
-    WeeksToIncludeDialogInput input = PrepareWeeksToInclude(items, {true, false, false}, kQuickSelectNone);
+    WeeksToIncludeChoice choice;
+    WeeksToIncludeDialogInput input = PrepareWeeksToInclude(items, choice, kQuickSelectNone);
     EXPECT_EQ(input.captions, (std::vector<CString>{CString(u"A"), CString(u"B")}));
     EXPECT_EQ(input.months, (std::vector<int>{1, 2}));
-    EXPECT_EQ(input.flags, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(input.quickSelect, kQuickSelectNone);
-
-    // Flags remembered for another length of list are not offered.
-    input = PrepareWeeksToInclude(items, {true, false}, kQuickSelectNone);
-    EXPECT_TRUE(input.flags.empty());
+    EXPECT_TRUE(input.flags.empty()) << "nothing chosen yet: every week starts ticked";
     EXPECT_EQ(input.quickSelect, kQuickSelectAll);
 
-    EXPECT_EQ(WeeksToIncludeWithoutDialog(items), (std::vector<bool>{true, true}));
+    choice.SetFromDialog(items, {false, true});
+    input = PrepareWeeksToInclude(items, choice, kQuickSelectMonth);
+    EXPECT_EQ(input.flags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(input.quickSelect, kQuickSelectMonth);
+    EXPECT_EQ(choice.FlagsByPosition(items), (std::vector<bool>{false, true, true}));
 
-    // The report still applies old flags to the positions they cover and includes the rest.
-    const std::vector<bool> old = {false, true};
-    EXPECT_FALSE(IsWeekFlagIncluded(&old, 0));
-    EXPECT_TRUE(IsWeekFlagIncluded(&old, 1));
-    EXPECT_TRUE(IsWeekFlagIncluded(&old, 2));
+    EXPECT_EQ(WeeksToIncludeWithoutDialog(items), (std::vector<bool>{true, true}));
     EXPECT_TRUE(IsWeekFlagIncluded(nullptr, 0));
+}
+
+// The ticks stay with their weeks when the list changes: a week before the old first one, a week
+// gone, a week added at the end. The month choice is dropped, as it describes the old weeks.
+TEST(WeeksToInclude, ChoiceFollowsTheWeeksWhenTheListChanges)
+{
+    ServicesTestEnvironment env;
+    auto jan20 = MakeWeek(2);
+    auto jan27 = MakeWeek(3);
+    auto feb3 = MakeWeek(4);
+    auto feb10 = MakeWeek(5);
+    const std::vector<MidweekReportWeek> before = {{CString(u"20"), jan20.get(), COleDateTime()},
+                                                   {CString(u"27"), jan27.get(), COleDateTime()},
+                                                   {CString(u"3"), feb3.get(), COleDateTime()}};
+    WeeksToIncludeChoice choice;
+    choice.SetByPosition(before, {true, false, true});
+
+    // The date range now starts a week later and ends a week later.
+    const std::vector<MidweekReportWeek> after = {{CString(u"27"), jan27.get(), COleDateTime()},
+                                                  {CString(u"3"), feb3.get(), COleDateTime()},
+                                                  {CString(u"10"), feb10.get(), COleDateTime()}};
+    EXPECT_EQ(choice.FlagsByPosition(after), (std::vector<bool>{false, true, true}));
+    const WeeksToIncludeDialogInput input = PrepareWeeksToInclude(after, choice, kQuickSelectMonth);
+    EXPECT_EQ(input.flags, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(input.quickSelect, kQuickSelectAll);
+
+    // The report and the slips read the same flags.
+    const std::vector<bool> flags = choice.FlagsByPosition(after);
+    EXPECT_FALSE(IsWeekFlagIncluded(&flags, 0));
+    EXPECT_TRUE(IsWeekFlagIncluded(&flags, 2));
+    choice.Clear();
+    EXPECT_TRUE(choice.FlagsByPosition(after).empty());
 }
 
 TEST(WeeksToInclude, QuickSelect)
