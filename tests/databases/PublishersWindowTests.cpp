@@ -791,6 +791,11 @@ TEST_F(MidweekEditorPublishersTest, TheOpenWeeksFollowARename)
     library->SavePublisherDatabase(&saved);
     CChristianLifeMinistryEditorDlg& editor = NewEditor(COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 22, 0, 0, 0));
     CMidweekSchedule& schedule = editor.GetSchedule();
+    // Without workbook data the range has no weeks yet: two plain ones do.
+    for (const COleDateTime& monday : {COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 9, 0, 0, 0)}) {
+        if (schedule.GetWeekCount() < 2)
+            schedule.AddWeekEntry(monday);
+    }
     ASSERT_GE(schedule.GetWeekCount(), 2);
     // A week other than the one the form shows (the form's own week is taken from the controls).
     CChristianLifeMinistryEntry* week = schedule.GetWeek(schedule.GetWeekCount() - 1);

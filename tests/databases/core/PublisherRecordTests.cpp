@@ -295,10 +295,12 @@ TEST_F(PublisherStore, ARenameReachesTheDutyHistoryAndTheSpecialEvents)
     app.LoadSpecialEventsDatabase();
     SpecialEventInfo& memorial = app.m_mapSpecialEvents[u"2025-04-12"];
     memorial.EventDate = COleDateTime(2025, 4, 12, 0, 0, 0);
+    memorial.MidweekEventType = MWBMemorial;  // the file keeps the Memorial details of a Memorial only
     memorial.MemorialInfo.Speaker = u"Carl East";
     memorial.MemorialInfo.PrayerWine = u"Carl Eastwood";
     SpecialEventInfo& bethel = app.m_mapSpecialEvents[u"2025-05-18"];
     bethel.EventDate = COleDateTime(2025, 5, 18, 0, 0, 0);
+    bethel.MidweekEventType = MWBBethelSpeakerServiceTalk;
     bethel.BethelSpeakerServiceTalkInfo.Chairman = u"Carl East";
 
     const PublisherApplyResult result = ApplyPublisherChanges(library, Request(CString(u"Carl North"), false, CString(u"Carl East")));

@@ -285,7 +285,9 @@ TEST_F(WeekRecordTest, ARenamedPublisherGetsTheNewNameInEveryRoleOfTheWeek)
     week.Living1Demos.SetParticipantName(0, 1, CString(u"Carl"));
     week.PublicTalkInfo.WatchtowerReader = CString(u"Carl");
     week.PublicTalkInfo.PrayerClose = CString(u"Carl");
-    week.PublicTalkInfo.PublicTalkSpeaker = CString(u"Carl");  // a speaker of the congregation database
+    // A visiting speaker is the congregation database's, which renames its speakers itself.
+    week.PublicTalkInfo.PublicTalkSpeaker = CString(u"Carl");
+    week.PublicTalkInfo.PublicTalkCongregation = CString(u"Elsewhere");
 
     EXPECT_TRUE(RenamePersonInWeek(week, CString(u"Carl"), CString(u"Karl")));
     CStringArray names;
