@@ -191,6 +191,7 @@ bool CHalvornShell::OpenToolsLibrary()
         ToolsRefreshPublishers(m_app.m_pToolsLibrary);
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
         // What older releases kept in the profile moves into an older publisher database.
+        m_app.UpgradePublisherDatabase();
         m_app.PushCustomAssignments();
         m_app.PushRoleNames();
         FindInstalledBrowsers();

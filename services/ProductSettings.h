@@ -14,8 +14,12 @@ enum class ProductSetting {
     LibraryAddress,
     LibraryTitle,
     StatisticsServer,
+    NewsletterPage,
+    UserReviewPage,
+    RemoteSupportPage,
 };
 
+// The file is read once; it is read again only when it has changed since (another file, size or time).
 CString GetProductSetting(ProductSetting setting);
 // Reads settings from a file's text ("key=value" lines of the [Product] section); web addresses
 // must be http or https, the e-mail address a plain address. Exposed for tests.
