@@ -156,7 +156,6 @@ TEST_F(SettingsWindowsTest, EmailPageSendsThroughGoogleWithTheToolsProgram)
     // Opening the page confirms the authorisation ("-c").
     ASSERT_EQ(tools.Runs().size(), 1);
     EXPECT_EQ(tools.Runs()[0], (QStringList{"gmail", "--log", GetToolsLogFile().ToQString(), "-c"}));
-    EXPECT_TRUE(page.IsGoogleAuthorised());
     EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_GOOGLE)->isEnabled()) << "authorised: revoke first";
     EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_AUTHORISE)->isEnabled());
     EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Revoke"));
@@ -176,13 +175,13 @@ TEST_F(SettingsWindowsTest, EmailPageSendsThroughGoogleWithTheToolsProgram)
     QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_AUTHORISE)), Qt::LeftButton);
     ASSERT_EQ(tools.Runs().size(), 3);
     EXPECT_EQ(tools.Runs()[2].last(), QStringLiteral("-r"));
-    EXPECT_FALSE(page.IsGoogleAuthorised());
+    EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Authorise"));
     EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_GOOGLE)->isEnabled());
     EXPECT_EQ(m_boxes.last(), LoadText(513).ToQString());
     // A failed run changes nothing.
     tools.Put(QStringLiteral("exit"), "1");
     QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_AUTHORISE)), Qt::LeftButton);
-    EXPECT_FALSE(page.IsGoogleAuthorised());
+    EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Authorise"));
     // Unticking the box gives the server and logon back.
     QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_GOOGLE)), Qt::LeftButton);
     EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_HOST)->isEnabled());

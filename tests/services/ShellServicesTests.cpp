@@ -337,13 +337,13 @@ TEST(HelpTest, ArchiveInstallIsAllOrNothing)
     ServicesTestEnvironment env;
     ASSERT_TRUE(CreateDataFolders());
     const QString help = GetOfflineHelpFolder().ToQString();
-    WriteFile(help + QStringLiteral("index.htm"), "old help");
+    WriteFile(help + QStringLiteral("hlvn.htm"), "old help");
     CString error;
     const QString broken = env.Root() + QStringLiteral("/broken.zip");
     WriteFile(broken, "PK\x03\x04 this is no archive");
     EXPECT_FALSE(InstallOfflineHelpArchive(CString(broken), error));
     EXPECT_FALSE(error.IsEmpty());
-    EXPECT_EQ(ReadFile(help + QStringLiteral("index.htm")), "old help");
+    EXPECT_EQ(ReadFile(help + QStringLiteral("hlvn.htm")), "old help");
     EXPECT_FALSE(InstallOfflineHelpArchive(CString(env.Root() + QStringLiteral("/missing.zip")), error));
     EXPECT_TRUE(IsOfflineHelpInstalled());
 }
