@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 
+#include "app/HelpViewer.h"
 #include "app/HttpDownloadDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -114,6 +115,20 @@ void InstallShellUi()
     SetProcessRunnerUi(std::move(ui));
     // Help and F1 of every dialog.
     DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler([](const CString& topic) { ShowHelpTopic(topic); });
+    SetHelpPageViewer([](const QUrl& page) { CHelpViewer::ShowPage(page); });
+    // The question of the old publisher database's upgrade at start-up.
+    CHalvornApp::SetPublisherUpgradeQuestion([] {
+        CTaskDialog dialog(LoadText(4109), LoadText(4108), LoadText(4107), TDCBF_OK_BUTTON,
+                           TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS, LoadText(4110));
+        dialog.SetMainIcon(TD_INFORMATION_ICON);
+        dialog.SetFooterIcon(TD_INFORMATION_ICON);
+        dialog.SetDialogWidth(GetTaskDialogWidth());
+        dialog.AddRadioButton(7022, LoadText(4111));
+        dialog.AddRadioButton(7023, LoadText(4112));
+        dialog.SetDefaultRadioButton(7022);
+        dialog.DoModal(QApplication::activeWindow());
+        return dialog.GetSelectedRadioButtonID();
+    });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { CancelProcessWaits(); });
 }
 
@@ -130,8 +145,9 @@ bool DownloadWithProgressDialog(QWidget* parent, const CString& address, const C
 
 void InstallOfflineHelp(QWidget* parent)
 {
+    // The help installed with the program needs no download.
     const CString address = GetOfflineHelpArchiveAddress();
-    if (address.IsEmpty()) {
+    if (IsOfflineHelpInstalled() || address.IsEmpty()) {
         return;
     }
     if (AfxMessageBox(LoadText(588).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES) {

@@ -8,6 +8,8 @@
 #include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/WorkbookDataUpdate.h"
+#include "midweek/editor/core/TransferFileExchange.h"
+#include "midweek/editor/core/TransferFile.h"
 #include "midweek/reports/core/MidweekLabels.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
@@ -18,6 +20,7 @@
 #include "rota/editor/EditDutyAssignmentsDlg.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/Labels.h"
 #include "services/Languages.h"
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
@@ -27,6 +30,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
+#include "ui/Hyperlink.h"
 #include "ui/UiTexts.h"
 #include "app/AboutDlg.h"
 #include "app/CalendarSettingsSheet.h"
@@ -96,8 +100,6 @@ constexpr COLORREF kLightGroupBackground = 0x00D6D9D9;
 // The midweek editor's own answers.
 constexpr INT_PTR kEditorGroupChanged = 4123;
 constexpr INT_PTR kEditorUpdateNow = 3702;
-constexpr UINT kDutyRotaUnavailableString = 9801;
-constexpr UINT kTransferUnavailableString = 9802;
 
 QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
@@ -387,12 +389,19 @@ void CHalvornDlg::MapMessages()
         CheckForNewWorkbookData(nullptr, latest, message, noNewer);
         AfxMessageBox(message.ToQString(), MB_OK | (noNewer ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
     });
-    map.OnCommand(MainCmd::SubmitBug, [] {
-        try {
-            OpenWithShell(GetProductSetting(ProductSetting::IssueTracker));
-        } catch (const CUserException&) {
-        }
-    });
+    // The maker's web pages of the Help menu, each at its address of the product settings.
+    for (const auto& [command, setting] : WebPageCommands()) {
+        map.OnCommand(command, [setting = setting] {
+            const CString address = GetProductSetting(setting);
+            if (address.IsEmpty())
+                return;
+            try {
+                OpenWithShell(address);
+            } catch (const CUserException&) {
+            }
+        });
+        map.OnUpdateCommandUI(command, [setting = setting](CCmdUI* ui) { ui->Enable(!GetProductSetting(setting).IsEmpty()); });
+    }
     for (const LanguageMenuItem& item : LanguageMenuItems())
         map.OnCommand(item.command, [this, language = item.language] { OnLanguage(language); });
     for (UINT command : {MainCmd::AppearanceAutomatic, MainCmd::AppearanceLight, MainCmd::AppearanceDark})
@@ -409,8 +418,6 @@ void CHalvornDlg::MapMessages()
         CHalvornApp* app = AfxGetHalvornApp();
         ui->Enable(app && FileExists(app->m_strQuenburyAppPath));
     });
-    map.OnUpdateCommandUI(MainCmd::SubmitBug,
-                          [](CCmdUI* ui) { ui->Enable(!GetProductSetting(ProductSetting::IssueTracker).IsEmpty()); });
     map.OnUpdateCommandUI(kRecentFirst, [](CCmdUI* ui) { ui->Enable(GetAppRecentFileList().GetSize() > 0); });
 }
 
@@ -691,10 +698,10 @@ void CHalvornDlg::CreateStatusBarAndLink()
                                    {{34010, SBPS_NORMAL, 100}, {34011, SBPS_STRETCH, 100}, {34012, SBPS_NORMAL, 150}});
     m_pStatusBar->SetOwnerDrawPaneText(0, CString());
     m_pStatusBar->SetOwnerDrawPaneText(1, CString());
-    m_pCongregationLink = new DarkModeTools::CDarkModeMFCLinkCtrl(m_pStatusBar);
+    m_pCongregationLink = new CMyMFCLinkCtrl(m_pStatusBar);
+    // Its click reaches this window as command 7085.
     SetControlId(m_pCongregationLink, static_cast<int>(MainCmd::CongregationLink));
     m_pCongregationLink->SetTooltip(LoadText(1736));
-    m_pCongregationLink->m_onClicked = [this] { OnCommand(MainCmd::CongregationLink); };
     // The link opens the congregation manager on the local congregation.
     m_pCongregationLink->setEnabled(IsCommandScreenAvailable(MainCmd::CongregationsManage));
     const QIcon home = StandardIcon(QStyle::SP_DirHomeIcon);
@@ -1046,6 +1053,12 @@ void CHalvornDlg::OnLanguage(int language)
     if (!app || language == app->m_nProgramLanguage)
         return;
     app->WriteProfileInt(u"Options", u"Language", language);
+    // Said in English, which is what the user will read after the restart.
+    if (!app->HasInterfaceTexts(language)) {
+        CString message;
+        message.Format(GetEnglishText(47580), CString(LanguageNames[language]));
+        AfxMessageBox(message.ToQString(), MB_ICONINFORMATION);
+    }
     AfxMessageBox(LoadText(21).ToQString(), MB_ICONINFORMATION);
     if (g_restart)
         g_restart();
@@ -1122,6 +1135,26 @@ void CHalvornDlg::UpdateMenuState()
     for (UINT command : {MainCmd::AppearanceAutomatic, MainCmd::AppearanceLight, MainCmd::AppearanceDark}) {
         if (QAction* action = FindCommandAction(command))
             action->setChecked(AppearanceOfCommand(command) == appearance);
+    }
+
+    // A web page without an address says why it is greyed; once it has one, the item's own tip is back.
+    for (const WebPageCommand& page : WebPageCommands()) {
+        QAction* action = FindCommandAction(page.command);
+        if (!action)
+            continue;
+        for (QObject* owner : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(owner))
+                menu->setToolTipsVisible(true);
+        }
+        const bool unset = GetProductSetting(page.setting).IsEmpty();
+        const QVariant ownTip = action->property("halvornOwnToolTip");
+        if (unset && !ownTip.isValid()) {
+            action->setProperty("halvornOwnToolTip", action->toolTip());
+            action->setToolTip(WebPageUnsetTip().ToQString());
+        } else if (!unset && ownTip.isValid()) {
+            action->setToolTip(ownTip.toString());
+            action->setProperty("halvornOwnToolTip", QVariant());
+        }
     }
 
     // Create needs a range of two days or more (and, for duty rotas, the duty rota editor).
@@ -1207,13 +1240,27 @@ void CHalvornDlg::OnEditMeetingButton(int chosenCommand)
     BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");
 }
 
-void CHalvornDlg::ShowUnavailableDocument(const CString& path)
+void CHalvornDlg::OpenTransferFile(const CString& path)
 {
-    CString text;
-    text.Format(LoadText(DocumentKindOf(path) == DocumentKind::Transfer ? kTransferUnavailableString
-                                                                         : kDutyRotaUnavailableString),
-                path.GetString());
-    AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    // The file is read first: its weeks make the editor's range, and a damaged file is told at once.
+    TransferFileContents contents;
+    CString error;
+    if (!LoadTransferFile(path, contents, error)) {
+        AfxMessageBox(error.ToQString(), MB_ICONERROR);
+        return;
+    }
+    COleDateTime start = m_dtRangeStart;
+    COleDateTime end = m_dtRangeEnd;
+    if (!contents.Options.Weeks.empty()) {
+        const auto [first, last] = std::minmax_element(contents.Options.Weeks.begin(), contents.Options.Weeks.end());
+        start = *first;
+        end = *last + COleDateTimeSpan(6, 0, 0, 0);
+    }
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>(this);
+    editor->GetSchedule().m_dateStart = start;
+    editor->GetSchedule().m_dateEnd = end;
+    editor->m_strTransferImportPath = path;
+    RunMidweekEditor(*editor, true);
 }
 
 LRESULT CHalvornDlg::OnOpenDocumentMessage(const CString& path)
@@ -1235,7 +1282,7 @@ LRESULT CHalvornDlg::OnOpenDocumentMessage(const CString& path)
         break;
     }
     case DocumentKind::Transfer:
-        ShowUnavailableDocument(path);
+        OpenTransferFile(path);
         break;
     case DocumentKind::None:
         break;
@@ -1344,12 +1391,14 @@ void CHalvornDlg::OpenFileByExtension()
     case DocumentKind::DutyRota:
         PostCommand(this, MainCmd::EditAssignmentsSchedule);
         break;
-    case DocumentKind::Transfer:
-        // Its screen is not part of this build: say so instead of dropping the file.
-        ShowUnavailableDocument(app->m_strStartupFile);
+    case DocumentKind::Transfer: {
+        // Taken once, like the other kinds.
+        const CString path = app->m_strStartupFile;
         app->m_bStartupFilePending = false;
         app->m_strStartupFile.Empty();
+        OpenTransferFile(path);
         break;
+    }
     case DocumentKind::None:
         break;
     }

@@ -186,7 +186,8 @@ private:
     void RunMidweekEditor(CChristianLifeMinistryEditorDlg& editor, bool followUps);
     void RunRotaEditor(CCreateReportDlg& editor);
     void MoveCongregationLink();
-    void ShowUnavailableDocument(const CString& path);
+    // A transfer file: a new midweek editor over the file's weeks imports it.
+    void OpenTransferFile(const CString& path);
 
     CMyMonthCalCtrl* m_pCalendar = nullptr;
     CComboBox* m_pGroupCombo = nullptr;

@@ -199,6 +199,7 @@ bool CHalvornShell::OpenToolsLibrary()
         ToolsUpgradeDutyHistory(m_app.m_pToolsLibrary);
         if (publishersRead) {
             // What older releases kept in the profile moves into an older publisher database.
+            m_app.UpgradePublisherDatabase();
             m_app.PushCustomAssignments();
             m_app.PushRoleNames();
         }

@@ -2,6 +2,10 @@
 
 #include "app/AppShell.h"
 #include "app/CancellableWork.h"
+#include "ui/MessageRouting.h"
+#include "ui/MenuBitmaps.h"
+#include "databases/core/PublisherToolsProgram.h"
+#include "app/core/CalendarSettings.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -20,6 +24,7 @@
 #include "ui/LogDlg.h"
 #include "ui/MultilineToolTipCtrl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +33,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -223,20 +230,9 @@ BOOL CSettingsGeneralPage::OnInitDialog()
     mode->addItem(Str(248).ToQString());
     mode->addItem(Str(249).ToQString());
     QComboBox* days = GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
-    const int language = TheApp().m_nProgramLanguage;
-    const QLocale locale(GetIsoLanguageCode(language).ToQString());
-    // These languages name their days in the labels file.
-    static const std::set<int> labelDays{15, 16, 17, 19, 20, 22, 23, 24, 27, 29, 30, 31, 32, 33, 34, 35, 36,
-                                         41, 42, 44, 45, 46, 47, 48, 49, 50, 52, 53};
-    for (int day = 0; day < 7; ++day) {
-        if (labelDays.count(language)) {
-            CString key;
-            key.Format(u"Day%d", day);
-            days->addItem(GetLabelText(u"Days", key, LABEL_ERROR_TEXT).ToQString());
-        } else {
-            days->addItem(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
-        }
-    }
+    // A day the labels file does not name takes the locale's name.
+    for (int day = 0; day < 7; ++day)
+        days->addItem(GetProgramDayName(day).ToQString());
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_MIKE), 6);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_SOUND), 4);
     FillNumbers(GetDlgItemAs<QComboBox>(IDC_GEN_ATTENDANTS), 4);
@@ -454,6 +450,12 @@ void CSettingsGeneralPage::OnOfflineHelp()
     UpdateData(TRUE);
     if (m_bDownloadHelpDocumentation)
         InstallOfflineHelp(this);
+    // The option promises pages that are there: without them the box is cleared again.
+    if (m_bDownloadHelpDocumentation && !IsOfflineHelpInstalled()) {
+        m_bDownloadHelpDocumentation = FALSE;
+        if (auto* box = GetDlgItemAs<QAbstractButton>(IDC_GEN_OFFLINE_HELP))
+            box->setChecked(false);
+    }
     SetDownloadHelpDocumentation(m_bDownloadHelpDocumentation ? 1 : 0);
 }
 
@@ -510,14 +512,30 @@ BOOL CSettingsEmailInfoPage::OnInitDialog()
     slider->setTickInterval(3);
     slider->setTickPosition(QSlider::TicksBelow);
     QObject::connect(slider, &QSlider::valueChanged, this, [this] { UpdateTimeOutLabel(); });
-    // Sending through Google needs the maker's Windows tools program.
-    for (int id : {IDC_MAIL_GOOGLE, IDC_MAIL_AUTHORISE})
-        if (QWidget* w = GetDlgItem(id))
-            w->setToolTip(Str(9805).ToQString());
+    // Sending through Google goes through the tools program; without it the box is greyed with the
+    // reason, and the stored choice is kept.
+    m_bToolsProgram = IsToolsProgramInstalled();
+    if (!m_bToolsProgram) {
+        for (int id : {IDC_MAIL_GOOGLE, IDC_MAIL_AUTHORISE})
+            if (QWidget* w = GetDlgItem(id))
+                w->setToolTip(Str(9805).ToQString());
+    }
     UpdateData(FALSE);
     UpdateTimeOutLabel();
     m_messageMap.OnCommand(IDC_MAIL_TEST, [this] { OnTestAccountSettings(); });
-    m_messageMap.OnControl(EN_CHANGE, IDC_MAIL_HOST, [this] { UpdateEnabledStates(); });
+    m_messageMap.OnCommand(IDC_MAIL_AUTHORISE, [this] { OnAuthorise(); });
+    m_messageMap.OnCommand(IDC_MAIL_GOOGLE, [this] {
+        UpdateData(TRUE);
+        UpdateEnabledStates();
+    });
+    m_messageMap.OnControl(EN_CHANGE, IDC_MAIL_HOST, [this] {
+        UpdateData(TRUE);
+        UpdateEnabledStates();
+    });
+    if (m_bToolsProgram && m_bConnectToGoogle && RunGmail(GmailCheckArguments(GetToolsLogFile()))) {
+        m_bGoogleAuthorised = true;
+        UpdateAuthoriseButton();
+    }
     UpdateEnabledStates();
     if (m_bPasswordUnreadable) {
         m_bPasswordUnreadable = false;
@@ -536,20 +554,73 @@ void CSettingsEmailInfoPage::UpdateTimeOutLabel()
     SetDlgItemText(IDC_MAIL_TIMEOUT_TEXT, FormatServerTimeOut(value));
 }
 
+bool CSettingsEmailInfoPage::RunGmail(const QStringList& arguments)
+{
+    return RunToolsProgram(this, arguments);
+}
+
+void CSettingsEmailInfoPage::UpdateAuthoriseButton()
+{
+    SetDlgItemText(IDC_MAIL_AUTHORISE, Str(m_bGoogleAuthorised ? 515 : 514));
+    if (auto* button = GetDlgItemAs<QAbstractButton>(IDC_MAIL_AUTHORISE)) {
+        button->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(m_bGoogleAuthorised ? 25028 : 25027))));
+        button->update();
+    }
+}
+
 void CSettingsEmailInfoPage::UpdateEnabledStates()
 {
-    if (QWidget* google = GetDlgItem(IDC_MAIL_GOOGLE)) {
-        if (google->isEnabled() && IsDlgButtonChecked(IDC_MAIL_GOOGLE) == BST_CHECKED)
-            CheckDlgButton(IDC_MAIL_GOOGLE, BST_UNCHECKED);
-        google->setEnabled(false);
+    const bool google = IsDlgButtonChecked(IDC_MAIL_GOOGLE) == BST_CHECKED;
+    EnableItem(this, IDC_MAIL_AUTHORISE, m_bToolsProgram && google);
+    EnableItem(this, IDC_MAIL_GOOGLE, m_bToolsProgram && !m_bGoogleAuthorised);
+    // Below the Google box lie the server, time-out and logon: Google sends without them.
+    const QWidget* box = GetDlgItem(IDC_MAIL_GOOGLE_GROUP);
+    if (box && GetClientArea()) {
+        const int bottom = box->geometry().bottom();
+        for (QWidget* child : GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->geometry().top() > bottom && GetControlId(child) != IDC_MAIL_TEST)
+                child->setEnabled(!(m_bToolsProgram && google));
+        }
     }
-    EnableItem(this, IDC_MAIL_AUTHORISE, false);
-    SetDlgItemText(IDC_MAIL_AUTHORISE, Str(514));
+    UpdateAuthoriseButton();
+}
+
+void CSettingsEmailInfoPage::OnAuthorise()
+{
+    UpdateData(TRUE);
+    if (m_bGoogleAuthorised) {
+        if (!RunGmail(GmailRevokeArguments(GetToolsLogFile())))
+            return;
+        m_bGoogleAuthorised = false;
+        UpdateAuthoriseButton();
+        UpdateData(FALSE);
+        UpdateEnabledStates();
+        AfxMessageBox(Str(513).ToQString(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!RunGmail(GmailCheckArguments(GetToolsLogFile())))
+        return;
+    m_bGoogleAuthorised = true;
+    // Only the caption and picture now; the other states follow at their next update.
+    UpdateAuthoriseButton();
+    AfxMessageBox(Str(587).ToQString(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CSettingsEmailInfoPage::OnTestAccountSettings()
 {
     UpdateData(TRUE);
+    if (m_bToolsProgram && m_bConnectToGoogle) {
+        CString sender;
+        sender.Format(u"%s <%s>", m_strName.GetString(), m_strEmailAddress.GetString());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool sent = RunGmail(GmailTestArguments(GetToolsLogFile(), sender, CString(u"[Halvorn] Test Message"), Str(1495)));
+        QApplication::restoreOverrideCursor();
+        if (sent) {
+            m_strLastReport = Str(1494);
+            AfxMessageBox(m_strLastReport.ToQString(), MB_OK | MB_ICONINFORMATION);
+        }
+        return;
+    }
     MailMessage message;
     message.from = {m_strName, m_strEmailAddress};
     message.replyTo = message.from;

@@ -69,10 +69,18 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    // Whether the tools program says Google may send for the user (while the page is shown).
+    bool IsGoogleAuthorised() const { return m_bGoogleAuthorised; }
+
 private:
     void UpdateEnabledStates();
+    void UpdateAuthoriseButton();
     void UpdateTimeOutLabel();
+    void OnAuthorise();
+    bool RunGmail(const QStringList& arguments);
     int m_nLastTimeOut = -1;
+    bool m_bGoogleAuthorised = false;
+    bool m_bToolsProgram = false;
 };
 
 class CSettingsMWBPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CMWBSettings

@@ -92,16 +92,8 @@ DarkModeTools::CDarkModeDateTimeCtrl* ManagerPicker(const DarkModeTools::CDarkMo
 
 CString GetMeetingDayName(int day)
 {
-    CHalvornApp* app = AfxGetHalvornApp();
-    const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
-    const CString code = GetLanguageCode(language);
-    if (IsLabelsFileLanguage(language) && code != u"PAN" && code != u"MLT" && code != u"TSO") {
-        CString key;
-        key.Format(u"Day%d", day);
-        return GetLabelText(u"Days", key, u"<ERROR>");
-    }
-    const QLocale locale(GetIsoLanguageCode(language).ToQString());
-    return CString(locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+    // The labels file's name when it has one, else the locale's.
+    return GetProgramDayName(day);
 }
 
 void CCongregationDlg::SetChooseCongregationPrompt(ChooseCongregationPrompt prompt)

@@ -186,6 +186,14 @@ void CHalvornApp::LoadLanguageResources(int language)
     m_hProgramResources = m_pProgramPack.get();
 }
 
+bool CHalvornApp::HasInterfaceTexts(int language) const
+{
+    if (language == LANGUAGE_ENGLISH)
+        return true;
+    const auto it = m_mapLanguageLibrary.find(language);
+    return it != m_mapLanguageLibrary.end() && QFileInfo((GetLanguageFilesFolder() + it->second).ToQString()).isFile();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Labels
 
@@ -248,15 +256,22 @@ void CHalvornApp::LoadDayAndMonthNames(bool group)
 CString CHalvornApp::GetTranslatedString(int language, const CString& section, UINT stringId,
                                          const CString& key) const
 {
+    // A text that the labels file or the group's pack lacks is written in English: no labels files
+    // ship, and a schedule with English words reads better than one with error marks.
     if (IsValidLanguageId(language) && IsLabelsFileLanguage(language)) {
-        return LookupLabel(m_mapGroupLabels, section, key, LABEL_ERROR_TEXT);
+        const auto s = m_mapGroupLabels.find(section);
+        if (s != m_mapGroupLabels.end()) {
+            if (const auto k = s->second.find(key); k != s->second.end())
+                return k->second;
+        }
+        return GetEnglishText(stringId);
     }
     // Without a group module strings come from the program's own table, as Windows reads the
     // program file when no module is given.
     const CStringTable* module = m_hGroupResources ? m_hGroupResources : &CStringTable::BuiltIn();
     CString text;
     if (!text.LoadString(module, stringId)) {
-        return CString(LABEL_ERROR_TEXT);
+        return GetEnglishText(stringId);
     }
     return text;
 }

@@ -44,6 +44,9 @@ public:
     // Sets the program language and makes its resource pack (or the one named by "/lang") the source
     // of every string, English where the pack lacks one; Qt's own texts follow. An id outside the
     // table is taken as English.
+    // Whether the menus and windows of the language ship (English, or its pack in the language
+    // folder); a language without them is shown in English.
+    bool HasInterfaceTexts(int language) const;
     void LoadLanguageResources(int language);
     // Reads "/lang=<code>" from the command line: the resource pack of that language for this run.
     // Only the codes of the language table are accepted; anything else is ignored.
@@ -196,6 +199,14 @@ public:
     void PushCustomAssignments();
     void PushRoleNames();
     void PushRoleNamesOfKey(const CString& key, UINT flag);
+    // A publisher database from before version 3 had one student assignment: the user is asked
+    // how to split it (manually, or automatically into the three student parts) and the library
+    // upgrades it. Runs before the pushes above, which stamp the newest version.
+    void UpgradePublisherDatabase();
+    // The upgrade question: returns the chosen radio button, 7022 (review manually, the default)
+    // or 7023 (set the student parts automatically). The window layer sets it; without one the
+    // manual choice is taken.
+    static void SetPublisherUpgradeQuestion(std::function<int()> question);
 
 private:
     std::array<UINT, 28> m_arrRegisteredMessages{};

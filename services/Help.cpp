@@ -53,13 +53,30 @@ void SetDownloadHelpDocumentation(int value)
     }
 }
 
-CString GetOfflineHelpFolder() { return GetAppDataFolder() + u"Help/"; }
+namespace {
 
-bool IsOfflineHelpInstalled()
+std::function<void(const QUrl&)>& HelpPageViewer()
 {
-    const QDir folder(GetOfflineHelpFolder().ToQString());
-    return folder.exists() && !folder.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+    static std::function<void(const QUrl&)> viewer;
+    return viewer;
 }
+
+// A help folder counts when it has its contents page.
+bool HasHelpPages(const CString& folder) { return QFileInfo(folder.ToQString() + QStringLiteral("hlvn.htm")).isFile(); }
+
+}  // namespace
+
+CString GetOfflineHelpFolder()
+{
+    const CString installed = GetCommonAppDataFolder() + u"help/";
+    if (HasHelpPages(installed))
+        return installed;
+    return GetAppDataFolder() + u"Help/";
+}
+
+bool IsOfflineHelpInstalled() { return HasHelpPages(GetOfflineHelpFolder()); }
+
+void SetHelpPageViewer(std::function<void(const QUrl& page)> viewer) { HelpPageViewer() = std::move(viewer); }
 
 CString GetOfflineHelpArchiveAddress()
 {
@@ -88,32 +105,45 @@ CString OnlineHelpAddress(const CString& topic)
 
 }  // namespace
 
+CString GetOfflineHelpPage(const CString& topic)
+{
+    QString page;
+    QString anchor;
+    SplitTopic(topic, page, anchor);
+    // Only a plain page name of the help folder: a topic never climbs out of it.
+    if (page.isEmpty() || page.contains(u'/') || page.contains(u'\\'))
+        return CString();
+    if (page.endsWith(QStringLiteral(".html")))
+        page.chop(1);
+    const QString path = GetOfflineHelpFolder().ToQString() + page;
+    if (!QFileInfo(path).isFile())
+        return CString();
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    return CString(url.toString(QUrl::FullyEncoded));
+}
+
 CString GetHelpTopicAddress(const CString& topic)
 {
-    if (GetDownloadHelpDocumentation() != 0) {
-        QString page;
-        QString anchor;
-        SplitTopic(topic, page, anchor);
-        page.replace(QStringLiteral(".html"), QStringLiteral(".htm"));
-        QUrl url = QUrl::fromLocalFile(GetOfflineHelpFolder().ToQString() + page);
-        if (!anchor.isEmpty()) {
-            url.setFragment(anchor);
-        }
-        return CString(url.toString(QUrl::FullyEncoded));
+    const CString online = OnlineHelpAddress(topic);
+    if (GetDownloadHelpDocumentation() != 0 || online.IsEmpty()) {
+        const CString offline = GetOfflineHelpPage(topic);
+        return offline.IsEmpty() ? online : offline;
     }
-    return OnlineHelpAddress(topic);
+    return online;
 }
 
 void ShowHelpTopic(const CString& topic)
 {
-    CString address = GetHelpTopicAddress(topic);
-    // An offline page that is not there: the help site, when there is one, has it.
-    const QUrl url(address.ToQString());
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
-        address = OnlineHelpAddress(topic);
-    }
+    const CString address = GetHelpTopicAddress(topic);
     if (address.IsEmpty()) {
         AfxMessageBox(LoadText(kNoHelpStringId).ToQString(), MB_ICONINFORMATION);
+        return;
+    }
+    const QUrl url(address.ToQString());
+    if (url.isLocalFile() && HelpPageViewer()) {
+        HelpPageViewer()(url);
         return;
     }
     try {

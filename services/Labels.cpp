@@ -3,6 +3,7 @@
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/TextFile.h"
+#include "platform/afx/StringTable.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -99,7 +100,45 @@ int GetGroupLabelInt(const CString& section, const CString& key, int nDefault)
     return _ttoi(app ? LookupLabel(app->m_mapGroupLabels, section, key, fallback) : fallback);
 }
 
-CString GetDutyRotaLabel(const CString& key) { return GetLabelText(u"TMBLLabels", key, LABEL_ERROR_TEXT); }
+CString GetEnglishText(UINT stringId)
+{
+    CString text;
+    return text.LoadString(&CStringTable::BuiltIn(), stringId) ? text : CString(LABEL_ERROR_TEXT);
+}
+
+CString GetLabelTextOrEnglish(const CString& section, const CString& key, UINT englishStringId)
+{
+    const CHalvornApp* app = AfxGetHalvornApp();
+    if (app) {
+        const auto s = app->m_mapProgramLabels.find(section);
+        if (s != app->m_mapProgramLabels.end()) {
+            if (const auto k = s->second.find(key); k != s->second.end())
+                return k->second;
+        }
+    }
+    return GetEnglishText(englishStringId);
+}
+
+CString GetDutyRotaLabel(const CString& key, UINT englishStringId)
+{
+    return GetLabelTextOrEnglish(u"TMBLLabels", key, englishStringId);
+}
+
+CString GetProgramDayName(int day)
+{
+    const CHalvornApp* app = AfxGetHalvornApp();
+    const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
+    if (app) {
+        CString key;
+        key.Format(u"Day%d", day);
+        CString text = LookupLabel(app->m_mapProgramLabels, u"Days", key, CString());
+        CString blank(text);
+        blank.Trim();
+        if (!blank.IsEmpty())
+            return text;
+    }
+    return GetLocaleDateName(language, DateNameDays, day);
+}
 
 CString GetLocaleDateName(int language, DateNameKind kind, int index)
 {

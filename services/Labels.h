@@ -41,5 +41,14 @@ CString GetLabelText(const CString& section, const CString& key, const CString& 
 // A label of the group language read as a decimal number (leading blanks and a sign allowed, reading
 // stops at the first other character, no digits give 0); the default when the key is missing.
 int GetGroupLabelInt(const CString& section, const CString& key, int nDefault);
-// A label of the duty-rota editor ("TMBLLabels").
-CString GetDutyRotaLabel(const CString& key);
+// The same, falling back to the English text of the string id when the labels file lacks the key:
+// no labels file ships with the program, so a missing label is the normal case.
+CString GetLabelTextOrEnglish(const CString& section, const CString& key, UINT englishStringId);
+// The program's own English text of a string id, whatever language pack is loaded; "<ERROR>" for
+// an id the program does not have.
+CString GetEnglishText(UINT stringId);
+// A label of the duty-rota editor ("TMBLLabels"), or the English text of the string id.
+CString GetDutyRotaLabel(const CString& key, UINT englishStringId);
+// A day name (0 = Sunday) in the program language: the labels file's when it gives one, else the
+// locale's.
+CString GetProgramDayName(int day);

@@ -2,7 +2,9 @@
 
 #include "services/DataFolders.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -22,6 +24,9 @@ const char* KeyOf(ProductSetting setting)
     case ProductSetting::StatisticsServer: return "StatisticsServer";
     case ProductSetting::SampleScriptsCustom: return "SampleScriptsCustom";
     case ProductSetting::SampleScriptsWorkbook: return "SampleScriptsWorkbook";
+    case ProductSetting::NewsletterPage: return "NewsletterPage";
+    case ProductSetting::UserReviewPage: return "UserReviewPage";
+    case ProductSetting::RemoteSupportPage: return "RemoteSupportPage";
     }
     return "";
 }
@@ -75,9 +80,28 @@ CString ParseProductSetting(const QByteArray& text, ProductSetting setting)
 
 CString GetProductSetting(ProductSetting setting)
 {
-    QFile file((GetCommonAppDataFolder() + u"Product.ini").ToQString());
-    if (!file.open(QIODevice::ReadOnly)) {
-        return CString();
+    // The menus ask at every idle moment: the text is kept, and a look at the file's size and time
+    // tells whether the packager's file has changed.
+    struct Cache
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray text;
+    };
+    static Cache cache;
+    const QString path = (GetCommonAppDataFolder() + u"Product.ini").ToQString();
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    if (path != cache.path || size != cache.size || modified != cache.modified) {
+        cache.path = path;
+        cache.size = size;
+        cache.modified = modified;
+        cache.text.clear();
+        QFile file(path);
+        if (size >= 0 && file.open(QIODevice::ReadOnly))
+            cache.text = file.read(64 * 1024);
     }
-    return ParseProductSetting(file.read(64 * 1024), setting);
+    return cache.text.isEmpty() ? CString() : ParseProductSetting(cache.text, setting);
 }

@@ -17,8 +17,12 @@ enum class ProductSetting {
     // The support site's discussion pages of sample scripts (Help > Sample Scripts).
     SampleScriptsCustom,
     SampleScriptsWorkbook,
+    NewsletterPage,
+    UserReviewPage,
+    RemoteSupportPage,
 };
 
+// The file is read once; it is read again only when it has changed since (another file, size or time).
 CString GetProductSetting(ProductSetting setting);
 // Reads settings from a file's text ("key=value" lines of the [Product] section); web addresses
 // must be http or https, the e-mail address a plain address. Exposed for tests.

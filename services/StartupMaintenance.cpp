@@ -39,7 +39,6 @@ const std::vector<CString>& GetObsoleteLogFolders()
 const std::vector<CString>& GetObsoleteDataFiles()
 {
     static const std::vector<CString> files = Strings({
-        u"../test-google-log.txt",
         u"CounselForm.css",
         u"CounselForm.xsl",
         u"OutlookCalendarTokenCache.dat",
@@ -84,6 +83,9 @@ bool CleanUpLogsAndObsoleteFiles()
     }
     for (const CString& name : GetObsoleteDataFiles()) {
         const QString path = QDir::cleanPath((data + name).ToQString());
+        // Only files of our own folder are removed.
+        if (!path.startsWith(QDir::cleanPath(data.ToQString()) + u'/'))
+            continue;
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) {
             continue;

@@ -168,3 +168,17 @@ CString FormatLessonReference(const CString& format, int lesson, int point)
     text.Format(format, lesson, point);
     return text;
 }
+
+CString GetTitlesSourceHint(int language, bool songs)
+{
+    const CHalvornApp* app = AfxGetHalvornApp();
+    if (!app)
+        return CString();
+    const bool missing = songs ? GetSongTitle(language, 1, false, false).IsEmpty()
+                               : GetStudyPointOrLessonTitle(STUDY_POINT_KIND_LESSON, 1, false).IsEmpty();
+    if (!missing)
+        return CString();
+    CString hint;
+    hint.Format(LoadText(songs ? 47582 : 47583), app->GetUserTitlesPath(language).GetString());
+    return hint;
+}

@@ -25,3 +25,8 @@ CString FormatLessonReference(const CString& format, int lesson, int point);
 // The slip image "s-89-<code>.jpg" and style sheet "s-89-<code>.css" of the language in the newest
 // template folder that has the image. Outputs (file names only) are set on success only.
 bool FindSlipTemplate(int language, CString* pImageFile = nullptr, CString* pStyleSheetFile = nullptr);
+
+// Song and study-point titles are not shipped: a number stands alone. This tells the user where
+// titles of the language may be put (the user's titles file and its sections); empty when the
+// language's titles are all there.
+CString GetTitlesSourceHint(int language, bool songs);

@@ -21,6 +21,10 @@ inline constexpr int kAssignAssistant = 0x20;
 inline constexpr int kAssignTreasures = 0x100;
 inline constexpr int kAssignNumbered = 0x400;
 inline constexpr int kAssignPrayer = 0x800; // bit 2048 of the summaries
+// Publisher databases before version 3 had one student assignment (bit 7); it became the three
+// student parts of the Bible reading, the discussion and the talk.
+inline constexpr unsigned kAssignLegacyStudent = 0x80;
+inline constexpr unsigned kAssignStudentParts = 0x40000 | 0x80000 | 0x100000;
 
 // Where publishers are listed from (the display choice of the publishers screen).
 enum PublisherDisplay { DisplayEveryone = 0, DisplayCongregation = 1, DisplayForeignGroup = 2 };
@@ -64,6 +68,10 @@ public:
     virtual HRESULT RemoveCustomAssignmentType(int index) = 0;
     virtual HRESULT SetHighestCustomAssignment(int highest, bool* ok) = 0;
     virtual HRESULT SetPublisherDatabaseVersion(int version, bool* ok) = 0;
+    // Brings a database from before version 3 to version 3 and saves it: the old student
+    // assignment is dropped, and with automatic set every publisher who held it is given the three
+    // student parts. A database of version 3 or later is left alone.
+    virtual HRESULT UpgradePublisherDatabase(bool automatic, bool* ok) = 0;
     // Publishers who may take the assignment bit and are available in the week of the date.
     virtual HRESULT GetPickerRecords(int assignmentBit, DATE week, std::vector<PublisherPtr>& publishers) = 0;
     // Publishers of the congregation (or the foreign-language group) who may take the bit.

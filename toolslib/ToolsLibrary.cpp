@@ -436,6 +436,27 @@ HRESULT CToolsLibrary::SetPublisherDatabaseVersion(int version, bool* ok)
     return S_OK;
 }
 
+HRESULT CToolsLibrary::UpgradePublisherDatabase(bool automatic, bool* ok)
+{
+    if (!ok) {
+        return E_POINTER;
+    }
+    *ok = false;
+    if (m_nPublisherFileVersion >= 3) {
+        *ok = true;
+        return S_OK;
+    }
+    for (const auto& pub : m_publishers) {
+        unsigned mask = pub->GetAssignmentMask();
+        if ((mask & kAssignLegacyStudent) != 0 && automatic) {
+            mask |= kAssignStudentParts;
+        }
+        pub->SetAssignmentMask(mask & ~kAssignLegacyStudent);
+    }
+    m_nPublisherFileVersion = 3;
+    return SavePublisherDatabase(ok);
+}
+
 namespace {
 
 // The weekend meeting's own assignments; every other bit is given at the midweek meeting.

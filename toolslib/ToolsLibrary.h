@@ -60,6 +60,7 @@ public:
     HRESULT RemoveCustomAssignmentType(int index) override;
     HRESULT SetHighestCustomAssignment(int highest, bool* ok) override;
     HRESULT SetPublisherDatabaseVersion(int version, bool* ok) override;
+    HRESULT UpgradePublisherDatabase(bool automatic, bool* ok) override;
     int GetHighestCustomAssignment() const { return m_nHighestCustomAssignment; }
     // The publishers who hold the bit and are available for its meeting on that week's meeting day.
     // week is the week's Monday (the local congregation's meeting day of that week is meant) or the

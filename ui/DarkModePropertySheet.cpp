@@ -411,6 +411,16 @@ void CDarkModeMFCPropertySheet::OnHelpPressed()
     }
 }
 
+void CDarkModeMFCPropertySheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        OnHelpPressed();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void CDarkModeMFCPropertySheet::reject()
 {
     OnCancelPressed();

@@ -87,6 +87,8 @@ public:
 protected:
     virtual BOOL OnInitDialog();
     void reject() override;
+    // F1 anywhere in the sheet (its buttons and navigation too) is the Help button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildWindow();

@@ -21,7 +21,7 @@ CNotesDialog::CNotesDialog(QWidget* parent) : CDarkModeDialogEx(IDD_SCHEDULE_NOT
     m_nShowNotes = app.GetProfileInt(m_strSection, u"ShowNotes", 1);
     CString defaultText;
     if (NotesDefaultFromLabels(app.m_nProgramLanguage)) {
-        defaultText = GetDutyRotaLabel(CString(u"IDS_STR_DEFAULT_NOTES"));
+        defaultText = GetDutyRotaLabel(CString(u"IDS_STR_DEFAULT_NOTES"), 56);
     } else {
         defaultText.LoadString(56);
     }

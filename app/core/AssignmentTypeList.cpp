@@ -75,7 +75,7 @@ CString BuiltInRoleName(int index)
     const BuiltInAssignmentType& row = BuiltInAssignmentTypeAt(index);
     CHalvornApp* app = AfxGetHalvornApp();
     if (app && IsLabelsFileLanguage(app->m_nProgramLanguage))
-        return GetDutyRotaLabel(CString(row.labelKey));
+        return GetDutyRotaLabel(CString(row.labelKey), row.headingString);
     return LoadText(row.headingString);
 }
 

@@ -163,7 +163,7 @@ int GetGoogleIndividualEvents() { return OptionInt(u"GoogleIndividualEvents", 0)
 CString GetAssemblyHallText(const CString& labelKey)
 {
     if (IsLabelsFileLanguage(TheApp().m_nProgramLanguage))
-        return GetLabelText(CString(u"Google"), labelKey, CString(LABEL_ERROR_TEXT));
+        return GetLabelTextOrEnglish(CString(u"Google"), labelKey, 458);
     CString text;
     text.LoadString(458);
     return text;

@@ -375,3 +375,21 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     error = text;
     return false;
 }
+
+QStringList GmailCheckArguments(const CString& logFile)
+{
+    return {QStringLiteral("gmail"), QStringLiteral("--log"), logFile.ToQString(), QStringLiteral("-c")};
+}
+
+QStringList GmailRevokeArguments(const CString& logFile)
+{
+    return {QStringLiteral("gmail"), QStringLiteral("--log"), logFile.ToQString(), QStringLiteral("-r")};
+}
+
+QStringList GmailTestArguments(const CString& logFile, const CString& sender, const CString& subject,
+                               const CString& body)
+{
+    return {QStringLiteral("gmail"), QStringLiteral("--log"), logFile.ToQString(), QStringLiteral("-f"),
+            sender.ToQString(),      QStringLiteral("-s"),    subject.ToQString(), QStringLiteral("-b"),
+            body.ToQString(),        QStringLiteral("-m"),    QStringLiteral("Test")};
+}

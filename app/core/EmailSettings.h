@@ -4,6 +4,8 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 
+#include <QStringList>
+
 #include <QByteArray>
 
 #include <atomic>
@@ -33,6 +35,13 @@ struct CEmailSettings
     // False when the password could not be protected; nothing of it is stored then.
     bool Save() const;
 };
+
+// The tools program's Google mail commands, as argument lists (a name, subject or body never
+// becomes part of a command line): confirm or ask for the authorisation, revoke it, send the test.
+QStringList GmailCheckArguments(const CString& logFile);
+QStringList GmailRevokeArguments(const CString& logFile);
+QStringList GmailTestArguments(const CString& logFile, const CString& sender, const CString& subject,
+                               const CString& body);
 
 // The duration label of the time-out track bar: "%d seconds", "%d minute", "%d minutes",
 // "%d minutes %d seconds".

@@ -89,7 +89,7 @@ CString WithoutTrailingColons(CString text)
 
 CString ProgramLabel(bool labelsFile, const char16_t* section, const char16_t* key, UINT stringId)
 {
-    return labelsFile ? GetLabelText(section, key, LABEL_ERROR_TEXT) : LoadText(stringId);
+    return labelsFile ? GetLabelTextOrEnglish(section, key, stringId) : LoadText(stringId);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ bool IsCommandScreenAvailable(UINT command)
     case MainCmd::WeekendEditorScrollBars:
     case MainCmd::Help:
     case MainCmd::SubmitBug:
+    case MainCmd::Newsletter:
+    case MainCmd::UserReview:
+    case MainCmd::RemoteSupport:
     case MainCmd::Reminders:
     case MainCmd::BackupSettings:
     case MainCmd::RestoreSettings:
@@ -221,3 +224,17 @@ ReminderChannel ChooseReminderChannel(bool trayAvailable, bool notificationServi
         return ReminderChannel::DesktopNotification;
     return ReminderChannel::TaskDialog;
 }
+
+const std::array<WebPageCommand, 4>& WebPageCommands()
+{
+    static const std::array<WebPageCommand, 4> commands = {{
+        {MainCmd::Newsletter, ProductSetting::NewsletterPage},
+        {MainCmd::UserReview, ProductSetting::UserReviewPage},
+        {MainCmd::SubmitBug, ProductSetting::IssueTracker},
+        {MainCmd::RemoteSupport, ProductSetting::RemoteSupportPage},
+    }};
+    return commands;
+}
+
+CString WebPageUnsetTip() { return LoadText(47581); }
+

@@ -6,7 +6,9 @@
 #include "events/SpecialEventInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "services/ProductSettings.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -93,6 +95,16 @@ DocumentKind DocumentKindOf(const CString& path);
 
 // Whether the screen behind a command is part of this build. Commands without one stay disabled.
 bool IsCommandScreenAvailable(UINT command);
+
+// The Help menu's web pages and the product setting that holds each one's address; a page whose
+// address the packager left unset is greyed, with the tip of WebPageUnsetTip.
+struct WebPageCommand
+{
+    UINT command;
+    ProductSetting setting;
+};
+const std::array<WebPageCommand, 4>& WebPageCommands();
+CString WebPageUnsetTip();
 
 // "MeetingEditor_DisplayScrollBars" and its weekend twin as a boolean; a stored value other than
 // 0 or 1 raises gsl::narrowing_error.

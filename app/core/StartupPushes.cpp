@@ -22,6 +22,32 @@ constexpr RoleKey kRoleKeys[] = {
 
 }  // namespace
 
+namespace {
+
+std::function<int()>& PublisherUpgradeQuestion()
+{
+    static std::function<int()> question;
+    return question;
+}
+
+}  // namespace
+
+void CHalvornApp::SetPublisherUpgradeQuestion(std::function<int()> question)
+{
+    PublisherUpgradeQuestion() = std::move(question);
+}
+
+void CHalvornApp::UpgradePublisherDatabase()
+{
+    if (ToolsGetPublisherDatabaseVersion(m_pToolsLibrary) >= 3)
+        return;
+    const int choice = PublisherUpgradeQuestion() ? PublisherUpgradeQuestion()() : 7022;
+    if (m_pToolsLibrary) {
+        bool ok = false;
+        ThrowIfFailed(m_pToolsLibrary->UpgradePublisherDatabase(choice == 7023, &ok));
+    }
+}
+
 void CHalvornApp::PushCustomAssignments()
 {
     if (ToolsGetPublisherDatabaseVersion(m_pToolsLibrary) >= 4)

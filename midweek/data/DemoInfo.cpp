@@ -158,7 +158,7 @@ CString GetDemoKindName(WORD kind)
     const CHalvornApp* app = AfxGetHalvornApp();
     const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
     if (IsValidLanguageId(language) && IsLabelsFileLanguage(language))
-        return GetLabelText(u"SMLabels", kKinds[kind].key, LABEL_ERROR_TEXT);
+        return GetLabelTextOrEnglish(u"SMLabels", kKinds[kind].key, kKinds[kind].id);
     CString text;
     if (!text.LoadString(kKinds[kind].id))
         return CString(LABEL_ERROR_TEXT);

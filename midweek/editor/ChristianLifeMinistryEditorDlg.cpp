@@ -17,6 +17,8 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "services/StudyPoints.h"
+#include "ui/LanguageControls.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeDateTimeCtrl.h"
@@ -28,6 +30,7 @@
 #include "ui/TaskDialog.h"
 #include "ui/UiTexts.h"
 
+#include <QTimer>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -375,6 +378,8 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     BuildMenu();
     BuildAccelerators();
     FillTemplateLists();
+    // Arabic reads from the right: the lists and fields of the form follow it.
+    ApplyRightToLeftLayout(this);
     // Pictures of the small buttons.
     for (QPushButton* button : GetClientArea()->findChildren<QPushButton*>()) {
         const int id = GetControlId(button);
@@ -434,6 +439,15 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
     InitViewSide();
+    // A transfer file handed to the main window: its import runs once the window is shown.
+    if (!m_strTransferImportPath.IsEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            const CString path = m_strTransferImportPath;
+            m_strTransferImportPath.Empty();
+            if (m_schedule.GetWeekCount() > 0 && !m_bReferenceMode)
+                OnTransferFromPC(path);
+        });
+    }
     return FALSE;
 }
 
@@ -531,6 +545,17 @@ void CChristianLifeMinistryEditorDlg::FillSongCombos()
                 combo->addItem(text.trimmed());
             }
         }
+    }
+    // Bare numbers: say where the titles can come from.
+    const QString songHint = GetTitlesSourceHint(m_schedule.m_nGroupLanguage, true).ToQString();
+    const QString studyHint = GetTitlesSourceHint(m_schedule.m_nGroupLanguage, false).ToQString();
+    for (int id : {IDC_MWE_SONG_OPEN, IDC_MWE_SONG_MIDDLE, IDC_MWE_SONG_CLOSE}) {
+        if (QWidget* combo = GetDlgItem(id))
+            combo->setToolTip(songHint);
+    }
+    for (int id : {IDC_MWE_STUDY0, IDC_MWE_STUDY1, IDC_MWE_STUDY2}) {
+        if (QWidget* combo = GetDlgItem(id))
+            combo->setToolTip(studyHint);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     // --- Set by the opener before the window is shown -----------------------------------------
     bool m_bOpenExisting = false;
     CString m_strSchedulePath;
+    // A transfer file to import once the window is up (Transfer from PC with this file).
+    CString m_strTransferImportPath;
 
     // --- Operations ---------------------------------------------------------------------------
     void SetModified(bool modified);
@@ -255,7 +257,8 @@ private:
     // --- Transfer to and from another PC (TransferCommands.cpp) -------------------------------
 public:
     void OnTransferToPC();
-    void OnTransferFromPC();
+    // With a path, that file is imported without asking for one.
+    void OnTransferFromPC(const CString& givenPath = CString());
     // Tests answer the transfer dialog (the result of DoModal) and the file prompt (IDOK with the
     // path; open is true for the import).
     static void SetTransferDialogRunner(std::function<INT_PTR(CChristianLifeMinistryTransferDlg&)> runner);

@@ -123,11 +123,11 @@ void CChristianLifeMinistryEditorDlg::OnTransferToPC()
         AfxMessageBox(LoadText(IDS_TRANSFER_EXPORTED).ToQString(), MB_OK | MB_ICONINFORMATION);
 }
 
-void CChristianLifeMinistryEditorDlg::OnTransferFromPC()
+void CChristianLifeMinistryEditorDlg::OnTransferFromPC(const CString& givenPath)
 {
     InstallImageCodec();
-    CString path;
-    if (PromptForTransferFile(this, true, path) != IDOK)
+    CString path = givenPath;
+    if (path.IsEmpty() && PromptForTransferFile(this, true, path) != IDOK)
         return;
     UpdateData(TRUE);
     SaveWeekFromControls();

@@ -10,6 +10,10 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "services/HalvornApp.h"
+#include "services/DataFolders.h"
+#include "services/ProcessRunner.h"
+#include "midweek/editor/core/TransferFileExchange.h"
+#include "midweek/data/TransferOptions.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
@@ -56,6 +60,7 @@ protected:
         CHalvornDlg::SetEditorRunner([this](CChristianLifeMinistryEditorDlg& editor) {
             m_runs.push_back({editor.GetSchedule().m_dateStart, editor.GetSchedule().m_dateEnd, editor.m_bOpenExisting,
                               editor.m_strSchedulePath});
+            m_transferImports << editor.m_strTransferImportPath.ToQString();
             return m_editorResult;
         });
         CHalvornDlg::SetRotaEditorRunner([this](CCreateReportDlg& editor) {
@@ -114,6 +119,7 @@ protected:
     QStringList m_messages;
     std::vector<Run> m_runs;
     std::vector<Run> m_rotaRuns;
+    QStringList m_transferImports;
     INT_PTR m_editorResult = IDCANCEL;
     int m_restarts = 0;
     std::unique_ptr<CHalvornDlg> m_window;
@@ -354,6 +360,75 @@ TEST_F(MainWindowTest, HandedOverDocumentsOpenByTheirExtension)
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
+// A transfer file from the file manager or a second start opens the midweek editor over the file's
+// weeks, which then imports it; a damaged one is reported and opens nothing.
+TEST_F(MainWindowTest, HandedOverTransferFileOpensTheEditorsTransferImport)
+{
+    CHalvornDlg& w = Open();
+    const COleDateTime monday(2026, 3, 2, 0, 0, 0);
+    std::vector<std::unique_ptr<CChristianLifeMinistryEntry>> weeks;
+    for (int i = 0; i < 2; ++i) {
+        weeks.push_back(std::make_unique<CChristianLifeMinistryEntry>(true));
+        weeks.back()->WeekDate = monday + COleDateTimeSpan(7 * i, 0, 0, 0);
+    }
+    TransferOptions options;
+    options.Midweek = true;
+    options.Weeks = {monday, monday + COleDateTimeSpan(7, 0, 0, 0)};
+    const CString transfer = GetAppDataFolder() + u"From the other PC.MWT";
+    ASSERT_TRUE(ExportTransferFile({weeks[0].get(), weeks[1].get()}, transfer, options));
+
+    EXPECT_TRUE(w.OnCopyData(transfer));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_transferImports, QStringList{transfer.ToQString()});
+    EXPECT_FALSE(m_runs[0].open) << "a new schedule, not a saved one";
+    EXPECT_EQ(m_runs[0].start, monday);
+    EXPECT_EQ(m_runs[0].end, monday + COleDateTimeSpan(13, 0, 0, 0));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'|').toStdString();
+
+    const CString damaged = WriteFile(u"Damaged.mwt");
+    EXPECT_TRUE(w.OnCopyData(damaged));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
+// The Help menu's web pages open the addresses of the product settings; without one an item is
+// greyed and its tip says why.
+TEST_F(MainWindowTest, WebPagesFollowTheirProductAddresses)
+{
+    CHalvornDlg& w = Open();
+    for (const WebPageCommand& page : WebPageCommands()) {
+        QAction* action = w.FindCommandAction(page.command);
+        ASSERT_NE(action, nullptr) << page.command;
+        EXPECT_FALSE(action->isEnabled()) << page.command;
+        EXPECT_EQ(action->toolTip(), WebPageUnsetTip().ToQString()) << page.command;
+    }
+    ServicesTestEnvironment::WriteBytes(GetCommonAppDataFolder().ToQString() + QStringLiteral("Product.ini"),
+                                        "[Product]\nNewsletterPage=https://example.org/news\n"
+                                        "UserReviewPage=https://example.org/review\nIssueTracker=https://example.org/issues\n"
+                                        "RemoteSupportPage=https://example.org/remote\n");
+    QStringList opened;
+    ProcessRunnerUi ui;
+    ui.openWithDesktop = [&opened](const CString& target) {
+        opened << target.ToQString();
+        return true;
+    };
+    SetProcessRunnerUi(ui);
+    w.UpdateMenuState();
+    for (const WebPageCommand& page : WebPageCommands()) {
+        QAction* action = w.FindCommandAction(page.command);
+        EXPECT_TRUE(action->isEnabled()) << page.command;
+        EXPECT_NE(action->toolTip(), WebPageUnsetTip().ToQString()) << page.command;
+        action->trigger();
+    }
+    SetProcessRunnerUi({});
+    EXPECT_EQ(opened, (QStringList{"https://example.org/news", "https://example.org/review", "https://example.org/issues",
+                                   "https://example.org/remote"}));
+}
+
 TEST_F(MainWindowTest, CreateOpensTheDutyRotaEditorOnTheRange)
 {
     CHalvornDlg& w = Open();
@@ -479,8 +554,13 @@ TEST_F(MainWindowTest, LanguageMenuChecksTheRunningLanguageAndRestartsOnAChange)
     EXPECT_EQ(m_restarts, 0);
 
     // Clicked items: each runs its command once, not once per route.
+    m_messages.clear();
     w.FindCommandAction(35410)->trigger();  // a partial translation
     EXPECT_EQ(m_restarts, 1);
+    // Its menus and windows are not shipped: said once, in English, before the restart.
+    ASSERT_EQ(m_messages.size(), 2);
+    EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Halvorn's menus and windows are not translated into Cibemba")))
+        << m_messages[0].toStdString();
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Language", -1), 53);
     w.FindCommandAction(MainCmd::AppearanceDark)->trigger();
     EXPECT_EQ(m_restarts, 2);

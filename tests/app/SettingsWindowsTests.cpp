@@ -5,7 +5,10 @@
 #include "resources/dialogs/SettingsTemplates.h"
 #include "services/DataFolders.h"
 #include "services/Labels.h"
+#include "ui/DarkModeDialogEx.h"
+#include "services/Help.h"
 #include "services/ServicesTestSupport.h"
+#include "tests/app/core/CalendarFakes.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
@@ -20,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -86,6 +91,101 @@ TEST_F(SettingsWindowsTest, SheetShowsGeneralFirstAndOkKeepsUnseenPagesUntouched
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_SMTPHost", u""), CString(u"mail.example.org"));
     EXPECT_EQ(app.GetProfileInt(u"Options", u"MonthlyMWB_AutoSend", -1), 0);
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_Password", u"unset"), CString(u"unset"));
+}
+
+// F1 anywhere in the sheet, on a page or on the sheet's own buttons, shows the active page's help;
+// the offline-help box keeps 1 only while the offline pages are there.
+TEST_F(SettingsWindowsTest, SheetHelpAndTheOfflineHelpBox)
+{
+    QStringList topics;
+    DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler([&topics](const CString& topic) { topics << topic.ToQString(); });
+    CSettingsSheet sheet;
+    bool stored = true;
+    bool checked = true;
+    WhenModalShown([&](QWidget* window) {
+        QTest::keyClick(sheet.m_generalPage.GetDlgItem(IDC_GEN_MIKE), Qt::Key_F1);
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDOK));
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_F1);
+        // No offline pages here and no help site to fetch them from: the box does not stay ticked.
+        auto* box = sheet.m_generalPage.GetDlgItemAs<QAbstractButton>(IDC_GEN_OFFLINE_HELP);
+        QTest::mouseClick(box, Qt::LeftButton);
+        checked = box->isChecked();
+        stored = GetDownloadHelpDocumentation() != 0;
+        // With the pages installed it does.
+        const QString help = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
+        QDir().mkpath(help);
+        ServicesTestEnvironment::WriteBytes(help + QStringLiteral("hlvn.htm"), "<h1>Halvorn Help</h1>");
+        QTest::mouseClick(box, Qt::LeftButton);
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+    EXPECT_EQ(topics, QStringList({QStringLiteral("hlvn-options-settings.html"), QStringLiteral("hlvn-options-settings.html")}));
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(GetDownloadHelpDocumentation(), 1) << "ticked with the pages there, kept after Cancel";
+}
+
+// Google mail goes through the tools program, each command as its own argument list.
+TEST_F(SettingsWindowsTest, EmailPageSendsThroughGoogleWithTheToolsProgram)
+{
+    CHalvornApp& app = m_env.App();
+    app.WriteProfileInt(u"Options", u"Email_ConnectToGoogle", 1);
+    app.WriteProfileString(u"Options", u"Email_Name", u"Jo \"Q\" Smith");
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"jo@example.org");
+    {
+        // Without the tools program: greyed with the reason, and OK keeps the stored choice.
+        app.WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(m_dir.filePath(QStringLiteral("missing"))));
+        QWidget host;
+        CSettingsEmailInfoPage page;
+        ASSERT_TRUE(page.CreateAsChild(&host));
+        QWidget* google = page.GetDlgItem(IDC_MAIL_GOOGLE);
+        EXPECT_FALSE(google->isEnabled());
+        EXPECT_FALSE(google->toolTip().isEmpty());
+        EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_HOST)->isEnabled()) << "SMTP is what remains";
+        page.OnOK();
+        EXPECT_EQ(app.GetProfileInt(u"Options", u"Email_ConnectToGoogle", -1), 1);
+    }
+    calendar_test::FakeCompanion tools(m_dir.filePath(QStringLiteral("HLVNTools")), QStringLiteral("HLVNTools"));
+    app.WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(tools.Path()));
+    QWidget host;
+    CSettingsEmailInfoPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    host.show();
+    // Opening the page confirms the authorisation ("-c").
+    ASSERT_EQ(tools.Runs().size(), 1);
+    EXPECT_EQ(tools.Runs()[0], (QStringList{"gmail", "--log", GetToolsLogFile().ToQString(), "-c"}));
+    EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_GOOGLE)->isEnabled()) << "authorised: revoke first";
+    EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_AUTHORISE)->isEnabled());
+    EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Revoke"));
+    EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_HOST)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_PASSWORD)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_ADDRESS)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_TEST)->isEnabled());
+
+    // The test message: the sender's name stays one argument, quotes and all.
+    page.OnTestAccountSettings();
+    ASSERT_EQ(tools.Runs().size(), 2);
+    EXPECT_EQ(tools.Runs()[1].mid(3), (QStringList{"-f", "Jo \"Q\" Smith <jo@example.org>", "-s", "[Halvorn] Test Message", "-b",
+                                                  LoadText(1495).ToQString(), "-m", "Test"}));
+    EXPECT_EQ(m_boxes.last(), LoadText(1494).ToQString());
+
+    // Revoke: the box may be changed again.
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_AUTHORISE)), Qt::LeftButton);
+    ASSERT_EQ(tools.Runs().size(), 3);
+    EXPECT_EQ(tools.Runs()[2].last(), QStringLiteral("-r"));
+    EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Authorise"));
+    EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_GOOGLE)->isEnabled());
+    EXPECT_EQ(m_boxes.last(), LoadText(513).ToQString());
+    // A failed run changes nothing.
+    tools.Put(QStringLiteral("exit"), "1");
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_AUTHORISE)), Qt::LeftButton);
+    EXPECT_EQ(page.GetDlgItemText(IDC_MAIL_AUTHORISE).ToQString(), QStringLiteral("Authorise"));
+    // Unticking the box gives the server and logon back.
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_MAIL_GOOGLE)), Qt::LeftButton);
+    EXPECT_TRUE(page.GetDlgItem(IDC_MAIL_HOST)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_MAIL_AUTHORISE)->isEnabled());
 }
 
 TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
@@ -341,7 +441,7 @@ TEST_F(SettingsWindowsTest, ExclusionGridShowsEachTypeAndAWeeklyReportResetsPerM
     EXPECT_EQ(app.GetProfileInt(u"Options", u"ReportMode", -1), 1);
 }
 
-TEST_F(SettingsWindowsTest, DayNamesOfALabelsFileLanguageComeFromItsLabels)
+TEST_F(SettingsWindowsTest, DayNamesOfALabelsFileLanguageComeFromItsLabelsOrTheLocale)
 {
     CHalvornApp& app = m_env.App();
     const QString ini = m_dir.filePath(QStringLiteral("labels.ini"));
@@ -356,7 +456,8 @@ TEST_F(SettingsWindowsTest, DayNamesOfALabelsFileLanguageComeFromItsLabels)
     auto* days = page.GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
     ASSERT_EQ(days->count(), 7);
     EXPECT_EQ(days->itemText(0), QStringLiteral("Sondag"));
-    EXPECT_EQ(days->itemText(3), QStringLiteral("<ERROR>")) << "the file lacks day index 3";
+    // A day the file lacks is named by the locale.
+    EXPECT_EQ(days->itemText(3), QLocale(QStringLiteral("af")).dayName(3, QLocale::LongFormat)) << "the file lacks day index 3";
     app.m_nProgramLanguage = previous;
     app.m_mapProgramLabels.clear();
 }

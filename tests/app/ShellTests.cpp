@@ -25,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QUrl>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -125,6 +126,7 @@ protected:
         SetFatalFileErrorHandler(m_fatalFileErrors);
         SetProcessRunnerUi({});
         DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+        SetHelpPageViewer(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
     }
 
@@ -326,18 +328,20 @@ TEST_F(ShellTest, StartUpWritesTheLabelsFileAndHelpAnswers)
     EXPECT_EQ(boxes.asked, QStringList{LoadText(46701).ToQString()});
     EXPECT_TRUE(opened.isEmpty());
 
-    // With the offline help installed, its page opens.
-    SetDownloadHelpDocumentation(1);
-    const QString page = GetOfflineHelpFolder().ToQString() + QStringLiteral("hlvn.htm");
-    QDir().mkpath(QFileInfo(page).absolutePath());
-    QFile file(page);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html></html>");
-    file.close();
+    // With the help installed with the program, Help shows its contents page in the help window.
+    QList<QUrl> viewed;
+    SetHelpPageViewer([&viewed](const QUrl& page) { viewed << page; });
+    const QString installed = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
+    QDir().mkpath(installed);
+    const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
+    for (const QString& name : QDir(built).entryList(QDir::Files))
+        QFile::copy(built + name, installed + name);
     window->OnCommand(IDHELP);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/Help/hlvn.htm"))) << opened[0].toStdString();
+    ASSERT_EQ(viewed.size(), 1);
+    EXPECT_EQ(viewed[0].toLocalFile(), installed + QStringLiteral("hlvn.htm"));
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(boxes.asked.size(), 1);
+    SetHelpPageViewer(nullptr);
     SetProcessRunnerUi({});
 }
 

@@ -88,8 +88,15 @@ TEST_F(LabelsTest, ProgramLabelsAndDateNames)
     EXPECT_EQ(names.at(DateNameDaysAbbreviated)[0], CString(locale.dayName(7, QLocale::ShortFormat)));
 
     EXPECT_EQ(GetLabelText(u"SMLabels", u"IDS_STR_WT_CONDUCTOR", u"<ERROR>"), CString(u"Kondiktè"));
-    EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_SOUND"), CString(u"Son"));
-    EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_NONE"), CString(u"<ERROR>"));
+    EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_SOUND", 46850), CString(u"Son"));
+    // A label the file lacks is the English one; an id the program lacks too stays a visible error.
+    EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_NONE", 46876), CString(u"None"));
+    EXPECT_EQ(GetLabelTextOrEnglish(u"Google", u"IDS_X", 458), CString(u"Assembly Hall"));
+    EXPECT_EQ(GetDutyRotaLabel(u"IDS_STR_NONE", 999999), CString(u"<ERROR>"));
+    // Day names: the file's, else the locale's ("  Day2" does not count), never an error mark.
+    EXPECT_EQ(GetProgramDayName(0), CString(u"Dimanch"));
+    EXPECT_EQ(GetProgramDayName(2), CString(locale.dayName(2, QLocale::LongFormat)));
+    EXPECT_EQ(GetProgramDayName(5), CString(locale.dayName(5, QLocale::LongFormat))) << "a blank label";
 }
 
 TEST_F(LabelsTest, MissingFileGivesAnEmptyMapAndTheLocalesDateNames)
@@ -139,15 +146,17 @@ TEST_F(LabelsTest, TranslatedStringsComeFromTheGroupsLabelsOrResources)
     SetForeignGroupLanguage(35134); // Haitian Creole, a labels-file language
     ASSERT_EQ(App().LoadActiveGroupLanguage(), kHaitianCreole);
     EXPECT_EQ(App().GetTranslatedString(kHaitianCreole, u"SMLabels", 855, u"IDS_STR_WT_CONDUCTOR"), CString(u"Kondiktè"));
-    // A key the file lacks is "<ERROR>", although string 4092 exists in the program's own table.
+    // A key the file lacks takes the program's own English text.
     CString builtIn;
     ASSERT_TRUE(builtIn.LoadString(&CStringTable::BuiltIn(), 4092));
-    EXPECT_EQ(App().GetTranslatedString(kHaitianCreole, u"SMLabels", 4092, u"IDS_STR_HOST"), CString(u"<ERROR>"));
+    EXPECT_EQ(App().GetTranslatedString(kHaitianCreole, u"SMLabels", 4092, u"IDS_STR_HOST"), builtIn);
+    EXPECT_EQ(App().GetTranslatedString(kHaitianCreole, u"SMLabels", 999999, u"IDS_X"), CString(u"<ERROR>"));
 
     SetForeignGroupLanguage(35131); // German, from its pack
     ASSERT_EQ(App().LoadActiveGroupLanguage(), 1);
     EXPECT_EQ(App().GetTranslatedString(1, u"SMLabels", 855, u"IDS_STR_WT_CONDUCTOR"), CString(u"Leiter"));
     EXPECT_EQ(App().GetTranslatedString(1, u"SMLabels", 999999, u"IDS_X"), CString(u"<ERROR>"));
+    EXPECT_EQ(App().GetTranslatedString(1, u"SMLabels", 4092, u"IDS_STR_HOST"), builtIn) << "the pack lacks it";
     // The id only chooses the source; an id outside the table takes the resources.
     EXPECT_EQ(App().GetTranslatedString(54, u"SMLabels", 855, u"IDS_STR_WT_CONDUCTOR"), CString(u"Leiter"));
 

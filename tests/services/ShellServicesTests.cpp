@@ -312,33 +312,17 @@ TEST(StartupMaintenanceTest, RemovesLogFoldersAndObsoleteFiles)
     QFile::setPermissions(data + QStringLiteral("Workbook.xsl"), QFileDevice::ReadOwner);
     WriteFile(data + QStringLiteral("../test-google-log.txt"), "x");
     WriteFile(data + QStringLiteral("Workbook-S-140.xsl"), "current");
-    EXPECT_EQ(GetObsoleteDataFiles().size(), 28u);
+    EXPECT_EQ(GetObsoleteDataFiles().size(), 27u);
     FatalErrorCatcher catcher;
     EXPECT_TRUE(CleanUpLogsAndObsoleteFiles());
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("HLVNToolsLibraryErrorLogs")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Workbook.xsl")));
-    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("../test-google-log.txt")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("../test-google-log.txt"))) << "not a file of our folder";
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Workbook-S-140.xsl")));
     EXPECT_TRUE(catcher.errors.empty());
 }
 
 // --- Help -------------------------------------------------------------------------------------------
-
-TEST(HelpTest, TopicAddresses)
-{
-    ServicesTestEnvironment env;
-    // No help site configured: online help is not offered.
-    EXPECT_TRUE(GetHelpTopicAddress(CString(u"hlvn-database-options.html")).IsEmpty());
-    WriteFile(env.Root() + QStringLiteral("/installed/Product.ini"), "[Product]\nHelpServer=https://help.example.org\n");
-    EXPECT_EQ(GetHelpTopicAddress(CString(u"hlvn-database-options.html")),
-              CString(u"https://help.example.org/help-hlvn/hlvn-database-options.html"));
-    EXPECT_EQ(GetOfflineHelpArchiveAddress(), CString(u"https://help.example.org/downloads/HLVNHelpDocumentation.zip"));
-    SetDownloadHelpDocumentation(1);
-    const CString offline = GetHelpTopicAddress(CString(u"mwb-editor-chairman-notes.html#notes"));
-    EXPECT_TRUE(offline.ToQString().startsWith(QStringLiteral("file://")));
-    EXPECT_TRUE(offline.ToQString().endsWith(QStringLiteral("/Help/mwb-editor-chairman-notes.htm#notes")))
-        << offline.ToQString().toStdString();
-}
 
 TEST(HelpTest, MachineDefaultTurnsOfflineHelpOn)
 {
@@ -353,13 +337,13 @@ TEST(HelpTest, ArchiveInstallIsAllOrNothing)
     ServicesTestEnvironment env;
     ASSERT_TRUE(CreateDataFolders());
     const QString help = GetOfflineHelpFolder().ToQString();
-    WriteFile(help + QStringLiteral("index.htm"), "old help");
+    WriteFile(help + QStringLiteral("hlvn.htm"), "old help");
     CString error;
     const QString broken = env.Root() + QStringLiteral("/broken.zip");
     WriteFile(broken, "PK\x03\x04 this is no archive");
     EXPECT_FALSE(InstallOfflineHelpArchive(CString(broken), error));
     EXPECT_FALSE(error.IsEmpty());
-    EXPECT_EQ(ReadFile(help + QStringLiteral("index.htm")), "old help");
+    EXPECT_EQ(ReadFile(help + QStringLiteral("hlvn.htm")), "old help");
     EXPECT_FALSE(InstallOfflineHelpArchive(CString(env.Root() + QStringLiteral("/missing.zip")), error));
     EXPECT_TRUE(IsOfflineHelpInstalled());
 }

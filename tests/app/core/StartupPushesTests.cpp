@@ -125,4 +125,74 @@ TEST_F(StartupPushesTest, WithoutALibraryOnlyTheRoleNamesPushFails)
     }
 }
 
+
+// A database from before version 3 holds the old student assignment (bit 7): start-up asks once how
+// to split it, and the library writes version 3 so that the next start does not ask again.
+class PublisherUpgradeTest : public StartupPushesTest
+{
+protected:
+    void WriteOldDatabase(const char* versionAttribute)
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<PublisherDatabase") + versionAttribute
+                   + "><Publisher Name=\"Al\" Assignments=\"129\"/><Publisher Name=\"Bo\" Assignments=\"1\"/>"
+                     "</PublisherDatabase>");
+        file.close();
+        m_library = std::make_shared<CToolsLibrary>();
+        m_library->SetLogFile(CString(m_dir.path() + QStringLiteral("/tools.log")));
+        ASSERT_EQ(m_library->OpenPublisherDatabase(CString(Path())), S_OK);
+        App().m_pToolsLibrary = m_library;
+    }
+    ~PublisherUpgradeTest() override { CHalvornApp::SetPublisherUpgradeQuestion(nullptr); }
+};
+
+TEST_F(PublisherUpgradeTest, TheStudentSplitIsAskedOnceAsChosen)
+{
+    struct Case
+    {
+        const char* version;
+        int answer;  // 7022 manual, 7023 automatic
+        unsigned al;
+    };
+    const Case cases[] = {
+        {"", 7023, 0x1u | ToolsLib::kAssignStudentParts},  // no version at all: the oldest
+        {" Version=\"2\"", 7022, 0x1u},
+    };
+    for (const Case& c : cases) {
+        WriteOldDatabase(c.version);
+        int asked = 0;
+        CHalvornApp::SetPublisherUpgradeQuestion([&] {
+            ++asked;
+            return c.answer;
+        });
+        App().UpgradePublisherDatabase();
+        App().PushCustomAssignments();
+        App().PushRoleNames();
+        EXPECT_EQ(asked, 1) << c.version;
+        EXPECT_EQ(Find(u"Al")->GetAssignmentMask(), c.al) << c.version;
+        EXPECT_EQ(Find(u"Bo")->GetAssignmentMask(), 0x1u) << "did not hold the old student assignment";
+
+        // The next start reads the saved file: no question.
+        m_library = std::make_shared<CToolsLibrary>();
+        ASSERT_EQ(m_library->OpenPublisherDatabase(CString(Path())), S_OK);
+        App().m_pToolsLibrary = m_library;
+        App().UpgradePublisherDatabase();
+        EXPECT_EQ(asked, 1) << c.version;
+        EXPECT_EQ(Find(u"Al")->GetAssignmentMask(), c.al) << c.version;
+    }
+}
+
+TEST_F(PublisherUpgradeTest, ACurrentDatabaseIsNotAsked)
+{
+    OpenDatabase(3);
+    int asked = 0;
+    CHalvornApp::SetPublisherUpgradeQuestion([&] {
+        ++asked;
+        return 7023;
+    });
+    App().UpgradePublisherDatabase();
+    EXPECT_EQ(asked, 0);
+}
+
 }  // namespace

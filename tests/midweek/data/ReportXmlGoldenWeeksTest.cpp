@@ -90,4 +90,27 @@ TEST(ReportXmlGoldenWeeks, ArabicGroupOfAnEnglishProgram)
     EXPECT_EQ(WriteReport(week), Normalized(ReadFixture("week-xml-report/arabic-group-week.xml")));
 }
 
+// As installed, no labels file and no translated pack ship: a schedule in Arabic, Japanese or a
+// labels-file language still reads without error marks, in English words where nothing is given,
+// and an Arabic program writes its pages right to left.
+TEST(ReportXmlGoldenWeeks, SchedulesOfLanguagesWithoutShippedTextsHaveNoErrorMarks)
+{
+    for (const int language : {LANGUAGE_ARABIC, 43 /* Japanese */, 16 /* Haitian Creole */}) {
+        ServicesTestEnvironment env;
+        CHalvornApp& app = env.App();
+        app.InitLanguageTables();
+        app.LoadLanguageResources(language);
+        app.LoadLanguageLabels(app.m_mapProgramLabels, language, false);
+        SetForeignGroupLanguage(GROUP_COMMAND_NONE);
+        ASSERT_EQ(app.LoadActiveGroupLanguage(), language);
+        EXPECT_EQ(GetHtmlTextDirection(), CString(language == LANGUAGE_ARABIC ? u"rtl" : u"ltr")) << language;
+
+        CChristianLifeMinistryEntry week(true);
+        FillReportWeek(week);
+        const std::string report = WriteReport(week);
+        EXPECT_EQ(report.find("<ERROR>"), std::string::npos) << language;
+        EXPECT_EQ(report.find("&lt;ERROR&gt;"), std::string::npos) << language << "\n" << report;
+    }
+}
+
 }  // namespace report_golden_weeks

@@ -1,6 +1,7 @@
 // The midweek editor window offscreen: new schedules, the form round trip through a saved file,
 // damaged files, failed saves, closing with changes, form reactions, and its look.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "services/Languages.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/MwbFile.h"
@@ -130,6 +131,18 @@ TEST_F(MidweekEditorTest, NewScheduleAcrossTwoMonthsAndAYearEnd)
         }
     }
     EXPECT_TRUE(sawSave);
+}
+
+// Arabic is read from the right: the editor's lists and fields follow it, as the other windows do.
+TEST_F(MidweekEditorTest, ArabicTurnsTheFormRightToLeft)
+{
+    m_app.m_nProgramLanguage = LANGUAGE_ARABIC;
+    CChristianLifeMinistryEditorDlg& arabic = NewEditor(Day(2026, 1, 5), Day(2026, 1, 11));
+    EXPECT_EQ(Item<QComboBox>(arabic, IDC_MWE_CHAIRMAN)->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(Item<QComboBox>(arabic, IDC_MWE_WEEK_LIST)->layoutDirection(), Qt::RightToLeft);
+    m_app.m_nProgramLanguage = LANGUAGE_ENGLISH;
+    CChristianLifeMinistryEditorDlg& english = NewEditor(Day(2026, 1, 5), Day(2026, 1, 11));
+    EXPECT_EQ(Item<QComboBox>(english, IDC_MWE_CHAIRMAN)->layoutDirection(), Qt::LeftToRight);
 }
 
 // A week filled through the form survives a week switch, a save and a reopen, field by field.

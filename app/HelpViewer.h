@@ -1,0 +1,32 @@
+#pragma once
+// The help window: one window of the program's own browser that shows the offline help pages. Each
+// Help button or F1 brings it forward on the asked page; it stays open beside the other windows.
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class CWebBrowser;
+
+class CHelpViewer : public QWidget
+{
+public:
+    // Shows the page (a file address of the offline help, its anchor kept) in the help window,
+    // making the window when there is none.
+    static void ShowPage(const QUrl& page);
+    // The open help window, if any.
+    static CHelpViewer* Instance();
+
+    // The page asked for last.
+    QUrl PageAsked() const { return m_page; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CHelpViewer();
+    void Navigate(const QUrl& page);
+
+    CWebBrowser* m_pBrowser = nullptr;
+    QUrl m_page;
+    bool m_bReady = false;
+};
