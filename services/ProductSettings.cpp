@@ -79,3 +79,8 @@ CString GetProductSetting(ProductSetting setting)
     }
     return ParseProductSetting(file.read(64 * 1024), setting);
 }
+
+CString NoUpdateServerText()
+{
+    return CString(u"No update server is set for this copy of Halvorn, so the workbook data cannot be downloaded.");
+}

@@ -6,6 +6,7 @@
 #include "services/XmlFile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -28,7 +29,13 @@ const char16_t* const kOptions = u"Options";
 
 CString GetBackupLogPath()
 {
-    return GetAppDataFolder() + u"BackupLog.xml";
+    // The installed default is "BackupLog.XML": one log whatever the case of its extension.
+    const CString folder = GetAppDataFolder();
+    const QStringList found = QDir(folder.ToQString())
+                                  .entryList({QStringLiteral("BackupLog.xml")}, QDir::Files, QDir::Name);
+    if (!found.isEmpty())
+        return folder + CString(found.front());
+    return folder + u"BackupLog.xml";
 }
 
 void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CString& zipPath)
@@ -66,6 +73,9 @@ void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CSt
 
 std::vector<BackupLogRow> ReadBackupLogRows(const CString& logPath)
 {
+    // No backup made yet: nothing to list, nothing wrong.
+    if (!QFileInfo::exists(logPath.ToQString()))
+        return {};
     tinyxml2::XMLDocument document;
     if (!LoadXmlDocument(logPath, document))
         ThrowFileError(logPath);
