@@ -383,6 +383,11 @@ void CHalvornDlg::MapMessages()
         about.DoModal();
     });
     map.OnCommand(MainCmd::LatestScheduleInformation, [] {
+        // Without a server the local file's weeks say nothing about what is published.
+        if (GetProductSetting(ProductSetting::UpdateServer).IsEmpty()) {
+            AfxMessageBox(NoUpdateServerText().ToQString(), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         COleDateTime latest;
         CString message;
         bool noNewer = true;

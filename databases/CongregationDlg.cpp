@@ -199,6 +199,7 @@ BOOL CCongregationDlg::OnInitDialog()
         picker->setCalendarPopup(false);
         picker->SetFormat(u"H:mm");
     }
+    ManagerPicker(*this, IDC_CONG_LAST_INVITED)->SetNeverText(LoadText(9951).ToQString());
     for (int id : {IDC_CONG_MIDWEEK_TIME, IDC_CONG_WEEKEND_TIME, IDC_CONG_LAST_INVITED})
         connect(ManagerPicker(*this, id), &QDateTimeEdit::dateTimeChanged, this, [this] { MarkModified(); });
     if (auto* button = GetDlgItemAs<QPushButton>(IDC_CONG_TIME_CHANGES)) {

@@ -32,6 +32,7 @@ int PromptGroupName(QWidget* parent, CString& name)
     CEditTextDlg dialog(parent);
     dialog.m_strText = name;
     dialog.m_bHideInsertDate = true;
+    dialog.m_bEnterIsOk = true;
     const int result = static_cast<int>(dialog.DoModal());
     if (result == IDOK)
         name = dialog.m_strText.Trim();

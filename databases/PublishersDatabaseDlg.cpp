@@ -953,17 +953,33 @@ void CPublishersDatabaseDlg::DeletePublisher()
     EndEditing();
 }
 
+bool CPublishersDatabaseDlg::MayLeaveEdits()
+{
+    if (!GetDlgItem(IDC_PUBDB_APPLY)->isEnabled())
+        return true;
+    const int answer = AfxMessageBox(LoadText(46883).ToQString(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    // A failed Apply keeps the window open, so the edits are not lost.
+    return answer == IDNO || (answer == IDYES && ApplyChanges());
+}
+
 void CPublishersDatabaseDlg::closeEvent(QCloseEvent* event)
 {
-    if (GetDlgItem(IDC_PUBDB_APPLY)->isEnabled()) {
-        const int answer = AfxMessageBox(LoadText(46883).ToQString(), MB_YESNOCANCEL | MB_ICONQUESTION);
-        // A failed Apply keeps the window open, so the edits are not lost.
-        if (answer == IDCANCEL || (answer == IDYES && !ApplyChanges())) {
-            event->ignore();
-            return;
-        }
-    }
+    // The dialog's close turns into a cancel, which asks about unapplied edits.
     CResizingDialog::closeEvent(event);
+}
+
+void CPublishersDatabaseDlg::OnOK()
+{
+    // The Close button.
+    if (MayLeaveEdits())
+        CResizingDialog::OnOK();
+}
+
+void CPublishersDatabaseDlg::OnCancel()
+{
+    // Escape too: a half-typed publisher is never dropped without asking.
+    if (MayLeaveEdits())
+        CResizingDialog::OnCancel();
 }
 
 bool CPublishersDatabaseDlg::eventFilter(QObject* watched, QEvent* event)

@@ -99,9 +99,13 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
     void closeEvent(QCloseEvent* event) override;
+    void OnOK() override;
+    void OnCancel() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks about unapplied edits; false keeps the window open.
+    bool MayLeaveEdits();
     void BuildMenus();
     void FillFixedCombos();
     void FillAvailabilityDates();

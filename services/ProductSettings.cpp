@@ -105,3 +105,8 @@ CString GetProductSetting(ProductSetting setting)
     }
     return cache.text.isEmpty() ? CString() : ParseProductSetting(cache.text, setting);
 }
+
+CString NoUpdateServerText()
+{
+    return CString(u"No update server is set for this copy of Halvorn, so the workbook data cannot be downloaded.");
+}

@@ -24,6 +24,8 @@ enum class ProductSetting {
 
 // The file is read once; it is read again only when it has changed since (another file, size or time).
 CString GetProductSetting(ProductSetting setting);
+// What the workbook data commands say when this copy has no update server to fetch from.
+CString NoUpdateServerText();
 // Reads settings from a file's text ("key=value" lines of the [Product] section); web addresses
 // must be http or https, the e-mail address a plain address. Exposed for tests.
 CString ParseProductSetting(const QByteArray& text, ProductSetting setting);

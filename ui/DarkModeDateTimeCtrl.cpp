@@ -19,8 +19,29 @@ CDarkModeDateTimeCtrl::CDarkModeDateTimeCtrl(QWidget* parent) : QDateTimeEdit(pa
     }
 }
 
+namespace {
+bool IsNeverDate(const COleDateTime& time)
+{
+    return time.GetStatus() == COleDateTime::valid && time.GetYear() <= 1900;
+}
+const QDateTime kNeverShown(QDate(1899, 12, 30), QTime(0, 0));
+}  // namespace
+
+void CDarkModeDateTimeCtrl::SetNeverText(const QString& text)
+{
+    m_bNeverShown = true;
+    m_dtNever = COleDateTime(kNeverShown);
+    setMinimumDateTime(kNeverShown);
+    setSpecialValueText(text);
+}
+
 void CDarkModeDateTimeCtrl::SetTime(const COleDateTime& time)
 {
+    if (m_bNeverShown && IsNeverDate(time)) {
+        m_dtNever = time;
+        setDateTime(minimumDateTime());
+        return;
+    }
     const QDateTime value = time.ToQDateTime();
     if (value.isValid()) {
         setDateTime(value);
@@ -29,6 +50,10 @@ void CDarkModeDateTimeCtrl::SetTime(const COleDateTime& time)
 
 DWORD CDarkModeDateTimeCtrl::GetTime(COleDateTime& time) const
 {
+    if (m_bNeverShown && dateTime() == minimumDateTime()) {
+        time = m_dtNever;
+        return 0;
+    }
     time = COleDateTime(dateTime());
     return 0;
 }

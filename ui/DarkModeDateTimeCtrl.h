@@ -18,6 +18,13 @@ public:
     DWORD GetTime(COleDateTime& time) const;
     // A Windows format picture ("dd/MM/yyyy", "h:mm tt").
     void SetFormat(const CString& picture);
+    // The picker of a date that may be "never": a date in 1900 or before (the stores' way of saying
+    // never) shows `text` instead of that date and reads back as it was given.
+    void SetNeverText(const QString& text);
+
+private:
+    bool m_bNeverShown = false;
+    COleDateTime m_dtNever;
 };
 
 // Converts a Windows date-time picture into Qt's form (the letters mostly agree; "tt" is AM/PM).

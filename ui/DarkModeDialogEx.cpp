@@ -7,6 +7,7 @@
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/DarkModeTools.h"
+#include "ui/ListSelChange.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -440,9 +441,9 @@ void CDarkModeDialogEx::ConnectControlNotifications(QWidget* control, int id)
         connect(combo, &QComboBox::editTextChanged, this, [this, uid] { RouteControlCommand(uid, CBN_EDITCHANGE); });
     } else if (auto* check = dynamic_cast<CDarkModeCheckListBox*>(control)) {
         check->m_onCheckChange = [this, uid](int) { RouteControlCommand(uid, CLBN_CHKCHANGE); };
-        connect(check, &QListWidget::currentRowChanged, this, [this, uid] { RouteControlCommand(uid, LBN_SELCHANGE); });
+        ConnectListSelChange(check, this, [this, uid] { RouteControlCommand(uid, LBN_SELCHANGE); });
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        connect(list, &QListWidget::currentRowChanged, this, [this, uid] { RouteControlCommand(uid, LBN_SELCHANGE); });
+        ConnectListSelChange(list, this, [this, uid] { RouteControlCommand(uid, LBN_SELCHANGE); });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, uid] { RouteControlCommand(uid, LBN_DBLCLK); });
     }
 }

@@ -1,10 +1,13 @@
 #include "ui/LogDlg.h"
 
+#include "platform/afx/MessageBox.h"
+
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "preview/MyScintillaCtrl.h"
 #include "preview/core/TemplateEditorStyles.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStyle>
@@ -71,7 +74,22 @@ BOOL CLogDlg::OnInitDialog()
     m_pEditor->ClearSelections();
     m_pEditor->ScrollToStart();
     m_pEditor->SetReadOnly(true);
+    // The log is only read: Enter closes it, as OK does, and never moves the caret a line on.
+    m_pEditor->installEventFilter(this);
     return TRUE;
+}
+
+bool CLogDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pEditor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            OnCommand(IDOK);
+            return true;
+        }
+    }
+    return CResizingDialog::eventFilter(watched, event);
 }
 
 void CLogDlg::OnKickIdle()

@@ -27,6 +27,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnHelp() override {}
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CMyScintillaCtrl* m_pEditor = nullptr;

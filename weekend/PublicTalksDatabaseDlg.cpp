@@ -9,15 +9,20 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/Languages.h"
 #include "services/ProductSettings.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/LanguageControls.h"
 #include "ui/MessageRouting.h"
 #include "weekend/PublicTalksSetupDlg.h"
+#include "weekend/core/PublicTalkTitles.h"
 #include "weekend/PublicTalksSubmitUpdate.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QPointer>
+#include <QDir>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +31,9 @@
 using DarkModeTools::CDarkModeDateTimeCtrl;
 
 namespace {
+
+constexpr UINT IDS_DATE_NEVER = 9951;
+constexpr UINT IDS_NO_TALK_TITLES_FILE = 9952;
 
 COleDateTime PublicTalksToday()
 {
@@ -135,6 +143,7 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
     SetMenuItemBitmap(m_menuBitmaps, view, ID_PTDB_REPORT_VIEWER, 20267, false, false);
 
     Picker(IDC_PTDB_OUTLINE_DATE)->SetFormat(u"MMMM yyyy");
+    Picker(IDC_PTDB_LAST_GIVEN)->SetNeverText(LoadText(IDS_DATE_NEVER).ToQString());
     // The date pickers tell of the user's changes only; the program's own writes are not edits.
     connect(Picker(IDC_PTDB_LAST_GIVEN), &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!m_bWriting)
@@ -158,6 +167,17 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
     m_nSelectedRow = 0;
     WriteControls();
     ShowSelectedTalk();
+    if (m_strTitlesPath.IsEmpty()) {
+        // An empty window would not say why: the titles file is missing, and where it goes.
+        CString text;
+        text.Format(LoadText(IDS_NO_TALK_TITLES_FILE), static_cast<LPCTSTR>(GetLanguageCode(AfxGetHalvornApp() ? AfxGetHalvornApp()->m_nGroupLanguage : LANGUAGE_ENGLISH)),
+                    static_cast<LPCTSTR>(CString(QDir::toNativeSeparators(GetUserPublicTalkTitlesFolder().ToQString()))));
+        QPointer<CPublicTalksDatabaseDlg> self(this);
+        QTimer::singleShot(0, this, [self, text] {
+            if (self)
+                AfxMessageBox(text.ToQString(), MB_OK | MB_ICONINFORMATION);
+        });
+    }
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "services/XmlFile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -44,7 +45,13 @@ QString SetDamagedLogAside(const QString& path)
 
 CString GetBackupLogPath()
 {
-    return GetAppDataFolder() + u"BackupLog.xml";
+    // The installed default is "BackupLog.XML": one log whatever the case of its extension.
+    const CString folder = GetAppDataFolder();
+    const QStringList found = QDir(folder.ToQString())
+                                  .entryList({QStringLiteral("BackupLog.xml")}, QDir::Files, QDir::Name);
+    if (!found.isEmpty())
+        return folder + CString(found.front());
+    return folder + u"BackupLog.xml";
 }
 
 void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CString& zipPath)
@@ -107,6 +114,9 @@ void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CSt
 
 std::vector<BackupLogRow> ReadBackupLogRows(const CString& logPath)
 {
+    // No backup made yet: nothing to list, nothing wrong.
+    if (!QFileInfo::exists(logPath.ToQString()))
+        return {};
     tinyxml2::XMLDocument document;
     if (!LoadXmlDocument(logPath, document))
         ThrowFileError(logPath);

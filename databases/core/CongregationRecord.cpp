@@ -106,8 +106,9 @@ void WriteMemoTexts(const MemoTexts& texts, ToolsLib::Memos& memos)
         memos.SetMemo(i, texts[static_cast<size_t>(i)]);
 }
 
+// A congregation not invited yet holds the library's "never" (its zero date), not today.
 CongregationForm::CongregationForm()
-    : lastInvited(COleDateTime::GetCurrentTime()), midweekTime(MeetingTime(19, 0)), weekendTime(MeetingTime(10, 0))
+    : lastInvited(1899, 12, 30, 0, 0, 0), midweekTime(MeetingTime(19, 0)), weekendTime(MeetingTime(10, 0))
 {
 }
 
@@ -122,7 +123,7 @@ void ClearCongregationForm(CongregationForm& form)
     form.coordinatorMemos = MemoTexts{};
     form.midweekTime = MeetingTime(19, 0);
     form.weekendTime = MeetingTime(10, 0);
-    form.lastInvited = COleDateTime::GetCurrentTime();
+    form.lastInvited = COleDateTime(1899, 12, 30, 0, 0, 0);
 }
 
 void ReadCongregationForm(const ToolsLib::Congregation& congregation, CongregationForm& form)

@@ -1,10 +1,13 @@
 #include "midweek/dialogs/EditTextDlg.h"
 
+#include "platform/afx/MessageBox.h"
+
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/WeekHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 CEditTextDlg::CEditTextDlg(QWidget* parent) : CResizingDialog(u"EditTextDialog", IDD_EDIT_TEXT, parent, false, true)
@@ -70,9 +73,25 @@ BOOL CEditTextDlg::OnInitDialog()
         edit->setGeometry(area);
         AddDynamicLayoutItem(edit, LayoutRule{0, 0, 100, 100});
     }
-    if (edit != nullptr)
+    if (edit != nullptr) {
+        if (m_bEnterIsOk)
+            edit->installEventFilter(this);
         edit->setFocus();
+    }
     return FALSE;
+}
+
+bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bEnterIsOk && watched == GetDlgItem(IDC_EDIT_TEXT) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            OnCommand(IDOK);
+            return true;
+        }
+    }
+    return CResizingDialog::eventFilter(watched, event);
 }
 
 void CEditTextDlg::OnOK()

@@ -29,6 +29,8 @@ public:
     int m_nWeekKey = 0;
     // Shows "Delete", which ends the dialog with IDC_EDIT_TEXT_DELETE.
     bool m_bShowDelete = false;
+    // A one-line text (a name): Enter presses OK instead of starting a new line.
+    bool m_bEnterIsOk = false;
     // The date insertion: gets the mode and gives the text to insert; without it the button is hidden.
     std::function<bool(int mode, CString& text)> m_insertDate;
 
@@ -36,4 +38,5 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

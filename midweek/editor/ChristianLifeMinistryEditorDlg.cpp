@@ -310,6 +310,19 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnCommand(ID_MWE_VIDEOCONFERENCE_INFO, [this] { OnVideoconferenceInfo(); });
     map.OnCommand(ID_MWE_BETHEL_SPEAKER_INFO, [this] { OnBethelSpeakerInfo(); });
     map.OnCommand(ID_MWE_MEMORIAL_INFO, [this] { OnMemorialInfo(); });
+    // The event details of the menu bar, as in the week's special-event menu: only for a week of that event.
+    map.OnUpdateCommandUI(ID_MWE_VIDEOCONFERENCE_INFO, [this](CCmdUI* ui) {
+        const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+        ui->Enable(week && week->VideoconferenceEvent);
+    });
+    map.OnUpdateCommandUI(ID_MWE_BETHEL_SPEAKER_INFO, [this](CCmdUI* ui) {
+        const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+        ui->Enable(week && week->BethelSpeakerServiceTalk);
+    });
+    map.OnUpdateCommandUI(ID_MWE_MEMORIAL_INFO, [this](CCmdUI* ui) {
+        const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+        ui->Enable(week && week->Memorial);
+    });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });

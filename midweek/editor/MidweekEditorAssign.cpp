@@ -492,8 +492,10 @@ void CChristianLifeMinistryEditorDlg::OnAutoAssign()
         UpdateData(TRUE);
         SaveWeekFromControls();
     }
-    if (RunAutoAssign())
+    if (RunAutoAssign()) {
         LoadWeekToControls();
+        RefreshPreview();
+    }
 }
 
 bool CChristianLifeMinistryEditorDlg::RunAutoAssign()

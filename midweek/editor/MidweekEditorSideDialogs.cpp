@@ -208,6 +208,7 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
         UpdateData(TRUE);
         SaveWeekFromControls();
         RebuildStudentHistory();
+        RefreshPreview();
         return LRESULT(0);
     });
     OnAppMessage(map, AppMessage(&CHalvornApp::UWM_GET_DATE), [this](WPARAM w, LPARAM l) { return OnGetDate(w, l); });
@@ -255,8 +256,10 @@ void CChristianLifeMinistryEditorDlg::RebuildStudentHistory()
 
 void CChristianLifeMinistryEditorDlg::RefreshPreview()
 {
+    // The tab the user looks at, rebuilt and loaded again: the same address with the week's anchor
+    // would only scroll the old page.
     if (m_pPreviewPane)
-        m_pPreviewPane->UpdatePreview(m_schedule.m_nCurrentWeek, MWB::TabEditor, nullptr);
+        m_pPreviewPane->UpdatePreviewEx(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -477,6 +480,7 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
         return;
     LoadWeekToControls();
     SetModified(true);
+    RefreshPreview();
 }
 
 void CChristianLifeMinistryEditorDlg::OnEditStudents()
@@ -494,6 +498,7 @@ void CChristianLifeMinistryEditorDlg::OnEditStudents()
         return;
     LoadWeekToControls();
     SetModified(true);
+    RefreshPreview();
 }
 
 void CChristianLifeMinistryEditorDlg::OnEditMaterial()

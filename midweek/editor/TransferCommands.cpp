@@ -154,6 +154,7 @@ void CChristianLifeMinistryEditorDlg::OnTransferFromPC(const CString& givenPath)
     FillNameCombos(false);
     LoadWeekToControls();
     SetModified(true);
+    RefreshPreview();
     if (!events.empty()) {
         m_schedule.m_listAddedEvents.insert(m_schedule.m_listAddedEvents.end(), events.begin(), events.end());
         PostMessage(this, m_nRefreshedSpecialEventsMessage, 1);

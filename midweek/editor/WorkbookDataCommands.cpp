@@ -44,8 +44,6 @@ constexpr UINT ID_MWE_SUBMIT_DOWNLOAD_STATS = 35387;
 constexpr UINT IDS_APP_TITLE = 57344;
 constexpr UINT IDS_SUPPORT_FOOTER = 751;
 
-const char16_t* const kNoUpdateServer =
-    u"No update server is set for this copy of Halvorn, so the workbook data cannot be downloaded.";
 const char16_t* const kMailSent = u"Mail with attachments sent!";
 
 std::function<int()> g_updateSoftwarePrompt;
@@ -104,7 +102,7 @@ bool DownloadWorkbookDataUpdate(QWidget* owner)
         owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     const CString address = UpdateServerAddress();
     if (address.IsEmpty()) {
-        AfxMessageBox(CString(kNoUpdateServer).ToQString(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(NoUpdateServerText().ToQString(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const CString dataFolder = GetAppDataFolder();
@@ -167,6 +165,11 @@ void CChristianLifeMinistryEditorDlg::UpdateFromWorkbookData(const CString& path
 {
     if (m_bReferenceMode)
         return;
+    // Said before any question: without a server nothing would be updated whatever the answers.
+    if (UpdateServerAddress().IsEmpty()) {
+        AfxMessageBox(NoUpdateServerText().ToQString(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // Edits still in the form belong to the week before its material is replaced.
     if (m_modified.IsAnyModified()) {
         UpdateData(TRUE);
@@ -178,10 +181,6 @@ void CChristianLifeMinistryEditorDlg::UpdateFromWorkbookData(const CString& path
         return;
     if (m_schedule.GetCurrentWeek() == nullptr)
         return;
-    if (UpdateServerAddress().IsEmpty()) {
-        AfxMessageBox(CString(kNoUpdateServer).ToQString(), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     if (!DownloadWorkbookDataUpdate(this)) {
         AfxMessageBox(LoadText(4070).ToQString(), MB_OK | MB_ICONEXCLAMATION);
         return;

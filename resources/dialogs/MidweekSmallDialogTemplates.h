@@ -59,6 +59,7 @@ inline constexpr int IDC_EDIT_TEXT_DELETE = 20009;
 inline constexpr int IDC_EDIT_TEXT_WEEK_LABEL = 34017;
 inline constexpr int IDC_EDIT_TEXT_WEEK = 34018;
 inline constexpr int IDC_EDIT_TEXT_HINT = 34019;
+inline constexpr int IDC_EDIT_TEXT_DETAILS = 34472;
 
 // Date and time settings.
 inline constexpr int IDC_DTS_USE_MEETING_DATE = 1100;

@@ -29,6 +29,7 @@
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
 
+#include <QTextDocumentFragment>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -45,6 +46,15 @@
 #include <gsl/narrow>
 
 #include <algorithm>
+
+namespace {
+
+CString RotaGridNotesText(const CString& html)
+{
+    return CString(QTextDocumentFragment::fromHtml(html.ToQString()).toPlainText());
+}
+
+}  // namespace
 
 namespace {
 
@@ -429,7 +439,8 @@ void CCreateReportDlg::RefreshGrid()
         for (int c = 0; c < cols; ++c) {
             const DutyRotaCell& source = m_rota.Cell(r, c);
             CGridCell cell;
-            cell.text = source.text;
+            // The notes are HTML for the printed rota; the grid shows their words, not the tags.
+            cell.text = m_rota.IsNotesRow(r) ? RotaGridNotesText(source.text) : source.text;
             cell.data = static_cast<LPARAM>(source.data);
             cell.state = (source.state & RotaCellReadOnly) ? GVIS_READONLY : 0;
             if (source.combo) {
@@ -473,7 +484,7 @@ void CCreateReportDlg::RefreshGrid()
             width += m_pGrid->isColumnHidden(c) ? 0 : m_pGrid->columnWidth(c);
         const QRect needed = m_pGrid->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 100), 10000),
                                                                  Qt::AlignCenter | Qt::TextWordWrap,
-                                                                 m_rota.GetNotesText().ToQString());
+                                                                 RotaGridNotesText(m_rota.GetNotesText()).ToQString());
         const int height = m_rota.GetNotesText().IsEmpty() ? m_pGrid->rowHeight(0) : needed.height() + 10;
         m_pGrid->setRowHeight(rows - 1, std::max(height, m_pGrid->rowHeight(0)));
     }

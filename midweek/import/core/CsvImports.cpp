@@ -250,26 +250,35 @@ bool IsClassKind(const CString& kind)
     return std::any_of(std::begin(kinds), std::end(kinds), [&](const char16_t* k) { return kind == CString(k); });
 }
 
-CString NameOf(const std::map<CString, CString>& map, const char16_t* kind)
+// A file lists only some roles (say only the students): a role it does not name keeps its name.
+// "None" names the role with nobody, which empties it.
+template <typename Set>
+void IfGiven(const std::map<CString, CString>& map, const char16_t* kind, Set set)
 {
     const auto it = map.find(CString(kind));
-    return it == map.end() ? CString() : it->second;
+    if (it != map.end())
+        set(it->second);
+}
+
+bool HoldsAName(const std::map<CString, CString>& map)
+{
+    return std::any_of(map.begin(), map.end(), [](const auto& entry) { return !entry.second.IsEmpty(); });
 }
 
 void ApplyStudentItems(const std::map<CString, CString>& map, int c, CChristianLifeMinistryEntry& week)
 {
-    week.SetBibleReadingStudentName(c, NameOf(map, u"BibleReading"));
+    IfGiven(map, u"BibleReading", [&](const CString& name) { week.SetBibleReadingStudentName(c, name); });
     // The first two student items give way to the teaching parts the week has.
-    if (!week.TeachingIncluded)
-        week.SetStudentName(c, 1, NameOf(map, u"Apply1"));
-    if (!week.Teaching2Included)
-        week.SetStudentName(c, 2, NameOf(map, u"Apply2"));
-    week.SetStudentName(c, 3, NameOf(map, u"Apply3"));
-    week.SetStudentName(c, 4, NameOf(map, u"Apply4"));
+    static const char16_t* const students[] = {u"Apply1", u"Apply2", u"Apply3", u"Apply4"};
+    for (int item = 1; item <= 4; ++item) {
+        if ((item == 1 && week.TeachingIncluded) || (item == 2 && week.Teaching2Included))
+            continue;
+        IfGiven(map, students[item - 1], [&](const CString& name) { week.SetStudentName(c, item, name); });
+    }
     static const char16_t* const assistants[] = {u"Apply1Assistant", u"Apply2Assistant", u"Apply3Assistant",
                                                  u"Apply4Assistant"};
     for (int item = 1; item <= 4; ++item)
-        week.SetAssistantName(c, item, NameOf(map, assistants[item - 1]));
+        IfGiven(map, assistants[item - 1], [&](const CString& name) { week.SetAssistantName(c, item, name); });
 }
 
 }  // namespace
@@ -280,7 +289,8 @@ void ReadAssignmentListCsv(const CCsvTable& table, AssignmentListTable& weeks, I
         const CsvRow& row = table.Row(r);
         if (row.cells.size() != 5) {
             report.AddError(FormatLine(u"#%d The delimiter should be either a comma or a semicolon, and there should "
-                                       u"be exactly 5 fields per line.",
+                                       u"be exactly 5 fields per line: date, name, kind of assignment, an unused field and the "
+                                       u"class (1 main hall, 2 or 3 auxiliary classroom).",
                                        row.line));
             continue;
         }
@@ -288,9 +298,9 @@ void ReadAssignmentListCsv(const CCsvTable& table, AssignmentListTable& weeks, I
         if (!ParseCsvDate(CString(row.cells[0]), date))
             continue;
         AssignmentListWeek& week = weeks[DateToKey(GetMondayOfWeek(date))];
-        const CString name(row.cells[1]);
-        if (name.IsEmpty() || name == CString(u"None"))
-            continue;
+        CString name(row.cells[1]);
+        if (name == CString(u"None"))
+            name.Empty();
         const CString kind(row.cells[2]);
         if (!IsClassKind(kind)) {
             week.general[kind] = name;
@@ -320,34 +330,36 @@ void ApplyAssignmentListWeeks(const AssignmentListTable& table, const ImportWeek
         const AssignmentListWeek& list = found->second;
         auto general = [&](int role, const char16_t* kind, void (E::*setter)(CString)) {
             if (ticked(role))
-                (week->*setter)(NameOf(list.general, kind));
+                IfGiven(list.general, kind, [&](const CString& name) { (week->*setter)(name); });
         };
         general(3, u"Chairman", &E::SetChairman);
         if (ticked(4)) {
-            week->SetAuxCounsellor1Name(NameOf(list.classes[1], u"AuxiliaryCounselor"));
-            week->SetAuxCounsellor2Name(NameOf(list.classes[2], u"AuxiliaryCounselor"));
+            IfGiven(list.classes[1], u"AuxiliaryCounselor", [&](const CString& name) { week->SetAuxCounsellor1Name(name); });
+            IfGiven(list.classes[2], u"AuxiliaryCounselor", [&](const CString& name) { week->SetAuxCounsellor2Name(name); });
         }
         general(5, u"OpeningPrayer", &E::SetPrayerOpen);
         general(6, u"TreasuresTalk", &E::SetTreasures1Name);
         general(7, u"Gems", &E::SetTreasures2Name);
         if (ticked(8)) {
             if (week->TeachingIncluded) {
-                week->SetTeachingMainHallName(NameOf(list.classes[0], u"Apply1"));
-                week->SetTeachingAuxClass1Name(NameOf(list.classes[1], u"Apply1"));
-                week->SetTeachingAuxClass2Name(NameOf(list.classes[2], u"Apply1"));
+                IfGiven(list.classes[0], u"Apply1", [&](const CString& name) { week->SetTeachingMainHallName(name); });
+                IfGiven(list.classes[1], u"Apply1", [&](const CString& name) { week->SetTeachingAuxClass1Name(name); });
+                IfGiven(list.classes[2], u"Apply1", [&](const CString& name) { week->SetTeachingAuxClass2Name(name); });
             }
             if (week->Teaching2Included) {
-                SetTeaching2MainHallName(*week, NameOf(list.classes[0], u"Apply2"));
-                SetTeaching2AuxClass1Name(*week, NameOf(list.classes[1], u"Apply2"));
-                SetTeaching2AuxClass2Name(*week, NameOf(list.classes[2], u"Apply2"));
+                IfGiven(list.classes[0], u"Apply2", [&](const CString& name) { SetTeaching2MainHallName(*week, name); });
+                IfGiven(list.classes[1], u"Apply2", [&](const CString& name) { SetTeaching2AuxClass1Name(*week, name); });
+                IfGiven(list.classes[2], u"Apply2", [&](const CString& name) { SetTeaching2AuxClass2Name(*week, name); });
             }
         }
         if (ticked(9)) {
             for (int c = 0; c < 3; ++c)
-                if (!list.classes[c].empty())
-                    ApplyStudentItems(list.classes[c], c, *week);
-            week->AuxClass1 = !list.classes[1].empty();
-            week->AuxClass2 = !list.classes[2].empty();
+                ApplyStudentItems(list.classes[c], c, *week);
+            // A class the file fills is in use; one it leaves out stays as it was.
+            if (HoldsAName(list.classes[1]))
+                week->AuxClass1 = true;
+            if (HoldsAName(list.classes[2]))
+                week->AuxClass2 = true;
         }
         general(10, u"Living1", &E::SetLiving1Name);
         general(10, u"Living2", &E::SetLiving2Name);

@@ -540,6 +540,17 @@ TEST_F(BackupFixture, SettingsComeBackWithTheFilesOrNotAtAll)
     EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
 }
 
+TEST_F(BackupFixture, TheInstalledUpperCaseLogIsTheLogAndNoLogListsNothing)
+{
+    QFile::remove(GetBackupLogPath().ToQString());
+    EXPECT_TRUE(ReadBackupLogRows(GetBackupLogPath()).empty()) << "no backup made yet is no error";
+    Write(QStringLiteral("BackupLog.XML"), "<?xml version=\"1.0\"?>\n<BackupLog/>\n");
+    EXPECT_TRUE(GetBackupLogPath().ToQString().endsWith(QStringLiteral("/BackupLog.XML")));
+    WriteBackupLogEntry(1, 1, COleDateTime(2026, 12, 14, 15, 7, 0), u"/b/one.zip");
+    EXPECT_EQ(ReadBackupLogRows(GetBackupLogPath()).size(), 1u);
+    EXPECT_EQ(QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("BackupLog.*")}).size(), 1);
+}
+
 TEST(BackupRulesTest, AutomaticFileNames)
 {
     const COleDateTime when(2026, 12, 14, 15, 7, 0);

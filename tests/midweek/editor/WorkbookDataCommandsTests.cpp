@@ -334,11 +334,17 @@ TEST_F(WorkbookCommandsTest, BrokenAndHostileArchivesAreReportedAndChangeNothing
 TEST_F(WorkbookCommandsTest, WithoutAnUpdateServerTheCommandSaysSo)
 {
     NewEditor();
-    AnswerWeekQuestion(ID_WORKBOOK_ALL_WEEKS);
+    // The reason comes first and alone: no question about weeks, no reset warning.
+    auto weekQuestion = std::make_shared<bool>(false);
+    WhenModalShownMatching(&IsWeekQuestion, [weekQuestion](QWidget* window) {
+        *weekQuestion = true;
+        window->close();
+    }, 500);
     m_editor->OnCommand(ID_DOWNLOAD_ENGLISH);
     EXPECT_TRUE(Asked(QStringLiteral("No update server is set for this copy of Halvorn, so the workbook data cannot be "
                                      "downloaded.")))
         << AskedText().toStdString();
+    EXPECT_FALSE(*weekQuestion);
     EXPECT_FALSE(Asked(QStringLiteral("Unable to download")));
     EXPECT_FALSE(QFile::exists(ArchivePath()));
 }

@@ -199,7 +199,8 @@ TEST(AssignmentListCsvImport, MonthFirstListFillsTickedRolesOfTheWeeksItNames)
     AssignmentListTable list;
     ReadAssignmentListCsv(table, list, report);
     const CString fieldCount(u"The delimiter should be either a comma or a semicolon, and there should be exactly 5 "
-                             u"fields per line.\r\n");
+                             u"fields per line: date, name, kind of assignment, an unused field and the class (1 main "
+                             u"hall, 2 or 3 auxiliary classroom).\r\n");
     EXPECT_EQ(report.GetLog(), CString(u"ERROR: #7 ") + fieldCount + CString(u"ERROR: #9 ") + fieldCount);
     EXPECT_EQ(list.size(), 3u);  // 6, 13 and 27 January
 
@@ -208,6 +209,7 @@ TEST(AssignmentListCsvImport, MonthFirstListFillsTickedRolesOfTheWeeksItNames)
     for (int n = 0; n < 4; ++n) {
         schedule[n].SetChairman(CString(u"old chairman"));
         schedule[n].SetTreasures2Name(CString(u"old gems"));
+        schedule[n].SetPrayerOpen(CString(u"old prayer"));
         schedule[n].SetBibleReadingStudentName(0, CString(u"old reader"));
         schedule[n].SetStudentName(0, 1, CString(u"old student"));
         schedule[n].AuxClass1 = true;
@@ -216,17 +218,20 @@ TEST(AssignmentListCsvImport, MonthFirstListFillsTickedRolesOfTheWeeksItNames)
     ImportReport applied;
     ApplyAssignmentListWeeks(list, schedule.list, roles, applied);
 
-    // 6 January: the listed names; roles the file does not give are cleared.
+    // 6 January: the listed names; "None" empties a role; roles the file does not give keep theirs.
     EXPECT_EQ(schedule[0].GetChairman(), CString(u"Ann"));
     EXPECT_TRUE(schedule[0].Names.GetAt(2).IsEmpty());
+    EXPECT_EQ(schedule[0].GetPrayerOpen(), CString(u"old prayer"));
+    EXPECT_EQ(schedule[0].Students[0].GetAt(0), CString(u"old reader"));
     EXPECT_EQ(schedule[0].TeachingNames.GetAt(0), CString(u"Bob"));       // a week with a teaching part
     EXPECT_EQ(schedule[0].Students[0].GetAt(1), CString(u"old student")); // ... keeps student item 1
     EXPECT_EQ(schedule[0].Students[1].GetAt(0), CString(u"Carl, Jr."));
     EXPECT_TRUE(schedule[0].AuxClass1);
-    // 13 January: only "None" lines, so its roles are cleared, its students kept, its classes reset.
+    // 13 January: only a "None" chairman, so only the chairman is emptied.
     EXPECT_TRUE(schedule[1].GetChairman().IsEmpty());
+    EXPECT_EQ(schedule[1].Names.GetAt(2), CString(u"old gems"));
     EXPECT_EQ(schedule[1].Students[0].GetAt(0), CString(u"old reader"));
-    EXPECT_FALSE(schedule[1].AuxClass1);
+    EXPECT_TRUE(schedule[1].AuxClass1);
     // 20 January is not in the file.
     EXPECT_EQ(schedule[2].GetChairman(), CString(u"old chairman"));
     // 27 January has no teaching part: "Apply1" is student item 1.
