@@ -24,7 +24,6 @@ namespace {
 
 constexpr UINT IDS_EVENTS_KEPT_ASIDE = 46710;
 constexpr UINT IDS_EVENTS_UNUSABLE = 46711;
-constexpr UINT IDS_EVENTS_SKIPPED = 46712;
 constexpr UINT IDS_EVENTS_NEWER = 46713;
 constexpr UINT IDS_EVENTS_NOT_SAVED = 46714;
 constexpr UINT IDS_EVENTS_DAMAGED = 47127;
@@ -203,18 +202,15 @@ void CHalvornApp::LoadSpecialEventsDatabase()
     SpecialEventsReadReport report;
     ReadSpecialEventsXml(*root, m_mapSpecialEvents, COleDateTime::GetCurrentTime(), &report);
 
-    // What the map cannot hold would be gone after the next save: keep the file as it was.
+    // A later version's file may hold what this one rewrites differently: keep the file as it was.
+    // Events without a date and earlier events of a date stay in the file at every save.
     const bool newer = SpecialEventsFileIsNewer(*root);
-    if (report.skipped > 0 || newer) {
-        const QString copy = NameBeside(path.ToQString(), newer ? "newer" : "original");
+    if (newer) {
+        const QString copy = NameBeside(path.ToQString(), "newer");
         const bool kept = QFile::copy(path.ToQString(), copy);
         if (!kept)
             m_bSpecialEventsFileBlocked = true;
-        const CString where = kept ? CString(copy) : path;
-        if (newer)
-            Warn(IDS_EVENTS_NEWER, path, where);
-        else
-            Warn(IDS_EVENTS_SKIPPED, path, where, report.skipped);
+        Warn(IDS_EVENTS_NEWER, path, kept ? CString(copy) : path);
     }
 
     if (SpecialEventsFileIsOlder(*root) && !m_bSpecialEventsFileBlocked) {

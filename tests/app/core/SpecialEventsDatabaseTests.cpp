@@ -139,8 +139,6 @@ TEST(SpecialEventsDatabase, WhatTheMapCannotHoldIsKeptBesideTheFile)
     const Case cases[] = {
         {"newer", QByteArray(kOneEvent).replace("Version=\"1.1\"", "Version=\"2.0\""),
          "HLVN_SpecialEventsDatabase.newer-*.xml"},
-        {"undated", QByteArray(kOneEvent).replace("</SpecialEvents>", "<SpecialEvent><Event>x</Event></SpecialEvent></SpecialEvents>"),
-         "HLVN_SpecialEventsDatabase.original-*.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +172,7 @@ TEST(SpecialEventsDatabase, SavesKeepWhatTheProgramDoesNotUnderstand)
             "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime></SpecialEvent>"
             "<SpecialEvent Colour=\"blue\"><Event>Visit, second</Event><Custom>extra</Custom>"
             "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime></SpecialEvent>"
-            "</SpecialEvents>");
+            "<SpecialEvent><Event>undated</Event></SpecialEvent></SpecialEvents>");
     CHalvornApp& app = f.env.App();
     app.LoadSpecialEventsDatabase();
     ASSERT_EQ(app.m_mapSpecialEvents.size(), 1u);
@@ -186,7 +184,7 @@ TEST(SpecialEventsDatabase, SavesKeepWhatTheProgramDoesNotUnderstand)
     app.SaveSpecialEventsDatabase();
     const QByteArray saved = f.File();
     for (const char* kept : {"<Note>another program's</Note>", "Visit, first", "Colour=\"blue\"", "<Custom>extra</Custom>",
-                             "Assembly"})
+                             "undated", "Assembly"})
         EXPECT_TRUE(saved.contains(kept)) << kept;
     app.SaveSpecialEventsDatabase();
     EXPECT_EQ(f.File(), saved) << "a save from the remembered file";
@@ -196,7 +194,9 @@ TEST(SpecialEventsDatabase, SavesKeepWhatTheProgramDoesNotUnderstand)
     EXPECT_EQ(app.m_mapSpecialEvents.size(), 2u);
     app.SaveSpecialEventsDatabase();
     EXPECT_EQ(f.File(), saved) << "open and save";
+    // Nothing was lost, so nothing is copied aside or reported.
     EXPECT_TRUE(f.messages.isEmpty());
+    EXPECT_TRUE(f.Beside("HLVN_SpecialEventsDatabase.*-*.xml").isEmpty());
 }
 
 // The group's language code comes from the language table's group menu, which is not in language
