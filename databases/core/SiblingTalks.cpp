@@ -414,8 +414,30 @@ void CKVDXDatabase::Open(const CString& connectionInfo)
         ReportSiblingDatabaseError(Odbc::CDBException(error, state));
         return;
     }
+    // A file of which the driver can read no table at all is no database it can open.
+    if (std::all_of(m_tables.begin(), m_tables.end(), [](const auto& table) { return table.second.failed; })) {
+        const QString text = m_tables.empty() ? QString() : m_tables.begin()->second.errorText;
+        const QString state = m_tables.empty() ? QString() : m_tables.begin()->second.errorState;
+        m_tables.clear();
+        ReportSiblingDatabaseError(Odbc::CDBException(
+            QStringLiteral("%1 cannot be read: it is damaged, encrypted or not an Orvastel database. (%2)")
+                .arg(QDir::toNativeSeparators(ResolveSiblingPath(m_strDatabasePath).ToQString()), text.trimmed()),
+            state));
+        return;
+    }
     m_bOpen = true;
 }
+
+namespace {
+
+// The driver's own words for a table it cannot read say little ("Couldn't parse SQL").
+QString TableFailureText(const QString& table, const QString& driverText)
+{
+    return QStringLiteral("The table \"%1\" is missing from the database or cannot be read; the file may be damaged. (%2)")
+        .arg(table, driverText.trimmed());
+}
+
+} // namespace
 
 bool CKVDXDatabase::IsOpen() const
 {
@@ -436,7 +458,7 @@ const Odbc::TextTable& CKVDXDatabase::Table(const CString& name) const
     if (it == m_tables.end())
         throw Odbc::CDBException(QStringLiteral("Table not found: %1").arg(name.ToQString()), QStringLiteral("42S02"));
     if (it->second.failed)
-        throw Odbc::CDBException(it->second.errorText, it->second.errorState);
+        throw Odbc::CDBException(TableFailureText(name.ToQString(), it->second.errorText), it->second.errorState);
     return it->second;
 }
 

@@ -641,7 +641,7 @@ TEST_F(SiblingDatabase, DamagedEncryptedOrMutatedAccessFilesGiveAMessageAndChang
         }
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Database error: "))) << messages.last().toStdString();
-        EXPECT_GT(messages.last().size(), 20) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("damaged"))) << messages.last().toStdString();
         EXPECT_FALSE(QFile::exists(CongregationFile()));
         EXPECT_EQ(ReadAll(fixture.DatabasePath()), bytes) << "the file is only read";
     }
