@@ -2,6 +2,7 @@
 
 #include "app/core/MainWindowRules.h"
 #include "platform/os/WindowMessages.h"
+#include "platform/profile/RegistryStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -192,9 +193,28 @@ int CStartupTest::NotStarted(Target target, bool handedOver, int exitCode)
     return kNotStarted;
 }
 
+namespace {
+
+int CountProfileValues(const CRegistryStore& store, const QString& key)
+{
+    QList<CRegistryValueInfo> values;
+    store.EnumValues(key, values);
+    int count = static_cast<int>(values.size());
+    QStringList subKeys;
+    store.EnumSubKeys(key, subKeys);
+    for (const QString& name : subKeys)
+        count += CountProfileValues(store, key + u'\\' + name);
+    return count;
+}
+
+}  // namespace
+
 void CStartupTest::Watch(Target target, QWidget* mainWindow)
 {
     if (target == Target::None || !mainWindow)
         return;
+    // What this start found kept by the runs before it (a fresh home holds little).
+    std::fprintf(stderr, "startup-test: the profile holds %d values\n",
+                 CountProfileValues(AfxGetUserRegistry(), QStringLiteral("Software\\Halvorn\\Halvorn")));
     new PaintWatcher(target, mainWindow);
 }

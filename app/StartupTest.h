@@ -34,6 +34,7 @@ public:
     // for None).
     static int NotStarted(Target target, bool handedOver, int exitCode);
 
-    // Watches the main window, just shown; does nothing for None.
+    // Watches the main window, just shown, and says how many values the profile holds; does nothing
+    // for None.
     static void Watch(Target target, QWidget* mainWindow);
 };
