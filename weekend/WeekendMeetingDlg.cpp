@@ -1164,8 +1164,17 @@ void CWeekendMeetingDlg::OnPublishers()
         // The week being edited keeps one name for a renamed person.
         UpdateData(TRUE);
         bool renamed = false;
-        for (const auto& [oldName, newName] : publishers.m_renames)
+        bool otherWeeks = false;
+        for (const auto& [oldName, newName] : publishers.m_renames) {
             renamed = RenamePersonInWeekend(m_record, oldName, newName) || renamed;
+            // The schedule's other weeks too, so that its save and history keep the new name.
+            for (CChristianLifeMinistryEntry* week : m_weeks) {
+                if (week && !week->Referenced)
+                    otherWeeks = RenamePersonInWeek(*week, oldName, newName) || otherWeeks;
+            }
+        }
+        if (otherWeeks && m_markModified)
+            m_markModified(true, false);
         FillBrotherCombos(true);
         if (renamed)
             UpdateData(FALSE);
