@@ -123,7 +123,10 @@ void CMeetingAssignmentListsPane::SelectHolders(const DarkModeTools::CDarkModeCh
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         const QString name = names[i].ToQString();
         for (int n = 0; n < m_pNames->count(); ++n) {
-            if (m_pNames->item(n)->data(Qt::UserRole).toString().compare(name, Qt::CaseInsensitive) == 0) {
+            // An entry may carry its part beside the name: the name alone is kept with it.
+            const QVariant kept = m_pNames->item(n)->data(Qt::UserRole);
+            const QString entry = kept.isValid() ? kept.toString() : m_pNames->item(n)->text();
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
                 m_pNames->item(n)->setSelected(true);
                 break;
             }

@@ -414,8 +414,13 @@ TEST_F(WeekendTalkDialogs, AMenuOfMoreThanAHundredSpeakersKeepsItsIds)
     QMenu* manage = dlg.BuildSpeakerManagementMenu()->actions()[0]->menu();
     QMenu* edit = manage->actions()[1]->menu();
     QMenu* erase = manage->actions()[2]->menu();
-    ASSERT_EQ(edit->actions().size(), 100);
-    EXPECT_EQ(GetCommandId(edit->actions().last()), 31299u);
+    // 100 speakers with their ids, then a separator and a greyed line that says what is missing.
+    ASSERT_EQ(edit->actions().size(), 102);
+    EXPECT_EQ(GetCommandId(edit->actions().at(99)), 31299u);
+    EXPECT_TRUE(edit->actions().at(100)->isSeparator());
+    EXPECT_FALSE(edit->actions().last()->isEnabled());
+    EXPECT_EQ(edit->actions().last()->text(),
+              QStringLiteral("5 more speakers are not listed here: manage them under Database > Congregations."));
     EXPECT_EQ(GetCommandId(erase->actions().first()), 31300u);
     EXPECT_EQ(erase->actions().first()->text(), QStringLiteral("Speaker 000"));
     // The last edit item opens the speaker dialog on its own speaker, never a delete.

@@ -15,6 +15,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/GridCtrl.h"
+#include "ui/StatusBar.h"
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
 
@@ -29,7 +30,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -67,6 +70,7 @@ protected:
         CCreateReportDlg::SetColumnsDialogRunner(nullptr);
         CCreateReportDlg::SetClearDialogRunner(nullptr);
         CCreateReportDlg::SetExcludeDialogRunner(nullptr);
+        CCreateReportDlg::SetPublishersDialog(nullptr);
     }
     ToolsLib::PublisherPtr Find(const char16_t* name)
     {
@@ -105,6 +109,7 @@ TEST_F(RotaColumnsDlgTest, SideListAndStatusFollowTheFocusRowAndBusyBrothersGetN
 {
     ScriptedMessageBoxes boxes;
     // Al chairs the Thursday meeting and Bo reads the Bible there; Di reads the Watchtower on Sunday.
+    QDir().mkpath(QFileInfo(GetAssignHistoryPath().ToQString()).absolutePath());
     QFile history(GetAssignHistoryPath().ToQString());
     ASSERT_TRUE(history.open(QIODevice::WriteOnly));
     history.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>"
@@ -177,6 +182,7 @@ TEST_F(RotaColumnsDlgTest, FirstQuarterAttendantsMarkedFromTheRotaAreAssignedAro
     }
     // Ed chairs the first Thursday's meeting, Gus gives its Bible reading; Al reads the Watchtower on
     // the first Sunday.
+    QDir().mkpath(QFileInfo(GetAssignHistoryPath().ToQString()).absolutePath());
     QFile history(GetAssignHistoryPath().ToQString());
     ASSERT_TRUE(history.open(QIODevice::WriteOnly));
     history.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>"
@@ -186,6 +192,12 @@ TEST_F(RotaColumnsDlgTest, FirstQuarterAttendantsMarkedFromTheRotaAreAssignedAro
                   "</PublicTalkInfo></W20241230></AssignmentHistory>\n");
     history.close();
 
+    // Marking them in the publishers window, opened from the rota's Database menu.
+    CCreateReportDlg::SetPublishersDialog([this](QWidget*) {
+        for (const char16_t* name : {u"Ed", u"Fay", u"Gus"})
+            Find(name)->SetAssignmentMask(Find(name)->GetAssignmentMask() | 1u);
+        return true;
+    });
     auto owned = std::make_unique<CCreateReportDlg>();
     owned->SetDateRange(Day(2025, 1, 1), Day(2025, 3, 31));
     owned->Create();
@@ -205,11 +217,6 @@ TEST_F(RotaColumnsDlgTest, FirstQuarterAttendantsMarkedFromTheRotaAreAssignedAro
     for (int r = 1; r < rota.GetDataRowEnd(); ++r)
         rota.m_mapBrotherExclusions[CString(u"Fay")].m_arrExcluded.push_back(MakeCellKey(attendant, r));
 
-    CCreateReportDlg::SetPublishersDialog([this](QWidget*) {
-        for (const char16_t* name : {u"Ed", u"Fay", u"Gus"})
-            Find(name)->SetAssignmentMask(Find(name)->GetAssignmentMask() | 1u);
-        return true;
-    });
     QAction* publishers = MenuCommand(editor.GetMenu(), QStringLiteral("Database"), QStringLiteral("Publishers"));
     ASSERT_NE(publishers, nullptr);
     publishers->trigger();
