@@ -1,0 +1,601 @@
+// The program as a user meets it: started by the very function main() runs, on a home folder of its
+// own (only the XDG folders point elsewhere), worked through its windows and menus, closed as a
+// user closes it, and started again. Nothing here sets the profile key or opens a store: what the
+// program keeps, it keeps because start-up opened it.
+#include "app/HalvornDlg.h"
+#include "app/ProgramMain.h"
+#include "app/RestoreSettingsDlg.h"
+#include "app/SettingsAutomaticBackupPage.h"
+#include "app/SettingsSheet.h"
+#include "app/core/MainWindowRules.h"
+#include "app/core/RecentFileList.h"
+#include "app/core/RegistryArchive.h"
+#include "app/core/SettingsArchive.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/BackupUpdateTemplates.h"
+#include "resources/dialogs/SettingsTemplates.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ProcessRunner.h"
+#include "ui/DarkModeDialogEx.h"
+#include "ui/DarkModeTools.h"
+#include "ui/GridCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A home folder of its own for the program: the XDG folders point into it while the object lives.
+class ProgramHome
+{
+public:
+    ProgramHome()
+    {
+        for (const char* name : kVariables)
+            m_saved.emplace_back(qgetenv(name));
+        const QString root = m_dir.path();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
+    }
+    ~ProgramHome()
+    {
+        for (std::size_t i = 0; i < std::size(kVariables); ++i)
+            qputenv(kVariables[i], m_saved[i]);
+    }
+    ProgramHome(const ProgramHome&) = delete;
+    ProgramHome& operator=(const ProgramHome&) = delete;
+
+    QString Path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString RegistryFile() const { return Path(QStringLiteral(".config/Halvorn/registry.json")); }
+    QString DataFolder() const { return Path(QStringLiteral(".local/share/Halvorn")); }
+    // The environment of a program started from this home.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : kVariables)
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"};
+    QTemporaryDir m_dir;
+    std::vector<QByteArray> m_saved;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->property("halvornMainWindow").toBool() && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+void Click(QWidget* widget, QPoint at = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+}
+
+// Answers the program's message boxes as a user would, and keeps what they said.
+class MessageAnswerer
+{
+public:
+    MessageAnswerer()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_pSeen) {
+                m_pSeen = modal;
+                m_seenFor.start();
+            }
+            if (!modal || !modal->isVisible())
+                return;
+            if (modal->objectName() != u"TaskDialog") {
+                // A window the test does not drive (a log of errors, say) is noted and closed,
+                // so that a failing run ends.
+                if (m_seenFor.elapsed() > 20000) {
+                    unexpected << modal->metaObject()->className() + QStringLiteral(": ") + modal->windowTitle();
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        dialog->done(0);
+                }
+                return;
+            }
+            QString text;
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                text += label->text() + u'\n';
+            said << text;
+            // Yes only where this suite means it (the restore's question); No to the others
+            // (the small screen, saving an editor's document), OK to what only informs.
+            const bool meant = text.contains(QStringLiteral("Are you sure"));
+            for (int id : {meant ? IDYES : IDNO, IDOK, IDYES}) {
+                if (auto* button = modal->findChild<QPushButton*>(QStringLiteral("TaskDialogButton_%1").arg(id))) {
+                    Click(button);
+                    return;
+                }
+            }
+        });
+        m_timer.start();
+    }
+    bool Said(const QString& part) const
+    {
+        for (const QString& text : said) {
+            if (text.contains(part))
+                return true;
+        }
+        return false;
+    }
+    QStringList said;
+    QStringList unexpected;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_pSeen;
+    QElapsedTimer m_seenFor;
+};
+
+// Opens the main window's menus down to the command, as a user does, and clicks it.
+void ChooseMenuCommand(UINT command)
+{
+    QWidget* window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    // The item of a menu (a tool bar may carry an action of the same command).
+    QAction* target = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (target || action->data().toUInt() != command || action->menu())
+            continue;
+        for (QObject* owner : action->associatedObjects()) {
+            if (qobject_cast<QMenu*>(owner))
+                target = action;
+        }
+    }
+    ASSERT_NE(target, nullptr) << command;
+    std::vector<QMenu*> chain;
+    for (QAction* step = target;;) {
+        QMenu* menu = nullptr;
+        for (QObject* owner : step->associatedObjects()) {
+            if (auto* candidate = qobject_cast<QMenu*>(owner))
+                menu = candidate;
+        }
+        if (!menu)
+            break;
+        chain.insert(chain.begin(), menu);
+        step = menu->menuAction();
+    }
+    ASSERT_FALSE(chain.empty());
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    // The menus are brought up to date when the program is idle.
+    ASSERT_TRUE(WaitUntil([&] { return target->isEnabled(); }, 5000)) << command;
+    Click(bar, bar->actionGeometry(chain.front()->menuAction()).center());
+    // Without a window manager the bar may not take the click until its window is active; then the
+    // menu opens as the keyboard opens it.
+    if (!WaitUntil([&] { return chain.front()->isVisible(); }, 1000))
+        bar->setActiveAction(chain.front()->menuAction());
+    ASSERT_TRUE(WaitUntil([&] { return chain.front()->isVisible(); }, 5000));
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        Click(chain[i - 1], chain[i - 1]->actionGeometry(chain[i]->menuAction()).center());
+        ASSERT_TRUE(WaitUntil([&] { return chain[i]->isVisible(); }, 5000));
+    }
+    Click(chain.back(), chain.back()->actionGeometry(target).center());
+}
+
+// Runs `drive` on the first modal window of type T that opens (a task dialog is not one); the flag
+// turns true once drive has run.
+template <class T>
+std::shared_ptr<bool> WhenOpened(std::function<void(T&)> drive)
+{
+    auto done = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, drive, done] {
+        auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        drive(*window);
+        *done = true;
+    });
+    timer->start();
+    return done;
+}
+
+// Makes the sheet show one of its pages by a click on its entry in the navigation list.
+template <class Page>
+Page* ShowPage(CSettingsSheet& sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        auto* page = dynamic_cast<Page*>(sheet.GetPage(i));
+        if (!page)
+            continue;
+        auto* navigation = sheet.findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        if (!navigation)
+            return nullptr;
+        Click(navigation->viewport(), navigation->visualItemRect(navigation->item(i)).center());
+        WaitUntil([&] { return page->isVisible(); }, 5000);
+        return page->isVisible() ? page : nullptr;
+    }
+    return nullptr;
+}
+
+void ClickSheetButton(CSettingsSheet& sheet, int id)
+{
+    if (auto* button = sheet.findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(id)))
+        Click(button);
+}
+
+// The values this suite sets, one on each page of the settings sheet, as the pages show them.
+struct SheetValues
+{
+    int weeklyDay = -1;
+    QString senderName;
+    bool autoSend = false;
+    bool essentialBackup = false;
+    QString backupFolder;
+    bool operator==(const SheetValues&) const = default;
+};
+
+void PrintTo(const SheetValues& v, std::ostream* os)
+{
+    *os << "{day " << v.weeklyDay << ", sender " << v.senderName.toStdString() << ", auto send " << v.autoSend
+        << ", essential " << v.essentialBackup << ", folder " << v.backupFolder.toStdString() << "}";
+}
+
+// Opens Options > Settings, reads what its pages show and, with `change`, changes a value on
+// each page through its controls and leaves with OK (else with Cancel).
+SheetValues UseSettingsSheet(const std::function<void(CSettingsSheet&)>& change = {})
+{
+    SheetValues shown;
+    const auto driven = WhenOpened<CSettingsSheet>([&shown, change](CSettingsSheet& sheet) {
+        if (auto* general = ShowPage<CSettingsGeneralPage>(sheet))
+            shown.weeklyDay = general->GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY)->currentIndex();
+        if (auto* mail = ShowPage<CSettingsEmailInfoPage>(sheet))
+            shown.senderName = mail->GetDlgItemAs<QLineEdit>(IDC_MAIL_NAME)->text();
+        if (auto* workbook = ShowPage<CSettingsMWBPage>(sheet))
+            shown.autoSend = workbook->GetDlgItemAs<QAbstractButton>(IDC_MWB_AUTO_SEND)->isChecked();
+        if (auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet)) {
+            shown.essentialBackup = backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL)->isChecked();
+            shown.backupFolder = backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER)->text();
+        }
+        if (change) {
+            change(sheet);
+            ClickSheetButton(sheet, IDOK);
+        } else {
+            ClickSheetButton(sheet, IDCANCEL);
+        }
+    });
+    ChooseMenuCommand(MainCmd::Settings);
+    EXPECT_TRUE(WaitUntil([&] { return *driven && !dynamic_cast<CSettingsSheet*>(QApplication::activeModalWidget()); }));
+    return shown;
+}
+
+void TypeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// The program started as main() starts it, `drive` working it once its main window shows. drive
+// ends the run by closing the main window (or choosing a command that restarts the program).
+struct ProgramRun
+{
+    int exitCode = -1;
+    bool reachedWindow = false;
+    bool restartAsked = false;
+};
+
+ProgramRun StartProgram(const std::function<void()>& drive)
+{
+    ProgramRun run;
+    // What the restarter would do: close the program the way a close request does; the test then
+    // starts it again.
+    CHalvornDlg::SetRestartHandler([&run] {
+        run.restartAsked = true;
+        TheApp().m_bClosingForRestart = true;
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget* window = MainWindow())
+                window->close();
+        });
+    });
+    // Polled, not waited for: start-up runs event loops of its own (the splash) that a wait here
+    // would hold up.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&run, &poll, drive] {
+        if (MainWindow() == nullptr || QApplication::activeModalWidget() != nullptr)
+            return;
+        poll.stop();
+        run.reachedWindow = true;
+        drive();
+        // Whatever drive left open, the run ends.
+        if (!WaitUntil([] { return MainWindow() == nullptr; }, 30000)) {
+            ADD_FAILURE() << "the main window stayed open";
+            TheApp().m_bClosingForRestart = true;
+            if (QWidget* window = MainWindow())
+                window->close();
+        }
+    });
+    poll.start();
+    run.exitCode = RunHalvornProgram();
+    poll.stop();
+    CHalvornDlg::SetRestartHandler(nullptr);
+    return run;
+}
+
+void CloseAsAUserDoes()
+{
+    if (QWidget* window = MainWindow())
+        window->close();
+}
+
+// A second start with a document on its command line, as a file manager starts it: it hands the
+// document to the running program and ends. The editor that opens is closed as a user closes it.
+void OpenByASecondStart(const QProcessEnvironment& environment, const QString& document)
+{
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->objectName() != u"TaskDialog")
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    closer.start();
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(HALVORN_PROGRAM), {document});
+    EXPECT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+    EXPECT_TRUE(WaitUntil([&] {
+        CRecentFileList& list = GetAppRecentFileList();
+        list.ReadList();
+        return list.GetSize() > 0 && list[0] == CString(document) && QApplication::activeModalWidget() == nullptr;
+    }));
+}
+
+// The File menu, opened as a user opens it, lists the document among its recent files.
+bool FileMenuLists(const QString& document)
+{
+    QWidget* window = MainWindow();
+    auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+    if (!bar || bar->actions().isEmpty())
+        return false;
+    QMenu* file = bar->actions().first()->menu();
+    Click(bar, bar->actionGeometry(bar->actions().first()).center());
+    if (!WaitUntil([&] { return file && file->isVisible(); }, 1000))
+        bar->setActiveAction(bar->actions().first());
+    WaitUntil([&] { return file && file->isVisible(); }, 5000);
+    bool listed = false;
+    for (QAction* action : file ? file->actions() : QList<QAction*>()) {
+        listed = listed || (action->isVisible() && action->toolTip() == document);
+    }
+    if (file)
+        QTest::keyClick(file, Qt::Key_Escape);
+    WaitUntil([&] { return !file || !file->isVisible(); }, 5000);
+    return listed;
+}
+
+constexpr UINT kDark = 7273;
+constexpr UINT kChinese = 32878;
+constexpr int kChineseLanguage = 19;
+
+}  // namespace
+
+// The program sets the process's message boxes, helpers and look as it starts; the next test of
+// this process gets them back as they were.
+class ProgramAcceptanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_messageBoxes = AfxSetMessageBoxHandler(nullptr);
+        AfxSetMessageBoxHandler(m_messageBoxes);
+        m_fatalFileErrors = SetFatalFileErrorHandler(nullptr);
+        SetFatalFileErrorHandler(m_fatalFileErrors);
+    }
+    void TearDown() override
+    {
+        AfxSetMessageBoxHandler(m_messageBoxes);
+        SetFatalFileErrorHandler(m_fatalFileErrors);
+        SetProcessRunnerUi({});
+        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        DarkModeTools::IsDarkModeCallback = [] { return false; };
+        DarkModeTools::InitialiseDarkMode();
+        DarkModeTools::IsDarkModeCallback = nullptr;
+    }
+
+    ProgramHome m_home;
+    MessageAnswerer m_answers;
+
+private:
+    MessageBoxHandler m_messageBoxes;
+    FatalFileErrorHandler m_fatalFileErrors;
+};
+
+TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndRestoresABackup)
+{
+    const QString backups = m_home.Path(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+
+    // A fresh home: light and English; Dark restarts the program.
+    ProgramRun run = StartProgram([] {
+        EXPECT_FALSE(DarkModeTools::IsDarkMode());
+        EXPECT_EQ(TheApp().m_nProgramLanguage, 0);
+        ChooseMenuCommand(kDark);
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(run.restartAsked);
+    EXPECT_EQ(run.exitCode, 0);
+
+    // It comes back dark; Chinese restarts it.
+    run = StartProgram([] {
+        EXPECT_TRUE(DarkModeTools::IsDarkMode());
+        ChooseMenuCommand(kChinese);
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(run.restartAsked);
+
+    // Dark and Chinese; a value on every page of the settings, then a close as a user closes.
+    SheetValues chosen;
+    const QString document = m_home.Path(QStringLiteral("Week 1.MWB"));
+    ASSERT_TRUE(QFile(document).open(QIODevice::WriteOnly));
+    run = StartProgram([&] {
+        EXPECT_TRUE(DarkModeTools::IsDarkMode());
+        EXPECT_EQ(TheApp().m_nProgramLanguage, kChineseLanguage);
+        OpenByASecondStart(m_home.Environment(), document);
+        const SheetValues before = UseSettingsSheet([&](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            auto* days = general->GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
+            days->setFocus();
+            QTest::keyClick(days, Qt::Key_Down);
+            QTest::keyClick(days, Qt::Key_Down);
+            auto* mail = ShowPage<CSettingsEmailInfoPage>(sheet);
+            ASSERT_NE(mail, nullptr);
+            TypeInto(mail->GetDlgItemAs<QLineEdit>(IDC_MAIL_NAME), QStringLiteral("Jan Kowalski"));
+            auto* workbook = ShowPage<CSettingsMWBPage>(sheet);
+            ASSERT_NE(workbook, nullptr);
+            Click(workbook->GetDlgItemAs<QAbstractButton>(IDC_MWB_AUTO_SEND));
+            auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
+            ASSERT_NE(backup, nullptr);
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_MODE_AUTOMATIC));
+            TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), backups);
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+        });
+        chosen = UseSettingsSheet();
+        EXPECT_NE(chosen.weeklyDay, before.weeklyDay);
+        EXPECT_EQ(chosen.senderName, QStringLiteral("Jan Kowalski"));
+        EXPECT_NE(chosen.autoSend, before.autoSend);
+        EXPECT_TRUE(chosen.essentialBackup);
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_FALSE(run.restartAsked);
+    EXPECT_EQ(run.exitCode, 0);
+
+    // The close made the essential backup the backup page asked for, settings and all.
+    const QStringList made = QDir(backups).entryList({QStringLiteral("HLVN-BACKUP-ESSENTIAL-*.ZIP")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1) << made.join(u' ').toStdString();
+    const QString archive = QDir(backups).filePath(made.first());
+    {
+        CSettingsArchiveReader reader;
+        ASSERT_TRUE(reader.Open(CString(archive)));
+        QTemporaryDir unpacked;
+        int registryIndex = -1;
+        for (int i = 0; i < static_cast<int>(reader.GetEntries().size()); ++i) {
+            if (reader.GetEntries()[static_cast<std::size_t>(i)].name == u"Registry.BIN")
+                registryIndex = i;
+        }
+        ASSERT_GE(registryIndex, 0);
+        ASSERT_TRUE(reader.ExtractEntry(registryIndex, unpacked.path(), nullptr));
+        RegistryArchive records;
+        ASSERT_TRUE(records.ReadArchiveFile(CString(unpacked.filePath(QStringLiteral("Registry.BIN")))));
+        bool language = false;
+        for (const RegistryValueRecord& record : records.GetRecords())
+            language = language || (record.entry == u"Language" && record.number == kChineseLanguage);
+        EXPECT_TRUE(language) << records.GetRecords().size() << " records";
+    }
+
+    // Started again, every value is there; then they change, and the backup brings them back.
+    run = StartProgram([&] {
+        EXPECT_TRUE(DarkModeTools::IsDarkMode());
+        EXPECT_EQ(TheApp().m_nProgramLanguage, kChineseLanguage);
+        EXPECT_EQ(UseSettingsSheet(), chosen);
+        EXPECT_TRUE(FileMenuLists(document));
+        UseSettingsSheet([&](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            auto* days = general->GetDlgItemAs<QComboBox>(IDC_GEN_WEEKLY_DAY);
+            days->setFocus();
+            QTest::keyClick(days, Qt::Key_Up);
+            auto* mail = ShowPage<CSettingsEmailInfoPage>(sheet);
+            ASSERT_NE(mail, nullptr);
+            TypeInto(mail->GetDlgItemAs<QLineEdit>(IDC_MAIL_NAME), QStringLiteral("Changed"));
+        });
+        EXPECT_EQ(UseSettingsSheet().senderName, QStringLiteral("Changed"));
+        const auto restored = WhenOpened<CRestoreSettingsDlg>([&](CRestoreSettingsDlg& dialog) {
+            CGridCtrl* grid = dialog.GetGrid();
+            ASSERT_NE(grid, nullptr);
+            int row = -1;
+            for (int r = 0; r < grid->GetRowCount(); ++r) {
+                if (grid->GetItemText(r, 1).ToQString().endsWith(made.first()))
+                    row = r;
+            }
+            ASSERT_GE(row, 0);
+            Click(grid->viewport(), grid->GetCellRect(row, 1).center());
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_RESTORE_RESTORE));
+        });
+        ChooseMenuCommand(MainCmd::RestoreSettings);
+        EXPECT_TRUE(WaitUntil([&] { return *restored; }));
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(run.restartAsked) << m_answers.said.join(u'|').toStdString();
+
+    run = StartProgram([&] {
+        EXPECT_TRUE(DarkModeTools::IsDarkMode());
+        EXPECT_EQ(TheApp().m_nProgramLanguage, kChineseLanguage);
+        EXPECT_EQ(UseSettingsSheet(), chosen);
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+
+    // The settings are the user's alone.
+    struct stat file = {};
+    struct stat folder = {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_home.RegistryFile()).constData(), &file), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(m_home.RegistryFile()).absolutePath()).constData(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
