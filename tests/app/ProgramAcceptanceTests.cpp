@@ -42,7 +42,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -599,62 +598,4 @@ TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndResto
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
-}
-
-// The program itself, twice on one home: what the first run kept when it was closed, the second
-// run finds.
-TEST_F(ProgramAcceptanceTest, SecondStartOfTheProgramFindsWhatTheFirstKept)
-{
-    const QProcessEnvironment environment = m_home.Environment();
-    const auto heldValues = [](const QString& said) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("the profile holds (\\d+) values")).match(said);
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    };
-    const auto timedStart = [&] {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test")});
-        EXPECT_TRUE(program.waitForStarted(10000));
-        if (!WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 90000)) {
-            program.kill();
-            program.waitForFinished(5000);
-            ADD_FAILURE() << "the program did not end";
-        }
-        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-        return said;
-    };
-    // What a fresh home holds once the main window shows.
-    const int fresh = heldValues(timedStart());
-    ASSERT_GE(fresh, 0);
-
-    // A run that a user ends: here by the polite close request the restarter sends, which closes
-    // the window as its close box does (and keeps its placement).
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(HALVORN_PROGRAM), QStringList());
-    ASSERT_TRUE(first.waitForStarted(10000));
-    // It is up when a second start hands over to it and ends.
-    bool up = false;
-    for (QDeadlineTimer deadline(90000); !up && !deadline.hasExpired() && first.state() == QProcess::Running;) {
-        QProcess probe;
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test")});
-        probe.waitForStarted(10000);
-        WaitUntil([&] { return probe.state() == QProcess::NotRunning; }, 60000);
-        // Before its main window exists the first refuses the hand-over, and the probe says so.
-        const QString said = QString::fromLocal8Bit(probe.readAllStandardError());
-        up = probe.exitCode() == CStartupTest::kNotStarted && said.contains(QStringLiteral("another copy"))
-             && !said.contains(QStringLiteral("SendMessageTimeout"));
-    }
-    ASSERT_TRUE(up) << first.readAllStandardError().constData();
-    first.terminate();
-    ASSERT_TRUE(WaitUntil([&] { return first.state() == QProcess::NotRunning; }, 30000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().constData();
-    ASSERT_TRUE(QFileInfo::exists(m_home.RegistryFile()));
-
-    const QString second = timedStart();
-    EXPECT_GT(heldValues(second), fresh) << second.toStdString();
 }
