@@ -553,6 +553,20 @@ TEST_F(ReportXmlTest, SlipCountsPositionsAndVideos)
     EXPECT_EQ(counts.Slips(), (std::vector<std::string>{"R0 0 1 0", "S1 2 1 1", "S2 2 2 2", "S3 3 1 3"}));
 }
 
+TEST_F(ReportXmlTest, UnassignedPartsGetNoSlip)
+{
+    // Bible reading and item 2 of the main class have nobody yet; item 1 has only an assistant.
+    week.Students[0].SetAt(0, CString());
+    week.Students[0].SetAt(1, CString(u"  "));
+    week.Students[0].SetAt(3, CString());
+    SlipRun run;
+    run.Write(week, 1, nullptr, true, false, false);
+    // The remaining item keeps its place in the meeting and the counter skips the empty parts.
+    EXPECT_EQ(run.Slips(), (std::vector<std::string>{"S3 7 1 3"}));
+    EXPECT_EQ(run.count, 1);
+    EXPECT_EQ(run.document.RootElement()->FirstChildElement("Page")->NextSiblingElement("Page"), nullptr);
+}
+
 TEST_F(ReportXmlTest, SlipSelectionFirstWeekAndCounselFormat)
 {
     std::vector<bool> selection(15, false);
