@@ -6,6 +6,7 @@
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/core/TmblFile.h"
 #include "services/HalvornApp.h"
+#include "support/HexFixture.h"
 #include "support/TestDates.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
@@ -194,6 +195,36 @@ TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)
     ASSERT_EQ(boxes.asked.size(), 2);
     EXPECT_EQ(boxes.asked[0], QStringLiteral("Update assignment history?")) << "the save";
     EXPECT_TRUE(boxes.asked[1].contains(QStringLiteral(": Assembly")));
+}
+
+TEST_F(CreateReportDlgTest, OlderDocumentsEventsTakeTheGeneralCalendarOptions)
+{
+    // Older files keep no event records: the editor rebuilds them with the calendar options of the
+    // general section, whose reminder unit is days when never set. The schedule type's own section
+    // holds other values that must not be taken.
+    const QString path = m_dir.filePath(QStringLiteral("legacy.tmbl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::LoadHexFixture(QStringLiteral("duty-rota/legacy-13.hex")));
+    file.close();
+    m_app.WriteProfileInt(u"Options", u"GoogleSetReminder", 0);
+    m_app.WriteProfileInt(u"Options", u"GoogleReminderInterval", 3);
+    m_app.SetActiveScheduleType(2);
+    const CString typeSection = m_app.GetScheduleTypeSection(CString(u"Options"));
+    ASSERT_NE(typeSection, CString(u"Options"));
+    m_app.WriteProfileInt(typeSection, u"GoogleSetReminder", 1);
+    m_app.WriteProfileInt(typeSection, u"GoogleReminderInterval", 5);
+    m_app.WriteProfileInt(typeSection, u"GoogleReminderUnit", 1);
+
+    CCreateReportDlg& editor = OpenEditor(path);
+    ASSERT_FALSE(editor.m_strFilePath.IsEmpty()) << editor.GetLoadError().ToStdString();
+    const auto& events = editor.GetRota().m_mapSpecialEvents;
+    ASSERT_EQ(events.count(20250112), 1u);
+    const CSpecialEvent& event = events.at(20250112);
+    EXPECT_EQ(event.m_strDescription, u"Assembly");
+    EXPECT_EQ(event.m_nReminderUnit, 2);
+    EXPECT_EQ(event.m_nReminderInterval, 3);
+    EXPECT_EQ(event.m_bSetReminder, 0);
 }
 
 TEST_F(CreateReportDlgTest, DamagedDocumentIsReportedAndNotReplaced)
