@@ -285,7 +285,8 @@ void CHalvornDlg::OnClose()
     m_bClosingDone = true;
     if (m_pBackupTimer)
         m_pBackupTimer->stop();
-    EndDialog(IDCANCEL);
+    // The main window is modeless: destroying it, not just ending it, keeps its place for the next start.
+    DestroyWindow();
 }
 
 void CHalvornDlg::OnBackupTimer()

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,8 @@
 #include <optional>
 #include <ostream>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -598,4 +601,90 @@ TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndResto
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+struct ProcessRun
+{
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString errors;
+};
+
+ProcessRun RunToItsEnd(const QProcessEnvironment& environment, const QStringList& arguments, int timeoutMs = 90000)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HALVORN_PROGRAM), arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return {process.exitStatus(), process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The count a timed start says it found in the profile, or -1 when it said none.
+int ProfileValuesReported(const QString& errors)
+{
+    static const QRegularExpression line(QStringLiteral("startup-test: the profile holds (\\d+) values"));
+    const QRegularExpressionMatch match = line.match(errors);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+// bin/Halvorn itself, started twice on one home: what a normal run keeps when it is asked to close,
+// the next start reads back from the file.
+TEST(ProgramProcessTest, ASecondStartReadsWhatTheFirstKeptAtItsClose)
+{
+    ProgramHome home;
+    QProcessEnvironment environment = home.Environment();
+    environment.insert(QStringLiteral("HOME"), home.Path(QString()));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
+
+    const ProcessRun fresh = RunToItsEnd(environment, {QStringLiteral("--startup-test")});
+    ASSERT_EQ(fresh.status, QProcess::NormalExit) << fresh.errors.toStdString();
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.errors.toStdString();
+    const int freshValues = ProfileValuesReported(fresh.errors);
+    ASSERT_GE(freshValues, 0) << fresh.errors.toStdString();
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(HALVORN_PROGRAM), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Its lock names it before anything else may start on this home, or the probe would be the
+    // first program instead of asking it.
+    QDir lockFolder(QFileInfo(home.RegistryFile()).absolutePath());
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QFileInfo& lock : lockFolder.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+            QFile file(lock.filePath());
+            if (file.open(QIODevice::ReadOnly) && file.readLine().trimmed().toLongLong() == first.processId())
+                return true;
+        }
+        return false;
+    }, 60000));
+    // A start without a document hands over to it, which it takes only with its main window up and
+    // nothing asking: only then does the close request reach the window.
+    QString refused;
+    ASSERT_TRUE(WaitUntil([&] {
+        const ProcessRun probe = RunToItsEnd(environment, {}, 30000);
+        refused = probe.errors;
+        return probe.status == QProcess::NormalExit && probe.exitCode == 0 && !probe.errors.contains(u"SendMessageTimeout");
+    }, 90000)) << refused.toStdString() << first.readAllStandardError().constData();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().constData();
+
+    const ProcessRun second = RunToItsEnd(environment, {QStringLiteral("--startup-test")});
+    ASSERT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    // The main window's place, kept at its close, is what the second start found more.
+    EXPECT_GT(ProfileValuesReported(second.errors), freshValues) << second.errors.toStdString();
+    QFile registry(home.RegistryFile());
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registry.readAll().contains("MainAppWindow"));
+    struct stat file = {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.RegistryFile()).constData(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
 }
