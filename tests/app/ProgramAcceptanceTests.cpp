@@ -19,6 +19,7 @@
 #include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
+#include "tests/app/StartupHandlersTestSupport.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
 
@@ -435,23 +436,12 @@ constexpr int kChineseLanguage = 19;
 
 // The program sets the process's message boxes, helpers and look as it starts; the next test of
 // this process gets them back as they were.
-class ProgramAcceptanceTest : public ::testing::Test
+class ProgramAcceptanceTest : public StartupHandlersTest
 {
 protected:
-    void SetUp() override
-    {
-        m_messageBoxes = AfxSetMessageBoxHandler(nullptr);
-        AfxSetMessageBoxHandler(m_messageBoxes);
-        m_fatalFileErrors = SetFatalFileErrorHandler(nullptr);
-        SetFatalFileErrorHandler(m_fatalFileErrors);
-    }
     void TearDown() override
     {
-        AfxSetMessageBoxHandler(m_messageBoxes);
-        SetFatalFileErrorHandler(m_fatalFileErrors);
-        SetProcessRunnerUi({});
-        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
-        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        StartupHandlersTest::TearDown();
         DarkModeTools::IsDarkModeCallback = [] { return false; };
         DarkModeTools::InitialiseDarkMode();
         DarkModeTools::IsDarkModeCallback = nullptr;
@@ -459,10 +449,6 @@ protected:
 
     ProgramHome m_home;
     MessageAnswerer m_answers;
-
-private:
-    MessageBoxHandler m_messageBoxes;
-    FatalFileErrorHandler m_fatalFileErrors;
 };
 
 TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndRestoresABackup)

@@ -13,6 +13,7 @@
 #include "services/DataFolders.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
+#include "tests/app/StartupHandlersTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/LogDlg.h"
@@ -106,33 +107,8 @@ struct ShellRun
 
 }  // namespace
 
-// Start-up gives the core services their windows for the whole process: the task-dialog message
-// boxes, the fatal file errors, the process runner's dialogs, Help and the weekend editor's hook.
-// Each test puts them back as it found them, or a later test of the same run would meet a real task
-// dialog (the small-screen question of the midweek editor) and wait for an answer for ever.
-class ShellTest : public ::testing::Test
+class ShellTest : public StartupHandlersTest
 {
-protected:
-    void SetUp() override
-    {
-        m_messageBoxes = AfxSetMessageBoxHandler(nullptr);
-        AfxSetMessageBoxHandler(m_messageBoxes);
-        m_fatalFileErrors = SetFatalFileErrorHandler(nullptr);
-        SetFatalFileErrorHandler(m_fatalFileErrors);
-    }
-    void TearDown() override
-    {
-        AfxSetMessageBoxHandler(m_messageBoxes);
-        SetFatalFileErrorHandler(m_fatalFileErrors);
-        SetProcessRunnerUi({});
-        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
-        SetHelpPageViewer(nullptr);
-        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
-    }
-
-private:
-    MessageBoxHandler m_messageBoxes;
-    FatalFileErrorHandler m_fatalFileErrors;
 };
 
 namespace {
