@@ -128,10 +128,16 @@ TEST_F(BrowserHostTest, ShowsALocalReportWithItsTitleAndZoom)
     ASSERT_TRUE(WaitFor([&again] { return again; }));
     EXPECT_DOUBLE_EQ(m_browser->GetZoomFactor(), 1.0);
 
-    // The page's style sheet beside it was read: the page is blue and the names red.
-    const QImage shot = m_browser->GetView()->grab().toImage();
+    // The page's style sheet beside it was read: the page is blue and the names red. The engine
+    // paints after the load ends, so the corner is read until a frame shows it (or time is up).
+    QImage shot;
+    const auto corner = [&shot] { return QColor(shot.pixel(shot.width() - 5, shot.height() - 5)); };
+    WaitFor([&] {
+        shot = m_browser->GetView()->grab().toImage();
+        return corner() == QColor(0, 0, 120);
+    }, 5000);
     shot.save(QStringLiteral("/tmp/halvorn-preview-report.png"));
-    EXPECT_EQ(QColor(shot.pixel(shot.width() - 5, shot.height() - 5)), QColor(0, 0, 120));
+    EXPECT_EQ(corner(), QColor(0, 0, 120));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
 }
 
