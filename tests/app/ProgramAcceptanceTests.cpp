@@ -11,17 +11,23 @@
 #include "app/core/RecentFileList.h"
 #include "app/core/RegistryArchive.h"
 #include "app/core/SettingsArchive.h"
+#include "databases/PublishersDatabaseDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
+#include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/core/DutyRota.h"
 #include "ui/DarkModeDialogEx.h"
 #include "tests/app/StartupHandlersTestSupport.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
+#include "ui/MyMonthCalCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +37,11 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,10 +55,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -184,10 +196,12 @@ private:
     QElapsedTimer m_seenFor;
 };
 
-// Opens the main window's menus down to the command, as a user does, and clicks it.
-void ChooseMenuCommand(UINT command)
+// Opens the menus of a window (the main window unless told) down to the command, as a user does,
+// and clicks it.
+void ChooseMenuCommand(UINT command, QWidget* window = nullptr)
 {
-    QWidget* window = MainWindow();
+    if (!window)
+        window = MainWindow();
     ASSERT_NE(window, nullptr);
     // The item of a menu (a tool bar may carry an action of the same command).
     QAction* target = nullptr;
@@ -586,6 +600,270 @@ TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndResto
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(m_home.RegistryFile()).absolutePath()).constData(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+constexpr UINT kRotaSave = 57603;
+constexpr UINT kRotaPublishers = 7082;
+constexpr UINT kRotaAutoAssign = 32893;
+
+// The first Monday of the month the main window's calendar opens on.
+QDate FirstMondayOfThisMonth()
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    QDate day(now.GetYear(), now.GetMonth(), 1);
+    while (day.dayOfWeek() != Qt::Monday)
+        day = day.addDays(1);
+    return day;
+}
+
+// Chooses days on the main window's calendar as a user does: a click on the first, the month
+// arrows, a Shift+click on the last.
+void ChooseRange(const QDate& first, const QDate& last)
+{
+    auto* calendar = MainWindow()->findChild<CMyMonthCalCtrl*>();
+    ASSERT_NE(calendar, nullptr);
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    const auto clickDay = [&](const QDate& day, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = calendar->GetDayRect(day);
+        ASSERT_FALSE(cell.isEmpty()) << day.toString().toStdString();
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, modifiers, days->viewport()->mapFrom(calendar, cell.center()));
+    };
+    clickDay(first, Qt::NoModifier);
+    auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    ASSERT_NE(next, nullptr);
+    while (calendar->yearShown() * 12 + calendar->monthShown() < last.year() * 12 + last.month())
+        Click(next);
+    clickDay(last, Qt::ShiftModifier);
+}
+
+// In the publishers window: ticks (or unticks) a duty of the selected publisher in its list of
+// assignments, by a click on its row.
+void TickDuty(CPublishersDatabaseDlg& window, const QString& duty)
+{
+    CGridCtrl* grid = window.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    for (int row = 1; row < grid->GetRowCount(); ++row) {
+        if (grid->GetItemText(row, 0).ToQString() != duty)
+            continue;
+        grid->EnsureVisible(row, 0);
+        Click(grid->viewport(), grid->GetCellRect(row, 0).center());
+        return;
+    }
+    ADD_FAILURE() << "no row " << duty.toStdString();
+}
+
+void SelectPublisher(CPublishersDatabaseDlg& window, const QString& name)
+{
+    QListWidget* list = window.GetNameList();
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list->scrollToItem(found.front());
+    Click(list->viewport(), list->visualItemRect(found.front()).center());
+}
+
+// Database > Publishers from `window`'s menus; `work` runs in the publishers window, which is then
+// closed as a user closes it.
+void UsePublishersWindow(QWidget* window, UINT command, const std::function<void(CPublishersDatabaseDlg&)>& work)
+{
+    const auto used = WhenOpened<CPublishersDatabaseDlg>([work](CPublishersDatabaseDlg& publishers) {
+        work(publishers);
+        publishers.close();
+    });
+    ChooseMenuCommand(command, window);
+    EXPECT_TRUE(WaitUntil([&] { return *used && !dynamic_cast<CPublishersDatabaseDlg*>(QApplication::activeModalWidget()); }));
+}
+
+// Each duty cell of the rota's meeting rows, by row date and column heading.
+using RotaNames = std::map<std::pair<int, QString>, QString>;
+
+RotaNames NamesOf(const CDutyRota& rota)
+{
+    RotaNames names;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+        for (int c = 1; c < rota.GetColumnCount(); ++c)
+            if (!rota.IsColumnHidden(c))
+                names[{rota.GetRowDateKey(r), rota.GetItemText(0, c).ToQString()}] = rota.GetItemText(r, c).ToQString();
+    return names;
+}
+
+int RowOfDate(const CDutyRota& rota, const QDate& day)
+{
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+        if (rota.GetRowDate(r).ToQDate() == day)
+            return r;
+    return -1;
+}
+
+}  // namespace
+
+// A new user's first quarter of duties, through the windows: brothers entered in the publishers
+// window, a rota of the chosen days made before anyone may be attendant, three of them marked for
+// it from the rota's own Database menu, Auto Assign from its menu around the meeting parts of the
+// midweek history, the rota saved and closed; after a restart it opens again from the main window's
+// list of recent rotas with every name in place.
+TEST_F(ProgramAcceptanceTest, FirstQuarterOfDutiesIsAssignedAroundMeetingPartsAndKeptOverARestart)
+{
+    const QDate monday = FirstMondayOfThisMonth();
+    const QDate thursday = monday.addDays(3);
+    const QDate sunday = monday.addDays(6);
+    const QDate last = monday.addDays(80);
+    const QString document = m_home.Path(QStringLiteral("First quarter.TMBL"));
+    RotaNames saved;
+
+    ProgramRun run = StartProgram([&] {
+        // The history of the midweek schedule of the first week: Ed chairs and Gus reads the Bible on
+        // Thursday, Al reads the Watchtower on Sunday.
+        QFile history(GetAssignHistoryPath().ToQString());
+        ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+        history.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>"
+                                     "<W%1 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>Ed</Chairman>"
+                                     "<StudentItems><Item><Name Counsel=\"5\">Gus</Name><Type>Bible Reading (Main)</Type></Item>"
+                                     "</StudentItems><PublicTalkInfo><MeetingDate>%2</MeetingDate>"
+                                     "<WatchtowerReader>Al</WatchtowerReader></PublicTalkInfo></W%1></AssignmentHistory>\n")
+                          .arg(monday.toString(QStringLiteral("yyyyMMdd")), sunday.toString(Qt::ISODate))
+                          .toUtf8());
+        history.close();
+
+        // Six brothers of the congregation, three of them for sound, platform and microphones;
+        // nobody is an attendant yet.
+        UsePublishersWindow(nullptr, MainCmd::Publishers, [](CPublishersDatabaseDlg& publishers) {
+            for (const char* name : {"Al", "Bo", "Cy", "Ed", "Fay", "Gus"}) {
+                Click(publishers.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_ADD));
+                TypeInto(publishers.GetDlgItemAs<QLineEdit>(IDC_PUBDB_NAME), QString::fromLatin1(name));
+                if (QByteArray("Al Bo Cy").contains(name))
+                    for (const char* duty : {"Sound", "Platform", "Microphone"})
+                        TickDuty(publishers, QString::fromLatin1(duty));
+                Click(publishers.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_APPLY));
+            }
+            EXPECT_EQ(publishers.GetNameList()->count(), 6);
+        });
+
+        ChooseRange(monday, last);
+        const auto edited = WhenOpened<CCreateReportDlg>([&](CCreateReportDlg& editor) {
+            CDutyRota& rota = editor.GetRota();
+            const int attendant = rota.ColumnOf(13);
+            const int cleaning = rota.ColumnOf(17);
+            const int thursdayRow = RowOfDate(rota, thursday);
+            const int sundayRow = RowOfDate(rota, sunday);
+            ASSERT_GT(thursdayRow, 0);
+            ASSERT_GT(sundayRow, 0);
+            ASSERT_FALSE(rota.IsColumnHidden(attendant));
+            ASSERT_FALSE(rota.IsColumnHidden(cleaning));
+            EXPECT_TRUE(rota.IsReadOnly(thursdayRow, attendant)) << "nobody may be attendant yet";
+
+            UsePublishersWindow(&editor, kRotaPublishers, [](CPublishersDatabaseDlg& publishers) {
+                for (const char* name : {"Ed", "Fay", "Gus"}) {
+                    SelectPublisher(publishers, QString::fromLatin1(name));
+                    TickDuty(publishers, QStringLiteral("Attendant"));
+                    Click(publishers.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_APPLY));
+                }
+            });
+            EXPECT_FALSE(rota.IsReadOnly(thursdayRow, attendant)) << "the column opens";
+
+            ChooseMenuCommand(kRotaAutoAssign, &editor);
+            ASSERT_TRUE(WaitUntil([&] { return !rota.GetItemText(thursdayRow, attendant).IsEmpty(); }, 5000))
+                << "sound " << rota.GetItemText(thursdayRow, rota.ColumnOf(1)).ToQString().toStdString() << " options "
+                << rota.Cell(thursdayRow, attendant).options.size() << " read-only " << rota.IsReadOnly(thursdayRow, attendant)
+                << " said " << m_answers.said.join(u'|').toStdString();
+            // Ed and Gus have parts on Thursday: Fay is the one attendant left.
+            EXPECT_EQ(rota.GetItemText(thursdayRow, attendant), u"Fay");
+            // Every meeting has its attendant and its cleaning, but for Thursday's cleaning: with Ed and
+            // Gus at their parts and the others on duty, nobody is left for it.
+            int meetings = 0;
+            for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+                if (rota.HeadsEventMerge(r))
+                    continue;
+                ++meetings;
+                EXPECT_FALSE(rota.GetItemText(r, attendant).IsEmpty()) << r;
+                EXPECT_EQ(rota.GetItemText(r, cleaning).IsEmpty(), r == thursdayRow) << r;
+            }
+            EXPECT_GT(meetings, 20);
+            for (int c = 1; c < rota.GetColumnCount(); ++c) {
+                for (const char16_t* busy : {u"Ed", u"Gus"})
+                    EXPECT_NE(rota.GetItemText(thursdayRow, c), busy) << rota.GetItemText(0, c).ToQString().toStdString();
+                EXPECT_NE(rota.GetItemText(sundayRow, c), u"Al") << rota.GetItemText(0, c).ToQString().toStdString();
+            }
+            saved = NamesOf(rota);
+
+            // File > Save asks for the name of a new rota.
+            const auto named = WhenOpened<QFileDialog>([&document](QFileDialog& dialog) {
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                // The folder as the user goes to it in the dialog's list; the name typed.
+                const QFileInfo target(document);
+                dialog.setDirectory(target.absolutePath());
+                TypeInto(name, target.fileName());
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            ChooseMenuCommand(kRotaSave, &editor);
+            EXPECT_TRUE(WaitUntil([&] { return *named && QFileInfo::exists(document); }))
+                << m_answers.said.join(u'|').toStdString();
+            editor.close();
+        });
+        auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
+        ASSERT_NE(main, nullptr);
+        QWidget* create = main->GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS);
+        ASSERT_NE(create, nullptr);
+        // The buttons follow the range when the program is idle: the wait lets the event loop sleep.
+        QDeadlineTimer deadline(5000);
+        while (!create->isEnabled() && !deadline.hasExpired()) {
+            QEventLoop idle;
+            QTimer::singleShot(50, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        ASSERT_TRUE(create->isEnabled()) << main->GetRangeText().ToQString().toStdString();
+        Click(create);
+        EXPECT_TRUE(*edited);
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(QFileInfo::exists(document));
+    ASSERT_FALSE(saved.empty());
+
+    // Started again: the rota is among the recent ones under the Edit button, and opens as saved.
+    RotaNames reopened;
+    run = StartProgram([&] {
+        auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
+        ASSERT_NE(main, nullptr);
+        auto* edit = main->GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->menu(), nullptr);
+        const auto opened = WhenOpened<CCreateReportDlg>([&](CCreateReportDlg& editor) {
+            reopened = NamesOf(editor.GetRota());
+            editor.close();
+        });
+        // The button's menu runs its own event loop: the recent rota is chosen from a timer.
+        bool listed = false;
+        QTimer choose;
+        choose.setInterval(20);
+        QObject::connect(&choose, &QTimer::timeout, [&] {
+            QMenu* menu = edit->menu();
+            if (!menu->isVisible())
+                return;
+            choose.stop();
+            for (QAction* action : menu->actions()) {
+                if (action->toolTip() == document && !listed) {
+                    listed = true;
+                    Click(menu, menu->actionGeometry(action).center());
+                }
+            }
+            if (!listed)
+                menu->close();
+        });
+        choose.start();
+        // The arrow at the button's right opens its list of recent rotas.
+        Click(edit, QPoint(edit->width() - 4, edit->height() / 2));
+        EXPECT_TRUE(WaitUntil([&] { return *opened && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(listed);
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(reopened, saved);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
 

@@ -41,6 +41,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QPointer>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
 
 #include <memory>
 
@@ -349,6 +352,90 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
         return text.contains(QStringLiteral("Available Brothers"));
     }, 20000));
     EXPECT_TRUE(text.contains(QStringLiteral("03/02/25")));
+}
+
+// The page menu of the preview, opened by a right-click on the page as a user opens it.
+QMenu* OpenPageMenu(CWebBrowser& browser)
+{
+    QWidget* page = browser.GetView()->focusProxy();
+    if (page == nullptr)
+        return nullptr;
+    QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, page->rect().center());
+    QMenu* menu = nullptr;
+    WaitFor([&menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->isVisible();
+    });
+    return menu;
+}
+
+QAction* ItemOf(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The menu's pictures are those of the look the menu is drawn in; when the theme changes while the
+// preview shows, the next menu carries the pictures of the look then in force.
+TEST_F(DutyRotaPreviewTest, PageMenuPicturesFollowAChangeOfLook)
+{
+    const QString pictures = GetCommonAppDataFolder().ToQString() + QStringLiteral("WebView2/");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QDir installed(QStringLiteral(HALVORN_SOURCE_DIR "/resources/WebView2"));
+    for (const QString& name : installed.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(installed.filePath(name), pictures + name)) << name.toStdString();
+    const auto picture = [&pictures](const char* name) { return Picture(QIcon(pictures + QString::fromLatin1(name))); };
+    ASSERT_NE(picture("refresh-light.ico"), picture("refresh-dark.ico")) << "the two looks' pictures differ";
+
+    ScopedUiLook look(false);
+    NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    QMenu* menu = OpenPageMenu(*browser);
+    ASSERT_NE(menu, nullptr) << "no menu came up";
+    QAction* refresh = ItemOf(menu, QStringLiteral("Refresh"));
+    QAction* exportItem = ItemOf(menu, QStringLiteral("Export"));
+    ASSERT_TRUE(refresh && exportItem);
+    EXPECT_EQ(Picture(refresh->icon()), picture("refresh-light.ico"));
+    EXPECT_EQ(Picture(exportItem->icon()), picture("save-light.ico"));
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The look turns dark and the window system says the theme changed, as a desktop switch does.
+    DarkModeTools::IsDarkModeCallback = [] { return true; };
+    DarkModeTools::InitialiseDarkMode();
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(m_editor.get(), &themeChange);
+    ASSERT_EQ(Reports().GetBrowser(), browser) << "the same preview";
+    menu = OpenPageMenu(*browser);
+    ASSERT_NE(menu, nullptr);
+    refresh = ItemOf(menu, QStringLiteral("Refresh"));
+    exportItem = ItemOf(menu, QStringLiteral("Export"));
+    ASSERT_TRUE(refresh && exportItem);
+    EXPECT_EQ(Picture(refresh->icon()), picture("refresh-dark.ico"));
+    EXPECT_EQ(Picture(exportItem->icon()), picture("save-dark.ico"));
+    QAction* print = ItemOf(menu, QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(Picture(print->icon()), picture("print-dark.ico"));
+    menu->close();
+
+    // A change of look on the editor's tab, with no preview, leaves nothing behind to trip over.
+    Reports().SetCurrentTab(CDutyRotaReports::TabEditor);
+    DarkModeTools::IsDarkModeCallback = [] { return false; };
+    DarkModeTools::InitialiseDarkMode();
+    QCoreApplication::sendEvent(m_editor.get(), &themeChange);
+    browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    menu = OpenPageMenu(*browser);
+    ASSERT_NE(menu, nullptr);
+    refresh = ItemOf(menu, QStringLiteral("Refresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(Picture(refresh->icon()), picture("refresh-light.ico"));
+    menu->close();
 }
 
 class DutyRotaPreviewLookTest : public DutyRotaPreviewTest, public ::testing::WithParamInterface<bool>
