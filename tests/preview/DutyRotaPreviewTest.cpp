@@ -3,6 +3,7 @@
 // margins), printing through the browser's own rendering of the report data, a new browser for
 // every visit of the tab, the style record followed at once, no script from the data run, the
 // full-screen windows, and the look of the tab in both looks.
+#include "rota/editor/ColumnOrderDlg.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/reports/DutyRotaReports.h"
 #include "rota/reports/ExportSettingsDlg.h"
@@ -352,6 +353,33 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
         return text.contains(QStringLiteral("Available Brothers"));
     }, 20000));
     EXPECT_TRUE(text.contains(QStringLiteral("03/02/25")));
+}
+
+// A change of the printed columns shows in the preview at once, without leaving the tab.
+TEST_F(DutyRotaPreviewTest, ColumnsChoiceRedrawsTheShowingPreview)
+{
+    CCreateReportDlg& editor = NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    const CDutyRota& rota = editor.GetRota();
+    const QByteArray heading = rota.GetItemText(0, rota.ColumnOf(AssignAttendant1)).ToQString().toUtf8();
+    ASSERT_FALSE(heading.isEmpty());
+    ASSERT_TRUE(Read(Reports().m_strTempPreviewHtml).contains(heading));
+
+    std::vector<int> printed = rota.m_vecPrintColumns;
+    printed.erase(std::remove(printed.begin(), printed.end(), AssignAttendant1), printed.end());
+    const std::vector<int> order = rota.m_vecSortedColumns;
+    CCreateReportDlg::SetColumnsDialogRunner([&](CColumnOrderDlg& dialog) -> INT_PTR {
+        dialog.m_vecSortedColumns = order;
+        dialog.m_vecPrintColumns = printed;
+        return IDOK;
+    });
+    QSignalSpy started(browser->GetView(), &QWebEngineView::loadStarted);
+    editor.OnColumns();
+    CCreateReportDlg::SetColumnsDialogRunner(nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !started.isEmpty() && !browser->IsNavigating(); }, 20000));
+    EXPECT_EQ(Reports().GetBrowser(), browser);
+    EXPECT_FALSE(Read(Reports().m_strTempPreviewHtml).contains(heading));
 }
 
 // The page menu of the preview, opened by a right-click on the page as a user opens it.

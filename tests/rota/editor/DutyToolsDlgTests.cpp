@@ -561,4 +561,30 @@ TEST_F(DutyToolsDlgTest, FailedSaveKeepsTheDialogAndItsEdits)
     dialog.DestroyWindow();
 }
 
+// A document the window cannot read is said, with the reader's reason, and nothing opens.
+TEST_F(DutyToolsDlgTest, DamagedDocumentIsSaidAndNothingOpens)
+{
+    ScriptedMessageBoxes boxes;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("damaged.tmbl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("fffeff14"));
+    file.close();
+    CDutyRota unread;
+    CString reason;
+    ASSERT_FALSE(LoadTmblFile(CString(path), unread, TmblLoadContext(), reason));
+
+    CEditDutyAssignmentsDlg dialog;
+    dialog.m_strReportFile = CString(path);
+    ASSERT_TRUE(dialog.Create());
+    boxes.asked.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Your screen resolution")); });
+    ASSERT_EQ(boxes.asked.size(), 1);
+    EXPECT_EQ(boxes.asked.front(), reason.ToQString());
+    EXPECT_EQ(dialog.GetRotaGrid(), nullptr);
+    EXPECT_EQ(dialog.GetMeetingDates()->count(), 0);
+    EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled());
+    dialog.DestroyWindow();
+}
+
 }  // namespace duty_tools_test
