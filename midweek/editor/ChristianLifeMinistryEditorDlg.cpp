@@ -302,6 +302,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
         try {
             FillNameCombos(true);
             ReloadAssignmentHistory();
+            LoadWeekendHistoryItems();
         } catch (const _com_error& error) {
             AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
         }
@@ -432,6 +433,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     // student history all work from it.
     LoadIndexHistory();
     BuildHistoryAssignmentIndex();
+    LoadWeekendHistoryItems();
     if (CHalvornApp* app = AfxGetHalvornApp())
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);

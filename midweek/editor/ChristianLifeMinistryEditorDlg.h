@@ -386,7 +386,13 @@ public:
     void OnCloseReferencedSchedule();
 
     void OnWeekendMeeting();
+    // The tools library's weekend history beyond the schedule's last week (the later weeks of the
+    // weekend editor); read when the editor opens, after the publishers command, and again by the
+    // command when the schedule's last week has moved since.
+    void LoadWeekendHistoryItems();
     WeekendRoleHistory m_weekendRoleHistory;
+    std::vector<ToolsLib::WeekendHistoryItemPtr> m_weekendHistoryItems;
+    COleDateTime m_dateWeekendHistoryWeek; // the last week they were read for
     CString m_strDutyRotaName;
 
 private:
