@@ -122,6 +122,8 @@ private:
     void FillNameCombos(bool keepText);
     // Gives renamed publishers their new names in the schedule's weeks (old name, new name).
     void FollowPublisherRenames(const std::vector<std::pair<CString, CString>>& renames);
+    // The renames recorded while the schedule file was closed (true when a week changed).
+    bool FollowRecordedPublisherRenames();
     void FillComboFromList(bool keepText, CComboBox& combo, const CStringArray& list);
     void FillStudyPointCombos();
     void RefreshWeekListItems();
