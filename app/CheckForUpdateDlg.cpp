@@ -87,7 +87,9 @@ BOOL CCheckForUpdateDlg::OnInitDialog()
     // host shows only local pages, so the log is fetched first and shown from its local copy.
     if (m_pChangeLogPlace && !m_strServerBase.IsEmpty()) {
         const QString address = MakeChangeLogAddress(m_strServerBase).ToQString();
-        const QString file = MakeTempFilePath(u"CHG", u"xml").ToQString();
+        const CString folder = GetAppDataFolder();
+        QDir().mkpath(folder.ToQString());
+        const QString file = MakeTempFilePathIn(folder, u"CHG", u"xml").ToQString();
         QPointer<CCheckForUpdateDlg> self(this);
         m_changeLogWorker = std::thread([this, self, address, file] {
             const HttpDownloadResult result = HttpDownloadToFile(address, file, {}, &m_cancel, kChangeLogDownload);

@@ -68,7 +68,9 @@ using namespace preview_detail;
 QStringList CWebBrowser::AllowedFolders()
 {
     QStringList folders;
-    for (const CString& folder : {GetAppDataFolder(), GetCommonAppDataFolder(), GetTempFolder()}) {
+    // Pages are made in the per-user data folder (private to the user), never in the shared
+    // system temporary folder, where anyone may leave a file for a page to read.
+    for (const CString& folder : {GetAppDataFolder(), GetCommonAppDataFolder()}) {
         if (!folder.IsEmpty())
             folders.append(folder.ToQString());
     }

@@ -231,6 +231,16 @@ bool ToolsGetWeekHistory(IToolsLibraryPtr& library, const COleDateTime& week, co
     return !items.empty();
 }
 
+bool ToolsGetWeekendHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                            std::vector<ToolsLib::WeekendHistoryItemPtr>& items)
+{
+    items.clear();
+    Fetch(library, items, [&](IToolsLibrary& tools, std::vector<ToolsLib::WeekendHistoryItemPtr>& list) {
+        return tools.GetWeekendHistory(week.m_dt, path, list);
+    });
+    return !items.empty();
+}
+
 bool ToolsUpdateHistoryNames(IToolsLibraryPtr& library, const CString& path, const std::vector<CString>& elementNames,
                              const CString& oldText, const CString& newText)
 {

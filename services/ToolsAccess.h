@@ -66,6 +66,10 @@ bool ToolsGetPublisherHistory(IToolsLibraryPtr& library, const CString& name, co
                               const CString& path, std::vector<ToolsLib::HistoryItemPtr>& items);
 bool ToolsGetWeekHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
                          std::vector<ToolsLib::WeekHistoryItemPtr>& items);
+// The weekend meetings the history file holds after the week (the midweek editor passes its
+// schedule's last week); empty without a library.
+bool ToolsGetWeekendHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                            std::vector<ToolsLib::WeekendHistoryItemPtr>& items);
 bool ToolsUpdateHistoryNames(IToolsLibraryPtr& library, const CString& path, const std::vector<CString>& elementNames,
                              const CString& oldText, const CString& newText);
 

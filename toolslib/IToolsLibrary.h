@@ -116,6 +116,8 @@ public:
     virtual HRESULT GetPublisherHistory(const CString& name, DATE from, const CString& path,
                                         std::vector<HistoryItemPtr>& items) = 0;
     virtual HRESULT GetWeekHistory(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) = 0;
+    // The weekend meetings of the weeks after the week of the date, in date order.
+    virtual HRESULT GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items) = 0;
     // Elements of the given names whose whole text is oldText get newText; count = elements changed.
     virtual HRESULT UpdateHistoryNames(const CString& path, const std::vector<CString>& elementNames,
                                        const CString& oldText, const CString& newText, int* count) = 0;

@@ -81,6 +81,22 @@ HRESULT CToolsLibrary::GetWeekHistory(DATE week, const CString& path, std::vecto
     return S_OK;
 }
 
+HRESULT CToolsLibrary::GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items)
+{
+    items.clear();
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    for (const CHistoryIndex::Week* each : index->WeeksAfter(COleDateTime(week))) {
+        if (each->weekend) {
+            items.push_back(each->weekend);
+        }
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::NamesForDate(DATE date, const CString& path, int bits, bool weekend, CStringArray& names)
 {
     names.RemoveAll();

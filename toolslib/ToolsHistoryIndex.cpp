@@ -239,6 +239,25 @@ void CHistoryIndex::Reader::Week(const XMLElement* w, const COleDateTime& date)
             {"Interpreter", WeekendInterpreter, 0},
             {"Misc", WeekendMisc, 0},
         };
+        auto item = std::make_shared<WeekendHistoryItem>();
+        item->SetDate(meeting);
+        static const struct { const char* element; WeekendHistoryItem::Role role; } itemRoles[] = {
+            {"PublicTalkChairman", WeekendHistoryItem::Chairman},
+            {"VideoConferenceHost", WeekendHistoryItem::VideoConferenceHost},
+            {"VideoConferenceCohost", WeekendHistoryItem::VideoConferenceCohost},
+            {"ZoomAttendant", WeekendHistoryItem::ZoomAttendant},
+            {"Interpreter", WeekendHistoryItem::Interpreter},
+            {"WatchtowerConductor", WeekendHistoryItem::WatchtowerConductor},
+            {"WatchtowerReader", WeekendHistoryItem::WatchtowerReader},
+            {"BibleVersesReader", WeekendHistoryItem::BibleVersesReader},
+            {"PrayerOpen", WeekendHistoryItem::OpeningPrayer},
+            {"PrayerClose", WeekendHistoryItem::ClosingPrayer},
+            {"PublicTalkHospitality", WeekendHistoryItem::Hospitality},
+            {"Misc", WeekendHistoryItem::Misc},
+        };
+        for (const auto& r : itemRoles) {
+            item->SetName(r.role, CString(ChildText(pt, r.element)));
+        }
         for (const auto& r : roles) {
             const XMLElement* e = pt->FirstChildElement(r.element);
             AddLine(week, e ? e->GetText() : nullptr, Label(r.element), meeting, r.number, 0, r.bits);
@@ -252,9 +271,15 @@ void CHistoryIndex::Reader::Week(const XMLElement* w, const COleDateTime& date)
                 day = meeting;
             }
             const XMLElement* speaker = a->FirstChildElement("Speaker");
+            item->AddAwaySpeaker(CString(Shared(speaker ? speaker->GetText() : nullptr)));
             AddLine(week, speaker ? speaker->GetText() : nullptr, Label("AwayTalk"), day,
                     ChildText(a, "TalkNumber").toInt(), 0, WeekendAwaySpeaker);
         }
+        // Files of earlier versions name at most two speakers away, without a list.
+        if (!away) {
+            item->SetSingleAwaySpeakers(CString(ChildText(pt, "AwaySpeaker1")), CString(ChildText(pt, "AwaySpeaker2")));
+        }
+        week.weekend = std::move(item);
     }
 }
 
@@ -318,6 +343,18 @@ const CHistoryIndex::Week* CHistoryIndex::WeekOf(const COleDateTime& date) const
     }
     --it;
     return day - it->first < 7 ? &it->second : nullptr;
+}
+
+std::vector<const CHistoryIndex::Week*> CHistoryIndex::WeeksAfter(const COleDateTime& date) const
+{
+    std::vector<const Week*> weeks;
+    if (date.GetStatus() != COleDateTime::valid) {
+        return weeks;
+    }
+    for (auto it = m_weeks.upper_bound(date.ToQDate().toJulianDay()); it != m_weeks.end(); ++it) {
+        weeks.push_back(&it->second);
+    }
+    return weeks;
 }
 
 int CHistoryIndex::LatestYear() const

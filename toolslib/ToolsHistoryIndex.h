@@ -43,6 +43,7 @@ public:
     {
         COleDateTime date;
         WeekHistoryItemPtr midweek; // null when the week has no midweek content
+        WeekendHistoryItemPtr weekend; // null when the week has no weekend content
         std::vector<size_t> lines;  // into m_lines
     };
 
@@ -53,6 +54,8 @@ public:
     void PersonHistory(const CString& name, const COleDateTime& from, std::vector<HistoryItemPtr>& out) const;
     // The week that contains the date (a week is keyed by its first day), or null.
     const Week* WeekOf(const COleDateTime& date) const;
+    // The weeks whose first day comes after the date, in date order.
+    std::vector<const Week*> WeeksAfter(const COleDateTime& date) const;
     const Line& LineAt(size_t i) const { return (*m_lines)[i]; }
     int LatestYear() const;
     size_t WeekCount() const { return m_weeks.size(); }

@@ -99,6 +99,7 @@ public:
     HRESULT GetPublisherHistory(const CString& name, DATE from, const CString& path,
                                 std::vector<HistoryItemPtr>& items) override;
     HRESULT GetWeekHistory(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) override;
+    HRESULT GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items) override;
     HRESULT UpdateHistoryNames(const CString& path, const std::vector<CString>& elementNames,
                                const CString& oldText, const CString& newText, int* count) override;
     HRESULT RenameSpeakerInHistory(const CString& path, const CString& congregation, const CString& oldName,

@@ -366,6 +366,52 @@ private:
 };
 using WeekHistoryItemPtr = std::shared_ptr<WeekHistoryItem>;
 
+// Who held each weekend role in one week, and the congregation's speakers giving talks elsewhere.
+class WeekendHistoryItem
+{
+public:
+    enum Role {
+        Chairman, VideoConferenceHost, VideoConferenceCohost, ZoomAttendant, Interpreter, WatchtowerConductor,
+        WatchtowerReader, BibleVersesReader, OpeningPrayer, ClosingPrayer, Hospitality, Misc, RoleCount
+    };
+    COleDateTime GetDate() const { return m_date; }
+    void SetDate(const COleDateTime& d) { m_date = d; }
+    CString GetName(Role role) const { return role >= 0 && role < RoleCount ? m_strNames[role] : CString(); }
+    void SetName(Role role, const CString& name)
+    {
+        if (role >= 0 && role < RoleCount) {
+            m_strNames[role] = name;
+        }
+    }
+    int GetAwaySpeakerCount() const { return static_cast<int>(m_awaySpeakers.size()); }
+    // False for an index outside the list, as the library's indexed getters fail.
+    bool GetAwaySpeaker(int index, CString& name) const
+    {
+        if (index < 0 || index >= GetAwaySpeakerCount()) {
+            return false;
+        }
+        name = m_awaySpeakers[static_cast<size_t>(index)];
+        return true;
+    }
+    void AddAwaySpeaker(const CString& name) { m_awaySpeakers.push_back(name); }
+    // The older form of a week without a list: at most two speakers away.
+    CString GetSingleAwaySpeaker() const { return m_strSingleAway; }
+    CString GetSecondAwaySpeaker() const { return m_strSecondAway; }
+    void SetSingleAwaySpeakers(const CString& first, const CString& second)
+    {
+        m_strSingleAway = first;
+        m_strSecondAway = second;
+    }
+
+private:
+    COleDateTime m_date;
+    CString m_strNames[RoleCount];
+    std::vector<CString> m_awaySpeakers;
+    CString m_strSingleAway;
+    CString m_strSecondAway;
+};
+using WeekendHistoryItemPtr = std::shared_ptr<WeekendHistoryItem>;
+
 // One record of the duty history: who (the text) held a duty on a date.
 class DutyHistoryRecord
 {

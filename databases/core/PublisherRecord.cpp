@@ -1,6 +1,7 @@
 #include "databases/core/PublisherRecord.h"
 
 #include "services/HalvornApp.h"
+#include "services/PublisherRenames.h"
 
 #include "platform/com/ComError.h"
 #include "platform/profile/ProfileApp.h"
@@ -393,6 +394,8 @@ PublisherApplyResult ApplyPublisherChanges(IToolsLibraryPtr& library, const Publ
         // The Memorial and Bethel talk details of the special events name publishers too.
         if (CHalvornApp* app = AfxGetHalvornApp())
             ok = app->RenameInSpecialEvents(request.selectedName, form.name) && ok;
+        // Schedule files that are not open follow the rename when they are opened next.
+        ok = RecordPublisherRename(request.selectedName, form.name) && ok;
         if (!ok)
             result.error = ToolsLibraryFailureText(library);
     }

@@ -439,6 +439,21 @@ bool RenamePersonInWeek(CChristianLifeMinistryEntry& week, const CString& oldNam
     return RenamePersonInWeekend(week.PublicTalkInfo, oldName, newName) || changed;
 }
 
+bool FollowRecordedRenames(const std::vector<CChristianLifeMinistryEntry*>& weeks,
+                           const std::vector<PublisherRename>& renames,
+                           const std::function<bool(const CString&)>& isPublisher)
+{
+    bool changed = false;
+    for (const PublisherRename& rename : renames) {
+        if (!isPublisher || isPublisher(rename.oldName))
+            continue;
+        for (CChristianLifeMinistryEntry* week : weeks)
+            if (week)
+                changed = RenamePersonInWeek(*week, rename.oldName, rename.newName) || changed;
+    }
+    return changed;
+}
+
 bool RenamePersonInWeekend(PublicTalkInfo& info, const CString& oldName, const CString& newName)
 {
     if (oldName.IsEmpty() || oldName == newName)

@@ -11,7 +11,9 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
+#include "services/PublisherRenames.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -61,6 +63,12 @@ class CChristianLifeMinistryEntry;
 bool RenamePersonInWeek(CChristianLifeMinistryEntry& week, const CString& oldName, const CString& newName);
 // The same for the weekend meeting's roles alone.
 bool RenamePersonInWeekend(PublicTalkInfo& info, const CString& oldName, const CString& newName);
+// The renames recorded since a schedule file was written, in the order they were made, applied to
+// its weeks as they are read. A rename is followed only while its old name is nobody's (a publisher
+// who took the name since is someone else); true when any name changed.
+bool FollowRecordedRenames(const std::vector<CChristianLifeMinistryEntry*>& weeks,
+                           const std::vector<PublisherRename>& renames,
+                           const std::function<bool(const CString&)>& isPublisher);
 // The "DemoInfo" element of a living item.
 void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos);
 

@@ -302,6 +302,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
         try {
             FillNameCombos(true);
             ReloadAssignmentHistory();
+            LoadWeekendHistoryItems();
         } catch (const _com_error& error) {
             AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
         }
@@ -432,6 +433,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     // student history all work from it.
     LoadIndexHistory();
     BuildHistoryAssignmentIndex();
+    LoadWeekendHistoryItems();
     if (CHalvornApp* app = AfxGetHalvornApp())
         m_bLinkChairmanPrayer = app->GetProfileInt(u"RORORavovu", u"LinkChairmanPrayer", 0) != 0;
     FillNameCombos(false);
@@ -1191,8 +1193,27 @@ bool CChristianLifeMinistryEditorDlg::LoadSchedule()
             SetModified(false);
         else
             SetModified(m_schedule.ReapplySpecialEvents(SpecialEvents(), GetForeignGroupLanguage()));
+        // Publishers renamed while the file was closed: its weeks take the new names, so the
+        // next save (and its history) does not write an old name back.
+        if (FollowRecordedPublisherRenames())
+            SetModified(true);
     }
     return true;
+}
+
+bool CChristianLifeMinistryEditorDlg::FollowRecordedPublisherRenames()
+{
+    CHalvornApp* app = AfxGetHalvornApp();
+    if (!app || !app->m_pToolsLibrary || m_schedule.GetWeekCount() == 0)
+        return false;
+    std::vector<PublisherRename> renames;
+    if (!LoadPublisherRenames(renames) || renames.empty())
+        return false;
+    std::vector<CChristianLifeMinistryEntry*> weeks;
+    for (int n = 0; n < m_schedule.GetWeekCount(); ++n)
+        weeks.push_back(m_schedule.GetWeek(n));
+    return FollowRecordedRenames(weeks, renames,
+                                 [app](const CString& name) { return ToolsPublisherExists(app->m_pToolsLibrary, name); });
 }
 
 bool CChristianLifeMinistryEditorDlg::SaveSchedule(bool updateTitleAndRecent, bool skipCalendarSync)

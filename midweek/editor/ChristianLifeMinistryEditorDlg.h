@@ -122,6 +122,8 @@ private:
     void FillNameCombos(bool keepText);
     // Gives renamed publishers their new names in the schedule's weeks (old name, new name).
     void FollowPublisherRenames(const std::vector<std::pair<CString, CString>>& renames);
+    // The renames recorded while the schedule file was closed (true when a week changed).
+    bool FollowRecordedPublisherRenames();
     void FillComboFromList(bool keepText, CComboBox& combo, const CStringArray& list);
     void FillStudyPointCombos();
     void RefreshWeekListItems();
@@ -386,7 +388,13 @@ public:
     void OnCloseReferencedSchedule();
 
     void OnWeekendMeeting();
+    // The tools library's weekend history beyond the schedule's last week (the later weeks of the
+    // weekend editor); read when the editor opens, after the publishers command, and again by the
+    // command when the schedule's last week has moved since.
+    void LoadWeekendHistoryItems();
     WeekendRoleHistory m_weekendRoleHistory;
+    std::vector<ToolsLib::WeekendHistoryItemPtr> m_weekendHistoryItems;
+    COleDateTime m_dateWeekendHistoryWeek; // the last week they were read for
     CString m_strDutyRotaName;
 
 private:

@@ -657,6 +657,24 @@ void CChristianLifeMinistryEditorDlg::OnCloseReferencedSchedule()
 // ---------------------------------------------------------------------------------------------------
 // The weekend meeting
 
+void CChristianLifeMinistryEditorDlg::LoadWeekendHistoryItems()
+{
+    m_weekendHistoryItems.clear();
+    m_dateWeekendHistoryWeek = COleDateTime();
+    const CChristianLifeMinistryEntry* last = m_schedule.GetWeek(m_schedule.GetWeekCount() - 1);
+    IToolsLibraryPtr* library = ToolsLibrary();
+    if (!last || !library)
+        return;
+    m_dateWeekendHistoryWeek = last->WeekDate;
+    try {
+        ToolsGetWeekendHistory(*library, last->WeekDate, GetAssignHistoryPath(), m_weekendHistoryItems);
+    } catch (const _com_error&) {
+        // A history file the library cannot read has been reported by the editor's own history
+        // load; the weekend editor then has the schedule's weeks alone.
+        m_weekendHistoryItems.clear();
+    }
+}
+
 void CChristianLifeMinistryEditorDlg::OnWeekendMeeting()
 {
     if (!m_pCurrentWeek || !g_weekendEditor)
@@ -692,10 +710,15 @@ void CChristianLifeMinistryEditorDlg::OnWeekendMeeting()
         weeks.push_back(m_schedule.GetWeek(n));
         request.Weeks.push_back(m_schedule.GetWeek(n));
     }
-    AddScheduleWeeksToWeekendHistory(request, weeks, current, [](const CString& name) {
+    const auto isPublisher = [](const CString& name) {
         IToolsLibraryPtr* library = ToolsLibrary();
         return library && ToolsPublisherExists(*library, name);
-    });
+    };
+    AddScheduleWeeksToWeekendHistory(request, weeks, current, isPublisher);
+    const CChristianLifeMinistryEntry* last = m_schedule.GetWeek(m_schedule.GetWeekCount() - 1);
+    if (last && !(last->WeekDate == m_dateWeekendHistoryWeek))
+        LoadWeekendHistoryItems();
+    AddWeekendHistoryItems(request, m_weekendHistoryItems, isPublisher);
 
     const int result = g_weekendEditor(this, request);
     if (result != IDOK && result != WEEKEND_RESULT_PREVIOUS_WEEK && result != WEEKEND_RESULT_NEXT_WEEK)

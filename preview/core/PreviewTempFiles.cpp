@@ -28,8 +28,11 @@ void PreviewTempFiles::Remove() const
 
 bool IsPreviewTempFileName(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(EXP|MWE|MWP|MWM)[0-9A-F]{4}\\.(HTML|XML|TMP)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Besides the report windows' files: the duty rota's availability page ("ABR….htm") and the
+    // update check's change log ("CHG….xml").
+    static const QRegularExpression pattern(
+        QStringLiteral("^((EXP|MWE|MWP|MWM)[0-9A-F]{4}\\.(HTML|XML|TMP)|ABR[0-9A-F]{4}\\.(HTM|TMP)|CHG[0-9A-F]{4}\\.(XML|TMP))$"),
+        QRegularExpression::CaseInsensitiveOption);
     // The stem is the program's own upper case; only the extension may differ in case.
     return pattern.match(fileName).hasMatch() && fileName.left(7) == fileName.left(7).toUpper();
 }
@@ -40,7 +43,8 @@ int RemoveStalePreviewFiles(const CString& folder, const QDateTime& now, qint64 
     if (folder.IsEmpty() || !dir.exists())
         return 0;
     int removed = 0;
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("EXP*"), QStringLiteral("MW*")},
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("EXP*"), QStringLiteral("MW*"), QStringLiteral("ABR*"),
+                                                   QStringLiteral("CHG*")},
                                                   QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& info : files) {
         if (info.isSymLink() || !IsPreviewTempFileName(info.fileName()))

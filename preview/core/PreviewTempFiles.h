@@ -20,7 +20,8 @@ struct PreviewTempFiles
 };
 
 // A name the preview files are made with: "EXP", "MWE", "MWP" or "MWM", four hexadecimal digits, and
-// ".HTML", ".XML" or the ".TMP" of the name request (any letter case of the extension).
+// ".HTML", ".XML" or the ".TMP" of the name request (any letter case of the extension); also the
+// other pages made for the browser host in that folder, "ABR….htm" and "CHG….xml".
 bool IsPreviewTempFileName(const QString& fileName);
 
 // Deletes the preview files in the folder last modified more than maxAgeSeconds before now (other

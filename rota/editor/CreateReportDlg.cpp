@@ -16,12 +16,15 @@
 #include "rota/editor/core/AssignmentTypes.h"
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaEventSource.h"
+#include "rota/editor/core/RotaHistory.h"
 #include "rota/editor/core/TmblFile.h"
 #include "rota/reports/DutyRotaReports.h"
 #include "rota/reports/ExportSettingsDlg.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/PublisherRenames.h"
+#include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
@@ -355,6 +358,15 @@ BOOL CCreateReportDlg::OnInitDialog()
             return TRUE;
         }
         m_lstChangedSpecialEvents = MergeDatabaseSpecialEvents(m_rota, GetDatabaseEvents());
+        // Publishers renamed while the document was closed: its duty cells take the new names, so
+        // that its save (and the duty history written with it) does not bring an old name back.
+        if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_pToolsLibrary) {
+            std::vector<PublisherRename> renames;
+            if (LoadPublisherRenames(renames) && !renames.empty())
+                FollowRecordedRenames(m_rota, renames, [app](const CString& name) {
+                    return ToolsPublisherExists(app->m_pToolsLibrary, name);
+                });
+        }
         // Cells saved locked because nobody could take them then open when somebody can now.
         try {
             m_rota.RefreshLockedCells();

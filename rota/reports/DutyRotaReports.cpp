@@ -784,7 +784,9 @@ void CDutyRotaReports::OnFullScreen()
 
 void CDutyRotaReports::OnAvailabilityReport()
 {
-    const CString path = MakeTempFilePath(CString(u"ABR"), CString(u"htm"));
+    const CString folder = GetAppDataFolder();
+    QDir().mkpath(folder.ToQString());
+    const CString path = MakeTempFilePathIn(folder, CString(u"ABR"), CString(u"htm"));
     if (path.IsEmpty() || !WriteAvailabilityReport(m_editor.GetRota(), path))
         return;
     m_lstAvailabilityFiles.push_back(path);

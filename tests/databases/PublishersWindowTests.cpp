@@ -818,4 +818,72 @@ TEST_F(MidweekEditorPublishersTest, TheOpenWeeksFollowARename)
     EXPECT_TRUE(editor.GetModifiedState().IsAnyModified()) << "the schedule is to be saved with the new name";
 }
 
+// A schedule that was closed when its publisher was renamed takes the new name when it is opened
+// again, and its save with the history writes the new name into the history file, not the old one.
+TEST_F(MidweekEditorPublishersTest, AClosedScheduleFollowsARenameAndItsHistoryGetsTheNewName)
+{
+    Add(u"Ann", 0, 1, 2);
+    Find(u"Ann")->SetAssignment(PAF_MidweekChairman, true);
+    Add(u"Ben", 0, 1, 2);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    int historyAnswer = IDNO;
+    ScriptedMessageBoxes boxes([&historyAnswer](const QString& text) -> std::optional<int> {
+        if (text.startsWith(QStringLiteral("Update assignment history")))
+            return historyAnswer;
+        return std::nullopt;
+    });
+    const QString path = GetAppDataFolder().ToQString() + QStringLiteral("March.MWB");
+    {
+        CChristianLifeMinistryEditorDlg& editor =
+            NewEditor(COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 15, 0, 0, 0));
+        CMidweekSchedule& schedule = editor.GetSchedule();
+        for (const COleDateTime& monday : {COleDateTime(2026, 3, 2, 0, 0, 0), COleDateTime(2026, 3, 9, 0, 0, 0)}) {
+            if (schedule.GetWeekCount() < 2)
+                schedule.AddWeekEntry(monday);
+        }
+        ASSERT_GE(schedule.GetWeekCount(), 2);
+        for (int n = 0; n < schedule.GetWeekCount(); ++n) {
+            schedule.GetWeek(n)->SetChairman(CString(u"Ann"));
+            schedule.GetWeek(n)->PublicTalkInfo.WatchtowerReader = u"Ben";
+        }
+        editor.LoadWeekToControls();
+        editor.m_strSchedulePath = CString(path);
+        ASSERT_TRUE(editor.SaveSchedule(false, true));
+        CloseEditors();
+    }
+
+    // Both renamed in the publishers window of the main window, with no schedule open.
+    CPublishersDatabaseDlg publishers;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{publishers};
+        w.Select(QStringLiteral("Ann"));
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Anna"));
+        w.Click(IDC_PUBDB_APPLY);
+        w.Select(QStringLiteral("Ben"));
+        w.Type(IDC_PUBDB_NAME, QStringLiteral("Benjamin"));
+        w.Click(IDC_PUBDB_APPLY);
+        publishers.EndDialog(IDCANCEL);
+    });
+    publishers.DoModal();
+    ASSERT_TRUE(Find(u"Anna"));
+
+    CChristianLifeMinistryEditorDlg& reopened = OpenEditor(path);
+    CMidweekSchedule& schedule = reopened.GetSchedule();
+    ASSERT_GE(schedule.GetWeekCount(), 2);
+    EXPECT_EQ(reopened.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->currentText(), QStringLiteral("Anna"));
+    EXPECT_EQ(schedule.GetWeek(1)->GetChairman(), CString(u"Anna"));
+    EXPECT_EQ(schedule.GetWeek(1)->PublicTalkInfo.WatchtowerReader, CString(u"Benjamin"));
+    EXPECT_TRUE(reopened.GetModifiedState().IsAnyModified()) << "the file still holds the old names";
+    historyAnswer = IDYES;
+    ASSERT_TRUE(reopened.SaveSchedule(false, true));
+    QFile history(History(QStringLiteral("AssignHistory.XML")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QByteArray text = history.readAll();
+    EXPECT_TRUE(text.contains("<Chairman>Anna</Chairman>")) << text.constData();
+    EXPECT_TRUE(text.contains("<WatchtowerReader>Benjamin</WatchtowerReader>"));
+    EXPECT_FALSE(text.contains(">Ann<"));
+    EXPECT_FALSE(text.contains(">Ben<"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -207,20 +208,41 @@ TEST_F(BrowserHostTest, ReloadNavigatesFromTheCallAndNeedsAPage)
 
 TEST_F(BrowserHostTest, PagesReadNothingOutsideTheirFolders)
 {
-    QTemporaryDir outside(QStringLiteral("/var/tmp/halvorn-outside-XXXXXX"));
-    ASSERT_TRUE(outside.isValid());
-    const QString secret = outside.filePath(QStringLiteral("secret.css"));
-    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(secret, "body { background: rgb(0, 200, 0); }"));
-    const QString page = GetAppDataFolder().ToQString() + QStringLiteral("Outside.html");
-    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
-        page, QStringLiteral("<html><head><link rel='stylesheet' href='%1'></head><body>x</body></html>")
-                  .arg(QUrl::fromLocalFile(secret).toString())
-                  .toUtf8()));
-    bool done = false;
-    m_browser->Navigate(CString(page), [&done] { done = true; });
-    ASSERT_TRUE(WaitFor([&done] { return done; }));
-    const QImage shot = m_browser->GetView()->grab().toImage();
-    EXPECT_NE(QColor(shot.pixel(10, shot.height() - 10)), QColor(0, 200, 0));
+    // The shared system temporary folder is outside too: anyone may leave a file there.
+    for (const QString& base : {QStringLiteral("/var/tmp"), QDir::tempPath()}) {
+        SCOPED_TRACE(base.toStdString());
+        QTemporaryDir outside(base + QStringLiteral("/halvorn-outside-XXXXXX"));
+        ASSERT_TRUE(outside.isValid());
+        ASSERT_FALSE(outside.path().startsWith(GetAppDataFolder().ToQString()));
+        const QString secret = outside.filePath(QStringLiteral("secret.css"));
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(secret, "body { background: rgb(0, 200, 0); }"));
+        const QString page = GetAppDataFolder().ToQString() + QStringLiteral("Outside.html");
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+            page, QStringLiteral("<html><head><link rel='stylesheet' href='%1'></head><body>x</body></html>")
+                      .arg(QUrl::fromLocalFile(secret).toString())
+                      .toUtf8()));
+        bool done = false;
+        m_browser->Navigate(CString(page), [&done] { done = true; });
+        ASSERT_TRUE(WaitFor([&done] { return done; }));
+        const QImage shot = m_browser->GetView()->grab().toImage();
+        EXPECT_NE(QColor(shot.pixel(10, shot.height() - 10)), QColor(0, 200, 0));
+
+        // Nor is a page there shown.
+        const QString foreign = outside.filePath(QStringLiteral("Foreign.html"));
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(foreign, "<html><head><title>Foreign</title></head><body>f</body></html>"));
+        done = false;
+        m_browser->Navigate(CString(foreign), [&done] { done = true; });
+        ASSERT_TRUE(WaitFor([&done] { return done; }));
+        QString text;
+        bool read = false;
+        m_browser->GetView()->page()->toPlainText([&](const QString& t) {
+            text = t;
+            read = true;
+        });
+        ASSERT_TRUE(WaitFor([&read] { return read; }));
+        EXPECT_NE(m_browser->GetDocumentTitle(), CString(u"Foreign"));
+        EXPECT_NE(text.trimmed(), QStringLiteral("f"));
+    }
 }
 
 // The first page of the PDF as a picture (poppler's pdftoppm), and the page size from pdfinfo.

@@ -333,6 +333,8 @@ TEST_F(DutyRotaPreviewTest, ScriptsInTheDataNeverRun)
     Reports().OnAvailabilityReport();
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), before + 2);
     EXPECT_TRUE(Reports().m_strLastShown.ToQString().endsWith(QStringLiteral(".htm")));
+    EXPECT_TRUE(Reports().m_strLastShown.ToQString().startsWith(GetAppDataFolder().ToQString()))
+        << "in the user's own folder, not the shared temp";
     QWebEngineView* window = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&window] {
         for (QWidget* top : QApplication::topLevelWidgets())

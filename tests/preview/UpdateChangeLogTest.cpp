@@ -4,6 +4,7 @@
 
 #include "app/CheckForUpdateDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "services/DataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ s.serve_forever()
         const QUrl shown(dialog.GetChangeLogBrowser()->GetLocationURL().ToQString());
         EXPECT_TRUE(shown.isLocalFile()) << shown.toString().toStdString();
         localCopy = shown.toLocalFile();
+        EXPECT_TRUE(localCopy.startsWith(GetAppDataFolder().ToQString())) << "in the user's own folder, not the shared temp";
         QFile copy(localCopy);
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_TRUE(copy.readAll().contains("Weeks to include on every tab"));

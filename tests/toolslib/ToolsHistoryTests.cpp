@@ -91,6 +91,63 @@ TEST(ToolsAssignmentHistory, WeekHistoryGivesEachRoleOfTheWeekContainingTheDate)
     EXPECT_TRUE(items.empty()) << "no week element covers that date";
 }
 
+TEST(ToolsAssignmentHistory, WeekendHistoryGivesTheWeekendsAfterTheWeek)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, QByteArrayLiteral(
+        "<AssignmentHistory>"
+        "<W20240304 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2024-03-10</MeetingDate>"
+        "<PublicTalkChairman>Own Week</PublicTalkChairman></PublicTalkInfo></W20240304>"
+        "<W20240325 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2024-03-31</MeetingDate>"
+        "<PublicTalkChairman>Old Form</PublicTalkChairman>"
+        "<AwaySpeaker1>Abe First</AwaySpeaker1><AwaySpeaker2>Ben Second</AwaySpeaker2></PublicTalkInfo></W20240325>"
+        "<W20240318 MidweekMeeting=\"true\"><Chairman>Midweek Only</Chairman></W20240318>"
+        "<W20240311 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2024-03-17</MeetingDate>"
+        "<PublicTalkChairman>Cal</PublicTalkChairman><PrayerOpen>Dee</PrayerOpen><PrayerClose>Eli</PrayerClose>"
+        "<VideoConferenceHost>Fin</VideoConferenceHost><VideoConferenceCohost>Gus</VideoConferenceCohost>"
+        "<ZoomAttendant>Hal</ZoomAttendant><PublicTalkSpeaker>Visitor</PublicTalkSpeaker>"
+        "<PublicTalkHospitality>Ian</PublicTalkHospitality><WatchtowerConductor>Jon</WatchtowerConductor>"
+        "<WatchtowerReader>Kit</WatchtowerReader><BibleVersesReader>Lee</BibleVersesReader>"
+        "<Interpreter>Max</Interpreter>"
+        "<AwayTalks><AwayTalk><Speaker>Ned</Speaker></AwayTalk><AwayTalk><Speaker>Oz</Speaker></AwayTalk></AwayTalks>"
+        "<Misc>Pat</Misc></PublicTalkInfo></W20240311>"
+        "</AssignmentHistory>")));
+    std::vector<WeekendHistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetWeekendHistory(HDay(2024, 3, 4).m_dt, CString(path), items), S_OK);
+    ASSERT_EQ(items.size(), 2u) << "the given week and a week without a weekend meeting are left out";
+    const WeekendHistoryItem& w = *items[0];
+    EXPECT_EQ(w.GetDate(), HDay(2024, 3, 17)) << "the meeting's own date, in date order";
+    using R = WeekendHistoryItem;
+    const struct { R::Role role; const char16_t* name; } roles[] = {
+        {R::Chairman, u"Cal"},          {R::OpeningPrayer, u"Dee"},      {R::ClosingPrayer, u"Eli"},
+        {R::VideoConferenceHost, u"Fin"}, {R::VideoConferenceCohost, u"Gus"}, {R::ZoomAttendant, u"Hal"},
+        {R::Hospitality, u"Ian"},       {R::WatchtowerConductor, u"Jon"}, {R::WatchtowerReader, u"Kit"},
+        {R::BibleVersesReader, u"Lee"}, {R::Interpreter, u"Max"},        {R::Misc, u"Pat"},
+    };
+    for (const auto& r : roles) {
+        EXPECT_EQ(w.GetName(r.role), CString(r.name)) << r.role;
+    }
+    ASSERT_EQ(w.GetAwaySpeakerCount(), 2);
+    CString speaker;
+    EXPECT_TRUE(w.GetAwaySpeaker(1, speaker));
+    EXPECT_EQ(speaker, CString(u"Oz"));
+    EXPECT_FALSE(w.GetAwaySpeaker(2, speaker));
+    EXPECT_TRUE(w.GetSingleAwaySpeaker().IsEmpty());
+
+    const WeekendHistoryItem& old = *items[1];
+    EXPECT_EQ(old.GetAwaySpeakerCount(), 0);
+    EXPECT_EQ(old.GetSingleAwaySpeaker(), CString(u"Abe First"));
+    EXPECT_EQ(old.GetSecondAwaySpeaker(), CString(u"Ben Second"));
+
+    ASSERT_EQ(folder.Library().GetWeekendHistory(HDay(2024, 3, 25).m_dt, CString(path), items), S_OK);
+    EXPECT_TRUE(items.empty());
+    ASSERT_TRUE(ToolsTest::WriteAll(path, QByteArrayLiteral("<AssignmentHistory><W20240311>")));
+    items.push_back(std::make_shared<WeekendHistoryItem>());
+    EXPECT_TRUE(FAILED(folder.Library().GetWeekendHistory(HDay(2024, 3, 4).m_dt, CString(path), items)));
+    EXPECT_TRUE(items.empty()) << "a damaged file is an error with nothing listed";
+}
+
 TEST(ToolsAssignmentHistory, NamesForDateFollowTheAssignmentBits)
 {
     LibraryFolder folder;

@@ -474,4 +474,36 @@ TEST_F(WeekendMeetingEditor, FromTheMidweekEditorThroughTheWeeksIntoTheReport)
     EXPECT_NE(xml.find("Love"), std::string::npos);
 }
 
+TEST_F(WeekendMeetingEditor, ToolsHistoryBeyondTheScheduleMarksTheNamesPlannedLater)
+{
+    // Adam chaired before the schedule and is planned again in a week after it that only the
+    // history file holds (saved from the next schedule); Ben has no such later week.
+    m_files.WriteHistory(
+        "<W20261130 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2026-12-06</MeetingDate>"
+        "<PublicTalkChairman>Adam</PublicTalkChairman></PublicTalkInfo></W20261130>"
+        "<W20261207 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2026-12-13</MeetingDate>"
+        "<PublicTalkChairman>Ben</PublicTalkChairman></PublicTalkInfo></W20261207>"
+        "<W20270111 WeekendMeeting=\"true\"><PublicTalkInfo><MeetingDate>2027-01-17</MeetingDate>"
+        "<PublicTalkChairman>Adam</PublicTalkChairman></PublicTalkInfo></W20270111>");
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 12, 14), Day(2027, 1, 3));
+    bool shown = false;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+        auto& dlg = *dynamic_cast<CWeekendMeetingDlg*>(w);
+        shown = true;
+        EXPECT_EQ(dlg.GetHistoryRole(), 0);
+        CGridCtrl* grid = dlg.HistoryGrid();
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        for (int row = 1; row < 3; ++row) {
+            const bool adam = grid->GetItemText(row, 1) == CString(u"Adam");
+            EXPECT_EQ(grid->GetModel()->GetCell(row, 2)->bold, adam) << row;
+            EXPECT_EQ(grid->GetModel()->GetCell(row, 2)->image, adam ? 2 : 1) << row;
+        }
+        static_cast<QDialog&>(dlg).reject();
+    });
+    editor.OnCommand(ID_WEEKEND_MEETING);
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace weekend_meeting_editor_test

@@ -94,6 +94,45 @@ void AddScheduleWeeksToWeekendHistory(WeekendMeetingRequest& request,
     }
 }
 
+void AddWeekendHistoryItems(WeekendMeetingRequest& request, const std::vector<ToolsLib::WeekendHistoryItemPtr>& items,
+                            const std::function<bool(const CString&)>& isPublisher)
+{
+    using R = ToolsLib::WeekendHistoryItem;
+    static const struct { R::Role role; int number; } before[] = {
+        {R::Chairman, 0}, {R::VideoConferenceHost, 1}, {R::VideoConferenceCohost, 2},
+        {R::ZoomAttendant, 3}, {R::OpeningPrayer, 8}, {R::ClosingPrayer, 9}};
+    static const struct { R::Role role; int number; } after[] = {
+        {R::WatchtowerConductor, 5}, {R::WatchtowerReader, 6}, {R::BibleVersesReader, 7},
+        {R::Hospitality, 13}, {R::Interpreter, 4}, {R::Misc, 14}};
+    for (const ToolsLib::WeekendHistoryItemPtr& item : items) {
+        if (!item)
+            continue;
+        const COleDateTime date = item->GetDate();
+        const auto add = [&](const CString& name, int role) {
+            AddWeekendAssignmentHistory(request.LaterWeeks, name, date, role, isPublisher);
+        };
+        for (const auto& r : before)
+            add(item->GetName(r.role), r.number);
+        const int count = item->GetAwaySpeakerCount();
+        bool failed = false;
+        for (int n = 0; n < count && !failed; ++n) {
+            CString speaker;
+            failed = !item->GetAwaySpeaker(n, speaker);
+            if (!failed)
+                add(speaker, 12);
+        }
+        // A failing getter ends this item only; what it gave so far stays.
+        if (failed)
+            continue;
+        if (count == 0) {
+            add(item->GetSingleAwaySpeaker(), 12);
+            add(item->GetSecondAwaySpeaker(), 12);
+        }
+        for (const auto& r : after)
+            add(item->GetName(r.role), r.number);
+    }
+}
+
 int WeekNumberOfDate(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)

@@ -4,6 +4,7 @@
 #include "midweek/data/PublicTalkInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "toolslib/ToolsObjects.h"
 
 #include <functional>
 #include <map>
@@ -71,6 +72,12 @@ void AddWeekendAssignmentHistory(WeekendRoleHistory& table, const CString& name,
 void AddScheduleWeeksToWeekendHistory(WeekendMeetingRequest& request,
                                       const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
                                       const std::function<bool(const CString&)>& isPublisher);
+
+// The tools library's weekend history (weeks beyond the schedule) into the later table, in the
+// weekend editor's role order; away speakers from the list, or the older single and second
+// speaker when the list is empty.
+void AddWeekendHistoryItems(WeekendMeetingRequest& request, const std::vector<ToolsLib::WeekendHistoryItemPtr>& items,
+                            const std::function<bool(const CString&)>& isPublisher);
 
 // The week number of a date: weeks counted from the year's first Monday (0 to 53), as "%W".
 int WeekNumberOfDate(const COleDateTime& date);

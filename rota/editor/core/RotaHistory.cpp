@@ -71,6 +71,28 @@ std::vector<DutyHistoryRow> CollectDutyHistoryRows(const CDutyRota& rota)
     return rows;
 }
 
+bool FollowRecordedRenames(CDutyRota& rota, const std::vector<PublisherRename>& renames,
+                           const std::function<bool(const CString&)>& isPublisher)
+{
+    bool changed = false;
+    for (const PublisherRename& rename : renames) {
+        if (!isPublisher || isPublisher(rename.oldName))
+            continue;
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            if (rota.GetColumnCount() < 2 || rota.IsMergedCell(r, 1))
+                continue;
+            for (int c = 1; c < rota.GetColumnCount(); ++c) {
+                DutyReference reference;
+                if (rota.GetItemText(r, c) == rename.oldName && GetDutyReference(rota, c, reference)) {
+                    rota.SetItemText(r, c, rename.newName);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
 bool UpdateDutyAssignHistory(IToolsLibraryPtr& library, const CDutyRota& rota, int scheduleType, const CString& path)
 {
     if (!ToolsOpenDutyHistory(library, path))

@@ -4,7 +4,10 @@
 #include "platform/afx/Arrays.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "services/PublisherRenames.h"
 #include "toolslib/IToolsLibrary.h"
+
+#include <functional>
 
 #include <vector>
 
@@ -44,6 +47,12 @@ struct DutyHistoryRow
 // The entries of the data rows that name anyone: rows of a special event replacing the meeting and
 // hidden columns give none.
 std::vector<DutyHistoryRow> CollectDutyHistoryRows(const CDutyRota& rota);
+
+// Publishers renamed since the document was written, in the order they were made: a duty cell
+// holding an old name that nobody has now takes the new name (a publisher who took that name since
+// is someone else). True when a cell changed; the rota is then modified.
+bool FollowRecordedRenames(CDutyRota& rota, const std::vector<PublisherRename>& renames,
+                           const std::function<bool(const CString&)>& isPublisher);
 
 // Replaces the rota's date range of the schedule type in the history file with the rota's names.
 // False (the file as it was) when the library refused to open, read, clear, update or save.

@@ -2,7 +2,13 @@
 #include "midweek/data/TransferOptions.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "platform/afx/Clock.h"
+#include "platform/afx/MessageBox.h"
+#include "services/PublisherRenames.h"
 #include "services/ServicesTestSupport.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +307,54 @@ TEST_F(WeekRecordTest, ARenamedPublisherGetsTheNewNameInEveryRoleOfTheWeek)
     EXPECT_EQ(week.PublicTalkInfo.PrayerClose, CString(u"Karl"));
     EXPECT_EQ(week.PublicTalkInfo.PublicTalkSpeaker, CString(u"Carl"));
     EXPECT_FALSE(RenamePersonInWeek(week, CString(u"Carl"), CString(u"Karl"))) << "nothing left to rename";
+}
+
+TEST_F(WeekRecordTest, RecordedRenamesReachAWeekReadLaterUnlessTheOldNameIsTakenAgain)
+{
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Ann"), CString(u"Anna")));
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Anna"), CString(u"Anne"))); // renamed twice
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Bob"), CString(u"Rob")));   // a new Bob came since
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Cy"), CString(u"Cyd")));
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Cyd"), CString(u"Cy")));    // and back again
+    std::vector<PublisherRename> renames;
+    ASSERT_TRUE(LoadPublisherRenames(renames));
+    ASSERT_EQ(renames.size(), 5u);
+    EXPECT_EQ(renames[1].oldName, CString(u"Anna"));
+
+    const std::vector<CString> publishers{CString(u"Anne"), CString(u"Bob"), CString(u"Rob"), CString(u"Cy")};
+    const auto isPublisher = [&publishers](const CString& name) {
+        return std::find(publishers.begin(), publishers.end(), name) != publishers.end();
+    };
+    const struct { const char16_t* before; const char16_t* after; } cases[] = {
+        {u"Ann", u"Anne"}, {u"Anna", u"Anne"}, {u"Bob", u"Bob"}, {u"Cy", u"Cy"}, {u"Cyd", u"Cy"}, {u"Dan", u"Dan"},
+    };
+    for (const auto& c : cases) {
+        CChristianLifeMinistryEntry first(true);
+        CChristianLifeMinistryEntry second(true);
+        first.SetChairman(CString(c.before));
+        second.PublicTalkInfo.PublicTalkChairman = CString(c.before);
+        const bool changed = FollowRecordedRenames({&first, nullptr, &second}, renames, isPublisher);
+        EXPECT_EQ(first.GetChairman(), CString(c.after)) << QString::fromUtf16(c.before).toStdString();
+        EXPECT_EQ(second.PublicTalkInfo.PublicTalkChairman, CString(c.after));
+        EXPECT_EQ(changed, CString(c.before) != CString(c.after));
+    }
+
+    // A damaged file is named, kept as it is, and neither read nor written over.
+    const QString path = GetPublisherRenamesPath().ToQString();
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "<PublisherRenames><Rename Old=\"A\""));
+    QStringList shown;
+    const MessageBoxHandler previous = AfxSetMessageBoxHandler([&shown](const QString& text, UINT, UINT) {
+        shown << text;
+        return IDOK;
+    });
+    EXPECT_FALSE(LoadPublisherRenames(renames));
+    EXPECT_TRUE(renames.empty());
+    EXPECT_FALSE(RecordPublisherRename(CString(u"Eve"), CString(u"Eva")));
+    AfxSetMessageBoxHandler(previous);
+    EXPECT_FALSE(shown.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<PublisherRenames><Rename Old=\"A\""));
 }
 
 TEST_F(WeekRecordTest, StudentNamesKeepTheirFirstRoleAndScanTheClassesInUse)

@@ -69,10 +69,12 @@ TEST(PreviewTempFiles, RemoveDeletesOnlyTheFiveFiles)
 
 TEST(PreviewTempFiles, NamePattern)
 {
-    for (const char* name : {"EXP1A2F.HTML", "MWE0001.XML", "MWPFFFF.xml", "MWM00AB.HTML", "EXPBEEF.TMP"})
+    for (const char* name : {"EXP1A2F.HTML", "MWE0001.XML", "MWPFFFF.xml", "MWM00AB.HTML", "EXPBEEF.TMP",
+                             "ABR0A1F.htm", "CHG1234.xml"})
         EXPECT_TRUE(IsPreviewTempFileName(QString::fromLatin1(name))) << name;
     for (const char* name : {"EXP1A2.HTML", "EXP1A2FF.HTML", "exp1a2f.HTML", "MWX1234.XML", "EXP1A2G.HTML",
-                             "EXP1A2F.HTM", "EXP1A2F.HTML.bak", "AssignHistory.XML", "MWB1234.XML"})
+                             "EXP1A2F.HTM", "EXP1A2F.HTML.bak", "AssignHistory.XML", "MWB1234.XML",
+                             "ABR0A1F.HTML", "CHG1234.htm", "ABRA.htm"})
         EXPECT_FALSE(IsPreviewTempFileName(QString::fromLatin1(name))) << name;
 }
 
@@ -83,10 +85,11 @@ TEST(PreviewTempFiles, StaleFilesGoAfterADayOthersStay)
     const QDateTime old = now.addSecs(-25 * 3600);
     ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("EXP1A2F.HTML")), old));
     ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("MWM00AB.XML")), old));
+    ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("ABR0A1F.htm")), old)); // a duty rota's availability page
     ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("MWE0001.XML")), now.addSecs(-3600)));  // still in use
     ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("MWB-Schedule.XML")), old));            // the user's
     ASSERT_TRUE(Touch(dir.filePath(QStringLiteral("EXPORT.HTML")), old));
-    EXPECT_EQ(RemoveStalePreviewFiles(CString(dir.path()), now), 2);
+    EXPECT_EQ(RemoveStalePreviewFiles(CString(dir.path()), now), 3);
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("EXPORT.HTML"), QStringLiteral("MWB-Schedule.XML"), QStringLiteral("MWE0001.XML")}));

@@ -20,6 +20,8 @@
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
 
+#include "services/PublisherRenames.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -169,6 +171,37 @@ TEST_F(CreateReportDlgSaveTest, SavedRotaFeedsTheHistoryAndTheCalendarsItIsToldT
     EXPECT_EQ(History(), written);
     EXPECT_FALSE(QFile::exists(Ran("Ferrowind")));
     EXPECT_FALSE(QFile::exists(Ran("HLVNTools")));
+}
+
+// A rota document that was closed when a publisher was renamed takes the new name when it is opened
+// again, and its save writes the new name into the duty history, not the old one.
+TEST_F(CreateReportDlgSaveTest, AClosedRotaFollowsARenameAndItsHistoryGetsTheNewName)
+{
+    FillNames();
+    SetModes(0, 0);
+    int historyAnswer = IDNO;
+    ScriptedMessageBoxes boxes([&historyAnswer](const QString& text) -> std::optional<int> {
+        if (text.startsWith(QStringLiteral("Update assignment history")))
+            return historyAnswer;
+        return IDNO;
+    });
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+    m_editor.reset();
+    m_library->OpenPublisherDatabase(CString(GetAppDataFolder().ToQString() + QStringLiteral("HLVN_PublisherDatabase.XML")));
+    bool added = false;
+    m_library->AddPublisher(CString(u"Alan"), CString(), 0, 1, 1, false, true, true, &added);
+    m_library->AddPublisher(CString(u"Bo"), CString(), 0, 1, 1, false, true, true, &added);
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Al"), CString(u"Alan")));
+    ASSERT_TRUE(RecordPublisherRename(CString(u"Bo"), CString(u"Bob"))); // and a new Bo came since
+
+    m_editor = std::make_unique<CCreateReportDlg>();
+    m_editor->SetReportFile(CString(path), CString(u"rota.tmbl"));
+    m_editor->Create();
+    EXPECT_TRUE(m_editor->GetRota().IsModified()) << "the file still holds the old name";
+    historyAnswer = IDYES;
+    ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
+    EXPECT_EQ(History(), (QStringList{Day1() + QStringLiteral(": Alan"), Day2() + QStringLiteral(": Cy Bo")}));
 }
 
 TEST_F(CreateReportDlgSaveTest, NothingFollowsADocumentThatWasNotWritten)

@@ -42,4 +42,42 @@ TEST(WeekendMeetingCommand, EarlierAndLaterWeeksOfKnownPublishers)
     EXPECT_EQ(WeekNumberOfDate(Day(2025, 1, 5)), 0);
 }
 
+TEST(WeekendMeetingCommand, ToolsHistoryItemsGoToTheLaterTableForKnownPublishers)
+{
+    using R = ToolsLib::WeekendHistoryItem;
+    auto full = std::make_shared<R>();
+    full->SetDate(Day(2025, 3, 9));
+    const struct { R::Role role; const char16_t* name; int number; } roles[] = {
+        {R::Chairman, u"Ann", 0},        {R::VideoConferenceHost, u"Ben", 1}, {R::VideoConferenceCohost, u"Cy", 2},
+        {R::ZoomAttendant, u"Di", 3},    {R::Interpreter, u"Ed", 4},          {R::WatchtowerConductor, u"Flo", 5},
+        {R::WatchtowerReader, u"Gil", 6}, {R::BibleVersesReader, u"Hu", 7},   {R::OpeningPrayer, u"Ivy", 8},
+        {R::ClosingPrayer, u"Jo", 9},    {R::Hospitality, u"Kay", 13},        {R::Misc, u"Lu", 14},
+    };
+    for (const auto& r : roles)
+        full->SetName(r.role, CString(r.name));
+    full->AddAwaySpeaker(CString(u"Ann"));
+    full->AddAwaySpeaker(CString(u"Stranger"));
+    full->SetSingleAwaySpeakers(CString(u"Never"), CString());
+    auto older = std::make_shared<R>();
+    older->SetDate(Day(2025, 3, 16));
+    older->SetName(R::Chairman, CString(u"Ann"));
+    older->SetSingleAwaySpeakers(CString(u"Ben"), CString(u"Cy"));
+
+    WeekendMeetingRequest request;
+    request.LaterWeeks[0][u"Ann"].push_back(Day(2025, 3, 2)); // a week of the schedule
+    AddWeekendHistoryItems(request, {full, nullptr, older},
+                           [](const CString& name) { return name != u"Stranger" && name != u"Never"; });
+    for (const auto& r : roles)
+        EXPECT_EQ(request.LaterWeeks[r.number].count(CString(r.name)), 1u) << r.number;
+    EXPECT_EQ(request.LaterWeeks[0][u"Ann"],
+              (std::vector<COleDateTime>{Day(2025, 3, 2), Day(2025, 3, 9), Day(2025, 3, 16)}))
+        << "after the schedule's own dates, in item order";
+    EXPECT_EQ(request.LaterWeeks[12].count(u"Stranger"), 0u);
+    EXPECT_EQ(request.LaterWeeks[12].count(u"Never"), 0u) << "the older single speaker only without a list";
+    EXPECT_EQ(request.LaterWeeks[12][u"Ann"], (std::vector<COleDateTime>{Day(2025, 3, 9)}));
+    EXPECT_EQ(request.LaterWeeks[12][u"Ben"], (std::vector<COleDateTime>{Day(2025, 3, 16)}));
+    EXPECT_EQ(request.LaterWeeks[12][u"Cy"], (std::vector<COleDateTime>{Day(2025, 3, 16)}));
+    EXPECT_TRUE(request.EarlierWeeks.empty());
+}
+
 }  // namespace weekend_meeting_command_test

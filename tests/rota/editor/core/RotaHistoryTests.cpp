@@ -54,6 +54,30 @@ TEST(RotaHistory, ColumnsNameTheirDutyWhereverTheyStand)
               (std::vector<int>{2, 1, 0, 0}));
 }
 
+TEST(RotaHistory, RecordedRenamesReachTheDutyCellsUnlessTheOldNameIsTakenAgain)
+{
+    ServicesTestEnvironment env;
+    CDutyRota rota = MakeRota();
+    rota.SetItemText(1, 1, u"Al");
+    rota.SetItemText(2, 19, u"Al");
+    rota.SetItemText(1, 2, u"Bo");
+    rota.SetItemText(3, 2, u"Al");
+    rota.MergeSpecialEventRow(3, RowSpecialEvent, u"Al"); // an event's text, not a duty
+    rota.SetItemText(4, 20, u"Alf");
+    rota.ClearModified();
+    const std::vector<PublisherRename> renames{{CString(u"Al"), CString(u"Alan")}, {CString(u"Bo"), CString(u"Bob")}};
+    // Bo is a publisher again: someone else has the name now.
+    const auto isPublisher = [](const CString& name) { return name == u"Bo" || name == u"Alan"; };
+    EXPECT_TRUE(FollowRecordedRenames(rota, renames, isPublisher));
+    EXPECT_EQ(rota.GetItemText(1, 1), CString(u"Alan"));
+    EXPECT_EQ(rota.GetItemText(2, 19), CString(u"Alan"));
+    EXPECT_EQ(rota.GetItemText(1, 2), CString(u"Bo"));
+    EXPECT_EQ(rota.GetItemText(3, 1), CString(u"Al"));
+    EXPECT_EQ(rota.GetItemText(4, 20), CString(u"Alf")) << "whole names only";
+    EXPECT_TRUE(rota.IsModified());
+    EXPECT_FALSE(FollowRecordedRenames(rota, renames, isPublisher)) << "nothing left to rename";
+}
+
 TEST(RotaHistory, RowsHandOverTheirShownNamesOnly)
 {
     ServicesTestEnvironment env;
