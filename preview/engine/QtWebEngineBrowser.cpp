@@ -206,7 +206,14 @@ public:
         if (m_pProfile == nullptr)
             return nullptr;
         m_bViewMade = true;
-        return new EngineView(*this, parent, window, std::move(events));
+        auto* view = new EngineView(*this, parent, window, std::move(events));
+        // A prepared page whose blank load is not over yet was not taken: nothing will take it.
+        if (m_pSparePage != nullptr) {
+            m_pSparePage->deleteLater();
+            m_pSparePage = nullptr;
+            m_bSpareLoaded = false;
+        }
+        return view;
     }
     QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
     void PrepareView() override
