@@ -1,6 +1,7 @@
 #include "app/ProgramMain.h"
 
 #include "app/HalvornShell.h"
+#include "preview/EdgeWebBrowser.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 
@@ -22,6 +23,8 @@ int RunHalvornProgram(CStartupTest::Target startupTest)
     const CHalvornShell::Outcome outcome = shell.Start();
     if (outcome == CHalvornShell::Outcome::Running) {
         CStartupTest::Watch(startupTest, shell.GetMainWindow());
+        // The first report then finds the browser engine started.
+        CWebBrowser::PrepareEngineWhenIdle(shell.GetMainWindow());
         shell.Run();
         return shell.ExitInstance();
     }

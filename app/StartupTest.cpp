@@ -3,6 +3,9 @@
 #include "app/core/MainWindowRules.h"
 #include "platform/os/WindowMessages.h"
 #include "platform/profile/RegistryStore.h"
+#include "preview/EdgeWebBrowser.h"
+#include "resources/dialogs/DutyRotaTemplates.h"
+#include "ui/MessageRouting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +47,17 @@ void Report(const char* what)
 
 // Set by the watcher once the main window has been shown; the deadline names the step it missed.
 std::atomic<bool> g_mainWindowShown{false};
+
+// The editors a run opens.
+bool IsEditor(const QObject* widget)
+{
+    return widget->inherits("CChristianLifeMinistryEditorDlg") || widget->inherits("CCreateReportDlg");
+}
+
+bool IsPageTarget(CStartupTest::Target target)
+{
+    return target == CStartupTest::Target::MidweekPage || target == CStartupTest::Target::RotaPage;
+}
 
 // What a window that waits for an answer says: its title and its texts, on one line.
 QByteArray DescribeQuestion(QWidget* window)
@@ -78,8 +93,8 @@ public:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (!widget->isWindow() || widget->windowModality() == Qt::NonModal ||
-            widget->inherits("CChristianLifeMinistryEditorDlg") || widget->inherits("QProgressDialog"))
+        if (!widget->isWindow() || widget->windowModality() == Qt::NonModal || IsEditor(widget) ||
+            widget->inherits("QProgressDialog"))
             return false;
         QPointer<QWidget> window(widget);
         QTimer::singleShot(kGraceMs, this, [window] {
@@ -110,7 +125,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && m_bEditorRequested && !m_bFirstAgain && watched->isWidgetType() &&
-            watched->inherits("CChristianLifeMinistryEditorDlg")) {
+            IsEditor(watched)) {
             // The editor set up watchers of its own paint (its report's engine opens after it):
             // this one goes first again, so the run ends before that work starts.
             m_bFirstAgain = true;
@@ -124,13 +139,9 @@ public:
         if (!m_bMainPainted && widget == m_pMainWindow) {
             m_bMainPainted = true;
             QTimer::singleShot(0, this, [this] { MainWindowShown(); });
-        } else if (m_bEditorRequested && !m_bEditorPainted && widget != m_pMainWindow &&
-                   widget->inherits("CChristianLifeMinistryEditorDlg")) {
-            m_bEditorPainted = true;
-            QTimer::singleShot(0, this, [] {
-                Report("midweek editor shown");
-                End();
-            });
+        } else if (m_bEditorRequested && !m_pEditor && widget != m_pMainWindow && IsEditor(widget)) {
+            m_pEditor = widget;
+            QTimer::singleShot(0, this, [this] { EditorShown(); });
         }
         return false;
     }
@@ -140,17 +151,71 @@ private:
     {
         Report("main window shown");
         g_mainWindowShown = true;
-        if (m_target != CStartupTest::Target::MidweekEditor || !m_pMainWindow)
+        if (m_target == CStartupTest::Target::MainWindow || !m_pMainWindow)
             End();
+        if (!IsPageTarget(m_target)) {
+            RequestEditor();
+            return;
+        }
+        QTimer::singleShot(CStartupTest::kSettleMs, this, [this] {
+            m_command.start();
+            Report("command");
+            RequestEditor();
+        });
+    }
+
+    void RequestEditor()
+    {
         m_bEditorRequested = true;
-        PostCommand(m_pMainWindow, MainCmd::CreateMeetingSchedule);
+        PostCommand(m_pMainWindow, m_target == CStartupTest::Target::RotaPage ? MainCmd::CreateAssignmentsSchedule
+                                                                              : MainCmd::CreateMeetingSchedule);
+    }
+
+    void EditorShown()
+    {
+        if (m_target == CStartupTest::Target::MidweekEditor) {
+            Report("midweek editor shown");
+            End();
+        }
+        ReportSinceCommand(m_target == CStartupTest::Target::RotaPage ? "duty rota editor shown" : "midweek editor shown");
+        if (m_target == CStartupTest::Target::RotaPage) {
+            // The preview tab chosen as a click on it would.
+            for (auto* tabs : m_pEditor->findChildren<QTabWidget*>()) {
+                if (GetControlId(tabs) == IDC_REPORT_TABS && tabs->count() > 1) {
+                    m_previewTab.start();
+                    tabs->setCurrentIndex(1);
+                }
+            }
+        }
+        // The page is looked for at every turn of the event loop: a timer is far cheaper than the
+        // page's load, and signals of the browser belong to its host.
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this] {
+            CWebBrowser* browser = m_pEditor ? m_pEditor->findChild<CWebBrowser*>() : nullptr;
+            if (browser == nullptr || !browser->HasView() || browser->IsNavigating() || browser->GetLocationURL().IsEmpty())
+                return;
+            ReportSinceCommand("page shown");
+            if (m_previewTab.isValid())
+                std::fprintf(stderr, "startup-test: page shown %lld ms after the preview tab was chosen\n",
+                             static_cast<long long>(m_previewTab.elapsed()));
+            End();
+        });
+        poll->start(0);
+    }
+
+    void ReportSinceCommand(const char* what)
+    {
+        std::fprintf(stderr, "startup-test: %s after %lld ms, %lld ms after the command\n", what,
+                     static_cast<long long>(SinceStart().elapsed()), static_cast<long long>(m_command.elapsed()));
     }
 
     CStartupTest::Target m_target;
     QPointer<QWidget> m_pMainWindow;
+    QPointer<QWidget> m_pEditor;
+    QElapsedTimer m_command;
+    QElapsedTimer m_previewTab;
     bool m_bMainPainted = false;
     bool m_bEditorRequested = false;
-    bool m_bEditorPainted = false;
     bool m_bFirstAgain = false;
 };
 
@@ -164,6 +229,10 @@ CStartupTest::Target CStartupTest::FromArguments(int argc, char** argv)
             return Target::MainWindow;
         if (std::strcmp(argv[i], "--startup-test=midweek") == 0)
             return Target::MidweekEditor;
+        if (std::strcmp(argv[i], "--startup-test=midweek-page") == 0)
+            return Target::MidweekPage;
+        if (std::strcmp(argv[i], "--startup-test=rota-page") == 0)
+            return Target::RotaPage;
     }
     return Target::None;
 }
@@ -174,11 +243,11 @@ void CStartupTest::Begin(Target target)
         return;
     new QuestionWatcher;
     // On a thread of its own: it must also end a start that hangs without returning to its loop.
-    const bool midweek = target == Target::MidweekEditor;
-    std::thread([midweek] {
+    const char* step = target == Target::MidweekEditor ? "midweek editor" : IsPageTarget(target) ? "page" : "main window";
+    std::thread([step] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlineMs));
         std::fprintf(stderr, "startup-test: stopped: the %s was not shown within %d ms\n",
-                     midweek && g_mainWindowShown ? "midweek editor" : "main window", kDeadlineMs);
+                     g_mainWindowShown ? step : "main window", kDeadlineMs);
         End(kMissedDeadline);
     }).detach();
 }

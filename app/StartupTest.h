@@ -2,22 +2,29 @@
 // A test option of the program for timing its start-up from outside: "--startup-test" sets the
 // splash's minimum time aside and ends the program as soon as the main window has been painted;
 // "--startup-test=midweek" then opens the midweek editor on a new schedule and ends once that has
-// been painted. Each step's time since start-up goes to standard error. The program ends at once,
-// without its shutdown: the figures are those of the start.
+// been painted. "--startup-test=midweek-page" and "--startup-test=rota-page" time the first report
+// of a program that has been up for a while: kSettleMs after the main window's paint the midweek
+// editor is opened on a new schedule (or the duty rota editor on a new rota, then its preview tab),
+// and the run ends once its browser shows the page, saying how long after the command. Each step's
+// time since start-up goes to standard error. The program ends at once, without its shutdown: the
+// figures are those of the start.
 //
 // A timed start must never wait for somebody: a window that asks something (a message box, a task
-// dialog, any other modal window but the midweek editor) ends the run with exit code 2, and a start
-// that has not reached its target within kDeadlineMs ends with exit code 3, each saying why on
-// standard error. A start that ends before its main window (another copy of the program holds the
+// dialog, any other modal window but the midweek and duty rota editors) ends the run with exit
+// code 2, and a start that has not reached its target within kDeadlineMs ends with exit code 3,
+// each saying why on standard error. A start that ends before its main window (another copy of the program holds the
 // profile, or the start failed) ends with exit code 4.
 class QWidget;
 
 class CStartupTest
 {
 public:
-    enum class Target { None, MainWindow, MidweekEditor };
+    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage };
 
     static constexpr int kDeadlineMs = 60000;
+    // How long the program has been up (after its main window's paint) when a page target's
+    // command comes.
+    static constexpr int kSettleMs = 3000;
     static constexpr int kStoppedAtQuestion = 2;
     static constexpr int kMissedDeadline = 3;
     static constexpr int kNotStarted = 4;

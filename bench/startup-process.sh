@@ -1,15 +1,19 @@
 #!/bin/sh
 # Start-up of the whole program on a fresh profile, the splash's minimum time set aside: to the main
-# window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek").
+# window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek");
+# "midweek-page" and "rota-page" wait a few seconds after the main window, open the midweek editor
+# (the duty rota editor and its preview tab) and end once its report page is shown.
 # The program prints each step's time on standard error and ends there. Time it from outside, e.g.
 #   /usr/bin/time -v bench/startup-process.sh build/release/bin/Halvorn midweek
 # On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen (main only).
 set -eu
-PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek]}"
+PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek|midweek-page|rota-page]}"
 case "${2:-main}" in
     main) OPTION=--startup-test ;;
     midweek) OPTION=--startup-test=midweek ;;
-    *) echo "startup-process.sh: main or midweek" >&2; exit 2 ;;
+    midweek-page) OPTION=--startup-test=midweek-page ;;
+    rota-page) OPTION=--startup-test=rota-page ;;
+    *) echo "startup-process.sh: main, midweek, midweek-page or rota-page" >&2; exit 2 ;;
 esac
 PROFILE="$(mktemp -d)"
 trap 'rm -rf "$PROFILE"' EXIT

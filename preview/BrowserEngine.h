@@ -88,6 +88,12 @@ public:
     virtual IBrowserView* CreateView(QWidget* parent, bool window, BrowserViewEvents events) = 0;
     // The engine's Chromium version ("102.0.5005.177").
     virtual QString ChromiumVersion() const = 0;
+    // Starts the engine's own processes ahead of the first view: a blank page on the profile, which
+    // the next view inside a window takes over. Nothing without a profile, once a view exists, or
+    // when such a page waits already.
+    virtual void PrepareView() = 0;
+    // Whether a prepared page has loaded and waits for its view.
+    virtual bool HasPreparedView() const = 0;
 };
 
 // The engine, its module opened on the first call; null (and logged once) when the module cannot

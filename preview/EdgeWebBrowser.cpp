@@ -223,6 +223,40 @@ bool CWebBrowser::CreateAfterShown(const QRect& rect, QWidget* parent, std::func
     return true;
 }
 
+namespace preview_detail {
+namespace {
+
+bool g_bPrepareStarted = false;
+
+}  // namespace
+}  // namespace preview_detail
+
+void CWebBrowser::PrepareEngineWhenIdle(QWidget* window)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Chromium does not run in a sanitized process: there the engine opens only for a report.
+    Q_UNUSED(window);
+#else
+    if (window == nullptr)
+        return;
+    new AfterFirstPaint(window, [window] {
+        // Each step is a turn of the event loop of its own, so input between them is served.
+        QTimer::singleShot(kPrepareAfterPaintMs, window, [window] {
+            if (GetProfile() == nullptr)
+                return;
+            g_bPrepareStarted = true;
+            QTimer::singleShot(0, window, [] { GetBrowserEngine()->PrepareView(); });
+        });
+    });
+#endif
+}
+
+bool CWebBrowser::IsEnginePrepared()
+{
+    // Asking the engine would open it.
+    return g_bPrepareStarted && GetBrowserEngine()->HasPreparedView();
+}
+
 bool CWebBrowser::Create(const QRect& rect, QWidget* parent)
 {
     if (!CreateWindowAt(rect, parent))

@@ -125,6 +125,14 @@ public:
     static QWebEngineProfile* GetProfile();
     // The folders report pages may read from.
     static QStringList AllowedFolders();
+    // Opens the engine and its profile and prepares the first view's page in the background, a
+    // moment after the window's first paint, so the first report does not wait for the engine.
+    // Nothing happens where the engine cannot run (a sanitized build) or once the window is gone.
+    static void PrepareEngineWhenIdle(QWidget* window);
+    // Whether a prepared page waits for the first view (false before the engine is opened).
+    static bool IsEnginePrepared();
+    // How long after the window's first paint the engine is opened.
+    static constexpr int kPrepareAfterPaintMs = 1000;
 
     QWidget* m_pHostWnd = nullptr;
     int m_nHostKind = 0;

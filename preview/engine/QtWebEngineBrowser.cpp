@@ -187,6 +187,9 @@ public:
             return false;
         }
         QFile::setPermissions(storageFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Made before the profile, so the application deletes a prepared page nobody took before
+        // the profile it lives on.
+        m_pPrepared = new QObject(QCoreApplication::instance());
         auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
         profile->setPersistentStoragePath(storageFolder);
         profile->setCachePath(storageFolder + QStringLiteral("/Cache"));
@@ -202,18 +205,56 @@ public:
     {
         if (m_pProfile == nullptr)
             return nullptr;
-        return new EngineView(*this, parent, window, std::move(events));
+        m_bViewMade = true;
+        auto* view = new EngineView(*this, parent, window, std::move(events));
+        // A prepared page whose blank load is not over yet was not taken: nothing will take it.
+        if (m_pSparePage != nullptr) {
+            m_pSparePage->deleteLater();
+            m_pSparePage = nullptr;
+            m_bSpareLoaded = false;
+        }
+        return view;
     }
     QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
+    void PrepareView() override
+    {
+        if (m_pProfile == nullptr || m_bViewMade || m_pSparePage != nullptr)
+            return;
+        // The first page starts the engine's browser side, its blank load a page process.
+        m_pSparePage = new Page(m_pProfile, m_pPrepared);
+        QObject::connect(m_pSparePage, &QWebEnginePage::loadFinished, m_pSparePage, [this] { m_bSpareLoaded = true; });
+        m_pSparePage->load(QUrl(QStringLiteral("about:blank")));
+    }
+    bool HasPreparedView() const override { return m_pSparePage != nullptr && m_bSpareLoaded; }
+    // The prepared page for a view inside a window, once its load is over (a load still under way
+    // would end on the view's first page); null otherwise.
+    QWebEnginePage* TakePreparedPage(bool window)
+    {
+        if (window || !HasPreparedView())
+            return nullptr;
+        QWebEnginePage* page = m_pSparePage;
+        QObject::disconnect(page, &QWebEnginePage::loadFinished, page, nullptr);
+        m_pSparePage = nullptr;
+        m_bSpareLoaded = false;
+        return page;
+    }
 
 private:
     QWebEngineProfile* m_pProfile = nullptr;
+    QObject* m_pPrepared = nullptr;
+    QPointer<QWebEnginePage> m_pSparePage;
+    bool m_bSpareLoaded = false;
+    bool m_bViewMade = false;
 };
 
 EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
     : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
 {
-    auto* page = new Page(engine.Profile(), this);
+    QWebEnginePage* page = engine.TakePreparedPage(window);
+    if (page != nullptr)
+        page->setParent(this);
+    else
+        page = new Page(engine.Profile(), this);
     setPage(page);
     setAcceptDrops(false);
     if (window) {
