@@ -72,6 +72,10 @@ public:
     QIcon GetPaneIcon(int pane) const;
     const std::vector<CString>& GetOwnerDrawTexts() const { return m_ownerDrawTexts; }
     std::size_t GetIconSlotCount() const { return m_icons.size(); }
+    // A menu item's prompt, shown over the panes left of the bar's child controls until it is
+    // emptied again.
+    void SetPromptText(const QString& prompt);
+    QString GetPromptText() const { return m_strPrompt; }
 
     QSize sizeHint() const override;
 
@@ -89,6 +93,7 @@ private:
     void DrawOwnerDrawPane(QPainter& painter, int index, const QRect& rect) const;
 
     std::vector<Pane> m_panes;
+    QString m_strPrompt;
     std::vector<CString> m_ownerDrawTexts;
     std::vector<QIcon> m_icons;
     int m_nMinHeight = 0;
