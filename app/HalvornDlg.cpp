@@ -671,12 +671,9 @@ void CHalvornDlg::CreateToolBar()
     strip.fill(Qt::transparent);
     {
         QPainter painter(&strip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Some of the desktop's pictures come in small sizes only: each fills its whole square, so
-        // that no button looks smaller than the others.
         for (std::size_t i = 0; i < pictures.size(); ++i)
             painter.drawPixmap(QRect(static_cast<int>(i) * kImage, 0, kImage, kImage),
-                               StandardIcon(pictures[i]).pixmap(kImage, kImage));
+                               DarkModeTools::FullSizePixmap(StandardIcon(pictures[i]), kImage));
     }
     m_pToolBar = new DarkModeTools::CDarkModeMFCToolBar(this);
     SetControlId(m_pToolBar, static_cast<int>(IDR_MAIN_TOOLBAR));

@@ -389,6 +389,15 @@ CDarkModeMFCToolBar::CDarkModeMFCToolBar(QWidget* parent) : QToolBar(parent)
     }
 }
 
+QPixmap FullSizePixmap(const QIcon& icon, int side)
+{
+    const QPixmap picture = icon.pixmap(side, side);
+    if (picture.isNull() || (picture.width() >= side && picture.height() >= side)) {
+        return picture;
+    }
+    return picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 BOOL CDarkModeMFCToolBar::LoadToolBar(const QImage& strip, int imageWidth, const std::vector<UINT>& ids)
 {
     if (strip.isNull() || imageWidth <= 0) {

@@ -103,6 +103,10 @@ private:
 // moves and widens it with the dialog from then on. Nothing for a null dialog.
 void CreateStatusBar(CDarkModeDialogEx* dialog, CDarkModeStatusBar* bar, const std::vector<StatusBarPane>& panes);
 
+// The icon's picture filling a square of that side: some of the desktop's pictures come in small
+// sizes only and would sit small and off-centre beside the others.
+QPixmap FullSizePixmap(const QIcon& icon, int side);
+
 class CDarkModeMFCToolBar : public QToolBar, public CDarkModeBase
 {
 public:
