@@ -95,6 +95,8 @@ std::function<void()> g_restart;
 
 constexpr UINT kRecentFirst = MainCmd::RecentFileList;
 constexpr int kRecentPerKind = 10;
+// The Edit buttons' drop-down menus (their placeholder item's text).
+constexpr UINT kRecentFileMenu = 6484;
 constexpr int kAppRecentCount = 8;
 constexpr COLORREF kLightGroupBackground = 0x00D6D9D9;
 // The midweek editor's own answers.
@@ -537,6 +539,9 @@ void CHalvornDlg::FillLanguageMenu(QMenu* menu)
     const auto add = [this](QMenu* into, const LanguageMenuItem& language) {
         QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, into);
         action->setCheckable(true);
+        CString prompt;
+        prompt.Format(LoadText(9982), CString(action->text()).GetString());
+        SetActionPrompt(action, prompt.ToQString());
         into->addAction(action);
     };
     for (const LanguageMenuItem& language : LanguageMenuItems()) {
@@ -636,24 +641,23 @@ void CHalvornDlg::CreateToolBar()
     {
         UINT id;
         QStyle::StandardPixmap picture;
-        const char* tip;
     };
     static const Button buttons[] = {
-        {MainCmd::Publishers, QStyle::SP_FileDialogContentsView, "Publishers Database"},
-        {MainCmd::FieldServiceGroups, QStyle::SP_FileDialogListView, "Field Service Group Manager"},
-        {MainCmd::CongregationsManage, QStyle::SP_DirHomeIcon, "Congregation Manager"},
-        {MainCmd::FieldMinistry, QStyle::SP_FileDialogDetailedView, "Durav Uderizoz Uvadoro"},
-        {MainCmd::TalksManage, QStyle::SP_FileDialogInfoView, "Manage Orvastel"},
-        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
-        {MainCmd::SpecialEvents, QStyle::SP_MessageBoxInformation, "Special Events"},
-        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
-        {MainCmd::CalendarOptions, QStyle::SP_FileDialogStart, "Calendar Options"},
-        {MainCmd::Settings, QStyle::SP_ComputerIcon, "Settings"},
-        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
-        {MainCmd::BackupSettings, QStyle::SP_DialogSaveButton, "Backup Settings"},
-        {MainCmd::RestoreSettings, QStyle::SP_DialogOpenButton, "Restore Settings"},
-        {ID_SEPARATOR, QStyle::SP_CustomBase, nullptr},
-        {MainCmd::Help, QStyle::SP_MessageBoxQuestion, "Help"},
+        {MainCmd::Publishers, QStyle::SP_FileDialogContentsView},
+        {MainCmd::FieldServiceGroups, QStyle::SP_FileDialogListView},
+        {MainCmd::CongregationsManage, QStyle::SP_DirHomeIcon},
+        {MainCmd::FieldMinistry, QStyle::SP_FileDialogDetailedView},
+        {MainCmd::TalksManage, QStyle::SP_FileDialogInfoView},
+        {ID_SEPARATOR, QStyle::SP_CustomBase},
+        {MainCmd::SpecialEvents, QStyle::SP_MessageBoxInformation},
+        {ID_SEPARATOR, QStyle::SP_CustomBase},
+        {MainCmd::CalendarOptions, QStyle::SP_FileDialogStart},
+        {MainCmd::Settings, QStyle::SP_ComputerIcon},
+        {ID_SEPARATOR, QStyle::SP_CustomBase},
+        {MainCmd::BackupSettings, QStyle::SP_DialogSaveButton},
+        {MainCmd::RestoreSettings, QStyle::SP_DialogOpenButton},
+        {ID_SEPARATOR, QStyle::SP_CustomBase},
+        {MainCmd::Help, QStyle::SP_MessageBoxQuestion},
     };
     constexpr int kImage = 32;
     std::vector<UINT> ids;
@@ -668,7 +672,8 @@ void CHalvornDlg::CreateToolBar()
     {
         QPainter painter(&strip);
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            painter.drawPixmap(static_cast<int>(i) * kImage, 0, StandardIcon(pictures[i]).pixmap(kImage, kImage));
+            painter.drawPixmap(QRect(static_cast<int>(i) * kImage, 0, kImage, kImage),
+                               DarkModeTools::FullSizePixmap(StandardIcon(pictures[i]), kImage));
     }
     m_pToolBar = new DarkModeTools::CDarkModeMFCToolBar(this);
     SetControlId(m_pToolBar, static_cast<int>(IDR_MAIN_TOOLBAR));
@@ -682,7 +687,9 @@ void CHalvornDlg::CreateToolBar()
         QAction* action = actions.value(index++);
         if (!action || button.id == ID_SEPARATOR)
             continue;
-        action->setToolTip(QString::fromUtf8(button.tip));
+        // The button says what its menu item is called and what it does.
+        const QAction* item = FindCommandAction(button.id);
+        SetToolBarButtonPrompt(action, item ? item->text() : QString());
         connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
     }
     // The tool bar goes above the template's area; the window grows by its height.
@@ -1215,6 +1222,7 @@ void CHalvornDlg::BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QM
         const UINT id = kRecentFirst + static_cast<UINT>(i);
         QAction* action = CreateCommandAction(name, id, buttonMenu);
         action->setToolTip((*list)[i].ToQString());
+        action->setStatusTip((*list)[i].ToQString());
         connect(action, &QAction::triggered, this, [this, id, midweek] {
             if (midweek)
                 OnEditMeetingButton(static_cast<int>(id));
@@ -1222,6 +1230,12 @@ void CHalvornDlg::BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QM
                 OnEditAssignmentsButton(static_cast<int>(id));
         });
         buttonMenu->addAction(action);
+    }
+    // An empty list still drops down: its greyed placeholder says there is nothing to open yet.
+    if (buttonMenu->isEmpty()) {
+        QAction* placeholder = buttonMenu->addAction(
+            TranslateMenuText(kRecentFileMenu, kRecentFirst, 0, QStringLiteral("Recent File List")));
+        placeholder->setEnabled(false);
     }
 }
 
@@ -1348,6 +1362,7 @@ void CHalvornDlg::RebuildFileRecentItems()
         text.Format(u"&%d %s", i + 1, list.GetDisplayName(i).GetString());
         QAction* action = CreateCommandAction(text, id, m_pFileMenu);
         action->setToolTip(list[i].ToQString());
+        action->setStatusTip(list[i].ToQString());
         m_pFileMenu->insertAction(m_pRecentPlaceholder, action);
         m_recentActions.push_back(action);
     }

@@ -3,6 +3,7 @@
 #include "ui/DarkModeDialogEx.h"
 #include "ui/DarkModeTools.h"
 #include "ui/MessageRouting.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace DarkModeTools {
 
@@ -286,11 +289,35 @@ void CDarkModeStatusBar::DrawOwnerDrawPane(QPainter& painter, int index, const Q
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
+void CDarkModeStatusBar::SetPromptText(const QString& prompt)
+{
+    if (prompt == m_strPrompt) {
+        return;
+    }
+    m_strPrompt = prompt;
+    update();
+}
+
 void CDarkModeStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_bDarkMode ? DarkControlBackgroundColour : GetSysColor(COLOR_BTNFACE)));
     painter.setFont(font());
+    if (!m_strPrompt.isEmpty()) {
+        // Child controls (the main window's congregation link) stay visible to the prompt's right.
+        int right = width();
+        for (QObject* object : children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child != nullptr && child->isVisible()) {
+                right = std::min(right, child->x() - 4);
+            }
+        }
+        const QRect textRect(4, 0, std::max(0, right - 4), height());
+        painter.setPen(ToQColor(m_bDarkMode ? DarkTextColour : GetSysColor(COLOR_BTNTEXT)));
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(m_strPrompt, Qt::ElideRight, textRect.width()));
+        return;
+    }
     for (int i = 0; i < GetCount(); ++i) {
         const Pane& pane = m_panes[static_cast<std::size_t>(i)];
         const QRect r = GetItemRect(i);
@@ -362,6 +389,15 @@ CDarkModeMFCToolBar::CDarkModeMFCToolBar(QWidget* parent) : QToolBar(parent)
     }
 }
 
+QPixmap FullSizePixmap(const QIcon& icon, int side)
+{
+    const QPixmap picture = icon.pixmap(side, side);
+    if (picture.isNull() || (picture.width() >= side && picture.height() >= side)) {
+        return picture;
+    }
+    return picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 BOOL CDarkModeMFCToolBar::LoadToolBar(const QImage& strip, int imageWidth, const std::vector<UINT>& ids)
 {
     if (strip.isNull() || imageWidth <= 0) {
@@ -376,6 +412,7 @@ BOOL CDarkModeMFCToolBar::LoadToolBar(const QImage& strip, int imageWidth, const
         }
         QAction* action = addAction(QString());
         SetCommandId(action, id);
+        SetToolBarButtonPrompt(action, QString());
         const QRect source(image * imageWidth, 0, imageWidth, strip.height());
         if (source.right() < strip.width()) {
             action->setIcon(QIcon(QPixmap::fromImage(strip.copy(source))));

@@ -72,6 +72,10 @@ public:
     QIcon GetPaneIcon(int pane) const;
     const std::vector<CString>& GetOwnerDrawTexts() const { return m_ownerDrawTexts; }
     std::size_t GetIconSlotCount() const { return m_icons.size(); }
+    // A menu item's prompt, shown over the panes left of the bar's child controls until it is
+    // emptied again.
+    void SetPromptText(const QString& prompt);
+    QString GetPromptText() const { return m_strPrompt; }
 
     QSize sizeHint() const override;
 
@@ -89,6 +93,7 @@ private:
     void DrawOwnerDrawPane(QPainter& painter, int index, const QRect& rect) const;
 
     std::vector<Pane> m_panes;
+    QString m_strPrompt;
     std::vector<CString> m_ownerDrawTexts;
     std::vector<QIcon> m_icons;
     int m_nMinHeight = 0;
@@ -97,6 +102,10 @@ private:
 // Creates the status bar at the bottom of the dialog's template area with the given panes, and
 // moves and widens it with the dialog from then on. Nothing for a null dialog.
 void CreateStatusBar(CDarkModeDialogEx* dialog, CDarkModeStatusBar* bar, const std::vector<StatusBarPane>& panes);
+
+// The icon's picture filling a square of that side: some of the desktop's pictures come in small
+// sizes only and would sit small and off-centre beside the others.
+QPixmap FullSizePixmap(const QIcon& icon, int side);
 
 class CDarkModeMFCToolBar : public QToolBar, public CDarkModeBase
 {

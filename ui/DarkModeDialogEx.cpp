@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -678,7 +680,33 @@ bool CDarkModeDialogEx::event(QEvent* event)
         }
         return true;
     }
+    if (event->type() == QEvent::StatusTip) {
+        ShowStatusPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
     return QDialog::event(event);
+}
+
+void CDarkModeDialogEx::ShowStatusPrompt(const QString& prompt)
+{
+    // The window's own status bar; a child window's bar shows that window's prompts.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->window() != this) {
+            continue;
+        }
+        if (auto* bar = dynamic_cast<CDarkModeStatusBar*>(child)) {
+            bar->SetPromptText(prompt);
+            return;
+        }
+        if (auto* bar = qobject_cast<QStatusBar*>(child)) {
+            if (prompt.isEmpty()) {
+                bar->clearMessage();
+            } else {
+                bar->showMessage(prompt);
+            }
+            return;
+        }
+    }
 }
 
 void CDarkModeDialogEx::keyPressEvent(QKeyEvent* event)
@@ -775,6 +803,7 @@ void CDarkModeDialogEx::SetMenu(QMenuBar* menu)
                 OnCommand(id);
             }
         });
+        CompleteMenuPrompts(menu);
         newHeight = menu->sizeHint().height();
     }
     m_pFrameLayout->setMenuBar(menu);

@@ -135,6 +135,8 @@ protected:
     void accept() override;
     void reject() override;
     bool event(QEvent* event) override;
+    // A menu item's or tool-bar button's prompt (empty: the bar's own panes again).
+    void ShowStatusPrompt(const QString& prompt);
     void keyPressEvent(QKeyEvent* event) override;
 
     CMessageMap m_messageMap;

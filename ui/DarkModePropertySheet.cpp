@@ -1,6 +1,7 @@
 #include "ui/DarkModePropertySheet.h"
 
 #include "platform/afx/MessageBox.h"
+#include "ui/DarkModeBars.h"
 #include "ui/DarkModeTools.h"
 
 #include <QApplication>
@@ -147,7 +148,10 @@ void CDarkModeMFCPropertySheet::SetLook(PropSheetLook look, int navigationWidth)
 
 void CDarkModeMFCPropertySheet::SetIconsList(const std::vector<QIcon>& icons)
 {
-    m_icons = icons;
+    m_icons.clear();
+    for (const QIcon& icon : icons) {
+        m_icons.emplace_back(FullSizePixmap(icon, 32));
+    }
 }
 
 void CDarkModeMFCPropertySheet::SetIconsList(const QImage& strip, int iconSize)

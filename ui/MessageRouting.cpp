@@ -1,5 +1,7 @@
 #include "ui/MessageRouting.h"
 
+#include "ui/UiTexts.h"
+
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -155,6 +157,7 @@ QAction* CreateCommandAction(const CString& text, UINT commandId, QObject* paren
 {
     auto* action = new QAction(text.ToQString(), parent);
     SetCommandId(action, commandId);
+    SetCommandPrompt(action);
     return action;
 }
 

@@ -7,6 +7,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -20,7 +22,103 @@ QString LookupUiText(const QString& key, const QString& english)
     return english;
 }
 
+QString LookupPrompt(const QString& key)
+{
+    QString text;
+    const CStringTable* table = AfxGetResourceStrings();
+    if (table != nullptr && table->LookupKey(key, text)) {
+        return text;
+    }
+    if (table != &CStringTable::BuiltIn() && CStringTable::BuiltIn().LookupKey(key, text)) {
+        return text;
+    }
+    return QString();
+}
+
+QString PlainCaption(const QString& text)
+{
+    QString caption = text.section(QLatin1Char('\t'), 0, 0);
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (caption.endsWith(QStringLiteral("..."))) {
+        caption.chop(3);
+    }
+    return caption.trimmed();
+}
+
+void CompletePopupPrompts(QMenu* menu)
+{
+    menu->setToolTipsVisible(true);
+    for (QAction* action : menu->actions()) {
+        QMenu* popup = action->menu();
+        if (popup == nullptr) {
+            continue;
+        }
+        CompletePopupPrompts(popup);
+        if (!action->statusTip().isEmpty()) {
+            continue;
+        }
+        QStringList names;
+        for (QAction* item : popup->actions()) {
+            if (!item->isSeparator() && item->isVisible() && !item->text().isEmpty()) {
+                names << PlainCaption(item->text());
+            }
+        }
+        if (names.isEmpty()) {
+            continue;
+        }
+        // "Holds: Manage, Import, Options."
+        CString prompt;
+        prompt.Format(LoadText(9981), CString(names.join(QStringLiteral(", "))).GetString());
+        SetActionPrompt(action, prompt.ToQString());
+    }
+}
+
 }  // namespace
+
+QString CommandPromptText(UINT commandId)
+{
+    return commandId != 0 ? LookupPrompt(QStringLiteral("P%1").arg(commandId)) : QString();
+}
+
+void SetActionPrompt(QAction* action, const QString& prompt)
+{
+    if (action == nullptr || prompt.isEmpty()) {
+        return;
+    }
+    action->setStatusTip(prompt);
+    action->setToolTip(prompt);
+}
+
+void SetCommandPrompt(QAction* action)
+{
+    if (action != nullptr) {
+        SetActionPrompt(action, CommandPromptText(GetCommandId(action)));
+    }
+}
+
+void SetToolBarButtonPrompt(QAction* action, const QString& name)
+{
+    if (action == nullptr) {
+        return;
+    }
+    const QString prompt = CommandPromptText(GetCommandId(action));
+    const QString title = PlainCaption(name);
+    action->setStatusTip(prompt);
+    action->setToolTip(prompt.isEmpty() || title.isEmpty() ? title + prompt : title + QLatin1Char('\n') + prompt);
+}
+
+void CompleteMenuPrompts(QMenuBar* bar)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    for (QAction* top : bar->actions()) {
+        if (QMenu* menu = top->menu()) {
+            CompletePopupPrompts(menu);
+        }
+    }
+}
 
 QString TranslateDialogCaption(UINT templateId, const QString& english)
 {
@@ -64,6 +162,9 @@ void BuildMenuTree(QMenuBar* bar, QMenu* root, UINT menuId, const std::vector<Me
                                                 : (bar != nullptr ? bar->addMenu(caption) : nullptr);
             if (menu == nullptr) {
                 continue;
+            }
+            if (parentMenu != nullptr) {
+                SetActionPrompt(menu->menuAction(), LookupPrompt(QStringLiteral("P%1#%2").arg(menuId).arg(index)));
             }
             stack.push_back(menu);
             continue;

@@ -7,6 +7,8 @@
 //   "D<template>#<n>"         the n-th control (from 0) of the template, for controls without an id
 //   "M<menu>.<command>"       a menu item
 //   "M<menu>#<n>"             the n-th item (from 0) of the menu, for pop-ups and items without an id
+//   "P<command>"              the plain-words prompt of a command (status bar and tool tip)
+//   "P<menu>#<n>"             the prompt of the n-th item of the menu, for pop-ups
 // A text the pack lacks stays English.
 #include "platform/afx/Types.h"
 #include "resources/dialogs/DialogTemplateTypes.h"
@@ -23,6 +25,18 @@ QString TranslateDialogCaption(UINT templateId, const QString& english);
 QString TranslateDialogControlText(UINT templateId, const DialogControlTemplate& control, int index,
                                    const QString& english);
 QString TranslateMenuText(UINT menuId, UINT commandId, int index, const QString& english);
+
+// What a command does, in plain words: the language pack's text, else the built-in English one;
+// empty when neither has one.
+QString CommandPromptText(UINT commandId);
+// Gives a menu item or tool-bar button its command's prompt as status-bar text and tool tip.
+void SetCommandPrompt(QAction* action);
+void SetActionPrompt(QAction* action, const QString& prompt);
+// The tool tip of a tool-bar button: the name of its command and, below, what it does.
+void SetToolBarButtonPrompt(QAction* action, const QString& name);
+// Every pop-up of the bar that has no prompt of its own gets one that names what it holds, and
+// every menu shows its items' tool tips.
+void CompleteMenuPrompts(QMenuBar* bar);
 
 // Builds a menu tree from a menu table (items with depth, id and UTF-8 text as in the program's menu
 // tables; a popup has id 0 and the items below it one level deeper; a separator has no text; "\t"

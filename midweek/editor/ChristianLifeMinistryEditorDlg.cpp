@@ -492,6 +492,9 @@ void CChristianLifeMinistryEditorDlg::BuildMenu()
             QAction* action =
                 CreateCommandAction(CString(LanguageNames[language]), static_cast<UINT>(command), m_pGroupMenu);
             action->setCheckable(true);
+            CString prompt;
+            prompt.Format(LoadText(9983), LanguageNames[language]);
+            SetActionPrompt(action, prompt.ToQString());
             m_pGroupMenu->addAction(action);
         }
     }

@@ -11,6 +11,7 @@
 #include "services/HalvornApp.h"
 #include "services/InstalledBrowsers.h"
 #include "ui/MessageRouting.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,6 +132,9 @@ void FillBrowsersMenu(CChristianLifeMinistryEditorDlg& editor)
         QPointer<CChristianLifeMinistryEditorDlg> target(&editor);
         for (const InstalledBrowser& browser : GetInstalledBrowsers()) {
             QAction* item = CreateCommandAction(browser.m_strName, static_cast<UINT>(browser.m_nCommandId), menu);
+            CString prompt;
+            prompt.Format(LoadText(9984), browser.m_strName.GetString());
+            SetActionPrompt(item, prompt.ToQString());
             QObject::connect(item, &QAction::triggered, &editor, [target, id = browser.m_nCommandId] {
                 if (target)
                     target->OnCommand(static_cast<UINT>(id));

@@ -25,6 +25,7 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/StatusBar.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -237,8 +238,15 @@ void CDutyRotaReports::AddFileMenuItems(QMenu* file, UINT csvCommand)
         QString text = browser.m_strName.ToQString();
         if (!browser.m_strVersion.IsEmpty())
             text += QStringLiteral(" (%1)").arg(browser.m_strVersion.ToQString());
-        m_pBrowsersMenu->addAction(CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu));
+        QAction* item = CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu);
+        CString prompt;
+        prompt.Format(LoadText(9984), browser.m_strName.GetString());
+        SetActionPrompt(item, prompt.ToQString());
+        m_pBrowsersMenu->addAction(item);
     }
+    SetActionPrompt(m_pBrowsersMenu->menuAction(), LoadText(9985).ToQString());
+    // Without a browser on the computer there is nothing to choose.
+    m_pBrowsersMenu->setEnabled(!m_pBrowsersMenu->isEmpty());
     m_pPrint = CreateCommandAction(CString(u"&Print"), ROTA_ID_PRINT, file);
     m_pPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     file->addAction(m_pPrint);

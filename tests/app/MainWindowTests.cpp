@@ -26,6 +26,7 @@
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "ui/CommandPromptChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <cstdlib>
@@ -670,6 +673,56 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
         EXPECT_TRUE(found->isEnabled()) << id << " " << found->text().toStdString();
     }
     ExpectMenuFollowsItsWindow(main, "main window");
+    editor->DestroyWindow();
+    delete editor;
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+}
+
+// Names such as "Durav Uderizoz Uvadoro" tell a new user nothing: every menu item and tool-bar
+// button of the main window and the two editors opened from it says what it does, in the status bar
+// while the pointer rests on it and in its tool tip.
+TEST_F(MainWindowTest, EveryMenuItemAndToolBarButtonSaysWhatItDoes)
+{
+    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+    CHalvornDlg& main = Open();
+    main.show();
+    auto* editor = new CChristianLifeMinistryEditorDlg(&main);
+    editor->GetSchedule().m_dateStart = COleDateTime(2025, 3, 3, 0, 0, 0);
+    editor->GetSchedule().m_dateEnd = COleDateTime(2025, 3, 30, 0, 0, 0);
+    ASSERT_TRUE(editor->Create(&main));
+    CCreateReportDlg rota;
+    rota.SetDateRange(COleDateTime(2025, 3, 3, 0, 0, 0), COleDateTime(2025, 3, 30, 0, 0, 0));
+    ASSERT_TRUE(rota.Create());
+    RunIdleHandlers();
+    EXPECT_EQ(prompt_checks::ItemsWithoutPrompt(&main).join(u'\n').toStdString(), "");
+    EXPECT_EQ(prompt_checks::ItemsWithoutPrompt(editor).join(u'\n').toStdString(), "");
+    EXPECT_EQ(prompt_checks::ItemsWithoutPrompt(&rota).join(u'\n').toStdString(), "");
+
+    // The pointer on the field-ministry button: its name and what it opens, and the prompt in the
+    // status bar until the pointer leaves.
+    auto* toolBar = main.findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    QAction* button = nullptr;
+    for (QAction* action : toolBar->actions())
+        if (GetCommandId(action) == MainCmd::FieldMinistry)
+            button = action;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Durav Uderizoz Uvadoro\n"))) << button->toolTip().toStdString();
+    DarkModeTools::CDarkModeStatusBar* statusBar = nullptr;
+    for (QWidget* child : main.findChildren<QWidget*>())
+        if (auto* bar = dynamic_cast<DarkModeTools::CDarkModeStatusBar*>(child); bar && bar->window() == &main)
+            statusBar = bar;
+    ASSERT_NE(statusBar, nullptr);
+    QWidget* face = toolBar->widgetForAction(button);
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::mouseMove(main.GetDlgItem(IDC_MAIN_CALENDAR));
+    QTest::mouseMove(face, face->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->GetPromptText() == button->statusTip(); }, 5000));
+    QTest::mouseMove(main.GetDlgItem(IDC_MAIN_CALENDAR));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->GetPromptText().isEmpty(); }, 5000));
+
+    rota.DestroyWindow();
     editor->DestroyWindow();
     delete editor;
     CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;

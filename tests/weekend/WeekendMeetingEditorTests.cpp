@@ -14,6 +14,7 @@
 
 #include "support/TestDates.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
+#include "ui/CommandPromptChecks.h"
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/WeekendEditorFixture.h"
@@ -137,6 +138,17 @@ TEST_F(WeekendMeetingEditor, CancelDropsEditsAndCloseKeepsThem)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(m_request.Record.PublicTalkChairman, CString(u"Adam"));
+}
+
+// Every menu item says what it does (status bar and tool tip), not only its name.
+TEST_F(WeekendMeetingEditor, EveryMenuItemSaysWhatItDoes)
+{
+    std::string missing = "not run";
+    Run([&missing](CWeekendMeetingDlg& dlg) {
+        missing = prompt_checks::ItemsWithoutPrompt(&dlg).join(u'\n').toStdString();
+        static_cast<QDialog&>(dlg).reject();
+    });
+    EXPECT_EQ(missing, "");
 }
 
 // After the congregation manager the lists are filled anew: the week keeps its congregation and

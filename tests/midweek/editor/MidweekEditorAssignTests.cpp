@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -355,8 +356,12 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneComesUpAfterTheEditor)
     ASSERT_GE(shownEditor, 0) << watch.shown.join(u' ').toStdString();
     ASSERT_GE(shownPane, 0) << watch.shown.join(u' ').toStdString();
     EXPECT_LT(shownEditor, shownPane);
-    ASSERT_NE(editor.GetAssignmentHistoryPane(), nullptr);
-    EXPECT_TRUE(editor.GetAssignmentHistoryPane()->isVisible());
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    // Owned by the editor, so the desktop keeps it above the editor.
+    ASSERT_NE(pane->windowHandle(), nullptr);
+    EXPECT_EQ(pane->windowHandle()->transientParent(), editor.windowHandle());
 }
 
 TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
