@@ -38,6 +38,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QPlainTextEdit>
@@ -822,6 +823,27 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(m_answers.Said(QStringLiteral("Are you sure you want to change this setting?")));
 
+    // The group's history, as the weekend editor leaves it: of the three weeks after this one the
+    // first and the third hold an unconfirmed home talk; the fourth is past the three the check
+    // looks at. The check runs as the main window opens.
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    QByteArray history = "<AssignmentHistory>";
+    for (int week = 0; week < 5; ++week) {
+        const QDate day = monday.addDays(7 * week);
+        const bool confirmed = week == 0 || week == 2;
+        history += QStringLiteral("<W%1 WeekendMeeting=\"1\"><PublicTalkInfo><PublicTalkConfirmed>%2</PublicTalkConfirmed>"
+                                  "<MeetingDate>%3</MeetingDate></PublicTalkInfo></W%1>")
+                       .arg(day.toString(QStringLiteral("yyyyMMdd")), confirmed ? u"1" : u"0",
+                            day.addDays(6).toString(Qt::ISODate))
+                       .toUtf8();
+    }
+    history += "</AssignmentHistory>";
+    QFile historyFile(m_home.Path(QStringLiteral(".local/share/Halvorn/ForeignAssignHistory.XML")));
+    ASSERT_TRUE(historyFile.open(QIODevice::WriteOnly));
+    historyFile.write(history);
+    historyFile.close();
+    m_answers.said.clear();
+
     run = StartProgram([&] {
         CHalvornDlg* window = ProgramWindow();
         ASSERT_NE(window, nullptr);
@@ -848,6 +870,9 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
         CloseAsAUserDoes();
     });
     ASSERT_TRUE(run.reachedWindow);
+    const QString report = m_answers.said.join(u'|');
+    EXPECT_EQ(report.count(QStringLiteral("Unconfirmed home talk")), 2) << report.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("Unconfirmed home talk")), 2);
     EXPECT_TRUE(publishersPlace.isValid());
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
