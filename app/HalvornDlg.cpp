@@ -314,7 +314,7 @@ void CHalvornDlg::MapMessages()
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
     MapBackupCommands();
-    MapDatabaseCommands(map, this);
+    MapDatabaseCommands(map, this, [this] { UpdateForeignGroupComboState(); });
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
             OpenWithShell(TheApp().m_strQuenburyAppPath);

@@ -8,11 +8,15 @@
 #include "databases/SiblingImportCommands.h"
 #include "ui/MessageRouting.h"
 
-void MapDatabaseCommands(CMessageMap& map, QWidget* owner)
+void MapDatabaseCommands(CMessageMap& map, QWidget* owner, std::function<void()> afterPublishers)
 {
-    map.OnCommand(MainCmd::Publishers, [owner] {
-        CPublishersDatabaseDlg publishers(owner);
-        publishers.DoModal();
+    map.OnCommand(MainCmd::Publishers, [owner, afterPublishers = std::move(afterPublishers)] {
+        {
+            CPublishersDatabaseDlg publishers(owner);
+            publishers.DoModal();
+        }
+        if (afterPublishers)
+            afterPublishers();
     });
     map.OnCommand(MainCmd::FieldServiceGroups, [owner] {
         CFieldServiceGroupManagerDlg groups(owner);

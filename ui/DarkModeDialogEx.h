@@ -52,6 +52,8 @@ public:
     void EndDialog(int result);
     BOOL DestroyWindow();
     bool IsWindowCreated() const { return m_bCreated; }
+    // True once OnInitDialog has run (the derived dialog's own initialisation included).
+    bool IsInitialised() const { return m_bInitialised; }
     INT_PTR GetModalResult() const { return m_nModalResult; }
 
     const DialogTemplate* GetTemplate() const { return m_pTemplate; }

@@ -119,12 +119,25 @@ BOOL CResizingDialog::OnInitDialog()
     }
     if (m_bRestorePlacement) {
         RestoreWindowPlacement(m_strLayoutKey, this, m_bKeepSize);
+        if (!m_bKeepSize && ReadWindowPlacement(m_strLayoutKey).IsComplete()) {
+            m_restoredSize = size();
+        }
     }
     return TRUE;
 }
 
 void CResizingDialog::ApplySizeConstraints()
 {
+    // A menu bar the derived dialog added after this base's OnInitDialog is part of the size the
+    // dialog opens with; and the kept size already holds it, so the menu must not grow it again.
+    const int menuHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
+    m_rcInitial.setSize(QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + menuHeight));
+    if (m_restoredSize.isValid() && IsInitialised()) {
+        if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0) {
+            resize(m_restoredSize.expandedTo(m_bMinimumSizeTracking ? m_rcInitial.size() : QSize()));
+        }
+        m_restoredSize = QSize();
+    }
     if (!m_bScrolling) {
         m_bMinimumSizeTracking = true;
     }

@@ -98,6 +98,9 @@ protected:
     bool m_bFixedFrame = false;
     bool m_bScrolling = false;
     int m_nHorzScrollPos = 1;
+    // The size a restored placement gave the window in OnInitDialog, until the derived dialog's own
+    // initialisation (which may still add its menu bar) is over.
+    QSize m_restoredSize;
     int m_nVertScrollPos = 1;
 
 private:

@@ -7,19 +7,23 @@
 #include "app/RestoreSettingsDlg.h"
 #include "app/SettingsAutomaticBackupPage.h"
 #include "app/SettingsSheet.h"
+#include "app/SettingsUpdatePage.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/RecentFileList.h"
 #include "app/core/RegistryArchive.h"
 #include "app/core/SettingsArchive.h"
+#include "databases/DatabaseOptionsDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "rota/editor/core/DutyRota.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "ui/NotesDialog.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
-#include "rota/editor/CreateReportDlg.h"
-#include "rota/editor/core/DutyRota.h"
+#include "resources/dialogs/UiDialogTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
@@ -28,20 +32,25 @@
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
 #include "ui/MyMonthCalCtrl.h"
+#include "ui/PropertyGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,15 +62,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QHeaderView>
 
 #include <functional>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,7 +129,11 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A loop that waits, as the program's own does: only then does it have idle turns, in
+        // which menus and buttons are brought up to date.
+        QEventLoop turn;
+        QTimer::singleShot(20, &turn, &QEventLoop::quit);
+        turn.exec();
     }
     return true;
 }
@@ -135,6 +149,10 @@ QWidget* MainWindow()
 
 void Click(QWidget* widget, QPoint at = QPoint())
 {
+    if (!widget) {
+        ADD_FAILURE() << "no control to click";
+        return;
+    }
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
 }
 
@@ -864,6 +882,304 @@ TEST_F(ProgramAcceptanceTest, FirstQuarterOfDutiesIsAssignedAroundMeetingPartsAn
     });
     ASSERT_TRUE(run.reachedWindow);
     EXPECT_EQ(reopened, saved);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+CHalvornDlg* ProgramWindow() { return dynamic_cast<CHalvornDlg*>(MainWindow()); }
+
+// Where a window is and how large, as the window manager placed it.
+QRect PlaceOf(const QWidget& window) { return QRect(window.pos(), window.size()); }
+
+// Where a window placed at `kept` opens again on its screen: there, unless it would reach past the
+// work area; then in the work area's corner, with the kept size.
+QRect RestoredPlace(const QRect& kept, const QWidget& window)
+{
+    const QRect work = window.screen()->availableGeometry();
+    const bool fits = work.contains(kept.topLeft()) && work.contains(kept.topLeft() + QPoint(kept.width(), kept.height()));
+    return fits ? kept : QRect(work.topLeft(), kept.size());
+}
+
+// What a window manager does when the user drags a window's title bar and its corner.
+void MoveAndResize(QWidget& window, QPoint by, QSize grow)
+{
+    const QRect wanted(window.pos() + by, window.size() + grow);
+    window.move(wanted.topLeft());
+    window.resize(wanted.size());
+    WaitUntil([&] { return PlaceOf(window) == wanted; }, 2000);
+}
+
+// A value of a property grid clicked, as a user clicks it, and its closed list moved one step by
+// the arrow key; the grid takes the choice at once.
+void StepGridChoice(CMyPropertyGridCtrl& grid, DWORD_PTR data, Qt::Key key)
+{
+    CMFCPropertyGridProperty* property = grid.FindItemByData(data);
+    ASSERT_NE(property, nullptr) << data;
+    QTreeWidget* tree = grid.GetTreeWidget();
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !item; ++it) {
+        if ((*it)->text(0) == property->GetName().ToQString())
+            item = *it;
+    }
+    ASSERT_NE(item, nullptr) << property->GetName().ToQString().toStdString();
+    tree->scrollToItem(item);
+    const QPoint value(tree->header()->sectionViewportPosition(1) + tree->header()->sectionSize(1) / 2,
+                       tree->visualItemRect(item).center().y());
+    Click(tree->viewport(), value);
+    ASSERT_TRUE(WaitUntil([&] { return qobject_cast<QComboBox*>(grid.GetInPlaceEditor()) != nullptr; }, 5000));
+    QTest::keyClick(grid.GetInPlaceEditor(), key);
+    ASSERT_TRUE(WaitUntil([&] { return !grid.IsEditing(); }, 5000));
+}
+
+// The exchange check's two options as Database > Options shows them; with `change`, they are
+// switched on and set to three meetings through the grid before OK.
+std::pair<bool, int> UseDatabaseOptions(bool change)
+{
+    std::pair<bool, int> shown{false, 0};
+    const auto driven = WhenOpened<CDatabaseOptionsDlg>([&shown, change](CDatabaseOptionsDlg& dialog) {
+        CMyPropertyGridCtrl& grid = *dialog.GetGrid();
+        if (change) {
+            StepGridChoice(grid, 1, Qt::Key_Up);
+            StepGridChoice(grid, 2, Qt::Key_Down);
+            StepGridChoice(grid, 2, Qt::Key_Down);
+        }
+        shown = {grid.FindItemByData(1)->GetValue().toBool(), grid.FindItemByData(2)->GetValue().toInt()};
+        Click(dialog.GetDlgItemAs<QAbstractButton>(change ? IDOK : IDCANCEL));
+    });
+    ChooseMenuCommand(MainCmd::DatabaseOptions);
+    EXPECT_TRUE(WaitUntil([&] { return *driven && !dynamic_cast<CDatabaseOptionsDlg*>(QApplication::activeModalWidget()); }));
+    return shown;
+}
+
+// The midweek editor opened by the Create button over a week chosen on the calendar by the keyboard (Right to
+// the next day, Shift+Right to the seventh), `drive` run on it, then closed with Escape.
+template <class Editor>
+void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
+{
+    CHalvornDlg* window = ProgramWindow();
+    ASSERT_NE(window, nullptr);
+    CMyMonthCalCtrl* calendar = window->GetCalendar();
+    ASSERT_NE(calendar, nullptr);
+    QWidget* days = calendar->GetDayView();
+    ASSERT_NE(days, nullptr);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Right);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(days, Qt::Key_Right, Qt::ShiftModifier);
+    const auto driven = WhenOpened<Editor>([drive](Editor& editor) {
+        drive(editor);
+        QTest::keyClick(&editor, Qt::Key_Escape);
+    });
+    auto* create = window->GetDlgItemAs<QAbstractButton>(createButton);
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return create->isEnabled(); }, 5000)) << "a week is chosen";
+    Click(create);
+    EXPECT_TRUE(WaitUntil([&] { return *driven && QApplication::activeModalWidget() == nullptr; }, 30000));
+}
+
+void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive)
+{
+    UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive);
+}
+
+// The notes of a new duty rota, opened by Edit Notes on the notes row's context menu (a right
+// click), `drive` run on the notes window.
+void UseRotaNotes(const std::function<void(CNotesDialog&)>& drive)
+{
+    UseNewSchedule<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [drive](CCreateReportDlg& editor) {
+        CGridCtrl* grid = editor.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        int row = -1;
+        for (int r = 1; r < grid->GetRowCount(); ++r) {
+            if (editor.GetRota().IsNotesRow(r))
+                row = r;
+        }
+        ASSERT_GE(row, 1) << "a new rota shows its notes";
+        auto picked = std::make_shared<bool>(false);
+        auto* chooser = new QTimer(&editor);
+        chooser->setInterval(20);
+        QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, picked] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+                if (action->text() == u"Edit Notes" && action->isEnabled()) {
+                    chooser->stop();
+                    *picked = true;
+                    Click(menu, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        });
+        chooser->start();
+        const auto notes = WhenOpened<CNotesDialog>(drive);
+        grid->EnsureVisible(row, 1);
+        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &rightClick);
+        EXPECT_TRUE(WaitUntil([&] { return *picked && *notes && QApplication::activeModalWidget() == &editor; }));
+    });
+}
+
+}  // namespace
+
+// The windows a user arranges and the choices made in the main window and its screens, kept across
+// a close and a start as main() starts the program.
+class ProgramKeepsWindowsAndChoicesTest : public ProgramAcceptanceTest
+{
+};
+
+TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeCheckComeBack)
+{
+    QRect mainPlace;
+    QRect editorPlace;
+    QRect publishersPlace;
+    ProgramRun run = StartProgram([&] {
+        CHalvornDlg* window = ProgramWindow();
+        ASSERT_NE(window, nullptr);
+        MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
+        mainPlace = PlaceOf(*window);
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
+            editorPlace = PlaceOf(editor);
+        });
+
+        // Two schedule types made on the General page (the last one made is the active one), then
+        // the first chosen in the main window.
+        UseSettingsSheet([&](CSettingsSheet& sheet) {
+            bool update = false;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                update = update || dynamic_cast<CSettingsUpdatePage*>(sheet.GetPage(i)) != nullptr;
+            EXPECT_FALSE(update) << "without an update server there is no update page";
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            for (const QString& name : {QStringLiteral("Hall B"), QStringLiteral("Hall C")}) {
+                TypeInto(general->GetDlgItemAs<QLineEdit>(IDC_GEN_NEW_TYPE), name);
+                Click(general->GetDlgItemAs<QAbstractButton>(IDC_GEN_SAVE_AS));
+            }
+            EXPECT_EQ(general->GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES)->currentText(), QStringLiteral("Hall C"));
+        });
+        auto* types = window->GetDlgItemAs<QComboBox>(IDC_MAIN_SCHEDULE_TYPE);
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->currentText(), QStringLiteral("Hall C"));
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Up);
+        EXPECT_EQ(types->currentText(), QStringLiteral("Hall B"));
+
+        // A publisher of the foreign-language group, added in the publishers window (moved and
+        // made larger), opens the group box; its first language is chosen and the question
+        // answered Yes.
+        auto* group = window->GetDlgItemAs<QComboBox>(IDC_MAIN_GROUP_COMBO);
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(group->isEnabled());
+        const auto added = WhenOpened<CPublishersDatabaseDlg>([&](CPublishersDatabaseDlg& dialog) {
+            MoveAndResize(dialog, QPoint(12, 25), QSize(33, 19));
+            publishersPlace = PlaceOf(dialog);
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_ADD));
+            QTest::keyClicks(dialog.GetDlgItemAs<QLineEdit>(IDC_PUBDB_NAME), QStringLiteral("Brother Lindqvist"));
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_FOREIGN_GROUP));
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_APPLY));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        ChooseMenuCommand(MainCmd::Publishers);
+        ASSERT_TRUE(WaitUntil([&] { return *added && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return group->isEnabled(); }, 5000)) << "the group box follows the database";
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_Down);
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(group->currentIndex(), 1);
+
+        EXPECT_EQ(UseDatabaseOptions(true), std::make_pair(true, 3));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(m_answers.Said(QStringLiteral("Are you sure you want to change this setting?")));
+
+    // The group's history, as the weekend editor leaves it: of the three weeks after this one the
+    // first and the third hold an unconfirmed home talk; the fourth is past the three the check
+    // looks at. The check runs as the main window opens.
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    QByteArray history = "<AssignmentHistory>";
+    for (int week = 0; week < 5; ++week) {
+        const QDate day = monday.addDays(7 * week);
+        const bool confirmed = week == 0 || week == 2;
+        history += QStringLiteral("<W%1 WeekendMeeting=\"1\"><PublicTalkInfo><PublicTalkConfirmed>%2</PublicTalkConfirmed>"
+                                  "<MeetingDate>%3</MeetingDate></PublicTalkInfo></W%1>")
+                       .arg(day.toString(QStringLiteral("yyyyMMdd")), confirmed ? u"1" : u"0",
+                            day.addDays(6).toString(Qt::ISODate))
+                       .toUtf8();
+    }
+    history += "</AssignmentHistory>";
+    QFile historyFile(m_home.Path(QStringLiteral(".local/share/Halvorn/ForeignAssignHistory.XML")));
+    ASSERT_TRUE(historyFile.open(QIODevice::WriteOnly));
+    historyFile.write(history);
+    historyFile.close();
+    m_answers.said.clear();
+
+    run = StartProgram([&] {
+        CHalvornDlg* window = ProgramWindow();
+        ASSERT_NE(window, nullptr);
+        // The size comes back; the corner too, unless the window then reaches past the screen's
+        // work area (this test's screen is smaller than the main window and the editor), where it
+        // opens in the work area's corner.
+        EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
+        });
+        const auto reopened = WhenOpened<CPublishersDatabaseDlg>([&](CPublishersDatabaseDlg& dialog) {
+            EXPECT_EQ(PlaceOf(dialog), RestoredPlace(publishersPlace, dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        ChooseMenuCommand(MainCmd::Publishers);
+        ASSERT_TRUE(WaitUntil([&] { return *reopened && QApplication::activeModalWidget() == nullptr; }));
+
+        EXPECT_EQ(window->GetDlgItemAs<QComboBox>(IDC_MAIN_SCHEDULE_TYPE)->currentText(), QStringLiteral("Hall B"));
+        auto* group = window->GetDlgItemAs<QComboBox>(IDC_MAIN_GROUP_COMBO);
+        EXPECT_TRUE(group->isEnabled());
+        EXPECT_EQ(group->currentIndex(), 1);
+        EXPECT_NE(TheApp().m_nGroupLanguage, TheApp().m_nProgramLanguage);
+        EXPECT_EQ(UseDatabaseOptions(false), std::make_pair(true, 3));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    const QString report = m_answers.said.join(u'|');
+    EXPECT_EQ(report.count(QStringLiteral("Unconfirmed home talk")), 2) << report.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("Unconfirmed home talk")), 2);
+    EXPECT_TRUE(publishersPlace.isValid());
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// Notes longer than one profile value holds, made the default in a duty rota's notes window, are
+// the notes of the next new rota after a restart.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
+{
+    QString text;
+    for (int i = 0; text.size() < 620; ++i)
+        text += QStringLiteral("Line %1: the attendants meet at the east door before the meeting. ").arg(i);
+    ProgramRun run = StartProgram([&] {
+        UseRotaNotes([&](CNotesDialog& notes) {
+            auto* field = notes.GetDlgItemAs<QPlainTextEdit>(IDC_NOTES_TEXT);
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text);
+            Click(notes.GetDlgItemAs<QAbstractButton>(IDC_NOTES_SET_DEFAULT));
+            Click(notes.GetDlgItemAs<QAbstractButton>(IDOK));
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+
+    run = StartProgram([&] {
+        UseRotaNotes([&](CNotesDialog& notes) {
+            auto* field = notes.GetDlgItemAs<QPlainTextEdit>(IDC_NOTES_TEXT);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->toPlainText(), text);
+            Click(notes.GetDlgItemAs<QAbstractButton>(IDCANCEL));
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
 
