@@ -480,6 +480,10 @@ TEST_F(SettingsWindowsTest, GeneralPageHintsFollowTheToolTipOption)
         for (int id : {IDC_GEN_REPORT_MODE, IDC_GEN_WEEKLY_DAY, IDC_GEN_ATTENDANTS, IDC_GEN_MIKE, IDC_GEN_EXCLUDE_PLATFORM,
                        IDC_GEN_EXCLUDE_PLATFORM_MIKE, IDC_GEN_SOUND, IDC_GEN_USE_CUSTOM_DATE})
             EXPECT_TRUE(HoverToolTip(page.GetDlgItem(id)).contains(QStringLiteral("<b>Hint</b>"))) << id;
+        HoverToolTip(page.GetDlgItem(IDC_GEN_CUSTOM_DATE));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                GrabImage(top).save(QStringLiteral("/tmp/s58-settings-hint.png"));
         GrabImage(&host).save(QStringLiteral("/tmp/s58-settings-general.png"));
         host.hide();
     }

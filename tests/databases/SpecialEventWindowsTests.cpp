@@ -348,6 +348,9 @@ TEST_F(SpecialEventWindows, DetailsButtonsSummariseTheSelectedEvent)
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("<br>Image:<br>stream.png (60%)<br>"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("<br>Text after:<br>Pray</p>"))) << tip.toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            GrabImage(top).save(QStringLiteral("/tmp/s58-special-events-tip.png"));
     EXPECT_TRUE(HoverToolTip(memorial).isEmpty());
     GrabImage(&manager).save(QStringLiteral("/tmp/s58-special-events.png"));
 

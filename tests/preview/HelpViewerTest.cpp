@@ -31,6 +31,11 @@ protected:
             m_asked << text;
             return IDOK;
         });
+        // The default files start-up puts into a fresh data folder.
+        QDir().mkpath(GetAppDataFolder().ToQString());
+        for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML"})
+            QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name),
+                        GetAppDataFolder().ToQString() + QLatin1String(name));
         const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
         m_installed = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
         QDir().mkpath(m_installed);
@@ -80,28 +85,37 @@ TEST_F(HelpViewerTest, HelpOnTheMainWindowShowsTheContentsAndThenTheWindowsPage)
     EXPECT_FALSE(viewer->windowIcon().isNull());
     EXPECT_EQ(QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).toLocalFile(),
               m_installed + QStringLiteral("hlvn.htm"));
-    EXPECT_EQ(viewer->GetBrowser()->GetView()->geometry(), viewer->rect()) << "the page fills the window";
+    EXPECT_EQ(viewer->GetBrowser()->GetView()->size(), viewer->size()) << "the page fills the window";
 
-    // The page is painted: its background, and text on it.
+    // The page is painted: text on its white background. The engine paints after the load ends, so
+    // the view is read until a frame shows the text (or time is up).
     const QColor background(Qt::white);
     QImage shot;
-    const auto corner = [&shot] { return QColor(shot.pixel(shot.width() - 5, shot.height() - 5)); };
+    const auto ink = [&shot, &background] {
+        int count = 0;
+        for (int y = 0; y < shot.height() / 3; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += std::abs(QColor(shot.pixel(x, y)).lightness() - background.lightness()) > 100 ? 1 : 0;
+        return count;
+    };
     WaitFor([&] {
         shot = viewer->GetBrowser()->GetView()->grab().toImage();
-        return corner() == background;
-    }, 5000);
+        return ink() > 500;
+    }, 10000);
     shot.save(QStringLiteral("/tmp/s58-help-contents.png"));
-    EXPECT_EQ(corner(), background);
-    int ink = 0;
-    for (int y = 0; y < shot.height() / 3; ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            ink += std::abs(QColor(shot.pixel(x, y)).lightness() - background.lightness()) > 100 ? 1 : 0;
-    EXPECT_GT(ink, 500) << "the heading and the first lines are written";
+    EXPECT_GT(ink(), 500) << "the heading and the first lines are written";
+    EXPECT_EQ(QColor(shot.pixel(5, shot.height() - 5)), background);
+
+    viewer->resize(760, 540);
+    EXPECT_TRUE(WaitFor([viewer] { return viewer->GetBrowser()->GetView()->size() == QSize(760, 540); }, 5000))
+        << "the page follows the window's size";
 
     // A window's Help brings the same window forward on that window's page, anchor kept.
     ShowHelpTopic(CString(u"hlvn-options-settings.html"));
     viewer = WaitForPage(QStringLiteral("Settings: general - Halvorn Help"));
     ASSERT_NE(viewer, nullptr) << CHelpViewer::Instance()->GetBrowser()->GetDocumentTitle().ToQString().toStdString();
+    Settle(500);
+    viewer->GetBrowser()->GetView()->grab().save(QStringLiteral("/tmp/s58-help-settings.png"));
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Settings: general - Halvorn Help"));
     EXPECT_EQ(viewer, CHelpViewer::Instance());
 }

@@ -4,6 +4,7 @@
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/PdfTestSupport.h"
 #include "preview/WebTestSupport.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using pdf_test::RunTool;
 
 TEST(PublicTalksReportViewer, ShownFromTheSavedSetupAndSavedAsPdf)
 {
