@@ -283,6 +283,12 @@ QWidget* CHalvornDlg::CreateControl(const DialogControlTemplate& control, QWidge
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         return button;
     }
+    case IDC_MAIN_REFERENCE_LINK: {
+        // The reference link draws in the window's own font and sizes itself to its caption.
+        auto* link = new CHyperlink(parent);
+        InitDialogLinkControl(*link, control);
+        return link;
+    }
     case IDC_MAIN_WEEK_OVERVIEW: {
         auto* grid = new CMyPropertyGridCtrl(parent);
         grid->EnableDescriptionArea(FALSE);
@@ -436,7 +442,7 @@ BOOL CHalvornDlg::OnInitDialog()
     m_pCalendar = GetDlgItemAs<CMyMonthCalCtrl>(IDC_MAIN_CALENDAR);
     m_pGroupCombo = GetDlgItemAs<CComboBox>(IDC_MAIN_GROUP_COMBO);
     m_pScheduleTypeCombo = GetDlgItemAs<CComboBox>(IDC_MAIN_SCHEDULE_TYPE);
-    m_pReferenceLink = GetDlgItemAs<DarkModeTools::CDarkModeMFCLinkCtrl>(IDC_MAIN_REFERENCE_LINK);
+    m_pReferenceLink = GetDlgItemAs<CHyperlink>(IDC_MAIN_REFERENCE_LINK);
     m_pCreateMeeting = GetDlgItemAs<QPushButton>(IDC_MAIN_CREATE_MEETING);
     m_pCreateAssignments = GetDlgItemAs<QPushButton>(IDC_MAIN_CREATE_ASSIGNMENTS);
     m_pEditMeeting = GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_MEETING);

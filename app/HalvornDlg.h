@@ -16,6 +16,7 @@
 
 class CComboBox;
 class CMyMonthCalCtrl;
+class CHyperlink;
 class CChristianLifeMinistryEditorDlg;
 class CCreateReportDlg;
 class QLineEdit;
@@ -192,7 +193,7 @@ private:
     CMyMonthCalCtrl* m_pCalendar = nullptr;
     CComboBox* m_pGroupCombo = nullptr;
     CComboBox* m_pScheduleTypeCombo = nullptr;
-    DarkModeTools::CDarkModeMFCLinkCtrl* m_pReferenceLink = nullptr;
+    CHyperlink* m_pReferenceLink = nullptr;
     QMenu* m_pMidweekEditMenu = nullptr;
     QMenu* m_pDutyRotaEditMenu = nullptr;
     QPushButton* m_pCreateMeeting = nullptr;

@@ -18,6 +18,7 @@ public:
 
     // The page asked for last.
     QUrl PageAsked() const { return m_page; }
+    CWebBrowser* GetBrowser() const { return m_pBrowser; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -184,24 +184,15 @@ void CSettingsGeneralPage::SaveAll()
 
 void CSettingsGeneralPage::CreateToolTips()
 {
-    if (!m_bShowToolTips)
-        return;
-    // A balloon per control: the "Hint" title above the text, its line breaks kept.
+    // A balloon per control: the "Hint" title above the text, its line breaks kept; silent while
+    // the option is off (a change shows from the next opening).
     const std::pair<int, UINT> tips[] = {
         {IDC_GEN_REPORT_MODE, 1367}, {IDC_GEN_WEEKLY_DAY, 1370},      {IDC_GEN_ATTENDANTS, 1364},
         {IDC_GEN_MIKE, 1365},        {IDC_GEN_EXCLUDE_PLATFORM, 1360}, {IDC_GEN_EXCLUDE_PLATFORM_MIKE, 1361},
         {IDC_GEN_SOUND, 1366},       {IDC_GEN_USE_CUSTOM_DATE, 1362}, {IDC_GEN_CUSTOM_DATE, 1371},
     };
-    const QString title = Str(1727).ToQString().toHtmlEscaped();
-    for (const auto& [id, text] : tips) {
-        QWidget* control = GetDlgItem(id);
-        if (!control)
-            continue;
-        QStringList lines = SplitTipLines(Str(text).ToQString());
-        for (QString& line : lines)
-            line = line.toHtmlEscaped();
-        control->setToolTip(QStringLiteral("<p style='white-space:pre'><b>%1</b><br>%2</p>").arg(title, lines.join(QStringLiteral("<br>"))));
-    }
+    static_assert(std::extent_v<decltype(tips)> == std::tuple_size_v<decltype(m_aToolTips)>);
+    AddHintToolTips(m_aToolTips, tips, [this](int id) { return GetDlgItem(id); }, m_bShowToolTips != 0);
 }
 
 void CSettingsGeneralPage::DoDataExchange(CDataExchange* pDX)

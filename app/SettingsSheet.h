@@ -5,9 +5,11 @@
 #include "app/core/EmailSettings.h"
 #include "app/core/SettingsRecords.h"
 #include "ui/DarkModePropertySheet.h"
+#include "ui/MultilineToolTipCtrl.h"
 
 #include <QIcon>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     // The assignment types of the exclusion grid (rows in this order).
     const AssignmentTypeList& GetAssignmentTypes() const { return m_assignmentTypes; }
     CGridCtrl* GetExclusionGrid() const;
+    // The hint balloons of the page's controls, in ascending control order.
+    const CMultilineToolTipCtrl& GetToolTip(std::size_t index) const { return m_aToolTips.at(index); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -54,6 +58,7 @@ private:
     int m_nLoadedIndex = -1;
     CString m_strNewType;
     bool m_bUpdating = false;
+    std::array<CMultilineToolTipCtrl, 9> m_aToolTips;
 };
 
 class CSettingsEmailInfoPage : public DarkModeTools::CDarkModeMFCPropertyPage, public CEmailSettings

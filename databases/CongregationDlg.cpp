@@ -22,6 +22,7 @@
 #include "ui/LanguageControls.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
+#include "ui/MultilineToolTipCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
 #include <QCheckBox>
@@ -157,6 +158,12 @@ QWidget* CCongregationDlg::CreateControl(const DialogControlTemplate& control, Q
         m_pMapButton = CreateLinkButton(control, parent, [this](UINT command) { OnLinkCommand(true, command); });
         return m_pMapButton;
     }
+    if (control.id == IDC_CONG_TIME_CHANGES) {
+        // An image button whose tip may run over several lines.
+        auto* button = new CMyMFCButton(parent);
+        button->setAutoDefault(true);
+        return button;
+    }
     return CDarkModeDialogEx::CreateControl(control, parent);
 }
 
@@ -202,9 +209,9 @@ BOOL CCongregationDlg::OnInitDialog()
     ManagerPicker(*this, IDC_CONG_LAST_INVITED)->SetNeverText(LoadText(9951).ToQString());
     for (int id : {IDC_CONG_MIDWEEK_TIME, IDC_CONG_WEEKEND_TIME, IDC_CONG_LAST_INVITED})
         connect(ManagerPicker(*this, id), &QDateTimeEdit::dateTimeChanged, this, [this] { MarkModified(); });
-    if (auto* button = GetDlgItemAs<QPushButton>(IDC_CONG_TIME_CHANGES)) {
+    if (auto* button = GetDlgItemAs<CMyMFCButton>(IDC_CONG_TIME_CHANGES)) {
         button->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(IsDarkModeObject() ? 25040 : 25005))));
-        button->setToolTip(LoadText(IDS_CONG_TIME_CHANGES_TIP).ToQString());
+        button->SetTooltipLines({LoadText(IDS_CONG_TIME_CHANGES_TIP)});
     }
     SetupTabs();
     ClearCongregationForm(m_form);

@@ -12,7 +12,7 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "toolslib/IToolsLibrary.h"
-#include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/MyMFCEditBrowseFileCtrl.h"
 #include "ui/DynComboBox.h"
 
 #include <QSlider>
@@ -174,6 +174,8 @@ QWidget* CSpecialEventMemorialDlg::CreateControl(const DialogControlTemplate& co
         m_pPreview = new CSpecialEventImagePreview(parent, IsDarkModeObject());
         return m_pPreview;
     }
+    if (control.id == IDC_SEMEM_IMAGE_PATH)
+        return CreateImagePathControl(control, parent);
     if (control.kind == DlgCtrl::ComboBox || control.kind == DlgCtrl::ComboBoxEdit)
         return MakeCombo(control, parent, false);
     return CDarkModeDialogEx::CreateControl(control, parent);
@@ -201,8 +203,6 @@ BOOL CSpecialEventMemorialDlg::OnInitDialog()
     SetDlgItemText(IDC_SEMEM_COHOST_LABEL, labels.GetCoHostLabelAsStored());
     SetDlgItemText(IDC_SEMEM_ZOOM_LABEL, labels.GetZoomAttendantLabelAsStored());
 
-    if (auto* path = GetDlgItemAs<DarkModeTools::CDarkModeEditBrowseCtrl>(IDC_SEMEM_IMAGE_PATH))
-        path->EnableFileBrowseButton(u"jpg", kPreviewImageFilter);
     auto* slider = GetDlgItemAs<QSlider>(IDC_SEMEM_WIDTH);
     slider->setRange(50, 100);
     slider->setTickInterval(5);

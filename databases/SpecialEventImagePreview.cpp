@@ -1,7 +1,9 @@
 #include "databases/SpecialEventImagePreview.h"
 
 #include "platform/afx/String.h"
+#include "resources/dialogs/DialogTemplateTypes.h"
 #include "ui/DarkModeBase.h"
+#include "ui/MyMFCEditBrowseFileCtrl.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -58,4 +60,13 @@ void CSpecialEventImagePreview::paintEvent(QPaintEvent*)
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_strError.ToQString());
     }
+}
+
+CMyMFCEditBrowseFileCtrl* CreateImagePathControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    auto* path = new CMyMFCEditBrowseFileCtrl(parent);
+    path->setText(QString::fromUtf8(control.caption ? control.caption : ""));
+    path->setReadOnly((control.style & DlgStyle::ReadOnly) != 0);
+    path->EnableFileBrowseButton(u"jpg", kPreviewImageFilter);
+    return path;
 }

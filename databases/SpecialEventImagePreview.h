@@ -14,6 +14,11 @@ inline constexpr char16_t kPreviewImageFilter[] =
     u"GIF image (*.gif)|*.gif|JPEG image (*.jpg, *.jpeg)|*.jpg;*.jpeg|PNG image (*.png)|*.png|TIFF image (*.tif, "
     u"*.tiff)|*.tif;*.tiff|Windows BMP image (*.bmp)|*.bmp||";
 
+class CMyMFCEditBrowseFileCtrl;
+struct DialogControlTemplate;
+// The image path box of a template control: the file browser opens on the picture type typed.
+CMyMFCEditBrowseFileCtrl* CreateImagePathControl(const DialogControlTemplate& control, QWidget* parent);
+
 // The image of a path, through Qt's readers (GIF, JPEG, PNG, TIFF, BMP), bounded in size. An empty
 // path gives an empty image and no error; otherwise a failure fills error with a short reason.
 QImage LoadPreviewImage(const CString& path, CString* error = nullptr);

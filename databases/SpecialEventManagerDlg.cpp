@@ -111,6 +111,10 @@ BOOL CSpecialEventManagerDlg::OnInitDialog()
 {
     CSpecialEventFormDlg::OnInitDialog();
     m_bLoading = true;
+    for (CMultilineToolTipCtrl& tip : m_aToolTips) {
+        tip.SetTitle(LoadText(1728));
+        tip.Activate(TRUE);
+    }
     GetDlgItem(IDC_SEM_CLOSE)->setGeometry(GetDlgItem(IDCANCEL)->geometry());
     const QRect place = GetDlgItem(IDC_SE_VIDEOCONFERENCE)->geometry();
     GetDlgItem(IDC_SE_BETHEL)->setGeometry(place);
@@ -209,21 +213,31 @@ void CSpecialEventManagerDlg::UpdateControls()
 
 void CSpecialEventManagerDlg::RebuildToolTips()
 {
-    const CString title = LoadText(1728) + u"\n";
     const int kind = m_iMWBEventType;
     const bool video = kind == MWBVideoconferenceAssembly || kind == MWBVideoconferenceConvention;
-    GetDlgItem(IDC_SE_VIDEOCONFERENCE)
-        ->setToolTip(video ? (title + VideoconferenceSummary(m_strTextBeforeImage, m_strImagePath,
-                                                             m_nImageWidthPercent, m_strTextAfterImage))
-                                 .ToQString()
-                           : QString());
-    GetDlgItem(IDC_SE_BETHEL)
-        ->setToolTip(kind == MWBBethelSpeakerServiceTalk
-                         ? (title + BethelSummary(m_BethelTalk, SongTitlesFor(m_dtEventDate))).ToQString()
-                         : QString());
-    GetDlgItem(IDC_SE_MEMORIAL)
-        ->setToolTip(kind == MWBMemorial ? (title + MemorialSummary(m_Memorial, SongTitlesFor(m_dtEventDate))).ToQString()
-                                         : QString());
+    const SongTitleSource songs = SongTitlesFor(m_dtEventDate);
+    const struct
+    {
+        int id;
+        bool shown;
+        CString summary;
+    } tips[] = {
+        {IDC_SE_VIDEOCONFERENCE, video,
+         video ? VideoconferenceSummary(m_strTextBeforeImage, m_strImagePath, m_nImageWidthPercent, m_strTextAfterImage)
+               : CString()},
+        {IDC_SE_BETHEL, kind == MWBBethelSpeakerServiceTalk,
+         kind == MWBBethelSpeakerServiceTalk ? BethelSummary(m_BethelTalk, songs) : CString()},
+        {IDC_SE_MEMORIAL, kind == MWBMemorial, kind == MWBMemorial ? MemorialSummary(m_Memorial, songs) : CString()},
+    };
+    static_assert(std::extent_v<decltype(tips)> == std::tuple_size_v<decltype(m_aToolTips)>);
+    for (std::size_t i = 0; i < std::size(tips); ++i) {
+        // Each rebuild starts from no tool; a button of another kind keeps none.
+        CMultilineToolTipCtrl& tip = m_aToolTips[i];
+        QWidget* button = GetDlgItem(tips[i].id);
+        tip.DelTool(button);
+        if (tips[i].shown)
+            tip.AddTool(button, tips[i].summary);
+    }
 }
 
 void CSpecialEventManagerDlg::MarkModified()

@@ -2,7 +2,9 @@
 // "Special Events": the list of all events by date, the selected event's details, and adding,
 // copying, deleting and applying changes. Every add, copy, delete and apply is saved at once.
 #include "databases/SpecialEventFormDlg.h"
+#include "ui/MultilineToolTipCtrl.h"
 
+#include <array>
 #include <vector>
 
 class QListWidget;
@@ -19,6 +21,8 @@ public:
 
     // The list's date keys, in list order (tests and the look test read them).
     std::vector<int> ListKeys() const;
+    // The summaries on "Videoconferencing", "Bethel Speaker Service Talk" and "Memorial".
+    const CMultilineToolTipCtrl& GetToolTip(std::size_t index) const { return m_aToolTips.at(index); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -48,4 +52,5 @@ private:
     void OnDeleteEvent();
 
     bool m_bLoading = false;
+    std::array<CMultilineToolTipCtrl, 3> m_aToolTips;
 };

@@ -5,7 +5,7 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
-#include "ui/DarkModeEditBrowseCtrl.h"
+#include "ui/MyMFCEditBrowseFileCtrl.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -39,6 +39,8 @@ QWidget* CSpecialEventVideoconferenceInfoDlg::CreateControl(const DialogControlT
         m_pPreview = new CSpecialEventImagePreview(parent, IsDarkModeObject());
         return m_pPreview;
     }
+    if (control.id == IDC_SEV_IMAGE_PATH)
+        return CreateImagePathControl(control, parent);
     return CDarkModeDialogEx::CreateControl(control, parent);
 }
 
@@ -59,8 +61,6 @@ BOOL CSpecialEventVideoconferenceInfoDlg::OnInitDialog()
     if (m_nImageWidthPercent == -1)
         m_nImageWidthPercent = 80;
 
-    if (auto* path = GetDlgItemAs<DarkModeTools::CDarkModeEditBrowseCtrl>(IDC_SEV_IMAGE_PATH))
-        path->EnableFileBrowseButton(u"jpg", kPreviewImageFilter);
     m_pSlider = GetDlgItemAs<QSlider>(IDC_SEV_WIDTH);
     m_pSlider->setRange(50, 100);
     m_pSlider->setTickInterval(5);

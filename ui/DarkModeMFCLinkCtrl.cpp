@@ -1,6 +1,8 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 
-#include <QDesktopServices>
+#include "platform/afx/Exceptions.h"
+#include "services/ProcessRunner.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,7 +136,11 @@ void CDarkModeMFCLinkCtrl::Activate()
         return;
     }
     if (!m_strURL.IsEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(m_strURL.ToQString()));
+        // Through the program's desktop opener, as every other address the program opens.
+        try {
+            OpenWithShell(CString(QUrl::fromUserInput(m_strURL.ToQString()).toString()));
+        } catch (CUserException&) {
+        }
     }
 }
 

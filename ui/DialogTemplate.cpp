@@ -135,6 +135,24 @@ void ApplyButtonTextSide(QAbstractButton* button, unsigned style)
 
 }  // namespace
 
+void InitDialogMultilineEdit(QPlainTextEdit& edit, const DialogControlTemplate& control)
+{
+    const unsigned style = control.style;
+    edit.setPlainText(QString::fromUtf8(control.caption ? control.caption : ""));
+    edit.setReadOnly((style & DlgStyle::ReadOnly) != 0);
+    edit.setLineWrapMode((style & DlgStyle::HScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    edit.setVerticalScrollBarPolicy((style & DlgStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit.setHorizontalScrollBarPolicy((style & DlgStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit.setTabChangesFocus(true);
+}
+
+void InitDialogLinkControl(DarkModeTools::CDarkModeMFCLinkCtrl& link, const DialogControlTemplate& control)
+{
+    link.SetWindowText(CString(QString::fromUtf8(control.caption ? control.caption : "")));
+    link.SetAlwaysUnderline((control.style & DlgStyle::AlwaysUnderline) != 0);
+    link.SetMultiline((control.style & DlgStyle::Multiline) != 0);
+}
+
 QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* parent)
 {
     const QString caption = QString::fromUtf8(control.caption ? control.caption : "");
@@ -189,12 +207,7 @@ QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* pare
     case DlgCtrl::Edit: {
         if (style & DlgStyle::Multiline) {
             auto* edit = new QPlainTextEdit(parent);
-            edit->setPlainText(caption);
-            edit->setReadOnly((style & DlgStyle::ReadOnly) != 0);
-            edit->setLineWrapMode((style & DlgStyle::HScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-            edit->setVerticalScrollBarPolicy((style & DlgStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            edit->setHorizontalScrollBarPolicy((style & DlgStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            edit->setTabChangesFocus(true);
+            InitDialogMultilineEdit(*edit, control);
             widget = edit;
         } else {
             auto* edit = new QLineEdit(caption, parent);
@@ -310,9 +323,7 @@ QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* pare
         break;
     case DlgCtrl::Link: {
         auto* link = new DarkModeTools::CDarkModeMFCLinkCtrl(parent);
-        link->SetWindowText(CString(caption));
-        link->SetAlwaysUnderline((style & DlgStyle::AlwaysUnderline) != 0);
-        link->SetMultiline((style & DlgStyle::Multiline) != 0);
+        InitDialogLinkControl(*link, control);
         widget = link;
         break;
     }

@@ -46,3 +46,13 @@ QRect ApplyLayoutRule(const QRect& initial, const QSize& initialHost, const QSiz
 // Creates the widget of one template control (not yet placed). Static texts keep their mnemonic
 // marks; the dialog decides on a buddy.
 QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* parent);
+
+class QPlainTextEdit;
+namespace DarkModeTools {
+class CDarkModeMFCLinkCtrl;
+}
+// Gives a multi-line edit the text, wrapping and scroll bars of its template control.
+void InitDialogMultilineEdit(QPlainTextEdit& edit, const DialogControlTemplate& control);
+// Gives a link the caption and styles of its template control; dialogs that make their own link
+// class for an id use it too.
+void InitDialogLinkControl(DarkModeTools::CDarkModeMFCLinkCtrl& link, const DialogControlTemplate& control);

@@ -93,6 +93,9 @@ constexpr DrawnPicture g_pngs[] = {
     {25029, DrawnShape::Tile, 0xFF1565C0, "H"},      // splash picture
     {25030, DrawnShape::Calendar, 0xFF2E7D32, "+"},  // duty rota create
     {25031, DrawnShape::Calendar, 0xFF1565C0, "E"},  // duty rota edit
+    // The chairman's announcements buttons: a blank page for no announcements, lines for some.
+    {25000, DrawnShape::Page, 0xFF90A4AE, ""},
+    {25001, DrawnShape::Page, 0xFF1565C0, "\xE2\x98\xB0"},
     // The midweek editor's status-bar panes and its chairman-prayer link button (light, dark).
     {7281, DrawnShape::Disc, 0xFF37474F, "\xE2\x8C\x95"},   // zoom
     {7282, DrawnShape::Page, 0xFFC62828, "\xE2\x80\x94"},   // page breaks

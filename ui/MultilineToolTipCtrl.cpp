@@ -1,5 +1,6 @@
 #include "ui/MultilineToolTipCtrl.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -42,6 +43,10 @@ BOOL CMultilineToolTipCtrl::AddTool(QWidget* tool, const CString& text)
     }
     Prepare(tool, text);
     tool->installEventFilter(this);
+    // A list or grid gets the mouse's help events on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(tool)) {
+        area->viewport()->installEventFilter(this);
+    }
     connect(tool, &QObject::destroyed, this, [this, tool] { m_tools.remove(tool); });
     return TRUE;
 }
@@ -57,7 +62,11 @@ void CMultilineToolTipCtrl::UpdateTipText(const CString& text, QWidget* tool)
 void CMultilineToolTipCtrl::DelTool(QWidget* tool)
 {
     if (tool != nullptr && m_tools.remove(tool) > 0) {
+        disconnect(tool, &QObject::destroyed, this, nullptr);
         tool->removeEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(tool)) {
+            area->viewport()->removeEventFilter(this);
+        }
     }
 }
 
@@ -73,28 +82,66 @@ int CMultilineToolTipCtrl::GetToolWidth(QWidget* tool) const
     return it != m_tools.constEnd() ? it->width : 0;
 }
 
-void CMultilineToolTipCtrl::ShowTip(QWidget* tool, const QPoint& globalPos)
+QString CMultilineToolTipCtrl::GetShownText(QWidget* tool) const
 {
     const auto it = m_tools.constFind(tool);
-    if (it == m_tools.constEnd() || it->text.isEmpty()) {
+    if (!m_bActive || it == m_tools.constEnd() || it->text.isEmpty()) {
+        return QString();
+    }
+    if (m_strTitle.IsEmpty()) {
+        return it->text;
+    }
+    // Rich text for the bold title; the lines keep their breaks and spaces.
+    QStringList lines = it->text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = line.toHtmlEscaped();
+    }
+    return QStringLiteral("<p style='white-space:pre'><b>%1</b><br>%2</p>")
+        .arg(m_strTitle.ToQString().toHtmlEscaped(), lines.join(QStringLiteral("<br>")));
+}
+
+void CMultilineToolTipCtrl::ShowTip(QWidget* tool, const QPoint& globalPos)
+{
+    const QString shown = GetShownText(tool);
+    if (shown.isEmpty()) {
         QToolTip::hideText();
         return;
     }
     // The hit tool's width becomes the tip's width.
-    m_nMaxWidth = it->width;
-    QToolTip::showText(globalPos, it->text, tool);
+    m_nMaxWidth = m_tools.value(tool).width;
+    QToolTip::showText(globalPos, shown, tool);
 }
 
 bool CMultilineToolTipCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* tool = qobject_cast<QWidget*>(watched);
+        if (tool != nullptr && !m_tools.contains(tool)) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(tool->parentWidget());
+            if (area != nullptr && area->viewport() == tool) {
+                tool = area;
+            }
+        }
         if (tool != nullptr && m_tools.contains(tool)) {
             ShowTip(tool, static_cast<QHelpEvent*>(event)->globalPos());
             return true;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void AddHintToolTips(std::span<CMultilineToolTipCtrl> tips, std::span<const std::pair<int, UINT>> texts,
+                     const std::function<QWidget*(int id)>& findControl, bool active)
+{
+    const std::size_t count = std::min(tips.size(), texts.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        CMultilineToolTipCtrl& tip = tips[i];
+        tip.SetTitle(LoadText(1727));
+        tip.Activate(active ? TRUE : FALSE);
+        if (QWidget* control = findControl(texts[i].first)) {
+            tip.AddTool(control, LoadText(texts[i].second));
+        }
+    }
 }
 
 CMyMFCButton::CMyMFCButton(QWidget* parent) : QPushButton(parent) {}

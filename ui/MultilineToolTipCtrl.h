@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 class QFont;
@@ -34,6 +37,15 @@ public:
     int GetMaxTipWidth() const { return m_nMaxWidth; }
     // Shows the tip of a tool at a point (what hovering does).
     void ShowTip(QWidget* tool, const QPoint& globalPos);
+    // TTM_SETTITLE: a bold title above every tip of this control (the balloon's "Hint").
+    void SetTitle(const CString& title) { m_strTitle = title; }
+    const CString& GetTitle() const { return m_strTitle; }
+    // TTM_ACTIVATE: an inactive control shows no tips, and the tools show none of their own either.
+    void Activate(BOOL active) { m_bActive = active != FALSE; }
+    bool IsActive() const { return m_bActive; }
+    // What hovering the tool shows: the title and the prepared lines, as rich text; empty when the
+    // control is inactive or has no text for the tool.
+    QString GetShownText(QWidget* tool) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +61,14 @@ private:
 
     QHash<QWidget*, Tool> m_tools;
     int m_nMaxWidth = 0;
+    CString m_strTitle;
+    bool m_bActive = true;
 };
+
+// The "Hint" balloons of a window's controls: tip i shows string texts[i].second on the control of
+// id texts[i].first (found through findControl), and shows nothing while the option is off.
+void AddHintToolTips(std::span<CMultilineToolTipCtrl> tips, std::span<const std::pair<int, UINT>> texts,
+                     const std::function<QWidget*(int id)>& findControl, bool active);
 
 class CMyMFCButton : public QPushButton
 {

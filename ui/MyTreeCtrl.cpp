@@ -3,7 +3,6 @@
 #include "platform/os/WindowMessages.h"
 #include "ui/MessageRouting.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 
 CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent)
@@ -37,6 +36,7 @@ void CMyTreeCtrl::mousePressEvent(QMouseEvent* event)
     record.hdr.hwndFrom = this;
     record.hdr.idFrom = static_cast<UINT_PTR>(GetControlId(this));
     record.hdr.code = NM_RCLICK;
-    record.ptAction = QCursor::pos();
+    // Where the cursor was at the click, in screen pixels.
+    record.ptAction = event->globalPosition().toPoint();
     SendMessage(m_pTarget.data(), WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
 }

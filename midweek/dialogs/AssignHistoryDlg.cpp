@@ -7,6 +7,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
+#include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
 #include <QTimer>
@@ -52,6 +53,7 @@ CAssignHistoryDlg::CAssignHistoryDlg()
     m_messageMap.OnCommand(IDC_HISTORY_APPLY, [this] { OnApply(); });
     m_messageMap.OnCommand(IDC_HISTORY_CANCEL, [this] { ResetFilter(true); });
     m_messageMap.OnCommand(IDC_HISTORY_EXPAND_ALL, [this] { OnExpandAll(); });
+    m_messageMap.OnMessage(WM_NOTIFY, [this](WPARAM id, LPARAM lParam) { return OnTreeNotify(id, lParam); });
     m_messageMap.OnControl(CBN_EDITCHANGE, IDC_HISTORY_FILTER, [this] { OnFilterEdited(); });
     m_messageMap.OnControl(CBN_SELCHANGE, IDC_HISTORY_FILTER, [this] {
         GetDlgItem(IDC_HISTORY_APPLY)->setEnabled(true);
@@ -86,25 +88,38 @@ void CAssignHistoryDlg::DoDataExchange(CDataExchange* pDX)
 
 QTreeWidget* CAssignHistoryDlg::MakeTree(int id)
 {
-    auto* tree = new QTreeWidget(m_pTab);
+    auto* tree = new CMyTreeCtrl(m_pTab);
     SetControlId(tree, id);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setAllColumnsShowFocus(true);
     tree->setMouseTracking(true);
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The right click reaches the window as the tree's notification, with the cursor's position.
+    tree->setContextMenuPolicy(Qt::PreventContextMenu);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (m_bDarkMode)
         tree->setStyleSheet(QStringLiteral("QTreeWidget { background: #333333; color: #F5F5F5; }"));
-    connect(tree, &QWidget::customContextMenuRequested, this,
-            [this, tree](const QPoint& pos) { ShowContextMenu(tree->viewport()->mapToGlobal(pos)); });
-    connect(tree, &QTreeWidget::currentItemChanged, this,
-            [this, tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                OnTreeSelectionChanged(tree, current, previous);
-            });
+    tree->SetNotifyTarget(this);
     tree->installEventFilter(this);
     return tree;
+}
+
+LRESULT CAssignHistoryDlg::OnTreeNotify(WPARAM id, LPARAM lParam)
+{
+    QTreeWidget* tree = id == WPARAM(IDC_HISTORY_ROLE_TREE)   ? m_pRoleTree
+                        : id == WPARAM(IDC_HISTORY_FULL_TREE) ? m_pFullTree
+                                                              : nullptr;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (tree == nullptr || header == nullptr)
+        return 0;
+    if (header->code == NM_RCLICK)
+        ShowContextMenu(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->ptAction);
+    else if (header->code == TVN_SELCHANGED) {
+        const auto* change = reinterpret_cast<const NMTREEVIEW*>(lParam);
+        OnTreeSelectionChanged(tree, change->itemNew, change->itemOld);
+    }
+    return 0;
 }
 
 BOOL CAssignHistoryDlg::OnInitDialog()

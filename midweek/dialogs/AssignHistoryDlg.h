@@ -71,6 +71,8 @@ protected:
 
 private:
     QTreeWidget* MakeTree(int id);
+    // The trees' right clicks and selection changes.
+    LRESULT OnTreeNotify(WPARAM id, LPARAM lParam);
     void PlaceTabControl();
     void RefillCurrentTree();
     void OnFilterEdited();

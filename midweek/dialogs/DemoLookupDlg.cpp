@@ -1,8 +1,8 @@
 #include "midweek/dialogs/DemoLookupDlg.h"
 
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
+#include "ui/FontStyleListBox.h"
 
-#include <QListWidget>
 
 CDemoLookupDlg::CDemoLookupDlg(QWidget* parent)
     : CResizingDialog(CString(u"PickerLookup"), IDD_DEMO_LOOKUP, parent, false, true),
@@ -17,24 +17,27 @@ CDemoLookupDlg::CDemoLookupDlg(QWidget* parent)
 {
 }
 
+QWidget* CDemoLookupDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    if (control.id == IDC_LOOKUP_LIST)
+        return new CFontStyleListBox(parent);
+    return CResizingDialog::CreateControl(control, parent);
+}
+
 BOOL CDemoLookupDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
-    auto* list = GetDlgItemAs<QListWidget>(IDC_LOOKUP_LIST);
+    auto* list = GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST);
     if (list == nullptr) {
         return TRUE;
     }
     if (IsDarkModeObject()) {
-        list->setStyleSheet(QStringLiteral("QListWidget { color: #F5F5F5; background: #333333; }"));
+        list->SetTextColour(0xF5F5F5);
+        list->SetBackgroundColour(0x333333);
     }
+    // Lines after the reference date carry item data 1, which the list draws bold.
     for (const HistoryLookupLine& line : BuildHistoryLookupLines(m_input)) {
-        auto* item = new QListWidgetItem(line.text.ToQString(), list);
-        item->setData(Qt::UserRole, line.bold ? 1 : 0);
-        if (line.bold) {
-            QFont font = list->font();
-            font.setWeight(QFont::Bold);
-            item->setFont(font);
-        }
+        list->SetItemData(list->AddString(line.text.ToQString()), line.bold ? 1 : 0);
     }
     return TRUE;
 }

@@ -26,6 +26,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnHelp() override {}
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
     HistoryLookupInput m_input;

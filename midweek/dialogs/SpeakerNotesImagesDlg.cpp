@@ -3,6 +3,7 @@
 #include "midweek/dialogs/core/SpeakerNotesImages.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "ui/EditEx.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -48,6 +49,12 @@ QWidget* CSpeakerNotesImagesDlg::CreateControl(const DialogControlTemplate& cont
         m_pHtmlEditor->setUtf8(true);
         m_pHtmlEditor->setEolMode(QsciScintilla::EolWindows);
         return m_pHtmlEditor;
+    }
+    if (control.id == IDC_NOTES_EDIT) {
+        // The notes end up in the worksheet's HTML: the edit wraps a selection in markup.
+        auto* notes = new CEditEx(parent);
+        InitDialogMultilineEdit(*notes, control);
+        return notes;
     }
     return CResizingDialog::CreateControl(control, parent);
 }

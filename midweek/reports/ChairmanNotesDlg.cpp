@@ -3,11 +3,12 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
+#include "ui/EditEx.h"
+#include "ui/MenuBitmaps.h"
+#include "ui/MultilineToolTipCtrl.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QStringList>
-#include <QStyle>
+#include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -62,6 +63,33 @@ void CChristianLifeMinistryChairmanNotesDlg::StoreToWeek(CChristianLifeMinistryE
     week.IncludeNextWeeksStudents = m_bIncludeNextWeeksStudents != FALSE;
 }
 
+QWidget* CChristianLifeMinistryChairmanNotesDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    switch (control.id) {
+    case IDC_CN_OPENING:
+    case IDC_CN_CLOSING:
+    case IDC_CN_TREASURES1:
+    case IDC_CN_TREASURES2:
+    case IDC_CN_LIVING1:
+    case IDC_CN_LIVING2:
+    case IDC_CN_LIVING3: {
+        // The notes reach the worksheet as HTML: the edits wrap a selection in markup.
+        auto* edit = new CEditEx(parent);
+        InitDialogMultilineEdit(*edit, control);
+        return edit;
+    }
+    case IDC_CN_OPENING_ANNOUNCEMENTS:
+    case IDC_CN_CLOSING_ANNOUNCEMENTS: {
+        auto* button = new CMyMFCButton(parent);
+        button->setText(QString::fromUtf8(control.caption));
+        button->setAutoDefault(true);
+        return button;
+    }
+    default:
+        return CResizingDialog::CreateControl(control, parent);
+    }
+}
+
 BOOL CChristianLifeMinistryChairmanNotesDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
@@ -94,16 +122,12 @@ void CChristianLifeMinistryChairmanNotesDlg::DoDataExchange(CDataExchange* pDX)
 
 void CChristianLifeMinistryChairmanNotesDlg::UpdateAnnouncementsButton(int id, const std::vector<CString>& lines)
 {
-    auto* button = GetDlgItemAs<QAbstractButton>(id);
+    auto* button = GetDlgItemAs<CMyMFCButton>(id);
     if (button == nullptr)
         return;
-    QStringList tip;
-    for (const CString& line : lines)
-        tip << line.ToQString();
-    button->setToolTip(tip.join(QStringLiteral("\r\n")));
+    button->SetTooltipLines(lines);
     // An empty list shows a blank page; a list with lines a page with text.
-    button->setIcon(QApplication::style()->standardIcon(lines.empty() ? QStyle::SP_FileIcon
-                                                                      : QStyle::SP_FileDialogDetailedView));
+    button->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(lines.empty() ? 25000 : 25001))));
     // Without the announcements dialog the lists can be shown but not edited.
     button->setEnabled(static_cast<bool>(Editor()));
     button->update();

@@ -41,6 +41,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
     void UpdateAnnouncementsButton(int id, const std::vector<CString>& lines);

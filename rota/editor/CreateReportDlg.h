@@ -6,8 +6,10 @@
 #include "rota/editor/MeetingAssignmentListsPane.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaEvents.h"
+#include "ui/MultilineToolTipCtrl.h"
 #include "ui/ResizingDialog.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,6 +141,8 @@ public:
     void UpdateCalendarPane();
     CExportSettingsDlg* GetExportSettingsDlg() const { return m_pExportSettingsDlg.get(); }
     bool AreToolTipsOn() const { return m_bToolTips; }
+    // The hint balloons of the grid, the highlight list and the notice-board box.
+    const CMultilineToolTipCtrl& GetToolTip(std::size_t index) const { return m_aMultilineToolTips.at(index); }
     static void SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner);
     // Calendar Options (tests replace it): IDOK when the user changed the calendars.
     static void SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner);
@@ -235,4 +239,5 @@ private:
     // Report settings window, tool tips.
     std::unique_ptr<CExportSettingsDlg> m_pExportSettingsDlg;
     bool m_bToolTips = true;
+    std::array<CMultilineToolTipCtrl, 3> m_aMultilineToolTips;
 };

@@ -78,20 +78,10 @@ void CCreateReportDlg::InitToolTips()
     CGeneralSettings settings;
     settings.Load();
     m_bToolTips = settings.m_bShowToolTips != 0;
-    const struct
-    {
-        int id;
-        UINT text;
-    } tips[] = {{IDC_REPORT_GRID, 1372}, {ROTA_TIP_HIGHLIGHT_COMBO, 1363}, {ROTA_TIP_NOTICE_BOARD, 1359}};
-    for (const auto& tip : tips) {
-        QWidget* control = GetDlgItem(tip.id);
-        if (!control)
-            continue;
-        // Silent while the option is off; switching it on shows them from the next opening.
-        control->setToolTip(m_bToolTips ? QStringLiteral("<b>%1</b><br>%2").arg(LoadText(1727).ToQString(),
-                                                                                LoadText(tip.text).ToQString())
-                                        : QString());
-    }
+    // Silent while the option is off; switching it on shows them from the next opening.
+    const std::pair<int, UINT> tips[] = {{IDC_REPORT_GRID, 1372}, {ROTA_TIP_HIGHLIGHT_COMBO, 1363}, {ROTA_TIP_NOTICE_BOARD, 1359}};
+    static_assert(std::extent_v<decltype(tips)> == std::tuple_size_v<decltype(m_aMultilineToolTips)>);
+    AddHintToolTips(m_aMultilineToolTips, tips, [this](int id) { return GetDlgItem(id); }, m_bToolTips);
 }
 
 void CCreateReportDlg::InitStatusBar()

@@ -19,6 +19,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/GridCtrl.h"
+#include "ui/Hyperlink.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
 #include "ui/MessageRouting.h"
@@ -33,6 +34,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -413,13 +415,7 @@ TEST_F(MainWindowTest, WebPagesFollowTheirProductAddresses)
                                         "[Product]\nNewsletterPage=https://example.org/news\n"
                                         "UserReviewPage=https://example.org/review\nIssueTracker=https://example.org/issues\n"
                                         "RemoteSupportPage=https://example.org/remote\n");
-    QStringList opened;
-    ProcessRunnerUi ui;
-    ui.openWithDesktop = [&opened](const CString& target) {
-        opened << target.ToQString();
-        return true;
-    };
-    SetProcessRunnerUi(ui);
+    CapturedDesktopOpens desktop;
     w.UpdateMenuState();
     for (const WebPageCommand& page : WebPageCommands()) {
         QAction* action = w.FindCommandAction(page.command);
@@ -427,8 +423,7 @@ TEST_F(MainWindowTest, WebPagesFollowTheirProductAddresses)
         EXPECT_NE(action->toolTip(), WebPageUnsetTip().ToQString()) << page.command;
         action->trigger();
     }
-    SetProcessRunnerUi({});
-    EXPECT_EQ(opened, (QStringList{"https://example.org/news", "https://example.org/review", "https://example.org/issues",
+    EXPECT_EQ(desktop.opened, (QStringList{"https://example.org/news", "https://example.org/review", "https://example.org/issues",
                                    "https://example.org/remote"}));
 }
 
@@ -771,6 +766,40 @@ TEST_F(MainWindowTest, LinksThatLeadNowhereAreNotOffered)
                 }
         EXPECT_FALSE(linkColoured) << "a disabled link is drawn in the link colour";
     }
+}
+
+// With a library address the reference link shows in the window's font, underlines under the
+// mouse in that same face, and opens the library from a click or from Space.
+TEST_F(MainWindowTest, ReferenceLinkOpensTheLibraryInTheWindowsFont)
+{
+    ServicesTestEnvironment::WriteBytes(GetCommonAppDataFolder().ToQString() + QStringLiteral("Product.ini"),
+                                        "[Product]\nLibraryAddress=https://lib.example.org/od\n"
+                                        "LibraryTitle=Online Library\n");
+    CHalvornDlg& w = Open();
+    w.show();
+    QCoreApplication::processEvents();
+    auto* link = w.GetDlgItemAs<CHyperlink>(IDC_MAIN_REFERENCE_LINK);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->GetWindowText(), CString(u"od 9:42-44"));
+    EXPECT_EQ(link->toolTip(), QStringLiteral("Online Library"));
+    link->repaint();
+    EXPECT_EQ(link->GetLinkFont().family(), w.GetClientArea()->font().family());
+    EXPECT_FALSE(link->CurrentFont().underline());
+    QTest::mouseMove(link, link->rect().center());
+    QEnterEvent enter(link->rect().center(), link->mapToGlobal(link->rect().center()),
+                      link->mapToGlobal(link->rect().center()));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(link->CurrentFont().underline());
+    EXPECT_EQ(link->CurrentFont().family(), link->GetLinkFont().family());
+    EXPECT_EQ(link->CurrentFont().pixelSize(), link->GetLinkFont().pixelSize());
+    GrabImage(&w).save(QStringLiteral("/tmp/s58-main-reference-link.png"));
+
+    CapturedDesktopOpens desktop;
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Space);
+    EXPECT_EQ(desktop.opened, (QStringList{"https://lib.example.org/od", "https://lib.example.org/od"}));
 }
 
 class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInterface<bool>

@@ -468,17 +468,32 @@ TEST_F(SettingsWindowsTest, GeneralPageHintsFollowTheToolTipOption)
     {
         CSettingsGeneralPage page;
         ASSERT_TRUE(page.CreateAsChild(&host));
-        const QString tip = page.GetDlgItem(IDC_GEN_CUSTOM_DATE)->toolTip();
-        EXPECT_TRUE(tip.contains(QStringLiteral("<b>Hint</b>")));
-        EXPECT_TRUE(tip.contains(QStringLiteral("customized dates<br>will be displayed.")));
+        host.show();
+        // Resting on a control opens its balloon: the bold "Hint" over the text's own lines.
+        const QString tip = HoverToolTip(page.GetDlgItem(IDC_GEN_CUSTOM_DATE));
+        EXPECT_TRUE(tip.contains(QStringLiteral("<b>Hint</b>"))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QStringLiteral("customized dates<br>will be displayed.<br> <br>See the Help")))
+            << tip.toStdString();
+        EXPECT_EQ(page.GetToolTip(8).GetPreparedText(page.GetDlgItem(IDC_GEN_CUSTOM_DATE)),
+                  QStringLiteral("This is the format string that specifies how customized dates\nwill be displayed.\n \n"
+                                 "See the Help topic for full details."));
         for (int id : {IDC_GEN_REPORT_MODE, IDC_GEN_WEEKLY_DAY, IDC_GEN_ATTENDANTS, IDC_GEN_MIKE, IDC_GEN_EXCLUDE_PLATFORM,
                        IDC_GEN_EXCLUDE_PLATFORM_MIKE, IDC_GEN_SOUND, IDC_GEN_USE_CUSTOM_DATE})
-            EXPECT_FALSE(page.GetDlgItem(id)->toolTip().isEmpty()) << id;
+            EXPECT_TRUE(HoverToolTip(page.GetDlgItem(id)).contains(QStringLiteral("<b>Hint</b>"))) << id;
+        HoverToolTip(page.GetDlgItem(IDC_GEN_CUSTOM_DATE));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                GrabImage(top).save(QStringLiteral("/tmp/s58-settings-hint.png"));
+        GrabImage(&host).save(QStringLiteral("/tmp/s58-settings-general.png"));
+        host.hide();
     }
+    QToolTip::hideText();
     m_env.App().WriteProfileInt(u"Options", u"ShowToolTips", 0);
     CSettingsGeneralPage quiet;
     ASSERT_TRUE(quiet.CreateAsChild(&host));
-    EXPECT_TRUE(quiet.GetDlgItem(IDC_GEN_REPORT_MODE)->toolTip().isEmpty());
+    host.show();
+    EXPECT_TRUE(HoverToolTip(quiet.GetDlgItem(IDC_GEN_REPORT_MODE)).isEmpty());
+    EXPECT_TRUE(HoverToolTip(quiet.GetDlgItem(IDC_GEN_CUSTOM_DATE)).isEmpty());
 }
 
 TEST_F(SettingsWindowsTest, FileAssociationsAreWrittenThroughXdgMimeIntoThePrivateFolders)

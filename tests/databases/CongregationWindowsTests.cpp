@@ -16,6 +16,8 @@
 #include "services/WeekHelpers.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/MenuBitmaps.h"
+#include "ui/MultilineToolTipCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
 #include "databases/WindowLookSupport.h"
@@ -633,6 +635,19 @@ TEST_F(CongregationWindowTest, BothLooksShowTheWholeWindows)
         manager.m_strCongregationName = CString(u"Eastgate");
         WhenModalShown([&](QWidget*) {
             manager.SelectSpeaker(CString(u"Speaker 01"));
+            // The time changes button: the look's picture, its name as the tip, a click opens it.
+            auto* timeChanges = manager.GetDlgItemAs<CMyMFCButton>(IDC_CONG_TIME_CHANGES);
+            ASSERT_NE(timeChanges, nullptr);
+            EXPECT_EQ(timeChanges->toolTip(), QStringLiteral("Time Changes Manager"));
+            EXPECT_EQ(timeChanges->icon().pixmap(16, 16).toImage(),
+                      QIcon(QPixmap::fromImage(LoadPngBitmap(dark ? 25040 : 25005))).pixmap(16, 16).toImage());
+            bool opened = false;
+            WhenShown<CCongregationTimeChangesDlg>([&opened](CCongregationTimeChangesDlg& changes) {
+                opened = true;
+                changes.EndDialog(IDCANCEL);
+            });
+            QTest::mouseClick(timeChanges, Qt::LeftButton);
+            EXPECT_TRUE(opened);
             check(manager, "congregation-manager");
         });
         manager.DoModal();

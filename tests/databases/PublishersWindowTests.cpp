@@ -687,8 +687,56 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
 }  // namespace
 
 #include "midweek/dialogs/DemoLookupDlg.h"
+#include "resources/dialogs/MidweekAssignDialogTemplates.h"
+#include "ui/FontStyleListBox.h"
 
 namespace {
+
+// The lookup draws the lines dated after the reference in bold: the same text in bold carries more
+// ink than in plain, and a clicked line shows on the highlight.
+TEST(HistoryLookupWindow, LaterLinesAreDrawnBold)
+{
+    ServicesTestEnvironment env;
+    for (const bool dark : {false, true}) {
+        ScopedUiLook look(dark);
+        CDemoLookupDlg lookup;
+        lookup.m_bListMode = true;
+        const COleDateTime day(2025, 3, 4, 0, 0, 0);
+        lookup.m_listEntries = {{day, CString(u"Bible reading"), 5, false}, {day, CString(u"Bible reading"), 5, true}};
+        WhenModalShown([&](QWidget*) {
+            auto* list = lookup.GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->GetItemData(0), 1u) << "newest first: the bold entry";
+            EXPECT_EQ(list->GetItemData(1), 0u);
+            EXPECT_EQ(list->item(0)->text(), list->item(1)->text());
+            EXPECT_EQ(list->GetBackgroundColour(), dark ? COLORREF(0x333333) : GetSysColor(COLOR_WINDOW));
+            QCoreApplication::processEvents();
+            const QImage shot = GrabImage(list->viewport());
+            const QColor background = DarkModeTools::ToQColor(list->GetBackgroundColour());
+            const auto ink = [&](int row) {
+                const QRect r = list->visualItemRect(list->item(row));
+                int count = 0;
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QColor c = PixelAt(shot, x, y);
+                        count += std::abs(c.lightness() - background.lightness()) > 80 ? 1 : 0;
+                    }
+                return count;
+            };
+            EXPECT_GT(ink(0), ink(1) * 11 / 10) << "the later line is bold";
+            EXPECT_GT(ink(1), 0);
+            GrabImage(&lookup).save(QStringLiteral("/tmp/s58-lookup-%1.png").arg(dark ? "dark" : "light"));
+            const QRect second = list->visualItemRect(list->item(1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+            EXPECT_EQ(list->currentRow(), 1);
+            EXPECT_EQ(PixelAt(GrabImage(list->viewport()), second.left() + 1, second.top() + 1),
+                      DarkModeTools::ToQColor(GetSysColor(COLOR_HIGHLIGHT)));
+            lookup.EndDialog(IDOK);
+        });
+        lookup.DoModal();
+    }
+}
 
 TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
 {

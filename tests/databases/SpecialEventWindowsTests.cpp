@@ -10,6 +10,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/MyMFCEditBrowseFileCtrl.h"
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -28,6 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 
 namespace special_event_windows_test {
 
@@ -321,6 +325,88 @@ TEST_F(SpecialEventWindows, MemorialThemeAndImagePreview)
     EXPECT_EQ(dlg.m_Memorial.Chairman, CString(u"Not Listed")) << "names not in the lists are kept";
     EXPECT_EQ(dlg.m_Memorial.SongOpen, 20);
     EXPECT_TRUE(dlg.m_Memorial.ImagePath.IsEmpty());
+}
+
+// Resting on a details button shows the event's summary under "Summary"; a button of another kind
+// has none, and choosing another event in the list rebuilds them.
+TEST_F(SpecialEventWindows, DetailsButtonsSummariseTheSelectedEvent)
+{
+    SpecialEventInfo& assembly = AddEvent(COleDateTime(2025, 3, 8, 0, 0, 0), u"Assembly", MWBVideoconferenceAssembly);
+    assembly.ImageWidthPercent = 60;
+    assembly.ImagePath = u"/media/stream.png";
+    assembly.TextBeforeImage = u"Watch <b>now</b>";
+    assembly.TextAfterImage = u"Pray";
+    AddEvent(COleDateTime(2025, 4, 12, 0, 0, 0), u"Memorial", MWBMemorial).MemorialInfo.Speaker = u"Ed Frost";
+
+    CSpecialEventManagerDlg manager;
+    manager.Create(nullptr);
+    manager.show();
+    QWidget* video = manager.GetDlgItem(IDC_SE_VIDEOCONFERENCE);
+    QWidget* memorial = manager.GetDlgItem(IDC_SE_MEMORIAL);
+    const QString tip = HoverToolTip(video);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("<p style='white-space:pre'><b>Summary</b><br>Text before:<br>Watch now<br>")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("<br>Image:<br>stream.png (60%)<br>"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("<br>Text after:<br>Pray</p>"))) << tip.toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            GrabImage(top).save(QStringLiteral("/tmp/s58-special-events-tip.png"));
+    EXPECT_TRUE(HoverToolTip(memorial).isEmpty());
+    GrabImage(&manager).save(QStringLiteral("/tmp/s58-special-events.png"));
+
+    auto* list = manager.GetDlgItemAs<QListWidget>(IDC_SEM_LIST);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(HoverToolTip(memorial).contains(QStringLiteral("Ed Frost")));
+    EXPECT_TRUE(HoverToolTip(video).isEmpty()) << "the old summary is removed";
+    EXPECT_TRUE(manager.GetToolTip(0).GetPreparedText(video).isEmpty());
+    QToolTip::hideText();
+}
+
+// The image path's browse button opens the file browser on the typed picture's type; a typed path
+// with wildcard characters is refused before any browser opens.
+TEST_F(SpecialEventWindows, ImagePathBrowsesFromThePictureTypeTyped)
+{
+    const QString folder = m_env.Root();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/chosen.png")));
+    CSpecialEventVideoconferenceInfoDlg dlg;
+    dlg.SetVideoconferenceInfo(80, CString(folder + QStringLiteral("/OLD.PNG")), u"before", u"after", 0);
+    dlg.Create(nullptr);
+    dlg.show();
+    auto* path = dlg.GetDlgItemAs<CMyMFCEditBrowseFileCtrl>(IDC_SEV_IMAGE_PATH);
+    ASSERT_NE(path, nullptr);
+    struct Asked
+    {
+        CString ext, initial;
+        int index = 0;
+    };
+    std::vector<Asked> asked;
+    path->m_filePicker = [&](QWidget*, const CString& ext, const CString& initial, const CString& filter, int& index) {
+        EXPECT_EQ(filter, CString(kPreviewImageFilter));
+        asked.push_back({ext, initial, index});
+        return folder + QStringLiteral("/chosen.png");
+    };
+    QToolButton* browse = path->findChild<QToolButton*>();
+    ASSERT_NE(browse, nullptr);
+    ASSERT_TRUE(browse->isVisible());
+    GrabImage(&dlg).save(QStringLiteral("/tmp/s58-videoconference.png"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].ext, CString(u"png"));
+    EXPECT_EQ(asked[0].index, 3);
+    EXPECT_EQ(asked[0].initial, CString(folder + QStringLiteral("/OLD.PNG")));
+    EXPECT_EQ(path->text(), folder + QStringLiteral("/chosen.png"));
+    auto* preview = dynamic_cast<CSpecialEventImagePreview*>(dlg.GetDlgItem(IDC_SE_PREVIEW));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Image().size(), QSize(40, 20)) << "the preview follows the chosen file";
+
+    path->setText(QStringLiteral("pictures/*.png"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1u) << "no browser for a path with wildcards";
+    ASSERT_FALSE(m_boxes.asked.isEmpty());
+    dlg.OnCommand(IDCANCEL);
 }
 
 TEST_F(SpecialEventWindows, LooksLightAndDark)

@@ -4,11 +4,13 @@
 #include "platform/profile/RegistryStore.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
+#include "services/ProcessRunner.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -92,4 +94,25 @@ private:
     QByteArray m_oldConfigHome;
     std::unique_ptr<ScopedCommonAppDataFolder> m_installed;
     std::unique_ptr<CHalvornApp> m_app;
+};
+
+// Keeps what the program hands to the desktop to open (addresses, files) for one test, instead of
+// opening it.
+class CapturedDesktopOpens
+{
+public:
+    CapturedDesktopOpens()
+    {
+        ProcessRunnerUi ui;
+        ui.openWithDesktop = [this](const CString& target) {
+            opened << target.ToQString();
+            return true;
+        };
+        SetProcessRunnerUi(ui);
+    }
+    ~CapturedDesktopOpens() { SetProcessRunnerUi({}); }
+    CapturedDesktopOpens(const CapturedDesktopOpens&) = delete;
+    CapturedDesktopOpens& operator=(const CapturedDesktopOpens&) = delete;
+
+    QStringList opened;
 };

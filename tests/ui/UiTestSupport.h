@@ -3,13 +3,16 @@
 #include "platform/afx/MessageBox.h"
 #include "ui/DarkModeTools.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include <deque>
@@ -116,6 +119,22 @@ inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::fu
         }
     });
     timer->start();
+}
+
+// What resting the mouse on a widget shows: the text of the tip that opens, empty when none does.
+inline QString HoverToolTip(QWidget* widget)
+{
+    // A tip hides only after a moment: the one of an earlier call is put away at once.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel"))
+            top->hide();
+    // Lists and grids take the mouse on their viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        widget = area->viewport();
+    const QPoint local = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 inline QImage GrabImage(QWidget* widget)

@@ -102,8 +102,10 @@ bool WritePage(const Page& page, const std::vector<Page>& all, const fs::path& o
         body += "</ul>\n";
     }
     std::ofstream out(output / (page.name + ".htm"), std::ios::binary | std::ios::trunc);
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << EscapeHtml(page.title)
-        << " - Halvorn Help</title>\n<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n"
+    // The contents page is titled "Halvorn Help" already; the others say whose help they are.
+    const std::string title = page.title == "Halvorn Help" ? page.title : page.title + " - Halvorn Help";
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << EscapeHtml(title)
+        << "</title>\n<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n"
         << OfflineLinks(body);
     if (page.name != "hlvn")
         out << "<p class=\"contents\"><a href=\"hlvn.htm\">Halvorn Help: all topics</a></p>\n";

@@ -39,9 +39,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -320,9 +322,10 @@ TEST_F(SmallDialogsTest, HistoryViewerListsPicksAndDeletes)
     tree->expandAll();
     Save(&viewer, QStringLiteral("mwb-history-light"));
 
-    // Picking another person fills the name box and tells the editor.
-    tree->setCurrentItem(tree->topLevelItem(2));
+    // Clicking another person fills the name box and tells the editor.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(2)).center());
     Pump();
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2));
     EXPECT_EQ(f.nameBox.currentText(), QStringLiteral("Anna Berg"));
     EXPECT_EQ(f.name, CString(u"Anna Berg"));
     EXPECT_EQ(editor.Count(WM_USER + 100), 1);
@@ -332,13 +335,34 @@ TEST_F(SmallDialogsTest, HistoryViewerListsPicksAndDeletes)
     EXPECT_EQ(viewer.GetFullTree()->topLevelItemCount(), 3);
     viewer.GetTabControl()->setCurrentIndex(0);
 
-    // Delete through a child line of her item: No at the first question changes nothing.
+    // A right click on a child line of her item opens the menu there; its Delete, answered No at
+    // the first question, changes nothing.
     tree->expandAll();
     QTreeWidgetItem* child = tree->topLevelItem(2)->child(0);
-    viewer.SetLastRightClickPoint(tree->viewport()->mapToGlobal(tree->visualItemRect(child).center()));
+    QStringList menuTexts;
+    auto* menuWatch = new QTimer(&viewer);
+    menuWatch->setInterval(10);
+    QObject::connect(menuWatch, &QTimer::timeout, menuWatch, [menuWatch, &menuTexts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        menuWatch->stop();
+        for (QAction* action : menu->actions())
+            menuTexts << action->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    menuWatch->start();
     m_answers = {IDNO};
-    viewer.DeleteFromHistory();
+    const auto askedBefore = m_asked.size();
+    const QPoint onChild = tree->visualItemRect(child).center();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, onChild);
+    Pump();
+    delete menuWatch;
+    EXPECT_EQ(menuTexts, QStringList{QStringLiteral("Delete from assignment history")});
+    EXPECT_EQ(m_asked.size(), askedBefore + 1) << "the menu's Delete asks first";
     EXPECT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2)) << "a right click does not select";
 
     m_answers = {IDYES, IDYES};
     viewer.DeleteFromHistory();

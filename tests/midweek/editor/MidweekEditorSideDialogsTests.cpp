@@ -29,6 +29,7 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/EditEx.h"
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
@@ -42,6 +43,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 
@@ -181,10 +183,18 @@ TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
              EXPECT_EQ(d->GetHtmlEditor()->text(), QStringLiteral("<p>old</p>"));
              EXPECT_EQ(d->GetDlgItemText(IDC_NOTES_EDIT), CString(u"old notes"));
              d->SetDlgItemText(IDC_NOTES_EDIT, CString(u"Read Isaiah 9"));
+             // The notes reach the worksheet as HTML: Ctrl+I makes the selected words italic.
+             auto* notes = d->GetDlgItemAs<CEditEx>(IDC_NOTES_EDIT);
+             ASSERT_NE(notes, nullptr);
+             notes->setFocus();
+             QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+             for (int i = 0; i < 8; ++i)
+                 QTest::keyClick(notes, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(notes, Qt::Key_I, Qt::ControlModifier);
              d->GetHtmlEditor()->setText(QStringLiteral("<p>map</p>"));
          },
          [](const CChristianLifeMinistryEntry& w) {
-             EXPECT_EQ(w.SpeakerNotes, CString(u"Read Isaiah 9"));
+             EXPECT_EQ(w.SpeakerNotes, CString(u"Read <i>Isaiah 9</i>"));
              EXPECT_EQ(w.SpeakerNotesImages, CString(u"<p>map</p>"));
          }},
         {35434, "weekend date",

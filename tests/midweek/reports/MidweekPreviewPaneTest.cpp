@@ -25,6 +25,8 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/EditEx.h"
+#include "ui/MultilineToolTipCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -506,19 +508,46 @@ TEST(MidweekReportDialogs, ChairmanNotesRoundTrip)
         WhenModalShown([](QWidget* window) {
             auto* d = static_cast<CChristianLifeMinistryChairmanNotesDlg*>(window);
             EXPECT_FALSE(d->GetDlgItem(IDC_CN_LIVING2)->isEnabled()) << "one living part";
-            EXPECT_EQ(d->GetDlgItem(IDC_CN_OPENING_ANNOUNCEMENTS)->toolTip(),
-                      QStringLiteral("Cleaning: group 2\r\nCircuit assembly"));
-            EXPECT_TRUE(d->GetDlgItem(IDC_CN_CLOSING_ANNOUNCEMENTS)->toolTip().isEmpty());
-            d->SetDlgItemText(IDC_CN_OPENING, CString(u"Welcome\nall"));
+            // The announcements buttons: a two-line tip over a page with lines, none over a blank page.
+            auto* opening = d->GetDlgItemAs<CMyMFCButton>(IDC_CN_OPENING_ANNOUNCEMENTS);
+            auto* closing = d->GetDlgItemAs<CMyMFCButton>(IDC_CN_CLOSING_ANNOUNCEMENTS);
+            ASSERT_NE(opening, nullptr);
+            ASSERT_NE(closing, nullptr);
+            EXPECT_EQ(opening->GetTooltipText(), CString(u"Cleaning: group 2\r\nCircuit assembly"));
+            EXPECT_EQ(opening->toolTip(), QStringLiteral("Cleaning: group 2\nCircuit assembly"));
+            EXPECT_TRUE(closing->toolTip().isEmpty());
+            const QSize iconSize = closing->iconSize();
+            const QImage linesIcon = opening->icon().pixmap(iconSize).toImage();
+            ASSERT_FALSE(linesIcon.isNull());
+            EXPECT_NE(closing->icon().pixmap(iconSize).toImage(), linesIcon) << "a blank page for no announcements";
+
+            // The notes edit wraps what the user selected in markup: Ctrl+B bold, Ctrl+I italic.
+            auto* edit = d->GetDlgItemAs<CEditEx>(IDC_CN_OPENING);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QTest::keyClicks(edit, QStringLiteral("Welcome all"));
+            QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("Welcome all")) << "nothing selected, nothing wrapped";
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("Welcome <b>all</b>"));
+            QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("Welcome <i><b>all</b></i>"));
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("Welcome <b>all</b>")) << "one undo step per wrap";
+            GrabImage(d).save(QStringLiteral("/tmp/s58-chairman-notes.png"));
+
             d->CheckDlgButton(IDC_CN_NEXT_WEEKS_STUDENTS, 1);
-            d->OnAnnouncements(false);
-            EXPECT_EQ(d->GetDlgItem(IDC_CN_CLOSING_ANNOUNCEMENTS)->toolTip(), QStringLiteral("Third"));
+            QTest::mouseClick(closing, Qt::LeftButton);
+            EXPECT_EQ(closing->toolTip(), QStringLiteral("Third"));
+            EXPECT_EQ(closing->icon().pixmap(iconSize).toImage(), linesIcon) << "a page with lines once it has some";
             d->OnCommand(IDOK);
         });
         ASSERT_EQ(dialog.DoModal(), IDOK);
         dialog.StoreToWeek(*week);
     }
-    EXPECT_EQ(week->OpeningComments, CString(u"Welcome\nall"));
+    EXPECT_EQ(week->OpeningComments, CString(u"Welcome <b>all</b>"));
     EXPECT_EQ(week->Living2Comments, CString(u"kept"));
     EXPECT_EQ(week->ClosingAnnouncements, std::vector<CString>{CString(u"Third")});
     EXPECT_TRUE(week->IncludeNextWeeksStudents);

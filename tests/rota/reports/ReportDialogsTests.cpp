@@ -567,13 +567,18 @@ TEST_F(ReportDialogsTest, ToolTipsFollowTheOptionWhenTheEditorOpens)
 {
     CCreateReportDlg& first = NewEditor();
     EXPECT_TRUE(first.AreToolTipsOn());
-    EXPECT_TRUE(first.GetDlgItem(IDC_REPORT_GRID)->toolTip().contains(QStringLiteral("This is the report.")));
-    EXPECT_TRUE(first.GetDlgItem(IDC_REPORT_GRID)->toolTip().contains(QStringLiteral("Hint")));
+    // Resting on the grid opens its balloon: the bold "Hint" over the text.
+    const QString tip = HoverToolTip(first.GetDlgItem(IDC_REPORT_GRID));
+    EXPECT_TRUE(tip.contains(QStringLiteral("This is the report."))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("<b>Hint</b>"))) << tip.toStdString();
+    EXPECT_FALSE(first.GetToolTip(1).GetPreparedText(first.GetDlgItem(IDC_REPORT_HIGHLIGHT)).isEmpty());
+    EXPECT_FALSE(first.GetToolTip(2).GetPreparedText(first.GetDlgItem(IDC_REPORT_NOTICE_BOARD)).isEmpty());
     m_env.App().WriteProfileInt(u"Options", u"ShowToolTips", 0);
-    EXPECT_FALSE(first.GetDlgItem(IDC_REPORT_GRID)->toolTip().isEmpty()) << "takes effect on the next opening";
+    EXPECT_FALSE(HoverToolTip(first.GetDlgItem(IDC_REPORT_GRID)).isEmpty()) << "takes effect on the next opening";
     CCreateReportDlg& second = NewEditor();
     EXPECT_FALSE(second.AreToolTipsOn());
-    EXPECT_TRUE(second.GetDlgItem(IDC_REPORT_GRID)->toolTip().isEmpty());
+    EXPECT_TRUE(HoverToolTip(second.GetDlgItem(IDC_REPORT_GRID)).isEmpty());
+    EXPECT_TRUE(HoverToolTip(second.GetDlgItem(IDC_REPORT_NOTICE_BOARD)).isEmpty());
 }
 
 class ReportDialogsLookTest : public ReportDialogsTest, public ::testing::WithParamInterface<bool>
