@@ -1,7 +1,6 @@
 #include "app/AppShell.h"
 
 #include "app/HelpViewer.h"
-#include "app/HttpDownloadDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
@@ -9,6 +8,7 @@
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
+#include "ui/HttpDownloadDlg.h"
 #include "ui/LogDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
