@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "app/core/SettingsArchive.h"
+#include "app/CalendarSettingsSheet.h"
 #include "app/HalvornDlg.h"
 #include "app/SplashDlg.h"
 #include "databases/CongregationReportSetupDlg.h"
