@@ -2,7 +2,6 @@
 
 #include "app/AppShell.h"
 #include "app/core/SettingsArchive.h"
-#include "app/CalendarSettingsSheet.h"
 #include "app/HalvornDlg.h"
 #include "app/SplashDlg.h"
 #include "databases/CongregationReportSetupDlg.h"
@@ -10,7 +9,6 @@
 #include "databases/core/CongregationSpeaker.h"
 #include "databases/core/PublicTalkTitles.h"
 #include "databases/core/PublisherRecord.h"
-#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
@@ -30,10 +28,8 @@
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeTools.h"
-#include "ui/FeatureWindows.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
-#include "weekend/WeekendMeetingDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -254,10 +250,8 @@ CHalvornShell::Outcome CHalvornShell::Start()
 {
     m_outcome = Outcome::Failed;
     InstallShellUi();
-    // The midweek editor's Weekend Meeting command opens the weekend meeting editor.
-    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
-    // The editors' Calendar Options command opens the main window's calendar settings.
-    SetCalendarOptionsWindow(RunCalendarOptionsSheet);
+    // The midweek editor's Weekend Meeting command, the editors' Calendar Options.
+    InstallFeatureWindows();
 
     // Single instance: a second start hands its file to the first and ends.
     if (HandOverToRunningInstance()) {
