@@ -1,7 +1,8 @@
 #include "app/AppShell.h"
 
+#include "app/CalendarSettingsSheet.h"
 #include "app/HelpViewer.h"
-#include "app/HttpDownloadDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
@@ -9,9 +10,12 @@
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
+#include "ui/FeatureWindows.h"
+#include "ui/HttpDownloadDlg.h"
 #include "ui/LogDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
+#include "weekend/WeekendMeetingDlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -88,6 +92,12 @@ QPointer<QWidget>& CloseRequestTarget()
 #endif
 
 }  // namespace
+
+void InstallFeatureWindows()
+{
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
+    SetCalendarOptionsWindow(RunCalendarOptionsSheet);
+}
 
 void InstallShellUi()
 {

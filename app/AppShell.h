@@ -15,6 +15,10 @@ QIcon ProgramIcon();
 // "Launch Application" dialog, the log viewer, the desktop's default applications, the wait cursor.
 void InstallShellUi();
 
+// Gives the editors the windows of other features that they open: the calendar settings and the
+// weekend meeting editor.
+void InstallFeatureWindows();
+
 // Downloads an address into folder + name in the progress dialog. True when the file is complete.
 // A missing folder is made first (one level); when that fails, throws CUserException.
 bool DownloadWithProgressDialog(QWidget* parent, const CString& address, const CString& folder, const CString& fileName);

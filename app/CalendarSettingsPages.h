@@ -2,7 +2,7 @@
 // The Google and Outlook pages of the calendar options. Both choose a calendar from the list the
 // companion program gives after signing in, a synchronisation mode, the reminder and the event
 // texts; the values themselves are read and written by the records of app/core/CalendarSettings.
-#include "app/core/CalendarSettings.h"
+#include "services/CalendarSettings.h"
 #include "ui/DarkModePropertySheet.h"
 
 #include <map>

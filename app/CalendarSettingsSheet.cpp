@@ -44,3 +44,10 @@ std::unique_ptr<CCalendarSettingsSheet> CreateCalendarSettingsSheet(const CStrin
 {
     return std::make_unique<CCalendarSettingsSheet>(caption);
 }
+
+INT_PTR RunCalendarOptionsSheet(bool foreignGroup)
+{
+    const std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(LoadText(509));
+    sheet->SetForeignGroupMode(foreignGroup);
+    return sheet->DoModal();
+}

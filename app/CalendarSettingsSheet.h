@@ -21,3 +21,6 @@ public:
 // The sheet with its pages, no Apply button and the navigation bar on the left; the caller
 // deletes it after DoModal (all callers pass string 509 "Calendar Options").
 std::unique_ptr<CCalendarSettingsSheet> CreateCalendarSettingsSheet(const CString& caption);
+
+// Runs "Calendar Options" modally: the window start-up gives the editors (ui/FeatureWindows.h).
+INT_PTR RunCalendarOptionsSheet(bool foreignGroup);

@@ -1,27 +1,27 @@
 #include "app/HalvornShell.h"
 
 #include "app/AppShell.h"
-#include "app/HalvornDlg.h"
-#include "app/core/LabelsInfoXml.h"
-#include "app/SplashDlg.h"
 #include "app/core/SettingsArchive.h"
+#include "app/HalvornDlg.h"
+#include "app/SplashDlg.h"
 #include "databases/CongregationReportSetupDlg.h"
 #include "databases/core/CongregationReport.h"
 #include "databases/core/CongregationSpeaker.h"
+#include "databases/core/PublicTalkTitles.h"
 #include "databases/core/PublisherRecord.h"
-#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/profile/SettingsStore.h"
 #include "preview/BaseEditor.h"
-#include "services/DataFolders.h"
 #include "services/AppMessages.h"
+#include "services/DataFolders.h"
 #include "services/DefaultFiles.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/InstalledBrowsers.h"
+#include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
 #include "services/StartupMaintenance.h"
 #include "services/ToolsAccess.h"
@@ -30,8 +30,6 @@
 #include "ui/DarkModeTools.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
-#include "weekend/WeekendMeetingDlg.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -252,8 +250,8 @@ CHalvornShell::Outcome CHalvornShell::Start()
 {
     m_outcome = Outcome::Failed;
     InstallShellUi();
-    // The midweek editor's Weekend Meeting command opens the weekend meeting editor.
-    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
+    // The midweek editor's Weekend Meeting command, the editors' Calendar Options.
+    InstallFeatureWindows();
 
     // Single instance: a second start hands its file to the first and ends.
     if (HandOverToRunningInstance()) {

@@ -1,9 +1,9 @@
 #pragma once
 // The settings sheet and its own pages: General, E-mail and Monthly Workbook Data. Other areas add
 // their pages (automatic backup, update check) through RegisterSettingsPage, after these three.
-#include "app/core/AssignmentTypeList.h"
-#include "app/core/EmailSettings.h"
-#include "app/core/SettingsRecords.h"
+#include "services/AssignmentTypeList.h"
+#include "services/EmailSettings.h"
+#include "services/SettingsRecords.h"
 #include "ui/DarkModePropertySheet.h"
 #include "ui/MultilineToolTipCtrl.h"
 

@@ -1,9 +1,9 @@
 #include "app/UpdateCalendarDlg.h"
 
-#include "app/core/CalendarSettings.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/CalendarTemplates.h"
+#include "services/CalendarSettings.h"
 #include "ui/DarkModeCheckListBox.h"
 
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "databases/CongregationExportDlg.h"
 
-#include "midweek/dialogs/CheckListHelpers.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/CongregationTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/IToolsLibrary.h"
+#include "ui/CheckListHelpers.h"
 #include "ui/DarkModeCheckListBox.h"
 
 #include <QListWidget>

@@ -1,12 +1,12 @@
 #include "databases/DatabaseOptionsDlg.h"
 
-#include "app/core/LabelsInfoXml.h"
 #include "databases/core/DatabaseOptions.h"
 #include "databases/core/SiblingTalks.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Labels.h"
+#include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
 #include "ui/PropertyGrid.h"
 

@@ -2,12 +2,12 @@
 
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
-#include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "services/HalvornApp.h"
 #include "ui/ComboBox.h"
+#include "ui/EditTextDlg.h"
 #include "ui/MessageRouting.h"
 
 #include <QApplication>

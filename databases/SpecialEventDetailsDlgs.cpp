@@ -1,8 +1,8 @@
 #include "databases/SpecialEventDetailsDlgs.h"
 
-#include "databases/SpecialEventImagePreview.h"
 #include "databases/core/SpecialEventForms.h"
-#include "midweek/reports/core/MidweekLabels.h"
+#include "databases/SpecialEventImagePreview.h"
+#include "midweek/data/MidweekLabels.h"
 #include "platform/afx/Arrays.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"

@@ -1,9 +1,9 @@
 #include "databases/SpecialEventDlg.h"
 
-#include "app/core/CalendarSettings.h"
 #include "databases/core/SpecialEventForms.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
+#include "services/CalendarSettings.h"
 #include "services/HalvornApp.h"
 #include "services/Labels.h"
 #include "services/Languages.h"

@@ -1,14 +1,14 @@
 #include "databases/SpecialEventFormDlg.h"
 
-#include "app/core/CalendarSettings.h"
-#include "app/core/SettingsRecords.h"
+#include "databases/core/SpecialEventForms.h"
 #include "databases/SpecialEventDetailsDlgs.h"
 #include "databases/SpecialEventVideoconferenceInfoDlg.h"
-#include "databases/core/SpecialEventForms.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
+#include "services/CalendarSettings.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
+#include "services/SettingsRecords.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DynComboBox.h"
 

@@ -1,11 +1,11 @@
 #include "databases/SpecialEventManagerDlg.h"
 
-#include "app/core/CalendarSettings.h"
+#include "databases/core/SpecialEventForms.h"
 #include "databases/SpecialEventCopyDlg.h"
 #include "databases/SpecialEventDlg.h"
-#include "databases/core/SpecialEventForms.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
+#include "services/CalendarSettings.h"
 #include "services/HalvornApp.h"
 #include "services/StudyPoints.h"
 #include "services/WeekHelpers.h"

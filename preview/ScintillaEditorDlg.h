@@ -4,8 +4,8 @@
 // view settings; and its small dialogs: find and replace, indentation settings, the choice of a CSS
 // file.
 #include "platform/afx/String.h"
-#include "preview/MyScintillaCtrl.h"
 #include "ui/DarkModeFindReplaceDialog.h"
+#include "ui/MyScintillaCtrl.h"
 #include "ui/ResizingDialog.h"
 
 #include <QPointer>

@@ -2,9 +2,9 @@
 // The Script Builder: writes the XSL and CSS fragments with which a custom report shows a week's
 // duty assignments, from the duty settings of a schedule type and the duties the user picks and
 // orders. The midweek editor keeps one, shown modelessly.
-#include "preview/MyScintillaCtrl.h"
-#include "preview/ScintillaEditorDlg.h"
 #include "preview/core/ScriptBuilder.h"
+#include "preview/ScintillaEditorDlg.h"
+#include "ui/MyScintillaCtrl.h"
 #include "ui/ResizingDialog.h"
 
 class QComboBox;

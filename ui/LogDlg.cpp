@@ -2,9 +2,9 @@
 
 #include "platform/afx/MessageBox.h"
 
-#include "resources/dialogs/UiDialogTemplates.h"
-#include "preview/MyScintillaCtrl.h"
 #include "preview/core/TemplateEditorStyles.h"
+#include "resources/dialogs/UiDialogTemplates.h"
+#include "ui/MyScintillaCtrl.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -1,20 +1,20 @@
 #include "weekend/AwayTalkDlg.h"
 
 #include "midweek/data/WeekMeetingServices.h"
-#include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/EditTextDlg.h"
 #include "ui/MessageRouting.h"
 #include "ui/MyComboBox.h"
 #include "ui/UiTexts.h"
-#include "weekend/SpeakerListCombos.h"
-#include "weekend/SpeakerMenus.h"
 #include "weekend/core/AwayTalkForm.h"
 #include "weekend/core/SpeakerLists.h"
+#include "weekend/SpeakerListCombos.h"
+#include "weekend/SpeakerMenus.h"
 
 #include <QCursor>
 #include <QIcon>

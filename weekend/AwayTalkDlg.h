@@ -2,10 +2,10 @@
 // "Away Talk": one talk that a local speaker gives in another congregation. Choosing the
 // congregation takes its meeting day and time for the week; choosing the speaker puts his talks
 // first in the talk list. The speakers are managed from the dialog's menus.
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/AwayTalk.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/MenuBitmaps.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <QPointer>
 

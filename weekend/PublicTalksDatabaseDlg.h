@@ -3,12 +3,12 @@
 // congregation keeps for each talk (times heard, last given, excluded from a date, a note), the
 // speakers who give the selected talk and its history. Opens the report viewer, the find dialog
 // and the outline correction e-mail.
+#include "databases/core/PublicTalkTitles.h"
 #include "databases/DatabaseFindDlg.h"
 #include "ui/MenuBitmaps.h"
-#include "weekend/TalkCombos.h"
 #include "ui/ResizingDialog.h"
-#include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/PublicTalksDatabase.h"
+#include "weekend/TalkCombos.h"
 
 #include <QPointer>
 

@@ -1,19 +1,19 @@
 #include "weekend/PublicTalksSubmitUpdate.h"
 
-#include "app/CancellableWork.h"
-#include "app/core/CalendarSettings.h"
-#include "app/core/EmailSettings.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/WeekendTemplates.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
+#include "services/EmailSettings.h"
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
+#include "ui/CancellableWork.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/LogDlg.h"
 #include "ui/PersistentWaitCursor.h"
-#include "weekend/TalkCombos.h"
 #include "weekend/core/TalkUpdateMail.h"
+#include "weekend/TalkCombos.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,8 @@
 #pragma once
 // "Submit Update": the selected talk's outline details for correction, sent to the support address
 // by e-mail, over SMTP with the user's account or through the tools program's Gmail mode.
+#include "databases/core/PublicTalkTitles.h"
 #include "ui/DarkModeDialogEx.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 struct CEmailSettings;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The speaker and talk lists of the weekend windows on the program's marking combo box.
+#include "databases/core/PublicTalkTitles.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 class CMyComboBox;
 

@@ -1,7 +1,7 @@
 #include "weekend/TalkCombos.h"
 
+#include "databases/core/PublicTalkTitles.h"
 #include "ui/ComboBox.h"
-#include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/PublicTalksDatabase.h"
 
 void FillTalkCategoryCombo(CComboBox& combo, bool allCategories)

@@ -1,10 +1,10 @@
 #pragma once
 // "Weekend Meeting": the weekend meeting of one week of the midweek schedule, edited in a copy of
 // the week's record that the midweek editor takes back on OK, previous week and next week.
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/editor/core/WeekendMeetingCommand.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
-#include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/TalkHistory.h"
 #include "weekend/core/WeekendMeetingRules.h"
 #include "weekend/core/WeekendMeetingTalkHistory.h"

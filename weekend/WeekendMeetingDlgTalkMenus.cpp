@@ -3,20 +3,20 @@
 
 #include "databases/core/PublisherRecord.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/EditTextDlg.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "services/ToolsAccess.h"
+#include "ui/EditTextDlg.h"
 #include "ui/MessageRouting.h"
 #include "ui/MyComboBox.h"
 #include "ui/UiTexts.h"
+#include "weekend/core/SpeakerLists.h"
+#include "weekend/core/TalkMoves.h"
 #include "weekend/MoveTalkDlg.h"
 #include "weekend/SpeakerMenus.h"
 #include "weekend/SwapTalkDlg.h"
-#include "weekend/core/SpeakerLists.h"
-#include "weekend/core/TalkMoves.h"
 
 #include <QAction>
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "platform/profile/RegistryStore.h"
 #include "preview/EdgeWebBrowser.h"
 #include "rota/editor/CreateReportDlg.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "toolslib/ToolsLibrary.h"

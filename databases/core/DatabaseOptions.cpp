@@ -1,7 +1,7 @@
 #include "databases/core/DatabaseOptions.h"
 
-#include "app/core/LabelsInfoXml.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
 
 namespace {

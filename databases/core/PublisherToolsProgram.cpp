@@ -1,7 +1,7 @@
 #include "databases/core/PublisherToolsProgram.h"
 
-#include "app/core/CalendarSettings.h"
 #include "platform/afx/AtomicFile.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
 #include "services/Languages.h"
 

@@ -1,13 +1,13 @@
 // The week's "Week" element of the calendar document handed to the calendar programs.
-#include "midweek/data/CalendarOptions.h"
+#include "services/CalendarOptions.h"
+#include "events/SpecialEventInfo.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportXmlDetail.h"
-#include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
-#include "services/StudyPoints.h"
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
+#include "services/StudyPoints.h"
 
 #include <tinyxml2.h>
 

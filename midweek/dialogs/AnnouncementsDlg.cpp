@@ -1,10 +1,10 @@
 #include "midweek/dialogs/AnnouncementsDlg.h"
 
-#include "midweek/dialogs/EditTextDlg.h"
 #include "midweek/dialogs/core/Announcements.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/EditTextDlg.h"
 
 #include <QListWidget>
 

@@ -1,17 +1,17 @@
 #include "midweek/dialogs/ChristianLifeMinistryAutoAssignSelectNamesDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/DemoLookupDlg.h"
-#include "midweek/dialogs/core/HistoryLookupLines.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
+#include "services/HistoryLookupLines.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
-#include "ui/GridImages.h"
 #include "ui/DarkModeBase.h"
+#include "ui/DemoLookupDlg.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridImages.h"
 
 #include <QHeaderView>
 

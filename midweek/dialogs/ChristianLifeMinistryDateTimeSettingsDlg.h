@@ -1,6 +1,6 @@
 #pragma once
 // "Date and Time Settings": how the midweek schedule shows meeting dates and times.
-#include "midweek/dialogs/core/DateTimeSettings.h"
+#include "midweek/data/DateTimeSettings.h"
 #include "ui/DarkModeDialogEx.h"
 
 class CChristianLifeMinistryDateTimeSettingsDlg : public DarkModeTools::CDarkModeDialogEx

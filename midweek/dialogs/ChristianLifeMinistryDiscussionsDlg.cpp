@@ -1,16 +1,16 @@
 #include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/DemoLookupDlg.h"
-#include "midweek/dialogs/core/HistoryLookupLines.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
+#include "services/HistoryLookupLines.h"
 #include "services/Languages.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "ui/DarkModeBase.h"
+#include "ui/DemoLookupDlg.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
 #include "ui/TabCtrlComplex.h"
@@ -38,8 +38,9 @@ CChristianLifeMinistryDiscussionsDlg::CChristianLifeMinistryDiscussionsDlg(QWidg
     m_messageMap.OnCommand(IDC_DWV_HELP, [this] { OnHelp(); });
     m_showLookup = [this](const PickerRecord& record, const COleDateTime& reference) {
         CDemoLookupDlg lookup(this);
-        lookup.m_pRecord = &record;
         lookup.m_dtReference = reference;
+        lookup.m_bRecordMode = true;
+        lookup.m_recordEntries = LookupRecordEntries(record);
         lookup.DoModal();
     };
 }

@@ -1,10 +1,10 @@
 #include "midweek/dialogs/ChristianLifeMinistryRemindersDlg.h"
 
-#include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/WeekHelpers.h"
+#include "ui/EditTextDlg.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

@@ -1,14 +1,14 @@
 #include "midweek/dialogs/ChristianLifeMinistryStudentMaterialDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/CheckListHelpers.h"
-#include "midweek/dialogs/SMCustomizeDlg.h"
 #include "midweek/dialogs/core/StudentsForm.h"
+#include "midweek/dialogs/SMCustomizeDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
 #include "services/StudyPoints.h"
+#include "ui/CheckListHelpers.h"
 #include "ui/TTComboBox.h"
 
 #include <QAbstractButton>

@@ -1,13 +1,13 @@
 #include "midweek/dialogs/DemoPickerDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/DemoLookupDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "ui/DarkModeBase.h"
+#include "ui/DemoLookupDlg.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
 #include "ui/MenuBitmaps.h"
@@ -66,8 +66,9 @@ CDemoPickerDlg::CDemoPickerDlg(QWidget* parent, int type, int slot, const COleDa
     m_messageMap.OnCommand(ID_EDIT_COPY_COMMAND, [this] { QGuiApplication::clipboard()->setText(GetCopyText().ToQString()); });
     m_showLookup = [this](const PickerRecord& record, const COleDateTime& reference) {
         CDemoLookupDlg lookup(this);
-        lookup.m_pRecord = &record;
         lookup.m_dtReference = reference;
+        lookup.m_bRecordMode = true;
+        lookup.m_recordEntries = LookupRecordEntries(record);
         lookup.DoModal();
     };
 }

@@ -1,10 +1,10 @@
 #include "midweek/dialogs/SMCustomizeDlg.h"
 
-#include "midweek/dialogs/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
+#include "ui/EditTextDlg.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

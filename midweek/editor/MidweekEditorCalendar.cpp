@@ -2,15 +2,14 @@
 // after OK the menu check marks and the "Calendar to use" tool tip follow the new choice.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
-#include "app/CalendarSettingsSheet.h"
-#include "midweek/reports/MidweekEditorReports.h"
+#include "midweek/editor/MidweekEditorReports.h"
 #include "platform/afx/MessageBox.h"
 #include "services/HalvornApp.h"
+#include "ui/FeatureWindows.h"
 
 namespace {
 
 constexpr UINT ID_MWE_CALENDAR_OPTIONS = 35070;
-constexpr UINT IDS_CALENDAR_OPTIONS = 509;
 constexpr int kNoForeignGroup = 35114;
 
 }  // namespace
@@ -22,10 +21,8 @@ void CChristianLifeMinistryEditorDlg::AddCalendarCommands(CMessageMap& map)
 
 void CChristianLifeMinistryEditorDlg::OnCalendarOptions()
 {
-    const std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(LoadText(IDS_CALENDAR_OPTIONS));
     // With a foreign-language group in use the pages edit that group's calendars.
-    sheet->SetForeignGroupMode(GetForeignGroupLanguage() != kNoForeignGroup);
-    if (sheet->DoModal() == IDOK) {
+    if (RunCalendarOptionsWindow(GetForeignGroupLanguage() != kNoForeignGroup) == IDOK) {
         UpdateMenuCheckStates(false);
         UpdateMidweekCalendarStatusText(*this);
     }

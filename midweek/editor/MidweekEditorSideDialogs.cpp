@@ -3,6 +3,8 @@
 // the preview follows.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 
+#include "databases/FieldMinistryManagerDlg.h"
+#include "midweek/data/MidweekLabels.h"
 #include "midweek/dialogs/AnnouncementsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDateTimeSettingsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
@@ -16,10 +18,8 @@
 #include "midweek/dialogs/SMCustomizeDlg.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 #include "midweek/reports/ChairmanNotesDlg.h"
-#include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
-#include "midweek/reports/core/MidweekLabels.h"
-#include "databases/FieldMinistryManagerDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/DataFolders.h"

@@ -1,12 +1,12 @@
 #include "midweek/import/ChristianLifeMinistryImportDlg.h"
 
-#include "midweek/dialogs/CheckListHelpers.h"
 #include "midweek/reports/core/WeeksToInclude.h"
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/kit/CsvReader.h"
 #include "resources/dialogs/MidweekImportTemplates.h"
+#include "ui/CheckListHelpers.h"
 #include "ui/DarkModeBase.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/FileDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The labels a user may replace per language (audio-visual team, weekend meeting). The labels live
 // in the record; the dialog edits a snapshot and writes it on OK.
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "ui/DarkModeDialogEx.h"
 
 class QMenu;

@@ -1,9 +1,9 @@
 #include "rota/editor/AutoAssignSettingsDlg.h"
 
-#include "app/core/SettingsRecords.h"
 #include "resources/dialogs/DutyRotaAutoAssignTemplates.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaColumns.h"
+#include "services/SettingsRecords.h"
 #include "ui/DarkModeCheckListBox.h"
 
 #include <QComboBox>

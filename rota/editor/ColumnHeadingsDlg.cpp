@@ -1,9 +1,9 @@
 #include "rota/editor/ColumnHeadingsDlg.h"
 
-#include "app/core/AssignmentTypeList.h"
-#include "app/core/LabelsInfoXml.h"
 #include "resources/dialogs/CustomAssignmentTemplates.h"
+#include "services/AssignmentTypeList.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
 #include "ui/GridCtrl.h"
 
 #include <QHeaderView>

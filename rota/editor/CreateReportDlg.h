@@ -3,9 +3,9 @@
 // grid, one row per meeting date and one column per duty, with its File menu and the meeting
 // commands of the grid's context menu. The rota itself is the window-free CDutyRota; this window
 // shows it and sends the user's changes back.
-#include "rota/editor/MeetingAssignmentListsPane.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaEvents.h"
+#include "rota/editor/MeetingAssignmentListsPane.h"
 #include "ui/MultilineToolTipCtrl.h"
 #include "ui/ResizingDialog.h"
 
@@ -144,8 +144,6 @@ public:
     // The hint balloons of the grid, the highlight list and the notice-board box.
     const CMultilineToolTipCtrl& GetToolTip(std::size_t index) const { return m_aMultilineToolTips.at(index); }
     static void SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner);
-    // Calendar Options (tests replace it): IDOK when the user changed the calendars.
-    static void SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner);
     // --- Highlight Brother group, Exclusions and the CSV export (CreateReportDlgHighlight.cpp) ---
     // Run the Select Brothers and Exclude Brothers dialogs (tests replace them).
     static void SetSelectBrothersRunner(std::function<INT_PTR(CSelectedBroHighlight&)> runner);

@@ -5,11 +5,11 @@
 #include "platform/com/ComError.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/BrotherExcludeDlg.h"
-#include "rota/editor/SelectedBroHighlightDlg.h"
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/HighlightList.h"
 #include "rota/editor/core/ScheduleCsv.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
+#include "rota/editor/SelectedBroHighlightDlg.h"
 #include "services/HalvornApp.h"
 #include "ui/FileDialogs.h"
 

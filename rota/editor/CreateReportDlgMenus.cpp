@@ -2,15 +2,15 @@
 // calendars pane of its status bar and Calendar Options.
 #include "rota/editor/CreateReportDlg.h"
 
-#include "app/CalendarSettingsSheet.h"
-#include "app/core/CalendarSettings.h"
-#include "app/core/SettingsRecords.h"
 #include "midweek/reports/core/MidweekCalendarDriver.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
+#include "rota/editor/ReportHeadingsDlg.h"
 #include "rota/reports/ExportSettingsDlg.h"
-#include "rota/reports/ReportHeadingsDlg.h"
+#include "services/CalendarSettings.h"
+#include "services/SettingsRecords.h"
+#include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/StatusBar.h"
@@ -24,7 +24,6 @@
 namespace {
 
 std::function<INT_PTR(CReportHeadingsDlg&)> g_headingsDialogRunner;
-std::function<INT_PTR(QWidget*)> g_calendarOptionsRunner;
 
 constexpr int ROTA_TIP_HIGHLIGHT_COMBO = 1024;
 constexpr int ROTA_TIP_NOTICE_BOARD = 1256;
@@ -38,11 +37,6 @@ constexpr int RotaPaneIconRoom = 20;
 void CCreateReportDlg::SetHeadingsDialogRunner(std::function<INT_PTR(CReportHeadingsDlg&)> runner)
 {
     g_headingsDialogRunner = std::move(runner);
-}
-
-void CCreateReportDlg::SetCalendarOptionsRunner(std::function<INT_PTR(QWidget*)> runner)
-{
-    g_calendarOptionsRunner = std::move(runner);
 }
 
 void CCreateReportDlg::OnReportSettings()
@@ -129,13 +123,6 @@ void CCreateReportDlg::UpdateCalendarPane()
 
 void CCreateReportDlg::OnCalendarOptions()
 {
-    INT_PTR result = IDCANCEL;
-    if (g_calendarOptionsRunner) {
-        result = g_calendarOptionsRunner(this);
-    } else {
-        const std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(LoadText(509));
-        result = sheet->DoModal();
-    }
-    if (result == IDOK)
+    if (RunCalendarOptionsWindow(false) == IDOK)
         UpdateCalendarPane();
 }

@@ -2,12 +2,12 @@
 // Google and Outlook calendars, each as the options and the user's answers say.
 #include "rota/editor/CreateReportDlg.h"
 
-#include "app/core/CalendarSettings.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "rota/editor/core/AssignmentTypes.h"
 #include "rota/editor/core/RotaCalendar.h"
 #include "rota/editor/core/RotaHistory.h"
+#include "services/CalendarSettings.h"
 #include "services/HalvornApp.h"
 #include "ui/PersistentWaitCursor.h"
 #include "ui/ProgressBar.h"

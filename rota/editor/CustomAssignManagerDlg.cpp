@@ -1,14 +1,14 @@
 #include "rota/editor/CustomAssignManagerDlg.h"
 
-#include "app/core/LabelsInfoXml.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/CustomAssignmentTemplates.h"
 #include "rota/editor/ColumnHeadingsDlg.h"
-#include "rota/editor/CustomAssignmentDlg.h"
 #include "rota/editor/core/AssignmentTypes.h"
+#include "rota/editor/CustomAssignmentDlg.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
 
 #include <QEvent>

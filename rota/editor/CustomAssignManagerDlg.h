@@ -2,7 +2,7 @@
 // "Custom Assignments": add, rename and delete the custom assignment types, and set the report
 // heading with its alignment of every type, custom or built-in. Every change is stored at once;
 // OK and Close only end the window.
-#include "app/core/AssignmentTypeList.h"
+#include "services/AssignmentTypeList.h"
 #include "ui/DarkModeDialogEx.h"
 
 #include <functional>

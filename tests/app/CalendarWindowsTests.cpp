@@ -1,6 +1,7 @@
 // The calendar options windows offscreen: the Google and Outlook pages with stand-in companion
 // programs, the sheet's check before OK, the week question, how the main window and the midweek
 // editor open them, and their look.
+#include "app/AppShell.h"
 #include "app/CalendarSettingsSheet.h"
 #include "app/HalvornDlg.h"
 #include "app/UpdateCalendarDlg.h"
@@ -9,6 +10,7 @@
 #include "resources/dialogs/CalendarTemplates.h"
 #include "services/DataFolders.h"
 #include "services/ServicesTestSupport.h"
+#include "tests/app/StartupHandlersTestSupport.h"
 #include "tests/app/core/CalendarFakes.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/DarkModeCheckListBox.h"
@@ -68,7 +70,7 @@ void WhenSheetShown(std::function<void(CCalendarSettingsSheet*)> action)
     timer->start();
 }
 
-class CalendarWindowsTest : public ::testing::Test
+class CalendarWindowsTest : public StartupHandlersTest
 {
 protected:
     CalendarWindowsTest()
@@ -331,6 +333,7 @@ TEST_F(CalendarWindowsTest, MainWindowAndEditorOpenTheSheetTheEditorForItsGroup)
     // The files start-up puts into a fresh data folder.
     QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/Reminders.XML"),
                 GetAppDataFolder().ToQString() + QStringLiteral("Reminders.XML"));
+    InstallFeatureWindows();
     CHalvornDlg main;
     main.Create(nullptr);
     main.UpdateMenuState();

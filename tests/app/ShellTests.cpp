@@ -7,17 +7,17 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/os/SingleInstance.h"
 #include "services/AppMessages.h"
-#include "services/DefaultFiles.h"
-#include "services/ServicesTestSupport.h"
-#include "toolslib/ToolsLibrary.h"
 #include "services/DataFolders.h"
+#include "services/DefaultFiles.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
+#include "services/ServicesTestSupport.h"
 #include "tests/app/StartupHandlersTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/LogDlg.h"
-#include "preview/MyScintillaCtrl.h"
+#include "ui/MyScintillaCtrl.h"
 
 #include <gtest/gtest.h>
 

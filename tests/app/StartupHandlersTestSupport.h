@@ -10,6 +10,7 @@
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
+#include "ui/FeatureWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ protected:
         DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
         SetHelpPageViewer(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        SetCalendarOptionsWindow(nullptr);
     }
 
 private:

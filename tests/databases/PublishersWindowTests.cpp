@@ -2,8 +2,8 @@
 // field service group manager, the database options and the exchange helpers.
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
-#include "databases/DDXHelpers.h"
 #include "databases/DatabaseOptionsDlg.h"
+#include "databases/DDXHelpers.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
@@ -686,7 +686,7 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
 
 }  // namespace
 
-#include "midweek/dialogs/DemoLookupDlg.h"
+#include "ui/DemoLookupDlg.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "ui/FontStyleListBox.h"
 

@@ -5,14 +5,15 @@
 // full-screen windows, and the look of the tab in both looks.
 #include "rota/editor/ColumnOrderDlg.h"
 #include "rota/editor/CreateReportDlg.h"
-#include "rota/reports/DutyRotaReports.h"
-#include "rota/reports/ExportSettingsDlg.h"
+#include "rota/editor/DutyRotaReports.h"
 #include "rota/reports/core/ReportStyleSettings.h"
+#include "rota/reports/ExportSettingsDlg.h"
 
 #include "platform/afx/MessageBox.h"
-#include "preview/EdgeWebBrowser.h"
 #include "preview/core/BrowserCommands.h"
 #include "preview/core/PdfSettings.h"
+#include "preview/EdgeWebBrowser.h"
+#include "preview/PdfTestSupport.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "services/DataFolders.h"
@@ -24,7 +25,6 @@
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
-#include "preview/PdfTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The Script Editor, its find and replace, indentation and CSS dialogs, and the Script Builder.
 #include "platform/afx/MessageBox.h"
 #include "preview/BaseEditor.h"
-#include "preview/MyScintillaCtrl.h"
+#include "preview/core/TemplateText.h"
 #include "preview/ScintillaEditorDlg.h"
 #include "preview/ScriptBuilderDlg.h"
-#include "preview/core/TemplateText.h"
 #include "resources/dialogs/DialogTemplates.h"
 #include "resources/dialogs/TemplateEditorTemplates.h"
 #include "services/ServicesTestSupport.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/MyScintillaCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The log viewer, the text editing dialog, the schedule notes and the font picker.
 #include "platform/afx/MessageBox.h"
-#include "preview/MyScintillaCtrl.h"
 #include "preview/core/TemplateEditorStyles.h"
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
-#include "ui/MessageRouting.h"
 #include "ui/LogDlg.h"
+#include "ui/MessageRouting.h"
 #include "ui/MyFontDialog.h"
+#include "ui/MyScintillaCtrl.h"
 #include "ui/NotesDialog.h"
 #include "UiTestSupport.h"
 

@@ -1,9 +1,9 @@
 // Enter where a user expects it to answer: the log viewer closes, a one-line name box presses OK.
-#include "midweek/dialogs/EditTextDlg.h"
+#include "ui/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
-#include "preview/MyScintillaCtrl.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "ui/LogDlg.h"
+#include "ui/MyScintillaCtrl.h"
 
 #include "ui/UiTestSupport.h"
 

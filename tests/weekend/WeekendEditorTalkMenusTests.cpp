@@ -2,12 +2,12 @@
 // talk to a speaker, the notes of both talks, managing speakers, and moving and swapping the week's
 // own talk and its away talks with other weeks of the schedule.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/dialogs/EditTextDlg.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/EditTextDlg.h"
 #include "ui/GridCtrl.h"
 #include "ui/MyComboBox.h"
 #include "weekend/MoveTalkDlg.h"

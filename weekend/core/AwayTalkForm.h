@@ -1,11 +1,11 @@
 #pragma once
 // The rules of the away talk dialog that need no window: where and when the visited congregation
 // meets in the week of the talk, and the talk number kept as text.
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/AwayTalk.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 #include "toolslib/IToolsLibrary.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <array>
 #include <vector>

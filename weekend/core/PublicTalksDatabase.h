@@ -2,9 +2,9 @@
 // What the talk titles database screen shows and searches, without the window: the rows of a
 // category filter and the search through them (text, number or date) with its position.
 #include "databases/core/DatabaseFind.h"
+#include "databases/core/PublicTalkTitles.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <vector>
 

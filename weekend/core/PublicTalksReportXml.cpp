@@ -1,6 +1,7 @@
 #include "weekend/core/PublicTalksReportXml.h"
 
 #include "databases/core/DatabaseReportXml.h"
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/ReportTimeAttributes.h"
 #include "midweek/data/XmlElementHelpers.h"
 #include "services/DateFormats.h"
@@ -8,7 +9,6 @@
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
-#include "weekend/core/PublicTalkTitles.h"
 #include "weekend/core/TalkHistory.h"
 
 #include <tinyxml2.h>

@@ -3,10 +3,10 @@
 // speaker-management menu, the entries of a speaker list with their colour flags, a speaker's own
 // talks, and the talk list that puts those talks first. The away talk dialog, the symposium dialog
 // and the weekend meeting editor all fill their lists from here.
+#include "databases/core/PublicTalkTitles.h"
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 #include "toolslib/IToolsLibrary.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <map>
 #include <vector>

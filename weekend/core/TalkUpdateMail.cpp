@@ -1,6 +1,6 @@
 #include "weekend/core/TalkUpdateMail.h"
 
-#include "weekend/core/PublicTalkTitles.h"
+#include "databases/core/PublicTalkTitles.h"
 
 namespace {
 

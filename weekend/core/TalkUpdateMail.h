@@ -2,9 +2,9 @@
 // The correction e-mail of a public talk outline: a fixed plain-text message that ends with the
 // corrected entry in the form of the talk titles file, sent over SMTP with the user's account or
 // handed to the tools program's Gmail mode.
-#include "app/core/EmailSettings.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
+#include "services/EmailSettings.h"
 
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 // The weekend editor's rules that need no window: which controls are enabled, which publishers
 // each brother list offers, what a focus change does to the history pane, and how the theme list
 // and the record's talk number and theme stay in line.
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/PublicTalkInfo.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <array>
 #include <functional>

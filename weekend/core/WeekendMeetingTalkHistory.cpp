@@ -1,8 +1,8 @@
 #include "weekend/core/WeekendMeetingTalkHistory.h"
 
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/WeekHelpers.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "midweek/dialogs/core/AssignHistoryView.h"
 
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "services/WeekHelpers.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "midweek/dialogs/core/AutoAssignSettings.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
 

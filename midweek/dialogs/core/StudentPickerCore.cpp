@@ -529,3 +529,11 @@ CString CPickerSuggestions::Last()
     m_nCurrent = static_cast<int>(m_order.size()) - 1;
     return m_order.back();
 }
+
+std::vector<HistoryLookupRecordEntry> LookupRecordEntries(const PickerRecord& record)
+{
+    std::vector<HistoryLookupRecordEntry> entries;
+    for (const PickerHistoryItem& item : record.HistoryUpTo)
+        entries.push_back({item.Date, item.Text, item.Study});
+    return entries;
+}

@@ -6,6 +6,7 @@
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 #include "platform/os/WindowMessages.h"
+#include "services/HistoryLookupLines.h"
 #include "toolslib/IToolsLibrary.h"
 
 #include <array>
@@ -48,6 +49,9 @@ struct PickerRecord
     std::vector<PickerHistoryItem> HistoryUpTo;
     std::vector<PickerHistoryItem> HistoryAfter;
 };
+
+// The record's history up to the meeting, as the history lookup lists it.
+std::vector<HistoryLookupRecordEntry> LookupRecordEntries(const PickerRecord& record);
 using PickerRecordMap = std::map<CString, PickerRecord>;
 
 // The publisher assignment bit the picker asks the tools library for.

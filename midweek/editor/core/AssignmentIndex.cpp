@@ -1,7 +1,7 @@
 #include "midweek/editor/core/AssignmentIndex.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "services/ToolsAccess.h"
 
 namespace {

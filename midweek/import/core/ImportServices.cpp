@@ -1,10 +1,10 @@
 #include "midweek/import/core/ImportServices.h"
 
+#include "databases/core/PublicTalkTitles.h"
 #include "midweek/editor/core/FieldAccessors.h"
 #include "platform/com/ComError.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
-#include "weekend/core/PublicTalkTitles.h"
 
 #include <map>
 #include <memory>

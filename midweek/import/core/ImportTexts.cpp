@@ -1,8 +1,8 @@
 #include "midweek/import/core/ImportTexts.h"
 
-#include "app/core/AssignmentTypeList.h"
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "platform/afx/StringTable.h"
+#include "services/AssignmentTypeList.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "midweek/reports/core/CalendarExportDocument.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/data/MidweekLabels.h"
 #include "midweek/data/XmlElementHelpers.h"
-#include "midweek/reports/core/MidweekLabels.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/XmlFile.h"

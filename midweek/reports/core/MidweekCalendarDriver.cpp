@@ -1,6 +1,6 @@
 #include "midweek/reports/core/MidweekCalendarDriver.h"
 
-#include "app/core/CalendarSettings.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/XmlFile.h"

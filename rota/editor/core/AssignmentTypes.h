@@ -5,8 +5,8 @@
 // publishers' entries, the duty history, the documents). A deleted number is therefore never given
 // to a new type: the history, documents and imports that still name it must not turn into the new
 // duty. The three switches of a type live in the active schedule type's section.
-#include "app/core/AssignmentTypeList.h"
 #include "rota/editor/core/DutyRota.h"
+#include "services/AssignmentTypeList.h"
 
 #include <functional>
 

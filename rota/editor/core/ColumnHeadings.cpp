@@ -1,8 +1,8 @@
 #include "rota/editor/core/ColumnHeadings.h"
 
-#include "app/core/AssignmentTypeList.h"
-#include "app/core/LabelsInfoXml.h"
+#include "services/AssignmentTypeList.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
 
 CString HeadingOfCell(const CString& text, DWORD format)
 {

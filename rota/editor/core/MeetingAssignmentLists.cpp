@@ -1,7 +1,7 @@
 #include "rota/editor/core/MeetingAssignmentLists.h"
 
 #include "events/SpecialEventInfo.h"
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 #include "rota/editor/core/DutyRotaIds.h"
 #include "services/HalvornApp.h"
 

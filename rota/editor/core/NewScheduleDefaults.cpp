@@ -1,13 +1,13 @@
 #include "rota/editor/core/NewScheduleDefaults.h"
 
-#include "app/core/AssignmentTypeList.h"
-#include "app/core/LabelsInfoXml.h"
-#include "app/core/SettingsRecords.h"
-#include "rota/editor/core/AutoAssign.h"
-#include "rota/editor/core/AssignmentTypes.h"
 #include "platform/com/ComError.h"
+#include "rota/editor/core/AssignmentTypes.h"
+#include "rota/editor/core/AutoAssign.h"
+#include "services/AssignmentTypeList.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
+#include "services/SettingsRecords.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/IToolsLibrary.h"
 

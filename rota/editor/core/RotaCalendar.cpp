@@ -1,10 +1,10 @@
 #include "rota/editor/core/RotaCalendar.h"
 
-#include "app/core/CalendarSettings.h"
-#include "midweek/data/CalendarOptions.h"
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/MessageBox.h"
 #include "rota/editor/core/DutyRota.h"
+#include "services/CalendarOptions.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"

@@ -1,6 +1,6 @@
 // The calendar options without a window: the exchange files' names, the calendars each group may
 // choose, the page records' loading and saving, and the companion runs with their error codes.
-#include "app/core/CalendarSettings.h"
+#include "services/CalendarSettings.h"
 #include "app/core/SettingsArchive.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"

@@ -1,10 +1,10 @@
 // What the main window reads from the assignment history (the week overview and the start-up
 // exchange check) and the labels information file it writes.
 #include "app/core/ExchangeCheck.h"
-#include "app/core/LabelsInfoXml.h"
 #include "app/core/WeekOverview.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
+#include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
 
 #include "services/ServicesTestSupport.h"

@@ -1,13 +1,13 @@
 // The settings records (general, e-mail, workbook data), the schedule types, the calendar options
 // with the companion driver, the system facts and the workbook-data check.
-#include "app/core/AssignmentTypeList.h"
-#include "app/core/CalendarSettings.h"
-#include "app/core/EmailSettings.h"
-#include "app/core/SettingsRecords.h"
+#include "services/AssignmentTypeList.h"
 #include "app/core/SystemInfo.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
+#include "services/CalendarSettings.h"
+#include "services/EmailSettings.h"
 #include "services/ServicesTestSupport.h"
+#include "services/SettingsRecords.h"
 #include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Sending mail through a real SMTP server on this machine (no network): plain without login, a login
 // without encryption, a wrong password, STARTTLS and SSL/TLS, a server without STARTTLS when it is
 // required, a server that answers a byte at a time, no server at all.
-#include "app/core/EmailSettings.h"
+#include "services/EmailSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "midweek/dialogs/ChristianLifeMinistryAutoAssignSettingsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
-#include "midweek/dialogs/DemoPickerDlg.h"
 #include "midweek/dialogs/DemonstrationsDlg.h"
+#include "midweek/dialogs/DemoPickerDlg.h"
 #include "midweek/dialogs/SMCustomizeDlg.h"
 #include "midweek/reports/core/StudentHistory.h"
 #include "platform/afx/MessageBox.h"
@@ -573,7 +573,7 @@ TEST_F(AssignDialogsTest, ScreenshotsInBothLooks)
 
 }  // namespace assign_dialogs_test
 
-#include "midweek/dialogs/CheckListHelpers.h"
+#include "ui/CheckListHelpers.h"
 #include "ui/DarkModeCheckListBox.h"
 
 #include <QMenu>

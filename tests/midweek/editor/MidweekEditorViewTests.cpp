@@ -1,12 +1,11 @@
 // The midweek editor's view side offscreen: menu pictures, the status bar and its selectors, week
 // steps with the week's reminder, the option toggles, form helpers and the Script Builder command.
-#include "midweek/dialogs/EditTextDlg.h"
+#include "ui/EditTextDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
-#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "midweek/editor/core/WeekReminders.h"
-#include "midweek/reports/MidweekEditorReports.h"
-#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/editor/MidweekEditorReports.h"
 #include "midweek/reports/core/PreviewTabs.h"
+#include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "preview/ScriptBuilderDlg.h"
@@ -14,6 +13,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/DarkModeBars.h"
 #include "ui/UiTestSupport.h"
 

@@ -3,10 +3,10 @@
 // reported with its log; the midweek editor's views of the duty history show what was saved.
 #include "rota/editor/CreateReportDlg.h"
 
-#include "app/core/CalendarSettings.h"
 #include "midweek/import/ChristianLifeMinistryImportDlg.h"
 #include "platform/com/ComError.h"
 #include "preview/core/ScriptBuilder.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
 #include "services/ProcessRunner.h"
 #include "services/ServicesTestSupport.h"

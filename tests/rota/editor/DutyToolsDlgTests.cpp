@@ -15,7 +15,7 @@
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/HighlightList.h"
 #include "rota/editor/core/TmblFile.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
 #include "support/TestDates.h"

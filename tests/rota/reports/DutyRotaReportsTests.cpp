@@ -2,7 +2,7 @@
 // controls and menu items off, the zoom displays, the style sheet list, the availability report's
 // file and the look of the editor's new controls.
 #include "rota/editor/CreateReportDlg.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
 #include "rota/reports/InsertDateDlg.h"
 
 #include "resources/dialogs/DutyRotaReportTemplates.h"
@@ -12,9 +12,9 @@
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
 #include "ui/GridCtrl.h"
+#include "ui/LookChecks.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
-#include "ui/LookChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // the menu bar and context menu, the clipboard commands, the tool tips, the calendars pane, and
 // the look of the three windows.
 #include "rota/editor/CreateReportDlg.h"
-#include "rota/reports/DutyRotaReports.h"
+#include "rota/editor/DutyRotaReports.h"
+#include "rota/editor/ReportHeadingsDlg.h"
+#include "rota/reports/core/DutyReportXml.h"
 #include "rota/reports/ExportDutySlipSettings.h"
 #include "rota/reports/ExportSettingsDlg.h"
-#include "rota/reports/ReportHeadingsDlg.h"
-#include "rota/reports/core/DutyReportXml.h"
 
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
@@ -16,6 +16,7 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
+#include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
 #include "ui/StatusBar.h"
@@ -85,7 +86,7 @@ protected:
         CExportSettingsDlg::SetFontPrompt(nullptr);
         CExportSettingsDlg::SetDutySlipRunner(nullptr);
         CCreateReportDlg::SetHeadingsDialogRunner(nullptr);
-        CCreateReportDlg::SetCalendarOptionsRunner(nullptr);
+        SetCalendarOptionsWindow(nullptr);
         CReportHeadingsDlg::SetInsertDatePrompt(nullptr);
     }
 
@@ -471,7 +472,7 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
 
     // Calendar Options: the pane follows the new choice.
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(2), CString(u"None"));
-    CCreateReportDlg::SetCalendarOptionsRunner([this](QWidget*) -> INT_PTR {
+    SetCalendarOptionsWindow([this](bool) -> INT_PTR {
         m_env.App().WriteProfileString(u"Options", u"Outlook_CalendarID", u"o-1");
         m_env.App().WriteProfileString(u"Options", u"Outlook_Calendar", u"Hall");
         return IDOK;

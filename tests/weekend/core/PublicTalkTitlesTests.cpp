@@ -1,6 +1,6 @@
 // The talk titles, the user's figures and the bookings: which file and language element are read,
 // how records are merged, and what a missing or damaged source leaves behind.
-#include "weekend/core/PublicTalkTitles.h"
+#include "databases/core/PublicTalkTitles.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 

@@ -1,6 +1,6 @@
 // The tools library's talk operations: the figures it stores are the ones the titles read back,
 // a damaged information file is never replaced, and the speaker and history lists.
-#include "weekend/core/PublicTalkTitles.h"
+#include "databases/core/PublicTalkTitles.h"
 
 #include "weekend/core/WeekendTestSupport.h"
 

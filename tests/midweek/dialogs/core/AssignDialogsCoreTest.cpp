@@ -2,15 +2,15 @@
 // filters, rows, order and suggestions, the lookup lines, the customised lists and the
 // demonstration form.
 #include "midweek/data/DemoInfo.h"
+#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/dialogs/core/AutoAssignSettings.h"
 #include "midweek/dialogs/core/CustomisedLists.h"
 #include "midweek/dialogs/core/DemonstrationsForm.h"
-#include "midweek/dialogs/core/HistoryLookupLines.h"
 #include "midweek/dialogs/core/StudentPickerCore.h"
-#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/Helpers.h"
-#include "services/ToolsAccess.h"
+#include "services/HistoryLookupLines.h"
 #include "services/ServicesTestSupport.h"
+#include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 
 #include <gtest/gtest.h>
@@ -434,7 +434,8 @@ TEST(StudentPicker, LookupLinesNewestFirstAndLaterOnesBold)
                      {Day(2018, 10, 1), CString(u"Later"), 1, 0, 2}};
     HistoryLookupInput in;
     in.reference = Day(2018, 9, 3);
-    in.record = &r;
+    in.recordMode = true;
+    in.recordEntries = LookupRecordEntries(r);
     auto lines = BuildHistoryLookupLines(in);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].text.ToQString().endsWith(QStringLiteral(" - Later (2)")));

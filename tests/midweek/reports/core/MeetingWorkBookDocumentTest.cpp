@@ -1,6 +1,6 @@
 // The report document of the midweek schedule: hand-written golden documents for a plain style, an
 // S-140 style and personal copies, and the rules of which weeks go in and where pages break.
-#include "midweek/dialogs/core/DateTimeSettings.h"
+#include "midweek/data/DateTimeSettings.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "platform/afx/Clock.h"
 #include "services/HalvornApp.h"

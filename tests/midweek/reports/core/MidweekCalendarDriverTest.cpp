@@ -2,8 +2,8 @@
 // file, the file removed afterwards, a missing companion and a failing one, and the tool tip of the
 // calendars in use.
 #include "midweek/reports/core/MidweekCalendarDriver.h"
-#include "app/core/CalendarSettings.h"
 #include "platform/afx/MessageBox.h"
+#include "services/CalendarSettings.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"

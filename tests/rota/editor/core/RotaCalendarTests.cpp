@@ -2,7 +2,7 @@
 // both exchange files byte for byte, and the companion programs that receive them.
 #include "rota/editor/core/RotaCalendar.h"
 
-#include "app/core/CalendarSettings.h"
+#include "services/CalendarSettings.h"
 
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"

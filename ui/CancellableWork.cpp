@@ -1,4 +1,4 @@
-#include "app/CancellableWork.h"
+#include "ui/CancellableWork.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

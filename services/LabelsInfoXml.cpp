@@ -1,4 +1,4 @@
-#include "app/core/LabelsInfoXml.h"
+#include "services/LabelsInfoXml.h"
 
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"

@@ -3,8 +3,8 @@
 // the tools program): profile getters, the reminder rules both pages share, the companion's
 // argument lists and exchange files, and the week choice of the update-calendars question.
 // Outside programs always get an argument list, never a command line for a shell.
-#include "midweek/data/CalendarOptions.h"  // the getters the week's calendar document shares
 #include "platform/afx/String.h"
+#include "services/CalendarOptions.h"  // the getters the week's calendar document shares
 
 #include <QStringList>
 

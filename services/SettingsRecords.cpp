@@ -1,13 +1,13 @@
-#include "app/core/SettingsRecords.h"
+#include "services/SettingsRecords.h"
 
 #include "platform/afx/Clock.h"
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
-#include "services/ProcessRunner.h"
 #include "services/XmlFile.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "midweek/dialogs/EditTextDlg.h"
+#include "ui/EditTextDlg.h"
 
 #include "platform/afx/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/EmailSettings.h"
+#include "services/EmailSettings.h"
 
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"

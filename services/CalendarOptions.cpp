@@ -1,4 +1,4 @@
-#include "midweek/data/CalendarOptions.h"
+#include "services/CalendarOptions.h"
 
 #include "services/HalvornApp.h"
 

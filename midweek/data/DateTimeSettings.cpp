@@ -1,4 +1,4 @@
-#include "midweek/dialogs/core/DateTimeSettings.h"
+#include "midweek/data/DateTimeSettings.h"
 
 #include "services/HalvornApp.h"
 

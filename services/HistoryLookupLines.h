@@ -1,7 +1,6 @@
 #pragma once
 // The lines of the history lookup window: one person's history, newest first, the lines after the
 // reference date in bold. The opener gives exactly one input; the first that applies is listed.
-#include "midweek/dialogs/core/StudentPickerCore.h"
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 
@@ -23,6 +22,14 @@ struct HistoryLookupListEntry
     bool bold = false;
 };
 
+// One line of a person's own history: the study number shows when it is 1 or more.
+struct HistoryLookupRecordEntry
+{
+    COleDateTime date;
+    CString text;
+    int study = 0;
+};
+
 struct HistoryLookupInput
 {
     COleDateTime reference = COleDateTime::GetCurrentTime();
@@ -31,7 +38,8 @@ struct HistoryLookupInput
     bool mapMode = false;
     // Key date to (first text, second text).
     std::map<COleDateTime, std::pair<CString, CString>> mapEntries;
-    const PickerRecord* record = nullptr;
+    bool recordMode = false;
+    std::vector<HistoryLookupRecordEntry> recordEntries;
     bool listMode = false;
     std::vector<HistoryLookupListEntry> listEntries;
 };

@@ -1,4 +1,4 @@
-#include "databases/SiblingImportCommands.h"
+#include "app/SiblingImportCommands.h"
 
 #include "app/core/MainWindowRules.h"
 #include "databases/core/SiblingImport.h"

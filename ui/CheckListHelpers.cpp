@@ -1,4 +1,4 @@
-#include "midweek/dialogs/CheckListHelpers.h"
+#include "ui/CheckListHelpers.h"
 
 #include "ui/DarkModeCheckListBox.h"
 

@@ -1,11 +1,11 @@
-#include "databases/DatabaseCommands.h"
+#include "app/DatabaseCommands.h"
 
 #include "app/core/MainWindowRules.h"
+#include "app/SiblingImportCommands.h"
 #include "databases/DatabaseOptionsDlg.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
-#include "databases/SiblingImportCommands.h"
 #include "ui/MessageRouting.h"
 
 void MapDatabaseCommands(CMessageMap& map, QWidget* owner, std::function<void()> afterPublishers)

@@ -1,10 +1,10 @@
 // The midweek editor's calendar update, which lives outside the preview.
-#include "midweek/reports/MidweekEditorReports.h"
+#include "midweek/editor/MidweekEditorReports.h"
 
 #include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
-#include "midweek/reports/MidweekPreviewPane.h"
 #include "midweek/reports/core/MidweekCalendarDriver.h"
+#include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
 #include "ui/PersistentWaitCursor.h"
 

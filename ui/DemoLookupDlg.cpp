@@ -1,4 +1,4 @@
-#include "midweek/dialogs/DemoLookupDlg.h"
+#include "ui/DemoLookupDlg.h"
 
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "ui/FontStyleListBox.h"
@@ -11,7 +11,8 @@ CDemoLookupDlg::CDemoLookupDlg(QWidget* parent)
       m_bDatesMode(m_input.datesMode),
       m_mapEntries(m_input.mapEntries),
       m_bMapMode(m_input.mapMode),
-      m_pRecord(m_input.record),
+      m_bRecordMode(m_input.recordMode),
+      m_recordEntries(m_input.recordEntries),
       m_listEntries(m_input.listEntries),
       m_bListMode(m_input.listMode)
 {

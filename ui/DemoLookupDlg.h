@@ -1,7 +1,7 @@
 #pragma once
 // "Lookup": one person's assignment history, newest first, later lines in bold. The opener fills
 // one input and runs it modally.
-#include "midweek/dialogs/core/HistoryLookupLines.h"
+#include "services/HistoryLookupLines.h"
 #include "ui/ResizingDialog.h"
 
 class CDemoLookupDlg : public CResizingDialog
@@ -17,7 +17,8 @@ public:
     bool& m_bDatesMode;
     std::map<COleDateTime, std::pair<CString, CString>>& m_mapEntries;
     bool& m_bMapMode;
-    const PickerRecord*& m_pRecord;
+    bool& m_bRecordMode;
+    std::vector<HistoryLookupRecordEntry>& m_recordEntries;
     std::vector<HistoryLookupListEntry>& m_listEntries;
     bool& m_bListMode;
 

@@ -1,4 +1,4 @@
-#include "weekend/core/PublicTalkTitles.h"
+#include "databases/core/PublicTalkTitles.h"
 
 #include "platform/afx/Clock.h"
 #include "services/DataFolders.h"

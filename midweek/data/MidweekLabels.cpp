@@ -1,4 +1,4 @@
-#include "midweek/reports/core/MidweekLabels.h"
+#include "midweek/data/MidweekLabels.h"
 
 #include "services/HalvornApp.h"
 #include "services/Languages.h"

@@ -1,4 +1,4 @@
-#include "rota/reports/ReportHeadingsDlg.h"
+#include "rota/editor/ReportHeadingsDlg.h"
 
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"

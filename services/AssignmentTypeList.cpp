@@ -1,4 +1,4 @@
-#include "app/core/AssignmentTypeList.h"
+#include "services/AssignmentTypeList.h"
 
 #include "platform/com/ComError.h"
 #include "services/HalvornApp.h"

@@ -1,4 +1,4 @@
-#include "preview/MyScintillaCtrl.h"
+#include "ui/MyScintillaCtrl.h"
 
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"

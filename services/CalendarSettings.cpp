@@ -1,4 +1,4 @@
-#include "app/core/CalendarSettings.h"
+#include "services/CalendarSettings.h"
 
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "app/HttpDownloadDlg.h"
+#include "ui/HttpDownloadDlg.h"
 
 #include "platform/afx/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "midweek/dialogs/core/HistoryLookupLines.h"
+#include "services/HistoryLookupLines.h"
 
 namespace {
 
@@ -33,16 +33,16 @@ std::vector<HistoryLookupLine> BuildHistoryLookupLines(const HistoryLookupInput&
                         it->second.second.GetString());
             lines.push_back({text, IsAfter(it->first, in.reference)});
         }
-    } else if (in.record != nullptr) {
-        const auto& items = in.record->HistoryUpTo;
+    } else if (in.recordMode) {
+        const auto& items = in.recordEntries;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             CString text;
-            if (it->Study < 1) {
-                text.Format(u"%s - %s", FormatLookupDate(it->Date).GetString(), it->Text.GetString());
+            if (it->study < 1) {
+                text.Format(u"%s - %s", FormatLookupDate(it->date).GetString(), it->text.GetString());
             } else {
-                text.Format(u"%s - %s (%d)", FormatLookupDate(it->Date).GetString(), it->Text.GetString(), it->Study);
+                text.Format(u"%s - %s (%d)", FormatLookupDate(it->date).GetString(), it->text.GetString(), it->study);
             }
-            lines.push_back({text, IsAfter(it->Date, in.reference)});
+            lines.push_back({text, IsAfter(it->date, in.reference)});
         }
     } else if (in.listMode) {
         for (auto it = in.listEntries.rbegin(); it != in.listEntries.rend(); ++it) {
