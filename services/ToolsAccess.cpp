@@ -231,6 +231,26 @@ bool ToolsGetWeekHistory(IToolsLibraryPtr& library, const COleDateTime& week, co
     return !items.empty();
 }
 
+bool ToolsGetWeekHistoryAfter(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                              std::vector<ToolsLib::WeekHistoryItemPtr>& items)
+{
+    items.clear();
+    Fetch(library, items, [&](IToolsLibrary& tools, std::vector<ToolsLib::WeekHistoryItemPtr>& list) {
+        return tools.GetWeekHistoryAfter(week.m_dt, path, list);
+    });
+    return !items.empty();
+}
+
+bool ToolsGetMidweekHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                            std::vector<ToolsLib::MidweekHistoryItemPtr>& items)
+{
+    items.clear();
+    Fetch(library, items, [&](IToolsLibrary& tools, std::vector<ToolsLib::MidweekHistoryItemPtr>& list) {
+        return tools.GetMidweekHistory(week.m_dt, path, list);
+    });
+    return !items.empty();
+}
+
 bool ToolsGetWeekendHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
                             std::vector<ToolsLib::WeekendHistoryItemPtr>& items)
 {

@@ -66,6 +66,12 @@ bool ToolsGetPublisherHistory(IToolsLibraryPtr& library, const CString& name, co
                               const CString& path, std::vector<ToolsLib::HistoryItemPtr>& items);
 bool ToolsGetWeekHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
                          std::vector<ToolsLib::WeekHistoryItemPtr>& items);
+// The midweek meetings (every role) and the discussion-with-video names the history file holds
+// after the week (the midweek editor passes its schedule's last week); empty without a library.
+bool ToolsGetWeekHistoryAfter(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                              std::vector<ToolsLib::WeekHistoryItemPtr>& items);
+bool ToolsGetMidweekHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,
+                            std::vector<ToolsLib::MidweekHistoryItemPtr>& items);
 // The weekend meetings the history file holds after the week (the midweek editor passes its
 // schedule's last week); empty without a library.
 bool ToolsGetWeekendHistory(IToolsLibraryPtr& library, const COleDateTime& week, const CString& path,

@@ -116,6 +116,10 @@ public:
     virtual HRESULT GetPublisherHistory(const CString& name, DATE from, const CString& path,
                                         std::vector<HistoryItemPtr>& items) = 0;
     virtual HRESULT GetWeekHistory(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) = 0;
+    // Who held each midweek role in the weeks after the week of the date, in date order.
+    virtual HRESULT GetWeekHistoryAfter(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) = 0;
+    // The discussion-with-video names of the weeks after the week of the date, in date order.
+    virtual HRESULT GetMidweekHistory(DATE week, const CString& path, std::vector<MidweekHistoryItemPtr>& items) = 0;
     // The weekend meetings of the weeks after the week of the date, in date order.
     virtual HRESULT GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items) = 0;
     // Elements of the given names whose whole text is oldText get newText; count = elements changed.

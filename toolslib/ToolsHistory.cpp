@@ -81,6 +81,36 @@ HRESULT CToolsLibrary::GetWeekHistory(DATE week, const CString& path, std::vecto
     return S_OK;
 }
 
+HRESULT CToolsLibrary::GetWeekHistoryAfter(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items)
+{
+    items.clear();
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    for (const CHistoryIndex::Week* each : index->WeeksAfter(COleDateTime(week))) {
+        if (each->midweek) {
+            items.push_back(each->midweek);
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CToolsLibrary::GetMidweekHistory(DATE week, const CString& path, std::vector<MidweekHistoryItemPtr>& items)
+{
+    items.clear();
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    for (const CHistoryIndex::Week* each : index->WeeksAfter(COleDateTime(week))) {
+        items.insert(items.end(), each->discussions.begin(), each->discussions.end());
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items)
 {
     items.clear();

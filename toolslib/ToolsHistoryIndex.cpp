@@ -183,6 +183,10 @@ void CHistoryIndex::Reader::Week(const XMLElement* w, const COleDateTime& date)
                                   CString(Shared(n->GetText())));
                 }
                 AddLine(week, n->GetText(), Label(teaching), date, cls, 0, 0);
+                const CString name(Shared(n->GetText()));
+                if (!name.IsEmpty()) {
+                    week.discussions.push_back(std::make_shared<MidweekHistoryItem>(name, date, cls));
+                }
             }
         }
         if (const XMLElement* students = w->FirstChildElement("StudentItems")) {

@@ -44,6 +44,7 @@ public:
         COleDateTime date;
         WeekHistoryItemPtr midweek; // null when the week has no midweek content
         WeekendHistoryItemPtr weekend; // null when the week has no weekend content
+        std::vector<MidweekHistoryItemPtr> discussions; // both discussion-with-video parts, in file order
         std::vector<size_t> lines;  // into m_lines
     };
 

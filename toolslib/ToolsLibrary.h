@@ -99,6 +99,8 @@ public:
     HRESULT GetPublisherHistory(const CString& name, DATE from, const CString& path,
                                 std::vector<HistoryItemPtr>& items) override;
     HRESULT GetWeekHistory(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) override;
+    HRESULT GetWeekHistoryAfter(DATE week, const CString& path, std::vector<WeekHistoryItemPtr>& items) override;
+    HRESULT GetMidweekHistory(DATE week, const CString& path, std::vector<MidweekHistoryItemPtr>& items) override;
     HRESULT GetWeekendHistory(DATE week, const CString& path, std::vector<WeekendHistoryItemPtr>& items) override;
     HRESULT UpdateHistoryNames(const CString& path, const std::vector<CString>& elementNames,
                                const CString& oldText, const CString& newText, int* count) override;

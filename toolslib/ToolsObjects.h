@@ -366,6 +366,23 @@ private:
 };
 using WeekHistoryItemPtr = std::shared_ptr<WeekHistoryItem>;
 
+// One discussion-with-video name of a week: who, on which week, in which class (0 main hall,
+// 1 and 2 the auxiliary classrooms).
+class MidweekHistoryItem
+{
+public:
+    MidweekHistoryItem(CString name, const COleDateTime& date, int cls) : m_strName(std::move(name)), m_date(date), m_nClass(cls) {}
+    CString GetName() const { return m_strName; }
+    COleDateTime GetDate() const { return m_date; }
+    int GetClass() const { return m_nClass; }
+
+private:
+    CString m_strName;
+    COleDateTime m_date;
+    int m_nClass = 1;
+};
+using MidweekHistoryItemPtr = std::shared_ptr<MidweekHistoryItem>;
+
 // Who held each weekend role in one week, and the congregation's speakers giving talks elsewhere.
 class WeekendHistoryItem
 {

@@ -368,7 +368,12 @@ void CChristianLifeMinistryEditorDlg::AddHistoryBeyondSchedule()
     if (!last || !library)
         return;
     std::vector<ToolsLib::WeekHistoryItemPtr> items;
-    ToolsGetWeekHistory(*library, last->WeekDate, GetAssignHistoryPath(), items);
+    try {
+        ToolsGetWeekHistoryAfter(*library, last->WeekDate, GetAssignHistoryPath(), items);
+    } catch (const _com_error&) {
+        // The editor's own history load has named the unreadable file; the schedule's weeks remain.
+        items.clear();
+    }
     ::AddHistoryBeyondSchedule(m_pAssign->live, items, AssignmentIndexLabels::Load());
 }
 

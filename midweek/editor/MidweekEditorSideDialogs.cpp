@@ -21,6 +21,7 @@
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -465,15 +466,16 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
     const CChristianLifeMinistryEntry* last = m_schedule.GetWeek(m_schedule.GetWeekCount() - 1);
     CHalvornApp* app = AfxGetHalvornApp();
     if (last && app && app->m_pToolsLibrary) {
-        std::vector<ToolsLib::WeekHistoryItemPtr> items;
-        ToolsGetWeekHistory(app->m_pToolsLibrary, last->WeekDate, GetAssignHistoryPath(), items);
-        using Item = ToolsLib::WeekHistoryItem;
-        for (const ToolsLib::WeekHistoryItemPtr& item : items) {
-            if (!item || !(item->GetDate() > last->WeekDate))
-                continue;
-            const Item::Role classes[] = {Item::TeachingMain, Item::TeachingAux1, Item::TeachingAux2};
-            for (int c = 0; c < 3; ++c)
-                dialog.AddHistoryEntry(item->GetName(classes[c]), c, item->GetDate());
+        std::vector<ToolsLib::MidweekHistoryItemPtr> items;
+        try {
+            ToolsGetMidweekHistory(app->m_pToolsLibrary, last->WeekDate, GetAssignHistoryPath(), items);
+        } catch (const _com_error&) {
+            // The editor's own history load has named the unreadable file; the schedule's weeks remain.
+            items.clear();
+        }
+        for (const ToolsLib::MidweekHistoryItemPtr& item : items) {
+            if (item && item->GetDate() > last->WeekDate)
+                dialog.AddHistoryEntry(item->GetName(), item->GetClass(), item->GetDate());
         }
     }
     if (dialog.DoModal() != IDOK)

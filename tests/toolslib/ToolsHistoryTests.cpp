@@ -148,6 +148,49 @@ TEST(ToolsAssignmentHistory, WeekendHistoryGivesTheWeekendsAfterTheWeek)
     EXPECT_TRUE(items.empty()) << "a damaged file is an error with nothing listed";
 }
 
+// The editor asks with its schedule's last week: only later weeks count, whether it asks for every
+// role or for the discussion-with-video names.
+TEST(ToolsAssignmentHistory, MidweekHistoryGivesTheWeeksAfterTheWeek)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, QByteArrayLiteral(
+        "<AssignmentHistory>"
+        "<W20240318 MidweekMeeting=\"true\"><Chairman>Later Chair</Chairman>"
+        "<Teaching><Name Class=\"2\">Aux Two</Name><Name Class=\"0\"></Name></Teaching>"
+        "<Teaching2><Name Class=\"1\">Second Part</Name></Teaching2></W20240318>"
+        "<W20240304 MidweekMeeting=\"true\"><Chairman>Own Chair</Chairman>"
+        "<Teaching><Name Class=\"0\">Own Week</Name></Teaching></W20240304>"
+        "<W20240311 WeekendMeeting=\"true\"><PublicTalkInfo><PublicTalkChairman>Weekend Only</PublicTalkChairman>"
+        "</PublicTalkInfo></W20240311>"
+        "<W20240325 MidweekMeeting=\"true\"><Teaching><Name Class=\"0\">Main Hall</Name></Teaching></W20240325>"
+        "</AssignmentHistory>")));
+    std::vector<MidweekHistoryItemPtr> discussions;
+    ASSERT_EQ(folder.Library().GetMidweekHistory(HDay(2024, 3, 4).m_dt, CString(path), discussions), S_OK);
+    std::vector<QString> got;
+    for (const auto& d : discussions) {
+        got.push_back(d->GetDate().ToQDate().toString(Qt::ISODate) + QLatin1Char(' ') + d->GetName().ToQString() +
+                      QLatin1Char(' ') + QString::number(d->GetClass()));
+    }
+    const std::vector<QString> expected = {QStringLiteral("2024-03-18 Aux Two 2"),
+                                           QStringLiteral("2024-03-18 Second Part 1"),
+                                           QStringLiteral("2024-03-25 Main Hall 0")};
+    EXPECT_EQ(got, expected) << "the given week and empty names are left out, both parts kept, in date order";
+
+    std::vector<WeekHistoryItemPtr> weeks;
+    ASSERT_EQ(folder.Library().GetWeekHistoryAfter(HDay(2024, 3, 4).m_dt, CString(path), weeks), S_OK);
+    ASSERT_EQ(weeks.size(), 2u) << "a week without a midweek meeting gives no item";
+    EXPECT_EQ(weeks[0]->GetName(WeekHistoryItem::Chairman), CString(u"Later Chair"));
+    EXPECT_EQ(weeks[1]->GetDate(), HDay(2024, 3, 25));
+
+    ASSERT_EQ(folder.Library().GetMidweekHistory(HDay(2024, 3, 25).m_dt, CString(path), discussions), S_OK);
+    EXPECT_TRUE(discussions.empty());
+    ASSERT_TRUE(ToolsTest::WriteAll(path, QByteArrayLiteral("<AssignmentHistory><W20240311>")));
+    EXPECT_TRUE(FAILED(folder.Library().GetMidweekHistory(HDay(2024, 3, 4).m_dt, CString(path), discussions)));
+    EXPECT_TRUE(FAILED(folder.Library().GetWeekHistoryAfter(HDay(2024, 3, 4).m_dt, CString(path), weeks)));
+    EXPECT_TRUE(discussions.empty() && weeks.empty()) << "a damaged file is an error with nothing listed";
+}
+
 TEST(ToolsAssignmentHistory, NamesForDateFollowTheAssignmentBits)
 {
     LibraryFolder folder;

@@ -8,6 +8,7 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
@@ -22,7 +23,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -321,6 +324,43 @@ TEST_F(MidweekEditorAssignTest, AutoAssignAsksForTheStartingNamesFirst)
             EXPECT_TRUE(editor.GetModifiedState().m_bModified);
         }
     }
+}
+
+// The starting names see who the history file plans after the schedule (a later schedule already
+// saved), not the schedule's own last week again.
+TEST_F(MidweekEditorAssignTest, StartingNamesSeeTheHistoryBeyondTheSchedule)
+{
+    AddPublishers({{u"Abel", 0x8}, {u"Boaz", 0x8}});
+    AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 1);
+    const QString historyPath = GetAssignHistoryPath().ToQString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(historyPath).absolutePath()));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(historyPath, QByteArrayLiteral(
+        "<AssignmentHistory>"
+        "<W20250324 MidweekMeeting=\"true\"><Chairman>Abel</Chairman></W20250324>"
+        "<W20250407 MidweekMeeting=\"true\"><Chairman>Boaz</Chairman></W20250407>"
+        "</AssignmentHistory>")));
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 30));
+    StartingNamesHistory seen;
+    bool shown = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* names = qobject_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(QApplication::activeModalWidget());
+        if (shown || names == nullptr || !names->isVisible())
+            return;
+        shown = true;
+        seen = names->m_NameHistory;
+        names->OnCommand(IDCANCEL);
+    });
+    timer.start();
+    m_boxes.answers = {IDYES};
+    editor.OnCommand(ID_AUTO_ASSIGN);
+    timer.stop();
+    ASSERT_TRUE(shown) << m_boxes.asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen.count(CString(u"Abel")), 0u) << "the schedule's own last week";
+    ASSERT_EQ(seen.count(CString(u"Boaz")), 1u);
+    ASSERT_EQ(seen[CString(u"Boaz")].size(), 1u);
+    EXPECT_EQ(seen[CString(u"Boaz")].front().m_date, Day(2025, 4, 7));
 }
 
 // Windows in the order they were shown.

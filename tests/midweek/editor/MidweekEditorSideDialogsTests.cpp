@@ -28,6 +28,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/EditEx.h"
 #include "ui/GridCtrl.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QComboBox>
@@ -428,6 +430,50 @@ TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
         EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
         EXPECT_EQ(chairman->currentText(), QStringLiteral("Typed %1").arg(QLatin1String(c.name)));
     }
+}
+
+// A discussion with video planned in a week after the schedule (saved from the next schedule, so
+// only the history file holds it) marks that name as planned later; the schedule's own last week
+// comes from the schedule, not from the file.
+TEST_F(EditorSideDialogsTest, DiscussionsSeeTheHistoryBeyondTheSchedule)
+{
+    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+    tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+    m_env.App().m_pToolsLibrary = tools;
+    for (const char16_t* name : {u"Lena Later", u"Owen Own"}) {
+        bool added = false;
+        tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, false, &added);
+        ToolsLib::PublisherPtr p;
+        bool found = false;
+        tools->FindPublisher(CString(name), p, &found);
+        p->SetAssignment(0x8000, true);
+    }
+    const QString historyPath = GetAssignHistoryPath().ToQString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(historyPath).absolutePath()));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(historyPath, QByteArrayLiteral(
+        "<AssignmentHistory>"
+        "<W20250210 MidweekMeeting=\"true\"><Teaching><Name Class=\"0\">Owen Own</Name></Teaching></W20250210>"
+        "<W20250217 MidweekMeeting=\"true\"><Teaching2><Name Class=\"0\">Lena Later</Name></Teaching2></W20250217>"
+        "</AssignmentHistory>")));
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    ASSERT_TRUE(RunWithModal(34529, [&](QWidget* w) {
+        auto* d = dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        CGridCtrl* grid = d->GetGrid();
+        bool lena = false;
+        for (int row = 1; row < grid->GetRowCount(); ++row) {
+            const CString name = grid->GetItemText(row, 2);
+            EXPECT_FALSE(name.ToQString().startsWith(QStringLiteral("Owen Own"))) << "the schedule's own week";
+            if (name.ToQString().startsWith(QStringLiteral("Lena Later"))) {
+                lena = true;
+                EXPECT_TRUE(grid->GetModel()->GetCell(row, 3)->bold);
+                EXPECT_EQ(grid->GetModel()->GetItemImage(row, 3), 2);
+            }
+        }
+        EXPECT_TRUE(lena) << "the week after the schedule reaches the dialog";
+        Dismiss(w);
+    })) << m_boxes.asked.join(QLatin1Char('|')).toStdString();
+    (void)editor;
 }
 
 // A Bible-reading student picked in the form's name edit goes into the week record, with the
