@@ -45,8 +45,34 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
+
+// A midweek editor of March 2025 over the main window, without its browser view. However the test
+// ends, the editor goes and the browser view is back for the next test.
+struct MarchEditorOver
+{
+    explicit MarchEditorOver(CHalvornDlg& main)
+    {
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+        editor = std::make_unique<CChristianLifeMinistryEditorDlg>(&main);
+        editor->GetSchedule().m_dateStart = COleDateTime(2025, 3, 3, 0, 0, 0);
+        editor->GetSchedule().m_dateEnd = COleDateTime(2025, 3, 30, 0, 0, 0);
+        created = editor->Create(&main);
+    }
+    ~MarchEditorOver()
+    {
+        editor->DestroyWindow();
+        editor.reset();
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+    }
+    MarchEditorOver(const MarchEditorOver&) = delete;
+    MarchEditorOver& operator=(const MarchEditorOver&) = delete;
+
+    std::unique_ptr<CChristianLifeMinistryEditorDlg> editor;
+    bool created = false;
+};
 
 class MainWindowTest : public ::testing::Test
 {
@@ -643,13 +669,11 @@ TEST_F(MainWindowTest, CommandScreenTableAgreesWithTheCommandsTheWindowRuns)
 
 TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
 {
-    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
     CHalvornDlg& main = Open();
     main.show();
-    auto* editor = new CChristianLifeMinistryEditorDlg(&main);
-    editor->GetSchedule().m_dateStart = COleDateTime(2025, 3, 3, 0, 0, 0);
-    editor->GetSchedule().m_dateEnd = COleDateTime(2025, 3, 30, 0, 0, 0);
-    ASSERT_TRUE(editor->Create(&main));
+    MarchEditorOver march(main);
+    ASSERT_TRUE(march.created);
+    CChristianLifeMinistryEditorDlg* editor = march.editor.get();
     editor->show();
     QCoreApplication::processEvents();
     RunIdleHandlers();
@@ -668,9 +692,6 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
         EXPECT_TRUE(found->isEnabled()) << id << " " << found->text().toStdString();
     }
     ExpectMenuFollowsItsWindow(main, "main window");
-    editor->DestroyWindow();
-    delete editor;
-    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
 }
 
 // Names such as "Durav Uderizoz Uvadoro" tell a new user nothing: every menu item and tool-bar
@@ -678,13 +699,11 @@ TEST_F(MainWindowTest, MenuItemsAreEnabledExactlyWhenTheirWindowRunsTheCommand)
 // while the pointer rests on it and in its tool tip.
 TEST_F(MainWindowTest, EveryMenuItemAndToolBarButtonSaysWhatItDoes)
 {
-    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
     CHalvornDlg& main = Open();
     main.show();
-    auto* editor = new CChristianLifeMinistryEditorDlg(&main);
-    editor->GetSchedule().m_dateStart = COleDateTime(2025, 3, 3, 0, 0, 0);
-    editor->GetSchedule().m_dateEnd = COleDateTime(2025, 3, 30, 0, 0, 0);
-    ASSERT_TRUE(editor->Create(&main));
+    MarchEditorOver march(main);
+    ASSERT_TRUE(march.created);
+    CChristianLifeMinistryEditorDlg* editor = march.editor.get();
     CCreateReportDlg rota;
     rota.SetDateRange(COleDateTime(2025, 3, 3, 0, 0, 0), COleDateTime(2025, 3, 30, 0, 0, 0));
     ASSERT_TRUE(rota.Create());
@@ -718,9 +737,6 @@ TEST_F(MainWindowTest, EveryMenuItemAndToolBarButtonSaysWhatItDoes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->GetPromptText().isEmpty(); }, 5000));
 
     rota.DestroyWindow();
-    editor->DestroyWindow();
-    delete editor;
-    CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
 }
 
 // One Escape (or a stray Enter) does not end the program; the close box still asks as before.
