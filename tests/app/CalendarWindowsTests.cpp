@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -162,6 +163,28 @@ TEST_F(CalendarWindowsTest, GooglePageListsTheCalendarsAndSignsInAndOut)
     EXPECT_TRUE(QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("GCAL_*")}).isEmpty());
 }
 
+TEST_F(CalendarWindowsTest, CtrlRAnywhereOnTheGooglePageSignsInAndOut)
+{
+    m_ferrowind.Put(QStringLiteral("list.ini"), kThreeGoogleCalendars);
+    QWidget host;
+    CCalendarSettingsGooglePage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QWidget* mode = page.GetDlgItem(IDC_GCAL_SYNC_MODE);
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(m_ferrowind.Runs().size(), 2);
+    EXPECT_EQ(m_ferrowind.Runs()[0].value(1), QStringLiteral("/authenticate[\"\"]"));
+    EXPECT_EQ(page.GetCalendarList()->count(), 3);
+    EXPECT_EQ(page.GetDlgItemText(IDC_GCAL_AUTHORISE), CString(u"Revoke"));
+    page.GetCalendarList()->setFocus();
+    QTest::keyClick(page.GetCalendarList(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(m_ferrowind.Runs().back().value(1), QStringLiteral("/deletetoken[\"\"]"));
+    EXPECT_EQ(page.GetCalendarList()->count(), 0);
+}
+
 TEST_F(CalendarWindowsTest, GooglePageOffersToSignInAgainWhenFerrowindCannotRun)
 {
     m_env.App().WriteProfileString(u"Options", u"GoogleCalendar", u"Meetings");
@@ -176,6 +199,31 @@ TEST_F(CalendarWindowsTest, GooglePageOffersToSignInAgainWhenFerrowindCannotRun)
     EXPECT_EQ(m_boxes.asked[1], QStringLiteral("Failed to read calendar list. Try authenticating again?"));
     EXPECT_EQ(page.GetCalendarList()->count(), 0);
     EXPECT_EQ(page.GetDlgItemText(IDC_GCAL_AUTHORISE), CString(u"Authorise"));
+}
+
+TEST_F(CalendarWindowsTest, OutlookPageWithoutTheToolsProgramSaysSoAndKeepsTheCalendar)
+{
+    m_env.App().WriteProfileString(u"Options", u"Outlook_Calendar", u"Hall");
+    m_env.App().WriteProfileString(u"Options", u"Outlook_CalendarID", u"id-1");
+    m_env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", u"/nowhere/HLVNTools");
+    QWidget host;
+    CCalendarSettingsOutlookPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    const QString missing = QStringLiteral("The calendar companion program is not installed, so this cannot be done:\n"
+                                           "/nowhere/HLVNTools");
+    EXPECT_EQ(m_boxes.asked, QStringList{missing});
+    EXPECT_EQ(page.GetCalendarList()->count(), 0);
+    EXPECT_EQ(page.GetDlgItemText(IDC_OCAL_SIGN_IN), CString(u"Sign In"));
+    EXPECT_FALSE(page.GetDlgItem(IDC_OCAL_LOCATION)->isEnabled());
+
+    // Signing in: the code notice, then the same message; nothing is forgotten.
+    page.GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN)->click();
+    ASSERT_EQ(m_boxes.asked.size(), 3);
+    EXPECT_TRUE(m_boxes.asked[1].startsWith(QStringLiteral("You will be prompted to input a code")));
+    EXPECT_EQ(m_boxes.asked[2], missing);
+    EXPECT_EQ(page.GetCalendarList()->count(), 0);
+    EXPECT_EQ(Option(u"Outlook_Calendar"), CString(u"Hall"));
+    EXPECT_EQ(Option(u"Outlook_CalendarID"), CString(u"id-1"));
 }
 
 TEST_F(CalendarWindowsTest, OutlookPageSignsInStoresTheFirstCalendarAndSignsOut)

@@ -2,6 +2,7 @@
 // own (only the XDG folders point elsewhere), worked through its windows and menus, closed as a
 // user closes it, and started again. Nothing here sets the profile key or opens a store: what the
 // program keeps, it keeps because start-up opened it.
+#include "app/CalendarSettingsSheet.h"
 #include "app/HalvornDlg.h"
 #include "app/ProgramMain.h"
 #include "app/RestoreSettingsDlg.h"
@@ -20,6 +21,7 @@
 #include "ui/NotesDialog.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
+#include "resources/dialogs/CalendarTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -29,8 +31,10 @@
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
 #include "tests/app/StartupHandlersTestSupport.h"
+#include "tests/app/core/CalendarFakes.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
+#include "ui/LogDlg.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
 
@@ -285,7 +289,7 @@ std::shared_ptr<bool> WhenOpened(std::function<void(T&)> drive)
 
 // Makes the sheet show one of its pages by a click on its entry in the navigation list.
 template <class Page>
-Page* ShowPage(CSettingsSheet& sheet)
+Page* ShowPage(DarkModeTools::CDarkModeMFCPropertySheet& sheet)
 {
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         auto* page = dynamic_cast<Page*>(sheet.GetPage(i));
@@ -301,7 +305,7 @@ Page* ShowPage(CSettingsSheet& sheet)
     return nullptr;
 }
 
-void ClickSheetButton(CSettingsSheet& sheet, int id)
+void ClickSheetButton(DarkModeTools::CDarkModeMFCPropertySheet& sheet, int id)
 {
     if (auto* button = sheet.findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(id)))
         Click(button);
@@ -1180,6 +1184,312 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
         CloseAsAUserDoes();
     });
     ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+// Ticks or unticks a check box as a click on its box does (a click in the middle of a wide check box
+// may fall beyond its text).
+void ClickCheckBox(QWidget* box)
+{
+    if (!box) {
+        ADD_FAILURE() << "no check box to click";
+        return;
+    }
+    Click(box, QPoint(6, box->height() / 2));
+}
+
+void ClickListEntry(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list ? list->findItems(text, Qt::MatchExactly) : QList<QListWidgetItem*>();
+    if (found.isEmpty()) {
+        ADD_FAILURE() << "no entry " << text.toStdString();
+        return;
+    }
+    Click(list->viewport(), list->visualItemRect(found.last()).center());
+}
+
+// The controls of one calendar page that this suite sets and reads.
+struct CalendarPageControls
+{
+    int button;
+    int mode;
+    int location;
+    int description;
+    int extra;  // a check box of the page's own
+};
+
+constexpr CalendarPageControls kOutlookControls{IDC_OCAL_SIGN_IN, IDC_OCAL_SYNC_MODE, IDC_OCAL_LOCATION,
+                                                IDC_OCAL_EVENT_MWB, IDC_OCAL_WEEKEND_EVENTS};
+constexpr CalendarPageControls kGoogleControls{IDC_GCAL_AUTHORISE, IDC_GCAL_SYNC_MODE, IDC_GCAL_LOCATION,
+                                               IDC_GCAL_EVENT_WEEKLY, IDC_GCAL_INDIVIDUAL_EVENTS};
+
+// What a calendar page shows.
+struct CalendarPageShown
+{
+    QStringList calendars;
+    QString chosen;
+    QString button;
+    int mode = -1;
+    bool isPrivate = false;
+    bool reminder = false;
+    bool reminderOpen = false;
+    int unit = -1;
+    QString interval;
+    QString location;
+    bool locationOpen = false;
+    QString description;
+    bool extra = false;
+    bool operator==(const CalendarPageShown&) const = default;
+};
+
+void PrintTo(const CalendarPageShown& v, std::ostream* os)
+{
+    *os << "{calendars " << v.calendars.join(u',').toStdString() << ", chosen " << v.chosen.toStdString() << ", button "
+        << v.button.toStdString() << ", mode " << v.mode << ", private " << v.isPrivate << ", reminder " << v.reminder
+        << (v.reminderOpen ? " open" : " closed") << ", unit " << v.unit << ", interval " << v.interval.toStdString()
+        << ", location " << v.location.toStdString() << (v.locationOpen ? " open" : " closed") << ", description "
+        << v.description.toStdString() << ", extra " << v.extra << "}";
+}
+
+CalendarPageShown ReadCalendarPage(const CCalendarSettingsPageBase& page, const CalendarPageControls& ids)
+{
+    CalendarPageShown shown;
+    const QListWidget* list = page.GetCalendarList();
+    for (int i = 0; list && i < list->count(); ++i)
+        shown.calendars << list->item(i)->text();
+    shown.chosen = list && list->currentItem() ? list->currentItem()->text() : QString();
+    shown.button = page.GetDlgItemAs<QAbstractButton>(ids.button)->text();
+    shown.mode = page.GetDlgItemAs<QComboBox>(ids.mode)->currentIndex();
+    shown.isPrivate = page.GetDlgItemAs<QAbstractButton>(IDC_CAL_PRIVATE)->isChecked();
+    shown.reminder = page.GetDlgItemAs<QAbstractButton>(IDC_CAL_SET_REMINDER)->isChecked();
+    shown.reminderOpen = page.GetDlgItem(IDC_CAL_REMINDER_UNIT)->isEnabled();
+    shown.unit = page.GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_UNIT)->currentIndex();
+    shown.interval = page.GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_INTERVAL)->currentText();
+    shown.location = page.GetDlgItemAs<QLineEdit>(ids.location)->text();
+    shown.locationOpen = page.GetDlgItem(ids.location)->isEnabled();
+    shown.description = page.GetDlgItemAs<QLineEdit>(ids.description)->text();
+    shown.extra = page.GetDlgItemAs<QAbstractButton>(ids.extra)->isChecked();
+    return shown;
+}
+
+// Opens Calendar Options from the main window's menu and runs `drive` on the sheet; a sheet that
+// drive leaves open is cancelled.
+void UseCalendarSheet(const std::function<void(CCalendarSettingsSheet&)>& drive)
+{
+    const auto driven = WhenOpened<CCalendarSettingsSheet>([drive](CCalendarSettingsSheet& sheet) {
+        drive(sheet);
+        if (sheet.isVisible())
+            ClickSheetButton(sheet, IDCANCEL);
+    });
+    ChooseMenuCommand(MainCmd::CalendarOptions);
+    EXPECT_TRUE(WaitUntil([&] { return *driven && !dynamic_cast<CCalendarSettingsSheet*>(QApplication::activeModalWidget()); }));
+}
+
+// Closes the error log windows the program opens (Escape, as a user does) and keeps their texts.
+class LogWindowCloser
+{
+public:
+    LogWindowCloser()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* window = dynamic_cast<CLogDlg*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible() || window == m_pLast)
+                return;
+            m_pLast = window;
+            texts << window->m_strText.ToQString();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QPointer<CLogDlg> m_pLast;
+};
+
+constexpr char kOutlookCalendars[] = "<CalendarInfo><ListCalendars>"
+                                     "<CalendarEntry><Name>Hall</Name><Id>out-1</Id></CalendarEntry>"
+                                     "<CalendarEntry><Name>Office</Name><Id>out-2</Id></CalendarEntry>"
+                                     "</ListCalendars></CalendarInfo>";
+constexpr char kGoogleCalendars[] = "[Calendars]\nCount=3\n"
+                                    "CalendarName1=Family\nCalendarID1=fam@x\n"
+                                    "CalendarName2=Meetings\nCalendarID2=meet@x\n"
+                                    "CalendarName3=Hall\nCalendarID3=hall@x\n";
+constexpr char kCompanionHome[] = "HALVORN_FAKE_COMPANION_HOME";
+
+}  // namespace
+
+// Both calendar pages, with the stand-in companions the build installs in this program's folder
+// (where the program looks for them); they keep their answers and runs under the test's home.
+class ProgramKeepsCalendarsTest : public ProgramAcceptanceTest
+{
+protected:
+    ProgramKeepsCalendarsTest()
+        : m_savedHome(qgetenv(kCompanionHome)),
+          m_ferrowind(m_home.Path(QStringLiteral("Companions/Ferrowind"))),
+          m_tools(m_home.Path(QStringLiteral("Companions/HLVNTools")))
+    {
+        qputenv(kCompanionHome, QFile::encodeName(m_home.Path(QStringLiteral("Companions"))));
+    }
+    ~ProgramKeepsCalendarsTest() override
+    {
+        if (m_savedHome.isEmpty())
+            qunsetenv(kCompanionHome);
+        else
+            qputenv(kCompanionHome, m_savedHome);
+    }
+
+    QByteArray m_savedHome;
+    calendar_test::CompanionState m_ferrowind;
+    calendar_test::CompanionState m_tools;
+};
+
+TEST_F(ProgramKeepsCalendarsTest, CalendarsChosenThroughBothPagesComeBackAndFailingCompanionsKeepThem)
+{
+    m_tools.Put(QStringLiteral("list.xml"), kOutlookCalendars);
+    m_ferrowind.Put(QStringLiteral("list.ini"), kGoogleCalendars);
+    CalendarPageShown outlookChosen;
+    CalendarPageShown googleChosen;
+    ProgramRun run = StartProgram([&] {
+        // Found where the program ships them, not by a path in the options.
+        ASSERT_TRUE(QFileInfo(GetAppFolder().ToQString() + QStringLiteral("Ferrowind/Ferrowind.exe")).isExecutable());
+        ASSERT_TRUE(QFileInfo(GetAppFolder().ToQString() + QStringLiteral("HLVNTools/HLVNTools.exe")).isExecutable());
+        EXPECT_EQ(TheApp().GetProfileString(u"Options", u"FerrowindProgramPath", u""), CString());
+        EXPECT_EQ(TheApp().GetProfileString(u"Options", u"HLVNToolsProgramPath", u""), CString());
+        UseCalendarSheet([&](CCalendarSettingsSheet& sheet) {
+            // Outlook: nothing chosen yet, so the tools program is not asked and the values wait.
+            auto* outlook = ShowPage<CCalendarSettingsOutlookPage>(sheet);
+            ASSERT_NE(outlook, nullptr);
+            EXPECT_TRUE(m_tools.Runs().isEmpty());
+            EXPECT_FALSE(outlook->GetDlgItem(IDC_OCAL_LOCATION)->isEnabled());
+            EXPECT_EQ(outlook->GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN)->text(), QStringLiteral("Sign In"));
+
+            // Signing in lists the calendars and takes the first at once; the user takes the other.
+            Click(outlook->GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN));
+            ASSERT_TRUE(WaitUntil([&] { return outlook->GetCalendarList()->count() == 2; }, 10000));
+            EXPECT_TRUE(m_answers.Said(QStringLiteral("You will be prompted to input a code")));
+            EXPECT_EQ(TheApp().GetProfileString(u"Options", u"Outlook_Calendar", u""), CString(u"Hall"));
+            ClickListEntry(outlook->GetCalendarList(), QStringLiteral("Office"));
+            auto* mode = outlook->GetDlgItemAs<QComboBox>(IDC_OCAL_SYNC_MODE);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_Down);
+            ClickCheckBox(outlook->GetDlgItem(IDC_CAL_PRIVATE));
+            auto* unit = outlook->GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_UNIT);
+            unit->setFocus();
+            QTest::keyClick(unit, Qt::Key_Up);
+            TypeInto(outlook->GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_INTERVAL)->lineEdit(), QStringLiteral("3"));
+            TypeInto(outlook->GetDlgItem(IDC_OCAL_LOCATION), QStringLiteral("Assembly Hall Annex"));
+            TypeInto(outlook->GetDlgItem(IDC_OCAL_EVENT_MWB), QStringLiteral("Our midweek meeting"));
+            ClickCheckBox(outlook->GetDlgItem(IDC_OCAL_WEEKEND_EVENTS));
+            outlookChosen = ReadCalendarPage(*outlook, kOutlookControls);
+
+            // Google: authorised through Ferrowind, which then lists the calendars.
+            auto* google = ShowPage<CCalendarSettingsGooglePage>(sheet);
+            ASSERT_NE(google, nullptr);
+            EXPECT_EQ(google->GetDlgItemAs<QAbstractButton>(IDC_GCAL_AUTHORISE)->text(), QStringLiteral("Authorise"));
+            Click(google->GetDlgItemAs<QAbstractButton>(IDC_GCAL_AUTHORISE));
+            ASSERT_TRUE(WaitUntil([&] { return google->GetCalendarList()->count() == 3; }, 10000));
+            EXPECT_TRUE(WaitUntil([&] { return m_answers.Said(QStringLiteral("You are now authorised")); }, 5000));
+            ClickListEntry(google->GetCalendarList(), QStringLiteral("Meetings"));
+            mode = google->GetDlgItemAs<QComboBox>(IDC_GCAL_SYNC_MODE);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_Down);
+            QTest::keyClick(mode, Qt::Key_Down);
+            ClickCheckBox(google->GetDlgItem(IDC_CAL_SET_REMINDER));
+            TypeInto(google->GetDlgItem(IDC_GCAL_LOCATION), QStringLiteral("East Hall"));
+            TypeInto(google->GetDlgItem(IDC_GCAL_EVENT_WEEKLY), QStringLiteral("Duties of the week"));
+            ClickCheckBox(google->GetDlgItem(IDC_GCAL_INDIVIDUAL_EVENTS));
+            googleChosen = ReadCalendarPage(*google, kGoogleControls);
+            ClickSheetButton(sheet, IDOK);
+            EXPECT_FALSE(sheet.isVisible());
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    // What was set is what the pages showed at OK, so the comparison after the restart means something.
+    EXPECT_EQ(outlookChosen.chosen, QStringLiteral("Office"));
+    EXPECT_EQ(outlookChosen.mode, 1);
+    EXPECT_EQ(outlookChosen.unit, 1);
+    EXPECT_EQ(outlookChosen.interval, QStringLiteral("3"));
+    EXPECT_TRUE(outlookChosen.isPrivate && outlookChosen.extra && outlookChosen.reminderOpen);
+    EXPECT_EQ(googleChosen.chosen, QStringLiteral("Meetings"));
+    EXPECT_EQ(googleChosen.mode, 2);
+    EXPECT_FALSE(googleChosen.reminder || googleChosen.reminderOpen);
+    EXPECT_TRUE(googleChosen.extra);
+    const QList<QStringList> signIn = m_ferrowind.Runs();
+    ASSERT_EQ(signIn.size(), 2);
+    EXPECT_EQ(signIn[0].value(1), QStringLiteral("/authenticate[\"\"]"));
+    EXPECT_TRUE(signIn[1].value(1).startsWith(QStringLiteral("/calendarlist[\"")));
+
+    // Started again, each page asks its companion for the list once and shows the same calendar and values.
+    run = StartProgram([&] {
+        UseCalendarSheet([&](CCalendarSettingsSheet& sheet) {
+            auto* outlook = ShowPage<CCalendarSettingsOutlookPage>(sheet);
+            ASSERT_NE(outlook, nullptr);
+            EXPECT_EQ(ReadCalendarPage(*outlook, kOutlookControls), outlookChosen);
+            auto* google = ShowPage<CCalendarSettingsGooglePage>(sheet);
+            ASSERT_NE(google, nullptr);
+            EXPECT_EQ(ReadCalendarPage(*google, kGoogleControls), googleChosen);
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(m_tools.Runs().size(), 2);
+    EXPECT_EQ(m_ferrowind.Runs().size(), 3);
+    EXPECT_TRUE(QDir(m_home.DataFolder()).entryList({QStringLiteral("GCAL_*"), QStringLiteral("OCAL_*")}).isEmpty());
+
+    // Both companions now fail. The tools program's failure opens the error log; Ferrowind's exit
+    // code is not examined, so its page just lists nothing. Either way the stored calendars stay.
+    m_tools.Put(QStringLiteral("exit"), "1");
+    m_ferrowind.Put(QStringLiteral("exit"), "2");
+    m_ferrowind.Remove(QStringLiteral("list.ini"));
+    LogWindowCloser logs;
+    run = StartProgram([&] {
+        UseCalendarSheet([&](CCalendarSettingsSheet& sheet) {
+            auto* outlook = ShowPage<CCalendarSettingsOutlookPage>(sheet);
+            ASSERT_NE(outlook, nullptr);
+            EXPECT_EQ(logs.texts.size(), 1);
+            const CalendarPageShown failed = ReadCalendarPage(*outlook, kOutlookControls);
+            EXPECT_TRUE(failed.calendars.isEmpty());
+            EXPECT_EQ(failed.button, QStringLiteral("Sign In"));
+            EXPECT_FALSE(failed.locationOpen);
+            EXPECT_EQ(failed.mode, 1);
+            // Automatic without a calendar: OK is refused until the mode is None.
+            ClickSheetButton(sheet, IDOK);
+            EXPECT_TRUE(WaitUntil([&] { return m_answers.Said(QStringLiteral("You must select a calendar to use!")); }, 5000));
+            EXPECT_TRUE(sheet.isVisible());
+            // Signing in again fails the same way.
+            Click(outlook->GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN));
+            EXPECT_TRUE(WaitUntil([&] { return logs.texts.size() == 2; }, 10000));
+            EXPECT_EQ(outlook->GetCalendarList()->count(), 0);
+            EXPECT_EQ(outlook->GetDlgItemAs<QAbstractButton>(IDC_OCAL_SIGN_IN)->text(), QStringLiteral("Sign In"));
+            auto* mode = outlook->GetDlgItemAs<QComboBox>(IDC_OCAL_SYNC_MODE);
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_Up);
+
+            auto* google = ShowPage<CCalendarSettingsGooglePage>(sheet);
+            ASSERT_NE(google, nullptr);
+            const CalendarPageShown empty = ReadCalendarPage(*google, kGoogleControls);
+            EXPECT_TRUE(empty.calendars.isEmpty());
+            EXPECT_EQ(empty.button, QStringLiteral("Authorise"));
+            EXPECT_FALSE(empty.locationOpen);
+            EXPECT_FALSE(m_answers.Said(QStringLiteral("Failed to read calendar list")));
+        });
+        EXPECT_EQ(GetOutlookCalendar(), CString(u"Office"));
+        EXPECT_EQ(GetOutlookCalendarID(), CString(u"out-2"));
+        EXPECT_EQ(GetGoogleCalendar(), CString(u"Meetings"));
+        EXPECT_EQ(GetGoogleCalendarID(), CString(u"meet@x"));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    for (const QString& text : logs.texts)
+        EXPECT_EQ(text, QStringLiteral("HLVNTools ended with error code 1 and wrote no log that could tell why."));
+    EXPECT_EQ(m_tools.Runs().size(), 4);
+    EXPECT_EQ(m_ferrowind.Runs().size(), 4);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
 

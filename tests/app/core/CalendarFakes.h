@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in for Ferrowind and for the tools program: it appends its arguments (one a line, then
-// "---") to args.txt beside itself, answers a calendar list from list.ini ("/calendarlist") or
-// list.xml ("-l <file>") when those exist, and ends with the code in the file "exit" (0 without one).
+// A stand-in for Ferrowind and for the tools program (tests/fakes/CalendarCompanion.sh): it appends
+// its arguments (one a line, then "---") to args.txt beside itself, answers a calendar list from
+// list.ini ("/calendarlist") or list.xml ("-l <file>") when those exist, and ends with the code in
+// the file "exit" (0 without one).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,37 +12,12 @@
 
 namespace calendar_test {
 
-inline constexpr char kFakeCompanion[] = R"SH(#!/bin/sh
-dir="$(dirname "$0")"
-printf '%s\n' "$@" >> "$dir/args.txt"
-echo --- >> "$dir/args.txt"
-prev=''
-for a in "$@"; do
-  case "$a" in
-    /calendarlist*) f=$(printf '%s' "$a" | sed -e 's/^\/calendarlist\["//' -e 's/"\]$//')
-      if [ -f "$dir/list.ini" ]; then cp "$dir/list.ini" "$f"; fi ;;
-  esac
-  if [ "$prev" = -l ] && [ -f "$dir/list.xml" ]; then cp "$dir/list.xml" "$a"; fi
-  prev=$a
-done
-exit "$(cat "$dir/exit" 2>/dev/null || echo 0)"
-)SH";
-
-class FakeCompanion
+// The folder in which a stand-in keeps its answers and its record of runs.
+class CompanionState
 {
 public:
-    // Made at folder/name; the folder is created.
-    FakeCompanion(const QString& folder, const QString& name) : m_folder(folder), m_path(folder + u'/' + name)
-    {
-        QDir().mkpath(folder);
-        QFile file(m_path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(kFakeCompanion);
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    explicit CompanionState(const QString& folder) : m_folder(folder) { QDir().mkpath(folder); }
 
-    const QString& Path() const { return m_path; }
     void Put(const QString& name, const QByteArray& bytes) const
     {
         QFile file(m_folder + u'/' + name);
@@ -70,6 +46,22 @@ public:
 
 private:
     QString m_folder;
+};
+
+// The stand-in made at folder/name, keeping its state beside itself.
+class FakeCompanion : public CompanionState
+{
+public:
+    FakeCompanion(const QString& folder, const QString& name) : CompanionState(folder), m_path(folder + u'/' + name)
+    {
+        QFile::remove(m_path);
+        QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/tests/fakes/CalendarCompanion.sh"), m_path);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    const QString& Path() const { return m_path; }
+
+private:
     QString m_path;
 };
 
