@@ -1,6 +1,7 @@
 #include "app/StartupTest.h"
 
 #include "app/core/MainWindowRules.h"
+#include "platform/os/ChildProcesses.h"
 #include "platform/os/WindowMessages.h"
 #include "platform/profile/RegistryStore.h"
 #include "preview/EdgeWebBrowser.h"
@@ -8,6 +9,7 @@
 #include "ui/MessageRouting.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +21,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +116,153 @@ private:
     static constexpr int kGraceMs = 300;
 };
 
+// --- the memory walk -------------------------------------------------------------------------------
+
+void ReportMemory(const char* step)
+{
+    const ProcessMemory own = ReadProcessMemory(QStringLiteral("self"));
+    ProcessMemory others;
+    int processes = 0;
+    int pages = 0;
+    for (const ChildProcess& child : ChildProcesses()) {
+        const ProcessMemory memory = ReadProcessMemory(child.pid);
+        others.residentKb += memory.residentKb;
+        others.proportionalKb += memory.proportionalKb;
+        ++processes;
+        pages += child.depth >= 2 ? 1 : 0;
+    }
+    std::fprintf(stderr,
+                 "startup-test: memory, %s: program %lld MiB resident (%lld own, %lld of files; %lld proportional); "
+                 "%d child processes (%d page processes) %lld MiB resident (%lld proportional); together %lld MiB "
+                 "proportional; after %lld ms\n",
+                 step, own.residentKb / 1024, own.anonymousKb / 1024, own.fileKb / 1024, own.proportionalKb / 1024,
+                 processes, pages, others.residentKb / 1024, others.proportionalKb / 1024,
+                 (own.proportionalKb + others.proportionalKb) / 1024, static_cast<long long>(SinceStart().elapsed()));
+}
+
+// Opens and closes the editors one after another, a step at each turn of a quick timer; each step
+// says when it is done.
+class MemoryWalk : public QObject
+{
+public:
+    explicit MemoryWalk(QWidget* mainWindow) : QObject(mainWindow), m_pMainWindow(mainWindow)
+    {
+        Do([] { ReportMemory("main window shown"); });
+        WaitUntil("the prepared page", [] { return CWebBrowser::IsEnginePrepared(); }, 20000);
+        Pause(1000);
+        Do([] { ReportMemory("main window, engine prepared"); });
+        Editor(MainCmd::CreateMeetingSchedule, "midweek editor");
+        Editor(MainCmd::CreateAssignmentsSchedule, "duty rota editor");
+        EngineClosed();
+        Do([] { ReportMemory("every editor closed, engine profile closed"); });
+        Editor(MainCmd::CreateMeetingSchedule, "midweek editor again");
+        EngineClosed();
+        Do([] { ReportMemory("midweek editor closed again, engine profile closed"); });
+        Do([] { End(); });
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { Run(); });
+        timer->start(20);
+    }
+
+private:
+    void Do(std::function<void()> action)
+    {
+        m_steps.push_back([action = std::move(action)] {
+            action();
+            return true;
+        });
+    }
+
+    void WaitUntil(const char* what, std::function<bool()> condition, int timeoutMs)
+    {
+        m_steps.push_back([this, what, condition = std::move(condition), timeoutMs] {
+            if (!m_step.isValid())
+                m_step.start();
+            if (condition())
+                return true;
+            if (m_step.elapsed() < timeoutMs)
+                return false;
+            std::fprintf(stderr, "startup-test: memory: gave up waiting for %s after %d ms\n", what, timeoutMs);
+            return true;
+        });
+    }
+
+    void Pause(int ms)
+    {
+        m_steps.push_back([this, ms] {
+            if (!m_step.isValid())
+                m_step.start();
+            return m_step.elapsed() >= ms;
+        });
+    }
+
+    QWidget* ShownEditor() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (IsEditor(widget) && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void Editor(UINT command, const char* name)
+    {
+        const bool rota = command == MainCmd::CreateAssignmentsSchedule;
+        Do([this, command] { PostCommand(m_pMainWindow, command); });
+        WaitUntil("the editor", [this, rota] {
+            m_pEditor = ShownEditor();
+            if (m_pEditor && rota) {
+                // The preview tab chosen as a click on it would.
+                for (auto* tabs : m_pEditor->findChildren<QTabWidget*>()) {
+                    if (GetControlId(tabs) == IDC_REPORT_TABS && tabs->count() > 1)
+                        tabs->setCurrentIndex(1);
+                }
+            }
+            return m_pEditor != nullptr;
+        }, 30000);
+        WaitUntil("the page", [this] {
+            CWebBrowser* browser = m_pEditor ? m_pEditor->findChild<CWebBrowser*>() : nullptr;
+            return browser != nullptr && browser->HasView() && !browser->IsNavigating() && !browser->GetLocationURL().IsEmpty();
+        }, 30000);
+        Pause(1000);
+        Do([name] { ReportMemory((std::string(name) + ", page shown").c_str()); });
+        Do([this] {
+            if (auto* dialog = qobject_cast<QDialog*>(m_pEditor.data()))
+                dialog->reject();
+        });
+        WaitUntil("the editor to go", [this] { return m_pEditor.isNull(); }, 30000);
+        Do([name] { ReportMemory((std::string(name) + " closed, at once").c_str()); });
+    }
+
+    void EngineClosed()
+    {
+        WaitUntil("the engine's profile to close", [] {
+            return !CWebBrowser::IsEngineProfileOpen() && CountEnginePageProcesses() == 0;
+        }, 30000);
+        Pause(1000);
+    }
+
+    void Run()
+    {
+        // A step may run a nested event loop (an editor is modal): the next turn must not start
+        // another step meanwhile.
+        if (m_bRunning)
+            return;
+        m_bRunning = true;
+        while (!m_steps.empty() && m_steps.front()()) {
+            m_steps.pop_front();
+            m_step.invalidate();
+        }
+        m_bRunning = false;
+    }
+
+    QPointer<QWidget> m_pMainWindow;
+    QPointer<QWidget> m_pEditor;
+    std::deque<std::function<bool()>> m_steps;
+    QElapsedTimer m_step;
+    bool m_bRunning = false;
+};
+
 // Waits for the first paint of the watched window, then lets the paint reach the screen (the
 // next turn of the event loop) before the next step.
 class PaintWatcher : public QObject
@@ -153,6 +305,10 @@ private:
         g_mainWindowShown = true;
         if (m_target == CStartupTest::Target::MainWindow || !m_pMainWindow)
             End();
+        if (m_target == CStartupTest::Target::EditorsMemory) {
+            new MemoryWalk(m_pMainWindow);
+            return;
+        }
         if (!IsPageTarget(m_target)) {
             RequestEditor();
             return;
@@ -233,6 +389,8 @@ CStartupTest::Target CStartupTest::FromArguments(int argc, char** argv)
             return Target::MidweekPage;
         if (std::strcmp(argv[i], "--startup-test=rota-page") == 0)
             return Target::RotaPage;
+        if (std::strcmp(argv[i], "--startup-test=memory") == 0)
+            return Target::EditorsMemory;
     }
     return Target::None;
 }
@@ -243,11 +401,15 @@ void CStartupTest::Begin(Target target)
         return;
     new QuestionWatcher;
     // On a thread of its own: it must also end a start that hangs without returning to its loop.
-    const char* step = target == Target::MidweekEditor ? "midweek editor" : IsPageTarget(target) ? "page" : "main window";
-    std::thread([step] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kDeadlineMs));
+    const char* step = target == Target::MidweekEditor ? "midweek editor"
+        : IsPageTarget(target)                         ? "page"
+        : target == Target::EditorsMemory              ? "last step of the memory walk"
+                                                       : "main window";
+    const int deadline = target == Target::EditorsMemory ? kMemoryDeadlineMs : kDeadlineMs;
+    std::thread([step, deadline] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadline));
         std::fprintf(stderr, "startup-test: stopped: the %s was not shown within %d ms\n",
-                     g_mainWindowShown ? step : "main window", kDeadlineMs);
+                     g_mainWindowShown ? step : "main window", deadline);
         End(kMissedDeadline);
     }).detach();
 }

@@ -12,16 +12,24 @@
 // A timed start must never wait for somebody: a window that asks something (a message box, a task
 // dialog, any other modal window but the midweek and duty rota editors) ends the run with exit
 // code 2, and a start that has not reached its target within kDeadlineMs ends with exit code 3,
-// each saying why on standard error. A start that ends before its main window (another copy of the program holds the
+// each saying why on standard error.
+//
+// "--startup-test=memory" measures what the browser engine keeps: once the main window has settled,
+// it opens the midweek editor on a new schedule and then the duty rota editor on a new rota (its
+// preview tab), each until its page is shown, closes each as Escape would, waits for the engine to
+// close its profile, and opens the midweek editor once more. At every step it prints the resident
+// memory of the program and of its child processes (the engine's own) on standard error. A start that ends before its main window (another copy of the program holds the
 // profile, or the start failed) ends with exit code 4.
 class QWidget;
 
 class CStartupTest
 {
 public:
-    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage };
+    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage, EditorsMemory };
 
     static constexpr int kDeadlineMs = 60000;
+    // The memory walk opens three editors and waits for the engine after each.
+    static constexpr int kMemoryDeadlineMs = 240000;
     // How long the program has been up (after its main window's paint) when a page target's
     // command comes.
     static constexpr int kSettleMs = 3000;

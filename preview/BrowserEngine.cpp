@@ -34,12 +34,19 @@ void ShareGraphicsContexts()
 
 }  // namespace
 
+namespace {
+
+IBrowserEngine* g_pEngine = nullptr;
+
+}  // namespace
+
+IBrowserEngine* GetOpenedBrowserEngine() { return g_pEngine; }
+
 IBrowserEngine* GetBrowserEngine()
 {
-    static IBrowserEngine* engine = nullptr;
     static bool tried = false;
     if (tried)
-        return engine;
+        return g_pEngine;
     tried = true;
     ShareGraphicsContexts();
     // Beside the program in the build tree and once installed: bin/ and lib/halvorn/.
@@ -53,6 +60,6 @@ IBrowserEngine* GetBrowserEngine()
         qWarning("the browser engine cannot be loaded: %s", qPrintable(library->errorString()));
         return nullptr;
     }
-    engine = create();
-    return engine;
+    g_pEngine = create();
+    return g_pEngine;
 }

@@ -40,6 +40,11 @@ struct BrowserViewEvents
     std::function<void(QWidget* window)> windowOpened;
 };
 
+// How long after its last page has gone the engine's profile closes (and every page process of the
+// engine ends with it): a report shown again within that time (the duty rota's preview tab chosen
+// again) finds it open.
+inline constexpr int kBrowserProfileCloseAfterMs = 3000;
+
 // One page in a view of the engine.
 class IBrowserView
 {
@@ -94,8 +99,16 @@ public:
     virtual void PrepareView() = 0;
     // Whether a prepared page has loaded and waits for its view.
     virtual bool HasPreparedView() const = 0;
+    // The pages alive on the profile (a prepared one too). kBrowserProfileCloseAfterMs after the
+    // last one has gone the profile closes, and the engine's page processes end with it; Profile() is null
+    // then, and the next InitProfile opens it anew.
+    virtual int PageCount() const = 0;
+    // Runs after the profile has closed.
+    virtual void SetProfileClosedHandler(std::function<void()> handler) = 0;
 };
 
 // The engine, its module opened on the first call; null (and logged once) when the module cannot
 // be opened.
 IBrowserEngine* GetBrowserEngine();
+// The engine if its module has been opened already; null otherwise (never opens it).
+IBrowserEngine* GetOpenedBrowserEngine();

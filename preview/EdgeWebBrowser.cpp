@@ -1,6 +1,7 @@
 #include "preview/EdgeWebBrowser.h"
 
 #include "platform/afx/MessageBox.h"
+#include "platform/os/MemoryReuse.h"
 #include "preview/BrowserEngine.h"
 #include "preview/core/PreviewStrings.h"
 #include "preview/core/BrowserCommands.h"
@@ -86,6 +87,12 @@ QWebEngineProfile* CWebBrowser::GetProfile()
     const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Corvanth/Halvorn");
     const bool ready = engine->InitProfile(storage, [](const QUrl& url) { return IsPreviewUrlAllowed(url, AllowedFolders()); });
+    static const bool closedHandlerSet = [engine] {
+        // What the engine freed is handed back at once: the allocator keeps a lot for reuse.
+        engine->SetProfileClosedHandler([] { MemoryReuse::GiveBackFreeMemory(); });
+        return true;
+    }();
+    Q_UNUSED(closedHandlerSet);
     return ready ? engine->Profile() : nullptr;
 }
 
@@ -255,6 +262,18 @@ bool CWebBrowser::IsEnginePrepared()
 {
     // Asking the engine would open it.
     return g_bPrepareStarted && GetBrowserEngine()->HasPreparedView();
+}
+
+int CWebBrowser::GetEnginePageCount()
+{
+    const IBrowserEngine* engine = GetOpenedBrowserEngine();
+    return engine != nullptr ? engine->PageCount() : 0;
+}
+
+bool CWebBrowser::IsEngineProfileOpen()
+{
+    IBrowserEngine* engine = GetOpenedBrowserEngine();
+    return engine != nullptr && engine->Profile() != nullptr;
 }
 
 bool CWebBrowser::Create(const QRect& rect, QWidget* parent)

@@ -131,6 +131,11 @@ public:
     static void PrepareEngineWhenIdle(QWidget* window);
     // Whether a prepared page waits for the first view (false before the engine is opened).
     static bool IsEnginePrepared();
+    // The engine's pages alive (none before the engine is opened), and whether its profile is open:
+    // it closes a few seconds after the last page has gone (its window closed), which ends the
+    // engine's page processes and hands their memory back; the next view opens it again.
+    static int GetEnginePageCount();
+    static bool IsEngineProfileOpen();
     // How long after the window's first paint the engine is opened.
     static constexpr int kPrepareAfterPaintMs = 1000;
 

@@ -92,4 +92,11 @@ void WaitForWarmHeap()
     state.done.wait(lock, [&state] { return state.running == 0; });
 }
 
+void GiveBackFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace MemoryReuse

@@ -20,4 +20,8 @@ void WarmHeapInBackground(std::size_t bytes = kWarmHeapBytes);
 // Blocks until the warm-up started above has finished (at once when none was started).
 void WaitForWarmHeap();
 
+// Hands the free memory the allocator keeps back to the system, after a large part of the program
+// (the browser engine's pages) has gone for good.
+void GiveBackFreeMemory();
+
 } // namespace MemoryReuse

@@ -21,6 +21,7 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <utility>
@@ -48,11 +49,18 @@ private:
     std::function<bool(const QUrl&)> m_allow;
 };
 
-// The page of every view: nothing but local report pages.
+class Engine;
+
+// The page of every view: nothing but local report pages. The engine counts them, so that it can
+// close its profile once the last one has gone.
 class Page : public QWebEnginePage
 {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    Page(Engine& engine, QWebEngineProfile* profile, QObject* parent);
+    ~Page() override;
+
+private:
+    void Configure()
     {
         QWebEngineSettings* s = settings();
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -67,9 +75,9 @@ public:
         s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
         s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     }
-};
 
-class Engine;
+    Engine& m_engine;
+};
 
 // A view and its page; the context menu is the owner's.
 class EngineView : public QWebEngineView, public IBrowserView
@@ -187,9 +195,14 @@ public:
             return false;
         }
         QFile::setPermissions(storageFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // Made before the profile, so the application deletes a prepared page nobody took before
-        // the profile it lives on.
-        m_pPrepared = new QObject(QCoreApplication::instance());
+        if (m_pPrepared == nullptr) {
+            // Made before the profile, so the application deletes a prepared page nobody took before
+            // the profile it lives on.
+            m_pPrepared = new QObject(QCoreApplication::instance());
+            m_pCloseTimer = new QTimer(QCoreApplication::instance());
+            m_pCloseTimer->setSingleShot(true);
+            QObject::connect(m_pCloseTimer, &QTimer::timeout, m_pCloseTimer, [this] { CloseProfile(); });
+        }
         auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
         profile->setPersistentStoragePath(storageFolder);
         profile->setCachePath(storageFolder + QStringLiteral("/Cache"));
@@ -198,6 +211,9 @@ public:
         profile->setSpellCheckEnabled(false);
         profile->setUrlRequestInterceptor(new RequestInterceptor(profile, std::move(allowRequest)));
         m_pProfile = profile;
+        // A profile opened for a view that never came closes as one whose views have gone.
+        if (m_nPages == 0)
+            m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
         return true;
     }
     QWebEngineProfile* Profile() override { return m_pProfile; }
@@ -221,11 +237,14 @@ public:
         if (m_pProfile == nullptr || m_bViewMade || m_pSparePage != nullptr)
             return;
         // The first page starts the engine's browser side, its blank load a page process.
-        m_pSparePage = new Page(m_pProfile, m_pPrepared);
+        m_pSparePage = new Page(*this, m_pProfile, m_pPrepared);
         QObject::connect(m_pSparePage, &QWebEnginePage::loadFinished, m_pSparePage, [this] { m_bSpareLoaded = true; });
         m_pSparePage->load(QUrl(QStringLiteral("about:blank")));
     }
     bool HasPreparedView() const override { return m_pSparePage != nullptr && m_bSpareLoaded; }
+    int PageCount() const override { return m_nPages; }
+    void SetProfileClosedHandler(std::function<void()> handler) override { m_profileClosed = std::move(handler); }
+
     // The prepared page for a view inside a window, once its load is over (a load still under way
     // would end on the view's first page); null otherwise.
     QWebEnginePage* TakePreparedPage(bool window)
@@ -239,13 +258,51 @@ public:
         return page;
     }
 
+    void PageMade()
+    {
+        ++m_nPages;
+        if (m_pCloseTimer != nullptr)
+            m_pCloseTimer->stop();
+    }
+    void PageGone()
+    {
+        --m_nPages;
+        // At the application's end its own teardown deletes the profile.
+        if (m_nPages == 0 && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
+            m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
+    }
+
 private:
-    QWebEngineProfile* m_pProfile = nullptr;
+    void CloseProfile()
+    {
+        // The page's own teardown ends after its count went down: the profile goes from the event
+        // loop, never under a page.
+        if (m_nPages != 0 || m_pProfile == nullptr)
+            return;
+        delete m_pProfile;
+        m_pProfile = nullptr;
+        if (m_profileClosed)
+            m_profileClosed();
+    }
+
+    QPointer<QWebEngineProfile> m_pProfile;
     QObject* m_pPrepared = nullptr;
+    QPointer<QTimer> m_pCloseTimer;
     QPointer<QWebEnginePage> m_pSparePage;
+    std::function<void()> m_profileClosed;
+    int m_nPages = 0;
     bool m_bSpareLoaded = false;
     bool m_bViewMade = false;
 };
+
+Page::Page(Engine& engine, QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent), m_engine(engine)
+{
+    m_engine.PageMade();
+    Configure();
+}
+
+Page::~Page() { m_engine.PageGone(); }
 
 EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
     : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
@@ -254,7 +311,7 @@ EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserView
     if (page != nullptr)
         page->setParent(this);
     else
-        page = new Page(engine.Profile(), this);
+        page = new Page(engine, engine.Profile(), this);
     setPage(page);
     setAcceptDrops(false);
     if (window) {
