@@ -168,6 +168,17 @@ struct ReportWorld
     }
 };
 
+// What a save does with the document, less the file: every piece printed and looked at once.
+std::size_t PrintAsSaved(const tinyxml2::XMLDocument& document)
+{
+    std::size_t bytes = 0;
+    PrintXmlDocument(document, [&bytes](const char* data, std::size_t size) {
+        benchmark::DoNotOptimize(data);
+        bytes += size;
+    });
+    return bytes;
+}
+
 // The builders' figures: one untimed round first (the settings, labels and tables read once, as
 // they are after the first preview), then the timed rounds, each into a new document and printed
 // as a save prints it. The argument is the number of weeks; "per_week" (processor seconds per week)
@@ -184,10 +195,9 @@ void RunBuild(benchmark::State& state, bool sectioned)
     for (auto _ : state) {
         tinyxml2::XMLDocument document;
         world.Build(document, sectioned);
-        // The bytes a save writes (the indented form with CR LF line ends).
-        const QByteArray printed = PrintXmlDocument(document);
-        benchmark::DoNotOptimize(printed.constData());
-        bytes = static_cast<double>(printed.size());
+        // The bytes a save writes (the indented form with CR LF line ends), streamed piece by
+        // piece as a save hands them to its file.
+        bytes = static_cast<double>(PrintAsSaved(document));
     }
     state.counters["bytes"] = bytes;
     state.counters["per_week"] = benchmark::Counter(static_cast<double>(weekCount),
@@ -232,8 +242,7 @@ void BM_FirstReportXml52Weeks(benchmark::State& state)
             clock.start();
             const double cpuStart = ThreadCpuMs();
             world.Build(document, form == 1);
-            const QByteArray bytes = PrintXmlDocument(document);
-            benchmark::DoNotOptimize(bytes.constData());
+            benchmark::DoNotOptimize(PrintAsSaved(document));
             cpuMs[form] = ThreadCpuMs() - cpuStart;
             wallMs[form] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         }

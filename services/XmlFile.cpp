@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace xmlfile_detail {
 
@@ -81,26 +82,44 @@ void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason
     AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
 }
 
-// Writes straight into one growing buffer with CR LF line ends, instead of tinyxml2's own buffer
-// (which doubles and copies) followed by a second pass for the line ends. tinyxml2 writes in small
-// pieces (a bracket, a name, a quote), so the buffer is filled by hand: an append per piece costs
-// more than the copy itself.
+// Prints with CR LF line ends into a buffer of its own, handing each full buffer to the sink, so
+// that a save streams the document into its file instead of holding all its bytes at once (a
+// document of some thousand weeks printed tens of megabytes into fresh memory each time, which cost
+// more than building it). tinyxml2 writes in small pieces (a bracket, a name, a quote), so the
+// buffer is filled by hand: an append per piece costs more than the copy itself.
 class CrLfPrinter : public tinyxml2::XMLPrinter
 {
 public:
-    explicit CrLfPrinter(QByteArray& out) : tinyxml2::XMLPrinter(nullptr, false), m_out(out)
-    {
-        m_out.resize(std::max<qsizetype>(m_out.capacity(), 64 * 1024));
-        m_data = m_out.data();
-    }
+    explicit CrLfPrinter(const XmlBytesSink& sink) : tinyxml2::XMLPrinter(nullptr, false), m_sink(sink) {}
 
-    // The bytes written; the buffer's spare room is cut off.
-    void Finish() { m_out.resize(static_cast<qsizetype>(m_used)); }
+    // Hands over what is left in the buffer.
+    void Finish() { Flush(); }
 
     void Write(const char* data, std::size_t size) override
     {
-        // At worst every byte is a line feed that gains a carriage return.
-        Reserve(2 * size);
+        while (size > 0) {
+            // At worst every byte is a line feed that gains a carriage return.
+            const std::size_t piece = std::min(size, kBufferBytes / 2);
+            Reserve(2 * piece);
+            WritePiece(data, piece);
+            data += piece;
+            size -= piece;
+        }
+    }
+    void Putc(char ch) override
+    {
+        Reserve(2);
+        if (ch == '\n' && m_last != '\r')
+            m_data[m_used++] = '\r';
+        m_data[m_used++] = ch;
+        m_last = ch;
+    }
+
+private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+    void WritePiece(const char* data, std::size_t size)
+    {
         char* out = m_data + m_used;
         while (size > 0) {
             const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size));
@@ -121,27 +140,20 @@ public:
         }
         m_used = static_cast<std::size_t>(out - m_data);
     }
-    void Putc(char ch) override
-    {
-        Reserve(2);
-        if (ch == '\n' && m_last != '\r')
-            m_data[m_used++] = '\r';
-        m_data[m_used++] = ch;
-        m_last = ch;
-    }
-
-private:
     void Reserve(std::size_t extra)
     {
-        const std::size_t size = static_cast<std::size_t>(m_out.size());
-        if (m_used + extra <= size)
-            return;
-        m_out.resize(static_cast<qsizetype>(std::max(2 * size, m_used + extra)));
-        m_data = m_out.data();
+        if (m_used + extra > kBufferBytes)
+            Flush();
+    }
+    void Flush()
+    {
+        if (m_used > 0)
+            m_sink(m_data, m_used);
+        m_used = 0;
     }
 
-    QByteArray& m_out;
-    char* m_data = nullptr;
+    const XmlBytesSink& m_sink;
+    char m_data[kBufferBytes];
     std::size_t m_used = 0;
     char m_last = 0;
 };
@@ -209,10 +221,14 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
 {
     constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 
-    const QByteArray bytes = PrintXmlDocument(document);
-
-    CFileException error;
-    if (!(working ? WriteWorkingFileAtomically(path, bytes, &error) : WriteFileAtomically(path, bytes, &error))) {
+    try {
+        CAtomicFile file(path);
+        file.SetSyncToDisk(!working);
+        PrintXmlDocument(document, [&file](const char* data, std::size_t size) {
+            file.Write(data, static_cast<UINT>(size));
+        });
+        file.Close();
+    } catch (const CFileException& error) {
         const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
         ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, xmlfile_detail::ErrnoText(number), number);
         return false;
@@ -222,12 +238,20 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
 
 }  // namespace
 
+void PrintXmlDocument(const tinyxml2::XMLDocument& document, const XmlBytesSink& sink)
+{
+    // The buffer is large for a stack: on the heap, where a save's next document finds it again.
+    auto printer = std::make_unique<CrLfPrinter>(sink);
+    document.Print(printer.get());
+    printer->Finish();
+}
+
 QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document)
 {
     QByteArray bytes;
-    CrLfPrinter printer(bytes);
-    document.Print(&printer);
-    printer.Finish();
+    PrintXmlDocument(document, [&bytes](const char* data, std::size_t size) {
+        bytes.append(data, static_cast<qsizetype>(size));
+    });
     return bytes;
 }
 

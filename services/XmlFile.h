@@ -9,6 +9,9 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+#include <functional>
+
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -16,6 +19,10 @@ class XMLDocument;
 // The bytes a save writes: indented, CR LF line ends (files keep the line ends they always had,
 // whatever system wrote them).
 QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document);
+// The same bytes handed to the sink piece by piece (each piece at most 64 KiB), in order: what a
+// save streams into its file. An exception of the sink stops the printing and goes to the caller.
+using XmlBytesSink = std::function<void(const char* data, std::size_t size)>;
+void PrintXmlDocument(const tinyxml2::XMLDocument& document, const XmlBytesSink& sink);
 // Parses the file into the document. On failure shows message 1275 and returns false.
 bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
 // Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and

@@ -5,14 +5,81 @@
 
 #include <tinyxml2.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
 namespace {
+
+// Element names are the program's own, a few hundred at most: each is kept once for the whole
+// process and every element points at it. Copied per element, the names were a third of a report
+// document's heap blocks, each allocated, printed from and freed on its own. Beyond the cap (names
+// made from data) an element copies its name as before. Never freed: documents of any thread may
+// point into it until the process ends.
+constexpr std::size_t kMaxInternedNames = 4096;
+
+struct NameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+struct InternedNames
+{
+    std::mutex mutex;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+};
+
+InternedNames& Interned()
+{
+    static InternedNames* interned = new InternedNames;
+    return *interned;
+}
+
+// The process's copy of the name; null when the cap is reached.
+const char* InternName(const char* name)
+{
+    // The same literal comes again and again: a small per-thread cache of pointers answers most
+    // calls without the lock. An entry counts only while the text there is still the same (the
+    // caller's buffer may be a temporary that held another name).
+    struct CacheEntry
+    {
+        const char* key = nullptr;
+        const char* interned = nullptr;
+    };
+    thread_local CacheEntry cache[256];
+    CacheEntry& entry = cache[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
+    if (entry.key == name && std::strcmp(entry.interned, name) == 0)
+        return entry.interned;
+
+    InternedNames& interned = Interned();
+    const char* kept = nullptr;
+    {
+        std::lock_guard lock(interned.mutex);
+        auto found = interned.names.find(std::string_view(name));
+        if (found != interned.names.end())
+            kept = found->c_str();
+        else if (interned.names.size() < kMaxInternedNames)
+            kept = interned.names.emplace(name).first->c_str();
+    }
+    if (kept != nullptr)
+        entry = {name, kept};
+    return kept;
+}
 
 tinyxml2::XMLElement* NewAppendedElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
                                          const char* name)
 {
-    tinyxml2::XMLElement* element = document.NewElement(name);
+    const char* interned = name != nullptr ? InternName(name) : nullptr;
+    tinyxml2::XMLElement* element = document.NewElement(interned != nullptr ? "" : name);
     if (element == nullptr)
         AfxThrowMemoryException();
+    if (interned != nullptr)
+        element->SetName(interned, true);
     // Appends only when the parent is of the same document, as tinyxml2 decides.
     if (parent != nullptr)
         parent->InsertEndChild(element);

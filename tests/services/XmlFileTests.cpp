@@ -17,6 +17,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <unistd.h>
@@ -154,6 +155,66 @@ TEST(XmlFilePrint, LargeDocumentMatchesTinyxmlOutputWithCrLf)
     EXPECT_TRUE(printed == expected);
 }
 
+// A document of many 64 KiB pieces, with texts longer than a piece whose line feeds fall on piece
+// boundaries and CR LF pairs already in the text.
+void MakeLargeDocument(tinyxml2::XMLDocument& d)
+{
+    d.InsertEndChild(d.NewDeclaration());
+    tinyxml2::XMLElement* r = d.NewElement("Report");
+    d.InsertEndChild(r);
+    for (int i = 0; i < 3000; ++i) {
+        tinyxml2::XMLElement* w = d.NewElement("Week");
+        w->SetAttribute("Index", i);
+        if (i % 700 == 0) {
+            std::string text(70001, i % 1400 == 0 ? 'x' : '\n');
+            for (std::size_t at = 32767; at + 1 < text.size(); at += 32768) {
+                text[at] = '\r';
+                text[at + 1] = '\n';
+            }
+            w->SetText(text.c_str());
+        } else {
+            w->SetText("Brother Name");
+        }
+        r->InsertEndChild(w);
+    }
+}
+
+// What a save streams: the same bytes as the whole print, in pieces of at most 64 KiB.
+TEST(XmlFilePrint, PiecesMakeTheSameBytesAsTheWholePrint)
+{
+    tinyxml2::XMLDocument d;
+    MakeLargeDocument(d);
+    tinyxml2::XMLPrinter plain;
+    d.Print(&plain);
+    QByteArray expected(plain.CStr());
+    expected.replace("\r\n", "\n");
+    expected.replace("\n", "\r\n");
+
+    QByteArray joined;
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    PrintXmlDocument(d, [&](const char* data, std::size_t size) {
+        EXPECT_GT(size, 0u);
+        ++pieces;
+        largest = std::max(largest, size);
+        joined.append(data, static_cast<qsizetype>(size));
+    });
+    EXPECT_TRUE(joined == expected);
+    EXPECT_TRUE(PrintXmlDocument(d) == expected);
+    EXPECT_GT(pieces, 4u);
+    EXPECT_LE(largest, 64u * 1024);
+
+    // A sink that fails stops the printing: nothing more is handed over.
+    pieces = 0;
+    EXPECT_THROW(PrintXmlDocument(d,
+                                  [&](const char*, std::size_t) {
+                                      if (++pieces == 2)
+                                          throw std::runtime_error("disk full");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(pieces, 2u);
+}
+
 TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)
 {
     struct Case
@@ -225,6 +286,41 @@ TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile)
 
     // Nothing of the failed attempts is left behind.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("database.xml")});
+}
+
+// A document of many pieces is written into its file as it is printed: a disk that fills up after
+// some pieces went out leaves the old file and no temporary file; a save that succeeds writes the
+// whole print, in a working file too.
+TEST_F(XmlFileTest, StreamedSaveOfALargeDocument)
+{
+    const CString path = Path("history.xml");
+    const QByteArray old("<old>kept</old>\r\n");
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), old));
+    tinyxml2::XMLDocument doc;
+    MakeLargeDocument(doc);
+    const QByteArray printed = PrintXmlDocument(doc);
+    ASSERT_GT(printed.size(), 200000);
+
+    {
+        AtomicWriteFaults faults;
+        faults.failAfterBytes = 150000;
+        ScopedAtomicWriteFaults scoped(faults);
+        EXPECT_FALSE(SaveXmlDocument(path, doc));
+        EXPECT_FALSE(SaveXmlWorkingFile(path, doc));
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    for (const XmlFileBox& box : m_boxes)
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("Error code: %1").arg(ENOSPC))) << box.text.toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("history.xml")});
+
+    m_boxes.clear();
+    EXPECT_TRUE(SaveXmlDocument(path, doc));
+    EXPECT_TRUE(ReadAll(path) == printed);
+    const CString working = Path("MWE0001.XML");
+    EXPECT_TRUE(SaveXmlWorkingFile(working, doc));
+    EXPECT_TRUE(ReadAll(working) == printed);
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(XmlFileTest, SaveIntoReadOnlyFolderKeepsTheOldFile)

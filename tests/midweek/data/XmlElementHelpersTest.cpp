@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -68,6 +69,38 @@ TEST_F(XmlHelpersTest, WritersAppendInOrderWithTheCurrentBooleanTexts)
         child->SetAttribute("x", 1);
     }
     EXPECT_EQ(Print(doc), "<Week><A>-42</A><B>1</B><C>0</C><D>true</D><E>false</E><F>1</F><G></G><H x=\"1\"/></Week>");
+}
+
+// Element names may come from a buffer the caller reuses or frees (a name made for one call): each
+// element keeps the name it was given, also past the number of names the process keeps once.
+TEST_F(XmlHelpersTest, ElementsKeepTheirNamesWhateverBufferTheyCameFrom)
+{
+    char reused[16];
+    for (const char* name : {"Item1", "Item2", "Item1A", "Item2"}) {
+        std::snprintf(reused, sizeof reused, "%s", name);
+        AddChildElement(doc, root, reused);
+    }
+    {
+        std::string temporary = "Made";
+        temporary += "ForOneCall";
+        AddTextElement(doc, root, temporary.c_str(), CString(u"x"));
+    }
+    std::snprintf(reused, sizeof reused, "%s", "Overwritten");
+    EXPECT_EQ(Print(doc), "<Week><Item1/><Item2/><Item1A/><Item2/><MadeForOneCall>x</MadeForOneCall></Week>");
+
+    tinyxml2::XMLDocument many;
+    tinyxml2::XMLElement* top = AddChildElement(many, nullptr, "Many");
+    many.InsertEndChild(top);
+    for (int i = 0; i < 6000; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        AddIntElement(many, top, name.c_str(), i);
+    }
+    int i = 0;
+    for (const tinyxml2::XMLElement* e = top->FirstChildElement(); e; e = e->NextSiblingElement(), ++i) {
+        ASSERT_EQ(std::string(e->Name()), "N" + std::to_string(i));
+        ASSERT_EQ(e->IntText(-1), i);
+    }
+    EXPECT_EQ(i, 6000);
 }
 
 TEST_F(XmlHelpersTest, TextRoundTripsNonAsciiAsUtf8)
