@@ -152,12 +152,46 @@ private:
     std::vector<Attr> m_attributes;
     std::string m_values;
 };
-// The number readers of the document reader, so that both readers take the same texts.
+// tinyxml2's number readers, which both readers use so that they take the same texts; the plain
+// decimal numbers and words of the program's files are read here without sscanf, which was a tenth
+// of the reading.
+bool ToInt(const char* text, int* value)
+{
+    const bool negative = text[0] == '-';
+    const char* digits = text + (negative ? 1 : 0);
+    int v = 0;
+    int count = 0;
+    for (; count < 10 && digits[count] >= '0' && digits[count] <= '9'; ++count) {
+        v = v * 10 + (digits[count] - '0');
+    }
+    if (count >= 1 && count <= 9 && digits[count] == '\0') {
+        *value = negative ? -v : v;
+        return true;
+    }
+    return tinyxml2::XMLUtil::ToInt(text, value);
+}
+
 bool BoolValue(const char* text, bool fallback)
 {
     bool value = fallback;
-    if (text) {
+    if (!text) {
+        return value;
+    }
+    const bool word = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
+    if (!word) {
         tinyxml2::XMLUtil::ToBool(text, &value);
+        return value;
+    }
+    // No number starts with a letter: only the words count.
+    for (const char* yes : {"true", "True", "TRUE"}) {
+        if (std::strcmp(text, yes) == 0) {
+            return true;
+        }
+    }
+    for (const char* no : {"false", "False", "FALSE"}) {
+        if (std::strcmp(text, no) == 0) {
+            return false;
+        }
     }
     return value;
 }
@@ -166,7 +200,7 @@ int IntValue(const char* text, int fallback)
 {
     int value = fallback;
     if (text) {
-        tinyxml2::XMLUtil::ToInt(text, &value);
+        ToInt(text, &value);
     }
     return value;
 }
@@ -325,7 +359,7 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
             for (const Node* n = t ? tree.Child(t, "Name") : nullptr; n; n = tree.Next(n, "Name")) {
                 int cls = -1;
                 const char* value = tree.Attribute(n, "Class");
-                if (!value || !tinyxml2::XMLUtil::ToInt(value, &cls) || cls < 0 || cls > 2) {
+                if (!value || !ToInt(value, &cls) || cls < 0 || cls > 2) {
                     continue;
                 }
                 if (std::strcmp(teaching, "Teaching") == 0) {
