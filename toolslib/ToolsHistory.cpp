@@ -34,7 +34,7 @@ const CHistoryIndex* CToolsLibrary::History(const CString& path, HRESULT& hr)
     auto index = std::make_unique<CHistoryIndex>();
     QByteArray bytes;
     CString reason;
-    const Xml::LoadResult result = Xml::ReadChecked(path, bytes, reason);
+    const Xml::LoadResult result = Xml::ReadBytes(path, bytes, reason);
     if (result == Xml::LoadResult::Failed) {
         m_histories.erase(key);
         hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
@@ -44,7 +44,7 @@ const CHistoryIndex* CToolsLibrary::History(const CString& path, HRESULT& hr)
         CHistoryIndex::StreamResult streamed = index->Stream(bytes, reason);
         if (streamed == CHistoryIndex::StreamResult::NeedsDocument) {
             XMLDocument doc;
-            if (!Xml::Parse(path, bytes, doc, reason)) {
+            if (!Xml::CheckMarkup(path, bytes, reason) || !Xml::Parse(path, bytes, doc, reason)) {
                 m_histories.erase(key);
                 hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
                 return nullptr;

@@ -2,6 +2,8 @@
 
 #include "toolslib/ToolsXml.h"
 
+#include "platform/xml/XmlLimits.h"
+
 #include <libxml/parser.h>
 #include <tinyxml2.h>
 
@@ -560,8 +562,8 @@ private:
     }
     bool TakesText() const { return !m_open.empty() && !m_tree.At(m_open.back()).hasChild; }
 
-    static void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
-                             int attributeCount, int, const xmlChar** attributes);
+    static void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*,
+                             int namespaceCount, const xmlChar**, int attributeCount, int, const xmlChar** attributes);
     static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
     static void Characters(void* context, const xmlChar* text, int length);
     static void CData(void* context, const xmlChar* text, int length);
@@ -586,13 +588,19 @@ private:
 };
 
 void CHistoryIndex::Streamer::StartElement(void* context, const xmlChar* localName, const xmlChar* prefix,
-                                            const xmlChar*, int, const xmlChar**, int attributeCount, int,
-                                            const xmlChar** attributes)
+                                            const xmlChar*, int namespaceCount, const xmlChar**, int attributeCount,
+                                            int, const xmlChar** attributes)
 {
     using HistoryRead::kNoNode;
     Streamer& s = Of(context);
     if (prefix) {
         s.NeedsDocument(); // the document reader matches the prefixed name
+        return;
+    }
+    // The markup check before a document is parsed counts these; over its bound the file is refused
+    // with its message.
+    if (attributeCount + namespaceCount > XmlLimits::kMaxAttributes) {
+        s.NeedsDocument();
         return;
     }
     s.EndText();

@@ -53,8 +53,9 @@ public:
     // Reads the file's text in one pass, a week at a time, without a document of the whole file.
     // NotAHistory: reason says why. NeedsDocument: the text is not well-formed, or holds markup
     // whose meaning the document reader decides (processing instructions, character references, a
-    // document type, namespace prefixes, another encoding); the caller parses it and calls Build,
-    // which gives the same index the stream gives for every other text.
+    // document type, namespace prefixes, another encoding), or an element with more attributes than
+    // the markup check lets through; the caller checks and parses it and calls Build, which gives
+    // the same index the stream gives for every other text.
     StreamResult Stream(const QByteArray& text, CString& reason);
     // Reads the document; false with a reason when it is not an assignment history.
     bool Build(const tinyxml2::XMLDocument& doc, CString& reason);

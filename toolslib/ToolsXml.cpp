@@ -40,7 +40,7 @@ QString ParseErrorInWords(int error)
     }
 }
 
-LoadResult ReadChecked(const CString& path, QByteArray& bytes, CString& reason)
+LoadResult ReadBytes(const CString& path, QByteArray& bytes, CString& reason)
 {
     QFile file(path.ToQString());
     if (!file.exists()) {
@@ -59,12 +59,17 @@ LoadResult ReadChecked(const CString& path, QByteArray& bytes, CString& reason)
         reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
         return LoadResult::Failed;
     }
+    return LoadResult::Loaded;
+}
+
+bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason)
+{
     const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!refused.isEmpty()) {
         reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), refused));
-        return LoadResult::Failed;
+        return false;
     }
-    return LoadResult::Loaded;
+    return true;
 }
 
 bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& doc, CString& reason)
@@ -86,11 +91,11 @@ bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& 
 LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason)
 {
     QByteArray bytes;
-    const LoadResult result = ReadChecked(path, bytes, reason);
+    const LoadResult result = ReadBytes(path, bytes, reason);
     if (result != LoadResult::Loaded) {
         return result;
     }
-    return Parse(path, bytes, doc, reason) ? LoadResult::Loaded : LoadResult::Failed;
+    return CheckMarkup(path, bytes, reason) && Parse(path, bytes, doc, reason) ? LoadResult::Loaded : LoadResult::Failed;
 }
 
 bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason)

@@ -125,11 +125,17 @@ TEST(ToolsHistoryStream, TheLibraryReadsHandedOnTextsAndNamesTheDamage)
     ASSERT_EQ(weeks.size(), 1u);
     EXPECT_EQ(weeks[0]->GetName(WeekHistoryItem::Chairman).ToQString(), QStringLiteral("Anna"));
 
+    QByteArray manyAttributes("<AssignmentHistory>\n<W20240304");
+    for (int i = 0; i <= 512; ++i) {
+        manyAttributes += " a" + QByteArray::number(i) + "=\"1\"";
+    }
+    manyAttributes += "/></AssignmentHistory>";
     const struct { QByteArray text; const char* message; } damaged[] = {
         {"", "damaged XML, the file is empty"},
         {"<AssignmentHistory>\n<W20240304>\n<Chairman>Anna</PrayerOpen>",
          "damaged XML, an element is not closed, or is closed by another element's end tag (line 3)"},
         {"<PublisherDatabase/>", "not an assignment history (the root element is not \"AssignmentHistory\")"},
+        {manyAttributes, "an element on line 2 has more than 512 attributes"},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.message);
