@@ -32,18 +32,31 @@ const CHistoryIndex* CToolsLibrary::History(const CString& path, HRESULT& hr)
         return it->second.get();
     }
     auto index = std::make_unique<CHistoryIndex>();
-    XMLDocument doc;
+    QByteArray bytes;
     CString reason;
-    const Xml::LoadResult result = Xml::Load(path, doc, reason);
+    const Xml::LoadResult result = Xml::ReadBytes(path, bytes, reason);
     if (result == Xml::LoadResult::Failed) {
         m_histories.erase(key);
         hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
         return nullptr;
     }
-    if (result == Xml::LoadResult::Loaded && !index->Build(doc, reason)) {
-        m_histories.erase(key);
-        hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), CString(key + QStringLiteral(": ") + reason.ToQString()));
-        return nullptr;
+    if (result == Xml::LoadResult::Loaded) {
+        CHistoryIndex::StreamResult streamed = index->Stream(bytes, reason);
+        if (streamed == CHistoryIndex::StreamResult::NeedsDocument) {
+            XMLDocument doc;
+            if (!Xml::CheckMarkup(path, bytes, reason) || !Xml::Parse(path, bytes, doc, reason)) {
+                m_histories.erase(key);
+                hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
+                return nullptr;
+            }
+            streamed = index->Build(doc, reason) ? CHistoryIndex::StreamResult::Read
+                                                 : CHistoryIndex::StreamResult::NotAHistory;
+        }
+        if (streamed == CHistoryIndex::StreamResult::NotAHistory) {
+            m_histories.erase(key);
+            hr = Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), CString(key + QStringLiteral(": ") + reason.ToQString()));
+            return nullptr;
+        }
     }
     index->m_modified = modified;
     index->m_changed = changed;

@@ -1,9 +1,10 @@
 #pragma once
 // The look-up tables of one assignment history file ("AssignHistory.XML" and its foreign-group
 // twin): every name with the lines it holds, and every week with who held each role. Built in one
-// pass over the document so that per-name and per-week questions never scan the file.
+// pass over the file so that per-name and per-week questions never scan it.
 #include "toolslib/ToolsObjects.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 
@@ -48,6 +49,14 @@ public:
         std::vector<size_t> lines;  // into m_lines
     };
 
+    enum class StreamResult { Read, NotAHistory, NeedsDocument };
+    // Reads the file's text in one pass, a week at a time, without a document of the whole file.
+    // NotAHistory: reason says why. NeedsDocument: the text is not well-formed, or holds markup
+    // whose meaning the document reader decides (processing instructions, character references, a
+    // document type, namespace prefixes, another encoding), or an element with more attributes than
+    // the markup check lets through; the caller checks and parses it and calls Build, which gives
+    // the same index the stream gives for every other text.
+    StreamResult Stream(const QByteArray& text, CString& reason);
     // Reads the document; false with a reason when it is not an assignment history.
     bool Build(const tinyxml2::XMLDocument& doc, CString& reason);
 
@@ -61,6 +70,7 @@ public:
     int LatestYear() const;
     size_t WeekCount() const { return m_weeks.size(); }
     size_t LineCount() const { return m_lines->size(); }
+    const std::map<qint64, Week>& Weeks() const { return m_weeks; }
 
     // The file version the index was built from.
     QDateTime m_modified;
@@ -69,6 +79,8 @@ public:
 
 private:
     class Reader;
+    class Streamer;
+    void Clear(size_t expectedLines);
 
     // One block for every line: a history of fifty years holds some 150,000 of them. The items
     // handed out share the block.

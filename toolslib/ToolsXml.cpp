@@ -40,7 +40,7 @@ QString ParseErrorInWords(int error)
     }
 }
 
-LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason)
+LoadResult ReadBytes(const CString& path, QByteArray& bytes, CString& reason)
 {
     QFile file(path.ToQString());
     if (!file.exists()) {
@@ -54,28 +54,48 @@ LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason
         reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), XmlLimits::TooLargeText()));
         return LoadResult::Failed;
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         reason = CString(QStringLiteral("%1: cannot be read (%2)").arg(path.ToQString(), file.errorString()));
         return LoadResult::Failed;
     }
+    return LoadResult::Loaded;
+}
+
+bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason)
+{
     const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!refused.isEmpty()) {
         reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), refused));
-        return LoadResult::Failed;
+        return false;
     }
+    return true;
+}
+
+bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& doc, CString& reason)
+{
     doc.Clear();
     if (doc.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS) {
         reason = CString(QStringLiteral("%1: damaged XML, %2 (line %3)")
                              .arg(path.ToQString(), ParseErrorInWords(doc.ErrorID()))
                              .arg(doc.ErrorLineNum()));
-        return LoadResult::Failed;
+        return false;
     }
     if (!doc.RootElement()) {
         reason = CString(QStringLiteral("%1: damaged XML (no root element)").arg(path.ToQString()));
-        return LoadResult::Failed;
+        return false;
     }
-    return LoadResult::Loaded;
+    return true;
+}
+
+LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason)
+{
+    QByteArray bytes;
+    const LoadResult result = ReadBytes(path, bytes, reason);
+    if (result != LoadResult::Loaded) {
+        return result;
+    }
+    return CheckMarkup(path, bytes, reason) && Parse(path, bytes, doc, reason) ? LoadResult::Loaded : LoadResult::Failed;
 }
 
 bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason)

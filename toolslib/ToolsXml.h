@@ -24,6 +24,12 @@ QString ParseErrorInWords(int error);
 
 // Reads and parses the file. Failed: reason names the file and what is wrong with it.
 LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason);
+// Load in steps, for a reader that may parse the bytes its own way: the file's bytes (Failed when the
+// file is too large or cannot be read), the markup check of the bytes that Load makes before it
+// parses, and the bytes parsed as Load parses them.
+LoadResult ReadBytes(const CString& path, QByteArray& bytes, CString& reason);
+bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason);
+bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& doc, CString& reason);
 // Prints the document and replaces the file atomically; false with a reason when it failed.
 bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason);
 
