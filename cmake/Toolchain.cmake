@@ -7,7 +7,7 @@ if(HALVORN_CCACHE)
 endif()
 
 find_program(HALVORN_LLD ld.lld)
-if(HALVORN_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(HALVORN_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_link_options(-fuse-ld=lld)
 endif()
 
