@@ -539,7 +539,7 @@ BOOL CHalvornDlg::OnInitDialog()
 
 void CHalvornDlg::FillLanguageMenu(QMenu* menu)
 {
-    const auto add = [this](QMenu* into, const LanguageMenuItem& language) {
+    const auto add = [](QMenu* into, const LanguageMenuItem& language) {
         QAction* action = CreateCommandAction(CString(MenuText(language.text)), language.command, into);
         action->setCheckable(true);
         CString prompt;

@@ -7,7 +7,7 @@ if(HALVORN_CCACHE)
 endif()
 
 find_program(HALVORN_LLD ld.lld)
-if(HALVORN_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(HALVORN_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_link_options(-fuse-ld=lld)
 endif()
 
@@ -37,6 +37,8 @@ option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 if(HALVORN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # One name for the code to ask by, whichever compiler (g++ and clang say it differently).
+    add_compile_definitions(HALVORN_SANITIZED)
     # The sanitizers' metadata gives a position-independent test program millions of relocations,
     # which every one of the hundreds of test processes applies at start; a fixed-address program
     # has them resolved by the linker.

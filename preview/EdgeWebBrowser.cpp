@@ -240,7 +240,7 @@ bool g_bPrepareStarted = false;
 
 void CWebBrowser::PrepareEngineWhenIdle(QWidget* window)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HALVORN_SANITIZED)
     // Chromium does not run in a sanitized process: there the engine opens only for a report.
     Q_UNUSED(window);
 #else

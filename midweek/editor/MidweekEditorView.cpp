@@ -263,12 +263,12 @@ void CChristianLifeMinistryEditorDlg::AddViewCommands(CMessageMap& map)
     // The support site's pages, as the packager set them; without one its item is disabled.
     for (const auto& [id, setting] : {std::pair{ID_SAMPLE_CUSTOM, ProductSetting::SampleScriptsCustom},
                                       std::pair{ID_SAMPLE_WORKBOOK, ProductSetting::SampleScriptsWorkbook}}) {
-        map.OnCommand(id, [setting] {
+        map.OnCommand(id, [setting = setting] {
             const CString address = GetProductSetting(setting);
             if (!address.IsEmpty())
                 OpenOnDesktop(address.ToQString(), false);
         });
-        map.OnUpdateCommandUI(id, [setting](CCmdUI* ui) { ui->Enable(!GetProductSetting(setting).IsEmpty()); });
+        map.OnUpdateCommandUI(id, [setting = setting](CCmdUI* ui) { ui->Enable(!GetProductSetting(setting).IsEmpty()); });
     }
     map.OnCommand(ID_SCRIPT_BUILDER, [this] { OnScriptBuilder(); });
 
@@ -377,7 +377,7 @@ void CChristianLifeMinistryEditorDlg::CreateStatusBar()
         combo->setFont(m_pStatusBar->font());
         if (dark)
             DarkModeTools::ApplyDarkThemeToControl(combo);
-        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id] {
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id = id] {
             m_messageMap.DispatchControl(CBN_SELCHANGE, static_cast<UINT>(id));
         });
     }
@@ -714,7 +714,7 @@ void CChristianLifeMinistryEditorDlg::OnShowWeekReminder()
         dialog.m_bTitleAndHint = true;
         dialog.m_strText = ReminderTextForEditing(store.GetReminderText(key));
         const int result = static_cast<int>(RunTextDialog(dialog));
-        const auto confirm = [this](int newKey) {
+        const auto confirm = [](int newKey) {
             CString question;
             question.Format(STRING_REMINDER_EXISTS, CReminderStore::DateOfKey(newKey).Format(VAR_DATEVALUEONLY));
             return AfxMessageBox(question.ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -67,7 +67,7 @@ std::vector<HistoryTreePerson> BuildHistoryTree(const NameHistoryIndex& shown, c
     std::vector<HistoryTreePerson> people;
     for (const auto& [name, history] : shown) {
         const bool offered = std::any_of(request.offered.begin(), request.offered.end(),
-                                         [&](const CString& o) { return o.CompareNoCase(name) == 0; });
+                                         [&name = name](const CString& o) { return o.CompareNoCase(name) == 0; });
         if (!offered) {
             if (!request.bFullHistory)
                 continue;

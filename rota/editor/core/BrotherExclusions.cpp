@@ -13,7 +13,9 @@ bool SameName(const CString& a, const CString& b) { return a.CollateNoCase(b) ==
 void ApplyBrotherExclusions(CDutyRota& rota, BrotherExclusionMap& exclusions)
 {
     const int kindColumn = rota.FindColumn(AssignSound1);
-    for (auto& [name, record] : exclusions) {
+    for (auto& entry : exclusions) {
+        const auto& name = entry.first;
+        auto& record = entry.second;
         for (auto it = record.m_arrExcluded.begin(); it != record.m_arrExcluded.end();) {
             const int row = KeyRow(*it);
             const int col = KeyHigh(*it);

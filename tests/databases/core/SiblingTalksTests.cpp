@@ -155,8 +155,7 @@ TEST(SiblingTimeChanges, PartsAreReadOrTheTextIsRefused)
         u"1000\u00AC01.03.2024\u00AC37\u00AC1330\u00AC03\u00AC0930",                        // 37 months
         u"1000\u00AC01.13.2024\u00AC06\u00AC1330\u00AC03\u00AC0930",                        // month 13
         u"10:0\u00AC01.03.2024\u00AC06\u00AC1330\u00AC03\u00AC0930",                        // not digits
-        u"1000\u00AC01.03.2024\u00AC06\u00AC1330\u00AC03\u00AC0930\u00AC01\u00AC1000\u00AC12\u00AC1100\u00AC02\u00AC1900"
-        u"\u00AC01\u00AC1000",                                                              // 14 parts
+        u"1000\u00AC01.03.2024\u00AC06\u00AC1330\u00AC03\u00AC0930\u00AC01\u00AC1000\u00AC12\u00AC1100\u00AC02\u00AC1900\u00AC01\u00AC1000",  // 14 parts
         u"",
     };
     for (const char16_t* text : broken)

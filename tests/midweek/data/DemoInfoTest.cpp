@@ -91,7 +91,8 @@ TEST(DemoInfo, AssignmentCopiesIntoExistingItems)
     bare = source;
     EXPECT_EQ(bare.Count, 2);
     EXPECT_EQ(bare.GetItem(0), nullptr);
-    target = target;
+    const CDemoInfo& same = target;
+    target = same;
     EXPECT_EQ(target.GetItem(0)->ParticipantNames[1], CString(u"Ben"));
 }
 

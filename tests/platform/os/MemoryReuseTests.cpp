@@ -11,7 +11,7 @@
 
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(HALVORN_SANITIZED)
 long MinorFaults()
 {
     rusage usage{};
@@ -33,7 +33,7 @@ TEST(MemoryReuse, WaitReturnsWithoutAWarmUpAndIgnoresOversizedOnes)
 // After the warm-up, a few megabytes in small pieces come from memory that is already resident.
 TEST(MemoryReuse, WarmedHeapServesSmallAllocationsWithoutFreshPages)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if !defined(__GLIBC__) || defined(HALVORN_SANITIZED)
     GTEST_SKIP() << "the C library's own allocator only";
 #else
     MemoryReuse::KeepFreedMemoryForReuse();
