@@ -21,6 +21,7 @@ class QMenu;
 class QPageLayout;
 class QPoint;
 class QPrinter;
+class QVariant;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
@@ -65,6 +66,9 @@ public:
     // Writes the page as PDF; a non-empty script runs in the page first (its own world).
     virtual void PrintToPdf(const QString& path, const QPageLayout& layout, const QString& scriptFirst) = 0;
     virtual void RunScript(const QString& script) = 0;
+    // The same, handing the script's value over when it has run (an invalid value where the script
+    // failed); nothing is handed over once the view has gone.
+    virtual void RunScript(const QString& script, std::function<void(const QVariant&)> result) = 0;
     // Scripts of the page itself (the program's own scripts run either way).
     virtual void SetPageScriptsEnabled(bool enabled) = 0;
     // An empty text ends the search and takes the highlight away.

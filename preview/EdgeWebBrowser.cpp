@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace preview_detail {
 namespace {
@@ -444,16 +446,48 @@ bool CWebBrowser::Print()
     return true;
 }
 
-void CWebBrowser::PrintToPDF(const CString& path, bool openWhenDone)
+namespace {
+
+QPageLayout PdfPageLayout(const PdfSettings& settings, bool landscape)
+{
+    return QPageLayout(QPageSize(settings.paperSize == 1 ? QPageSize::Letter : QPageSize::A4),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(settings.marginLeft, settings.marginTop, settings.marginRight, settings.marginBottom),
+                       QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+}
+
+// The width of the page's widest table at its narrowest, every cell wrapped as far as its words
+// allow (the body squeezed to nothing for the moment of the measurement), with the body's margins,
+// in CSS pixels; 0 for a page without tables.
+const char kNarrowestTablesScript[] =
+    "(function(){var b=document.body;if(!b)return 0;var kept=b.style.cssText;"
+    "b.style.setProperty('width','0px','important');b.style.setProperty('min-width','0px','important');"
+    "var w=0,t=document.getElementsByTagName('table');"
+    "for(var i=0;i<t.length;i++){w=Math.max(w,t[i].getBoundingClientRect().width);}"
+    "var c=getComputedStyle(b);"
+    "w+=parseFloat(c.marginLeft)+parseFloat(c.marginRight)+parseFloat(c.paddingLeft)+parseFloat(c.paddingRight);"
+    "b.style.cssText=kept;return t.length?w:0;})()";
+
+}  // namespace
+
+void CWebBrowser::PrintToPDF(const CString& path, bool openWhenDone, bool landscapeWhenWide)
 {
     if (m_pView == nullptr)
         return;
     const PdfSettings settings = PdfSettings::Load();
-    const QPageLayout layout(QPageSize(settings.paperSize == 1 ? QPageSize::Letter : QPageSize::A4),
-                             settings.IsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                             QMarginsF(settings.marginLeft, settings.marginTop, settings.marginRight, settings.marginBottom),
-                             QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
-    WritePdf(path.ToQString(), layout, settings.scale, openWhenDone);
+    if (!landscapeWhenWide || settings.IsLandscape()) {
+        WritePdf(path.ToQString(), PdfPageLayout(settings, settings.IsLandscape()), settings.scale, openWhenDone);
+        return;
+    }
+    // A table wider than the portrait page would be shrunk to fit it: such a page goes landscape.
+    QPointer<CWebBrowser> self(this);
+    const QString file = path.ToQString();
+    m_pView->RunScript(QString::fromLatin1(kNarrowestTablesScript), [self, file, settings, openWhenDone](const QVariant& width) {
+        if (!self || self->m_pView == nullptr)
+            return;
+        const bool landscape = settings.LandscapeFor(width.toDouble());
+        self->WritePdf(file, PdfPageLayout(settings, landscape), settings.scale, openWhenDone);
+    });
 }
 
 void CWebBrowser::WritePdf(const QString& file, const QPageLayout& layout, int scale, bool openWhenDone)
@@ -553,6 +587,16 @@ std::wstring CWebBrowser::GetTargetCompatibleBrowserVersion()
 
 void CWebBrowser::AddAcceleratorKeyPressedHandler() { m_bAcceleratorKeys = true; }
 
+QWidget* CWebBrowser::CommandTarget() const
+{
+    // A parent that only holds a dialog's controls (its client area) handles no commands: they go
+    // to the dialog, as to the parent window of a dialog's control.
+    QWidget* target = m_pParent;
+    while (target != nullptr && !target->isWindow() && qobject_cast<QDialog*>(target) == nullptr)
+        target = target->parentWidget();
+    return target;
+}
+
 void CWebBrowser::WatchForKeys(QObject* object)
 {
     object->installEventFilter(this);
@@ -602,7 +646,7 @@ bool CWebBrowser::HandleViewKey(QKeyEvent* key)
             key->accept();
             // A held key sends its command once.
             if (command != 0 && !key->isAutoRepeat()) {
-                QPointer<QWidget> parent = m_pParent;
+                QPointer<QWidget> parent = CommandTarget();
                 RunAsync([parent, command] {
                     if (parent)
                         SendCommand(parent, command);
@@ -835,7 +879,7 @@ void CWebBrowser::ReleaseContextMenuItems()
 
 void CWebBrowser::MakeContextMenuItems()
 {
-    QPointer<QWidget> parent = m_pParent;
+    QPointer<QWidget> parent = CommandTarget();
     auto command = [parent](UINT id) {
         return [parent, id] {
             if (parent)
@@ -928,8 +972,8 @@ void CWebBrowser::Export(int exportKind)
         int code = exportKind;
         if (s89)
             code = exportKind + (filterIndex == 1 ? 0 : 1);
-        if (m_pParent)
-            SendMessage(m_pParent, GetExportMessage(), static_cast<WPARAM>(code), ExportPathToLParam(&path));
+        if (QWidget* target = CommandTarget())
+            SendMessage(target, GetExportMessage(), static_cast<WPARAM>(code), ExportPathToLParam(&path));
     });
 }
 

@@ -82,8 +82,9 @@ public:
     static void SetPrintDialogRunner(std::function<bool(QPrinter&, QWidget*)> runner);
     // Writes the shown page as PDF with the stored PDF settings (page size, orientation, margins,
     // scale); opens it in the user's PDF viewer when asked. A failure is shown to the user.
-    // pdfFinished tells the outcome.
-    void PrintToPDF(const CString& path, bool openWhenDone);
+    // pdfFinished tells the outcome. With landscapeWhenWide a portrait page turns landscape when
+    // the page's tables do not fit across it.
+    void PrintToPDF(const CString& path, bool openWhenDone, bool landscapeWhenWide = false);
     // The page (empty: the one shown now) in a window of its own that nearly fills the screen.
     void ShowFullScreen(const CString& url);
     void DisableContextMenu();
@@ -161,6 +162,8 @@ private:
     void StartNavigation(const std::function<void()>& start);
     void OnContextMenu(const QPoint& globalPos);
     bool HandleViewKey(QKeyEvent* key);
+    // The window the keys' and the context menu's commands go to.
+    QWidget* CommandTarget() const;
     void WatchForKeys(QObject* object);
     void RunCallback(CallbackKind kind);
 

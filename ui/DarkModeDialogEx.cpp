@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -684,7 +687,40 @@ bool CDarkModeDialogEx::event(QEvent* event)
         ShowStatusPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    if (event->type() == QEvent::WinIdChange && isWindow()) {
+        // The window system's window is made anew when the first browser view joins a shown window
+        // (its drawing changes): the windows it owns lose their place above it and the keyboard its
+        // focus. Both come back once the new window is up.
+        const WId id = internalWinId();
+        if (id != 0) {
+            if (m_shownWinId != 0 && id != m_shownWinId)
+                QTimer::singleShot(0, this, [this] { KeepOwnedWindowsAbove(); });
+            m_shownWinId = id;
+        }
+    }
     return QDialog::event(event);
+}
+
+void CDarkModeDialogEx::KeepOwnedWindowsAbove()
+{
+    QWindow* own = windowHandle();
+    if (own == nullptr || !isVisible())
+        return;
+    bool ownedActive = false;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() || child->windowHandle() == nullptr || (child->windowType() & Qt::Popup) == Qt::Popup)
+            continue;
+        child->windowHandle()->setTransientParent(own);
+        if (child->isVisible()) {
+            child->raise();
+            ownedActive = ownedActive || child->isActiveWindow();
+        }
+    }
+    // The old window took the program's keyboard with it: unless another window of the program has
+    // it meanwhile, it comes back here.
+    QWidget* modal = QApplication::activeModalWidget();
+    if ((QApplication::activeWindow() == nullptr || ownedActive) && (modal == nullptr || modal == this))
+        activateWindow();
 }
 
 void CDarkModeDialogEx::ShowStatusPrompt(const QString& prompt)

@@ -151,6 +151,9 @@ private:
     void HandleClientResize(const QSize& size);
     void RouteControlCommand(UINT id, UINT code);
     void CallOnInitDialog();
+    // After the window system's window was made anew: the owned windows above it again, and the
+    // keyboard back where it was.
+    void KeepOwnedWindowsAbove();
 
     struct LayoutItem;
     struct RadioGroup;
@@ -170,6 +173,7 @@ private:
     bool m_bInitialised = false;
     bool m_bInModalLoop = false;
     bool m_bDestroyed = false;
+    WId m_shownWinId = 0;
     INT_PTR m_nModalResult = 0;
     int m_nDefaultButtonId = 0;
 };

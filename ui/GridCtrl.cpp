@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QCoreApplication>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -151,6 +152,14 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent), m_pModel(new CGridMo
         }
         UpdateFixedPanes();
     });
+    // The heading row never scrolls down, the heading column never sideways, the corner not at all,
+    // whatever asks a pane to bring a cell into view.
+    for (QScrollBar* still : {m_pTop->verticalScrollBar(), m_pLeft->horizontalScrollBar(), m_pCorner->verticalScrollBar(),
+                              m_pCorner->horizontalScrollBar()})
+        connect(still, &QScrollBar::valueChanged, still, [still](int value) {
+            if (value != 0)
+                still->setValue(0);
+        });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_pTop->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_pLeft->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_pModel, &CGridModel::mergesChanged, this, &CGridCtrl::ApplySpans);
@@ -197,6 +206,8 @@ QTableView* CGridCtrl::MakeFixedPane()
     pane->setHorizontalScrollMode(ScrollPerPixel);
     pane->setVerticalScrollMode(ScrollPerPixel);
     pane->setWordWrap(false);
+    // The wheel scrolls the grid, never a pane on its own (see eventFilter).
+    pane->viewport()->installEventFilter(this);
     pane->hide();
     connect(pane, &QTableView::pressed, this, [this](const QModelIndex& index) {
         if (m_pModel->IsFixed(index.row(), index.column())) {
@@ -259,6 +270,18 @@ void CGridCtrl::UpdateFixedPanes()
                            std::min(fixedHeight, area.height())));
     m_pTop->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
     m_pLeft->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+bool CGridCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A pane's scroll bars are hidden but its rows scroll all the same: a wheel over a heading would
+    // move that heading away from its cells, and the grid's thumb would stay where it was.
+    if (event->type() == QEvent::Wheel && m_pCorner != nullptr
+        && (watched == m_pTop->viewport() || watched == m_pLeft->viewport() || watched == m_pCorner->viewport())) {
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void CGridCtrl::resizeEvent(QResizeEvent* event)

@@ -476,6 +476,22 @@ bool CAssignHistoryDlg::eventFilter(QObject* watched, QEvent* event)
     return CResizingDialog::eventFilter(watched, event);
 }
 
+void CAssignHistoryDlg::ReturnActivationForAMoment()
+{
+    m_bReturnActivation = true;
+    // Long enough for the window system's activation of a new window, too short for a user's click.
+    QTimer::singleShot(300, this, [this] { m_bReturnActivation = false; });
+}
+
+void CAssignHistoryDlg::changeEvent(QEvent* event)
+{
+    CResizingDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_bReturnActivation && parentWidget() != nullptr) {
+        m_bReturnActivation = false;
+        parentWidget()->activateWindow();
+    }
+}
+
 void CAssignHistoryDlg::keyPressEvent(QKeyEvent* event)
 {
     if (RunAccelerator(event))
@@ -501,6 +517,21 @@ int GetHistoryRoleOfNameBox(int nControlId)
     return -1;
 }
 
+namespace {
+
+// Shown above the editor; where the window system gives a new window the keyboard anyway, the
+// editor takes it back.
+void ShowAboveEditor(CAssignHistoryDlg& pane, QWidget& editor)
+{
+    pane.ReturnActivationForAMoment();
+    pane.show();
+    pane.raise();
+    if (pane.isActiveWindow())
+        editor.activateWindow();
+}
+
+}  // namespace
+
 void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget* editor,
                                AssignmentHistoryMap* history, NameHistoryIndex* index,
                                const std::vector<std::pair<QKeySequence, UINT>>& keys)
@@ -516,6 +547,9 @@ void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget
     }
     pane->EnableControls(false);
     pane->SetAccelerators(keys);
+    // The pane shows the history of the editor's name box that has the focus: it never takes the
+    // keyboard from the editor's form.
+    pane->setAttribute(Qt::WA_ShowWithoutActivating, true);
     // Opened while the editor starts: shown once the editor is on the screen, so it comes up above
     // the editor rather than hidden behind it.
     if (editor != nullptr && !editor->isVisible()) {
@@ -523,14 +557,15 @@ void ShowAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget
         QPointer<CAssignHistoryDlg> later(pane.get());
         QPointer<QWidget> owner(editor);
         QTimer::singleShot(0, later, [later, owner] {
-            if (later && owner && owner->isVisible()) {
-                later->show();
-                later->raise();
-            }
+            if (later && owner && owner->isVisible())
+                ShowAboveEditor(*later, *owner);
         });
         return;
     }
-    pane->show();
+    if (editor != nullptr)
+        ShowAboveEditor(*pane, *editor);
+    else
+        pane->show();
 }
 
 void ToggleAssignmentHistoryPane(std::unique_ptr<CAssignHistoryDlg>& pane, QWidget* editor,

@@ -68,6 +68,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+public:
+    // For a moment after it is shown beside the editor, an activation that the window system gives
+    // this window goes back to the editor.
+    void ReturnActivationForAMoment();
+
+private:
+    bool m_bReturnActivation = false;
 
 private:
     QTreeWidget* MakeTree(int id);

@@ -231,15 +231,12 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::StretchLastColumn(CGridCtrl
     if (grid == nullptr || grid->GetColumnCount() == 0) {
         return;
     }
-    const int last = grid->GetColumnCount() - 1;
-    int used = 0;
-    for (int c = 0; c < last; ++c) {
-        used += grid->GetColumnWidth(c);
-    }
-    const int room = grid->viewport()->width() - used;
-    if (room > grid->GetColumnWidth(last)) {
-        grid->SetColumnWidth(last, room);
-    }
+    // The last column takes what the others leave of the grid's width, also after a scroll bar
+    // comes or goes: a column wider than that would let a click slide the first one partly out of
+    // view ("ost" for "Host"). Switched off and on again, the header fits it to the columns now.
+    QHeaderView* header = grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
 }
 
 void CChristianLifeMinistryAutoAssignSelectNamesDlg::OnSize(UINT type, int cx, int cy)

@@ -47,3 +47,15 @@ bool PdfSettings::Save() const
 
 double PdfSettings::PageWidthMm() const { return paperSize == 1 ? 215.9 : 210.0; }
 double PdfSettings::PageHeightMm() const { return paperSize == 1 ? 279.4 : 297.0; }
+
+double PdfSettings::PrintableWidthPx(bool landscape) const
+{
+    const double across = (landscape ? PageHeightMm() : PageWidthMm()) - marginLeft - marginRight;
+    return across / 25.4 * 96.0 / ScaleFactor();
+}
+
+bool PdfSettings::LandscapeFor(double contentWidthPx) const
+{
+    // Half a pixel for the rounding of the engine's layout.
+    return IsLandscape() || contentWidthPx > PrintableWidthPx(false) + 0.5;
+}

@@ -32,6 +32,12 @@ struct PdfSettings
     double PageWidthMm() const;
     double PageHeightMm() const;
     double ScaleFactor() const { return scale / 100.0; }
+    // How wide, in the page's CSS pixels (96 an inch), content may be to fit between the side
+    // margins of the page turned either way, at the stored scale.
+    double PrintableWidthPx(bool landscape) const;
+    // The orientation a page whose content is contentWidthPx wide at its narrowest is written in:
+    // landscape when it is stored, or when the content does not fit across a portrait page.
+    bool LandscapeFor(double contentWidthPx) const;
 };
 
 inline bool operator==(const PdfSettings& a, const PdfSettings& b)

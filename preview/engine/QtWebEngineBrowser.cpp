@@ -114,6 +114,10 @@ public:
     {
         page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
     }
+    void RunScript(const QString& script, std::function<void(const QVariant&)> result) override
+    {
+        page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(result));
+    }
     void FindText(const QString& text, bool backwards, bool caseSensitive) override
     {
         QWebEnginePage::FindFlags flags;

@@ -773,8 +773,9 @@ LRESULT CDutyRotaReports::OnMwbExport(WPARAM kind, const CString& path)
         }
         AfxMessageBox(LoadText(ROTA_IDS_EXPORTED_HTML).ToQString(), MB_ICONINFORMATION);
     } else if (kind == ExportPdf) {
+        // A rota of many duties is wider than a portrait page: it goes landscape rather than shrunk.
         if (m_pWebBrowser)
-            m_pWebBrowser->PrintToPDF(path, false);
+            m_pWebBrowser->PrintToPDF(path, false, true);
     } else if (kind == ExportCsv) {
         if (m_writeCsv)
             m_writeCsv(path);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -439,6 +442,37 @@ TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
         });
         dialog.DoModal();
     }
+}
+
+// The assignment list, longer than its box, scrolled by the mouse wheel over its rows and over its
+// heading: the thumb moves with the rows, and the heading keeps showing the headings.
+TEST_F(PublishersWindowTest, AssignmentListScrollsWithItsThumb)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        CGridCtrl* grid = dialog.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        QScrollBar* thumb = grid->verticalScrollBar();
+        ASSERT_GT(thumb->maximum(), 0) << "the list fits its box";
+        const QString heading = grid->GetItemText(0, 0).ToQString();
+        for (QWidget* over : {grid->viewport(), grid->GetFixedRowsView()->viewport()}) {
+            const int before = thumb->value();
+            const QPoint at(over->width() / 2, over->height() / 2);
+            QWheelEvent wheel(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+            QCoreApplication::processEvents();
+            EXPECT_GT(thumb->value(), before) << over->parentWidget()->metaObject()->className();
+            const QModelIndex shown = grid->GetFixedRowsView()->indexAt(QPoint(5, 2));
+            EXPECT_EQ(grid->GetModel()->data(shown, Qt::DisplayRole).toString(), heading);
+        }
+        GrabImage(&dialog).save(QStringLiteral("/tmp/halvorn-publishers-scrolled.png"));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 TEST(DatabaseOptionsWindow, DefaultsTheCheckRuleAndWhatOkStores)

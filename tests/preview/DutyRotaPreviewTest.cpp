@@ -42,6 +42,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -217,6 +219,87 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
                  months, c.everyColumn ? 1 : 2);
     }
     m_env.App().m_nProgramLanguage = 0;
+}
+
+// The page boxes of a PDF, in points, as its page objects give them.
+QList<QSizeF> MediaBoxes(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString bytes = QString::fromLatin1(file.readAll());
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    QList<QSizeF> boxes;
+    for (auto it = box.globalMatch(bytes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        boxes << QSizeF(m.captured(3).toDouble() - m.captured(1).toDouble(), m.captured(4).toDouble() - m.captured(2).toDouble());
+    }
+    return boxes;
+}
+
+// The height of the word where the pages first show it, in points: how large the text came out.
+double DateTextHeight(const QString& pdf, const QString& word)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression line(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = line.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3) == word)
+            return m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    return 0;
+}
+
+// A rota whose duties do not fit across a portrait page is written landscape, with its text at the
+// size a narrow rota prints; a narrow rota stays portrait unless landscape is what the user stored.
+TEST_F(DutyRotaPreviewTest, PdfTurnsLandscapeWhenTheDutiesDoNotFitAcross)
+{
+    struct Case
+    {
+        bool everyColumn;
+        int storedLayout;  // -1: nothing stored
+        bool landscape;
+        const char* name;
+    };
+    const Case cases[] = {
+        {false, -1, false, "duty-rota-narrow.pdf"},
+        {true, -1, true, "duty-rota-wide.pdf"},
+        {true, 0, true, "duty-rota-wide-portrait-stored.pdf"},
+        {false, 1, true, "duty-rota-narrow-landscape-stored.pdf"},
+    };
+    double narrowText = 0;
+    for (const Case& c : cases) {
+        if (c.storedLayout >= 0)
+            m_env.App().WriteProfileInt(u"PDFSettings", u"Layout", c.storedLayout);
+        NewEditor(c.everyColumn);
+        if (!c.everyColumn) {
+            m_editor->GetRota().m_vecPrintColumns = {AssignDate, AssignSound1, AssignAttendant1};
+            m_editor->RefreshGrid();
+        }
+        ASSERT_NE(ShowPreview(), nullptr) << c.name;
+        const QString pdf = WritePdf(QString::fromLatin1(c.name));
+        ASSERT_FALSE(pdf.isEmpty()) << c.name;
+        const QList<QSizeF> pages = MediaBoxes(pdf);
+        ASSERT_FALSE(pages.isEmpty()) << c.name;
+        for (const QSizeF& page : pages) {
+            EXPECT_EQ(page.width() > page.height(), c.landscape) << c.name << " " << page.width() << " x " << page.height();
+            // A4 either way.
+            EXPECT_NEAR(std::max(page.width(), page.height()), 842, 2) << c.name;
+            EXPECT_NEAR(std::min(page.width(), page.height()), 595, 2) << c.name;
+        }
+        const double text = DateTextHeight(pdf, QStringLiteral("March"));
+        EXPECT_GT(text, 0) << c.name;
+        if (c.storedLayout < 0 && !c.landscape) {
+            narrowText = text;
+        } else if (c.storedLayout < 0) {
+            EXPECT_GT(text, narrowText * 0.8) << c.name << ": the table was shrunk to fit the page";
+        }
+        const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
+        if (!keep.isEmpty())
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), pdf, keep + QLatin1Char('/') + QString::fromLatin1(c.name).section(u'.', 0, 0)});
+    }
 }
 
 TEST_F(DutyRotaPreviewTest, PrintRendersTheReportDataAndLeavesItShown)

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <climits>
 
@@ -310,6 +311,56 @@ TEST_F(GridTest, SelectionCopiesAsTabSeparatedText)
     m_grid.SetSelectedRange({});
     EXPECT_FALSE(m_grid.GetSelectedCellRange().IsValid());
     EXPECT_TRUE(m_grid.GetSelectionAsText().IsEmpty());
+}
+
+// The mouse wheel over any part of the grid scrolls the whole grid: the scroll bar's thumb moves
+// with the rows, and the fixed heading row and column stay in line with them.
+TEST_F(GridTest, WheelOverAnyPartScrollsTheWholeGrid)
+{
+    m_grid.SetRowCount(80);
+    m_grid.SetColumnCount(30);
+    for (int r = 1; r < 80; ++r)
+        m_grid.SetItemText(r, 0, CString(QStringLiteral("Row %1").arg(r)));
+    QApplication::processEvents();
+    ASSERT_GT(m_grid.verticalScrollBar()->maximum(), 0);
+    const auto wheel = [](QWidget* target, const QPoint& at, bool sideways) {
+        const QPoint delta = sideways ? QPoint(-120, 0) : QPoint(0, -120);
+        QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    const auto inLine = [this] {
+        return m_grid.GetFixedColumnsView()->verticalScrollBar()->value() == m_grid.verticalScrollBar()->value()
+            && m_grid.GetFixedRowsView()->horizontalScrollBar()->value() == m_grid.horizontalScrollBar()->value()
+            && m_grid.GetFixedRowsView()->verticalScrollBar()->value() == 0
+            && m_grid.GetFixedColumnsView()->horizontalScrollBar()->value() == 0;
+    };
+    struct Place
+    {
+        const char* name;
+        QWidget* target;
+        bool sideways;
+    };
+    const Place places[] = {
+        {"the cells", m_grid.viewport(), false},
+        {"the fixed column", m_grid.GetFixedColumnsView()->viewport(), false},
+        {"the fixed row", m_grid.GetFixedRowsView()->viewport(), false},
+        {"the fixed row, sideways", m_grid.GetFixedRowsView()->viewport(), true},
+        {"the fixed column, sideways", m_grid.GetFixedColumnsView()->viewport(), true},
+    };
+    for (const Place& place : places) {
+        QScrollBar* bar = place.sideways ? m_grid.horizontalScrollBar() : m_grid.verticalScrollBar();
+        const int before = bar->value();
+        wheel(place.target, QPoint(place.target->width() / 2, place.target->height() / 2), place.sideways);
+        EXPECT_GT(bar->value(), before) << place.name << ": the thumb did not move";
+        EXPECT_TRUE(inLine()) << place.name << ": the fixed cells left their rows";
+    }
+    // The heading row still shows the headings, the fixed column the row of the cells beside it.
+    const QModelIndex top = m_grid.GetFixedRowsView()->indexAt(QPoint(5, 2));
+    EXPECT_EQ(top.row(), 0);
+    const QModelIndex left = m_grid.GetFixedColumnsView()->indexAt(QPoint(5, m_grid.GetRowHeight(0) + 2));
+    EXPECT_EQ(left.row(), m_grid.indexAt(QPoint(m_grid.GetColumnWidth(0) + 5, m_grid.GetRowHeight(0) + 2)).row());
 }
 
 TEST_F(GridTest, FixedPanesCoverTheHeadersAndTheCursorStaysOutOfThem)

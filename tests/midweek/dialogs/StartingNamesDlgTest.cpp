@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScrollBar>
+#include <QTest>
 #include "support/TestDates.h"
 
 using test_support::Day;
@@ -152,6 +154,49 @@ TEST_F(StartingNamesDlgTest, CancelWritesNothingAndAnEmptyListShowsEmptyGrids)
     dlg.ClickName(1, 2);
     dlg.OnCommand(IDOK);
     EXPECT_EQ(dlg.GetModalResult(), IDOK);
+    dlg.DestroyWindow();
+}
+
+// Every assignment of a week, more rows than the grid shows: a click on a starting name, as the
+// user makes it, leaves every label whole (the grid does not slide sideways under the click).
+TEST_F(StartingNamesDlgTest, EveryLabelStaysWholeWhenANameIsClicked)
+{
+    m_items.clear();
+    for (int column = 0; column < ASSIGNMENT_COLUMN_COUNT; ++column) {
+        AutoAssignItem item;
+        item.column = column;
+        item.assignmentFlag = AssignmentColumnFlags[static_cast<size_t>(column)];
+        m_items.push_back(item);
+    }
+    CChristianLifeMinistryAutoAssignSelectNamesDlg dlg;
+    Open(dlg);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CGridCtrl* grid = dlg.GetAssignmentGrid();
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0) << "the rows fit: the case needs more than the grid shows";
+    const auto labelsWhole = [grid]() -> QString {
+        if (grid->horizontalScrollBar()->value() != 0)
+            return QStringLiteral("scrolled sideways by %1 pixels").arg(grid->horizontalScrollBar()->value());
+        if (grid->GetFixedRowsView()->indexAt(QPoint(5, 2)).row() != 0)
+            return QStringLiteral("the heading row shows row %1").arg(grid->GetFixedRowsView()->indexAt(QPoint(5, 2)).row());
+        for (int row = 1; row < grid->GetRowCount(); ++row) {
+            const QString text = grid->GetItemText(row, 0).ToQString();
+            if (grid->columnWidth(0) < grid->fontMetrics().horizontalAdvance(text) + 6)
+                return QStringLiteral("\"%1\" is wider than its column").arg(text);
+        }
+        return QString();
+    };
+    EXPECT_EQ(labelsWhole().toStdString(), "");
+    for (int row : {1, grid->GetRowCount() - 1}) {
+        const QModelIndex name = grid->GetModel()->index(row, 1);
+        grid->EnsureVisible(row, 1);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(name).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(labelsWhole().toStdString(), "") << "after a click on row " << row;
+    }
+    const QImage image = GrabImage(&dlg);
+    image.save(QDir::temp().filePath(QStringLiteral("starting-names-every-assignment.png")));
     dlg.DestroyWindow();
 }
 

@@ -67,4 +67,37 @@ TEST(PdfSettings, PageSizesAreExact)
     EXPECT_DOUBLE_EQ(settings.PageHeightMm() / 25.4, 11.0);
 }
 
+// A page turns landscape only for content wider than the portrait page holds between its margins,
+// at the stored scale; a stored landscape always holds.
+TEST(PdfSettings, LandscapeForContentWiderThanThePortraitPage)
+{
+    struct Case
+    {
+        int orientation;
+        int paper;
+        int scale;
+        int sideMargins;
+        double contentPx;
+        bool landscape;
+    };
+    // A4 with 20 mm margins holds 170 mm = 642.5 px across; Letter 175.9 mm = 664.8 px.
+    const Case cases[] = {
+        {0, 0, 100, 20, 642.0, false}, {0, 0, 100, 20, 643.5, true},  {0, 1, 100, 20, 660.0, false},
+        {0, 0, 50, 20, 1280.0, false}, {0, 0, 50, 20, 1290.0, true},  {0, 0, 100, 0, 790.0, false},
+        {0, 0, 100, 0, 800.0, true},   {1, 0, 100, 20, 10.0, true},   {0, 0, 100, 20, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        PdfSettings settings;
+        settings.orientation = c.orientation;
+        settings.paperSize = c.paper;
+        settings.scale = c.scale;
+        settings.marginLeft = settings.marginRight = c.sideMargins;
+        EXPECT_EQ(settings.LandscapeFor(c.contentPx), c.landscape)
+            << c.orientation << " " << c.paper << " " << c.scale << " " << c.sideMargins << " " << c.contentPx;
+    }
+    PdfSettings a4;
+    EXPECT_NEAR(a4.PrintableWidthPx(false), 642.52, 0.01);
+    EXPECT_NEAR(a4.PrintableWidthPx(true), 971.34, 0.01);
+}
+
 }  // namespace

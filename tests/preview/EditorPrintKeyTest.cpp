@@ -1,0 +1,248 @@
+// Ctrl+P in the two schedule editors as the main window opens them, with their preview page: the
+// print dialog comes up once for each press, whether the keys reach a control of the editor or the
+// page, and no two shortcuts of the window claim the keys.
+#include "app/HalvornDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
+#include "preview/WebTestSupport.h"
+#include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/DutyRotaReports.h"
+#include "services/DataFolders.h"
+#include "services/ServicesTestSupport.h"
+#include "support/ShippedStyleSheets.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/MyMonthCalCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <functional>
+
+namespace editor_print_key_test {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void KeepMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_messages << text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+class EditorPrintKeyTest : public ::testing::Test
+{
+protected:
+    EditorPrintKeyTest()
+    {
+        m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
+        const QString data = GetAppDataFolder().ToQString();
+        QDir().mkpath(data);
+        // The files start-up puts into a fresh data folder.
+        for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML", "TMBLSchedule.xsl"})
+            QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name), data + QLatin1String(name));
+        test_support::CopyShippedStyleSheets(data);
+        // Every question (the small screen, printing the editor tab, closing) is answered with OK.
+        m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            m_boxes << text;
+            return IDOK;
+        });
+        CWebBrowser::SetPrintDialogRunner([this](QPrinter&, QWidget*) {
+            ++m_printDialogs;
+            return false;
+        });
+        g_messages.clear();
+        g_previousHandler = qInstallMessageHandler(KeepMessages);
+    }
+    ~EditorPrintKeyTest() override
+    {
+        qInstallMessageHandler(g_previousHandler);
+        g_previousHandler = nullptr;
+        m_main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CWebBrowser::SetPrintDialogRunner(nullptr);
+        AfxSetMessageBoxHandler(m_previousBox);
+    }
+
+    // The main window over a range of two weeks, from which the editor is opened by its Create
+    // button; drive runs once the editor is on the screen, and the editor then closes.
+    template <typename Editor>
+    void OpenFromTheMainWindow(int createButton, const std::function<void(Editor&)>& drive)
+    {
+        m_main = std::make_unique<CHalvornDlg>();
+        m_main->Create(nullptr);
+        m_main->show();
+        // Two weeks of the month the calendar shows.
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+        ASSERT_TRUE(m_main->GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(13, 0, 0, 0)));
+        auto* create = qobject_cast<QPushButton*>(m_main->GetDlgItem(createButton));
+        ASSERT_NE(create, nullptr);
+        // The buttons follow the range when the window is idle.
+        ASSERT_TRUE(WaitFor([create] { return create->isEnabled(); }, 5000));
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* editor = dynamic_cast<Editor*>(QApplication::activeModalWidget());
+            if (editor == nullptr || !editor->isVisible())
+                return;
+            poll.stop();
+            driven = true;
+            drive(*editor);
+            editor->EndDialog(IDCANCEL);
+        });
+        poll.start();
+        // The editor runs modally from this click until drive is done.
+        QTest::mouseClick(create, Qt::LeftButton);
+        poll.stop();
+        EXPECT_TRUE(driven) << "no editor came up";
+    }
+
+    // Ctrl+P typed into whatever has the keyboard focus now, as a keyboard types it; true when the
+    // print dialog came up exactly once more.
+    ::testing::AssertionResult CtrlPPrintsOnce(const char* where)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            return ::testing::AssertionFailure() << where << ": nothing has the focus";
+        const int before = m_printDialogs;
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+        WaitFor([&] { return m_printDialogs > before; }, 10000);
+        // A second print would come from the same turns of the event loop.
+        Settle(300);
+        if (m_printDialogs != before + 1)
+            return ::testing::AssertionFailure() << where << " (" << focus->metaObject()->className() << ", keys to "
+                                                 << (QGuiApplication::focusObject() ? QGuiApplication::focusObject()->metaObject()->className() : "nothing")
+                                                 << "): the print dialog came up " << m_printDialogs - before << " times; "
+                                                 << g_messages.join(u'\n').toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static CWebBrowser* ShownPage(QWidget& editor)
+    {
+        CWebBrowser* browser = nullptr;
+        WaitFor([&] {
+            for (CWebBrowser* candidate : editor.findChildren<CWebBrowser*>())
+                if (candidate->isVisible() && candidate->HasView() && !candidate->IsNavigating()
+                    && !candidate->GetLocationURL().IsEmpty())
+                    browser = candidate;
+            return browser != nullptr;
+        }, 30000);
+        return browser;
+    }
+
+    // A click into the page gives it the keyboard, as for a user.
+    static bool ClickIntoThePage(CWebBrowser& browser)
+    {
+        QWidget* view = browser.GetView();
+        QWidget* target = view && view->focusProxy() ? view->focusProxy() : view;
+        if (target == nullptr)
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(target->width() / 2, target->height() - 20));
+        return WaitFor([view] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && (focus == view || view->isAncestorOf(focus));
+        }, 5000);
+    }
+
+    static QStringList Ambiguous()
+    {
+        return g_messages.filter(QStringLiteral("Ambiguous"));
+    }
+
+    ServicesTestEnvironment m_env{QStringLiteral(HALVORN_SOURCE_DIR "/resources")};
+    MessageBoxHandler m_previousBox;
+    QStringList m_boxes;
+    int m_printDialogs = 0;
+    std::unique_ptr<CHalvornDlg> m_main;
+};
+
+// The editor opens with the keyboard in its form and the (empty) assignment history above it, also
+// once its preview page has come (which makes the editor's window anew on a real screen).
+TEST_F(EditorPrintKeyTest, MidweekEditorOpensReadyForKeysAndPrintsOnceFromItsFormAndItsPreview)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [this](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        // The window's own repairs run from the event loop.
+        Settle(300);
+
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, 5000))
+            << "the active window is " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, editor.GetDlgItem(IDC_MWE_BIBLE_READING)) << focus->metaObject()->className();
+
+        CAssignHistoryDlg* history = nullptr;
+        for (CAssignHistoryDlg* candidate : editor.findChildren<CAssignHistoryDlg*>())
+            history = candidate;
+        ASSERT_NE(history, nullptr);
+        ASSERT_TRUE(history->isVisible());
+        ASSERT_NE(history->windowHandle(), nullptr);
+        EXPECT_EQ(history->windowHandle()->transientParent(), editor.windowHandle()) << "the history window no longer belongs above the editor";
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // What the screen shows where the history window is: the history window.
+            const QRect area(history->mapToGlobal(QPoint(0, 0)), history->size());
+            const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                      .toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage own = history->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(screen.size());
+            int differ = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x)
+                    differ += screen.pixel(x, y) != own.pixel(x, y);
+            EXPECT_LT(differ, screen.width() * screen.height() / 20) << "the history window is hidden behind the editor";
+        }
+
+        EXPECT_TRUE(CtrlPPrintsOnce("the form"));
+        ASSERT_TRUE(ClickIntoThePage(*page));
+        EXPECT_TRUE(CtrlPPrintsOnce("the preview page"));
+    });
+    EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+TEST_F(EditorPrintKeyTest, DutyRotaEditorPrintsOnceFromItsControlsAndFromThePreview)
+{
+    OpenFromTheMainWindow<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [this](CCreateReportDlg& editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        // Print belongs to the Preview tab: the user clicks it.
+        auto* tabs = editor.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(CDutyRotaReports::TabPreview).center());
+        ASSERT_EQ(tabs->currentIndex(), CDutyRotaReports::TabPreview);
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+
+        // The tab bar keeps the focus the click gave it.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_FALSE(page->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_TRUE(CtrlPPrintsOnce("a control of the editor"));
+
+        // Print shows the report data in the page; it is the page the user clicks into next.
+        page = ShownPage(editor);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(ClickIntoThePage(*page));
+        EXPECT_TRUE(CtrlPPrintsOnce("the preview page"));
+    });
+    EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+}  // namespace editor_print_key_test
