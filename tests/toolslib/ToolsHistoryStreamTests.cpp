@@ -77,17 +77,16 @@ TEST(ToolsHistoryStream, EachTextIsReadAsTheEarlierDocumentReaderReadIt)
 
 TEST(ToolsHistoryStream, GeneratedHistoriesAndTheFixturesAreStreamedAlike)
 {
-    // Digests of the earlier document reader over Generated(seed, 30).
-    static const char* const digests[] = {"ff1eed667029eaa5", "46c905cc93c54918", "842e2c2c5a925992", "a0dd8505a4c1d5bc",
-                                          "41ca8213d797b044", "fa567b8c3e481b15", "94ec159d2c354040", "dfdfc69ae5401e6f",
-                                          "f14797d87ee46fe0", "58f64a435b565839", "658d3c4cfa88db1f", "e165da9408324e1d"};
+    // The generator's text depends on the compiler's order of evaluation, so each generated history
+    // is held against the document reader of this build (the cases above pin that reader itself).
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         const QByteArray text = Generated(seed, 30);
         const Streamed streamed = Stream(text);
         ASSERT_EQ(streamed.result, CHistoryIndex::StreamResult::Read);
-        EXPECT_EQ(streamed.digest, QByteArray(digests[seed - 1]));
-        if (streamed.digest != digests[seed - 1]) {
+        const QByteArray expected = DocumentDigest(text);
+        EXPECT_EQ(streamed.digest, expected);
+        if (streamed.digest != expected) {
             EXPECT_EQ(streamed.dump.toStdString(), DocumentDump(text).toStdString());
         }
     }
