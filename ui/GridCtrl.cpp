@@ -256,11 +256,14 @@ void CGridCtrl::UpdateFixedPanes()
         fixedWidth += columnWidth(c);
     }
     const QRect area = viewport()->geometry();
-    const auto place = [](QTableView* pane, const QRect& rect) {
+    const auto place = [this](QTableView* pane, const QRect& rect) {
         if (rect.width() <= 0 || rect.height() <= 0) {
             pane->hide();
             return;
         }
+        // A heading drawn with other grid lines than its column was sized for would lose letters.
+        pane->setShowGrid(showGrid());
+        pane->setGridStyle(gridStyle());
         pane->setGeometry(rect);
         pane->show();
     };

@@ -97,7 +97,11 @@ void CGridModel::SetColumnCount(int cols)
 
 void CGridModel::SetFixedRowCount(int rows)
 {
-    rows = std::clamp(rows, 0, GetRowCount());
+    // Windows set their heading row up before their rows: the fixed rows bring the rows they need.
+    rows = std::max(rows, 0);
+    if (rows > GetRowCount()) {
+        SetRowCount(rows);
+    }
     if (rows == m_nFixedRows) {
         return;
     }
@@ -110,7 +114,10 @@ void CGridModel::SetFixedRowCount(int rows)
 
 void CGridModel::SetFixedColumnCount(int cols)
 {
-    cols = std::clamp(cols, 0, m_nCols);
+    cols = std::max(cols, 0);
+    if (cols > m_nCols) {
+        SetColumnCount(cols);
+    }
     if (cols == m_nFixedCols) {
         return;
     }

@@ -556,4 +556,46 @@ TEST(UiLooks, GridCellImagesScreenshotsInBothLooks)
     }
 }
 
+// Windows set their heading up before their rows, as the grid kit allows: the fixed counts bring
+// the rows and columns they need, and a grid scrolled down still shows its heading row on top.
+TEST(GridSetUp, FixedCountsSetFirstKeepTheHeadingWhenTheGridScrolls)
+{
+    QWidget window;
+    window.resize(320, 140);
+    auto* grid = new CGridCtrl(&window);
+    grid->setGeometry(0, 0, 300, 120);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    EXPECT_EQ(grid->GetColumnCount(), 1);
+    grid->SetColumnCount(2);
+    grid->SetRowCount(31);
+    ASSERT_EQ(grid->GetFixedRowCount(), 1);
+    ASSERT_EQ(grid->GetFixedColumnCount(), 1);
+    grid->SetItemText(0, 0, CString(u"Assignment"));
+    grid->SetItemText(0, 1, CString(u"Name"));
+    for (int r = 1; r < 31; ++r)
+        grid->SetItemText(r, 0, CString(QStringLiteral("Row %1").arg(r)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid->EnsureVisible(30, 1);
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    QTableView* heading = grid->GetFixedRowsView();
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->geometry().top(), grid->viewport()->geometry().top());
+    const QPoint inName(grid->columnWidth(0) + 5, 2);
+    EXPECT_EQ(heading->indexAt(inName).row(), 0);
+    // What the screen shows at the top: the heading row's cells, not the first row scrolled to.
+    EXPECT_EQ(window.childAt(grid->mapTo(&window, grid->viewport()->geometry().topLeft() + inName)), heading->viewport());
+    // The heading is drawn with the grid lines its columns were sized for.
+    grid->setShowGrid(false);
+    grid->resize(grid->size() + QSize(0, 1));
+    QApplication::processEvents();
+    EXPECT_FALSE(heading->showGrid());
+    // The fixed rows never reach below what the grid holds.
+    grid->SetRowCount(0);
+    EXPECT_EQ(grid->GetFixedRowCount(), 0);
+}
+
 }  // namespace
