@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace ToolsLib::HtmlPage {
 
@@ -46,21 +47,21 @@ struct NameInfo
 class Names
 {
 public:
-    const NameInfo& Of(const xmlChar* name)
+    // Null when the page has more names than the table holds.
+    const NameInfo* Of(const xmlChar* name)
     {
         std::size_t at = (reinterpret_cast<std::uintptr_t>(name) >> 3) & (kSlots - 1);
         for (std::size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) & (kSlots - 1)) {
             NameInfo& slot = m_slots[at];
             if (slot.name == name) {
-                return slot;
+                return &slot;
             }
             if (!slot.name) {
                 Fill(slot, name);
-                return slot;
+                return &slot;
             }
         }
-        Fill(m_spare, name); // a page of more names than slots: asked each time
-        return m_spare;
+        return nullptr;
     }
 
 private:
@@ -79,12 +80,12 @@ private:
     }
 
     std::array<NameInfo, kSlots> m_slots{};
-    NameInfo m_spare;
 };
 
 // Bytes that go out as they are; the others are escaped ('<', '>', '&') or dropped (control
-// characters other than tab, line feed and carriage return), as libxml2 does for HTML.
-constexpr std::array<bool, 256> PlainBytes()
+// characters other than tab, line feed and carriage return), as libxml2 does for HTML. In an
+// attribute the quotes are noted, since they choose its quoting.
+constexpr std::array<bool, 256> PlainBytes(bool attribute)
 {
     std::array<bool, 256> plain{};
     for (int c = 0; c < 256; ++c) {
@@ -92,9 +93,21 @@ constexpr std::array<bool, 256> PlainBytes()
     }
     plain['<'] = plain['>'] = plain['&'] = false;
     plain[0] = false;
+    if (attribute) {
+        plain['"'] = plain['\''] = false;
+    }
     return plain;
 }
-constexpr std::array<bool, 256> kPlain = PlainBytes();
+constexpr std::array<bool, 256> kPlainText = PlainBytes(false);
+constexpr std::array<bool, 256> kPlainAttribute = PlainBytes(true);
+
+// What an escaped value held: something left to libxml2, or the quotes that choose its quoting.
+struct Escaping
+{
+    bool known = true;
+    bool doubles = false;
+    bool singles = false;
+};
 
 class PageBuffer
 {
@@ -120,6 +133,20 @@ public:
     }
 
     bool TooLarge() const { return m_tooLarge; }
+    qint64 Used() const { return m_at ? m_at - m_bytes.constData() : 0; }
+    // Back to an earlier length, or one of the bytes written replaced.
+    void Rewind(qint64 used)
+    {
+        if (!m_tooLarge) {
+            m_at = m_bytes.data() + used;
+        }
+    }
+    void Replace(qint64 at, char c)
+    {
+        if (!m_tooLarge) {
+            m_bytes.data()[at] = c;
+        }
+    }
     QByteArray Take()
     {
         m_bytes.resize(Used());
@@ -127,7 +154,6 @@ public:
     }
 
 private:
-    qint64 Used() const { return m_at ? m_at - m_bytes.constData() : 0; }
     Q_NEVER_INLINE bool Grow(std::size_t length)
     {
         const qint64 used = Used();
@@ -161,7 +187,8 @@ public:
 private:
     bool Doctype(const xmlDtd* dtd);
     bool Attribute(const xmlAttr* attr, const NameInfo& element);
-    static bool Escaped(PageBuffer& out, const xmlChar* text, bool attribute, bool quotes);
+    template <bool Attribute>
+    static Escaping Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntities = false);
     void Quoted(const xmlChar* text);
     bool Block(const NameInfo& info) const { return m_format && info.tag && !info.tag->isinline; }
     static bool StartsLine(const xmlNode* next, const xmlNode* parent)
@@ -174,44 +201,62 @@ private:
     bool m_format;
     PageBuffer m_out;
     Names m_names;
+    std::vector<const NameInfo*> m_open; // the elements the walk is in
 };
 
 // Text and attribute values: '<', '>' and '&' escaped, other bytes (UTF-8 included) as they are.
 // In an attribute libxml2 keeps "<!--…-->" and "&{…}" unescaped: such values are left to it.
-bool Writer::Escaped(PageBuffer& out, const xmlChar* text, bool attribute, bool quotes)
+template <bool Attribute>
+Escaping Writer::Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntities)
 {
+    const std::array<bool, 256>& plain = Attribute ? kPlainAttribute : kPlainText;
+    Escaping seen;
     const xmlChar* run = text;
     for (const xmlChar* at = text;; ++at) {
         const xmlChar c = *at;
-        if (kPlain[c] && !(quotes && c == '"')) {
+        if (plain[c]) {
             continue;
         }
-        out.Put(run, at - run);
-        run = at + 1;
         switch (c) {
         case 0:
-            return true;
-        case '<':
-            if (attribute && at[1] == '!' && at[2] == '-' && at[3] == '-') {
-                return false;
+            out.Put(run, at - run);
+            return seen;
+        case '"':
+            seen.doubles = true;
+            if (!quoteEntities) {
+                continue;
             }
+            out.Put(run, at - run);
+            out.Put("&quot;", 6);
+            break;
+        case '\'':
+            seen.singles = true;
+            continue;
+        case '<':
+            if (Attribute && at[1] == '!' && at[2] == '-' && at[3] == '-') {
+                seen.known = false;
+                return seen;
+            }
+            out.Put(run, at - run);
             out.Put("&lt;", 4);
             break;
         case '>':
+            out.Put(run, at - run);
             out.Put("&gt;", 4);
             break;
         case '&':
-            if (attribute && at[1] == '{') {
-                return false;
+            if (Attribute && at[1] == '{') {
+                seen.known = false;
+                return seen;
             }
+            out.Put(run, at - run);
             out.Put("&amp;", 5);
             break;
-        case '"':
-            out.Put("&quot;", 6);
-            break;
         default:
-            break; // a control character: dropped
+            out.Put(run, at - run); // a control character: dropped
+            break;
         }
+        run = at + 1;
     }
 }
 
@@ -265,10 +310,13 @@ bool Writer::Attribute(const xmlAttr* attr, const NameInfo& element)
     if (text && (text->type != XML_TEXT_NODE || text->next)) {
         return false;
     }
-    const NameInfo& info = m_names.Of(attr->name);
+    const NameInfo* info = m_names.Of(attr->name);
+    if (!info) {
+        return false;
+    }
     m_out.Put(' ');
-    m_out.Put(attr->name, info.length);
-    if (!text || info.boolean) {
+    m_out.Put(attr->name, info->length);
+    if (!text || info->boolean) {
         return true;
     }
     if (!text->content) {
@@ -276,20 +324,30 @@ bool Writer::Attribute(const xmlAttr* attr, const NameInfo& element)
         return true;
     }
     m_out.Put('=');
-    if (!info.uri && !(info.nameAttr && element.anchor)) {
-        const bool doubles = xmlStrchr(text->content, '"') != nullptr;
-        const bool both = doubles && xmlStrchr(text->content, '\'') != nullptr;
-        const char quote = doubles && !both ? '\'' : '"';
-        m_out.Put(quote);
-        if (!Escaped(m_out, text->content, true, both)) {
+    if (!info->uri && !(info->nameAttr && element.anchor)) {
+        // Written in double quotes; single ones when it holds double quotes only, which then
+        // replace the first; both kinds: written again with &quot;.
+        m_out.Put('"');
+        const qint64 start = m_out.Used();
+        const Escaping seen = Escaped<true>(m_out, text->content);
+        if (!seen.known) {
             return false;
         }
-        m_out.Put(quote);
+        if (seen.doubles && !seen.singles) {
+            m_out.Replace(start - 1, '\'');
+            m_out.Put('\'');
+        } else {
+            if (seen.doubles) {
+                m_out.Rewind(start);
+                Escaped<true>(m_out, text->content, true);
+            }
+            m_out.Put('"');
+        }
         return true;
     }
     // A URI: escaped as text, leading blanks left out, then escaped as a URI by libxml2 itself.
     PageBuffer value(std::numeric_limits<qint64>::max());
-    if (!Escaped(value, text->content, true, false)) {
+    if (!Escaped<true>(value, text->content).known) {
         return false;
     }
     value.Put('\0');
@@ -323,7 +381,11 @@ bool Writer::WritePage()
             if (cur->ns || cur->nsDef || !cur->name) {
                 return false;
             }
-            const NameInfo& info = m_names.Of(cur->name);
+            const NameInfo* found = m_names.Of(cur->name);
+            if (!found) {
+                return false;
+            }
+            const NameInfo& info = *found;
             m_out.Put('<');
             m_out.Put(cur->name, info.length);
             for (const xmlAttr* attr = cur->properties; attr; attr = attr->next) {
@@ -349,6 +411,7 @@ bool Writer::WritePage()
                     cur->name[0] != 'p') {
                     m_out.Put('\n');
                 }
+                m_open.push_back(&info);
                 parent = cur;
                 cur = cur->children;
                 continue;
@@ -362,8 +425,8 @@ bool Writer::WritePage()
             if (!cur->content) {
                 break;
             }
-            if (cur->name != xmlStringTextNoenc && !(parent->name && m_names.Of(parent->name).rawText)) {
-                Escaped(m_out, cur->content, false, false);
+            if (cur->name != xmlStringTextNoenc && (m_open.empty() || !m_open.back()->rawText)) {
+                Escaped<false>(m_out, cur->content);
             } else {
                 m_out.Put(cur->content);
             }
@@ -397,7 +460,8 @@ bool Writer::WritePage()
                 m_out.Put('\n');
                 continue;
             }
-            const NameInfo& info = m_names.Of(cur->name);
+            const NameInfo& info = *m_open.back();
+            m_open.pop_back();
             if (Block(info) && cur->last->type != XML_TEXT_NODE && cur->last->type != XML_ENTITY_REF_NODE &&
                 cur->children != cur->last && cur->name[0] != 'p') {
                 m_out.Put('\n');
