@@ -122,7 +122,7 @@ public:
         std::memcpy(m_at, text, length);
         m_at += length;
     }
-    void Put(const xmlChar* text, std::size_t length) { Put(reinterpret_cast<const char*>(text), length); }
+    Q_ALWAYS_INLINE void Put(const xmlChar* text, std::size_t length) { Put(reinterpret_cast<const char*>(text), length); }
     void Put(const char* text) { Put(text, std::strlen(text)); }
     void Put(const xmlChar* text) { Put(reinterpret_cast<const char*>(text)); }
     Q_ALWAYS_INLINE void Put(char c)
