@@ -122,7 +122,10 @@ public:
         std::memcpy(m_at, text, length);
         m_at += length;
     }
-    Q_ALWAYS_INLINE void Put(const xmlChar* text, std::size_t length) { Put(reinterpret_cast<const char*>(text), length); }
+    Q_ALWAYS_INLINE void Put(const xmlChar* text, std::size_t length)
+    {
+        Put(reinterpret_cast<const char*>(text), length);
+    }
     void Put(const char* text) { Put(text, std::strlen(text)); }
     void Put(const xmlChar* text) { Put(reinterpret_cast<const char*>(text)); }
     Q_ALWAYS_INLINE void Put(char c)
@@ -161,7 +164,8 @@ private:
             m_tooLarge = true;
             return false;
         }
-        const qint64 size = std::min(m_cap, std::max<qint64>({used + static_cast<qint64>(length), 2 * used, 64 * 1024}));
+        const qint64 needed = used + static_cast<qint64>(length);
+        const qint64 size = std::min(m_cap, std::max<qint64>({needed, 2 * used, 64 * 1024}));
         m_bytes.resize(size);
         m_at = m_bytes.data() + used;
         m_end = m_bytes.data() + size;
@@ -187,7 +191,7 @@ public:
 private:
     bool Doctype(const xmlDtd* dtd);
     bool Attribute(const xmlAttr* attr, const NameInfo& element);
-    template <bool Attribute>
+    template <bool InAttribute>
     static Escaping Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntities = false);
     void Quoted(const xmlChar* text);
     bool Block(const NameInfo& info) const { return m_format && info.tag && !info.tag->isinline; }
@@ -206,10 +210,10 @@ private:
 
 // Text and attribute values: '<', '>' and '&' escaped, other bytes (UTF-8 included) as they are.
 // In an attribute libxml2 keeps "<!--…-->" and "&{…}" unescaped: such values are left to it.
-template <bool Attribute>
+template <bool InAttribute>
 Escaping Writer::Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntities)
 {
-    const std::array<bool, 256>& plain = Attribute ? kPlainAttribute : kPlainText;
+    const std::array<bool, 256>& plain = InAttribute ? kPlainAttribute : kPlainText;
     Escaping seen;
     const xmlChar* run = text;
     for (const xmlChar* at = text;; ++at) {
@@ -233,7 +237,7 @@ Escaping Writer::Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntitie
             seen.singles = true;
             continue;
         case '<':
-            if (Attribute && at[1] == '!' && at[2] == '-' && at[3] == '-') {
+            if (InAttribute && at[1] == '!' && at[2] == '-' && at[3] == '-') {
                 seen.known = false;
                 return seen;
             }
@@ -245,7 +249,7 @@ Escaping Writer::Escaped(PageBuffer& out, const xmlChar* text, bool quoteEntitie
             out.Put("&gt;", 4);
             break;
         case '&':
-            if (Attribute && at[1] == '{') {
+            if (InAttribute && at[1] == '{') {
                 seen.known = false;
                 return seen;
             }

@@ -1,11 +1,13 @@
 // Our writer of a transformation's HTML page against libxml2's (as xsltSaveResultTo writes it),
 // byte for byte: on every shipped sheet's pages and on trees made to reach its corners.
 #include "toolslib/ToolsHtmlPage.h"
+#include "toolslib/ToolsLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace html_page_test {
 
@@ -35,7 +38,8 @@ class PlainLibxslt
 {
 public:
     PlainLibxslt()
-        : m_loader(xsltDocDefaultLoader), m_prefs(xsltGetDefaultSecurityPrefs()), m_entities(xmlGetExternalEntityLoader())
+        : m_loader(xsltDocDefaultLoader), m_prefs(xsltGetDefaultSecurityPrefs()),
+          m_entities(xmlGetExternalEntityLoader())
     {
         xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
         exsltRegisterAll();
@@ -142,7 +146,8 @@ TEST(HtmlPage, EveryShippedSheetsPagesAreLibxmlsByteForByte)
     qsizetype largest = 0;
     for (const QString& sheet : sheets) {
         SCOPED_TRACE(sheet.toStdString());
-        xsltStylesheetPtr style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(QFile::encodeName(sheet).constData()));
+        const QByteArray path = QFile::encodeName(sheet);
+        xsltStylesheetPtr style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(path.constData()));
         ASSERT_TRUE(style);
         int compared = 0;
         for (std::size_t i = 0; i < docs.size(); ++i) {
@@ -172,6 +177,8 @@ QByteArray Sheet(const char* output, const char* body)
            output + "<xsl:template match=\"/\">" + body + "</xsl:template></xsl:stylesheet>";
 }
 
+const char kData[] = "<r a=\"x y\" u=\"\xC3\xA9t\xC3\xA9\"><t>&lt;b&gt; &amp; \xE2\x80\x94 \"q\"</t></r>";
+
 Pages PagesOf(const QByteArray& sheet, qint64 cap = kNoCap)
 {
     Pages pages;
@@ -182,8 +189,7 @@ Pages PagesOf(const QByteArray& sheet, qint64 cap = kNoCap)
         xmlFreeDoc(sheetDoc);
         return pages;
     }
-    const char data[] = "<r a=\"x y\" u=\"\xC3\xA9t\xC3\xA9\"><t>&lt;b&gt; &amp; \xE2\x80\x94 \"q\"</t></r>";
-    xmlDocPtr doc = xmlReadMemory(data, sizeof data - 1, "case.xml", nullptr, 0);
+    xmlDocPtr doc = xmlReadMemory(kData, sizeof kData - 1, "case.xml", nullptr, 0);
     pages = BothPages(style, doc, cap);
     xmlFreeDoc(doc);
     xsltFreeStylesheet(style);
@@ -314,6 +320,38 @@ TEST(HtmlPage, TreesOfEveryKindAreWrittenAsLibxmlWritesThem)
         } else {
             EXPECT_TRUE(pages.ours.isEmpty());
         }
+    }
+}
+
+// What our writer leaves to libxml2's still makes the transformation's page, as libxml2 writes it.
+TEST(HtmlPage, PagesLeftToLibxmlAreItsOwn)
+{
+    const QByteArray sheets[] = {
+        Sheet("<xsl:output method=\"xml\" encoding=\"UTF-8\"/>", "<page><p><xsl:value-of select=\"r/t\"/></p></page>"),
+        Sheet(kPlainOutput, "<html><body><xsl:processing-instruction name=\"pi\">x</xsl:processing-instruction>"
+                            "<p><xsl:value-of select=\"r/t\"/></p></body></html>"),
+    };
+    for (const QByteArray& sheet : sheets) {
+        SCOPED_TRACE(sheet.constData());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString xml = dir.filePath(QStringLiteral("report.xml"));
+        const QString xsl = dir.filePath(QStringLiteral("sheet.xsl"));
+        for (const auto& [path, bytes] : {std::pair{xml, QByteArray(kData)}, std::pair{xsl, sheet}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        ToolsLib::CToolsLibrary library;
+        library.SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
+        QByteArray page;
+        bool ok = false;
+        ASSERT_EQ(library.TransformXmlToPage(CString(xml), CString(xsl), page, &ok), S_OK);
+        ASSERT_TRUE(ok);
+        PlainLibxslt plain;
+        const Pages pages = PagesOf(sheet);
+        EXPECT_EQ(pages.outcome, Outcome::NotMine);
+        EXPECT_FALSE(pages.theirs.isEmpty());
+        EXPECT_EQ(page, pages.theirs);
     }
 }
 
