@@ -1,6 +1,7 @@
 // Report pages: the report's XML data file through its XSL style sheet into HTML (libxslt).
 #include "toolslib/ToolsLibrary.h"
 
+#include "toolslib/ToolsHtmlPage.h"
 #include "toolslib/ToolsXml.h"
 
 #include "platform/afx/AtomicFile.h"
@@ -526,19 +527,25 @@ bool CReportTransform::Apply(QByteArray& page)
         } else if (!result) {
             failure = QStringLiteral("transformation of %1 with %2 failed").arg(xmlPath, xslPath);
         } else {
-            Transform::PageSink sink;
-            sink.cap = s.limits.maxOutputBytes;
-            xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &sink, nullptr);
-            const bool written = out && xsltSaveResultTo(out, result, s.style) >= 0;
-            const bool closed = out && xmlOutputBufferClose(out) >= 0;
-            if (sink.overflow) {
+            HtmlPage::Outcome outcome = HtmlPage::Write(result, s.style, s.limits.maxOutputBytes, page);
+            if (outcome == HtmlPage::Outcome::NotMine) {
+                Transform::PageSink sink;
+                sink.cap = s.limits.maxOutputBytes;
+                xmlOutputBufferPtr out = xmlOutputBufferCreateIO(Transform::WritePage, nullptr, &sink, nullptr);
+                const bool written = out && xsltSaveResultTo(out, result, s.style) >= 0;
+                const bool closed = out && xmlOutputBufferClose(out) >= 0;
+                if (sink.overflow) {
+                    outcome = HtmlPage::Outcome::TooLarge;
+                } else if (!written || !closed) {
+                    failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath);
+                } else {
+                    page = std::move(sink.bytes);
+                }
+            }
+            if (outcome == HtmlPage::Outcome::TooLarge) {
                 failure = QStringLiteral("the page of %1 is larger than %2 bytes")
                               .arg(xmlPath)
                               .arg(s.limits.maxOutputBytes);
-            } else if (!written || !closed) {
-                failure = QStringLiteral("the page of %1 cannot be written").arg(xmlPath);
-            } else {
-                page = std::move(sink.bytes);
             }
             xmlFreeDoc(result);
         }

@@ -240,6 +240,7 @@ TEST(ToolsTransformSandbox, RunawaySheetsAreStoppedAndAnswerFalse)
         {"a string doubled 40 times", doubling, smallPages, "grew beyond 1000 bytes"},
         {"endless recursion", endless, CToolsLibrary::TransformLimits{}, "failed"},
         {"a page over the cap", wide, smallPages, "larger than 1000 bytes"},
+        {"an XML page over the cap", "<xsl:output method=\"xml\"/>" + wide, smallPages, "larger than 1000 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
