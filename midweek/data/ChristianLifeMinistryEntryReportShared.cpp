@@ -26,7 +26,7 @@ void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDoc
                        const CStringArray& classNames)
 {
     tinyxml2::XMLElement* teaching = AddChildElement(document, parent, "Teaching");
-    teaching->SetAttribute("Index", index);
+    SetIntAttribute(teaching, "Index", index);
     AddTextElement(document, teaching, "Theme", theme);
     AddTextElement(document, teaching, "SourceMaterial", source);
     tinyxml2::XMLElement* list = AddChildElement(document, teaching, "Names");
@@ -34,7 +34,7 @@ void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDoc
         const CString name = classNames.GetAt(nClass);
         tinyxml2::XMLElement* element = AddTextElement(document, list, "Name", name);
         MarkDuplicateName(element, names, name);
-        element->SetAttribute("Class", nClass + 1);
+        SetIntAttribute(element, "Class", nClass + 1);
     };
     if (week.AuxClass1 || week.AuxClass2)
         addName(1);
@@ -95,7 +95,7 @@ bool MarkDuplicateName(tinyxml2::XMLElement* element, const std::map<CString, in
     const auto found = names.find(name);
     if (found == names.end() || found->second < 2)
         return false;
-    element->SetAttribute("Duplicate", true);
+    SetBoolAttribute(element, "Duplicate", true);
     return true;
 }
 
@@ -124,7 +124,7 @@ void CChristianLifeMinistryEntry::WriteChairmanNotesXml(tinyxml2::XMLDocument& d
     tinyxml2::XMLElement* closing = AddChildElement(document, notes, "ClosingComments");
     if (!ClosingComments.IsEmpty())
         AddTextElement(document, closing, "Comments", NoteText(ClosingComments));
-    closing->SetAttribute("IncludeNextWeeksStudents", IncludeNextWeeksStudents);
+    SetBoolAttribute(closing, "IncludeNextWeeksStudents", IncludeNextWeeksStudents);
     const std::pair<const char*, const CString*> itemNotes[] = {{"Treasures1", &Treasures1Comments},
                                                                 {"Treasures2", &Treasures2Comments},
                                                                 {"Living1", &Living1Comments},
@@ -152,7 +152,7 @@ void CChristianLifeMinistryEntry::WriteMinistryMeetingsXml(tinyxml2::XMLDocument
         GetWeekMeetingServices().LoadFieldMinistryArrangements(current);
     const MinistryMeetingMap& days = MinistryMeetingsIncluded ? MinistryMeetings : current;
     WriteMinistryMeetingDays(document, meetings, WeekDate, days);
-    meetings->SetAttribute("MaxMeetingsPerDay", MaxMeetingsPerDay(days));
+    SetIntAttribute(meetings, "MaxMeetingsPerDay", MaxMeetingsPerDay(days));
 }
 
 void CChristianLifeMinistryEntry::WriteMinistryMeetingDays(tinyxml2::XMLDocument& document,
@@ -175,7 +175,7 @@ void CChristianLifeMinistryEntry::WriteMinistryMeetingDays(tinyxml2::XMLDocument
         for (const MinistryMeetingArrangement& arrangement : arrangements)
         {
             tinyxml2::XMLElement* meeting = AddChildElement(document, meetings, "Meeting");
-            meeting->SetAttribute("Arrangement", arrangement.Arrangement);
+            SetIntAttribute(meeting, "Arrangement", arrangement.Arrangement);
             AddTextElement(document, meeting, "Conductor", arrangement.Conductor);
             AddTextElement(document, meeting, "Location", arrangement.Location);
             AddTextElement(document, meeting, "LocationMap", arrangement.LocationMap);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -286,6 +287,25 @@ QString Number(int value, int width, bool dropZeros)
     return dropZeros ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
 }
 
+// The same digits written straight into the text: a report formats some thousands of dates.
+void AppendNumber(QString& out, int value, int width, bool dropZeros)
+{
+    if (value < 0) {
+        out += Number(value, width, dropZeros);
+        return;
+    }
+    char16_t digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (!dropZeros && count < width && count < static_cast<int>(std::size(digits)))
+        digits[count++] = u'0';
+    std::reverse(digits, digits + count);
+    out.append(QStringView(digits, count));
+}
+
 QString ZoneOffset(const Fields& f)
 {
     const QDateTime local(ToQDate(f), ToQTime(f), Qt::LocalTime);
@@ -337,23 +357,23 @@ bool Strftime(const QString& format, const Fields& f, const QLocale& locale, QSt
             out += u' ';
             out += locale.toString(ToQTime(f), TimePicture(locale));
             break;
-        case u'd': out += Number(f.day, 2, alternate); break;
-        case u'H': out += Number(f.hour, 2, alternate); break;
-        case u'I': out += Number(hour12, 2, alternate); break;
-        case u'j': out += Number(f.dayOfYear, 3, alternate); break;
-        case u'm': out += Number(f.month, 2, alternate); break;
-        case u'M': out += Number(f.minute, 2, alternate); break;
+        case u'd': AppendNumber(out, f.day, 2, alternate); break;
+        case u'H': AppendNumber(out, f.hour, 2, alternate); break;
+        case u'I': AppendNumber(out, hour12, 2, alternate); break;
+        case u'j': AppendNumber(out, f.dayOfYear, 3, alternate); break;
+        case u'm': AppendNumber(out, f.month, 2, alternate); break;
+        case u'M': AppendNumber(out, f.minute, 2, alternate); break;
         case u'p': out += f.hour < 12 ? locale.amText() : locale.pmText(); break;
-        case u'S': out += Number(f.second, 2, alternate); break;
-        case u'U': out += Number((yday + 7 - f.dayOfWeek) / 7, 2, alternate); break;
+        case u'S': AppendNumber(out, f.second, 2, alternate); break;
+        case u'U': AppendNumber(out, (yday + 7 - f.dayOfWeek) / 7, 2, alternate); break;
         case u'w': out += QString::number(f.dayOfWeek); break;
-        case u'W': out += Number((yday + 7 - weekdayFromMonday) / 7, 2, alternate); break;
+        case u'W': AppendNumber(out, (yday + 7 - weekdayFromMonday) / 7, 2, alternate); break;
         case u'x':
             out += locale.toString(ToQDate(f), alternate ? LongDatePicture(locale) : ShortDatePicture(locale));
             break;
         case u'X': out += locale.toString(ToQTime(f), TimePicture(locale)); break;
-        case u'y': out += Number(f.year % 100, 2, alternate); break;
-        case u'Y': out += Number(f.year, 4, alternate); break;
+        case u'y': AppendNumber(out, f.year % 100, 2, alternate); break;
+        case u'Y': AppendNumber(out, f.year, 4, alternate); break;
         case u'z': out += ZoneOffset(f); break;
         case u'Z': out += ZoneName(f); break;
         case u'%': out += u'%'; break;

@@ -404,10 +404,13 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
     const FormatArg none;
     const qsizetype n = format.size();
     for (qsizetype pos = 0; pos < n;) {
-        const QChar c = format.at(pos);
-        if (c != u'%') {
-            out += c;
-            ++pos;
+        if (format.at(pos) != u'%') {
+            // The text up to the next field in one piece: labels are mostly text.
+            qsizetype end = format.indexOf(u'%', pos);
+            if (end < 0)
+                end = n;
+            out.append(QStringView(format).sliced(pos, end - pos));
+            pos = end;
             continue;
         }
         if (pos + 1 < n && format.at(pos + 1) == u'%') {
@@ -424,6 +427,13 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
         const FormatArg& arg = next < count ? args[next] : none;
         ++next;
         if (field.conversion == u'n') {
+            pos = after;
+            continue;
+        }
+        if (field.width < 0 && field.precision < 0 && (field.conversion == u's' || field.conversion == u'S') &&
+            arg.kind == FormatArg::Kind::Text) {
+            // The plain "%s" of most labels: the text as it is.
+            out += arg.text;
             pos = after;
             continue;
         }
