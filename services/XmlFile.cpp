@@ -136,12 +136,12 @@ public:
     {
         NewNode();
         Literal("<", 1);
-        Data(element.Name(), kNoEscapes);
+        Unescaped(element.Name());
         m_elementJustOpened = true;
         ++m_depth;
         for (; attribute != nullptr; attribute = attribute->Next()) {
             Literal(" ", 1);
-            Data(attribute->Name(), kNoEscapes);
+            Unescaped(attribute->Name());
             Literal("=\"", 2);
             Data(attribute->Value(), *m_escapeAttribute);
             Literal("\"", 1);
@@ -159,7 +159,7 @@ public:
                 Indent(m_depth);
             }
             Literal("</", 2);
-            Data(element.Name(), kNoEscapes);
+            Unescaped(element.Name());
             Literal(">", 1);
         }
         if (m_textDepth == m_depth)
@@ -175,7 +175,7 @@ public:
         Seal();
         if (text.CData()) {
             Literal("<![CDATA[", 9);
-            Data(text.Value(), kNoEscapes);
+            Unescaped(text.Value());
             Literal("]]>", 3);
         } else {
             Data(text.Value(), *m_escapeText);
@@ -186,7 +186,7 @@ public:
     {
         NewNode();
         Literal("<!--", 4);
-        Data(comment.Value(), kNoEscapes);
+        Unescaped(comment.Value());
         Literal("-->", 3);
         return true;
     }
@@ -194,7 +194,7 @@ public:
     {
         NewNode();
         Literal("<?", 2);
-        Data(declaration.Value(), kNoEscapes);
+        Unescaped(declaration.Value());
         Literal("?>", 2);
         return true;
     }
@@ -202,7 +202,7 @@ public:
     {
         NewNode();
         Literal("<!", 2);
-        Data(unknown.Value(), kNoEscapes);
+        Unescaped(unknown.Value());
         Literal(">", 1);
         return true;
     }
@@ -245,12 +245,23 @@ private:
             m_data[m_used++] = '\r';
         m_data[m_used++] = '\n';
     }
-    // A piece of the printer's own, without line feeds.
+    // A piece without line feeds.
     void Literal(const char* text, std::size_t size)
     {
         Reserve(size);
         std::memcpy(m_data + m_used, text, size);
         m_used += size;
+    }
+    // A name, or a text printed as it is: copied whole where it holds no line feed, as names never do.
+    void Unescaped(const char* text)
+    {
+        if (text == nullptr)
+            return;
+        const std::size_t size = std::strlen(text);
+        if (size > kBufferBytes / 2 || std::memchr(text, '\n', size) != nullptr)
+            Data(text, kNoEscapes);
+        else
+            Literal(text, size);
     }
     // A text of the document, its line feeds made CR LF and the bytes the table names escaped.
     void Data(const char* text, const Escapes& escapes)

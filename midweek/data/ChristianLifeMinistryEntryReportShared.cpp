@@ -1,6 +1,7 @@
 // Report pieces that the plain and the sectioned week forms write alike.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportTimeAttributes.h"
+#include "midweek/data/ReportXmlDetail.h"
 #include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
@@ -13,12 +14,6 @@
 #include <algorithm>
 
 namespace report_shared {
-
-CString NoteText(CString text)
-{
-    text.Replace(CString(u"\r\n"), CString(u"<br/>"));
-    return text;
-}
 
 void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDocument& document,
                        tinyxml2::XMLElement* parent, const std::map<CString, int>& names, COleDateTime& clock,
@@ -116,7 +111,7 @@ void CChristianLifeMinistryEntry::WriteTeaching2Xml(tinyxml2::XMLDocument& docum
 void CChristianLifeMinistryEntry::WriteChairmanNotesXml(tinyxml2::XMLDocument& document,
                                                         tinyxml2::XMLElement* parent) const
 {
-    using report_shared::NoteText;
+    using report_xml::NoteText;
     tinyxml2::XMLElement* notes = AddChildElement(document, parent, "ChairmanNotes");
     tinyxml2::XMLElement* opening = AddChildElement(document, notes, "OpeningComments");
     if (!OpeningComments.IsEmpty())

@@ -16,15 +16,15 @@ namespace report_xml {
 
 CString NoteText(CString text)
 {
-    text.Replace(CString(u"\r\n"), CString(u"<br/>"));
+    static const CString lineEnd(u"\r\n");
+    static const CString lineBreak(u"<br/>");
+    text.Replace(lineEnd, lineBreak);
     return text;
 }
 
 CString DecimalText(int value)
 {
-    CString text;
-    text.Format(CString(u"%d"), value);
-    return text;
+    return CString(QString::number(value));
 }
 
 CString StudyNumberReference(int number)
@@ -59,7 +59,8 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
         song = AddIntElement(document, parent, name, number);
         SetTextAttribute(song, "Title", GetSongTitle(TheApp().m_nGroupLanguage, number, UseNewSongBook(weekDate), false));
     }
-    AddTimeAttributes(song, clock, CString(u"5"));
+    static const CString songMinutes(u"5");
+    AddTimeAttributes(song, clock, songMinutes);
 }
 
 void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,

@@ -82,21 +82,29 @@ struct Fields
     long long oleDay = 0;
 };
 
-// Splits a DATE into its day and the time of day rounded to the nearest second.
-bool SplitDate(DATE dt, Fields& f)
+// The day of a DATE and its time of day rounded to the nearest second; false out of range.
+bool SplitDay(DATE dt, long long& day, long long& seconds)
 {
     if (!std::isfinite(dt) || dt < kMinDay - 1.0 || dt > kMaxDay + 1.0)
         return false;
-    long long day = static_cast<long long>(std::trunc(dt));
+    day = static_cast<long long>(std::trunc(dt));
     const double fraction = std::fabs(dt - static_cast<double>(day));
-    long long seconds = std::llround(fraction * static_cast<double>(kSecondsPerDay));
+    seconds = std::llround(fraction * static_cast<double>(kSecondsPerDay));
     if (seconds >= kSecondsPerDay)
     {
         // Rounded up to midnight: the next day forwards in time, on either side of the zero day.
         ++day;
         seconds -= kSecondsPerDay;
     }
-    if (day < kMinDay || day > kMaxDay)
+    return day >= kMinDay && day <= kMaxDay;
+}
+
+// Splits a DATE into its day and the time of day rounded to the nearest second.
+bool SplitDate(DATE dt, Fields& f)
+{
+    long long day = 0;
+    long long seconds = 0;
+    if (!SplitDay(dt, day, seconds))
         return false;
     f.oleDay = day;
     CivilFromDays(day - kOleEpochOffset, f.year, f.month, f.day);
@@ -142,8 +150,9 @@ DATE FromLinear(double linear)
 
 bool InRange(DATE dt)
 {
-    Fields f;
-    return SplitDate(dt, f);
+    long long day = 0;
+    long long seconds = 0;
+    return SplitDay(dt, day, seconds);
 }
 
 std::mutex& LocaleMutex()
