@@ -359,7 +359,8 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     }
 
     const int treasuresMinutes = _ttoi(Times.GetAt(0)) + _ttoi(Times.GetAt(1));
-    const int extraForTreasures = GetAddTimeToConcludingComments() != 0 && 20 - treasuresMinutes > 0
+    // The option is read only where the treasures leave minutes over: most weeks they do not.
+    const int extraForTreasures = 20 - treasuresMinutes > 0 && GetAddTimeToConcludingComments() != 0
                                       ? 20 - treasuresMinutes
                                       : 0;
     auto writeClosingComments = [&](int minutes) {
@@ -447,6 +448,6 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
         weekendSong("SongEnd", talk.WeekendSongEnd);
     }
 
-    if (GetFieldMinistryInformationDefault() != 0 && nPreviewMode != 2)
+    if (nPreviewMode != 2 && GetFieldMinistryInformationDefault() != 0)
         WriteMinistryMeetingsXml(document, meeting);
 }

@@ -152,7 +152,7 @@ void CChristianLifeMinistryEntry::WriteSectionedScheduleXml(int nPreviewMode, ti
     }
 
     WritePublicTalkSectionXml(document, meeting);
-    if (GetFieldMinistryInformationDefault() != 0 && nPreviewMode != 2)
+    if (nPreviewMode != 2 && GetFieldMinistryInformationDefault() != 0)
         WriteMinistryMeetingsXml(document, meeting);
 }
 
@@ -336,7 +336,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     }
 
     const int treasuresMinutes = _ttoi(Times.GetAt(0)) + _ttoi(Times.GetAt(1));
-    const bool addTreasuresRest = GetAddTimeToConcludingComments() != 0;
+    // The option is read only where the treasures leave minutes over: most weeks they do not.
     auto writeClosingComments = [&](int minutes, bool orLess) {
         tinyxml2::XMLElement* closing = AddChildElement(document, section, "ClosingComments");
         AddTextElement(document, closing, "Theme", GetGroupText(4042, u"IDS_STR_S140_CLOSING_COMMENTS"));
@@ -346,7 +346,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     {
         ++nIndex;
         int minutes = 3;
-        if (addTreasuresRest && 35 - treasuresMinutes - livingMinutes > 0)
+        if (35 - treasuresMinutes - livingMinutes > 0 && GetAddTimeToConcludingComments() != 0)
             minutes += 35 - treasuresMinutes - livingMinutes;
         writeClosingComments(minutes, false);
         tinyxml2::XMLElement* visit = AddChildElement(document, section, "CircuitVisit");
@@ -371,7 +371,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
         AddTextElement(document, study, "SourceMaterial", CongregationBibleStudySourceMaterial);
         AddTimeChild(document, study, "Time", Times.GetAt(7), clock, true);
         int minutes = ClosingCommentMinutes(livingMinutes, _ttoi(Times.GetAt(7)));
-        if (addTreasuresRest && 20 - treasuresMinutes > 0)
+        if (20 - treasuresMinutes > 0 && GetAddTimeToConcludingComments() != 0)
             minutes += 20 - treasuresMinutes;
         writeClosingComments(minutes, true);
     }

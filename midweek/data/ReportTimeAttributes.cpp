@@ -34,38 +34,13 @@ void AddDateAttributes(tinyxml2::XMLElement* element, const COleDateTime& date)
     SetIntAttribute(element, "Year", year);
 }
 
-namespace {
-
-// The label with the minutes put in. A report puts the same few minutes into the same labels again
-// and again: the last few are kept instead of formatted anew.
-CString FormatWithMinutes(const CString& label, const CString& minutes)
-{
-    struct Formatted
-    {
-        CString label;
-        CString minutes;
-        CString text;
-    };
-    constexpr unsigned kKept = 8;
-    thread_local Formatted kept[kKept];
-    thread_local unsigned next = 0;
-    for (const Formatted& entry : kept) {
-        if (entry.minutes == minutes && entry.label == label)
-            return entry.text;
-    }
-    Formatted& entry = kept[next++ % kKept];
-    entry.label = label;
-    entry.minutes = minutes;
-    entry.text.Format(label, minutes);
-    return entry.text;
-}
-
-}  // namespace
-
 CString FormatMinutes(const CString& minutes, bool bOrLess)
 {
-    return FormatWithMinutes(
-        bOrLess ? GetGroupText(4041, u"IDS_STR_S140_MIN_OR_LESS") : GetGroupText(981, u"IDS_TPL_MWB_MIN"), minutes);
+    const CString label =
+        bOrLess ? GetGroupText(4041, u"IDS_STR_S140_MIN_OR_LESS") : GetGroupText(981, u"IDS_TPL_MWB_MIN");
+    CString text;
+    text.Format(label, minutes);
+    return text;
 }
 
 namespace {
@@ -143,8 +118,8 @@ void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const
     SetClockAttributes(element, "StartTime12", "StartTime24", clock);
     AdvanceClock(clock, _ttoi(duration));
     SetClockAttributes(element, "EndTime12", "EndTime24", clock);
-    CString label;
-    label.LoadString(981);
-    SetTextAttribute(element, "DurationShort", FormatWithMinutes(label, duration));
+    CString shortDuration;
+    shortDuration.Format(981, duration);
+    SetTextAttribute(element, "DurationShort", shortDuration);
     SetTextAttribute(element, "Duration", duration);
 }

@@ -657,18 +657,19 @@ CString COleDateTime::Format(DWORD dwFlags, LCID /*lcid*/) const
     if (m_status != valid || !oledt::SplitDate(m_dt, f))
         return CString(u"Invalid DateTime");
     const QLocale locale = GetUserDateLocale();
-    const QString date = locale.toString(oledt::ToQDate(f), oledt::ShortDatePicture(locale));
-    const QString time = locale.toString(oledt::ToQTime(f), oledt::TimePicture(locale));
+    // Each part only where it is shown: a report formats a date for every week.
+    const auto date = [&f, &locale] { return locale.toString(oledt::ToQDate(f), oledt::ShortDatePicture(locale)); };
+    const auto time = [&f, &locale] { return locale.toString(oledt::ToQTime(f), oledt::TimePicture(locale)); };
     if (dwFlags & VAR_DATEVALUEONLY)
-        return CString(date);
+        return CString(date());
     if (dwFlags & VAR_TIMEVALUEONLY)
-        return CString(time);
+        return CString(time());
     // As VarBstrFromDate: the zero day shows only its time, midnight only the date.
     if (f.oleDay == 0)
-        return CString(time);
+        return CString(time());
     if (f.hour == 0 && f.minute == 0 && f.second == 0)
-        return CString(date);
-    return CString(date + u' ' + time);
+        return CString(date());
+    return CString(date() + u' ' + time());
 }
 
 CString COleDateTime::Format(LPCTSTR lpszFormat) const

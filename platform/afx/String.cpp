@@ -507,7 +507,7 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
     // few minutes and numbers into the same labels again and again. Only texts and integers, whose
     // fields come out the same every time, and only short results are kept.
     constexpr std::size_t kMaxArguments = 3;
-    constexpr std::size_t kSlots = 16;
+    constexpr std::size_t kSlots = 32;
     constexpr qsizetype kMaxKeptLength = 256;
     struct Kept
     {
@@ -522,7 +522,10 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
     for (std::size_t i = 0; keep && i < count; ++i) {
         const FormatArg::Kind kind = args[i].kind;
         keep = kind == FormatArg::Kind::Text || kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
-        hash = hash * 131 + static_cast<std::size_t>(args[i].u) + static_cast<std::size_t>(args[i].text.size()) * 7;
+        const QString& text = args[i].text;
+        hash = hash * 131 + static_cast<std::size_t>(args[i].u) + static_cast<std::size_t>(text.size()) * 7;
+        if (!text.isEmpty())
+            hash = hash * 131 + text.front().unicode() + text.back().unicode() * 5u;
     }
     if (!keep) {
         bool floating = false;
