@@ -82,9 +82,10 @@ void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason
     AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
 }
 
-// What a byte of a document's text becomes in the print: itself (0), a line end (1) or one of
-// tinyxml2's entities (2 on). Attribute values escape all five, texts the three it needs, and a
-// document that does not process entities none.
+// What a byte of a document's text becomes in the print: itself (0), a line end (1), one of
+// tinyxml2's entities (2 to 6), or the end of the text (7, the terminating zero). Attribute values
+// escape all five entities, texts the three they need, and a document that does not process entities
+// none.
 struct Escapes
 {
     unsigned char kind[256];
@@ -93,6 +94,7 @@ struct Escapes
 constexpr Escapes MakeEscapes(bool entities, bool quotes)
 {
     Escapes escapes{};
+    escapes.kind[0] = 7;
     escapes.kind[static_cast<unsigned char>('\n')] = 1;
     if (entities) {
         escapes.kind[static_cast<unsigned char>('&')] = 3;
@@ -234,8 +236,12 @@ private:
     }
     void Indent(int depth)
     {
-        for (int i = 0; i < depth; ++i)
-            Literal("    ", 4);
+        static const char kSpaces[] = "                                                                ";
+        for (std::size_t left = 4 * static_cast<std::size_t>(depth); left > 0;) {
+            const std::size_t piece = std::min(left, sizeof kSpaces - 1);
+            Literal(kSpaces, piece);
+            left -= piece;
+        }
     }
     // A line feed gains a carriage return unless one is just before it.
     void NewLine()
@@ -270,27 +276,31 @@ private:
         static const unsigned char kEntityLengths[] = {0, 0, 6, 5, 6, 4, 4};
         if (text == nullptr)
             return;
-        char* out = m_data + m_used;
-        char* const limit = m_data + kBufferBytes - kSlack;
-        for (const char* in = text; *in != 0; ++in) {
-            if (out > limit) {
-                m_used = static_cast<std::size_t>(out - m_data);
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+        for (;;) {
+            // As many bytes as surely fit, each at its longest (an entity), before the buffer is
+            // looked at again.
+            char* out = m_data + m_used;
+            for (std::size_t room = (kBufferBytes - m_used) / kSlack; room > 0; --room, ++in) {
+                const unsigned char kind = escapes.kind[*in];
+                if (kind == 0) {
+                    *out++ = static_cast<char>(*in);
+                } else if (kind == 1) {
+                    if ((out > m_data ? out[-1] : m_last) != '\r')
+                        *out++ = '\r';
+                    *out++ = '\n';
+                } else if (kind == 7) {
+                    m_used = static_cast<std::size_t>(out - m_data);
+                    return;
+                } else {
+                    std::memcpy(out, kEntities[kind], kEntityLengths[kind]);
+                    out += kEntityLengths[kind];
+                }
+            }
+            m_used = static_cast<std::size_t>(out - m_data);
+            if (kBufferBytes - m_used < kSlack)
                 Flush();
-                out = m_data;
-            }
-            const unsigned char kind = escapes.kind[static_cast<unsigned char>(*in)];
-            if (kind == 0) {
-                *out++ = *in;
-            } else if (kind == 1) {
-                if ((out > m_data ? out[-1] : m_last) != '\r')
-                    *out++ = '\r';
-                *out++ = '\n';
-            } else {
-                std::memcpy(out, kEntities[kind], kEntityLengths[kind]);
-                out += kEntityLengths[kind];
-            }
         }
-        m_used = static_cast<std::size_t>(out - m_data);
     }
     char Last() const { return m_used > 0 ? m_data[m_used - 1] : m_last; }
     void Reserve(std::size_t extra)

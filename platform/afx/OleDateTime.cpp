@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -102,6 +103,15 @@ bool SplitDay(DATE dt, long long& day, long long& seconds)
 // Splits a DATE into its day and the time of day rounded to the nearest second.
 bool SplitDate(DATE dt, Fields& f)
 {
+    // The same date is often split several times in a row (its year, month and day asked one by
+    // one): the last one split on this thread is kept.
+    thread_local DATE lastDate = std::numeric_limits<double>::quiet_NaN();
+    thread_local Fields lastFields;
+    if (dt == lastDate)
+    {
+        f = lastFields;
+        return true;
+    }
     long long day = 0;
     long long seconds = 0;
     if (!SplitDay(dt, day, seconds))
@@ -113,6 +123,8 @@ bool SplitDate(DATE dt, Fields& f)
     f.second = static_cast<int>(seconds % 60);
     f.dayOfWeek = static_cast<int>(((day % 7) + 7 + 6) % 7); // day 0 was a Saturday
     f.dayOfYear = static_cast<int>(day - OleDayFromCivil(f.year, 1, 1) + 1);
+    lastDate = dt;
+    lastFields = f;
     return true;
 }
 

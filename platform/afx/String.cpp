@@ -616,6 +616,19 @@ QString FormatMessageInserts(const QString& format, const FormatArg* args, std::
 // ---- CString ------------------------------------------------------------------------------------
 
 CString::CString(const char16_t* text) : m_str(text ? QString::fromUtf16(text) : QString()) {}
+
+namespace afx_detail {
+
+bool EqualsUtf16(const QString& text, const char16_t* utf16)
+{
+    // A text that begins with a byte order mark is read as fromUtf16 reads it; the others, the
+    // literals the code compares with, unit by unit.
+    if (utf16 != nullptr && (utf16[0] == 0xFEFF || utf16[0] == 0xFFFE))
+        return text == QString::fromUtf16(utf16);
+    return QStringView(text) == QStringView(utf16);
+}
+
+}  // namespace afx_detail
 CString::CString(const char16_t* text, int length)
     : m_str(text && length > 0 ? QString::fromUtf16(text, length) : QString())
 {
