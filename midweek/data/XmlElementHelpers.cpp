@@ -45,16 +45,18 @@ InternedNames& Interned()
 // The process's copy of the name; null when the cap is reached.
 const char* InternName(const char* name)
 {
-    // The same literal comes again and again: a small per-thread cache of pointers answers most
-    // calls without the lock. An entry counts only while the text there is still the same (the
+    // The same literal comes again and again: a per-thread cache of pointers answers most calls
+    // without the lock. An entry counts only while the text there is still the same (the
     // caller's buffer may be a temporary that held another name).
     struct CacheEntry
     {
         const char* key = nullptr;
         const char* interned = nullptr;
     };
-    thread_local CacheEntry cache[256];
-    CacheEntry& entry = cache[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
+    constexpr unsigned kCacheBits = 10;
+    thread_local CacheEntry cache[1u << kCacheBits];
+    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
+    CacheEntry& entry = cache[spread >> (64 - kCacheBits)];
     if (entry.key == name && std::strcmp(entry.interned, name) == 0)
         return entry.interned;
 

@@ -162,13 +162,15 @@ void IntegerValue(const PrintfField& field, const afx_detail::FormatArg& arg, lo
     }
 }
 
+// %d, %i and %u with no more than a width, '0' or '-' (the week keys' "%04d", the labels' "%d").
 bool IsPlainDecimal(const PrintfField& field)
 {
-    return field.width < 0 && field.precision < 0 && !field.plus && !field.space && !field.alt &&
+    return field.precision < 0 && !field.plus && !field.space && !field.alt &&
            (field.conversion == u'd' || field.conversion == u'i' || field.conversion == u'u');
 }
 
-// A plain %d, %i or %u written straight into the text, without a text of its own.
+// Such a field written straight into the text, without a text of its own: zeros after the sign,
+// or spaces before or after the number.
 void AppendPlainDecimal(QString& out, const PrintfField& field, const afx_detail::FormatArg& arg)
 {
     long long sv = 0;
@@ -186,7 +188,20 @@ void AppendPlainDecimal(QString& out, const PrintfField& field, const afx_detail
     } while (magnitude > 0);
     if (negative)
         digits[--at] = u'-';
+    const qsizetype length = static_cast<qsizetype>(std::size(digits)) - at;
+    const qsizetype pad = field.width > length ? field.width - length : 0;
+    if (pad > 0 && field.zero && !field.left) {
+        if (negative) {
+            out += u'-';
+            ++at;
+        }
+        out.resize(out.size() + pad, u'0');
+    } else if (pad > 0 && !field.left) {
+        out.resize(out.size() + pad, u' ');
+    }
     out.append(QStringView(digits + at, static_cast<qsizetype>(std::size(digits)) - at));
+    if (pad > 0 && field.left)
+        out.resize(out.size() + pad, u' ');
 }
 
 QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg)
