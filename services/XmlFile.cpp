@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace xmlfile_detail {
 
@@ -138,7 +139,8 @@ public:
     {
         NewNode();
         Literal("<", 1);
-        Unescaped(element.Name());
+        // Kept for the closing tag, which prints the name again.
+        m_nameLengths.push_back(Unescaped(element.Name()));
         m_elementJustOpened = true;
         ++m_depth;
         for (; attribute != nullptr; attribute = attribute->Next()) {
@@ -153,6 +155,8 @@ public:
     bool VisitExit(const tinyxml2::XMLElement& element) override
     {
         --m_depth;
+        const std::size_t nameLength = m_nameLengths.back();
+        m_nameLengths.pop_back();
         if (m_elementJustOpened) {
             Literal("/>", 2);
         } else {
@@ -161,7 +165,10 @@ public:
                 Indent(m_depth);
             }
             Literal("</", 2);
-            Unescaped(element.Name());
+            if (nameLength == kNotPlain)
+                Data(element.Name(), kNoEscapes);
+            else if (nameLength > 0)
+                Literal(element.Name(), nameLength);
             Literal(">", 1);
         }
         if (m_textDepth == m_depth)
@@ -213,6 +220,7 @@ private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
     // Room for the longest piece written without a check: an entity ("&quot;") or a CR LF.
     static constexpr std::size_t kSlack = 8;
+    static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
 
     // The indentation and line break before an element, comment, declaration or unknown; none
     // inside an element that holds text.
@@ -258,16 +266,19 @@ private:
         std::memcpy(m_data + m_used, text, size);
         m_used += size;
     }
-    // A name, or a text printed as it is: copied whole where it holds no line feed, as names never do.
-    void Unescaped(const char* text)
+    // A name, or a text printed as it is: copied whole where it holds no line feed, as names never
+    // do. Gives the length copied, or kNotPlain where the text went byte by byte.
+    std::size_t Unescaped(const char* text)
     {
         if (text == nullptr)
-            return;
+            return 0;
         const std::size_t size = std::strlen(text);
-        if (size > kBufferBytes / 2 || std::memchr(text, '\n', size) != nullptr)
+        if (size > kBufferBytes / 2 || std::memchr(text, '\n', size) != nullptr) {
             Data(text, kNoEscapes);
-        else
-            Literal(text, size);
+            return kNotPlain;
+        }
+        Literal(text, size);
+        return size;
     }
     // A text of the document, its line feeds made CR LF and the bytes the table names escaped.
     void Data(const char* text, const Escapes& escapes)
@@ -320,6 +331,7 @@ private:
     const XmlBytesSink& m_sink;
     const Escapes* m_escapeAttribute = &kAttributeEscapes;
     const Escapes* m_escapeText = &kTextEscapes;
+    std::vector<std::size_t> m_nameLengths;
     int m_depth = 0;
     int m_textDepth = -1;
     bool m_elementJustOpened = false;
