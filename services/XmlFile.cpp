@@ -118,7 +118,7 @@ constexpr Escapes kAttributeEscapes = MakeEscapes(true, true);
 // instead of holding all its bytes at once (a document of some thousand weeks printed tens of
 // megabytes into fresh memory each time, which cost more than building it). It writes the pieces
 // itself instead of through tinyxml2's printer, which hands over each bracket, name, quote and run of
-// text as a call of its own: a third of a report's processor time went into those calls.
+// text as a call of its own, which cost more than the bytes themselves.
 class CrLfPrinter : public tinyxml2::XMLVisitor
 {
 public:
