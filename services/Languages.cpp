@@ -100,21 +100,36 @@ constexpr RuntimeLocaleRow kRuntimeLocales[] = {
 
 CString g_languageLocaleName = u"eng";
 
+// The sets are in ascending order (checked below): most look-ups, English's among them, end at the
+// first id.
 template <std::size_t N>
 constexpr bool LanguageSetContains(const int (&set)[N], int language)
 {
     for (const int id : set) {
-        if (id == language) {
-            return true;
+        if (id >= language) {
+            return id == language;
         }
     }
     return false;
+}
+
+template <std::size_t N>
+constexpr bool IsAscending(const int (&set)[N])
+{
+    for (std::size_t i = 1; i < N; ++i) {
+        if (set[i - 1] >= set[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 constexpr int kLabelsFileLanguages[] = {15, 16, 17, 19, 20, 22, 23, 24, 27, 29, 30, 31, 32, 33, 34, 35,
                                         36, 38, 39, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
 constexpr int kNameTokenLanguages[] = {16, 19, 29, 35, 41, 42, 45, 46, 49, 50, 53};
 constexpr int kGroupNameTokenLanguages[] = {16, 19, 29, 35, 41, 42, 45, 46, 49, 50};
+static_assert(IsAscending(kLabelsFileLanguages) && IsAscending(kNameTokenLanguages) &&
+              IsAscending(kGroupNameTokenLanguages));
 
 }  // namespace
 

@@ -10,30 +10,46 @@
 
 namespace studypoints_detail {
 
+// The name of a title's label: its section, and its key as a format of the number. The key is made
+// only where it is looked up (a report asks for some hundred titles the program's table holds).
+struct TitleName
+{
+    const char16_t* section;
+    const char16_t* keyFormat;
+    int number;
+
+    CString Key() const
+    {
+        CString key;
+        key.Format(keyFormat, number);
+        return key;
+    }
+};
+
 // A title from the language's own source; a missing one comes from the user's titles file of that
 // language, and is empty when that lacks it too (no titles ship with the program).
-CString TitleOrUserTitle(const CString& fromSource, bool found, const LabelMap* userTitles, const CString& section,
-                         const CString& key)
+CString TitleOrUserTitle(const CString& fromSource, bool found, const LabelMap* userTitles, const TitleName& name)
 {
     if (found)
         return fromSource;
-    return userTitles ? LookupLabel(*userTitles, section, key, CString()) : CString();
+    if (userTitles == nullptr || userTitles->empty())
+        return CString();
+    return LookupLabel(*userTitles, CString(name.section), name.Key(), CString());
 }
 
-CString ModuleTitle(const CStringTable* module, long long id, const LabelMap* userTitles, const CString& section,
-                    const CString& key)
+CString ModuleTitle(const CStringTable* module, long long id, const LabelMap* userTitles, const TitleName& name)
 {
     CString text;
     const bool found = id > 0 && id <= 0xFFFF && text.LoadString(module ? module : &CStringTable::BuiltIn(),
                                                                  static_cast<UINT>(id));
-    return TitleOrUserTitle(text, found, userTitles, section, key);
+    return TitleOrUserTitle(text, found, userTitles, name);
 }
 
-CString LabelTitle(const LabelMap* labels, const LabelMap* userTitles, const CString& section, const CString& key)
+CString LabelTitle(const LabelMap* labels, const LabelMap* userTitles, const TitleName& name)
 {
     const CString missing(LABEL_ERROR_TEXT);
-    const CString text = labels ? LookupLabel(*labels, section, key, missing) : missing;
-    return TitleOrUserTitle(text, text != missing, userTitles, section, key);
+    const CString text = labels ? LookupLabel(*labels, CString(name.section), name.Key(), missing) : missing;
+    return TitleOrUserTitle(text, text != missing, userTitles, name);
 }
 
 // The number alone when the title is unknown.
@@ -57,15 +73,13 @@ CString GetSongTitle(int language, int song, bool secondSongBook, bool withNumbe
     using namespace studypoints_detail;
     const CHalvornApp* app = AfxGetHalvornApp();
     const LabelMap* userTitles = app ? &app->m_mapGroupTitles : nullptr;
-    const CString section = secondSongBook ? u"NewJoyfulSongTitles" : u"NewSongTitles";
-    CString key;
-    key.Format(u"SongTitle%d", song);
+    const TitleName name{secondSongBook ? u"NewJoyfulSongTitles" : u"NewSongTitles", u"SongTitle%d", song};
     CString title;
     if (!IsValidLanguageId(language) || !IsLabelsFileLanguage(language)) {
         const long long id = (secondSongBook ? 6000LL : 1499LL) + song;
-        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, section, key);
+        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, name);
     } else {
-        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, section, key);
+        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, name);
     }
     return withNumber ? Numbered(u"%03d - %s", song, title) : title;
 }
@@ -76,11 +90,11 @@ CString GetFirstStudyPointTitle(bool series2019)
     const CHalvornApp* app = AfxGetHalvornApp();
     const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
     const LabelMap* userTitles = app ? &app->m_mapProgramTitles : nullptr;
-    const CString section = series2019 ? u"StudyPoints2019" : u"StudyPoints";
-    const CString key = series2019 ? u"IDS_STR_NEW_STUDY_POINT_01" : u"IDS_STR_STUDY_POINT_01";
+    const TitleName name = series2019 ? TitleName{u"StudyPoints2019", u"IDS_STR_NEW_STUDY_POINT_%02d", 1}
+                                      : TitleName{u"StudyPoints", u"IDS_STR_STUDY_POINT_%02d", 1};
     if (IsValidLanguageId(language) && IsLabelsFileLanguage(language))
-        return LabelTitle(app ? &app->m_mapProgramLabels : nullptr, userTitles, section, key);
-    return ModuleTitle(app ? app->m_hProgramResources : nullptr, series2019 ? 6201 : 2201, userTitles, section, key);
+        return LabelTitle(app ? &app->m_mapProgramLabels : nullptr, userTitles, name);
+    return ModuleTitle(app ? app->m_hProgramResources : nullptr, series2019 ? 6201 : 2201, userTitles, name);
 }
 
 CString GetStudyPointOrLessonTitle(int kind, WORD number, bool withNumber)
@@ -94,21 +108,15 @@ CString GetStudyPointOrLessonTitle(int kind, WORD number, bool withNumber)
     const CHalvornApp* app = AfxGetHalvornApp();
     const int language = app ? app->m_nGroupLanguage : LANGUAGE_ENGLISH;
     const LabelMap* userTitles = app ? &app->m_mapGroupTitles : nullptr;
-    CString section;
-    CString key;
-    if (kind == STUDY_POINT_KIND_2019) {
-        section = u"StudyPoints2019";
-        key.Format(u"IDS_STR_NEW_STUDY_POINT_%02d", number);
-    } else {
-        section = u"LovePeopleLessons";
-        key.Format(u"IDS_STR_LOVE_PEOPLE_LESSON%d", number);
-    }
+    const TitleName name = kind == STUDY_POINT_KIND_2019
+                               ? TitleName{u"StudyPoints2019", u"IDS_STR_NEW_STUDY_POINT_%02d", number}
+                               : TitleName{u"LovePeopleLessons", u"IDS_STR_LOVE_PEOPLE_LESSON%d", number};
     CString title;
     if (IsValidLanguageId(language) && IsLabelsFileLanguage(language)) {
-        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, section, key);
+        title = LabelTitle(app ? &app->m_mapGroupLabels : nullptr, userTitles, name);
     } else {
         const UINT id = kind == STUDY_POINT_KIND_2019 ? 6200u + number : 6507u + (number & 0xFFu);
-        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, section, key);
+        title = ModuleTitle(app ? app->m_hGroupResources : nullptr, id, userTitles, name);
     }
     return withNumber ? Numbered(u"%d - %s", number, title) : title;
 }

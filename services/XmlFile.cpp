@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace xmlfile_detail {
 
@@ -82,64 +83,237 @@ void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason
     AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
 }
 
-// Prints with CR LF line ends into a buffer of its own, handing each full buffer to the sink, so
-// that a save streams the document into its file instead of holding all its bytes at once (a
-// document of some thousand weeks printed tens of megabytes into fresh memory each time, which cost
-// more than building it). tinyxml2 writes in small pieces (a bracket, a name, a quote), so the
-// buffer is filled by hand: an append per piece costs more than the copy itself.
-class CrLfPrinter : public tinyxml2::XMLPrinter
+// What a byte of a document's text becomes in the print: itself (0), a line end (1), one of
+// tinyxml2's entities (2 to 6), or the end of the text (7, the terminating zero). Attribute values
+// escape all five entities, texts the three they need, and a document that does not process entities
+// none.
+struct Escapes
+{
+    unsigned char kind[256];
+};
+
+constexpr Escapes MakeEscapes(bool entities, bool quotes)
+{
+    Escapes escapes{};
+    escapes.kind[0] = 7;
+    escapes.kind[static_cast<unsigned char>('\n')] = 1;
+    if (entities) {
+        escapes.kind[static_cast<unsigned char>('&')] = 3;
+        escapes.kind[static_cast<unsigned char>('<')] = 5;
+        escapes.kind[static_cast<unsigned char>('>')] = 6;
+    }
+    if (entities && quotes) {
+        escapes.kind[static_cast<unsigned char>('"')] = 2;
+        escapes.kind[static_cast<unsigned char>('\'')] = 4;
+    }
+    return escapes;
+}
+
+constexpr Escapes kNoEscapes = MakeEscapes(false, false);
+constexpr Escapes kTextEscapes = MakeEscapes(true, false);
+constexpr Escapes kAttributeEscapes = MakeEscapes(true, true);
+
+// Prints what tinyxml2's printer prints (indented, its entities), with CR LF line ends, into a buffer
+// of its own, handing each full buffer to the sink, so that a save streams the document into its file
+// instead of holding all its bytes at once (a document of some thousand weeks printed tens of
+// megabytes into fresh memory each time, which cost more than building it). It writes the pieces
+// itself instead of through tinyxml2's printer, which hands over each bracket, name, quote and run of
+// text as a call of its own, which cost more than the bytes themselves.
+class CrLfPrinter : public tinyxml2::XMLVisitor
 {
 public:
-    explicit CrLfPrinter(const XmlBytesSink& sink) : tinyxml2::XMLPrinter(nullptr, false), m_sink(sink) {}
+    explicit CrLfPrinter(const XmlBytesSink& sink) : m_sink(sink) {}
 
     // Hands over what is left in the buffer.
     void Finish() { Flush(); }
 
-    void Write(const char* data, std::size_t size) override
+    bool VisitEnter(const tinyxml2::XMLDocument& document) override
     {
-        while (size > 0) {
-            // At worst every byte is a line feed that gains a carriage return.
-            const std::size_t piece = std::min(size, kBufferBytes / 2);
-            Reserve(2 * piece);
-            WritePiece(data, piece);
-            data += piece;
-            size -= piece;
-        }
+        m_escapeAttribute = document.ProcessEntities() ? &kAttributeEscapes : &kNoEscapes;
+        m_escapeText = document.ProcessEntities() ? &kTextEscapes : &kNoEscapes;
+        if (document.HasBOM())
+            Literal("\xEF\xBB\xBF", 3);
+        return true;
     }
-    void Putc(char ch) override
+    bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override
     {
-        Reserve(2);
-        if (ch == '\n' && m_last != '\r')
-            m_data[m_used++] = '\r';
-        m_data[m_used++] = ch;
-        m_last = ch;
+        NewNode();
+        Literal("<", 1);
+        // Kept for the closing tag, which prints the name again.
+        m_nameLengths.push_back(Unescaped(element.Name()));
+        m_elementJustOpened = true;
+        ++m_depth;
+        for (; attribute != nullptr; attribute = attribute->Next()) {
+            Literal(" ", 1);
+            Unescaped(attribute->Name());
+            Literal("=\"", 2);
+            Data(attribute->Value(), *m_escapeAttribute);
+            Literal("\"", 1);
+        }
+        return true;
+    }
+    bool VisitExit(const tinyxml2::XMLElement& element) override
+    {
+        --m_depth;
+        const std::size_t nameLength = m_nameLengths.back();
+        m_nameLengths.pop_back();
+        if (m_elementJustOpened) {
+            Literal("/>", 2);
+        } else {
+            if (m_textDepth < 0) {
+                NewLine();
+                Indent(m_depth);
+            }
+            Literal("</", 2);
+            if (nameLength == kNotPlain)
+                Data(element.Name(), kNoEscapes);
+            else if (nameLength > 0)
+                Literal(element.Name(), nameLength);
+            Literal(">", 1);
+        }
+        if (m_textDepth == m_depth)
+            m_textDepth = -1;
+        if (m_depth == 0)
+            NewLine();
+        m_elementJustOpened = false;
+        return true;
+    }
+    bool Visit(const tinyxml2::XMLText& text) override
+    {
+        m_textDepth = m_depth - 1;
+        Seal();
+        if (text.CData()) {
+            Literal("<![CDATA[", 9);
+            Unescaped(text.Value());
+            Literal("]]>", 3);
+        } else {
+            Data(text.Value(), *m_escapeText);
+        }
+        return true;
+    }
+    bool Visit(const tinyxml2::XMLComment& comment) override
+    {
+        NewNode();
+        Literal("<!--", 4);
+        Unescaped(comment.Value());
+        Literal("-->", 3);
+        return true;
+    }
+    bool Visit(const tinyxml2::XMLDeclaration& declaration) override
+    {
+        NewNode();
+        Literal("<?", 2);
+        Unescaped(declaration.Value());
+        Literal("?>", 2);
+        return true;
+    }
+    bool Visit(const tinyxml2::XMLUnknown& unknown) override
+    {
+        NewNode();
+        Literal("<!", 2);
+        Unescaped(unknown.Value());
+        Literal(">", 1);
+        return true;
     }
 
 private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
+    // Room for the longest piece written without a check: an entity ("&quot;") or a CR LF.
+    static constexpr std::size_t kSlack = 8;
+    static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
 
-    void WritePiece(const char* data, std::size_t size)
+    // The indentation and line break before an element, comment, declaration or unknown; none
+    // inside an element that holds text.
+    void NewNode()
     {
-        char* out = m_data + m_used;
-        while (size > 0) {
-            const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size));
-            const std::size_t before = lineEnd ? static_cast<std::size_t>(lineEnd - data) : size;
-            if (before > 0) {
-                std::memcpy(out, data, before);
-                out += before;
-                m_last = data[before - 1];
-            }
-            if (!lineEnd)
-                break;
-            if (m_last != '\r')
-                *out++ = '\r';
-            *out++ = '\n';
-            m_last = '\n';
-            data += before + 1;
-            size -= before + 1;
+        Seal();
+        if (m_firstNode) {
+            Indent(m_depth);
+        } else if (m_textDepth < 0) {
+            NewLine();
+            Indent(m_depth);
         }
-        m_used = static_cast<std::size_t>(out - m_data);
+        m_firstNode = false;
     }
+    void Seal()
+    {
+        if (!m_elementJustOpened)
+            return;
+        m_elementJustOpened = false;
+        Literal(">", 1);
+    }
+    void Indent(int depth)
+    {
+        static const char kSpaces[] = "                                                                ";
+        for (std::size_t left = 4 * static_cast<std::size_t>(depth); left > 0;) {
+            const std::size_t piece = std::min(left, sizeof kSpaces - 1);
+            Literal(kSpaces, piece);
+            left -= piece;
+        }
+    }
+    // A line feed gains a carriage return unless one is just before it.
+    void NewLine()
+    {
+        Reserve(2);
+        if (Last() != '\r')
+            m_data[m_used++] = '\r';
+        m_data[m_used++] = '\n';
+    }
+    // A piece without line feeds.
+    void Literal(const char* text, std::size_t size)
+    {
+        Reserve(size);
+        std::memcpy(m_data + m_used, text, size);
+        m_used += size;
+    }
+    // A name, or a text printed as it is: copied whole where it holds no line feed, as names never
+    // do. Gives the length copied, or kNotPlain where the text went byte by byte.
+    std::size_t Unescaped(const char* text)
+    {
+        if (text == nullptr)
+            return 0;
+        const std::size_t size = std::strlen(text);
+        if (size > kBufferBytes / 2 || std::memchr(text, '\n', size) != nullptr) {
+            Data(text, kNoEscapes);
+            return kNotPlain;
+        }
+        Literal(text, size);
+        return size;
+    }
+    // A text of the document, its line feeds made CR LF and the bytes the table names escaped.
+    void Data(const char* text, const Escapes& escapes)
+    {
+        static const char* const kEntities[] = {"", "", "&quot;", "&amp;", "&apos;", "&lt;", "&gt;"};
+        static const unsigned char kEntityLengths[] = {0, 0, 6, 5, 6, 4, 4};
+        if (text == nullptr)
+            return;
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+        for (;;) {
+            // As many bytes as surely fit, each at its longest (an entity), before the buffer is
+            // looked at again.
+            char* out = m_data + m_used;
+            for (std::size_t room = (kBufferBytes - m_used) / kSlack; room > 0; --room, ++in) {
+                const unsigned char kind = escapes.kind[*in];
+                if (kind == 0) {
+                    *out++ = static_cast<char>(*in);
+                } else if (kind == 1) {
+                    if ((out > m_data ? out[-1] : m_last) != '\r')
+                        *out++ = '\r';
+                    *out++ = '\n';
+                } else if (kind == 7) {
+                    m_used = static_cast<std::size_t>(out - m_data);
+                    return;
+                } else {
+                    std::memcpy(out, kEntities[kind], kEntityLengths[kind]);
+                    out += kEntityLengths[kind];
+                }
+            }
+            m_used = static_cast<std::size_t>(out - m_data);
+            if (kBufferBytes - m_used < kSlack)
+                Flush();
+        }
+    }
+    char Last() const { return m_used > 0 ? m_data[m_used - 1] : m_last; }
     void Reserve(std::size_t extra)
     {
         if (m_used + extra > kBufferBytes)
@@ -147,15 +321,24 @@ private:
     }
     void Flush()
     {
-        if (m_used > 0)
-            m_sink(m_data, m_used);
+        if (m_used == 0)
+            return;
+        m_last = m_data[m_used - 1];
+        m_sink(m_data, m_used);
         m_used = 0;
     }
 
     const XmlBytesSink& m_sink;
-    char m_data[kBufferBytes];
-    std::size_t m_used = 0;
+    const Escapes* m_escapeAttribute = &kAttributeEscapes;
+    const Escapes* m_escapeText = &kTextEscapes;
+    std::vector<std::size_t> m_nameLengths;
+    int m_depth = 0;
+    int m_textDepth = -1;
+    bool m_elementJustOpened = false;
+    bool m_firstNode = true;
     char m_last = 0;
+    std::size_t m_used = 0;
+    char m_data[kBufferBytes];
 };
 
 }  // namespace
@@ -242,7 +425,7 @@ void PrintXmlDocument(const tinyxml2::XMLDocument& document, const XmlBytesSink&
 {
     // The buffer is large for a stack: on the heap, where a save's next document finds it again.
     auto printer = std::make_unique<CrLfPrinter>(sink);
-    document.Print(printer.get());
+    document.Accept(printer.get());
     printer->Finish();
 }
 

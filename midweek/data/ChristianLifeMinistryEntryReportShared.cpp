@@ -1,6 +1,7 @@
 // Report pieces that the plain and the sectioned week forms write alike.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/ReportTimeAttributes.h"
+#include "midweek/data/ReportXmlDetail.h"
 #include "events/SpecialEventInfo.h"
 #include "midweek/data/WeekMeetingServices.h"
 #include "midweek/data/XmlElementHelpers.h"
@@ -14,19 +15,13 @@
 
 namespace report_shared {
 
-CString NoteText(CString text)
-{
-    text.Replace(CString(u"\r\n"), CString(u"<br/>"));
-    return text;
-}
-
 void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDocument& document,
                        tinyxml2::XMLElement* parent, const std::map<CString, int>& names, COleDateTime& clock,
                        int index, const CString& theme, const CString& source, const CString& minutes,
                        const CStringArray& classNames)
 {
     tinyxml2::XMLElement* teaching = AddChildElement(document, parent, "Teaching");
-    teaching->SetAttribute("Index", index);
+    SetIntAttribute(teaching, "Index", index);
     AddTextElement(document, teaching, "Theme", theme);
     AddTextElement(document, teaching, "SourceMaterial", source);
     tinyxml2::XMLElement* list = AddChildElement(document, teaching, "Names");
@@ -34,7 +29,7 @@ void WriteTeachingPart(const CChristianLifeMinistryEntry& week, tinyxml2::XMLDoc
         const CString name = classNames.GetAt(nClass);
         tinyxml2::XMLElement* element = AddTextElement(document, list, "Name", name);
         MarkDuplicateName(element, names, name);
-        element->SetAttribute("Class", nClass + 1);
+        SetIntAttribute(element, "Class", nClass + 1);
     };
     if (week.AuxClass1 || week.AuxClass2)
         addName(1);
@@ -95,7 +90,7 @@ bool MarkDuplicateName(tinyxml2::XMLElement* element, const std::map<CString, in
     const auto found = names.find(name);
     if (found == names.end() || found->second < 2)
         return false;
-    element->SetAttribute("Duplicate", true);
+    SetBoolAttribute(element, "Duplicate", true);
     return true;
 }
 
@@ -116,7 +111,7 @@ void CChristianLifeMinistryEntry::WriteTeaching2Xml(tinyxml2::XMLDocument& docum
 void CChristianLifeMinistryEntry::WriteChairmanNotesXml(tinyxml2::XMLDocument& document,
                                                         tinyxml2::XMLElement* parent) const
 {
-    using report_shared::NoteText;
+    using report_xml::NoteText;
     tinyxml2::XMLElement* notes = AddChildElement(document, parent, "ChairmanNotes");
     tinyxml2::XMLElement* opening = AddChildElement(document, notes, "OpeningComments");
     if (!OpeningComments.IsEmpty())
@@ -124,7 +119,7 @@ void CChristianLifeMinistryEntry::WriteChairmanNotesXml(tinyxml2::XMLDocument& d
     tinyxml2::XMLElement* closing = AddChildElement(document, notes, "ClosingComments");
     if (!ClosingComments.IsEmpty())
         AddTextElement(document, closing, "Comments", NoteText(ClosingComments));
-    closing->SetAttribute("IncludeNextWeeksStudents", IncludeNextWeeksStudents);
+    SetBoolAttribute(closing, "IncludeNextWeeksStudents", IncludeNextWeeksStudents);
     const std::pair<const char*, const CString*> itemNotes[] = {{"Treasures1", &Treasures1Comments},
                                                                 {"Treasures2", &Treasures2Comments},
                                                                 {"Living1", &Living1Comments},
@@ -152,7 +147,7 @@ void CChristianLifeMinistryEntry::WriteMinistryMeetingsXml(tinyxml2::XMLDocument
         GetWeekMeetingServices().LoadFieldMinistryArrangements(current);
     const MinistryMeetingMap& days = MinistryMeetingsIncluded ? MinistryMeetings : current;
     WriteMinistryMeetingDays(document, meetings, WeekDate, days);
-    meetings->SetAttribute("MaxMeetingsPerDay", MaxMeetingsPerDay(days));
+    SetIntAttribute(meetings, "MaxMeetingsPerDay", MaxMeetingsPerDay(days));
 }
 
 void CChristianLifeMinistryEntry::WriteMinistryMeetingDays(tinyxml2::XMLDocument& document,
@@ -175,7 +170,7 @@ void CChristianLifeMinistryEntry::WriteMinistryMeetingDays(tinyxml2::XMLDocument
         for (const MinistryMeetingArrangement& arrangement : arrangements)
         {
             tinyxml2::XMLElement* meeting = AddChildElement(document, meetings, "Meeting");
-            meeting->SetAttribute("Arrangement", arrangement.Arrangement);
+            SetIntAttribute(meeting, "Arrangement", arrangement.Arrangement);
             AddTextElement(document, meeting, "Conductor", arrangement.Conductor);
             AddTextElement(document, meeting, "Location", arrangement.Location);
             AddTextElement(document, meeting, "LocationMap", arrangement.LocationMap);

@@ -10,19 +10,21 @@
 
 #include <tinyxml2.h>
 
+#include <string>
+
 namespace report_xml {
 
 CString NoteText(CString text)
 {
-    text.Replace(CString(u"\r\n"), CString(u"<br/>"));
+    static const CString lineEnd(u"\r\n");
+    static const CString lineBreak(u"<br/>");
+    text.Replace(lineEnd, lineBreak);
     return text;
 }
 
 CString DecimalText(int value)
 {
-    CString text;
-    text.Format(CString(u"%d"), value);
-    return text;
+    return CString(QString::number(value));
 }
 
 CString StudyNumberReference(int number)
@@ -57,7 +59,8 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
         song = AddIntElement(document, parent, name, number);
         SetTextAttribute(song, "Title", GetSongTitle(TheApp().m_nGroupLanguage, number, UseNewSongBook(weekDate), false));
     }
-    AddTimeAttributes(song, clock, CString(u"5"));
+    static const CString songMinutes(u"5");
+    AddTimeAttributes(song, clock, songMinutes);
 }
 
 void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,
@@ -67,11 +70,6 @@ void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* paren
         AddSong(document, parent, name, number, CString(), weekDate, clock);
     else
         MoveClock(clock, 5);
-}
-
-void MoveClock(COleDateTime& clock, int minutes)
-{
-    FormatTimeText(clock, true, DecimalText(minutes));
 }
 
 int ClosingCommentMinutes(int livingMinutes, int studyMinutes)
@@ -120,7 +118,7 @@ tinyxml2::XMLElement* AddWeekendAssignments(tinyxml2::XMLDocument& document, tin
 void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const CDemoInfo& demos)
 {
     tinyxml2::XMLElement* info = AddChildElement(document, parent, "DemoInfo");
-    info->SetAttribute("ItemCount", static_cast<int>(demos.Count));
+    SetIntAttribute(info, "ItemCount", static_cast<int>(demos.Count));
     const int count = std::min<int>(demos.Count, static_cast<int>(demos.Items.GetSize()));
     int previousKind = -1;
     for (int i = 0; i < count; ++i)
@@ -130,8 +128,8 @@ void WriteDemoInfoXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* par
             continue;
         tinyxml2::XMLElement* demo = AddChildElement(document, info, "Demo");
         SetTextAttribute(demo, "Type", GetDemoKindName(item->Kind));
-        demo->SetAttribute("ParticipantCount", static_cast<int>(item->ParticipantCount));
-        demo->SetAttribute("InsertNewLine", previousKind == -1 || item->Kind != previousKind);
+        SetIntAttribute(demo, "ParticipantCount", static_cast<int>(item->ParticipantCount));
+        SetBoolAttribute(demo, "InsertNewLine", previousKind == -1 || item->Kind != previousKind);
         previousKind = item->Kind;
         AddTextElement(document, demo, "Prefix", item->Prefix);
         static const char* const kParticipants[] = {"Participant1", "Participant2", "Participant3", "Participant4"};
@@ -170,14 +168,14 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
     if (nClass < 0 || nClass >= ClassCount || nSlot < 0 || nSlot >= Students[nClass].GetSize())
         return;
     tinyxml2::XMLElement* element = AddTextElement(document, parent, name, Students[nClass].GetAt(nSlot));
-    element->SetAttribute("Index", nIndex);
-    element->SetAttribute("Class", nClass + 1);
-    element->SetAttribute("Included", nItem == 0 ? true : bIncluded);
+    SetIntAttribute(element, "Index", nIndex);
+    SetIntAttribute(element, "Class", nClass + 1);
+    SetBoolAttribute(element, "Included", nItem == 0 ? true : bIncluded);
     if (nItem >= 1 && nItem <= 4 && StudentTalkKinds.GetAt(nItem - 1) == 4)
     {
         const bool chairman =
             nClass == 0 ? true : (nClass == 1 ? ChairmanHandleSampleVideoAux1 : ChairmanHandleSampleVideoAux2);
-        element->SetAttribute("ChairmanHandleSampleVideo", chairman);
+        SetBoolAttribute(element, "ChairmanHandleSampleVideo", chairman);
     }
     if (nItem >= 0 && nItem < StudyPoints[nClass].GetSize())
     {
@@ -185,7 +183,7 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
         const bool lessons = nItem < StudyPointSlotCount && StudyPointSchemes[nItem] == 1;
         if (!lessons)
         {
-            element->SetAttribute("StudyPoint", static_cast<int>(number));
+            SetIntAttribute(element, "StudyPoint", static_cast<int>(number));
             SetTextAttribute(element, "StudyPointReference", report_xml::StudyNumberReference(number));
             SetTextAttribute(element, "StudyPointDescription",
                                 GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
@@ -194,8 +192,8 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
         {
             const int lesson = number & 0xFF;
             const int point = (number >> 8) & 0xFF;
-            element->SetAttribute("Lesson", lesson);
-            element->SetAttribute("StudyPoint", point);
+            SetIntAttribute(element, "Lesson", lesson);
+            SetIntAttribute(element, "StudyPoint", point);
             const CString description = FormatLessonReference(
                 GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson, point);
             SetTextAttribute(element, "StudyPointDescription", description);
@@ -203,8 +201,9 @@ void CChristianLifeMinistryEntry::WriteStudyPointXml(tinyxml2::XMLDocument& docu
     }
     if (nItem >= 1 && nItem <= 4 && nSlot + 1 < Students[nClass].GetSize())
     {
-        const QByteArray assistant = QByteArray(name) + "A";
-        AddTextElement(document, parent, assistant.constData(), Students[nClass].GetAt(nSlot + 1));
+        // Short enough to stay in the string itself, without a heap block.
+        const std::string assistant = std::string(name) + 'A';
+        AddTextElement(document, parent, assistant.c_str(), Students[nClass].GetAt(nSlot + 1));
     }
 }
 
@@ -254,7 +253,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     for (int t = 0; t < 2; ++t)
     {
         tinyxml2::XMLElement* treasures = AddChildElement(document, meeting, t == 0 ? "Treasures1" : "Treasures2");
-        treasures->SetAttribute("Index", t + 1);
+        SetIntAttribute(treasures, "Index", t + 1);
         AddTextElement(document, treasures, "Theme", Themes.GetAt(t));
         AddTextElement(document, treasures, "Method", Methods.GetAt(t));
         AddTextElement(document, treasures, "Name", Names.GetAt(t + 1));
@@ -333,15 +332,15 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
         for (int k = 1; k <= 4; ++k)
         {
             tinyxml2::XMLElement* type = AddTextElement(document, material, kTypes[k - 1], StudentTalkTypes.GetAt(k));
-            type->SetAttribute("IsTalk", StudentTalkKinds.GetAt(k - 1) == 2);
-            type->SetAttribute("IsSampleVideo", StudentTalkKinds.GetAt(k - 1) == 4);
+            SetBoolAttribute(type, "IsTalk", StudentTalkKinds.GetAt(k - 1) == 2);
+            SetBoolAttribute(type, "IsSampleVideo", StudentTalkKinds.GetAt(k - 1) == 4);
         }
     }
 
     AddSong(document, meeting, "SongMiddle", Songs.GetAt(1) + 1, CustomSongMiddleText, WeekDate, clock);
 
     tinyxml2::XMLElement* living = AddChildElement(document, meeting, "LivingAsChristians");
-    living->SetAttribute("ItemCount", static_cast<int>(LivingItemCountIndex) + 1);
+    SetIntAttribute(living, "ItemCount", static_cast<int>(LivingItemCountIndex) + 1);
     int livingMinutes = 0;
     static const char* const kLiving[] = {"Item1", "Item2", "Item3"};
     for (int i = 0; i < 3; ++i)
@@ -349,7 +348,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
         if ((i == 1 && LivingItemCountIndex < 1) || (i == 2 && LivingItemCountIndex != 2))
             continue;
         tinyxml2::XMLElement* item = AddChildElement(document, living, kLiving[i]);
-        item->SetAttribute("Index", livingIndex++);
+        SetIntAttribute(item, "Index", livingIndex++);
         AddTextElement(document, item, "Name", Names.GetAt(4 + i));
         AddTextElement(document, item, "Theme", Themes.GetAt(3 + i));
         AddTextElement(document, item, "Method", Methods.GetAt(3 + i));
@@ -360,7 +359,8 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     }
 
     const int treasuresMinutes = _ttoi(Times.GetAt(0)) + _ttoi(Times.GetAt(1));
-    const int extraForTreasures = GetAddTimeToConcludingComments() != 0 && 20 - treasuresMinutes > 0
+    // The option is read only where the treasures leave minutes over: most weeks they do not.
+    const int extraForTreasures = 20 - treasuresMinutes > 0 && GetAddTimeToConcludingComments() != 0
                                       ? 20 - treasuresMinutes
                                       : 0;
     auto writeClosingComments = [&](int minutes) {
@@ -372,7 +372,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     {
         writeClosingComments(3 + extraForTreasures);
         tinyxml2::XMLElement* overseer = AddChildElement(document, living, "ItemCircuitOverseer");
-        overseer->SetAttribute("Index", livingIndex);
+        SetIntAttribute(overseer, "Index", livingIndex);
         AddTextElement(document, overseer, "Name", Names.GetAt(7));
         AddTextElement(document, overseer, "Theme", Themes.GetAt(6));
         AddTextElement(document, overseer, "Method", Methods.GetAt(6));
@@ -385,7 +385,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
     else
     {
         tinyxml2::XMLElement* study = AddChildElement(document, living, "CongregationBibleStudy");
-        study->SetAttribute("Index", livingIndex);
+        SetIntAttribute(study, "Index", livingIndex);
         AddTextElement(document, study, "Conductor", Names.GetAt(8));
         AddTextElement(document, study, "Reader", Names.GetAt(9));
         AddTextElement(document, study, "SourceMaterial", CongregationBibleStudySourceMaterial);
@@ -406,7 +406,7 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
         tinyxml2::XMLElement* songs = AddChildElement(document, publicTalk, "SongInfo");
         tinyxml2::XMLElement* home = AddChildElement(document, publicTalk, "HomeTalk");
         const bool assigned = !talk.PublicTalkSpeaker.IsEmpty();
-        home->SetAttribute("Assigned", assigned);
+        SetBoolAttribute(home, "Assigned", assigned);
         auto weekendSong = [&](const char* name, int number) {
             AddWeekendSong(document, songs, name, number, WeekDate, weekendClock);
         };
@@ -448,6 +448,6 @@ void CChristianLifeMinistryEntry::WriteScheduleXml(int nPreviewMode, tinyxml2::X
         weekendSong("SongEnd", talk.WeekendSongEnd);
     }
 
-    if (GetFieldMinistryInformationDefault() != 0 && nPreviewMode != 2)
+    if (nPreviewMode != 2 && GetFieldMinistryInformationDefault() != 0)
         WriteMinistryMeetingsXml(document, meeting);
 }

@@ -85,11 +85,11 @@ void CChristianLifeMinistryEntry::WriteSectionedScheduleXml(int nPreviewMode, ti
 
     const int classes = AuxClass2 ? 3 : (AuxClass1 ? 2 : 1);
     tinyxml2::XMLElement* meeting = AddChildElement(document, parent, "Meeting");
-    meeting->SetAttribute("BookmarkId", nBookmark);
-    meeting->SetAttribute("PageBreak", bPageBreak);
-    meeting->SetAttribute("NumberClasses", classes);
-    meeting->SetAttribute("SpecialEvent", SpecialEvent);
-    meeting->SetAttribute("CircuitVisit", CircuitVisit);
+    SetIntAttribute(meeting, "BookmarkId", nBookmark);
+    SetBoolAttribute(meeting, "PageBreak", bPageBreak);
+    SetIntAttribute(meeting, "NumberClasses", classes);
+    SetBoolAttribute(meeting, "SpecialEvent", SpecialEvent);
+    SetBoolAttribute(meeting, "CircuitVisit", CircuitVisit);
 
     bool noMeeting = NoMeeting;
     SpecialEventInfo event;
@@ -152,7 +152,7 @@ void CChristianLifeMinistryEntry::WriteSectionedScheduleXml(int nPreviewMode, ti
     }
 
     WritePublicTalkSectionXml(document, meeting);
-    if (GetFieldMinistryInformationDefault() != 0 && nPreviewMode != 2)
+    if (nPreviewMode != 2 && GetFieldMinistryInformationDefault() != 0)
         WriteMinistryMeetingsXml(document, meeting);
 }
 
@@ -162,11 +162,11 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
     using namespace report_xml;
     using sectioned_xml::AddMarkedName;
     tinyxml2::XMLElement* section = AddChildElement(document, meeting, "TFGW");
-    section->SetAttribute("NumberClasses", AuxClass2 ? 3 : (AuxClass1 ? 2 : 1));
+    SetIntAttribute(section, "NumberClasses", AuxClass2 ? 3 : (AuxClass1 ? 2 : 1));
     for (int t = 0; t < 2; ++t)
     {
         tinyxml2::XMLElement* item = AddChildElement(document, section, "TFGWItem");
-        item->SetAttribute("Index", t + 1);
+        SetIntAttribute(item, "Index", t + 1);
         AddTextElement(document, item, "Theme", Themes.GetAt(t));
         AddTextElement(document, item, "Method", Methods.GetAt(t));
         AddMarkedName(document, item, "Name", Names.GetAt(t + 1), names);
@@ -178,13 +178,13 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
         MoveClock(clock, 1);
 
     tinyxml2::XMLElement* reading = AddChildElement(document, section, "BibleReadingItem");
-    reading->SetAttribute("Index", 3);
+    SetIntAttribute(reading, "Index", 3);
     AddTextElement(document, reading, "Type", StudentTalkTypes.GetAt(0));
     tinyxml2::XMLElement* material = AddTextElement(document, reading, "Material", StudentMaterials.GetAt(0));
     if (WeekDate >= sectioned_xml::kStudyNumbersFrom)
     {
         const int number = Lessons.GetAt(0);
-        material->SetAttribute("StudyPoint", number);
+        SetIntAttribute(material, "StudyPoint", number);
         SetTextAttribute(material, "StudyPointReference", report_xml::StudyNumberReference(number));
     }
     AddTimeChild(document, reading, "Time", Times.GetAt(8), clock, true);
@@ -198,7 +198,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
         const WORD number = StudyPoints[c].GetAt(0);
         if (number != 0)
         {
-            reader->SetAttribute("StudyPoint", static_cast<int>(number));
+            SetIntAttribute(reader, "StudyPoint", static_cast<int>(number));
             SetTextAttribute(reader, "StudyPointDescription", GetStudyPointOrLessonTitle(StudyPointSchemes[0], number, false));
         }
         else
@@ -207,7 +207,7 @@ int CChristianLifeMinistryEntry::WriteTfgwSectionXml(tinyxml2::XMLDocument& docu
             reader->SetAttribute("StudyPointDescription", "");
         }
         MarkDuplicateName(reader, names, name);
-        reader->SetAttribute("Class", c + 1);
+        SetIntAttribute(reader, "Class", c + 1);
     }
     return studentMinutes;
 }
@@ -219,7 +219,7 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
     using namespace report_xml;
     using sectioned_xml::AddMarkedName;
     tinyxml2::XMLElement* section = AddChildElement(document, meeting, "AYFM");
-    section->SetAttribute("NumberClasses", AuxClass2 ? 3 : (AuxClass1 ? 2 : 1));
+    SetIntAttribute(section, "NumberClasses", AuxClass2 ? 3 : (AuxClass1 ? 2 : 1));
     if (TeachingIncluded)
     {
         ++nIndex;
@@ -239,7 +239,7 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
         ++nIndex;
         const WORD kind = StudentTalkKinds.GetAt(k - 1);
         tinyxml2::XMLElement* item = AddChildElement(document, section, "StudentItem");
-        item->SetAttribute("Index", nIndex);
+        SetIntAttribute(item, "Index", nIndex);
         AddTextElement(document, item, "Type", StudentTalkTypes.GetAt(k));
         tinyxml2::XMLElement* material = AddTextElement(document, item, "Material", StudentMaterials.GetAt(k));
         if (studyNumbers)
@@ -251,21 +251,21 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
                 const int lesson = lessonWord & 0xFF;
                 const int point = (lessonWord >> 8) & 0xFF;
                 material->SetAttribute("Brochure", "lmd");
-                material->SetAttribute("Lesson", lesson);
-                material->SetAttribute("StudyPoint", point);
+                SetIntAttribute(material, "Lesson", lesson);
+                SetIntAttribute(material, "StudyPoint", point);
                 reference = FormatLessonReference(
                     GetGroupText(6506, u"IDS_TPL_LOVE_PEOPLE_LESSON_REFERENCE", u"LovePeopleLessons"), lesson, point);
             }
             else
             {
                 material->SetAttribute("Brochure", "th");
-                material->SetAttribute("StudyPoint", static_cast<int>(lessonWord));
+                SetIntAttribute(material, "StudyPoint", static_cast<int>(lessonWord));
                 reference = report_xml::StudyNumberReference(lessonWord);
             }
             SetTextAttribute(material, "StudyPointReference", reference);
         }
-        item->SetAttribute("IsTalk", kind == 2);
-        item->SetAttribute("IsSampleVideo", kind == 4);
+        SetBoolAttribute(item, "IsTalk", kind == 2);
+        SetBoolAttribute(item, "IsSampleVideo", kind == 4);
         AddTimeChild(document, item, "Time", Times.GetAt(8 + k), clock, kind != 4);
         if (kind != 4)
             MoveClock(clock, 1);  // counsel
@@ -273,12 +273,12 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
         for (int c : sectioned_xml::ClassOrder(AuxClass1, AuxClass2))
         {
             tinyxml2::XMLElement* students = AddChildElement(document, item, "Students");
-            students->SetAttribute("Class", c + 1);
+            SetIntAttribute(students, "Class", c + 1);
             if (kind == 4)
             {
                 const bool chairman =
                     c == 0 ? true : (c == 1 ? ChairmanHandleSampleVideoAux1 : ChairmanHandleSampleVideoAux2);
-                students->SetAttribute("ChairmanHandleSampleVideo", chairman);
+                SetBoolAttribute(students, "ChairmanHandleSampleVideo", chairman);
                 continue;
             }
             const CString name = Students[c].GetAt(2 * k - 1);
@@ -292,13 +292,13 @@ void CChristianLifeMinistryEntry::WriteAyfmSectionXml(tinyxml2::XMLDocument& doc
             else if (StudyPointSchemes[k] == 1)
             {
                 const int lesson = number & 0xFF;
-                student->SetAttribute("Lesson", lesson);
-                student->SetAttribute("StudyPoint", (number >> 8) & 0xFF);
+                SetIntAttribute(student, "Lesson", lesson);
+                SetIntAttribute(student, "StudyPoint", (number >> 8) & 0xFF);
                 SetTextAttribute(student, "StudyPointDescription", sectioned_xml::LessonTitle(lesson));
             }
             else
             {
-                student->SetAttribute("StudyPoint", static_cast<int>(number));
+                SetIntAttribute(student, "StudyPoint", static_cast<int>(number));
                 SetTextAttribute(student, "StudyPointDescription",
                         GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, number, false));
             }
@@ -317,8 +317,8 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     using namespace report_xml;
     using sectioned_xml::AddMarkedName;
     tinyxml2::XMLElement* section = AddChildElement(document, meeting, "LAC");
-    section->SetAttribute("CircuitVisit", CircuitVisit);
-    section->SetAttribute("CircuitVisitGroup", CircuitVisitGroup);
+    SetBoolAttribute(section, "CircuitVisit", CircuitVisit);
+    SetBoolAttribute(section, "CircuitVisitGroup", CircuitVisitGroup);
     AddSong(document, section, "SongMiddle", Songs.GetAt(1) + 1, CustomSongMiddleText, WeekDate, clock);
 
     int livingMinutes = 0;
@@ -327,7 +327,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     {
         ++nIndex;
         tinyxml2::XMLElement* item = AddChildElement(document, section, "LACItem");
-        item->SetAttribute("Index", nIndex);
+        SetIntAttribute(item, "Index", nIndex);
         AddMarkedName(document, item, "Name", Names.GetAt(3 + i), names);
         AddTextElement(document, item, "Theme", Themes.GetAt(2 + i));
         AddTextElement(document, item, "Method", Methods.GetAt(2 + i));
@@ -336,7 +336,7 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     }
 
     const int treasuresMinutes = _ttoi(Times.GetAt(0)) + _ttoi(Times.GetAt(1));
-    const bool addTreasuresRest = GetAddTimeToConcludingComments() != 0;
+    // The option is read only where the treasures leave minutes over: most weeks they do not.
     auto writeClosingComments = [&](int minutes, bool orLess) {
         tinyxml2::XMLElement* closing = AddChildElement(document, section, "ClosingComments");
         AddTextElement(document, closing, "Theme", GetGroupText(4042, u"IDS_STR_S140_CLOSING_COMMENTS"));
@@ -346,12 +346,12 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     {
         ++nIndex;
         int minutes = 3;
-        if (addTreasuresRest && 35 - treasuresMinutes - livingMinutes > 0)
+        if (35 - treasuresMinutes - livingMinutes > 0 && GetAddTimeToConcludingComments() != 0)
             minutes += 35 - treasuresMinutes - livingMinutes;
         writeClosingComments(minutes, false);
         tinyxml2::XMLElement* visit = AddChildElement(document, section, "CircuitVisit");
         tinyxml2::XMLElement* item = AddChildElement(document, visit, "LACItem");
-        item->SetAttribute("Index", nIndex);
+        SetIntAttribute(item, "Index", nIndex);
         if (!SpeakerNotes.IsEmpty())
             AddTextElement(document, item, "SpeakerNotes", NoteText(SpeakerNotes));
         if (!SpeakerNotesImages.IsEmpty())
@@ -365,13 +365,13 @@ void CChristianLifeMinistryEntry::WriteLacSectionXml(tinyxml2::XMLDocument& docu
     {
         ++nIndex;
         tinyxml2::XMLElement* study = AddChildElement(document, section, "CongregationBibleStudy");
-        study->SetAttribute("Index", nIndex);
+        SetIntAttribute(study, "Index", nIndex);
         AddMarkedName(document, study, "Conductor", Names.GetAt(8), names);
         AddMarkedName(document, study, "Reader", Names.GetAt(9), names);
         AddTextElement(document, study, "SourceMaterial", CongregationBibleStudySourceMaterial);
         AddTimeChild(document, study, "Time", Times.GetAt(7), clock, true);
         int minutes = ClosingCommentMinutes(livingMinutes, _ttoi(Times.GetAt(7)));
-        if (addTreasuresRest && 20 - treasuresMinutes > 0)
+        if (20 - treasuresMinutes > 0 && GetAddTimeToConcludingComments() != 0)
             minutes += 20 - treasuresMinutes;
         writeClosingComments(minutes, true);
     }

@@ -21,13 +21,17 @@ void AddDateAttributes(tinyxml2::XMLElement* element, const COleDateTime& date)
         month = time.wMonth;
         year = time.wYear;
     }
-    element->SetAttribute("Day", day);
-    SetTextAttribute(element, "DayShort", FormatDateForLanguage(date, CString(u"%a")));
-    SetTextAttribute(element, "DayFull", FormatDateForLanguage(date, CString(u"%A")));
-    element->SetAttribute("Month", month);
-    SetTextAttribute(element, "MonthShort", FormatDateForLanguage(date, CString(u"%b")));
-    SetTextAttribute(element, "MonthFull", FormatDateForLanguage(date, CString(u"%B")));
-    element->SetAttribute("Year", year);
+    static const CString dayShort(u"%a");
+    static const CString dayFull(u"%A");
+    static const CString monthShort(u"%b");
+    static const CString monthFull(u"%B");
+    SetIntAttribute(element, "Day", day);
+    SetTextAttribute(element, "DayShort", FormatDateForLanguage(date, dayShort));
+    SetTextAttribute(element, "DayFull", FormatDateForLanguage(date, dayFull));
+    SetIntAttribute(element, "Month", month);
+    SetTextAttribute(element, "MonthShort", FormatDateForLanguage(date, monthShort));
+    SetTextAttribute(element, "MonthFull", FormatDateForLanguage(date, monthFull));
+    SetIntAttribute(element, "Year", year);
 }
 
 CString FormatMinutes(const CString& minutes, bool bOrLess)
@@ -41,13 +45,9 @@ CString FormatMinutes(const CString& minutes, bool bOrLess)
 
 namespace {
 
-// "%#H:%M" / "%#I:%M" written directly: a report formats some thousands of times. False where the
-// clock has no calendar time (the caller falls back to the general format).
-bool ClockText(const COleDateTime& clock, bool b24Hour, char (&text)[6])
+// "%#H:%M" / "%#I:%M" of a clock reading, written directly: a report formats some thousands of times.
+void ClockText(const SYSTEMTIME& time, bool b24Hour, char (&text)[6])
 {
-    SYSTEMTIME time{};
-    if (!clock.GetAsSystemTime(time))
-        return false;
     int hour = time.wHour;
     if (!b24Hour)
         hour = hour % 12 == 0 ? 12 : hour % 12;
@@ -59,7 +59,6 @@ bool ClockText(const COleDateTime& clock, bool b24Hour, char (&text)[6])
     text[length++] = static_cast<char>('0' + time.wMinute / 10);
     text[length++] = static_cast<char>('0' + time.wMinute % 10);
     text[length] = 0;
-    return true;
 }
 
 CString ClockFormat(const COleDateTime& clock, bool b24Hour)
@@ -67,27 +66,48 @@ CString ClockFormat(const COleDateTime& clock, bool b24Hour)
     return clock.Format(CString(b24Hour ? u"%#H:%M" : u"%#I:%M"));
 }
 
-void SetClockAttribute(tinyxml2::XMLElement* element, const char* name, const COleDateTime& clock, bool b24Hour)
+// The 12- and 24-hour attributes of one clock reading; where the clock has no calendar time, the
+// general format.
+void SetClockAttributes(tinyxml2::XMLElement* element, const char* name12, const char* name24,
+                        const COleDateTime& clock)
 {
+    SYSTEMTIME time{};
+    if (!clock.GetAsSystemTime(time)) {
+        SetTextAttribute(element, name12, ClockFormat(clock, false));
+        SetTextAttribute(element, name24, ClockFormat(clock, true));
+        return;
+    }
     char text[6];
-    if (ClockText(clock, b24Hour, text))
-        element->SetAttribute(name, text);
-    else
-        SetTextAttribute(element, name, ClockFormat(clock, b24Hour));
+    ClockText(time, false, text);
+    element->SetAttribute(name12, text);
+    ClockText(time, true, text);
+    element->SetAttribute(name24, text);
+}
+
+// Moves the clock on by the minutes and marks it valid.
+void AdvanceClock(COleDateTime& clock, int minutes)
+{
+    if (minutes != 0)
+        clock += COleDateTimeSpan(0, 0, minutes, 0);
+    clock.SetStatus(COleDateTime::valid);
 }
 
 }  // namespace
 
 CString FormatTimeText(COleDateTime& clock, bool b24Hour, const CString& minutes)
 {
-    const int value = _ttoi(minutes);
-    if (value != 0)
-        clock += COleDateTimeSpan(0, 0, value, 0);
-    clock.SetStatus(COleDateTime::valid);
-    char text[6];
-    if (!ClockText(clock, b24Hour, text))
+    AdvanceClock(clock, _ttoi(minutes));
+    SYSTEMTIME time{};
+    if (!clock.GetAsSystemTime(time))
         return ClockFormat(clock, b24Hour);
+    char text[6];
+    ClockText(time, b24Hour, text);
     return CString(QString::fromLatin1(text));
+}
+
+void MoveClock(COleDateTime& clock, int minutes)
+{
+    AdvanceClock(clock, minutes);
 }
 
 void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const CString& duration)
@@ -95,13 +115,9 @@ void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const
     if (element == nullptr)
         return;
     clock.SetStatus(COleDateTime::valid);
-    SetClockAttribute(element, "StartTime12", clock, false);
-    SetClockAttribute(element, "StartTime24", clock, true);
-    if (const int minutes = _ttoi(duration); minutes != 0)
-        clock += COleDateTimeSpan(0, 0, minutes, 0);
-    clock.SetStatus(COleDateTime::valid);
-    SetClockAttribute(element, "EndTime12", clock, false);
-    SetClockAttribute(element, "EndTime24", clock, true);
+    SetClockAttributes(element, "StartTime12", "StartTime24", clock);
+    AdvanceClock(clock, _ttoi(duration));
+    SetClockAttributes(element, "EndTime12", "EndTime24", clock);
     CString shortDuration;
     shortDuration.Format(981, duration);
     SetTextAttribute(element, "DurationShort", shortDuration);

@@ -17,6 +17,8 @@ CString FormatMinutes(const CString& minutes, bool bOrLess);
 // Moves the clock on by the minutes (a text that is not a number counts as 0) and prints it as
 // "%#H:%M" or, on a 12-hour clock, "%#I:%M" without a marker.
 CString FormatTimeText(COleDateTime& clock, bool b24Hour, const CString& minutes);
+// The same move without the text.
+void MoveClock(COleDateTime& clock, int minutes);
 // "StartTime12", "StartTime24", "EndTime12", "EndTime24", "DurationShort", "Duration"; moves the
 // clock by the duration. A null element leaves the clock alone.
 void AddTimeAttributes(tinyxml2::XMLElement* element, COleDateTime& clock, const CString& duration);

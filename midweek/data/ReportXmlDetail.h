@@ -26,7 +26,6 @@ void AddSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, cons
 // A weekend song when set, else only the 5 minutes of the clock.
 void AddWeekendSong(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name, int number,
                     const COleDateTime& weekDate, COleDateTime& clock);
-void MoveClock(COleDateTime& clock, int minutes);
 // "Assignments" of the weekend meeting: the names of its parts, the same in both report forms.
 tinyxml2::XMLElement* AddWeekendAssignments(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
                                            const PublicTalkInfo& talk);

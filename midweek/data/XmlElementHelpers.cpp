@@ -2,9 +2,11 @@
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "platform/afx/Exceptions.h"
+#include "services/XmlFile.h"
 
 #include <tinyxml2.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -43,16 +45,18 @@ InternedNames& Interned()
 // The process's copy of the name; null when the cap is reached.
 const char* InternName(const char* name)
 {
-    // The same literal comes again and again: a small per-thread cache of pointers answers most
-    // calls without the lock. An entry counts only while the text there is still the same (the
+    // The same literal comes again and again: a per-thread cache of pointers answers most calls
+    // without the lock. An entry counts only while the text there is still the same (the
     // caller's buffer may be a temporary that held another name).
     struct CacheEntry
     {
         const char* key = nullptr;
         const char* interned = nullptr;
     };
-    thread_local CacheEntry cache[256];
-    CacheEntry& entry = cache[(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255];
+    constexpr unsigned kCacheBits = 10;
+    thread_local CacheEntry cache[1u << kCacheBits];
+    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
+    CacheEntry& entry = cache[spread >> (64 - kCacheBits)];
     if (entry.key == name && std::strcmp(entry.interned, name) == 0)
         return entry.interned;
 
@@ -94,11 +98,12 @@ public:
     explicit Utf8Text(const CString& text)
     {
         const int length = text.GetLength();
-        const char16_t* units = reinterpret_cast<const char16_t*>(text.GetString());
+        // constData, not utf16(): that makes a copy of a text that is not its own (a literal's).
+        const QChar* units = text.ToQString().constData();
         if (length < static_cast<int>(sizeof m_small)) {
             int i = 0;
-            for (; i < length && units[i] < 0x80; ++i)
-                m_small[i] = static_cast<char>(units[i]);
+            for (; i < length && units[i].unicode() < 0x80; ++i)
+                m_small[i] = static_cast<char>(units[i].unicode());
             if (i == length) {
                 m_small[length] = 0;
                 return;
@@ -118,6 +123,22 @@ private:
     const char* m_text = m_small;
 };
 
+// An int as "%d" prints it.
+class IntText
+{
+public:
+    explicit IntText(int value) { *std::to_chars(m_text, m_text + sizeof m_text - 1, value).ptr = 0; }
+    const char* c_str() const { return m_text; }
+
+private:
+    char m_text[16];
+};
+
+const char* BoolText(bool value)
+{
+    return value ? CScopedXmlBoolSerialization::CurrentTrue() : CScopedXmlBoolSerialization::CurrentFalse();
+}
+
 const tinyxml2::XMLElement* FindRequiredChild(const tinyxml2::XMLElement* parent, const char* name)
 {
     return parent->FirstChildElement(name);
@@ -129,7 +150,7 @@ tinyxml2::XMLElement* AddIntElement(tinyxml2::XMLDocument& document, tinyxml2::X
                                     int value)
 {
     tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
-    element->SetText(value);
+    element->SetText(IntText(value).c_str());
     return element;
 }
 
@@ -137,12 +158,12 @@ tinyxml2::XMLElement* AddBoolElement(tinyxml2::XMLDocument& document, tinyxml2::
                                      bool value)
 {
     tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
-    element->SetText(value);
+    element->SetText(BoolText(value));
     return element;
 }
 
 tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
-                                     CString value)
+                                     const CString& value)
 {
     tinyxml2::XMLElement* element = NewAppendedElement(document, parent, name);
     element->SetText(Utf8Text(value).c_str());
@@ -152,6 +173,16 @@ tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::
 void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value)
 {
     element->SetAttribute(name, Utf8Text(value).c_str());
+}
+
+void SetIntAttribute(tinyxml2::XMLElement* element, const char* name, int value)
+{
+    element->SetAttribute(name, IntText(value).c_str());
+}
+
+void SetBoolAttribute(tinyxml2::XMLElement* element, const char* name, bool value)
+{
+    element->SetAttribute(name, BoolText(value));
 }
 
 tinyxml2::XMLElement* AddChildElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,

@@ -18,8 +18,16 @@ tinyxml2::XMLElement* AddIntElement(tinyxml2::XMLDocument& document, tinyxml2::X
 tinyxml2::XMLElement* AddBoolElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
                                      bool value);
 tinyxml2::XMLElement* AddTextElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent, const char* name,
-                                     CString value);
+                                     const CString& value);
 tinyxml2::XMLElement* AddChildElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* parent,
                                       const char* name);
 // Sets the attribute to the text in UTF-8.
 void SetTextAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value);
+// The texts tinyxml2 writes for an int and a Boolean (see above), without its printf. Only an int
+// or a bool is taken: tinyxml2 prints the other types each its own way.
+void SetIntAttribute(tinyxml2::XMLElement* element, const char* name, int value);
+void SetBoolAttribute(tinyxml2::XMLElement* element, const char* name, bool value);
+template <typename T>
+void SetIntAttribute(tinyxml2::XMLElement* element, const char* name, T value) = delete;
+template <typename T>
+void SetBoolAttribute(tinyxml2::XMLElement* element, const char* name, T value) = delete;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -81,21 +83,38 @@ struct Fields
     long long oleDay = 0;
 };
 
-// Splits a DATE into its day and the time of day rounded to the nearest second.
-bool SplitDate(DATE dt, Fields& f)
+// The day of a DATE and its time of day rounded to the nearest second; false out of range.
+bool SplitDay(DATE dt, long long& day, long long& seconds)
 {
     if (!std::isfinite(dt) || dt < kMinDay - 1.0 || dt > kMaxDay + 1.0)
         return false;
-    long long day = static_cast<long long>(std::trunc(dt));
+    day = static_cast<long long>(std::trunc(dt));
     const double fraction = std::fabs(dt - static_cast<double>(day));
-    long long seconds = std::llround(fraction * static_cast<double>(kSecondsPerDay));
+    seconds = std::llround(fraction * static_cast<double>(kSecondsPerDay));
     if (seconds >= kSecondsPerDay)
     {
         // Rounded up to midnight: the next day forwards in time, on either side of the zero day.
         ++day;
         seconds -= kSecondsPerDay;
     }
-    if (day < kMinDay || day > kMaxDay)
+    return day >= kMinDay && day <= kMaxDay;
+}
+
+// Splits a DATE into its day and the time of day rounded to the nearest second.
+bool SplitDate(DATE dt, Fields& f)
+{
+    // The same date is often split several times in a row (its year, month and day asked one by
+    // one): the last one split on this thread is kept.
+    thread_local DATE lastDate = std::numeric_limits<double>::quiet_NaN();
+    thread_local Fields lastFields;
+    if (dt == lastDate)
+    {
+        f = lastFields;
+        return true;
+    }
+    long long day = 0;
+    long long seconds = 0;
+    if (!SplitDay(dt, day, seconds))
         return false;
     f.oleDay = day;
     CivilFromDays(day - kOleEpochOffset, f.year, f.month, f.day);
@@ -104,6 +123,8 @@ bool SplitDate(DATE dt, Fields& f)
     f.second = static_cast<int>(seconds % 60);
     f.dayOfWeek = static_cast<int>(((day % 7) + 7 + 6) % 7); // day 0 was a Saturday
     f.dayOfYear = static_cast<int>(day - OleDayFromCivil(f.year, 1, 1) + 1);
+    lastDate = dt;
+    lastFields = f;
     return true;
 }
 
@@ -141,8 +162,9 @@ DATE FromLinear(double linear)
 
 bool InRange(DATE dt)
 {
-    Fields f;
-    return SplitDate(dt, f);
+    long long day = 0;
+    long long seconds = 0;
+    return SplitDay(dt, day, seconds);
 }
 
 std::mutex& LocaleMutex()
@@ -286,6 +308,25 @@ QString Number(int value, int width, bool dropZeros)
     return dropZeros ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
 }
 
+// The same digits written straight into the text: a report formats some thousands of dates.
+void AppendNumber(QString& out, int value, int width, bool dropZeros)
+{
+    if (value < 0) {
+        out += Number(value, width, dropZeros);
+        return;
+    }
+    char16_t digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (!dropZeros && count < width && count < static_cast<int>(std::size(digits)))
+        digits[count++] = u'0';
+    std::reverse(digits, digits + count);
+    out.append(QStringView(digits, count));
+}
+
 QString ZoneOffset(const Fields& f)
 {
     const QDateTime local(ToQDate(f), ToQTime(f), Qt::LocalTime);
@@ -337,23 +378,23 @@ bool Strftime(const QString& format, const Fields& f, const QLocale& locale, QSt
             out += u' ';
             out += locale.toString(ToQTime(f), TimePicture(locale));
             break;
-        case u'd': out += Number(f.day, 2, alternate); break;
-        case u'H': out += Number(f.hour, 2, alternate); break;
-        case u'I': out += Number(hour12, 2, alternate); break;
-        case u'j': out += Number(f.dayOfYear, 3, alternate); break;
-        case u'm': out += Number(f.month, 2, alternate); break;
-        case u'M': out += Number(f.minute, 2, alternate); break;
+        case u'd': AppendNumber(out, f.day, 2, alternate); break;
+        case u'H': AppendNumber(out, f.hour, 2, alternate); break;
+        case u'I': AppendNumber(out, hour12, 2, alternate); break;
+        case u'j': AppendNumber(out, f.dayOfYear, 3, alternate); break;
+        case u'm': AppendNumber(out, f.month, 2, alternate); break;
+        case u'M': AppendNumber(out, f.minute, 2, alternate); break;
         case u'p': out += f.hour < 12 ? locale.amText() : locale.pmText(); break;
-        case u'S': out += Number(f.second, 2, alternate); break;
-        case u'U': out += Number((yday + 7 - f.dayOfWeek) / 7, 2, alternate); break;
+        case u'S': AppendNumber(out, f.second, 2, alternate); break;
+        case u'U': AppendNumber(out, (yday + 7 - f.dayOfWeek) / 7, 2, alternate); break;
         case u'w': out += QString::number(f.dayOfWeek); break;
-        case u'W': out += Number((yday + 7 - weekdayFromMonday) / 7, 2, alternate); break;
+        case u'W': AppendNumber(out, (yday + 7 - weekdayFromMonday) / 7, 2, alternate); break;
         case u'x':
             out += locale.toString(ToQDate(f), alternate ? LongDatePicture(locale) : ShortDatePicture(locale));
             break;
         case u'X': out += locale.toString(ToQTime(f), TimePicture(locale)); break;
-        case u'y': out += Number(f.year % 100, 2, alternate); break;
-        case u'Y': out += Number(f.year, 4, alternate); break;
+        case u'y': AppendNumber(out, f.year % 100, 2, alternate); break;
+        case u'Y': AppendNumber(out, f.year, 4, alternate); break;
         case u'z': out += ZoneOffset(f); break;
         case u'Z': out += ZoneName(f); break;
         case u'%': out += u'%'; break;
@@ -628,18 +669,19 @@ CString COleDateTime::Format(DWORD dwFlags, LCID /*lcid*/) const
     if (m_status != valid || !oledt::SplitDate(m_dt, f))
         return CString(u"Invalid DateTime");
     const QLocale locale = GetUserDateLocale();
-    const QString date = locale.toString(oledt::ToQDate(f), oledt::ShortDatePicture(locale));
-    const QString time = locale.toString(oledt::ToQTime(f), oledt::TimePicture(locale));
+    // Each part only where it is shown: a report formats a date for every week.
+    const auto date = [&f, &locale] { return locale.toString(oledt::ToQDate(f), oledt::ShortDatePicture(locale)); };
+    const auto time = [&f, &locale] { return locale.toString(oledt::ToQTime(f), oledt::TimePicture(locale)); };
     if (dwFlags & VAR_DATEVALUEONLY)
-        return CString(date);
+        return CString(date());
     if (dwFlags & VAR_TIMEVALUEONLY)
-        return CString(time);
+        return CString(time());
     // As VarBstrFromDate: the zero day shows only its time, midnight only the date.
     if (f.oleDay == 0)
-        return CString(time);
+        return CString(time());
     if (f.hour == 0 && f.minute == 0 && f.second == 0)
-        return CString(date);
-    return CString(date + u' ' + time);
+        return CString(date());
+    return CString(date() + u' ' + time());
 }
 
 CString COleDateTime::Format(LPCTSTR lpszFormat) const

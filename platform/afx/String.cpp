@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -126,10 +127,10 @@ QString Pad(const QString& body, const PrintfField& field)
 
 QString CText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
-QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg)
+// The value of an integer field as the C runtime reads it from its argument.
+void IntegerValue(const PrintfField& field, const afx_detail::FormatArg& arg, long long& sv, unsigned long long& uv)
 {
     using Kind = afx_detail::FormatArg::Kind;
-    const bool isSigned = field.conversion == u'd' || field.conversion == u'i';
     unsigned long long raw = 0;
     switch (arg.kind) {
     case Kind::Signed:
@@ -139,8 +140,6 @@ QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg
     case Kind::Text:
     case Kind::None: raw = 0; break;
     }
-    long long sv = 0;
-    unsigned long long uv = 0;
     // Without a size prefix int and long are 32 bits wide, as on Windows: -1 with %u is 4294967295.
     switch (field.size) {
     case PrintfField::Size::Char:
@@ -161,6 +160,56 @@ QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg
         uv = raw;
         break;
     }
+}
+
+// %d, %i and %u with no more than a width, '0' or '-' (the week keys' "%04d", the labels' "%d").
+bool IsPlainDecimal(const PrintfField& field)
+{
+    return field.precision < 0 && !field.plus && !field.space && !field.alt &&
+           (field.conversion == u'd' || field.conversion == u'i' || field.conversion == u'u');
+}
+
+// Such a field written straight into the text, without a text of its own: zeros after the sign,
+// or spaces before or after the number.
+void AppendPlainDecimal(QString& out, const PrintfField& field, const afx_detail::FormatArg& arg)
+{
+    long long sv = 0;
+    unsigned long long uv = 0;
+    IntegerValue(field, arg, sv, uv);
+    const bool negative = field.conversion != u'u' && sv < 0;
+    unsigned long long magnitude = field.conversion == u'u' ? uv
+                                   : negative ? 0ULL - static_cast<unsigned long long>(sv)
+                                              : static_cast<unsigned long long>(sv);
+    char16_t digits[24];
+    int at = static_cast<int>(std::size(digits));
+    do {
+        digits[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative)
+        digits[--at] = u'-';
+    const qsizetype length = static_cast<qsizetype>(std::size(digits)) - at;
+    const qsizetype pad = field.width > length ? field.width - length : 0;
+    if (pad > 0 && field.zero && !field.left) {
+        if (negative) {
+            out += u'-';
+            ++at;
+        }
+        out.resize(out.size() + pad, u'0');
+    } else if (pad > 0 && !field.left) {
+        out.resize(out.size() + pad, u' ');
+    }
+    out.append(QStringView(digits + at, static_cast<qsizetype>(std::size(digits)) - at));
+    if (pad > 0 && field.left)
+        out.resize(out.size() + pad, u' ');
+}
+
+QString FormatInteger(const PrintfField& field, const afx_detail::FormatArg& arg)
+{
+    const bool isSigned = field.conversion == u'd' || field.conversion == u'i';
+    long long sv = 0;
+    unsigned long long uv = 0;
+    IntegerValue(field, arg, sv, uv);
     // The common plain fields (%d, %u, %x, %02d, %5d ...) without the C library: a report formats
     // thousands of them.
     if (!field.plus && !field.space && !field.alt && field.precision < 0) {
@@ -348,7 +397,8 @@ qsizetype ParseField(const QString& f, qsizetype pos, PrintfField& field, const 
         }
     }
     // Size prefixes.
-    if (pos < n) {
+    // Most fields have none: the prefixes all begin with one of these.
+    if (pos < n && QStringView(u"IlhwLztjq").contains(f.at(pos))) {
         const QStringView rest = QStringView(f).mid(pos);
         if (rest.startsWith(u"I64") || rest.startsWith(u"ll")) {
             field.size = PrintfField::Size::Long64;
@@ -396,7 +446,10 @@ FormatArg::FormatArg(const wchar_t* v)
 FormatArg::FormatArg(const char* v) : kind(v ? Kind::Text : Kind::Pointer), text(v ? QString::fromUtf8(v) : QString()) {}
 FormatArg::FormatArg(const std::string& v) : kind(Kind::Text), text(QString::fromStdString(v)) {}
 
-QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t count)
+namespace {
+
+// floating is set when a field takes a floating-point conversion, which follows the C locale.
+QString FormatFields(const QString& format, const FormatArg* args, std::size_t count, bool& floating)
 {
     QString out;
     out.reserve(format.size() + 16);
@@ -404,10 +457,13 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
     const FormatArg none;
     const qsizetype n = format.size();
     for (qsizetype pos = 0; pos < n;) {
-        const QChar c = format.at(pos);
-        if (c != u'%') {
-            out += c;
-            ++pos;
+        if (format.at(pos) != u'%') {
+            // The text up to the next field in one piece: labels are mostly text.
+            qsizetype end = format.indexOf(u'%', pos);
+            if (end < 0)
+                end = n;
+            out.append(QStringView(format).sliced(pos, end - pos));
+            pos = end;
             continue;
         }
         if (pos + 1 < n && format.at(pos + 1) == u'%') {
@@ -427,6 +483,20 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
             pos = after;
             continue;
         }
+        if (field.width < 0 && field.precision < 0 && (field.conversion == u's' || field.conversion == u'S') &&
+            arg.kind == FormatArg::Kind::Text) {
+            // The plain "%s" of most labels: the text as it is.
+            out += arg.text;
+            pos = after;
+            continue;
+        }
+        if (IsPlainDecimal(field)) {
+            AppendPlainDecimal(out, field, arg);
+            pos = after;
+            continue;
+        }
+        if (QStringView(u"eEfFgGaA").contains(QChar(field.conversion)))
+            floating = true;
         const QString piece = FormatOne(field, arg);
         if (piece.isNull() && field.conversion != u's' && field.conversion != u'S') {
             // Not a conversion: the character stands for itself.
@@ -437,6 +507,67 @@ QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t c
         pos = after;
     }
     return out;
+}
+
+bool SameArgument(const FormatArg& a, const FormatArg& b)
+{
+    return a.kind == b.kind && a.u == b.u && a.text == b.text;
+}
+
+}  // namespace
+
+QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t count)
+{
+    // The last texts formatted on this thread, by their format and arguments: a report puts the same
+    // few minutes and numbers into the same labels again and again. Only texts and integers, whose
+    // fields come out the same every time, and only short results are kept.
+    constexpr std::size_t kMaxArguments = 3;
+    constexpr std::size_t kSlots = 32;
+    constexpr qsizetype kMaxKeptLength = 256;
+    struct Kept
+    {
+        QString format;
+        FormatArg args[kMaxArguments];
+        std::size_t count = 0;
+        QString text;
+        bool used = false;
+    };
+    bool keep = count <= kMaxArguments && format.size() <= kMaxKeptLength;
+    std::size_t hash = static_cast<std::size_t>(format.size()) * 31 + count;
+    for (std::size_t i = 0; keep && i < count; ++i) {
+        const FormatArg::Kind kind = args[i].kind;
+        keep = kind == FormatArg::Kind::Text || kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
+        const QString& text = args[i].text;
+        hash = hash * 131 + static_cast<std::size_t>(args[i].u) + static_cast<std::size_t>(text.size()) * 7;
+        if (!text.isEmpty())
+            hash = hash * 131 + text.front().unicode() + text.back().unicode() * 5u;
+    }
+    if (!keep) {
+        bool floating = false;
+        return FormatFields(format, args, count, floating);
+    }
+    if (!format.isEmpty())
+        hash = hash * 131 + format.front().unicode() + format.back().unicode() * 3;
+    thread_local Kept kept[kSlots];
+    Kept& slot = kept[hash % kSlots];
+    if (slot.used && slot.count == count && slot.format == format) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = SameArgument(slot.args[i], args[i]);
+        if (same)
+            return slot.text;
+    }
+    bool floating = false;
+    QString text = FormatFields(format, args, count, floating);
+    if (!floating && text.size() <= kMaxKeptLength) {
+        slot.format = format;
+        for (std::size_t i = 0; i < count; ++i)
+            slot.args[i] = args[i];
+        slot.count = count;
+        slot.text = text;
+        slot.used = true;
+    }
+    return text;
 }
 
 QString FormatMessageInserts(const QString& format, const FormatArg* args, std::size_t count)
@@ -500,6 +631,19 @@ QString FormatMessageInserts(const QString& format, const FormatArg* args, std::
 // ---- CString ------------------------------------------------------------------------------------
 
 CString::CString(const char16_t* text) : m_str(text ? QString::fromUtf16(text) : QString()) {}
+
+namespace afx_detail {
+
+bool EqualsUtf16(const QString& text, const char16_t* utf16)
+{
+    // A text that begins with a byte order mark is read as fromUtf16 reads it; the others, the
+    // literals the code compares with, unit by unit.
+    if (utf16 != nullptr && (utf16[0] == 0xFEFF || utf16[0] == 0xFFFE))
+        return text == QString::fromUtf16(utf16);
+    return QStringView(text) == QStringView(utf16);
+}
+
+}  // namespace afx_detail
 CString::CString(const char16_t* text, int length)
     : m_str(text && length > 0 ? QString::fromUtf16(text, length) : QString())
 {

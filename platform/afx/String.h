@@ -51,6 +51,8 @@ struct FormatArg
 };
 
 QString FormatPrintf(const QString& format, const FormatArg* args, std::size_t count);
+// text == CString(utf16), without making that CString.
+bool EqualsUtf16(const QString& text, const char16_t* utf16);
 QString FormatMessageInserts(const QString& format, const FormatArg* args, std::size_t count);
 
 }  // namespace afx_detail
@@ -205,8 +207,8 @@ public:
     friend CString operator+(const CString& a, const QString& b) { return CString(a.m_str + b); }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
-    friend bool operator==(const CString& a, const char16_t* b) { return a == CString(b); }
-    friend bool operator==(const char16_t* a, const CString& b) { return CString(a) == b; }
+    friend bool operator==(const CString& a, const char16_t* b) { return afx_detail::EqualsUtf16(a.m_str, b); }
+    friend bool operator==(const char16_t* a, const CString& b) { return afx_detail::EqualsUtf16(b.m_str, a); }
     friend bool operator==(const CString& a, const char* b) { return a == CString(b); }
     friend bool operator==(const CString& a, char16_t b) { return a.m_str.size() == 1 && a.m_str.at(0) == QChar(b); }
     friend bool operator==(const CString& a, const QString& b) { return a.m_str == b; }

@@ -215,6 +215,111 @@ TEST(XmlFilePrint, PiecesMakeTheSameBytesAsTheWholePrint)
     EXPECT_EQ(pieces, 2u);
 }
 
+// tinyxml2's own printer with every line feed that has no carriage return before it given one: what
+// a save must write.
+QByteArray TinyxmlPrintWithCrLf(const tinyxml2::XMLDocument& d)
+{
+    tinyxml2::XMLPrinter plain;
+    d.Print(&plain);
+    QByteArray out;
+    char last = 0;
+    for (const char* c = plain.CStr(); *c != 0; ++c) {
+        if (*c == '\n' && last != '\r')
+            out += '\r';
+        out += *c;
+        last = *c;
+    }
+    return out;
+}
+
+// The printer writes the pieces itself: the same bytes as tinyxml2's printer for documents read from
+// text, with and without entities processed, where texts, comments and elements mix.
+TEST(XmlFilePrint, ParsedDocumentsPrintAsTinyxmlPrintsThem)
+{
+    const char* const sources[] = {
+        "<a/>",
+        "<?xml version=\"1.0\"?><!DOCTYPE r><!-- c --><r x=\"1\" y='&quot;&apos;&lt;&gt;&amp;'/>",
+        "<r><a>one</a><b>two<c/>three<!-- in text --><d>four</d></b><e/></r>",
+        "<r>lead<x/>tail</r><!-- after -->",
+        "<r><t>a &amp; b &lt; c &gt; d \"q\" 'a'</t><u><![CDATA[<raw> & \"x\"]]></u></r>",
+        "<r><t>line\none\r\ntwo\rthree\n\n</t><v a=\"x&#10;y&#13;&#10;z\"/></r>",
+        "<r>\xc3\xbc\xe2\x82\xac<k \xc3\xa9=\"\xf0\x9f\x98\x80&#1;\"/>\x7f</r>",
+        "<a><b><c><d><e><f>deep</f></e><e/></d></c></b></a>",
+        "<r><!--only--></r><s/>",
+    };
+    for (const char* source : sources) {
+        for (const bool entities : {true, false}) {
+            SCOPED_TRACE(std::string(source) + (entities ? " (entities)" : " (raw)"));
+            tinyxml2::XMLDocument d(entities);
+            ASSERT_EQ(d.Parse(source), tinyxml2::XML_SUCCESS);
+            EXPECT_EQ(PrintXmlDocument(d).toStdString(), TinyxmlPrintWithCrLf(d).toStdString());
+        }
+    }
+}
+
+// What only a document made in code has: a BOM, a text beside the root ending in a carriage return,
+// line feeds in names, and many random trees of every node kind with texts of the bytes that matter.
+TEST(XmlFilePrint, BuiltDocumentsPrintAsTinyxmlPrintsThem)
+{
+    {
+        tinyxml2::XMLDocument empty;
+        EXPECT_TRUE(PrintXmlDocument(empty).isEmpty());
+        tinyxml2::XMLDocument d;
+        d.SetBOM(true);
+        d.InsertEndChild(d.NewText("top\r"));
+        tinyxml2::XMLElement* odd = d.NewElement("a\nb");
+        odd->SetAttribute("c\nd", "e\r\nf\ng");
+        d.InsertEndChild(odd);
+        d.InsertEndChild(d.NewText("\n"));
+        d.InsertEndChild(d.NewComment("x\ny"));
+        EXPECT_EQ(PrintXmlDocument(d).toStdString(), TinyxmlPrintWithCrLf(d).toStdString());
+    }
+
+    const char pieces[] = {'a', 'Z', ' ', '&', '<', '>', '"', '\'', '\n', '\r', '\t', '\x01', '\x3f', '\x40', '\x80', '\xc3', '\xff'};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    auto text = [&]() {
+        std::string t;
+        for (unsigned n = next(12); n > 0; --n)
+            t += pieces[next(sizeof pieces)];
+        return t;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        tinyxml2::XMLDocument d(round % 5 != 0);
+        std::vector<tinyxml2::XMLNode*> parents{&d};
+        for (int n = 0; n < 40; ++n) {
+            tinyxml2::XMLNode* parent = parents[next(static_cast<unsigned>(parents.size()))];
+            tinyxml2::XMLNode* node = nullptr;
+            switch (next(6)) {
+            case 0:
+            case 1: {
+                tinyxml2::XMLElement* element = d.NewElement(next(4) == 0 ? "E\n" : "Element");
+                for (unsigned a = next(3); a > 0; --a)
+                    element->SetAttribute(a == 1 ? "A" : "B", text().c_str());
+                parents.push_back(element);
+                node = element;
+                break;
+            }
+            case 2: {
+                tinyxml2::XMLText* t = d.NewText(text().c_str());
+                t->SetCData(next(4) == 0);
+                node = t;
+                break;
+            }
+            case 3: node = d.NewComment(text().c_str()); break;
+            case 4: node = d.NewUnknown(text().c_str()); break;
+            default: node = d.NewDeclaration(text().c_str()); break;
+            }
+            parent->InsertEndChild(node);
+        }
+        EXPECT_EQ(PrintXmlDocument(d).toStdString(), TinyxmlPrintWithCrLf(d).toStdString());
+    }
+}
+
 TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)
 {
     struct Case

@@ -67,8 +67,14 @@ TEST_F(XmlHelpersTest, WritersAppendInOrderWithTheCurrentBooleanTexts)
         AddTextElement(doc, root, "G", CString());
         tinyxml2::XMLElement* child = AddChildElement(doc, root, "H");
         child->SetAttribute("x", 1);
+        SetIntAttribute(child, "min", -2147483647 - 1);
+        SetIntAttribute(child, "max", 2147483647);
+        SetBoolAttribute(child, "on", true);
+        CScopedXmlBoolSerialization words("true", "false");
+        SetBoolAttribute(child, "off", false);
     }
-    EXPECT_EQ(Print(doc), "<Week><A>-42</A><B>1</B><C>0</C><D>true</D><E>false</E><F>1</F><G></G><H x=\"1\"/></Week>");
+    EXPECT_EQ(Print(doc), "<Week><A>-42</A><B>1</B><C>0</C><D>true</D><E>false</E><F>1</F><G></G>"
+                          "<H x=\"1\" min=\"-2147483648\" max=\"2147483647\" on=\"1\" off=\"false\"/></Week>");
 }
 
 // Element names may come from a buffer the caller reuses or frees (a name made for one call): each

@@ -345,7 +345,17 @@ TEST(CStringTest, OperatorsAndOrdering)
     CString a(u"abc");
     EXPECT_TRUE(a == u"abc");
     EXPECT_TRUE(u"abc" == a);
+    EXPECT_TRUE(a != u"ab");
+    EXPECT_TRUE(a != u"abcd");
     EXPECT_TRUE(a != "abd");
+    // A UTF-16 text compares as the CString made of it: null as empty, a byte order mark as read.
+    const char16_t* none = nullptr;
+    EXPECT_TRUE(CString() == none);
+    EXPECT_TRUE(CString(u"") == none);
+    EXPECT_TRUE(a != none);
+    EXPECT_TRUE(CString() == u"");
+    for (const char16_t* marked : {u"\uFEFFabc", u"\uFFFEabc"})
+        EXPECT_EQ(a == marked, a == CString(marked));
     EXPECT_TRUE(CString(u"x") == u'x');
     EXPECT_EQ(U8(a + u"d" + u'e' + CString(u"f")), "abcdef");
     std::map<CString, int> ordered{{u"b", 2}, {u"B", 1}, {u"a", 3}};
