@@ -41,6 +41,10 @@ void KeepFreedMemoryForReuse()
     // free heap top stays mapped.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    // Small blocks freed beyond the per-thread cache are merged at once instead of piling up in the
+    // fast lists: freeing a large report left millions there, and the next larger request walked
+    // them all (an eighth of the time per week of a 5,200-week report, nothing at 52).
+    mallopt(M_MXFAST, 0);
 #endif
 }
 
