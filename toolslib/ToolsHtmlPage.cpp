@@ -116,6 +116,10 @@ public:
 
     Q_ALWAYS_INLINE void Put(const char* text, std::size_t length)
     {
+        // An empty piece may come before the buffer has any room (both pointers null).
+        if (length == 0) {
+            return;
+        }
         if (length > static_cast<std::size_t>(m_end - m_at) && !Grow(length)) {
             return;
         }
