@@ -39,6 +39,14 @@ CString OptionsSection()
     return app ? app->GetScheduleTypeSection(CString(u"Options")) : CString(u"Options");
 }
 
+// A meeting's holder of a role has served: the column's turn goes on after him.
+void MoveHolderToEnd(std::vector<CString>& names, const CString& holder)
+{
+    const auto found = std::find(names.begin(), names.end(), holder);
+    if (found != names.end())
+        MoveNameToEnd(names, static_cast<size_t>(found - names.begin()));
+}
+
 // The data rows of a run: meeting rows, not those of a special event replacing the meeting.
 bool IsAssignableRow(const CDutyRota& rota, int row)
 {
@@ -195,7 +203,7 @@ BOOL CRotaAutoAssign::AssignRow(std::vector<CString>& sound, std::vector<CString
         const int id = static_cast<int>(params.arrCustomIds[static_cast<size_t>(i)]);
         const DutyRotaAssignmentType* type = AssignmentTypeOf(m_rota, id);
         if (type && type->bBuiltIn && m_pBusy && m_pBusy->KnowsMeetings()) {
-            assigned |= AssignMeetingRole(slot, id, type->nBuiltInIndex, params);
+            assigned |= AssignMeetingRole(slot, id, type->nBuiltInIndex, custom[static_cast<size_t>(i)], params);
             continue;
         }
         assigned |= AssignGroup(1, slot, custom[static_cast<size_t>(i)], params, id);
@@ -250,9 +258,14 @@ BOOL CRotaAutoAssign::AssignGroup(int count, int firstSlot, std::vector<CString>
     return assigned;
 }
 
-BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, AutoAssignParams& params)
+BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std::vector<CString>& names,
+                                        AutoAssignParams& params)
 {
     const int row = params.nRow;
+    const CString holder = m_pBusy->RoleHolder(m_rota, row, builtInIndex);
+    // A week the history does not plan yet takes its turn from the column's list like any duty.
+    if (holder.IsEmpty())
+        return AssignGroup(1, slot, names, params, id);
     const int col = m_rota.FindColumn(id);
     if (col < 1 || slot >= static_cast<int>(params.pCurrentNames->size()))
         return FALSE;
@@ -265,15 +278,14 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, Auto
         return FALSE;
     }
     // The meeting's own schedule names who has the role; the rota never gives it to another.
-    const CString holder = m_pBusy->RoleHolder(m_rota, row, builtInIndex);
     const std::vector<CString>* options = OptionsOf(m_rota, row, col);
-    if (holder.IsEmpty() || !options || !Offers(*options, holder)) {
+    if (!options || !Offers(*options, holder)) {
         SetSlot(params, slot, id, CString());
-        if (!holder.IsEmpty())
-            MarkUnfilled(row, col);
+        MarkUnfilled(row, col);
         return FALSE;
     }
     SetSlot(params, slot, id, holder);
+    MoveHolderToEnd(names, holder);
     return TRUE;
 }
 
@@ -479,18 +491,7 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         return;
     std::vector<CString>& names = *action.m_pNames;
     const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, action.m_byAssignmentId);
-    if (type && type->bBuiltIn && busy && busy->KnowsMeetings()) {
-        for (int row = 1; row < rota.GetDataRowEnd(); ++row) {
-            if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
-                continue;
-            const CString holder = busy->RoleHolder(rota, row, type->nBuiltInIndex);
-            const bool offered = !holder.IsEmpty() && Offers(rota.Cell(row, col).options, holder);
-            rota.SetItemText(row, col, offered ? holder : CString());
-            if (!holder.IsEmpty() && !offered && unfilled)
-                unfilled->push_back(MakeCellKey(col, row));
-        }
-        return;
-    }
+    const bool mirrorsMeetings = type && type->bBuiltIn && busy && busy->KnowsMeetings();
     const int meetings = std::clamp(static_cast<int>(action.m_byMeetings), 1, 10);
     int run = 0;
     CString currentName;
@@ -498,6 +499,20 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
             continue;
         const std::vector<CString>& options = rota.Cell(row, col).options;
+        // A meeting role the history already names follows the meeting's own schedule; the weeks it
+        // does not plan yet take their turns from the list.
+        const CString holder = mirrorsMeetings ? busy->RoleHolder(rota, row, type->nBuiltInIndex) : CString();
+        if (!holder.IsEmpty()) {
+            const bool offered = Offers(options, holder);
+            rota.SetItemText(row, col, offered ? holder : CString());
+            if (offered)
+                MoveHolderToEnd(names, holder);
+            else if (unfilled)
+                unfilled->push_back(MakeCellKey(col, row));
+            run = 0;
+            currentName.Empty();
+            continue;
+        }
         if (run > 0 && run < meetings && Offers(options, currentName) && !isBusy(row, currentName)) {
             rota.SetItemText(row, col, currentName);
             run = run + 1 == meetings ? 0 : run + 1;

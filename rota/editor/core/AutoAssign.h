@@ -78,9 +78,11 @@ public:
                    std::vector<std::vector<CString>>& custom, AutoAssignParams& params);
     BOOL AssignGroup(int count, int firstSlot, std::vector<CString>& names, AutoAssignParams& params, int firstId);
     BOOL AssignSoundSlot(std::vector<CString>& names, int slot, int& counter, AutoAssignParams& params, int id);
-    // A column of a built-in meeting role takes the role's holder at the row's meeting (when the
-    // cell offers him), else stays empty: it never contradicts the meeting's own schedule.
-    BOOL AssignMeetingRole(int slot, int id, int builtInIndex, AutoAssignParams& params);
+    // A column of a built-in meeting role takes the role's holder at the row's meeting, so that it
+    // never contradicts the meeting's own schedule; he has served, so names turns after him. When
+    // the cell does not offer him it stays empty and is reported. Where the history names no
+    // holder, the slot is assigned from names as any other duty.
+    BOOL AssignMeetingRole(int slot, int id, int builtInIndex, std::vector<CString>& names, AutoAssignParams& params);
     // TRUE when the name now in the slot may not stay there.
     BOOL IsNameConflicting(int slot, AutoAssignParams& params) const;
     // Every slot into row nRow, empty ones included; the cells are marked modified.
@@ -146,8 +148,9 @@ std::vector<SingleColumnAction> BuildSingleColumnAssignments(CDutyRota& rota);
 // counts as 1), from the list's first name on; the list is left turned. A row whose cell offers no
 // name of the list (or, when the action avoids conflicts, none that is free) is emptied and
 // reported in `unfilled`. A brother busy with a part of a row's meeting is passed over there. With
-// the meetings known, a column of a built-in meeting role takes each meeting's holder of the role
-// instead (the list is not turned).
+// the meetings known, a column of a built-in meeting role takes the holder of the role wherever the
+// history names one (the list turns past him; a cell that does not offer him is emptied and
+// reported), and its other rows take their turns from the list.
 void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled = nullptr,
                   const CRowBusyNames* busy = nullptr);
 

@@ -42,7 +42,8 @@ void CBrotherExcludeModel::CopyRotaGrid(const CDutyRota& rota, const BrotherExcl
         for (int c = 1; c < m_nColumns; ++c) {
             const DutyRotaCell& cell = rota.Cell(r, c);
             m_combo[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell.combo;
-            if (cell.combo)
+            // A locked cell keeps the options it had before nobody could take it: it offers nobody.
+            if (cell.combo && !rota.IsReadOnly(r, c))
                 m_options[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell.options;
         }
     }

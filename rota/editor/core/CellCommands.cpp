@@ -286,13 +286,26 @@ CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
     return holder.label;
 }
 
-bool RowHoldsMidweekMeeting(int kind)
+int RowMeetingKind(const CDutyRota& rota, int row)
 {
+    const int kind = rota.GetRowKind(row);
+    if (kind != RowOtherMeeting)
+        return kind;
+    if (rota.m_nReportMode == 1)
+        return RowWeeklyMeeting;
+    const int day = rota.GetRowDate(row).GetDayOfWeek();
+    return day == 1 || day == 7 ? RowWeekendMeeting : RowMidweekMeeting;
+}
+
+bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row)
+{
+    const int kind = RowMeetingKind(rota, row);
     return kind == RowMidweekMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
 }
 
-bool RowHoldsWeekendMeeting(int kind)
+bool RowHoldsWeekendMeeting(const CDutyRota& rota, int row)
 {
+    const int kind = RowMeetingKind(rota, row);
     return kind == RowWeekendMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
 }
 
@@ -301,7 +314,6 @@ std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const
     std::vector<MeetingPart> out;
     if (row < 1 || row >= rota.GetDataRowEnd())
         return out;
-    const int kind = rota.GetRowKind(row);
     const COleDateTime date = rota.GetRowDate(row);
     const auto take = [&out](const std::vector<MeetingPart>& parts) {
         for (const MeetingPart& part : parts) {
@@ -315,9 +327,9 @@ std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const
             }
         }
     };
-    if (RowHoldsMidweekMeeting(kind))
+    if (RowHoldsMidweekMeeting(rota, row))
         take(source.MeetingPartsForDate(date, false));
-    if (RowHoldsWeekendMeeting(kind))
+    if (RowHoldsWeekendMeeting(rota, row))
         take(source.MeetingPartsForDate(date, true));
     return out;
 }
@@ -339,11 +351,10 @@ CRowBusyNames CRowBusyNames::Of(const CDutyRota& rota, const IAvailabilitySource
     CRowBusyNames busy;
     busy.m_bKnowsMeetings = true;
     for (int row = 1; row < rota.GetDataRowEnd(); ++row) {
-        const int kind = rota.GetRowKind(row);
         const COleDateTime date = rota.GetRowDate(row);
         std::vector<MeetingPart>& parts = busy.m_parts[row];
         for (bool weekend : {false, true}) {
-            if (weekend ? !RowHoldsWeekendMeeting(kind) : !RowHoldsMidweekMeeting(kind))
+            if (weekend ? !RowHoldsWeekendMeeting(rota, row) : !RowHoldsMidweekMeeting(rota, row))
                 continue;
             for (MeetingPart& part : source.MeetingPartsForDate(date, weekend)) {
                 if (part.name.IsEmpty())
@@ -364,10 +375,9 @@ CString CRowBusyNames::RoleHolder(const CDutyRota& rota, int row, int builtInInd
     if (it == m_parts.end())
         return CString();
     const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
-    const int kind = rota.GetRowKind(row);
     for (const MeetingPart& part : it->second) {
         const int bit = part.weekend ? role.weekend : role.midweek;
-        const bool held = part.weekend ? RowHoldsWeekendMeeting(kind) : RowHoldsMidweekMeeting(kind);
+        const bool held = part.weekend ? RowHoldsWeekendMeeting(rota, row) : RowHoldsMidweekMeeting(rota, row);
         if (held && bit != 0 && (part.bits & bit) != 0)
             return part.name;
     }
@@ -415,11 +425,12 @@ std::vector<MeetingPart> NotAvailableNames(const CDutyRota& rota, int row, const
             continue;
         if (rota.GetMergeStart(row) == c)
             break;
+        // A locked cell may keep the options it had before nobody could take it: they offer nothing.
         const DutyRotaCell& cell = rota.Cell(row, c);
-        if (cell.combo)
+        if (cell.combo && !rota.IsReadOnly(row, c))
             offered.insert(cell.options.begin(), cell.options.end());
     }
-    const int kind = rota.GetRowKind(row);
+    const int kind = RowMeetingKind(rota, row);
     // A brother with a part of the meeting shows it, wherever the list has him.
     const std::vector<MeetingPart> busy = BusyBrothersOfRow(rota, row, source);
     const auto add = [&](const CString& name) {

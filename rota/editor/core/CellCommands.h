@@ -113,10 +113,15 @@ int GetWeekendAssignmentFilter();
 // part's label in the history (a student part's type, an item's theme) or the program's name for it.
 CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend);
 
+// The kind of the meeting a row holds. A meeting moved to another day (kind 3) is the meeting it
+// was moved from: the weekly one in a rota of one meeting a week, otherwise the weekend meeting on
+// a Saturday or Sunday and the midweek meeting on the other days.
+int RowMeetingKind(const CDutyRota& rota, int row);
 // Which meetings a row holds: the midweek one on midweek, weekly and special-event meeting rows,
-// the weekend one on weekend, weekly and special-event meeting rows.
-bool RowHoldsMidweekMeeting(int kind);
-bool RowHoldsWeekendMeeting(int kind);
+// the weekend one on weekend, weekly and special-event meeting rows; a moved meeting's row holds
+// that meeting.
+bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row);
+bool RowHoldsWeekendMeeting(const CDutyRota& rota, int row);
 
 // The brothers who have a part of the row's meeting, one entry each in the history's order with
 // his parts joined by ", "; nothing for rows that are no meeting.
@@ -143,7 +148,8 @@ public:
     bool KnowsMeetings() const { return m_bKnowsMeetings; }
     bool IsBusy(int row, const CString& name) const;
     void SetBusy(int row, const CString& name) { m_rows[row].insert(name); }
-    // The first holder of the role at the row's meeting; empty when the meeting has none.
+    // The first holder of the role at the row's meeting; empty when the history names none there
+    // (the week is not planned yet, or the row's meeting has no such role).
     CString RoleHolder(const CDutyRota& rota, int row, int builtInIndex) const;
 
 private:
@@ -152,8 +158,9 @@ private:
     bool m_bKnowsMeetings = false;
 };
 
-// The names (candidates in their order, then the history's) that should not get a duty on the row;
-// a brother with a part of the meeting carries his part.
+// The names (candidates in their order, then the history's) that should not get a duty on the row:
+// those no open cell of the row offers (a locked cell's kept options are offered to nobody), those
+// the database keeps from the row's meeting, and those with a part of it, who carry their part.
 std::vector<MeetingPart> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
                                            const IAvailabilitySource& source);
 // "Name (part)" for a brother with a part, else the name.

@@ -232,7 +232,7 @@ GoogleCalendarValues LoadGoogleCalendarValues()
 }
 
 void WriteGoogleSettingsSection(CUtf16IniFile& ini, const CDutyRota& rota, const GoogleCalendarValues& values,
-                                int meetingCount)
+                                int rowCount)
 {
     const CString settings(u"Settings");
     ini.WriteString(settings, CString(u"StartDate"), CalDateText(rota.m_dtStart));
@@ -241,7 +241,7 @@ void WriteGoogleSettingsSection(CUtf16IniFile& ini, const CDutyRota& rota, const
     ini.WriteString(settings, CString(u"SetPrivate"), CalIniBool(values.bPrivate));
     ini.WriteString(settings, CString(u"SetReminder"), CalIniBool(values.bSetReminder));
     ini.WriteString(settings, CString(u"SetReminderTime"), CalDecimal(values.nReminderMinutes));
-    ini.WriteString(settings, CString(u"NumberMeetings"), CalDecimal(meetingCount));
+    ini.WriteString(settings, CString(u"NumberMeetings"), CalDecimal(rowCount));
     ini.WriteString(settings, CString(u"EventType"), CString(u"HLVN_Assignments"));
     ini.WriteString(settings, CString(u"ScheduleType"), values.scheduleType);
     ini.WriteString(settings, CString(u"ExcludeSpecialEvents"), CalIniBool(values.bExcludeSpecialEvents));
@@ -280,10 +280,11 @@ CUtf16IniFile BuildGoogleExchangeFile(const CDutyRota& rota, const GoogleCalenda
                                       const RotaCalendarTexts& texts, const std::function<void(int row)>& rowDone)
 {
     CUtf16IniFile ini;
-    // Every data row gets its section, so the count is known before they are written.
-    const int rows = std::max(rota.GetDataRowEnd() - 1, 0);
+    // The calendar program reads the rows without the notes row, the heading row counted: one more
+    // than the meeting sections.
+    const int rows = rota.GetDataRowEnd();
     WriteGoogleSettingsSection(ini, rota, values, rows);
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = 1; r < rows; ++r) {
         WriteGoogleMeetingSection(ini, rota, r, texts);
         if (rowDone)
             rowDone(r);

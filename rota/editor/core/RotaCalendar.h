@@ -103,9 +103,10 @@ struct GoogleCalendarValues
 };
 GoogleCalendarValues LoadGoogleCalendarValues();
 
-// The section "Settings"; NumberMeetings is the count of meeting sections that follow.
+// The section "Settings"; NumberMeetings is rowCount, the grid's rows without the notes row: the
+// heading row and one per meeting section that follows.
 void WriteGoogleSettingsSection(CUtf16IniFile& ini, const CDutyRota& rota, const GoogleCalendarValues& values,
-                                int meetingCount);
+                                int rowCount);
 // The section "Meeting<row>" of a data row.
 void WriteGoogleMeetingSection(CUtf16IniFile& ini, const CDutyRota& rota, int row, const RotaCalendarTexts& texts);
 // The whole file: "Settings" and one section per data row.

@@ -10,6 +10,7 @@
 #include "services/WeekHelpers.h"
 #include "support/TestDates.h"
 
+#include "rota/editor/core/DutyToolsTestSupport.h"
 #include "rota/editor/core/RotaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -603,7 +604,8 @@ struct YearFixture
     // Meeting date key -> who has a part there.
     std::map<int, std::set<CString>> parts;
 
-    YearFixture()
+    // The history plans the first `plannedWeeks` weeks, from the Monday before the first meeting.
+    explicit YearFixture(int plannedWeeks = 53)
     {
         for (int i = 0; i < 25; ++i) {
             CString name;
@@ -612,10 +614,10 @@ struct YearFixture
         }
         for (int i = 0; i < 25; i += 4)
             away[names[static_cast<size_t>(i)]] = {Day(2025, 1 + i / 3, 1), Day(2025, 1 + i / 3, 1) + COleDateTimeSpan(20 + i, 0, 0, 0)};
-        WriteHistory();
+        WriteHistory(plannedWeeks);
     }
     const CString& Name(int i) const { return names[static_cast<size_t>(i % 25)]; }
-    void WriteHistory()
+    void WriteHistory(int plannedWeeks)
     {
         library->SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
         QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n");
@@ -624,7 +626,7 @@ struct YearFixture
         };
         // Weeks from the Monday before the first meeting; the weekend meeting is that week's Sunday.
         COleDateTime monday = Day(2024, 12, 30);
-        for (int k = 0; k < 53; ++k, monday = monday + COleDateTimeSpan(7, 0, 0, 0)) {
+        for (int k = 0; k < plannedWeeks; ++k, monday = monday + COleDateTimeSpan(7, 0, 0, 0)) {
             const COleDateTime wednesday = monday + COleDateTimeSpan(2, 0, 0, 0);
             const COleDateTime sunday = monday + COleDateTimeSpan(6, 0, 0, 0);
             const CString chairman = Name(3 * k), prayer = Name(3 * k + 1), reader = Name(3 * k + 2);
@@ -650,8 +652,21 @@ struct YearFixture
     }
     bool HasPart(const CDutyRota& rota, int row, const CString& name) const
     {
-        const auto it = parts.find(rota.GetRowDateKey(row));
+        return HasPartAt(rota.GetRowDateKey(row), name);
+    }
+    // At the meeting held on the date of the key by the history.
+    bool HasPartAt(int dateKey, const CString& name) const
+    {
+        const auto it = parts.find(dateKey);
         return it != parts.end() && it->second.count(name) != 0;
+    }
+    // The history's midweek chairman and Watchtower reader of week k.
+    CString Chairman(int k) const { return Name(3 * k); }
+    CString WatchtowerReader(int k) const { return Name(5 * k + 4); }
+    // The week of a date, counted from the history's first Monday.
+    static int WeekOf(const COleDateTime& date)
+    {
+        return static_cast<int>((date.m_dt - Day(2024, 12, 30).m_dt) / 7);
     }
     // Who is busy where, as the editor asks: every midweek and weekend role ticked.
     CRowBusyNames Busy(const CDutyRota& rota) const
@@ -846,10 +861,12 @@ TEST(AutoAssignYear, NoRuleIsBrokenUnderAnySetting)
     EXPECT_GT(year.parts.size(), 100u);
 }
 
-TEST(AutoAssignYear, MeetingRoleColumnsSayWhatTheMeetingsOwnScheduleSays)
+namespace {
+
+// Sunday weekend and Wednesday midweek meetings from 1 January 2025, one Sound column, and the
+// columns of the midweek chairman and the Watchtower reader, whose lists are the 25 brothers.
+CDutyRota MeetingRoleRota(const YearFixture& year, const IDutyCellSetup& setup, const COleDateTime& end)
 {
-    const YearFixture year;
-    RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
     CDutyRota rota;
     rota.m_nWeekendMeetingDay = 1;
     rota.m_nMidweekMeetingDay = 4;
@@ -859,8 +876,8 @@ TEST(AutoAssignYear, MeetingRoleColumnsSayWhatTheMeetingsOwnScheduleSays)
     rota.m_nNumAttendantUsers = 0;
     rota.m_bNoAttendants = 1;
     rota.m_dtStart = Day(2025, 1, 1);
-    rota.m_dtEnd = Day(2025, 3, 30);
-    rota.m_arrSoundNames = year.names;
+    rota.m_dtEnd = end;
+    rota.m_arrSoundNames = year.Range(0, 7);
     DutyRotaAssignmentType chairman;
     chairman.bBuiltIn = 1;
     chairman.nBuiltInIndex = 2;  // the midweek chairman
@@ -870,18 +887,150 @@ TEST(AutoAssignYear, MeetingRoleColumnsSayWhatTheMeetingsOwnScheduleSays)
     rota.m_arrAssignmentTypes = {chairman, reader};
     rota.m_pCellSetup = &setup;
     rota.BuildNewSchedule();
-    const CRowBusyNames busy = year.Busy(rota);
-    const auto check = [&](const CDutyRota& filled, const char* what) {
-        for (int r = 1; r < filled.GetDataRowEnd(); ++r) {
-            const COleDateTime date = filled.GetRowDate(r);
-            const bool midweek = filled.GetRowKind(r) == RowMidweekMeeting;
-            const COleDateTime monday = date - COleDateTimeSpan(midweek ? 2 : 6, 0, 0, 0);
-            const int k = static_cast<int>((monday.m_dt - Day(2024, 12, 30).m_dt) / 7 + 0.5);
-            EXPECT_EQ(filled.GetItemText(r, filled.ColumnOf(19)), midweek ? year.Name(3 * k) : CString()) << what << r;
-            EXPECT_EQ(filled.GetItemText(r, filled.ColumnOf(20)), midweek ? CString() : year.Name(5 * k + 4)) << what << r;
-            // The sound brother is none of the meeting's busy brothers.
-            EXPECT_FALSE(year.HasPart(filled, r, filled.GetItemText(r, filled.ColumnOf(1)))) << what << r;
+    return rota;
+}
+
+bool Holds(const std::vector<DWORD>& keys, DWORD key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+
+}  // namespace
+
+// A new quarter over a history that plans only its first month: the meeting-role columns say what
+// the meetings' own schedule says where it is planned, take their turns from their lists elsewhere
+// around the brothers busy at each meeting, and a cell that nobody of the list may take is left
+// empty and reported; a second run changes nothing planned. Auto Assign and Single Column alike.
+TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewhere)
+{
+    const YearFixture year(5);  // the weeks of 30 December to 27 January
+    const COleDateTime unplannedDay = Day(2025, 2, 19);
+    const COleDateTime unofferedDay = Day(2025, 1, 15);
+    RuleCellSetup setup([&](int id, const COleDateTime& date) {
+        if (id >= AssignCustomBase && date == unplannedDay)
+            return Texts({u"Stranger"});  // nobody of the lists
+        if (id == AssignCustomBase && date == unofferedDay) {
+            std::vector<CString> others = year.names;
+            others.erase(std::find(others.begin(), others.end(), year.Chairman(2)));
+            return others;  // the planned chairman is away
         }
+        return year.names;
+    });
+    const CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 3, 30));
+    const CRowBusyNames busy = year.Busy(rota);
+    const int chairmanColumn = rota.ColumnOf(AssignCustomBase);
+    const int readerColumn = rota.ColumnOf(AssignCustomBase + 1);
+
+    // The planned holder of a role column's cell, empty where the history names none.
+    const auto planned = [&](int row, int col) {
+        const COleDateTime date = rota.GetRowDate(row);
+        const int week = YearFixture::WeekOf(date);
+        if (week >= 5)
+            return CString();
+        if (col == chairmanColumn && rota.GetRowKind(row) == RowMidweekMeeting)
+            return year.Chairman(week);
+        if (col == readerColumn && rota.GetRowKind(row) == RowWeekendMeeting)
+            return year.WatchtowerReader(week);
+        return CString();
+    };
+    const auto check = [&](const CDutyRota& filled, const std::vector<DWORD>& unfilled, bool oncePerRow,
+                           const char* what) {
+        int turns = 0;
+        for (int r = 1; r < filled.GetDataRowEnd(); ++r) {
+            std::set<CString> seen;
+            for (int c : {rota.ColumnOf(AssignSound1), chairmanColumn, readerColumn}) {
+                const CString name = filled.GetItemText(r, c);
+                const CString holder = c == rota.ColumnOf(AssignSound1) ? CString() : planned(r, c);
+                const bool marked = Holds(unfilled, MakeCellKey(c, r));
+                if (!holder.IsEmpty()) {
+                    const bool offered = Offers(rota.Cell(r, c).options, holder);
+                    EXPECT_EQ(name, offered ? holder : CString()) << what << r << "," << c;
+                    EXPECT_EQ(marked, !offered) << what << r << "," << c;
+                    continue;
+                }
+                if (name.IsEmpty()) {
+                    EXPECT_TRUE(marked) << what << "an empty cell is marked: " << r << "," << c;
+                    continue;
+                }
+                EXPECT_FALSE(marked) << what << r << "," << c;
+                EXPECT_TRUE(Offers(rota.Cell(r, c).options, name)) << what << r << "," << c;
+                EXPECT_FALSE(year.HasPart(filled, r, name)) << what << r << "," << c;
+                if (oncePerRow) {
+                    EXPECT_TRUE(seen.insert(name).second) << what << "twice in row " << r;
+                }
+                if (c != rota.ColumnOf(AssignSound1))
+                    ++turns;
+            }
+        }
+        // The weeks the history does not plan, and the other meeting's rows, all took turns.
+        EXPECT_GT(turns, 30) << what;
+        const int unplannedRow = rota_test::RowOfKey(filled, DateToKey(unplannedDay));
+        const int unofferedRow = rota_test::RowOfKey(filled, DateToKey(unofferedDay));
+        EXPECT_TRUE(filled.GetItemText(unplannedRow, chairmanColumn).IsEmpty()) << what;
+        EXPECT_TRUE(Holds(unfilled, MakeCellKey(chairmanColumn, unplannedRow))) << what;
+        EXPECT_TRUE(Holds(unfilled, MakeCellKey(chairmanColumn, unofferedRow))) << what;
+    };
+
+    CDutyRota autoAssigned = rota;
+    const AutoAssignResult first = AutoAssignRota(autoAssigned, 0, &busy);
+    check(autoAssigned, first.unfilledCells, true, "auto assign, row ");
+    CDutyRota again = autoAssigned;
+    const AutoAssignResult second = AutoAssignRota(again, 0, &busy);
+    EXPECT_EQ(second.unfilledCells, first.unfilledCells);
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+        for (int c : {chairmanColumn, readerColumn})
+            if (!planned(r, c).IsEmpty()) {
+                EXPECT_EQ(again.GetItemText(r, c), autoAssigned.GetItemText(r, c)) << "second run, row " << r;
+            }
+
+    CDutyRota single = rota;
+    std::vector<DWORD> unfilled;
+    for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+        AssignColumn(single, action, &unfilled, &busy);
+    check(single, unfilled, false, "single column, row ");
+}
+
+// A meeting moved to another day holds that meeting's parts: nobody with a part of it gets a duty on
+// its row, its role columns follow its schedule, and the Not Available list names its busy brothers.
+TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
+{
+    const YearFixture year(5);
+    const COleDateTime tuesday = Day(2025, 1, 14);   // the midweek meeting of 15 January
+    const COleDateTime saturday = Day(2025, 1, 25);  // the weekend meeting of 26 January
+    RuleCellSetup setup([&](int id, const COleDateTime& date) {
+        // On the moved days Sound offers the meeting's busy brothers first, and two who are free.
+        if (id == AssignSound1 && date == tuesday)
+            return std::vector<CString>{year.Name(6), year.Name(7), year.Name(3), year.Name(4)};
+        if (id == AssignSound1 && date == saturday)
+            return std::vector<CString>{year.Name(18), year.Name(19), year.Name(3), year.Name(4)};
+        return year.names;
+    });
+    CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
+    rota.InsertMeetings(tuesday, false, {});
+    rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250115));
+    rota.InsertMeetings(saturday, false, {});
+    rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250126));
+    const int tuesdayRow = rota_test::RowOfKey(rota, DateToKey(tuesday));
+    const int saturdayRow = rota_test::RowOfKey(rota, DateToKey(saturday));
+    ASSERT_EQ(rota.GetRowKind(tuesdayRow), RowOtherMeeting);
+    ASSERT_EQ(rota.GetRowKind(saturdayRow), RowOtherMeeting);
+    ASSERT_TRUE(year.HasPartAt(20250115, year.Name(6)) && year.HasPartAt(20250126, year.Name(19)));
+    const CRowBusyNames busy = year.Busy(rota);
+
+    const auto check = [&](const CDutyRota& filled, const char* what) {
+        for (const auto& [row, held] : {std::pair{tuesdayRow, 20250115}, std::pair{saturdayRow, 20250126}}) {
+            for (int c = 1; c < filled.GetColumnCount(); ++c) {
+                if (filled.IsColumnHidden(c))
+                    continue;
+                const CString name = filled.GetItemText(row, c);
+                const bool roleOfTheMeeting = (row == tuesdayRow && c == filled.ColumnOf(AssignCustomBase))
+                                              || (row == saturdayRow && c == filled.ColumnOf(AssignCustomBase + 1));
+                if (!roleOfTheMeeting) {
+                    EXPECT_FALSE(year.HasPartAt(held, name)) << what << row << "," << c;
+                }
+            }
+            EXPECT_FALSE(filled.GetItemText(row, filled.ColumnOf(AssignSound1)).IsEmpty()) << what << row;
+        }
+        EXPECT_EQ(filled.GetItemText(tuesdayRow, filled.ColumnOf(AssignCustomBase)), year.Chairman(2)) << what;
+        EXPECT_EQ(filled.GetItemText(saturdayRow, filled.ColumnOf(AssignCustomBase + 1)), year.WatchtowerReader(3))
+            << what;
     };
     CDutyRota autoAssigned = rota;
     AutoAssignRota(autoAssigned, 0, &busy);
@@ -890,4 +1039,12 @@ TEST(AutoAssignYear, MeetingRoleColumnsSayWhatTheMeetingsOwnScheduleSays)
     for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
         AssignColumn(single, action, nullptr, &busy);
     check(single, "single column, row ");
+
+    const CToolsAvailabilitySource source(year.library, 0, year.historyPath, kDefaultMidweekAssignmentFilter,
+                                          kDefaultWeekendAssignmentFilter);
+    std::vector<CString> notAvailable;
+    for (const MeetingPart& entry : NotAvailableNames(rota, tuesdayRow, {}, source))
+        notAvailable.push_back(entry.name);
+    for (int i : {6, 7, 8, 19})
+        EXPECT_NE(std::find(notAvailable.begin(), notAvailable.end(), year.Name(i)), notAvailable.end()) << i;
 }

@@ -33,6 +33,9 @@ protected:
 TEST_F(BrotherExcludeModelTest, BoxesOnlyWhereTheRotaOffersTheBrother)
 {
     m_rota.SetCellCombo(1, 5, Texts({u"Bo", u"Cy"}), CString());
+    // Nobody may take (3, 6) any more: the cell is locked and keeps its old options.
+    m_rota.SetItemState(3, 6, m_rota.GetItemState(3, 6) | RotaCellReadOnly);
+    ASSERT_TRUE(Offers(m_rota, 3, 6, u"Al"));
     m_rota.MergeSpecialEventRow(2, RowSpecialEvent, CString(u"Assembly"));
     m_model.CopyRotaGrid(m_rota, &m_rota.m_mapBrotherExclusions);
     // The notes row stays out.
@@ -41,12 +44,15 @@ TEST_F(BrotherExcludeModelTest, BoxesOnlyWhereTheRotaOffersTheBrother)
     EXPECT_EQ(m_model.GetImage(1, 1), ExcludeBox);
     EXPECT_EQ(m_model.GetCellText(1, 1), u"No");
     EXPECT_EQ(m_model.GetImage(1, 5), ExcludeBlank);
+    EXPECT_EQ(m_model.GetImage(3, 6), ExcludeBlank) << "a locked cell offers nobody";
+    EXPECT_EQ(m_model.GetImage(3, 5), ExcludeBox);
     EXPECT_EQ(m_model.GetImage(0, 1), ExcludeNoImage);
     EXPECT_EQ(m_model.GetImage(1, 0), ExcludeNoImage);
     EXPECT_TRUE(m_model.IsEventRow(2));
     EXPECT_EQ(m_model.GetImage(2, 1), ExcludeNoImage);
     // Cells without a box ignore clicks and Check all.
     EXPECT_FALSE(m_model.ToggleCell(1, 5, 0));
+    EXPECT_FALSE(m_model.ToggleCell(3, 6, 0));
     EXPECT_FALSE(m_model.ToggleCell(2, 1, 0));
     m_model.SetAllCells(ExcludeTicked);
     EXPECT_EQ(m_model.GetImage(1, 5), ExcludeBlank);

@@ -327,6 +327,12 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     event.m_strDescription = u"Assembly";
     rota.SetSpecialEvent(3, event, true);
     rota.SetItemData(4, rota.ColumnOf(1), RowWeeklyMeeting);
+    // Wed 15 Jan: nobody may take any duty any more, and the locked cells keep their old options.
+    for (int c = 1; c < rota.GetColumnCount(); ++c)
+        rota.SetItemState(5, c, rota.GetItemState(5, c) | RotaCellReadOnly);
+    // Meetings moved to another day: Sat 18 and Wed 22 Jan.
+    rota.SetItemData(6, rota.ColumnOf(1), RowOtherMeeting);
+    rota.SetItemData(7, rota.ColumnOf(1), RowOtherMeeting);
     FakeAvailability source;
     source.codes = {{CString(u"Al"), 0}, {CString(u"Bo"), 2}, {CString(u"Di"), 4}, {CString(u"Cy"), 1}};
     // Al reads the Bible and prays; Zed is the chairman.
@@ -347,6 +353,11 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
         {"event replacing the meeting: nothing offered", 3, Texts({u"Al", u"Bo", u"Cy", u"Di", u"Nobody"})},
         {"weekly meeting: both histories", 4,
          Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"})},
+        {"every cell locked: nobody offered", 5,
+         Texts({u"Al (Bible Reading, Prayer)", u"Bo", u"Cy", u"Di", u"Nobody", u"Zed (Chairman)"})},
+        {"weekend meeting moved to a Saturday", 6, Texts({u"Cy", u"Di", u"Nobody", u"Hy (Watchtower Reader)"})},
+        {"midweek meeting moved to a weekday", 7,
+         Texts({u"Bo", u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)"})},
         {"heading row", 0, {}},
         {"notes row", rota.GetRowCount() - 1, {}},
     };
@@ -363,6 +374,17 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     EXPECT_TRUE(busy.IsBusy(2, CString(u"Hy")));
     EXPECT_FALSE(busy.IsBusy(3, CString(u"Al"))) << "no meeting on an event replacing it";
     EXPECT_TRUE(busy.IsBusy(4, CString(u"Hy")));
+    EXPECT_TRUE(busy.IsBusy(6, CString(u"Hy")));
+    EXPECT_FALSE(busy.IsBusy(6, CString(u"Al")));
+    EXPECT_TRUE(busy.IsBusy(7, CString(u"Zed")));
+    EXPECT_FALSE(busy.IsBusy(7, CString(u"Hy")));
+
+    // In a rota of one weekly meeting, the moved meeting is that one, with both histories.
+    rota.m_nReportMode = 1;
+    std::vector<CString> weekly;
+    for (const MeetingPart& entry : NotAvailableNames(rota, 7, candidates, source))
+        weekly.push_back(NotAvailableText(entry));
+    EXPECT_EQ(weekly, Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"}));
 }
 
 TEST_F(CellChoicesTest, DutyAvailabilityOfAPublisher)

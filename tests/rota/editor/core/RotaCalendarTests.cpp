@@ -169,7 +169,7 @@ TEST(RotaCalendar, GoogleExchangeFileBytes)
         BuildGoogleExchangeFile(rota, GoogleValues(), Texts(), [&](int row) { rowsDone.push_back(row); }).Bytes();
     const std::string expected = std::string("[Settings]\r\nStartDate=2025-01-01\r\nEndDate=2025-01-12\r\n"
                                              "CalendarID=cal@example.org\r\nSetPrivate=False\r\nSetReminder=True\r\n"
-                                             "SetReminderTime=120\r\nNumberMeetings=4\r\nEventType=HLVN_Assignments\r\n"
+                                             "SetReminderTime=120\r\nNumberMeetings=5\r\nEventType=HLVN_Assignments\r\n"
                                              "ScheduleType=Main\r\nExcludeSpecialEvents=False\r\nIndividualEvents=True\r\n"
                                              "[Meeting1]\r\nDate=2025-01-01\r\nTitle=Midweek\r\nLocation=Hall\r\n")
                                  + kMeetingTail
@@ -193,13 +193,27 @@ TEST(RotaCalendar, GoogleExchangeFileBytes)
     EXPECT_TRUE(bytes.contains(QByteArray::fromHex("5a006f00eb00")));
     EXPECT_EQ(rowsDone, (std::vector<int>{1, 2, 3, 4}));
 
-    // Without data rows: the settings alone, with no meetings to count.
-    CDutyRota empty = MakeRota();
-    while (empty.GetDataRowEnd() > 1)
-        empty.DeleteRow(1);
-    const QByteArray settingsOnly = BuildGoogleExchangeFile(empty, GoogleValues(), Texts()).Bytes();
-    EXPECT_TRUE(settingsOnly.contains(Utf16("NumberMeetings=0\r\n").mid(2)));
-    EXPECT_FALSE(settingsOnly.contains(Utf16("[Meeting").mid(2)));
+    // The calendar program counts the heading row too, with the notes row or without it; a rota
+    // without data rows gives the settings alone.
+    const struct
+    {
+        int dataRows;
+        bool notesRow;
+        const char* count;
+    } counts[] = {{3, true, "NumberMeetings=4\r\n"}, {3, false, "NumberMeetings=4\r\n"}, {0, true, "NumberMeetings=1\r\n"}};
+    for (const auto& c : counts) {
+        CDutyRota shorter = MakeRota();
+        while (shorter.GetDataRowEnd() - 1 > c.dataRows)
+            shorter.DeleteRow(1);
+        if (!c.notesRow)
+            shorter.RemoveNotesRow();
+        ASSERT_EQ(shorter.IsNotesRow(shorter.GetRowCount() - 1), c.notesRow);
+        const QByteArray file = BuildGoogleExchangeFile(shorter, GoogleValues(), Texts()).Bytes();
+        EXPECT_TRUE(file.contains(Utf16(c.count).mid(2))) << c.count;
+        const auto section = [](int n) { return Utf16(("[Meeting" + std::to_string(n) + "]").c_str()).mid(2); };
+        EXPECT_EQ(file.contains(section(c.dataRows)), c.dataRows > 0) << c.count;
+        EXPECT_FALSE(file.contains(section(c.dataRows + 1))) << c.count;
+    }
 }
 
 TEST(RotaCalendar, IniValuesStayOnTheirLine)
