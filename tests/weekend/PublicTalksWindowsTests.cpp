@@ -185,6 +185,8 @@ TEST_F(PublicTalksWindows, ATalkWithoutAnOutlineDateShowsNone)
     list->setCurrentRow(3);
     ASSERT_EQ(dlg.GetSelectedTalkNumber(), 40);
     EXPECT_TRUE(outline->text().trimmed().isEmpty()) << outline->text().toStdString();
+    dlg.show();
+    GrabImage(&dlg).save(QStringLiteral("/tmp/halvorn-talks-no-outline-date.png"));
     list->setCurrentRow(1);
     EXPECT_EQ(outline->text(), QStringLiteral("November 2022"));
 }
