@@ -307,7 +307,8 @@ bool CreateDataFolders()
         ReportFatalFileError(error, 754, dataFolder, CString());
         return false;
     }
-    for (const char16_t* sub : {u"AssignmentSlips", u"Images", u"AutoUpdate", u"Error Logs"}) {
+    // "Public Talk Titles" is where the user puts a titles file: the talks window names it.
+    for (const char16_t* sub : {u"AssignmentSlips", u"Images", u"AutoUpdate", u"Error Logs", u"Public Talk Titles"}) {
         const CString folder = dataFolder + sub;
         if (const DWORD error = EnsureDataFolderExists(folder, false); error != 0) {
             ReportFatalFileError(error, 755, folder, CString());

@@ -187,7 +187,8 @@ public:
     virtual HRESULT ImportCongregationsFromXml(const CString& path, int* imported, bool* ok) = 0;
     // The congregation's meeting time in force on a date (its time changes applied).
     virtual HRESULT GetMeetingTimeOnDate(const CString& congregation, DATE date, bool weekend, DATE* time) = 0;
-    // Talk numbers that some speaker of the local congregation gives (not excluded), ascending.
+    // Talk numbers that some available speaker of the local congregation gives (favourites too),
+    // ascending.
     virtual HRESULT GetLocallyAvailableTalks(std::vector<int>& numbers) = 0;
 
     // --- Public talks ------------------------------------------------------------------------------
@@ -195,7 +196,7 @@ public:
     // language (lower case) in use.
     virtual HRESULT OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath, const CString& historyPath,
                                         const CString& language) = 0;
-    // "Speaker (Congregation)" for every speaker who gives the talk (excluded entries left out).
+    // "Speaker (Congregation)" for every speaker who gives the talk, as a favourite or not.
     virtual HRESULT GetTalkSpeakers(int number, CStringArray& speakers) = 0;
     // One line per delivery of the talk in the history file ("date: speaker (congregation)"),
     // newest first.

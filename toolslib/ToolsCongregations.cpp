@@ -88,7 +88,9 @@ CongregationPtr ReadCongregation(const XMLElement* c)
         sp->SetLink(Xml::Attr(s, "Link"));
         ReadMemos(s->FirstChildElement("Memos"), *sp->GetMemos());
         for (const XMLElement* t = s->FirstChildElement("Talk"); t; t = t->NextSiblingElement("Talk")) {
-            sp->AddTalk(Xml::IntAttr(t, "Number"), Xml::BoolAttr(t, "Excluded"));
+            // Files written before the flag got its right name keep the favourite in "Excluded".
+            const char* flag = t->Attribute("Favourite") ? "Favourite" : "Excluded";
+            sp->AddTalk(Xml::IntAttr(t, "Number"), Xml::BoolAttr(t, flag));
         }
         std::vector<DateRange> ranges;
         ReadRanges(s, ranges);
@@ -138,11 +140,11 @@ void WriteCongregation(XMLElement* root, const Congregation& cong)
         WriteMemos(s, *sp->GetMemos());
         for (int i = 0; i < sp->GetTalkCount(); ++i) {
             int number = 0;
-            bool excluded = false;
-            sp->GetTalk(i, number, excluded);
+            bool favourite = false;
+            sp->GetTalk(i, number, favourite);
             XMLElement* e = s->InsertNewChildElement("Talk");
             e->SetAttribute("Number", number);
-            e->SetAttribute("Excluded", excluded);
+            e->SetAttribute("Favourite", favourite);
         }
         for (const auto& r : sp->GetUnavailableDates()) {
             XMLElement* e = s->InsertNewChildElement("Unavailable");
@@ -420,8 +422,7 @@ HRESULT CToolsLibrary::SpeakerHasTalk(const CString& speaker, int number, bool* 
             continue;
         }
         if (const SpeakerPtr sp = c->FindSpeaker(speaker)) {
-            const TalkInfoPtr talk = sp->GetTalkInfo(number);
-            *has = talk && !talk->GetExcluded();
+            *has = sp->GetTalkInfo(number) != nullptr;
         }
     }
     return S_OK;
@@ -553,13 +554,14 @@ HRESULT CToolsLibrary::GetLocallyAvailableTalks(std::vector<int>& numbers)
             continue;
         }
         for (const auto& sp : c->Speakers()) {
+            if (sp->GetNotAvailable()) {
+                continue;
+            }
             for (int i = 0; i < sp->GetTalkCount(); ++i) {
                 int number = 0;
-                bool excluded = false;
-                sp->GetTalk(i, number, excluded);
-                if (!excluded && !sp->GetNotAvailable()) {
-                    found.insert(number);
-                }
+                bool favourite = false;
+                sp->GetTalk(i, number, favourite);
+                found.insert(number);
             }
         }
     }

@@ -65,13 +65,13 @@ bool TimeChanges::GetChange(int index, COleDateTime& validFrom, COleDateTime& me
     return true;
 }
 
-bool Speaker::GetTalk(int index, int& number, bool& excluded) const
+bool Speaker::GetTalk(int index, int& number, bool& favourite) const
 {
     if (index < 0 || index >= GetTalkCount()) {
         return false;
     }
     number = m_talks[static_cast<size_t>(index)]->GetNumber();
-    excluded = m_talks[static_cast<size_t>(index)]->GetExcluded();
+    favourite = m_talks[static_cast<size_t>(index)]->GetFavourite();
     return true;
 }
 
@@ -85,13 +85,13 @@ TalkInfoPtr Speaker::GetTalkInfo(int number) const
     return nullptr;
 }
 
-void Speaker::AddTalk(int number, bool excluded)
+void Speaker::AddTalk(int number, bool favourite)
 {
     if (TalkInfoPtr talk = GetTalkInfo(number)) {
-        talk->SetExcluded(excluded);
+        talk->SetFavourite(favourite);
         return;
     }
-    m_talks.push_back(std::make_shared<TalkInfo>(number, excluded));
+    m_talks.push_back(std::make_shared<TalkInfo>(number, favourite));
 }
 
 void Speaker::AddUnavailableDates(const COleDateTime& from, const COleDateTime& to)

@@ -99,19 +99,20 @@ private:
 };
 using TimeChangesPtr = std::shared_ptr<TimeChanges>;
 
-// One talk a speaker gives; excluded talks are kept but not offered (shown in the third state).
+// One talk a speaker gives; a favourite is one he gives gladly (shown in the third state), never
+// one he does not give.
 class TalkInfo
 {
 public:
     TalkInfo() = default;
-    TalkInfo(int number, bool excluded) : m_nNumber(number), m_bExcluded(excluded) {}
+    TalkInfo(int number, bool favourite) : m_nNumber(number), m_bFavourite(favourite) {}
     int GetNumber() const { return m_nNumber; }
-    bool GetExcluded() const { return m_bExcluded; }
-    void SetExcluded(bool b) { m_bExcluded = b; }
+    bool GetFavourite() const { return m_bFavourite; }
+    void SetFavourite(bool b) { m_bFavourite = b; }
 
 private:
     int m_nNumber = 0;
-    bool m_bExcluded = false;
+    bool m_bFavourite = false;
 };
 using TalkInfoPtr = std::shared_ptr<TalkInfo>;
 
@@ -131,11 +132,11 @@ public:
 
     int GetTalkCount() const { return static_cast<int>(m_talks.size()); }
     // false for an index out of range.
-    bool GetTalk(int index, int& number, bool& excluded) const;
+    bool GetTalk(int index, int& number, bool& favourite) const;
     TalkInfoPtr GetTalkInfo(int number) const;
     void ClearTalks() { m_talks.clear(); }
     // A number already listed only changes its flag.
-    void AddTalk(int number, bool excluded);
+    void AddTalk(int number, bool favourite);
 
     const std::vector<DateRange>& GetUnavailableDates() const { return m_unavailable; }
     void ClearUnavailableDates() { m_unavailable.clear(); }

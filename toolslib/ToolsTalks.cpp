@@ -37,8 +37,7 @@ HRESULT CToolsLibrary::GetTalkSpeakers(int number, CStringArray& speakers)
     speakers.RemoveAll();
     for (const CongregationPtr& congregation : m_congregations) {
         for (const SpeakerPtr& speaker : congregation->Speakers()) {
-            const TalkInfoPtr talk = speaker->GetTalkInfo(number);
-            if (talk && !talk->GetExcluded())
+            if (speaker->GetTalkInfo(number))
                 speakers.Add(speaker->GetName() + u" (" + congregation->GetName() + u")");
         }
     }

@@ -3,6 +3,8 @@
 #include "ui/DarkModeTools.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -11,12 +13,71 @@ namespace DarkModeTools {
 
 namespace {
 
-// Draws the items of a dark check list box: the check box as the style draws it on the list's own
-// background, then the text on its item colours, two pixels in from the left.
-class CheckListDarkDelegate final : public QStyledItemDelegate
+// The Windows three-state box moves unchecked -> checked -> indeterminate -> unchecked; Qt's own
+// order puts the indeterminate state second, which would make a plain tick take two clicks.
+Qt::CheckState NextThreeState(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Unchecked: return Qt::Checked;
+    case Qt::Checked: return Qt::PartiallyChecked;
+    case Qt::PartiallyChecked: return Qt::Unchecked;
+    }
+    return Qt::Unchecked;
+}
+
+// Turns the check of a three-state item on a click of its box or on Space, in the Windows order;
+// two-state items keep the library's handling.
+class CheckListDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserTristate))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const QVariant value = index.data(Qt::CheckStateRole);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) || !(option.state & QStyle::State_Enabled)
+            || !value.isValid())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            const QWidget* widget = opt.widget;
+            const QStyle* style = widget ? widget->style() : QApplication::style();
+            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !box.contains(mouse->position().toPoint()))
+                return false;
+            // The press and a double click are taken so that only the release turns the check.
+            if (event->type() != QEvent::MouseButtonRelease)
+                return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        return model->setData(index, NextThreeState(static_cast<Qt::CheckState>(value.toInt())), Qt::CheckStateRole);
+    }
+};
+
+// Draws the items of a dark check list box: the check box as the style draws it on the list's own
+// background, then the text on its item colours, two pixels in from the left.
+class CheckListDarkDelegate final : public CheckListDelegate
+{
+public:
+    using CheckListDelegate::CheckListDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -59,10 +120,10 @@ public:
 };
 
 // Light items keep the library's drawing; only the height gains two pixels.
-class CheckListLightDelegate final : public QStyledItemDelegate
+class CheckListLightDelegate final : public CheckListDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CheckListDelegate::CheckListDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

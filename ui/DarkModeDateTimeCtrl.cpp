@@ -32,12 +32,14 @@ void CDarkModeDateTimeCtrl::SetNeverText(const QString& text)
     m_bNeverShown = true;
     m_dtNever = COleDateTime(kNeverShown);
     setMinimumDateTime(kNeverShown);
-    setSpecialValueText(text);
+    // Qt takes an empty special text for none at all: a blank stands for "show nothing".
+    setSpecialValueText(text.isEmpty() ? QStringLiteral(" ") : text);
 }
 
 void CDarkModeDateTimeCtrl::SetTime(const COleDateTime& time)
 {
-    if (m_bNeverShown && IsNeverDate(time)) {
+    // An invalid date (a missing one in a file) has no day to show either.
+    if (m_bNeverShown && (IsNeverDate(time) || time.GetStatus() != COleDateTime::valid)) {
         m_dtNever = time;
         setDateTime(minimumDateTime());
         return;

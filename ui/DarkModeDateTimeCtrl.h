@@ -19,7 +19,8 @@ public:
     // A Windows format picture ("dd/MM/yyyy", "h:mm tt").
     void SetFormat(const CString& picture);
     // The picker of a date that may be "never": a date in 1900 or before (the stores' way of saying
-    // never) shows `text` instead of that date and reads back as it was given.
+    // never) or an invalid one shows `text` (an empty text: nothing) instead of that date and reads
+    // back as it was given.
     void SetNeverText(const QString& text);
 
 private:

@@ -34,6 +34,7 @@ namespace {
 
 constexpr UINT IDS_DATE_NEVER = 9951;
 constexpr UINT IDS_NO_TALK_TITLES_FILE = 9952;
+constexpr UINT IDS_NO_SUPPORT_ADDRESS_TIP = 47596;
 
 COleDateTime PublicTalksToday()
 {
@@ -143,6 +144,8 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
     SetMenuItemBitmap(m_menuBitmaps, view, ID_PTDB_REPORT_VIEWER, 20267, false, false);
 
     Picker(IDC_PTDB_OUTLINE_DATE)->SetFormat(u"MMMM yyyy");
+    // A talk whose titles entry has no outline date shows none, not the zero date's December 1899.
+    Picker(IDC_PTDB_OUTLINE_DATE)->SetNeverText(QString());
     Picker(IDC_PTDB_LAST_GIVEN)->SetNeverText(LoadText(IDS_DATE_NEVER).ToQString());
     // The date pickers tell of the user's changes only; the program's own writes are not edits.
     connect(Picker(IDC_PTDB_LAST_GIVEN), &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -155,8 +158,7 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
         EnableControl(IDC_PTDB_APPLY, true);
         EnableControl(IDC_PTDB_CANCEL, true);
     });
-    // The e-mail goes to the support address the packager set; without one there is nowhere to send.
-    EnableControl(IDC_PTDB_SUBMIT_UPDATE, !GetProductSetting(ProductSetting::SupportEmail).IsEmpty());
+    EnableSubmitUpdate(true);
 
     if (CComboBox* combo = GetDlgItemAs<CComboBox>(IDC_PTDB_CATEGORY_FILTER)) {
         FillTalkCategoryCombo(*combo, true);
@@ -179,6 +181,15 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
         });
     }
     return TRUE;
+}
+
+void CPublicTalksDatabaseDlg::EnableSubmitUpdate(bool hasTalk)
+{
+    // The e-mail goes to the support address the packager set; without one there is nowhere to send.
+    const bool address = !GetProductSetting(ProductSetting::SupportEmail).IsEmpty();
+    EnableControl(IDC_PTDB_SUBMIT_UPDATE, hasTalk && address);
+    if (QWidget* button = GetDlgItem(IDC_PTDB_SUBMIT_UPDATE))
+        button->setToolTip(address ? QString() : LoadText(IDS_NO_SUPPORT_ADDRESS_TIP).ToQString());
 }
 
 void CPublicTalksDatabaseDlg::FillTalkList(bool reload)
@@ -271,7 +282,7 @@ void CPublicTalksDatabaseDlg::ShowSelectedTalk()
     const bool hasTalk = number >= 0 && m_talks.count(number) != 0;
     for (int id : {IDC_PTDB_COUNT, IDC_PTDB_NOTES, IDC_PTDB_NEVER_GIVEN, IDC_PTDB_EXCLUDE})
         EnableControl(id, hasTalk);
-    EnableControl(IDC_PTDB_SUBMIT_UPDATE, hasTalk && !GetProductSetting(ProductSetting::SupportEmail).IsEmpty());
+    EnableSubmitUpdate(hasTalk);
     if (!hasTalk) {
         CopyTalkToMembers(PublicTalkTitle{});
         m_dtExcludedFrom = NoTalkDate();

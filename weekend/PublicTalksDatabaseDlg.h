@@ -70,6 +70,8 @@ private:
     void ShowHit(const TalkSearchHit& hit);
     DarkModeTools::CDarkModeDateTimeCtrl* Picker(int id) const;
     void EnableControl(int id, bool on);
+    // Submit Update needs a talk and the support address; without the address its tip says so.
+    void EnableSubmitUpdate(bool hasTalk);
 
     bool m_bModified = false;
     bool m_bExcluded = false;

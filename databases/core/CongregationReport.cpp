@@ -250,8 +250,8 @@ CongregationReportTalks LoadCongregationReportTalks(IToolsLibraryPtr& library)
         for (const ToolsLib::SpeakerPtr& speaker : congregation->Speakers()) {
             for (int t = 0; t < speaker->GetTalkCount(); ++t) {
                 int number = 0;
-                bool excluded = false;
-                if (speaker->GetTalk(t, number, excluded) && number > 0)
+                bool favourite = false;
+                if (speaker->GetTalk(t, number, favourite) && number > 0)
                     talks.emplace(number, CString());
             }
         }

@@ -129,8 +129,8 @@ bool CCongregationFindSource::GetFindSubItemNumbers(int record, int item, std::v
     numbers.clear();
     for (int i = 0; i < speaker->GetTalkCount(); ++i) {
         int number = 0;
-        bool excluded = false;
-        speaker->GetTalk(i, number, excluded);
+        bool favourite = false;
+        speaker->GetTalk(i, number, favourite);
         numbers.push_back(number);
     }
     return true;

@@ -161,8 +161,9 @@
               <xsl:for-each select="$db/Congregation/Speaker[Talk/@Number = $number]">
                 <xsl:sort select="@Name"/>
                 <div>
-                  <xsl:if test="Talk[@Number = $number][@Excluded = 'true' or @Excluded = '1']">
-                    <xsl:attribute name="class">excluded</xsl:attribute>
+                  <!-- A favourite talk; older databases kept the flag under the name Excluded. -->
+                  <xsl:if test="Talk[@Number = $number][@Favourite = 'true' or @Favourite = '1' or (not(@Favourite) and (@Excluded = 'true' or @Excluded = '1'))]">
+                    <xsl:attribute name="class">favourite</xsl:attribute>
                   </xsl:if>
                   <xsl:value-of select="@Name"/> (<xsl:value-of select="../@Name"/>)
                 </div>
@@ -266,7 +267,7 @@
       <xsl:sort select="@Number" data-type="number"/>
       <xsl:if test="position() &gt; 1">, </xsl:if>
       <span>
-        <xsl:if test="@Excluded = 'true' or @Excluded = '1'"><xsl:attribute name="class">excluded</xsl:attribute></xsl:if>
+        <xsl:if test="@Favourite = 'true' or @Favourite = '1' or (not(@Favourite) and (@Excluded = 'true' or @Excluded = '1'))"><xsl:attribute name="class">favourite</xsl:attribute></xsl:if>
         <xsl:value-of select="@Number"/>
       </span>
     </xsl:for-each>

@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 
@@ -305,7 +307,23 @@ TEST_F(CongregationWindowTest, SpeakerDialogTalkNumbersAndItsRefusals)
                                           .arg(bad == QStringLiteral("12, 999") ? QStringLiteral("999") : QString()));
             EXPECT_EQ(talks->GetCheck(33), 2);
         }
-        // A click cycles a talk through given and favourite.
+        // A click on a talk's box cycles it: given, favourite, not given; Space does the same.
+        talks->scrollToItem(talks->item(1));
+        QStyleOptionViewItem option;
+        option.initFrom(talks);
+        option.rect = talks->visualItemRect(talks->item(1));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QPoint box =
+            talks->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, talks).center();
+        for (const char* text : {"2, 12, *34", "*2, 12, *34", "12, *34"}) {
+            QTest::mouseClick(talks->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+            EXPECT_EQ(numbers->text(), QString::fromLatin1(text));
+        }
+        talks->setFocus();
+        talks->setCurrentRow(1);
+        QTest::keyClick(talks, Qt::Key_Space);
+        EXPECT_EQ(talks->GetCheck(1), 1);
+        EXPECT_EQ(numbers->text(), QStringLiteral("2, 12, *34"));
         talks->SetCheck(1, 2);
         talks->m_onCheckChange(1);
         EXPECT_EQ(numbers->text(), QStringLiteral("*2, 12, *34"));

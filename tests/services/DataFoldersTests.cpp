@@ -182,7 +182,7 @@ TEST_F(DataFoldersTest, CreatesTheDataFolderWithItsSubFolders)
     ::umask(previousMask);
     EXPECT_EQ(errors.calls, 0);
     const QString data = GetAppDataFolder().ToQString();
-    for (const char* sub : {"", "AssignmentSlips", "Images", "AutoUpdate", "Error Logs", "Error Logs/HLVNTools",
+    for (const char* sub : {"", "AssignmentSlips", "Images", "AutoUpdate", "Error Logs", "Public Talk Titles", "Error Logs/HLVNTools",
                             "Error Logs/HLVNToolsLibrary", "Error Logs/HLVNToolsEmailLibrary", "Error Logs/OutlookSync",
                             "Error Logs/GoogleSync"}) {
         const QFileInfo folder(data + QString::fromUtf8(sub));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 using namespace ToolsLib;
 using ToolsTest::LibraryFolder;
 
@@ -321,10 +323,10 @@ TEST(ToolsCongregationDatabase, EveryCongregationAndSpeakerFieldSurvivesSaveAndR
     EXPECT_EQ(t->GetMemos()->GetNotes(), CString(u"sn"));
     ASSERT_EQ(t->GetTalkCount(), 2);
     int number = 0;
-    bool excluded = false;
-    ASSERT_TRUE(t->GetTalk(1, number, excluded));
+    bool favourite = false;
+    ASSERT_TRUE(t->GetTalk(1, number, favourite));
     EXPECT_EQ(number, 7);
-    EXPECT_TRUE(excluded);
+    EXPECT_TRUE(favourite);
     ASSERT_EQ(t->GetUnavailableDates().size(), 1u);
     EXPECT_EQ(t->GetUnavailableDates()[0], (DateRange{Day(2024, 2, 1), Day(2024, 2, 3)}));
     DATE onDate = 0;
@@ -332,6 +334,45 @@ TEST(ToolsCongregationDatabase, EveryCongregationAndSpeakerFieldSurvivesSaveAndR
     EXPECT_EQ(COleDateTime(onDate), Day(1899, 12, 30, 15, 0)) << "the change in force on the date";
     ASSERT_EQ(again.GetMeetingTimeOnDate(local, Day(2024, 5, 5).m_dt, true, &onDate), S_OK);
     EXPECT_EQ(COleDateTime(onDate), Day(1899, 12, 30, 13, 30));
+}
+
+// The talk flag is the favourite; files written before it had that name keep it under "Excluded",
+// and a file saved again writes it under its own name.
+TEST(ToolsCongregationDatabase, TalkFlagsOfOlderFilesLoadAsFavourites)
+{
+    LibraryFolder folder;
+    {
+        QFile file(folder.CongregationPath().ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<CongregationDatabase><Congregation Name="Home" Local="1"><Speaker Name="Ann">
+<Talk Number="1" Excluded="1"/><Talk Number="2" Excluded="true"/><Talk Number="3" Excluded="0"/>
+<Talk Number="4" Favourite="true" Excluded="false"/><Talk Number="5" Favourite="false" Excluded="true"/>
+<Talk Number="6"/></Speaker></Congregation></CongregationDatabase>)");
+    }
+    const std::vector<std::pair<int, bool>> expected = {{1, true}, {2, true}, {3, false}, {4, true}, {5, false}, {6, false}};
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved again" : "as written before");
+        CToolsLibrary& lib = folder.Reopen();
+        ASSERT_EQ(lib.OpenCongregationDatabase(folder.CongregationPath()), S_OK);
+        SpeakerPtr s;
+        lib.GetSpeaker(CString(u"Home"), CString(u"Ann"), s);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->GetTalkCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            int number = 0;
+            bool favourite = false;
+            ASSERT_TRUE(s->GetTalk(i, number, favourite));
+            EXPECT_EQ(number, expected[static_cast<size_t>(i)].first);
+            EXPECT_EQ(favourite, expected[static_cast<size_t>(i)].second) << number;
+        }
+        bool ok = false;
+        ASSERT_EQ(lib.SaveCongregationDatabase(&ok), S_OK);
+        ASSERT_TRUE(ok);
+        const QByteArray written = ToolsTest::ReadAll(folder.CongregationPath().ToQString());
+        EXPECT_FALSE(written.contains("Excluded")) << written.toStdString();
+        EXPECT_TRUE(written.contains("Favourite"));
+    }
 }
 
 TEST(ToolsCongregationDatabase, SpeakersMoveRenameAndAnswerTalkQuestions)
@@ -353,14 +394,16 @@ TEST(ToolsCongregationDatabase, SpeakersMoveRenameAndAnswerTalkQuestions)
     lib.SpeakerHasTalk(CString(u"Ann"), 10, &ok);
     EXPECT_TRUE(ok);
     lib.SpeakerHasTalk(CString(u"Ann"), 11, &ok);
-    EXPECT_FALSE(ok) << "an excluded talk is not offered";
+    EXPECT_TRUE(ok) << "a favourite is a talk he gives";
+    lib.SpeakerHasTalk(CString(u"Ann"), 12, &ok);
+    EXPECT_FALSE(ok);
     std::vector<int> talks;
     lib.GetLocallyAvailableTalks(talks);
-    EXPECT_EQ(talks, std::vector<int>{10});
+    EXPECT_EQ(talks, (std::vector<int>{10, 11}));
     TalkInfoPtr talk;
     lib.GetSpeakerTalk(CString(u"Ann"), 11, CString(u"Home"), talk);
     ASSERT_TRUE(talk);
-    EXPECT_TRUE(talk->GetExcluded());
+    EXPECT_TRUE(talk->GetFavourite());
 
     lib.RenameSpeaker(CString(u"Home"), CString(u"Ann"), CString(u"Anne"));
     lib.SpeakerExists(CString(u"Home"), CString(u"Anne"), &ok);

@@ -30,4 +30,22 @@ TEST(NeverDate, TheStoresNeverReadsNeverAndComesBackUnchanged)
     EXPECT_EQ(back.GetDay(), 6);
 }
 
+TEST(NeverDate, AnEmptyNeverTextShowsNothingForAMissingOrInvalidDate)
+{
+    CDarkModeDateTimeCtrl picker;
+    picker.SetFormat(u"MMMM yyyy");
+    picker.SetNeverText(QString());
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    for (const COleDateTime& missing : {COleDateTime(1899, 12, 30, 0, 0, 0), invalid}) {
+        picker.SetTime(COleDateTime(2024, 3, 1, 0, 0, 0));
+        ASSERT_EQ(picker.text(), QStringLiteral("March 2024"));
+        picker.SetTime(missing);
+        EXPECT_TRUE(picker.text().trimmed().isEmpty()) << picker.text().toStdString();
+        COleDateTime back;
+        picker.GetTime(back);
+        EXPECT_EQ(back.GetStatus(), missing.GetStatus());
+    }
+}
+
 } // namespace never_date_test

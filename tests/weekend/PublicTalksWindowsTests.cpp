@@ -150,6 +150,47 @@ TEST_F(PublicTalksWindows, EscAndCloseAskAboutUnappliedChanges)
     EXPECT_TRUE(Info().contains("Note=\"unsaved\"")) << "Yes applies before closing";
 }
 
+// Greyed for want of the support address, Submit Update says so; with the address it has work.
+TEST_F(PublicTalksWindows, SubmitUpdateNamesTheMissingSupportAddress)
+{
+    ScriptedMessageBoxes boxes;
+    for (const bool address : {false, true}) {
+        SCOPED_TRACE(address ? "address set" : "no address");
+        if (address)
+            ServicesTestEnvironment::WriteBytes(m_files.Data() + QStringLiteral("../../installed/Product.ini"),
+                                                "[Product]\nSupportEmail=support@example.org\n");
+        CPublicTalksDatabaseDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        const QWidget* submit = dlg.GetDlgItem(IDC_PTDB_SUBMIT_UPDATE);
+        EXPECT_EQ(submit->isEnabled(), address);
+        if (address)
+            EXPECT_TRUE(submit->toolTip().isEmpty()) << submit->toolTip().toStdString();
+        else
+            EXPECT_TRUE(submit->toolTip().contains(QStringLiteral("support address"))) << submit->toolTip().toStdString();
+    }
+}
+
+// A titles entry without an outline date shows no month under "Outline date", not December 1899.
+TEST_F(PublicTalksWindows, ATalkWithoutAnOutlineDateShowsNone)
+{
+    m_files.WriteTitles("ENG", kTitles + "<PublicTalk Number=\"40\" CategoryId=\"BG\">No outline date</PublicTalk>");
+    ScriptedMessageBoxes boxes;
+    CPublicTalksDatabaseDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    auto* outline = dlg.GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_PTDB_OUTLINE_DATE);
+    QListWidget* list = dlg.TalkList();
+    ASSERT_EQ(list->count(), 4);
+    list->setCurrentRow(0);
+    EXPECT_EQ(outline->text(), QStringLiteral("May 2023"));
+    list->setCurrentRow(3);
+    ASSERT_EQ(dlg.GetSelectedTalkNumber(), 40);
+    EXPECT_TRUE(outline->text().trimmed().isEmpty()) << outline->text().toStdString();
+    dlg.show();
+    GrabImage(&dlg).save(QStringLiteral("/tmp/halvorn-talks-no-outline-date.png"));
+    list->setCurrentRow(1);
+    EXPECT_EQ(outline->text(), QStringLiteral("November 2022"));
+}
+
 TEST_F(PublicTalksWindows, FindWalksTheListedTalks)
 {
     CPublicTalksDatabaseDlg dlg;

@@ -131,8 +131,8 @@ bool IsTalkAssignedToSpeaker(const CString& congregation, const CString& speaker
         return false;
     for (int index = 0; index < object->GetTalkCount(); ++index) {
         int number = 0;
-        bool excluded = false;
-        if (object->GetTalk(index, number, excluded) && number == talkNumber)
+        bool favourite = false;
+        if (object->GetTalk(index, number, favourite) && number == talkNumber)
             return true;
     }
     return false;

@@ -384,18 +384,19 @@ TEST_P(SiblingQueries, ImportCopiesCongregationsSpeakersDatesTalksAndMemoCaption
 {
     Build(QStringLiteral(R"SQL(
 INSERT INTO [Congregations] VALUES
-  ('Northside', '2023-11-05 00:00:00', '1899-12-30 10:00:00', 'Cora Coord', 'cong notes', -1,
+  ('Northside', '2023-11-05 00:00:00', '1899-12-30 10:00:00', 'Cora Coord', 'cong notes', 1,
    '1000' || char(172) || '01.03.2024' || char(172) || '06' || char(172) || '1330' || char(172) || '03' || char(172) || '0930',
    'm1', 'm2', 'm3', 'm4', 'm5', 'https://north.example', 'map-north', 'coord notes', 'c1', 'c2', 'c3', 'c4', 'c5'),
   ('O''Brien; DROP TABLE x', NULL, 'not a time', '', '', 0, '', '', '', '', '', '', '', '', '', '', '', '', '', ''),
   ('Broken Times', NULL, NULL, '', '', 0, '1000' || char(172) || '01.03.2024' || char(172) || '6', '', '', '', '', '', '', '', '', '', '', '', '', '');
 INSERT INTO [Congregation Speakers] VALUES
-  (1, 'Zeno Abbot', 'Northside', 'sp notes', 's1', 's2', 's3', 's4', 's5', 'https://zeno', -1, 0),
-  (2, 'Quote Speaker', 'O''Brien; DROP TABLE x', '', '', '', '', '', '', '', 0, -1),
-  (3, 'Late Speaker', 'Broken Times', '', '', '', '', '', '', '', 0, 0);
+  (1, 'Zeno Abbot', 'Northside', 'sp notes', 's1', 's2', 's3', 's4', 's5', 'https://zeno', 1, 0),
+  (2, 'Quote Speaker', 'O''Brien; DROP TABLE x', '', '', '', '', '', '', '', 0, 1),
+  (3, 'Late Speaker', 'Broken Times', '', '', '', '', '', '', '', -1, -1);
 INSERT INTO [Speaker Availability] VALUES (1, '2024-05-12 00:00:00'), (1, '2024-02-04 00:00:00'), (1, 'garbage');
 INSERT INTO [Congregation Speaker Talks] VALUES
-  ('Northside', 'Zeno Abbot', 45, 0), ('Northside', 'Zeno Abbot', 3, -1), ('Northside', 'Someone Else', 7, 0),
+  ('Northside', 'Zeno Abbot', 45, 0), ('Northside', 'Zeno Abbot', 3, 1), ('Northside', 'Someone Else', 7, 0),
+  ('Northside', 'Zeno Abbot', 46, -1), ('Northside', 'Zeno Abbot', 47, 'True'),
   ('O''Brien; DROP TABLE x', 'Quote Speaker', 100, 0);
 )SQL"));
     QFile labels(fixture.DatabasePath().replace(QStringLiteral("Orvastel.MDB"), QStringLiteral("DefaultLabels.INI")));
@@ -446,15 +447,16 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     ASSERT_EQ(zeno->GetUnavailableDates().size(), 2u);
     EXPECT_EQ(zeno->GetUnavailableDates()[0].from, Day(2024, 2, 4));
     EXPECT_EQ(zeno->GetUnavailableDates()[1].from, Day(2024, 5, 12));
-    ASSERT_EQ(zeno->GetTalkCount(), 2);
-    int number = 0;
-    bool favourite = false;
-    ASSERT_TRUE(zeno->GetTalk(0, number, favourite));
-    EXPECT_EQ(number, 3);
-    EXPECT_TRUE(favourite) << "Access true (-1) is a favourite";
-    ASSERT_TRUE(zeno->GetTalk(1, number, favourite));
-    EXPECT_EQ(number, 45);
-    EXPECT_FALSE(favourite);
+    // The flag columns are true for exactly "1": a -1 or a "True" is a talk he gives, no favourite.
+    ASSERT_EQ(zeno->GetTalkCount(), 4);
+    const std::pair<int, bool> talks[] = {{3, true}, {45, false}, {46, false}, {47, false}};
+    for (int i = 0; i < 4; ++i) {
+        int number = 0;
+        bool favourite = true;
+        ASSERT_TRUE(zeno->GetTalk(i, number, favourite));
+        EXPECT_EQ(number, talks[i].first);
+        EXPECT_EQ(favourite, talks[i].second) << number;
+    }
 
     // A name full of SQL still finds its speakers: it is a value, not part of the statement.
     const ToolsLib::CongregationPtr quoted = Congregation(u"O'Brien; DROP TABLE x");
@@ -469,7 +471,10 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     const ToolsLib::CongregationPtr broken = Congregation(u"Broken Times");
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->GetTimeChanges()->GetCount(), 0);
-    EXPECT_TRUE(broken->FindSpeaker(CString(u"Late Speaker")));
+    const ToolsLib::SpeakerPtr late = broken->FindSpeaker(CString(u"Late Speaker"));
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->GetMinisterialServant()) << "-1 is not \"1\"";
+    EXPECT_FALSE(late->GetNotAvailable());
 
     // Captions: the program language's section where it has the key, the program's own otherwise.
     CHalvornApp& app = env.App();

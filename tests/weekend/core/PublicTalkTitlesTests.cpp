@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 const QByteArray kEnglish =
@@ -154,6 +156,33 @@ TEST(PublicTalkTitles, YearHistory)
     EXPECT_EQ(history.size(), 3u);
     for (const auto& [number, talk] : history)
         EXPECT_TRUE(talk.Years.empty()) << number;
+}
+
+// The help page's example is a file a user can copy: it loads as the page describes it.
+TEST(PublicTalkTitles, TheHelpPagesExampleIsAWorkingTitlesFile)
+{
+    QFile page(QStringLiteral(HALVORN_SOURCE_DIR "/resources/help/hlvn-talkdb-manage-public-talks.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    const qsizetype start = text.indexOf("```xml\n");
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf("```", start + 7);
+    ASSERT_GT(end, start);
+    WeekendFiles files;
+    files.Write(QStringLiteral("Public Talk Titles/HLVN_PublicTalks_ENG.xml"), text.mid(start + 7, end - start - 7));
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    ASSERT_EQ(talks.size(), 3u);
+    EXPECT_EQ(talks[1].Theme, CString(u"How well do you know God?"));
+    EXPECT_EQ(talks[1].Category, CString(u"Bible and God"));
+    EXPECT_EQ(talks[1].IssueDate, COleDateTime(2024, 3, 1, 0, 0, 0));
+    EXPECT_FALSE(talks[1].Media);
+    EXPECT_EQ(talks[2].CategoryIndex, 3) << "FY";
+    EXPECT_TRUE(talks[2].Media);
+    EXPECT_NE(talks[3].IssueDate.GetStatus(), COleDateTime::valid) << "no outline date";
+    PublicTalkCategoryList categories;
+    LoadPublicTalkCategories(categories);
+    EXPECT_EQ(categories.size(), 2u);
 }
 
 }  // namespace

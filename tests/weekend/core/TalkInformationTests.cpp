@@ -51,11 +51,14 @@ TEST(TalkInformation, SpeakersAndHistoryOfATalk)
     library.AddSpeaker(u"Home", u"Brother A", speaker, &added);
     speaker->AddTalk(7, false);
     library.AddSpeaker(u"Home", u"Brother B", speaker, &added);
-    speaker->AddTalk(7, true);  // excluded
+    speaker->AddTalk(7, true);  // a favourite
+    library.AddSpeaker(u"Home", u"Brother C", speaker, &added);
+    speaker->AddTalk(8, false);
     CStringArray speakers;
     ASSERT_EQ(library.GetTalkSpeakers(7, speakers), S_OK);
-    ASSERT_EQ(speakers.GetSize(), 1);
+    ASSERT_EQ(speakers.GetSize(), 2);
     EXPECT_EQ(speakers.GetAt(0), CString(u"Brother A (Home)"));
+    EXPECT_EQ(speakers.GetAt(1), CString(u"Brother B (Home)"));
 
     files.WriteHistory(HistoryWeek("2024-03-03", 7, "<PublicTalkSpeaker>A</PublicTalkSpeaker><PublicTalkCongregation>North</PublicTalkCongregation>")
                        + HistoryWeek("2024-05-05", 7, "<PublicTalkSpeaker>B</PublicTalkSpeaker>") + HistoryWeek("2024-06-02", 8));
