@@ -18,14 +18,22 @@
 // it opens the midweek editor on a new schedule and then the duty rota editor on a new rota (its
 // preview tab), each until its page is shown, closes each as Escape would, waits for the engine to
 // close its profile, and opens the midweek editor once more. At every step it prints the resident
-// memory of the program and of its child processes (the engine's own) on standard error. A start that ends before its main window (another copy of the program holds the
-// profile, or the start failed) ends with exit code 4.
+// memory of the program and of its child processes (the engine's own) on standard error; at last
+// the pointer rests on the midweek editor's button, and the walk waits for the prepared engine and
+// for it to close again when no click comes.
+//
+// "--startup-test=engine-prepared" rests the pointer on that button once the main window has been
+// painted and says when the browser engine has its page prepared; then the program runs on until
+// it is asked to close, and ends through its ordinary shutdown.
+//
+// A start that ends before its main window (another copy of the program holds the profile, or the
+// start failed) ends with exit code 4.
 class QWidget;
 
 class CStartupTest
 {
 public:
-    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage, EditorsMemory };
+    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage, EditorsMemory, EnginePrepared };
 
     static constexpr int kDeadlineMs = 60000;
     // The memory walk opens three editors and waits for the engine after each.

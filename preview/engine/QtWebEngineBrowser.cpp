@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -24,7 +25,9 @@
 #include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,8 @@ private:
 
     Engine& m_engine;
     BrowserViewEvents m_events;
+    // The prepared page came with its blank load still under way: that load's end is not the view's.
+    bool m_bBlankLoadPending = false;
 };
 
 class Engine : public IBrowserEngine
@@ -200,12 +205,13 @@ public:
         }
         QFile::setPermissions(storageFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (m_pPrepared == nullptr) {
-            // Made before the profile, so the application deletes a prepared page nobody took before
-            // the profile it lives on.
             m_pPrepared = new QObject(QCoreApplication::instance());
-            m_pCloseTimer = new QTimer(QCoreApplication::instance());
+            m_pCloseTimer = new QTimer(m_pPrepared);
             m_pCloseTimer->setSingleShot(true);
             QObject::connect(m_pCloseTimer, &QTimer::timeout, m_pCloseTimer, [this] { CloseProfile(); });
+            m_pSpareTimer = new QTimer(m_pPrepared);
+            m_pSpareTimer->setSingleShot(true);
+            QObject::connect(m_pSpareTimer, &QTimer::timeout, m_pSpareTimer, [this] { DropPreparedPage(); });
         }
         auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
         profile->setPersistentStoragePath(storageFolder);
@@ -215,8 +221,15 @@ public:
         profile->setSpellCheckEnabled(false);
         profile->setUrlRequestInterceptor(new RequestInterceptor(profile, std::move(allowRequest)));
         m_pProfile = profile;
+        if (!m_bReleaseAtExit) {
+            // The engine's own end comes with the application's (a routine of the same kind, set up
+            // with the profile just made): registered after it, this one runs first, so whatever
+            // is left goes while the engine still runs, the pages before their profile.
+            m_bReleaseAtExit = true;
+            qAddPostRoutine(&Engine::ReleaseAtExit);
+        }
         // A profile opened for a view that never came closes as one whose views have gone.
-        if (m_nPages == 0)
+        if (m_pages.empty())
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
         return true;
     }
@@ -225,65 +238,82 @@ public:
     {
         if (m_pProfile == nullptr)
             return nullptr;
-        m_bViewMade = true;
-        auto* view = new EngineView(*this, parent, window, std::move(events));
-        // A prepared page whose blank load is not over yet was not taken: nothing will take it.
-        if (m_pSparePage != nullptr) {
-            m_pSparePage->deleteLater();
-            m_pSparePage = nullptr;
-            m_bSpareLoaded = false;
-        }
-        return view;
+        return new EngineView(*this, parent, window, std::move(events));
     }
     QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
     void PrepareView() override
     {
-        if (m_pProfile == nullptr || m_bViewMade || m_pSparePage != nullptr)
+        // With a page alive the engine runs already.
+        if (m_pProfile == nullptr || !m_pages.empty())
             return;
         // The first page starts the engine's browser side, its blank load a page process.
         m_pSparePage = new Page(*this, m_pProfile, m_pPrepared);
         QObject::connect(m_pSparePage, &QWebEnginePage::loadFinished, m_pSparePage, [this] { m_bSpareLoaded = true; });
         m_pSparePage->load(QUrl(QStringLiteral("about:blank")));
+        m_pSpareTimer->start(kBrowserPreparedPageKeptMs);
     }
     bool HasPreparedView() const override { return m_pSparePage != nullptr && m_bSpareLoaded; }
-    int PageCount() const override { return m_nPages; }
+    int PageCount() const override { return static_cast<int>(m_pages.size()); }
     void SetProfileClosedHandler(std::function<void()> handler) override { m_profileClosed = std::move(handler); }
-
-    // The prepared page for a view inside a window, once its load is over (a load still under way
-    // would end on the view's first page); null otherwise.
-    QWebEnginePage* TakePreparedPage(bool window)
+    void Release() override
     {
-        if (window || !HasPreparedView())
+        DropPreparedPage();
+        if (m_pCloseTimer != nullptr)
+            m_pCloseTimer->stop();
+        // A page still shown keeps its profile; it goes with the page's window.
+        if (m_pages.empty())
+            CloseProfile();
+    }
+
+    // The prepared page for a view inside a window (null when there is none); loadPending tells
+    // whether its blank load is still under way.
+    QWebEnginePage* TakePreparedPage(bool window, bool& loadPending)
+    {
+        loadPending = false;
+        if (window || m_pSparePage == nullptr)
             return nullptr;
         QWebEnginePage* page = m_pSparePage;
         QObject::disconnect(page, &QWebEnginePage::loadFinished, page, nullptr);
+        loadPending = !m_bSpareLoaded;
         m_pSparePage = nullptr;
         m_bSpareLoaded = false;
+        m_pSpareTimer->stop();
         return page;
     }
 
-    void PageMade()
+    void PageMade(Page* page)
     {
-        ++m_nPages;
+        m_pages.push_back(page);
         if (m_pCloseTimer != nullptr)
             m_pCloseTimer->stop();
     }
-    void PageGone()
+    void PageGone(Page* page)
     {
-        --m_nPages;
-        // At the application's end its own teardown deletes the profile.
-        if (m_nPages == 0 && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
+        m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+        if (m_pages.empty() && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
     }
 
 private:
+    static void ReleaseAtExit();
+
+    // A prepared page nobody took: the engine's processes are not kept for a report that did not come.
+    void DropPreparedPage()
+    {
+        if (m_pSpareTimer != nullptr)
+            m_pSpareTimer->stop();
+        delete m_pSparePage.data();
+        m_pSparePage = nullptr;
+        m_bSpareLoaded = false;
+    }
+
     void CloseProfile()
     {
         // The page's own teardown ends after its count went down: the profile goes from the event
         // loop, never under a page.
-        if (m_nPages != 0 || m_pProfile == nullptr)
+        if (!m_pages.empty() || m_pProfile == nullptr)
             return;
-        delete m_pProfile;
+        delete m_pProfile.data();
         m_pProfile = nullptr;
         if (m_profileClosed)
             m_profileClosed();
@@ -292,26 +322,35 @@ private:
     QPointer<QWebEngineProfile> m_pProfile;
     QObject* m_pPrepared = nullptr;
     QPointer<QTimer> m_pCloseTimer;
+    QPointer<QTimer> m_pSpareTimer;
     QPointer<QWebEnginePage> m_pSparePage;
     std::function<void()> m_profileClosed;
-    int m_nPages = 0;
+    std::vector<Page*> m_pages;
     bool m_bSpareLoaded = false;
-    bool m_bViewMade = false;
+    bool m_bReleaseAtExit = false;
 };
+
+Engine& TheEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
+void Engine::ReleaseAtExit() { TheEngine().Release(); }
 
 Page::Page(Engine& engine, QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), m_engine(engine)
 {
-    m_engine.PageMade();
+    m_engine.PageMade(this);
     Configure();
 }
 
-Page::~Page() { m_engine.PageGone(); }
+Page::~Page() { m_engine.PageGone(this); }
 
 EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
     : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
 {
-    QWebEnginePage* page = engine.TakePreparedPage(window);
+    QWebEnginePage* page = engine.TakePreparedPage(window, m_bBlankLoadPending);
     if (page != nullptr)
         page->setParent(this);
     else
@@ -327,13 +366,19 @@ EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserView
 
 void EngineView::Connect()
 {
-    connect(this, &QWebEngineView::loadStarted, this, [this] {
-        if (m_events.loadStarted)
-            m_events.loadStarted();
-    });
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (m_events.loadFinished)
-            m_events.loadFinished(ok);
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const bool started = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+        if (m_bBlankLoadPending && info.url() == QUrl(QStringLiteral("about:blank"))) {
+            if (!started)
+                m_bBlankLoadPending = false;
+            return;
+        }
+        if (started) {
+            if (m_events.loadStarted)
+                m_events.loadStarted();
+        } else if (m_events.loadFinished) {
+            m_events.loadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        }
     });
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString& title) {
         if (m_events.titleChanged)
@@ -374,8 +419,4 @@ void EngineView::Connect()
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT IBrowserEngine* HalvornCreateBrowserEngine()
-{
-    static Engine engine;
-    return &engine;
-}
+extern "C" Q_DECL_EXPORT IBrowserEngine* HalvornCreateBrowserEngine() { return &TheEngine(); }
