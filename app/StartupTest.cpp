@@ -64,7 +64,8 @@ bool IsEditor(const QObject* widget)
 
 bool IsPageTarget(CStartupTest::Target target)
 {
-    return target == CStartupTest::Target::MidweekPage || target == CStartupTest::Target::RotaPage;
+    return target == CStartupTest::Target::MidweekPage || target == CStartupTest::Target::MidweekPagePointer ||
+           target == CStartupTest::Target::RotaPage;
 }
 
 // What a window that waits for an answer says: its title and its texts, on one line.
@@ -350,6 +351,13 @@ private:
             RequestEditor();
             return;
         }
+        if (m_target == CStartupTest::Target::MidweekPagePointer) {
+            // The pointer comes to the button a moment before the click, as a user's does.
+            QTimer::singleShot(CStartupTest::kSettleMs - CStartupTest::kPointerBeforeClickMs, this, [this] {
+                Report("pointer rests on the button");
+                RestPointerOnEditorButton(m_pMainWindow);
+            });
+        }
         QTimer::singleShot(CStartupTest::kSettleMs, this, [this] {
             m_command.start();
             Report("command");
@@ -424,6 +432,8 @@ CStartupTest::Target CStartupTest::FromArguments(int argc, char** argv)
             return Target::MidweekEditor;
         if (std::strcmp(argv[i], "--startup-test=midweek-page") == 0)
             return Target::MidweekPage;
+        if (std::strcmp(argv[i], "--startup-test=midweek-page-pointer") == 0)
+            return Target::MidweekPagePointer;
         if (std::strcmp(argv[i], "--startup-test=rota-page") == 0)
             return Target::RotaPage;
         if (std::strcmp(argv[i], "--startup-test=memory") == 0)
