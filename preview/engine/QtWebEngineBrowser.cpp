@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineFindTextResult>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -187,8 +186,6 @@ private:
 
     Engine& m_engine;
     BrowserViewEvents m_events;
-    // The prepared page came with its blank load still under way: that load's end is not the view's.
-    bool m_bBlankLoadPending = false;
 };
 
 class Engine : public IBrowserEngine
@@ -265,16 +262,14 @@ public:
             CloseProfile();
     }
 
-    // The prepared page for a view inside a window (null when there is none); loadPending tells
-    // whether its blank load is still under way.
-    QWebEnginePage* TakePreparedPage(bool window, bool& loadPending)
+    // The prepared page for a view inside a window, its blank load over or not; null when there is
+    // none.
+    QWebEnginePage* TakePreparedPage(bool window)
     {
-        loadPending = false;
         if (window || m_pSparePage == nullptr)
             return nullptr;
         QWebEnginePage* page = m_pSparePage;
         QObject::disconnect(page, &QWebEnginePage::loadFinished, page, nullptr);
-        loadPending = !m_bSpareLoaded;
         m_pSparePage = nullptr;
         m_bSpareLoaded = false;
         m_pSpareTimer->stop();
@@ -350,7 +345,7 @@ Page::~Page() { m_engine.PageGone(this); }
 EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
     : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
 {
-    QWebEnginePage* page = engine.TakePreparedPage(window, m_bBlankLoadPending);
+    QWebEnginePage* page = engine.TakePreparedPage(window);
     if (page != nullptr)
         page->setParent(this);
     else
@@ -366,19 +361,15 @@ EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserView
 
 void EngineView::Connect()
 {
-    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        const bool started = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
-        if (m_bBlankLoadPending && info.url() == QUrl(QStringLiteral("about:blank"))) {
-            if (!started)
-                m_bBlankLoadPending = false;
-            return;
-        }
-        if (started) {
-            if (m_events.loadStarted)
-                m_events.loadStarted();
-        } else if (m_events.loadFinished) {
-            m_events.loadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-        }
+    // A prepared page taken while its blank load runs reports one load, ending with the view's
+    // first page: the engine merges the two.
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        if (m_events.loadStarted)
+            m_events.loadStarted();
+    });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (m_events.loadFinished)
+            m_events.loadFinished(ok);
     });
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString& title) {
         if (m_events.titleChanged)

@@ -31,6 +31,13 @@ bool EngineLoaded()
 
 bool EngineClosed() { return !CWebBrowser::IsEngineProfileOpen() && CountEnginePageProcesses() == 0; }
 
+// The page the engine holds ready (it lives under the application until a view takes it).
+QWebEnginePage* PreparedPage()
+{
+    const QList<QWebEnginePage*> pages = QCoreApplication::instance()->findChildren<QWebEnginePage*>();
+    return pages.size() == 1 ? pages.first() : nullptr;
+}
+
 void SendPointer(QWidget& widget, QEvent::Type type)
 {
     if (type == QEvent::Enter) {
@@ -64,9 +71,8 @@ protected:
 
     void TearDown() override { CWebBrowser::ReleaseEngine(); }
 
-    // A browser inside the window; completedText is the page's text at the moment its navigation
-    // said it had completed.
-    std::unique_ptr<CWebBrowser> Show(QString* completedText = nullptr)
+    // A browser inside the window, showing the report.
+    std::unique_ptr<CWebBrowser> Show()
     {
         auto browser = std::make_unique<CWebBrowser>();
         bool ready = false;
@@ -75,11 +81,7 @@ protected:
         if (!browser->HasView())
             return nullptr;
         bool completed = false;
-        browser->Navigate(m_url, [&] {
-            completed = true;
-            if (completedText != nullptr)
-                *completedText = ShownPageText(*browser);
-        });
+        browser->Navigate(m_url, [&completed] { completed = true; });
         EXPECT_TRUE(WaitFor([&completed] { return completed; })) << "the report's navigation did not complete";
         return browser;
     }
@@ -113,10 +115,13 @@ TEST_F(BrowserEnginePrepared, StartsWhenThePointerRestsOnAButtonAndTheNextViewTa
     EXPECT_TRUE(EngineLoaded());
     EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
     EXPECT_GE(CountEnginePageProcesses(), 1);
+    QWebEnginePage* prepared = PreparedPage();
+    ASSERT_NE(prepared, nullptr);
 
     std::unique_ptr<CWebBrowser> browser = Show();
     ASSERT_TRUE(browser);
-    EXPECT_FALSE(CWebBrowser::IsEnginePrepared()) << "the view did not take the prepared page";
+    EXPECT_EQ(browser->GetView()->page(), prepared) << "the view did not take the prepared page";
+    EXPECT_FALSE(CWebBrowser::IsEnginePrepared());
     EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
     EXPECT_TRUE(ShownPageText(*browser).contains(QLatin1String("Brother Anders")));
 
@@ -134,10 +139,23 @@ TEST_F(BrowserEnginePrepared, AViewMadeWhileTheBlankLoadRunsTakesThePageAndWaits
     CWebBrowser::PrepareEngine();
     ASSERT_EQ(CWebBrowser::GetEnginePageCount(), 1);
     ASSERT_FALSE(CWebBrowser::IsEnginePrepared()) << "the blank load ended without a turn of the event loop";
+    QWebEnginePage* prepared = PreparedPage();
+    ASSERT_NE(prepared, nullptr);
+    // The report follows at once, the blank load still under way.
+    auto browser = std::make_unique<CWebBrowser>();
+    ASSERT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &m_window, nullptr));
+    ASSERT_TRUE(browser->HasView());
+    EXPECT_EQ(browser->GetView()->page(), prepared) << "the view made a page of its own";
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
     QString completedText;
-    std::unique_ptr<CWebBrowser> browser = Show(&completedText);
-    ASSERT_TRUE(browser);
-    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1) << "the view made a page of its own";
+    int completions = 0;
+    browser->Navigate(m_url, [&] {
+        if (++completions == 1)
+            completedText = ShownPageText(*browser);
+    });
+    ASSERT_TRUE(WaitFor([&completions] { return completions > 0; })) << "the report's navigation did not complete";
+    Settle(500);
+    EXPECT_EQ(completions, 1);
     // The blank page's end was not taken for the report's.
     EXPECT_TRUE(completedText.contains(QLatin1String("Brother Anders"))) << completedText.toStdString();
     EXPECT_TRUE(browser->GetLocationURL().ToQString().endsWith(QLatin1String("Prepared.html")));
