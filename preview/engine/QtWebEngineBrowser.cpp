@@ -24,9 +24,7 @@
 #include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -226,7 +224,7 @@ public:
             qAddPostRoutine(&Engine::ReleaseAtExit);
         }
         // A profile opened for a view that never came closes as one whose views have gone.
-        if (m_pages.empty())
+        if (m_nPages == 0)
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
         return true;
     }
@@ -241,7 +239,7 @@ public:
     void PrepareView() override
     {
         // With a page alive the engine runs already.
-        if (m_pProfile == nullptr || !m_pages.empty())
+        if (m_pProfile == nullptr || m_nPages != 0)
             return;
         // The first page starts the engine's browser side, its blank load a page process.
         m_pSparePage = new Page(*this, m_pProfile, m_pPrepared);
@@ -250,7 +248,7 @@ public:
         m_pSpareTimer->start(kBrowserPreparedPageKeptMs);
     }
     bool HasPreparedView() const override { return m_pSparePage != nullptr && m_bSpareLoaded; }
-    int PageCount() const override { return static_cast<int>(m_pages.size()); }
+    int PageCount() const override { return m_nPages; }
     void SetProfileClosedHandler(std::function<void()> handler) override { m_profileClosed = std::move(handler); }
     void Release() override
     {
@@ -258,7 +256,7 @@ public:
         if (m_pCloseTimer != nullptr)
             m_pCloseTimer->stop();
         // A page still shown keeps its profile; it goes with the page's window.
-        if (m_pages.empty())
+        if (m_nPages == 0)
             CloseProfile();
     }
 
@@ -276,16 +274,16 @@ public:
         return page;
     }
 
-    void PageMade(Page* page)
+    void PageMade()
     {
-        m_pages.push_back(page);
+        ++m_nPages;
         if (m_pCloseTimer != nullptr)
             m_pCloseTimer->stop();
     }
-    void PageGone(Page* page)
+    void PageGone()
     {
-        m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
-        if (m_pages.empty() && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
+        --m_nPages;
+        if (m_nPages == 0 && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
     }
 
@@ -306,7 +304,7 @@ private:
     {
         // The page's own teardown ends after its count went down: the profile goes from the event
         // loop, never under a page.
-        if (!m_pages.empty() || m_pProfile == nullptr)
+        if (m_nPages != 0 || m_pProfile == nullptr)
             return;
         delete m_pProfile.data();
         m_pProfile = nullptr;
@@ -320,7 +318,7 @@ private:
     QPointer<QTimer> m_pSpareTimer;
     QPointer<QWebEnginePage> m_pSparePage;
     std::function<void()> m_profileClosed;
-    std::vector<Page*> m_pages;
+    int m_nPages = 0;
     bool m_bSpareLoaded = false;
     bool m_bReleaseAtExit = false;
 };
@@ -336,11 +334,11 @@ void Engine::ReleaseAtExit() { TheEngine().Release(); }
 Page::Page(Engine& engine, QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), m_engine(engine)
 {
-    m_engine.PageMade(this);
+    m_engine.PageMade();
     Configure();
 }
 
-Page::~Page() { m_engine.PageGone(this); }
+Page::~Page() { m_engine.PageGone(); }
 
 EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserViewEvents events)
     : QWebEngineView(parent), m_engine(engine), m_events(std::move(events))
