@@ -26,6 +26,7 @@
 #include "midweek/editor/WorkbookDataUpdate.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/EdgeWebBrowser.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "rota/editor/ColumnHeadingsDlg.h"
 #include "rota/editor/core/RotaEventSource.h"
@@ -473,6 +474,11 @@ BOOL CHalvornDlg::OnInitDialog()
         m_pEditAssignments->setIcon(pngIcon(25031));
         m_pEditAssignments->setMenu(m_pDutyRotaEditMenu);
     }
+    // A click on these opens an editor with its report: the browser engine starts as the pointer
+    // comes to rest on one.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_pCreateMeeting, m_pCreateAssignments,
+                                                                           m_pEditMeeting, m_pEditAssignments})
+        CWebBrowser::PrepareEngineWhenPointerRests(button);
     BuildRecentFileMenu(m_pMidweekRecent, m_pMidweekEditMenu, u"Recent_MWB");
     BuildRecentFileMenu(m_pDutyRotaRecent, m_pDutyRotaEditMenu, u"Recent_TMBL");
     GetAppRecentFileList().ReadList();
@@ -959,6 +965,8 @@ void CHalvornDlg::UpdateForeignGroupComboState()
 
 void CHalvornDlg::RunMidweekEditor(CChristianLifeMinistryEditorDlg& editor, bool followUps)
 {
+    // Its report's engine starts while the editor builds its form.
+    CWebBrowser::PrepareEngine();
     const INT_PTR result = g_runEditor ? g_runEditor(editor) : editor.DoModal();
     RefreshCalendarDayStates();
     if (!followUps)
@@ -1005,6 +1013,7 @@ void CHalvornDlg::OnEditMeetingSchedule()
 
 void CHalvornDlg::RunRotaEditor(CCreateReportDlg& editor)
 {
+    CWebBrowser::PrepareEngine();
     if (g_runRotaEditor)
         g_runRotaEditor(editor);
     else

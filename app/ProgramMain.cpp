@@ -23,10 +23,13 @@ int RunHalvornProgram(CStartupTest::Target startupTest)
     const CHalvornShell::Outcome outcome = shell.Start();
     if (outcome == CHalvornShell::Outcome::Running) {
         CStartupTest::Watch(startupTest, shell.GetMainWindow());
-        // The first report then finds the browser engine started.
-        CWebBrowser::PrepareEngineWhenIdle(shell.GetMainWindow());
+        // The browser engine opens when a report is near, never for the main window alone.
+        CWebBrowser::AllowEnginePreparation();
         shell.Run();
-        return shell.ExitInstance();
+        const int exitCode = shell.ExitInstance();
+        // Its windows gone, the engine's pages and profile go ahead of the application.
+        CWebBrowser::ReleaseEngine();
+        return exitCode;
     }
     const int exitCode = shell.ExitInstance();
     return CStartupTest::NotStarted(startupTest, outcome == CHalvornShell::Outcome::HandedOver, exitCode);

@@ -6,11 +6,14 @@
 #include "platform/profile/RegistryStore.h"
 #include "preview/EdgeWebBrowser.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
+#include "resources/dialogs/MainWindowTemplates.h"
 #include "ui/MessageRouting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -61,7 +64,8 @@ bool IsEditor(const QObject* widget)
 
 bool IsPageTarget(CStartupTest::Target target)
 {
-    return target == CStartupTest::Target::MidweekPage || target == CStartupTest::Target::RotaPage;
+    return target == CStartupTest::Target::MidweekPage || target == CStartupTest::Target::MidweekPagePointer ||
+           target == CStartupTest::Target::RotaPage;
 }
 
 // What a window that waits for an answer says: its title and its texts, on one line.
@@ -116,6 +120,21 @@ private:
     static constexpr int kGraceMs = 300;
 };
 
+// The pointer comes to rest on the main window's button that opens the midweek editor, as a user's
+// would before the click.
+void RestPointerOnEditorButton(QWidget* mainWindow)
+{
+    for (QAbstractButton* button : mainWindow->findChildren<QAbstractButton*>()) {
+        if (GetControlId(button) != IDC_MAIN_CREATE_MEETING)
+            continue;
+        const QPointF inside(button->width() / 2.0, button->height() / 2.0);
+        QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
+        QCoreApplication::sendEvent(button, &enter);
+        return;
+    }
+    std::fprintf(stderr, "startup-test: the main window has no button for the midweek editor\n");
+}
+
 // --- the memory walk -------------------------------------------------------------------------------
 
 void ReportMemory(const char* step)
@@ -148,9 +167,8 @@ public:
     explicit MemoryWalk(QWidget* mainWindow) : QObject(mainWindow), m_pMainWindow(mainWindow)
     {
         Do([] { ReportMemory("main window shown"); });
-        WaitUntil("the prepared page", [] { return CWebBrowser::IsEnginePrepared(); }, 20000);
-        Pause(1000);
-        Do([] { ReportMemory("main window, engine prepared"); });
+        Pause(CStartupTest::kSettleMs);
+        Do([] { ReportMemory("main window alone, a while later"); });
         Editor(MainCmd::CreateMeetingSchedule, "midweek editor");
         Editor(MainCmd::CreateAssignmentsSchedule, "duty rota editor");
         EngineClosed();
@@ -158,6 +176,13 @@ public:
         Editor(MainCmd::CreateMeetingSchedule, "midweek editor again");
         EngineClosed();
         Do([] { ReportMemory("midweek editor closed again, engine profile closed"); });
+        // A pointer that rests on the editor's button without the click.
+        Do([this] { RestPointerOnEditorButton(m_pMainWindow); });
+        WaitUntil("the prepared page", [] { return CWebBrowser::IsEnginePrepared(); }, 20000);
+        Pause(1000);
+        Do([] { ReportMemory("pointer rested on the midweek editor's button, engine prepared"); });
+        EngineClosed();
+        Do([] { ReportMemory("no click came, engine profile closed"); });
         Do([] { End(); });
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] { Run(); });
@@ -309,9 +334,29 @@ private:
             new MemoryWalk(m_pMainWindow);
             return;
         }
+        if (m_target == CStartupTest::Target::EnginePrepared) {
+            RestPointerOnEditorButton(m_pMainWindow);
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [poll] {
+                if (!CWebBrowser::IsEnginePrepared())
+                    return;
+                poll->stop();
+                Report("browser engine prepared");
+                std::fflush(stderr);
+            });
+            poll->start(20);
+            return;
+        }
         if (!IsPageTarget(m_target)) {
             RequestEditor();
             return;
+        }
+        if (m_target == CStartupTest::Target::MidweekPagePointer) {
+            // The pointer comes to the button a moment before the click, as a user's does.
+            QTimer::singleShot(CStartupTest::kSettleMs - CStartupTest::kPointerBeforeClickMs, this, [this] {
+                Report("pointer rests on the button");
+                RestPointerOnEditorButton(m_pMainWindow);
+            });
         }
         QTimer::singleShot(CStartupTest::kSettleMs, this, [this] {
             m_command.start();
@@ -387,10 +432,14 @@ CStartupTest::Target CStartupTest::FromArguments(int argc, char** argv)
             return Target::MidweekEditor;
         if (std::strcmp(argv[i], "--startup-test=midweek-page") == 0)
             return Target::MidweekPage;
+        if (std::strcmp(argv[i], "--startup-test=midweek-page-pointer") == 0)
+            return Target::MidweekPagePointer;
         if (std::strcmp(argv[i], "--startup-test=rota-page") == 0)
             return Target::RotaPage;
         if (std::strcmp(argv[i], "--startup-test=memory") == 0)
             return Target::EditorsMemory;
+        if (std::strcmp(argv[i], "--startup-test=engine-prepared") == 0)
+            return Target::EnginePrepared;
     }
     return Target::None;
 }
@@ -404,6 +453,7 @@ void CStartupTest::Begin(Target target)
     const char* step = target == Target::MidweekEditor ? "midweek editor"
         : IsPageTarget(target)                         ? "page"
         : target == Target::EditorsMemory              ? "last step of the memory walk"
+        : target == Target::EnginePrepared             ? "shutdown"
                                                        : "main window";
     const int deadline = target == Target::EditorsMemory ? kMemoryDeadlineMs : kDeadlineMs;
     std::thread([step, deadline] {

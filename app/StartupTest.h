@@ -5,7 +5,9 @@
 // been painted. "--startup-test=midweek-page" and "--startup-test=rota-page" time the first report
 // of a program that has been up for a while: kSettleMs after the main window's paint the midweek
 // editor is opened on a new schedule (or the duty rota editor on a new rota, then its preview tab),
-// and the run ends once its browser shows the page, saying how long after the command. Each step's
+// and the run ends once its browser shows the page, saying how long after the command;
+// "--startup-test=midweek-page-pointer" is the same for a mouse user: the pointer rests on the
+// editor's button kPointerBeforeClickMs before the command. Each step's
 // time since start-up goes to standard error. The program ends at once, without its shutdown: the
 // figures are those of the start.
 //
@@ -18,14 +20,32 @@
 // it opens the midweek editor on a new schedule and then the duty rota editor on a new rota (its
 // preview tab), each until its page is shown, closes each as Escape would, waits for the engine to
 // close its profile, and opens the midweek editor once more. At every step it prints the resident
-// memory of the program and of its child processes (the engine's own) on standard error. A start that ends before its main window (another copy of the program holds the
-// profile, or the start failed) ends with exit code 4.
+// memory of the program and of its child processes (the engine's own) on standard error; at last
+// the pointer rests on the midweek editor's button, and the walk waits for the prepared engine and
+// for it to close again when no click comes.
+//
+// "--startup-test=engine-prepared" rests the pointer on that button once the main window has been
+// painted and says when the browser engine has its page prepared; then the program runs on until
+// it is asked to close, and ends through its ordinary shutdown.
+//
+// A start that ends before its main window (another copy of the program holds the profile, or the
+// start failed) ends with exit code 4.
 class QWidget;
 
 class CStartupTest
 {
 public:
-    enum class Target { None, MainWindow, MidweekEditor, MidweekPage, RotaPage, EditorsMemory };
+    enum class Target
+    {
+        None,
+        MainWindow,
+        MidweekEditor,
+        MidweekPage,
+        MidweekPagePointer,
+        RotaPage,
+        EditorsMemory,
+        EnginePrepared
+    };
 
     static constexpr int kDeadlineMs = 60000;
     // The memory walk opens three editors and waits for the engine after each.
@@ -33,6 +53,8 @@ public:
     // How long the program has been up (after its main window's paint) when a page target's
     // command comes.
     static constexpr int kSettleMs = 3000;
+    // How long a mouse user's pointer rests on a button before the click.
+    static constexpr int kPointerBeforeClickMs = 500;
     static constexpr int kStoppedAtQuestion = 2;
     static constexpr int kMissedDeadline = 3;
     static constexpr int kNotStarted = 4;

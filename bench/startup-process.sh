@@ -2,22 +2,25 @@
 # Start-up of the whole program on a fresh profile, the splash's minimum time set aside: to the main
 # window painted (no argument or "main"), or on to the midweek editor on a new schedule ("midweek");
 # "midweek-page" and "rota-page" wait a few seconds after the main window, open the midweek editor
-# (the duty rota editor and its preview tab) and end once its report page is shown. "memory" opens the
-# midweek editor and the duty rota editor one after the other, closes each, waits for the browser
-# engine to close its profile, opens the midweek editor once more, and prints the resident memory of
+# (the duty rota editor and its preview tab) and end once its report page is shown;
+# "midweek-page-pointer" rests the pointer on the editor's button half a second before the command.
+# "memory" opens the midweek editor and the duty rota editor one after the other, closes each, waits
+# for the browser engine to close its profile, opens the midweek editor once more, then rests the
+# pointer on the editor's button without a click, and prints the resident memory of
 # the program and of its child processes at each step (needs an X server).
 # The program prints each step's time on standard error and ends there. Time it from outside, e.g.
 #   /usr/bin/time -v bench/startup-process.sh build/release/bin/Halvorn midweek
 # On a real X server (DISPLAY set) it shows the windows there; otherwise offscreen (main only).
 set -eu
-PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek|midweek-page|rota-page|memory]}"
+PROGRAM="${1:?usage: startup-process.sh PROGRAM [main|midweek|midweek-page|midweek-page-pointer|rota-page|memory]}"
 case "${2:-main}" in
     main) OPTION=--startup-test ;;
     midweek) OPTION=--startup-test=midweek ;;
     midweek-page) OPTION=--startup-test=midweek-page ;;
+    midweek-page-pointer) OPTION=--startup-test=midweek-page-pointer ;;
     rota-page) OPTION=--startup-test=rota-page ;;
     memory) OPTION=--startup-test=memory ;;
-    *) echo "startup-process.sh: main, midweek, midweek-page, rota-page or memory" >&2; exit 2 ;;
+    *) echo "startup-process.sh: main, midweek, midweek-page, midweek-page-pointer, rota-page or memory" >&2; exit 2 ;;
 esac
 PROFILE="$(mktemp -d)"
 trap 'rm -rf "$PROFILE"' EXIT

@@ -45,6 +45,9 @@ struct BrowserViewEvents
 // engine ends with it): a report shown again within that time (the duty rota's preview tab chosen
 // again) finds it open.
 inline constexpr int kBrowserProfileCloseAfterMs = 3000;
+// How long a page prepared ahead of a report waits for its view; then it goes (and the profile
+// closes as above): the engine is not kept for a report that did not come.
+inline constexpr int kBrowserPreparedPageKeptMs = 10000;
 
 // One page in a view of the engine.
 class IBrowserView
@@ -97,9 +100,10 @@ public:
     virtual IBrowserView* CreateView(QWidget* parent, bool window, BrowserViewEvents events) = 0;
     // The engine's Chromium version ("102.0.5005.177").
     virtual QString ChromiumVersion() const = 0;
-    // Starts the engine's own processes ahead of the first view: a blank page on the profile, which
-    // the next view inside a window takes over. Nothing without a profile, once a view exists, or
-    // when such a page waits already.
+    // Starts the engine's own processes ahead of a view: a blank page on the profile, which the next
+    // view inside a window takes over (its blank load over or not), or which goes
+    // kBrowserPreparedPageKeptMs later when no view came. Nothing without a profile or while any page
+    // is alive (a prepared one too).
     virtual void PrepareView() = 0;
     // Whether a prepared page has loaded and waits for its view.
     virtual bool HasPreparedView() const = 0;
@@ -109,6 +113,10 @@ public:
     virtual int PageCount() const = 0;
     // Runs after the profile has closed.
     virtual void SetProfileClosedHandler(std::function<void()> handler) = 0;
+    // At the program's end: the prepared page goes, and then the profile unless a view still shows a
+    // page (the engine must never see a profile go before its pages). Also done by itself at the
+    // application's teardown, ahead of the engine's own.
+    virtual void Release() = 0;
 };
 
 // The engine, its module opened on the first call; null (and logged once) when the module cannot

@@ -228,6 +228,8 @@ bool CWebBrowser::CreateAfterShown(const QRect& rect, QWidget* parent, std::func
     if (!CreateWindowAt(rect, parent))
         return false;
     m_callbacks[CallbackReady] = std::move(onReady);
+    // The engine's processes start while the window builds the rest of its form.
+    PrepareEngine();
     new AfterFirstPaint(this, [this] { InitializeEnvironment(); });
     return true;
 }
@@ -235,35 +237,74 @@ bool CWebBrowser::CreateAfterShown(const QRect& rect, QWidget* parent, std::func
 namespace preview_detail {
 namespace {
 
-bool g_bPrepareStarted = false;
+bool g_bPreparationAllowed = false;
+
+// Counts the pointer's rest on a widget: entering starts it, leaving or a press ends it.
+class PointerRest : public QObject
+{
+public:
+    explicit PointerRest(QWidget* widget) : QObject(widget)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(CWebBrowser::kPointerRestMs);
+        connect(&m_timer, &QTimer::timeout, this, [] { CWebBrowser::PrepareEngine(); });
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Enter: m_timer.start(); break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+        case QEvent::MouseButtonPress: m_timer.stop(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 }  // namespace
 }  // namespace preview_detail
 
-void CWebBrowser::PrepareEngineWhenIdle(QWidget* window)
+void CWebBrowser::AllowEnginePreparation()
 {
 #if defined(HALVORN_SANITIZED)
     // Chromium does not run in a sanitized process: there the engine opens only for a report.
-    Q_UNUSED(window);
+    g_bPreparationAllowed = false;
 #else
-    if (window == nullptr)
-        return;
-    new AfterFirstPaint(window, [window] {
-        // Each step is a turn of the event loop of its own, so input between them is served.
-        QTimer::singleShot(kPrepareAfterPaintMs, window, [window] {
-            if (GetProfile() == nullptr)
-                return;
-            g_bPrepareStarted = true;
-            QTimer::singleShot(0, window, [] { GetBrowserEngine()->PrepareView(); });
-        });
-    });
+    g_bPreparationAllowed = true;
 #endif
+}
+
+void CWebBrowser::PrepareEngine()
+{
+    if (!g_bPreparationAllowed || GetProfile() == nullptr)
+        return;
+    GetBrowserEngine()->PrepareView();
+}
+
+void CWebBrowser::PrepareEngineWhenPointerRests(QWidget* widget)
+{
+    if (widget != nullptr)
+        new PointerRest(widget);
+}
+
+void CWebBrowser::ReleaseEngine()
+{
+    g_bPreparationAllowed = false;
+    if (IBrowserEngine* engine = GetOpenedBrowserEngine())
+        engine->Release();
 }
 
 bool CWebBrowser::IsEnginePrepared()
 {
     // Asking the engine would open it.
-    return g_bPrepareStarted && GetBrowserEngine()->HasPreparedView();
+    const IBrowserEngine* engine = GetOpenedBrowserEngine();
+    return engine != nullptr && engine->HasPreparedView();
 }
 
 int CWebBrowser::GetEnginePageCount()

@@ -55,9 +55,9 @@ public:
     bool CreateAsync(const QRect& rect, QWidget* parent, std::function<void()> onReady);
     // The same without a ready callback.
     bool Create(const QRect& rect, QWidget* parent);
-    // As CreateAsync, but the view (and with the first view the browser engine, which takes a
-    // moment to open) is set up only once the window that holds the browser has been painted, so
-    // that window appears without waiting for the engine. Until then HasView() is false.
+    // As CreateAsync, but the view is set up only once the window that holds the browser has been
+    // painted, so that window appears without waiting for the view's page; the engine starts its
+    // processes meanwhile (PrepareEngine). Until then HasView() is false.
     bool CreateAfterShown(const QRect& rect, QWidget* parent, std::function<void()> onReady);
 
     // Shows the address; onCompleted runs after this (or any later) navigation completes, replacing
@@ -126,19 +126,27 @@ public:
     static QWebEngineProfile* GetProfile();
     // The folders report pages may read from.
     static QStringList AllowedFolders();
-    // Opens the engine and its profile and prepares the first view's page in the background, a
-    // moment after the window's first paint, so the first report does not wait for the engine.
-    // Nothing happens where the engine cannot run (a sanitized build) or once the window is gone.
-    static void PrepareEngineWhenIdle(QWidget* window);
-    // Whether a prepared page waits for the first view (false before the engine is opened).
+    // The engine costs its memory only while reports are near: start-up allows it to be opened
+    // ahead of a report (nothing is prepared before that, nor where the engine cannot run, a
+    // sanitized build). ReleaseEngine at the program's end disallows it again.
+    static void AllowEnginePreparation();
+    // Opens the engine and its profile now, if allowed, and prepares a page for the next view in
+    // the background, so a report about to come does not wait for the engine's processes: when a
+    // window that shows reports opens (before it builds its form), or when the pointer rests on a
+    // button that opens one. A page nobody takes goes again (kBrowserPreparedPageKeptMs).
+    static void PrepareEngine();
+    // PrepareEngine once the pointer has rested on the widget for kPointerRestMs.
+    static void PrepareEngineWhenPointerRests(QWidget* widget);
+    static constexpr int kPointerRestMs = 250;
+    // Pages before their profile, at the program's end (see IBrowserEngine::Release).
+    static void ReleaseEngine();
+    // Whether a prepared page has loaded and waits for a view (false before the engine is opened).
     static bool IsEnginePrepared();
     // The engine's pages alive (none before the engine is opened), and whether its profile is open:
     // it closes a few seconds after the last page has gone (its window closed), which ends the
     // engine's page processes and hands their memory back; the next view opens it again.
     static int GetEnginePageCount();
     static bool IsEngineProfileOpen();
-    // How long after the window's first paint the engine is opened.
-    static constexpr int kPrepareAfterPaintMs = 1000;
 
     QWidget* m_pHostWnd = nullptr;
     int m_nHostKind = 0;

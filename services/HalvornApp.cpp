@@ -87,7 +87,7 @@ CHalvornApp::~CHalvornApp()
     if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {
         AfxSetResourceStrings(nullptr);
     }
-    if (m_nProgramLanguage != LANGUAGE_ENGLISH) {
+    if (m_hProgramResources) {
         InstallQtTranslations(LANGUAGE_ENGLISH);
     }
     if (g_pHalvornApp == this) {
@@ -131,6 +131,7 @@ void CHalvornApp::ApplyLanguageCommandLine(const QStringList& arguments)
             continue;
         }
         m_strLanguageLibraryOverride = GetLanguageFilesFolder() + MakeResourcePackName(code);
+        m_nLanguageLibraryOverride = FindLanguageByCode(code);
     }
 }
 
@@ -165,13 +166,22 @@ void CHalvornApp::LoadLanguageResources(int language)
     m_mapGroupCommandLanguage[GROUP_COMMAND_NONE] = language;
     m_mapProgramTitles.clear();
     ReadLabelsFile(GetUserTitlesPath(language), m_mapProgramTitles);
-    InstallQtTranslations(language);
+    // Qt's own texts (buttons, file dialogs, key names) stay English with the program's until a
+    // pack of the program's texts has loaded: one window, one language.
+    InstallQtTranslations(LANGUAGE_ENGLISH);
+    if (m_hProgramResources && AfxGetResourceStrings() == m_hProgramResources) {
+        AfxSetResourceStrings(nullptr);
+    }
+    m_hProgramResources = nullptr;
+    m_pProgramPack.reset();
 
     CString pack = m_strLanguageLibraryOverride;
+    int packLanguage = m_nLanguageLibraryOverride;
     if (pack.IsEmpty() && language != LANGUAGE_ENGLISH) {
         const auto it = m_mapLanguageLibrary.find(language);
         if (it != m_mapLanguageLibrary.end()) {
             pack = GetLanguageFilesFolder() + it->second;
+            packLanguage = language;
         }
     }
     if (pack.IsEmpty()) {
@@ -184,6 +194,7 @@ void CHalvornApp::LoadLanguageResources(int language)
     AfxSetResourceStrings(table.get());
     m_pProgramPack = std::move(table);
     m_hProgramResources = m_pProgramPack.get();
+    InstallQtTranslations(packLanguage);
 }
 
 bool CHalvornApp::HasInterfaceTexts(int language) const

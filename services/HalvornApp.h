@@ -42,8 +42,8 @@ public:
     // Builds the table of group menu commands to languages and the table of resource packs.
     void InitLanguageTables();
     // Sets the program language and makes its resource pack (or the one named by "/lang") the source
-    // of every string, English where the pack lacks one; Qt's own texts follow. An id outside the
-    // table is taken as English.
+    // of every string, English where the pack lacks one; Qt's own texts follow the pack that loaded
+    // (English without one). An id outside the table is taken as English.
     // Whether the menus and windows of the language ship (English, or its pack in the language
     // folder); a language without them is shown in English.
     bool HasInterfaceTexts(int language) const;
@@ -149,6 +149,8 @@ public:
     LabelMap m_mapProgramLabels;
     // The pack named by "/lang"; empty when none.
     CString m_strLanguageLibraryOverride;
+    // The language of that pack; -1 when none.
+    int m_nLanguageLibraryOverride = -1;
     // Group menu command id to language id; GROUP_COMMAND_NONE stands for the program language.
     std::map<int, int> m_mapGroupCommandLanguage;
     // Language id to its resource pack's file name.

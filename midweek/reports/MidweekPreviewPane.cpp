@@ -233,7 +233,7 @@ BOOL CMidweekPreviewPane::OnInitDialog()
         m_pWebBrowser->SetScriptsEnabled(false);
         QWidget* place = GetDlgItem(IDC_MWP_BROWSER);
         // Commands of the browser come to the pane (its parent at creation); it sits in the placeholder.
-        // The engine opens once the editor is on the screen, so the editor does not wait for it.
+        // The view comes once the editor is on the screen; the engine started as the editor opened.
         m_pWebBrowser->CreateAfterShown(QRect(), this, [this] { OnBrowserReady(); });
         if (place) {
             auto* layout = new QVBoxLayout(place);

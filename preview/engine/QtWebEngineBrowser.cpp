@@ -200,12 +200,13 @@ public:
         }
         QFile::setPermissions(storageFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (m_pPrepared == nullptr) {
-            // Made before the profile, so the application deletes a prepared page nobody took before
-            // the profile it lives on.
             m_pPrepared = new QObject(QCoreApplication::instance());
-            m_pCloseTimer = new QTimer(QCoreApplication::instance());
+            m_pCloseTimer = new QTimer(m_pPrepared);
             m_pCloseTimer->setSingleShot(true);
             QObject::connect(m_pCloseTimer, &QTimer::timeout, m_pCloseTimer, [this] { CloseProfile(); });
+            m_pSpareTimer = new QTimer(m_pPrepared);
+            m_pSpareTimer->setSingleShot(true);
+            QObject::connect(m_pSpareTimer, &QTimer::timeout, m_pSpareTimer, [this] { DropPreparedPage(); });
         }
         auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
         profile->setPersistentStoragePath(storageFolder);
@@ -215,6 +216,13 @@ public:
         profile->setSpellCheckEnabled(false);
         profile->setUrlRequestInterceptor(new RequestInterceptor(profile, std::move(allowRequest)));
         m_pProfile = profile;
+        if (!m_bReleaseAtExit) {
+            // The engine's own end comes with the application's (a routine of the same kind, set up
+            // with the profile just made): registered after it, this one runs first, so whatever
+            // is left goes while the engine still runs, the pages before their profile.
+            m_bReleaseAtExit = true;
+            qAddPostRoutine(&Engine::ReleaseAtExit);
+        }
         // A profile opened for a view that never came closes as one whose views have gone.
         if (m_nPages == 0)
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
@@ -225,40 +233,44 @@ public:
     {
         if (m_pProfile == nullptr)
             return nullptr;
-        m_bViewMade = true;
-        auto* view = new EngineView(*this, parent, window, std::move(events));
-        // A prepared page whose blank load is not over yet was not taken: nothing will take it.
-        if (m_pSparePage != nullptr) {
-            m_pSparePage->deleteLater();
-            m_pSparePage = nullptr;
-            m_bSpareLoaded = false;
-        }
-        return view;
+        return new EngineView(*this, parent, window, std::move(events));
     }
     QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
     void PrepareView() override
     {
-        if (m_pProfile == nullptr || m_bViewMade || m_pSparePage != nullptr)
+        // With a page alive the engine runs already.
+        if (m_pProfile == nullptr || m_nPages != 0)
             return;
         // The first page starts the engine's browser side, its blank load a page process.
         m_pSparePage = new Page(*this, m_pProfile, m_pPrepared);
         QObject::connect(m_pSparePage, &QWebEnginePage::loadFinished, m_pSparePage, [this] { m_bSpareLoaded = true; });
         m_pSparePage->load(QUrl(QStringLiteral("about:blank")));
+        m_pSpareTimer->start(kBrowserPreparedPageKeptMs);
     }
     bool HasPreparedView() const override { return m_pSparePage != nullptr && m_bSpareLoaded; }
     int PageCount() const override { return m_nPages; }
     void SetProfileClosedHandler(std::function<void()> handler) override { m_profileClosed = std::move(handler); }
+    void Release() override
+    {
+        DropPreparedPage();
+        if (m_pCloseTimer != nullptr)
+            m_pCloseTimer->stop();
+        // A page still shown keeps its profile; it goes with the page's window.
+        if (m_nPages == 0)
+            CloseProfile();
+    }
 
-    // The prepared page for a view inside a window, once its load is over (a load still under way
-    // would end on the view's first page); null otherwise.
+    // The prepared page for a view inside a window, its blank load over or not; null when there is
+    // none.
     QWebEnginePage* TakePreparedPage(bool window)
     {
-        if (window || !HasPreparedView())
+        if (window || m_pSparePage == nullptr)
             return nullptr;
         QWebEnginePage* page = m_pSparePage;
         QObject::disconnect(page, &QWebEnginePage::loadFinished, page, nullptr);
         m_pSparePage = nullptr;
         m_bSpareLoaded = false;
+        m_pSpareTimer->stop();
         return page;
     }
 
@@ -271,19 +283,30 @@ public:
     void PageGone()
     {
         --m_nPages;
-        // At the application's end its own teardown deletes the profile.
         if (m_nPages == 0 && m_pCloseTimer != nullptr && !QCoreApplication::closingDown())
             m_pCloseTimer->start(kBrowserProfileCloseAfterMs);
     }
 
 private:
+    static void ReleaseAtExit();
+
+    // A prepared page nobody took: the engine's processes are not kept for a report that did not come.
+    void DropPreparedPage()
+    {
+        if (m_pSpareTimer != nullptr)
+            m_pSpareTimer->stop();
+        delete m_pSparePage.data();
+        m_pSparePage = nullptr;
+        m_bSpareLoaded = false;
+    }
+
     void CloseProfile()
     {
         // The page's own teardown ends after its count went down: the profile goes from the event
         // loop, never under a page.
         if (m_nPages != 0 || m_pProfile == nullptr)
             return;
-        delete m_pProfile;
+        delete m_pProfile.data();
         m_pProfile = nullptr;
         if (m_profileClosed)
             m_profileClosed();
@@ -292,12 +315,21 @@ private:
     QPointer<QWebEngineProfile> m_pProfile;
     QObject* m_pPrepared = nullptr;
     QPointer<QTimer> m_pCloseTimer;
+    QPointer<QTimer> m_pSpareTimer;
     QPointer<QWebEnginePage> m_pSparePage;
     std::function<void()> m_profileClosed;
     int m_nPages = 0;
     bool m_bSpareLoaded = false;
-    bool m_bViewMade = false;
+    bool m_bReleaseAtExit = false;
 };
+
+Engine& TheEngine()
+{
+    static Engine engine;
+    return engine;
+}
+
+void Engine::ReleaseAtExit() { TheEngine().Release(); }
 
 Page::Page(Engine& engine, QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), m_engine(engine)
@@ -327,6 +359,8 @@ EngineView::EngineView(Engine& engine, QWidget* parent, bool window, BrowserView
 
 void EngineView::Connect()
 {
+    // A prepared page taken while its blank load runs reports one load, ending with the view's
+    // first page: the engine merges the two.
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         if (m_events.loadStarted)
             m_events.loadStarted();
@@ -374,8 +408,4 @@ void EngineView::Connect()
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT IBrowserEngine* HalvornCreateBrowserEngine()
-{
-    static Engine engine;
-    return &engine;
-}
+extern "C" Q_DECL_EXPORT IBrowserEngine* HalvornCreateBrowserEngine() { return &TheEngine(); }

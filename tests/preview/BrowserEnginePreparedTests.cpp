@@ -1,17 +1,24 @@
-// The browser engine started ahead of the first report: only after the main window's paint, never
-// for a window gone before then, and its page taken over by the first view, which then shows a report.
-// (A suite of its own: it needs a process in which no browser has been opened yet.)
+// The browser engine started ahead of a report: only once start-up allows it, when the pointer rests
+// on a button (never when it passes over), its page taken over by the next view (also while its
+// blank load is still under way) and given up when no view comes; and the program's end lets pages
+// go before their profile. (A suite of its own: it needs a process in which no browser has been
+// opened yet.)
 #include "WebTestSupport.h"
 
+#include "platform/os/ChildProcesses.h"
+#include "preview/BrowserEngine.h"
 #include "services/DataFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace {
 
@@ -22,70 +29,168 @@ bool EngineLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("halvorn_browser");
 }
 
-TEST(BrowserEnginePrepared, OpensAfterThePaintAndItsPageShowsTheFirstReport)
-{
-    ASSERT_FALSE(EngineLoaded()) << "another test of this process opened the browser";
+bool EngineClosed() { return !CWebBrowser::IsEngineProfileOpen() && CountEnginePageProcesses() == 0; }
 
-    // A window that goes before the engine's turn leaves it closed.
+// The page the engine holds ready (it lives under the application until a view takes it).
+QWebEnginePage* PreparedPage()
+{
+    const QList<QWebEnginePage*> pages = QCoreApplication::instance()->findChildren<QWebEnginePage*>();
+    return pages.size() == 1 ? pages.first() : nullptr;
+}
+
+void SendPointer(QWidget& widget, QEvent::Type type)
+{
+    if (type == QEvent::Enter) {
+        const QPointF inside(widget.width() / 2.0, widget.height() / 2.0);
+        QEnterEvent enter(inside, inside, widget.mapToGlobal(inside));
+        QCoreApplication::sendEvent(&widget, &enter);
+    } else {
+        QEvent leave(type);
+        QCoreApplication::sendEvent(&widget, &leave);
+    }
+}
+
+class BrowserEnginePrepared : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-        auto gone = std::make_unique<QWidget>();
-        gone->resize(300, 200);
-        CWebBrowser::PrepareEngineWhenIdle(gone.get());
-        gone->show();
-        Settle(100);
-        gone.reset();
-        Settle(CWebBrowser::kPrepareAfterPaintMs + 300);
-        EXPECT_FALSE(EngineLoaded());
+        const QString folder = GetAppDataFolder().ToQString();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile page(folder + QStringLiteral("Prepared.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>Brother Anders</p></body></html>");
+        page.close();
+        m_url = CString(QUrl::fromLocalFile(page.fileName()).toString());
+        m_window.resize(800, 600);
+        m_window.show();
+        // What an earlier test left open closes first.
+        ASSERT_TRUE(WaitFor(&EngineClosed, 30000)) << "pages alive: " << CWebBrowser::GetEnginePageCount();
+        CWebBrowser::AllowEnginePreparation();
     }
 
-    // Not before the paint: a window that is never shown never opens it.
-    QWidget window;
-    window.resize(800, 600);
-    CWebBrowser::PrepareEngineWhenIdle(&window);
-    Settle(CWebBrowser::kPrepareAfterPaintMs + 300);
+    void TearDown() override { CWebBrowser::ReleaseEngine(); }
+
+    // A browser inside the window, showing the report.
+    std::unique_ptr<CWebBrowser> Show()
+    {
+        auto browser = std::make_unique<CWebBrowser>();
+        bool ready = false;
+        EXPECT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &m_window, [&ready] { ready = true; }));
+        EXPECT_TRUE(WaitFor([&ready] { return ready; }));
+        if (!browser->HasView())
+            return nullptr;
+        bool completed = false;
+        browser->Navigate(m_url, [&completed] { completed = true; });
+        EXPECT_TRUE(WaitFor([&completed] { return completed; })) << "the report's navigation did not complete";
+        return browser;
+    }
+
+    QWidget m_window;
+    CString m_url;
+};
+
+TEST_F(BrowserEnginePrepared, StartsWhenThePointerRestsOnAButtonAndTheNextViewTakesItsPage)
+{
+    ASSERT_FALSE(EngineLoaded()) << "another test of this process opened the browser";
+    // Away from the corner where the screen's pointer sits.
+    QPushButton button(QStringLiteral("Midweek"), &m_window);
+    button.setGeometry(500, 400, 120, 30);
+    button.show();
+    CWebBrowser::PrepareEngineWhenPointerRests(&button);
+
+    // Not before start-up allows it, nor for a pointer that passes over the button.
+    CWebBrowser::ReleaseEngine();
+    CWebBrowser::PrepareEngine();
+    CWebBrowser::AllowEnginePreparation();
+    SendPointer(button, QEvent::Enter);
+    SendPointer(button, QEvent::Leave);
+    SendPointer(button, QEvent::Enter);
+    SendPointer(button, QEvent::Hide);
+    Settle(CWebBrowser::kPointerRestMs + 500);
     EXPECT_FALSE(EngineLoaded());
-    EXPECT_FALSE(CWebBrowser::IsEnginePrepared());
 
-    QElapsedTimer shown;
-    shown.start();
-    window.show();
-    ASSERT_TRUE(WaitFor([] { return CWebBrowser::IsEnginePrepared(); }));
-    EXPECT_GE(shown.elapsed(), CWebBrowser::kPrepareAfterPaintMs);
+    SendPointer(button, QEvent::Enter);
+    ASSERT_TRUE(WaitFor([] { return CWebBrowser::IsEnginePrepared(); }, 30000));
     EXPECT_TRUE(EngineLoaded());
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    EXPECT_GE(CountEnginePageProcesses(), 1);
+    QWebEnginePage* prepared = PreparedPage();
+    ASSERT_NE(prepared, nullptr);
 
-    const QString folder = GetAppDataFolder().ToQString();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile page(folder + QStringLiteral("Prepared.html"));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body><p>Brother Anders</p></body></html>");
-    page.close();
+    std::unique_ptr<CWebBrowser> browser = Show();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->GetView()->page(), prepared) << "the view did not take the prepared page";
+    EXPECT_FALSE(CWebBrowser::IsEnginePrepared());
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    EXPECT_TRUE(ShownPageText(*browser).contains(QLatin1String("Brother Anders")));
 
-    auto* browser = new CWebBrowser();
-    bool ready = false;
-    ASSERT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &window, [&ready] { ready = true; }));
-    ASSERT_TRUE(WaitFor([&ready] { return ready; }));
-    EXPECT_FALSE(CWebBrowser::IsEnginePrepared()) << "the first view did not take the prepared page";
-    bool completed = false;
-    browser->Navigate(CString(QUrl::fromLocalFile(page.fileName()).toString()), [&completed] { completed = true; });
-    ASSERT_TRUE(WaitFor([&completed] { return completed; }));
-    EXPECT_TRUE(browser->GetLocationURL().ToQString().endsWith(QLatin1String("Prepared.html")));
-    QString text;
-    bool answered = false;
-    browser->GetView()->page()->toPlainText([&](const QString& shownText) {
-        text = shownText;
-        answered = true;
-    });
-    ASSERT_TRUE(WaitFor([&answered] { return answered; }));
-    EXPECT_TRUE(text.contains(QLatin1String("Brother Anders"))) << text.toStdString();
-
-    // Later views make pages of their own.
-    auto* second = new CWebBrowser();
-    bool secondReady = false;
-    ASSERT_TRUE(second->CreateAsync(QRect(0, 0, 400, 300), &window, [&secondReady] { secondReady = true; }));
-    ASSERT_TRUE(WaitFor([&secondReady] { return secondReady; }));
+    // With a page alive nothing more is prepared; later views make pages of their own.
+    CWebBrowser::PrepareEngine();
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    std::unique_ptr<CWebBrowser> second = Show();
+    ASSERT_TRUE(second);
     EXPECT_NE(second->GetView()->page(), browser->GetView()->page());
-    delete second;
-    delete browser;
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 2);
+}
+
+TEST_F(BrowserEnginePrepared, AViewMadeWhileTheBlankLoadRunsTakesThePageAndWaitsForItsReport)
+{
+    CWebBrowser::PrepareEngine();
+    ASSERT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    ASSERT_FALSE(CWebBrowser::IsEnginePrepared()) << "the blank load ended without a turn of the event loop";
+    QWebEnginePage* prepared = PreparedPage();
+    ASSERT_NE(prepared, nullptr);
+    // The report follows at once, the blank load still under way.
+    auto browser = std::make_unique<CWebBrowser>();
+    ASSERT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &m_window, nullptr));
+    ASSERT_TRUE(browser->HasView());
+    EXPECT_EQ(browser->GetView()->page(), prepared) << "the view made a page of its own";
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    QString completedText;
+    int completions = 0;
+    browser->Navigate(m_url, [&] {
+        if (++completions == 1)
+            completedText = ShownPageText(*browser);
+    });
+    ASSERT_TRUE(WaitFor([&completions] { return completions > 0; })) << "the report's navigation did not complete";
+    Settle(500);
+    EXPECT_EQ(completions, 1);
+    // The blank page's end was not taken for the report's.
+    EXPECT_TRUE(completedText.contains(QLatin1String("Brother Anders"))) << completedText.toStdString();
+    EXPECT_TRUE(browser->GetLocationURL().ToQString().endsWith(QLatin1String("Prepared.html")));
+}
+
+TEST_F(BrowserEnginePrepared, APreparedPageNobodyTakesGoesAndTheEngineClosesAfterIt)
+{
+    CWebBrowser::PrepareEngine();
+    ASSERT_TRUE(WaitFor([] { return CWebBrowser::IsEnginePrepared(); }, 30000));
+    ASSERT_GE(CountEnginePageProcesses(), 1);
+    ASSERT_TRUE(WaitFor(&EngineClosed, kBrowserPreparedPageKeptMs + kBrowserProfileCloseAfterMs + 30000))
+        << "pages alive: " << CWebBrowser::GetEnginePageCount() << ", page processes: " << CountEnginePageProcesses();
+    EXPECT_FALSE(CWebBrowser::IsEnginePrepared());
+}
+
+TEST_F(BrowserEnginePrepared, TheProgramsEndTakesThePreparedPageAndThenTheProfile)
+{
+    // A prepared page goes at once, and its profile with it.
+    CWebBrowser::PrepareEngine();
+    ASSERT_TRUE(WaitFor([] { return CWebBrowser::IsEnginePrepared(); }, 30000));
+    CWebBrowser::ReleaseEngine();
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 0);
+    EXPECT_FALSE(CWebBrowser::IsEngineProfileOpen());
+    // Nothing is prepared after the end.
+    CWebBrowser::PrepareEngine();
+    EXPECT_FALSE(CWebBrowser::IsEngineProfileOpen());
+
+    // A page still shown keeps the profile; it goes with its window.
+    std::unique_ptr<CWebBrowser> browser = Show();
+    ASSERT_TRUE(browser);
+    CWebBrowser::ReleaseEngine();
+    EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
+    EXPECT_TRUE(CWebBrowser::IsEngineProfileOpen());
+    browser.reset();
+    EXPECT_TRUE(WaitFor(&EngineClosed, 30000));
 }
 
 }  // namespace

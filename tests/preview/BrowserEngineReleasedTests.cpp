@@ -21,17 +21,6 @@
 
 namespace {
 
-QString PageText(CWebBrowser& browser)
-{
-    QString text;
-    bool answered = false;
-    browser.GetView()->page()->toPlainText([&](const QString& shown) {
-        text = shown;
-        answered = true;
-    });
-    return WaitFor([&answered] { return answered; }) ? text : QString();
-}
-
 class BrowserEngineReleased : public ::testing::Test
 {
 protected:
@@ -73,7 +62,7 @@ TEST_F(BrowserEngineReleased, ClosesWithTheLastPageAndOpensAgainForTheNextWindow
 {
     std::unique_ptr<CWebBrowser> first = Show();
     ASSERT_TRUE(first);
-    EXPECT_TRUE(PageText(*first).contains(QLatin1String("Ingvar Tollefsen")));
+    EXPECT_TRUE(ShownPageText(*first).contains(QLatin1String("Ingvar Tollefsen")));
     EXPECT_TRUE(CWebBrowser::IsEngineProfileOpen());
     EXPECT_EQ(CWebBrowser::GetEnginePageCount(), 1);
     EXPECT_GE(CountEnginePageProcesses(), 1);
@@ -88,7 +77,7 @@ TEST_F(BrowserEngineReleased, ClosesWithTheLastPageAndOpensAgainForTheNextWindow
     EXPECT_TRUE(CWebBrowser::IsEngineProfileOpen());
     second->Reload();
     ASSERT_TRUE(WaitFor([&] { return !second->IsNavigating(); }));
-    EXPECT_TRUE(PageText(*second).contains(QLatin1String("Ingvar Tollefsen")));
+    EXPECT_TRUE(ShownPageText(*second).contains(QLatin1String("Ingvar Tollefsen")));
 
     // The last one closes it, and the engine's page processes end.
     second.reset();
@@ -100,7 +89,7 @@ TEST_F(BrowserEngineReleased, ClosesWithTheLastPageAndOpensAgainForTheNextWindow
     std::unique_ptr<CWebBrowser> again = Show();
     ASSERT_TRUE(again);
     EXPECT_TRUE(CWebBrowser::IsEngineProfileOpen());
-    EXPECT_TRUE(PageText(*again).contains(QLatin1String("Ingvar Tollefsen")));
+    EXPECT_TRUE(ShownPageText(*again).contains(QLatin1String("Ingvar Tollefsen")));
     EXPECT_GE(CountEnginePageProcesses(), 1);
     const QString pdf = GetAppDataFolder().ToQString() + QStringLiteral("Released.pdf");
     bool finished = false;

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <functional>
@@ -81,4 +83,16 @@ inline void Settle(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The text of the page a browser shows; empty when the engine does not answer.
+inline QString ShownPageText(CWebBrowser& browser)
+{
+    QString text;
+    bool answered = false;
+    browser.GetView()->page()->toPlainText([&](const QString& shown) {
+        text = shown;
+        answered = true;
+    });
+    return WaitFor([&answered] { return answered; }) ? text : QString();
 }

@@ -358,13 +358,46 @@ TEST_F(HalvornAppTest, ScheduleTypeSectionIgnoresATranslatedFormat)
 
 }  // namespace
 
-TEST_F(HalvornAppTest, QtTextsFollowTheProgramLanguage)
+// Qt's own texts (standard buttons here) speak the language of the program's texts on the screen:
+// that of the pack that loaded, English where none did, although Qt ships Spanish and German.
+TEST_F(HalvornAppTest, QtTextsSpeakTheLanguageOfTheProgramsTexts)
 {
-    const QString english = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    App().LoadLanguageResources(1);  // German
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    App().LoadLanguageResources(LANGUAGE_ENGLISH);
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), english);
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const QString english = cancel();
+    ASSERT_EQ(english, QStringLiteral("Cancel"));
+    struct Case
+    {
+        const char* name;
+        int language;
+        const char* langArgument;
+        const char* expected;
+    } const cases[] = {
+        {"German with its pack", kGerman, nullptr, "Abbrechen"},
+        {"Spanish without a pack", 2, nullptr, "Cancel"},
+        {"English", LANGUAGE_ENGLISH, nullptr, "Cancel"},
+        {"German with the French pack named on the command line", kGerman, "/lang=FRA", "Annuler"},
+        {"Spanish with a pack named on the command line that does not ship", 2, "/lang=JPN", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CHalvornApp app;
+            if (c.langArgument != nullptr)
+                app.ApplyLanguageCommandLine(QStringList{QStringLiteral("Halvorn"), QString::fromLatin1(c.langArgument)});
+            app.InitLanguageTables();
+            app.LoadLanguageResources(c.language);
+            EXPECT_EQ(cancel(), QString::fromUtf8(c.expected));
+        }
+        EXPECT_EQ(cancel(), english) << "the application object left its translation behind";
+    }
+
+    // A second load in the same run (German, then Spanish without a pack) takes the German of both
+    // away.
+    StartInLanguage(kGerman);
+    ASSERT_EQ(cancel(), QStringLiteral("Abbrechen"));
+    App().LoadLanguageResources(2);
+    EXPECT_EQ(cancel(), english);
+    EXPECT_EQ(AfxGetResourceStrings(), &CStringTable::BuiltIn());
 }
 
 TEST_F(HalvornAppTest, StringsAPackLacksStayEnglish)
