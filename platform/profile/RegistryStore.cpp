@@ -447,6 +447,10 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
 
     bool LoadLocked(const QString& path)
     {
+        // A file this store kept aside is missing when the same path is opened again (start-up
+        // opens the store a second time): that is still what the user has to hear.
+        const CRegistryOpenProblem keptBefore =
+            path == filePath && !problem.keptAs.isEmpty() ? problem : CRegistryOpenProblem();
         root = RegistryKeyNode();
         filePath = path;
         dirty = false;
@@ -458,6 +462,7 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
         }
         const QFileInfo info(path);
         if (!info.exists()) {
+            problem = keptBefore;
             return true;
         }
         const QString shown = QDir::toNativeSeparators(path);

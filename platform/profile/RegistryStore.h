@@ -89,7 +89,8 @@ public:
     bool Open(const QString& filePath);
     // Reads the file again, dropping what was not saved (the file was put back from a copy).
     bool Reload();
-    // What the last Open (or Reload) found wrong with the file.
+    // What the last Open (or Reload) found wrong with the file; a file kept aside stays reported
+    // while its path is opened again and no new file stands there.
     CRegistryOpenProblem OpenProblem() const;
     QString FilePath() const;
     bool IsReadOnly() const;

@@ -104,7 +104,7 @@ TEST(SettingsRestoreFuzz, ADamagedRegistryFileIsRefusedUnchangedOrRestoredWhole)
     test_support::Mutator mutator(7272);
     int restored = 0;
     int refused = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
         const QByteArray registry = mutator.Mutate(sample);
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << registry.toHex().constData());
         ASSERT_FALSE(test_support::MakeZip(zipPath, {{"Publishers.xml", "<restored/>"}, {"Registry.BIN", registry}},

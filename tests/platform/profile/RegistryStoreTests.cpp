@@ -289,6 +289,9 @@ TEST_P(RegistryCorruptFileTest, GivesAnEmptyStoreAWarningAndKeepsTheFileAside)
     EXPECT_FALSE(problem.reason.isEmpty());
     EXPECT_EQ(problem.keptAs, FilePath() + QStringLiteral(".corrupt"));
     EXPECT_FALSE(problem.saveBlocked);
+    // Opened again (start-up does), the kept file is still what the user is told of.
+    EXPECT_TRUE(store.Open(FilePath()));
+    EXPECT_EQ(store.OpenProblem().keptAs, problem.keptAs);
 
     // The next save writes a fresh file and leaves the kept copy alone.
     ASSERT_TRUE(store.WriteDword(kOptions, QStringLiteral("Language"), 1));
@@ -296,6 +299,8 @@ TEST_P(RegistryCorruptFileTest, GivesAnEmptyStoreAWarningAndKeepsTheFileAside)
     EXPECT_EQ(ReadAll(FilePath() + QStringLiteral(".corrupt")), damaged);
     DWORD number = 0;
     EXPECT_TRUE(Reopen()->ReadDword(kOptions, QStringLiteral("Language"), number));
+    EXPECT_TRUE(store.Open(FilePath()));
+    EXPECT_TRUE(store.OpenProblem().reason.isEmpty()) << "a file read well is no problem";
 }
 
 QByteArray DeeplyNested(int depth)
@@ -397,13 +402,14 @@ TEST_F(RegistryStoreTest, SomethingOtherThanAFileIsRefusedBeforeItIsOpened)
     EXPECT_TRUE(store.OpenProblem().reason.isEmpty());
 }
 
-// Values deep in the key tree: indented, as the store once wrote them, they came to more than the
-// reader takes; what is saved opens again. Past that size a save is refused and the file stays.
+// Values deep in the key tree: indented, as the store once wrote them, half a megabyte came to
+// 80 MB, more than the reader takes; what is saved opens again. Past the reader's size a save is
+// refused and the file stays.
 TEST_F(RegistryStoreTest, ALargeProfileIsSavedInAFormItReadsAgain)
 {
     ASSERT_TRUE(QDir().mkpath(DirPath()));
-    constexpr int kDepth = 30;
-    constexpr int kValues = 60000;
+    constexpr int kDepth = 200;
+    constexpr int kValues = 10000;
     QByteArray json = "{\"format\":1";
     for (int i = 0; i < kDepth; ++i)
         json += ",\"keys\":[{\"name\":\"K" + QByteArray::number(i) + "\"";
