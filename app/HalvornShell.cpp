@@ -289,6 +289,11 @@ CHalvornShell::Outcome CHalvornShell::Start()
         language = GetMachineProfileInt(u"Options", u"Language", 0);
     }
     m_app.LoadLanguageResources(language);
+    // A damaged settings file was kept aside (or left alone) and the settings start empty: said once,
+    // in the user's language, with where the old settings are.
+    if (const CString warning = GetProfileOpenWarning(); !warning.IsEmpty()) {
+        AfxMessageBox(warning.ToQString(), MB_ICONWARNING);
+    }
 
     // Offline help wanted but missing (only offered when there is a help site to fetch it from).
     if (GetDownloadHelpDocumentation() != 0 && !IsOfflineHelpInstalled() && !GetOfflineHelpArchiveAddress().IsEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -491,9 +492,11 @@ CString ElementKey(const XMLElement& element)
     return ReadDateTime(element, event) ? SpecialEventKey(event.EventDate) : CString();
 }
 
-// What the element of the file holds beyond what the writer put into fresh stays where it stood:
-// attributes the writer does not set, children of other names, and further children of a name the
-// reader takes only once.
+// What the element of the file holds beyond what the writer put into fresh stays where it stood,
+// at every level: attributes the writer does not set, children of other names, and further children
+// of a name the reader takes only once. A child the writer wrote again is merged the same way (a
+// Bethel talk's "Duties" keep the "Zoom" its kind does not read); its text is the writer's when it
+// wrote one.
 void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
 {
     for (const tinyxml2::XMLAttribute* a = old.FirstAttribute(); a != nullptr; a = a->Next()) {
@@ -503,6 +506,8 @@ void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
     std::vector<tinyxml2::XMLNode*> written;
     for (tinyxml2::XMLNode* node = fresh.FirstChild(); node != nullptr; node = node->NextSibling())
         written.push_back(node);
+    const bool freshHasText = std::any_of(written.begin(), written.end(),
+                                          [](const tinyxml2::XMLNode* node) { return node->ToText() != nullptr; });
     std::vector<bool> placed(written.size(), false);
     std::size_t next = 0;  // every written child before it is placed
     std::vector<tinyxml2::XMLNode*> order;
@@ -526,9 +531,12 @@ void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
                 }
             }
             if (match < written.size()) {
+                KeepWhatIsNotUnderstood(*written[match]->ToElement(), *element);
                 placeUpTo(match);
                 continue;
             }
+        } else if (node->ToText() != nullptr && freshHasText) {
+            continue;  // the value the writer wrote in its place
         }
         order.push_back(node->DeepClone(fresh.GetDocument()));
     }

@@ -65,6 +65,6 @@ struct SpecialEventsWriteContext
 // of the elements the map's events were read from, and sets "LegacyImported". What the program does
 // not understand stays: the root's other children, undated events, an earlier event of a date that
 // a later one took in the map, and the attributes and children of an event the writer does not
-// write (in their places). Booleans are written "true" and "false".
+// write, at every level below it too (in their places). Booleans are written "true" and "false".
 void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
                            const SpecialEventsWriteContext& context);

@@ -151,6 +151,24 @@ void OpenProfileStores()
     AfxGetMachineRegistry().Open(GetCommonAppDataFolder().ToQString() + QStringLiteral("registry.json"));
 }
 
+CString GetProfileOpenWarning()
+{
+    constexpr UINT IDS_SETTINGS_KEPT_ASIDE = 47128;
+    constexpr UINT IDS_SETTINGS_LEFT_ALONE = 47129;
+    const CRegistryStore& store = AfxGetUserRegistry();
+    const CRegistryOpenProblem problem = store.OpenProblem();
+    CString text;
+    if (problem.reason.isEmpty())
+        return text;
+    if (!problem.keptAs.isEmpty())
+        text.Format(LoadText(IDS_SETTINGS_KEPT_ASIDE), CString(problem.reason).GetString(),
+                    CString(QDir::toNativeSeparators(problem.keptAs)).GetString());
+    else
+        text.Format(LoadText(IDS_SETTINGS_LEFT_ALONE), CString(problem.reason).GetString(),
+                    CString(QDir::toNativeSeparators(store.FilePath())).GetString());
+    return text;
+}
+
 CString GetLanguageFilesFolder() { return GetCommonAppDataFolder() + u"lang/"; }
 
 CString GetTempFolder() { return WithTrailingSeparator(QDir::tempPath()); }

@@ -16,6 +16,9 @@ void SecureUserFolders();
 // and the machine-wide defaults an installer may have put beside the installed data
 // ("registry.json" there, read-only).
 void OpenProfileStores();
+// What start-up tells the user when the open found the user's settings file damaged or not
+// readable (the kept file's path, or that the file is left alone); empty when it was read.
+CString GetProfileOpenWarning();
 // The installed data: "<program folder>/../share/halvorn/" (the default data files, the string
 // table, the language files).
 CString GetCommonAppDataFolder();

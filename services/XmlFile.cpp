@@ -400,10 +400,28 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
 
 namespace {
 
+// The loader refuses text beside the root element: a document holding some would be written into
+// a file that no reader takes.
+bool HasNoTextBesideTheRoot(const tinyxml2::XMLDocument& document)
+{
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (const tinyxml2::XMLText* text = node->ToText()) {
+            const char* value = text->Value();
+            if (text->CData() || (value && value[std::strspn(value, " \t\r\n")] != '\0'))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool working)
 {
     constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 
+    if (!HasNoTextBesideTheRoot(document)) {
+        ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, CString(u"the document has text outside its root element"), 0);
+        return false;
+    }
     try {
         CAtomicFile file(path);
         file.SetSyncToDisk(!working);

@@ -23,10 +23,12 @@ QByteArray PrintXmlDocument(const tinyxml2::XMLDocument& document);
 // save streams into its file. An exception of the sink stops the printing and goes to the caller.
 using XmlBytesSink = std::function<void(const char* data, std::size_t size)>;
 void PrintXmlDocument(const tinyxml2::XMLDocument& document, const XmlBytesSink& sink);
-// Parses the file into the document. On failure shows message 1275 and returns false.
+// Parses the file into the document. On failure shows message 1275 and returns false; a file with
+// text, CDATA or a stray end tag beside its root element is refused too.
 bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
 // Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and
-// returns false; the old file is then unchanged.
+// returns false; the old file is then unchanged. A document the loader would refuse (text beside
+// the root element) is not written.
 bool SaveXmlDocument(const CString& path, const tinyxml2::XMLDocument& document);
 // The same for a throw-away working file (a preview's report data): not synced to the disk (see
 // WriteWorkingFileAtomically). Never for the user's data.

@@ -249,8 +249,15 @@ BOOL RegistryArchive::ReadArchiveFile(const CString& path)
                 if (length && ar.Read(buffer.data(), length) != length)
                     throw CArchiveException(CArchiveException::endOfFile, path.ToQString());
                 AddBinaryValue(section, entry, buffer.data(), length);
+            } else {
+                // No writer of ours makes another type, and its value's size is unknown: skipping it
+                // would read the rest of the file as garbage records or drop them.
+                throw CArchiveException(CArchiveException::badIndex, path.ToQString());
             }
         }
+        // Bytes after the last record: the count was damaged, and so were the records it left out.
+        if (ar.GetBytesRemaining() != 0)
+            throw CArchiveException(CArchiveException::badIndex, path.ToQString());
         ar.Close();
         file.Close();
         return TRUE;

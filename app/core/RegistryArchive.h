@@ -65,6 +65,8 @@ public:
     void AddProfileValue(const CString& section, const CString& entry, DWORD type);
 
     BOOL WriteArchiveFile(const CString& path);
+    // Reads a file only whole: every record of a known type, nothing left after the last one;
+    // anything else is shown as damage and leaves no records.
     BOOL ReadArchiveFile(const CString& path);
 
     const std::vector<RegistryValueRecord>& GetRecords() const { return m_records; }

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,66 @@ bool MatchesAnyWildcard(const QStringList& patterns, const QString& name)
 
 // --- Writer -----------------------------------------------------------------------------------------
 
+namespace {
+
+enum class StageLock { Taken, Held, Unsupported };
+
+// A lock on the folder itself: it stays with the open descriptor and ends with the process, however
+// the process ends. Two descriptors exclude each other, also within one process.
+StageLock LockStageFolder(const QString& folder, int& descriptor)
+{
+    descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return errno == ENOENT ? StageLock::Held : StageLock::Unsupported;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return StageLock::Taken;
+    const int error = errno;
+    ::close(descriptor);
+    descriptor = -1;
+    return error == EWOULDBLOCK ? StageLock::Held : StageLock::Unsupported;
+}
+
+}  // namespace
+
+// The private folder a backup is written in, locked while the backup runs, so that the next backup
+// into the same folder can tell it from what a killed one left.
+class CArchiveStage
+{
+public:
+    static std::unique_ptr<CArchiveStage> Create(const QString& templatePath, QString& error)
+    {
+        // A cleaner may lock a folder between its making and its locking here: then it goes, and
+        // the next one is made.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            auto stage = std::unique_ptr<CArchiveStage>(new CArchiveStage(templatePath));
+            if (!stage->m_folder.isValid()) {
+                error = stage->m_folder.errorString();
+                return nullptr;
+            }
+            if (LockStageFolder(stage->m_folder.path(), stage->m_lock) != StageLock::Held)
+                return stage;  // locked, or a file system without locks: the age decides there
+        }
+        error = QStringLiteral("the folder for the new archive is taken by another backup");
+        return nullptr;
+    }
+    ~CArchiveStage()
+    {
+        m_folder.remove();
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+    CArchiveStage(const CArchiveStage&) = delete;
+    CArchiveStage& operator=(const CArchiveStage&) = delete;
+
+    QString FilePath(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    explicit CArchiveStage(const QString& templatePath) : m_folder(templatePath) {}
+
+    QTemporaryDir m_folder;
+    int m_lock = -1;
+};
+
 CSettingsArchiveWriter::CSettingsArchiveWriter() = default;
 
 CSettingsArchiveWriter::~CSettingsArchiveWriter()
@@ -113,14 +174,15 @@ bool CSettingsArchiveWriter::NewZip(const CString& zipPath)
     RemoveStalePartialArchives(m_strZipPath);
     // The zip kit writes its own temporary file beside the one it is given and leaves it open to
     // others: give it a private folder, so that the archive is never readable by anyone else.
-    m_pStage = std::make_unique<QTemporaryDir>(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                                               + QStringLiteral(".partial-XXXXXX"));
-    if (!m_pStage->isValid()) {
-        m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, m_pStage->errorString());
-        m_pStage.reset();
+    QString stageError;
+    m_pStage = CArchiveStage::Create(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                         + QStringLiteral(".partial-XXXXXX"),
+                                     stageError);
+    if (!m_pStage) {
+        m_strLastError = QStringLiteral("%1: %2").arg(m_strZipPath, stageError);
         return false;
     }
-    m_strStagedPath = m_pStage->filePath(target.fileName());
+    m_strStagedPath = m_pStage->FilePath(target.fileName());
     int code = 0;
     m_pZip = zip_open(QFile::encodeName(m_strStagedPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!m_pZip) {
@@ -316,20 +378,33 @@ int RemoveStalePartialArchives(const QString& zipPath)
     const QFileInfo target(zipPath);
     const QDir folder(target.absolutePath());
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
-    const auto stale = [&staleBefore](const QFileInfo& info) {
-        return !info.isSymLink() && info.ownerId() == ::getuid() && info.lastModified().toUTC() < staleBefore;
+    const auto ours = [](const QFileInfo& info) { return !info.isSymLink() && info.ownerId() == ::getuid(); };
+    const auto stale = [&staleBefore, &ours](const QFileInfo& info) {
+        return ours(info) && info.lastModified().toUTC() < staleBefore;
     };
     int removed = 0;
-    const QString stagePrefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".partial-");
+    // Every archive's, not only this one's: automatic backups are named by the minute, so a killed
+    // one's name never comes again.
+    static const QRegularExpression stageName(QStringLiteral("^\\..+\\.partial-[A-Za-z0-9]{6}$"));
     for (const QFileInfo& stage : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!stage.fileName().startsWith(stagePrefix) || !stale(stage))
+        if (!stageName.match(stage.fileName()).hasMatch() || !ours(stage))
             continue;
-        // The zip kit's file inside grows without touching the folder: it must be old as well.
-        bool quiet = true;
-        for (const QFileInfo& inside : QDir(stage.filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            quiet = quiet && stale(inside);
-        if (quiet && QDir(stage.filePath()).removeRecursively())
+        int lock = -1;
+        const StageLock state = LockStageFolder(stage.filePath(), lock);
+        if (state == StageLock::Held)
+            continue;
+        bool unowned = state == StageLock::Taken;
+        if (!unowned) {
+            // Without locks only the age tells: the zip kit's file inside grows without touching
+            // the folder, so it must be old as well.
+            unowned = stale(stage);
+            for (const QFileInfo& inside : QDir(stage.filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                unowned = unowned && stale(inside);
+        }
+        if (unowned && QDir(stage.filePath()).removeRecursively())
             ++removed;
+        if (lock >= 0)
+            ::close(lock);
     }
     const QRegularExpression kitTemporary(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
     for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {

@@ -3,7 +3,7 @@
 // by their comment. Writing goes to a private folder beside the target (".<name>.partial-XXXXXX",
 // 0700) whose archive replaces the target only when it is complete, readable by the user alone: a
 // cancelled or failed backup leaves an earlier archive as it was, and what a killed backup left
-// there is removed by the next one. Reading checks every entry before anything is written: a name
+// there is removed by the next backup into that folder. Reading checks every entry before anything is written: a name
 // with "..", an absolute name, a link, a size far beyond what its compressed bytes can give, or more
 // entries or bytes than the limits allow refuse the whole archive.
 #include "platform/afx/String.h"
@@ -19,7 +19,7 @@
 
 struct zip;
 class QFile;
-class QTemporaryDir;
+class CArchiveStage;
 
 inline constexpr const char16_t* kSettingsArchiveComment = u"Tamberly Settings Archive 2.00";
 inline constexpr const char16_t* kOldSettingsArchiveComment = u"Tamberly Settings Archive";
@@ -75,7 +75,7 @@ private:
     };
     zip* m_pZip = nullptr;
     QString m_strZipPath;
-    std::unique_ptr<QTemporaryDir> m_pStage;
+    std::unique_ptr<CArchiveStage> m_pStage;
     QString m_strStagedPath;
     QString m_strBase;
     CString m_strComment;
@@ -85,8 +85,10 @@ private:
     bool m_bCancelled = false;
 };
 
-// Removes what killed backups left beside zipPath: private ".<name>.partial-*" folders and the zip
-// kit's "<name>.XXXXXX" files, once nothing has written them for a minute. The number removed.
+// Removes what killed backups left in zipPath's folder: every private ".<name>.partial-*" folder
+// that no running backup holds (each backup locks its folder while it writes; the lock ends with
+// its process, also a killed one), and the zip kit's "<name>.XXXXXX" files once nothing has written
+// them for a minute. The number removed.
 int RemoveStalePartialArchives(const QString& zipPath);
 
 // Files a restore replaces, kept aside first, so that a restore that fails half-way can be undone,

@@ -334,6 +334,7 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
     // The file on disk could not be read or kept aside: saving would destroy it.
     bool saveBlocked = false;
     bool blockReported = false;
+    CRegistryOpenProblem problem;
     QMetaObject::Connection quitConnection;
 
     ~Impl() { QObject::disconnect(quitConnection); }
@@ -427,7 +428,14 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
                      qPrintable(QDir::toNativeSeparators(info.absolutePath())));
             return false;
         }
-        const QByteArray bytes = QJsonDocument(RegistryNodeToJson(root, true)).toJson(QJsonDocument::Indented);
+        // Compact: indentation tripled a large profile's size, past what the reader takes.
+        const QByteArray bytes = QJsonDocument(RegistryNodeToJson(root, true)).toJson(QJsonDocument::Compact);
+        if (bytes.size() > kRegistryMaxFileSize) {
+            qWarning("Settings are not saved: they would take %lld MB, more than the %lld MB a settings file may hold.",
+                     static_cast<long long>(bytes.size() / (1024 * 1024)),
+                     static_cast<long long>(kRegistryMaxFileSize / (1024 * 1024)));
+            return false;
+        }
         CFileException error;
         if (!WriteFileAtomically(CString(filePath), bytes, &error)) {
             qWarning("Settings are not saved: %s", qPrintable(error.ErrorText()));
@@ -439,24 +447,41 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
 
     bool LoadLocked(const QString& path)
     {
+        // A file this store kept aside is missing when the same path is opened again (start-up
+        // opens the store a second time): that is still what the user has to hear.
+        const CRegistryOpenProblem keptBefore =
+            path == filePath && !problem.keptAs.isEmpty() ? problem : CRegistryOpenProblem();
         root = RegistryKeyNode();
         filePath = path;
         dirty = false;
         saveBlocked = false;
         blockReported = false;
+        problem = CRegistryOpenProblem();
         if (path.isEmpty()) {
             return true;
         }
-        QFile file(path);
-        if (!file.exists()) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            problem = keptBefore;
             return true;
+        }
+        const QString shown = QDir::toNativeSeparators(path);
+        // A FIFO or a device would hold the open (and the start) for ever; a folder is no settings.
+        if (!info.isFile()) {
+            problem.reason = QStringLiteral("it is not a regular file");
+            qWarning("The settings file \"%s\" is not a regular file; the settings start empty and are not saved.",
+                     qPrintable(shown));
+            saveBlocked = problem.saveBlocked = true;
+            return false;
         }
         QString error;
         QByteArray bytes;
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("The settings file \"%s\" cannot be read (%s); the settings start empty.",
-                     qPrintable(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
-            saveBlocked = true;
+            problem.reason = file.errorString();
+            qWarning("The settings file \"%s\" cannot be read (%s); the settings start empty.", qPrintable(shown),
+                     qPrintable(problem.reason));
+            saveBlocked = problem.saveBlocked = true;
             return false;
         }
         if (file.size() > kRegistryMaxFileSize) {
@@ -470,21 +495,21 @@ struct CRegistryStore::Impl : std::enable_shared_from_this<CRegistryStore::Impl>
             root = std::move(loaded);
             return true;
         }
+        problem.reason = error;
         if (readOnly) {
-            qWarning("The settings file \"%s\" is damaged (%s) and is ignored.",
-                     qPrintable(QDir::toNativeSeparators(path)), qPrintable(error));
+            qWarning("The settings file \"%s\" is damaged (%s) and is ignored.", qPrintable(shown), qPrintable(error));
             return false;
         }
         QString asidePath;
         if (KeepRegistryFileAside(path, asidePath)) {
+            problem.keptAs = asidePath;
             qWarning("The settings file \"%s\" is damaged (%s); it is kept as \"%s\" and the settings start empty.",
-                     qPrintable(QDir::toNativeSeparators(path)), qPrintable(error),
-                     qPrintable(QDir::toNativeSeparators(asidePath)));
+                     qPrintable(shown), qPrintable(error), qPrintable(QDir::toNativeSeparators(asidePath)));
         } else {
             qWarning("The settings file \"%s\" is damaged (%s) and cannot be kept aside; the settings start "
                      "empty and will not be saved over it.",
-                     qPrintable(QDir::toNativeSeparators(path)), qPrintable(error));
-            saveBlocked = true;
+                     qPrintable(shown), qPrintable(error));
+            saveBlocked = problem.saveBlocked = true;
         }
         return false;
     }
@@ -541,6 +566,12 @@ bool CRegistryStore::Reload()
     QMutexLocker lock(&d->mutex);
     const QString path = d->filePath;
     return d->LoadLocked(path);
+}
+
+CRegistryOpenProblem CRegistryStore::OpenProblem() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->problem;
 }
 
 QString CRegistryStore::FilePath() const

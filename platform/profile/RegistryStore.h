@@ -19,7 +19,9 @@
 // A missing file gives an empty store. A file that cannot be parsed gives an empty store and a
 // warning, and is first moved aside to "<name>.corrupt" (".corrupt.1", … when taken) so the next save
 // cannot destroy the user's settings; when it cannot be moved or copied aside, the store refuses to
-// save over it.
+// save over it. Something that is not a regular file (a FIFO, a folder) is not opened at all and not
+// saved over. OpenProblem() tells what the last open found, for the user. A save never writes a file
+// larger than the reader takes.
 //
 // All members may be called from any thread.
 #include "platform/afx/Types.h"
@@ -54,6 +56,16 @@ struct CRegistryValueInfo
     DWORD type = REG_NONE;
 };
 
+// What an open found wrong with an existing file; reason is empty when it read the file.
+struct CRegistryOpenProblem
+{
+    QString reason;
+    // Where the damaged file was kept (moved or copied); empty when it was left in place.
+    QString keptAs;
+    // The file is left as it is, and nothing is saved over it.
+    bool saveBlocked = false;
+};
+
 class CRegistryStore
 {
 public:
@@ -77,6 +89,9 @@ public:
     bool Open(const QString& filePath);
     // Reads the file again, dropping what was not saved (the file was put back from a copy).
     bool Reload();
+    // What the last Open (or Reload) found wrong with the file; a file kept aside stays reported
+    // while its path is opened again and no new file stands there.
+    CRegistryOpenProblem OpenProblem() const;
     QString FilePath() const;
     bool IsReadOnly() const;
 

@@ -15,7 +15,8 @@ constexpr int kMaxAttributes = 512;
 
 // The message of a file over kMaxFileBytes.
 QString TooLargeText();
-// Empty when the text may be parsed; otherwise what is wrong with it, for a message.
+// Empty when the text may be parsed; otherwise what is wrong with it, for a message: too large, an
+// element with too many attributes, or text, CDATA or an end tag beside the root element.
 QString CheckXmlText(const char* data, std::size_t size);
 
 } // namespace XmlLimits

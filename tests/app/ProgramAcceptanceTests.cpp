@@ -9,6 +9,7 @@
 #include "app/SettingsAutomaticBackupPage.h"
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
+#include "app/StartupTest.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/RecentFileList.h"
 #include "app/core/RegistryArchive.h"
@@ -74,6 +75,7 @@
 #include <QTreeWidget>
 #include <QHeaderView>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -721,6 +723,39 @@ int RowOfDate(const CDutyRota& rota, const QDate& day)
 }
 
 }  // namespace
+
+// A settings file that cannot be read is kept aside and the settings start empty: the start says
+// so once, naming the kept file, and the next start (on the fresh settings) says nothing.
+TEST_F(ProgramAcceptanceTest, ADamagedSettingsFileIsToldOnceWithWhereTheOldOneIsKept)
+{
+    const QString settings = m_home.RegistryFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
+    const QByteArray damaged = R"({"format": 1, "keys": [{"name": "Software", "keys": [{"name": "Halv)";
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(damaged), damaged.size());
+    }
+    const QString kept = settings + QStringLiteral(".corrupt");
+    const auto toldOfKeptFile = [this, &kept] {
+        return std::count_if(m_answers.said.begin(), m_answers.said.end(),
+                             [&kept](const QString& text) { return text.contains(kept); });
+    };
+
+    ProgramRun run = StartProgram([] { CloseAsAUserDoes(); });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(toldOfKeptFile(), 1) << m_answers.said.join(u'|').toStdString();
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), damaged);
+
+    m_answers.said.clear();
+    run = StartProgram([] { CloseAsAUserDoes(); });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(toldOfKeptFile(), 0) << m_answers.said.join(u'|').toStdString();
+    EXPECT_FALSE(m_answers.Said(QStringLiteral("settings file")));
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
 
 // A new user's first quarter of duties, through the windows: brothers entered in the publishers
 // window, a rota of the chosen days made before anyone may be attendant, three of them marked for
@@ -1577,4 +1612,24 @@ TEST(ProgramProcessTest, ASecondStartReadsWhatTheFirstKeptAtItsClose)
     struct stat file = {};
     ASSERT_EQ(::stat(QFile::encodeName(home.RegistryFile()).constData(), &file), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
+}
+
+// A FIFO in the settings file's place held the start in its open for ever. Now the start goes on,
+// and its first question is what became of the settings; the FIFO is left as it is.
+TEST(ProgramProcessTest, AFifoInPlaceOfTheSettingsFileDoesNotHoldTheStart)
+{
+    ProgramHome home;
+    QProcessEnvironment environment = home.Environment();
+    environment.insert(QStringLiteral("HOME"), home.Path(QString()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(home.RegistryFile()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.RegistryFile()).constData(), 0600), 0);
+
+    const ProcessRun run = RunToItsEnd(environment, {QStringLiteral("--startup-test")});
+    ASSERT_EQ(run.status, QProcess::NormalExit) << "the start did not end: " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, CStartupTest::kStoppedAtQuestion) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("a window waits for an answer")) &&
+                run.errors.contains(QStringLiteral("is left as it is")) && run.errors.contains(home.RegistryFile()))
+        << run.errors.toStdString();
+    const QFileInfo left(home.RegistryFile());
+    EXPECT_TRUE(left.exists() && !left.isFile());
 }

@@ -353,3 +353,57 @@ TEST(SpecialEventsFile, WhatTheProgramDoesNotUnderstandSurvivesASave)
                              "Colour=\"blue\"", "<Custom a=\"1\">extra</Custom>", "a second talk"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
 }
+
+// One level down the same: what an event's kind does not read stays inside the blocks the writer
+// writes anew (a Bethel talk's "Zoom" among its "Duties"), and a value the writer does write is its
+// own, not doubled by the file's old text.
+TEST(SpecialEventsFile, WhatAKindDoesNotReadSurvivesInsideTheBlocksItWrites)
+{
+    SpecialEventMap events;
+    SpecialEventInfo bethel = Event(COleDateTime(2025, 5, 4, 0, 0, 0), MWBBethelSpeakerServiceTalk);
+    bethel.BethelSpeakerServiceTalkInfo.VideoConferenceHost = u"Host";
+    events[SpecialEventKey(bethel.EventDate)] = bethel;
+    SpecialEventInfo memorial = Event(COleDateTime(2025, 4, 12, 0, 0, 0), MWBMemorial);
+    memorial.MemorialInfo.ZoomAttendant = u"Old attendant";
+    events[SpecialEventKey(memorial.EventDate)] = memorial;
+
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(Write(events).c_str()), tinyxml2::XML_SUCCESS);
+    tinyxml2::XMLElement* root = FindSpecialEventsRoot(document);
+    tinyxml2::XMLElement* talk = nullptr;
+    for (tinyxml2::XMLElement* e = root->FirstChildElement("SpecialEvent"); e; e = e->NextSiblingElement("SpecialEvent")) {
+        if (std::string(e->FirstChildElement("MWBEventType")->GetText()) == "MWBBethelSpeakerServiceTalk")
+            talk = e;
+    }
+    ASSERT_NE(talk, nullptr);
+    tinyxml2::XMLElement* duties = talk->FirstChildElement("Duties");
+    duties->InsertAfterChild(duties->FirstChildElement("Audio"), document.NewElement("Zoom"))->ToElement()->SetText("Zoe");
+    talk->FirstChildElement("Songs")->FirstChildElement("SongOpen")->SetAttribute("Book", "old");
+    talk->FirstChildElement("DateTime")->FirstChildElement("Date")->InsertEndChild(document.NewComment(" noted "));
+    tinyxml2::XMLPrinter crafted(nullptr, true);
+    document.Print(&crafted);
+
+    std::string saved;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        tinyxml2::XMLDocument file;
+        ASSERT_EQ(file.Parse(round == 1 ? crafted.CStr() : saved.c_str()), tinyxml2::XML_SUCCESS);
+        SpecialEventMap read;
+        ReadSpecialEventsXml(*FindSpecialEventsRoot(file), read, kNow);
+        read.at(u"2025-04-12").MemorialInfo.ZoomAttendant = u"New attendant";
+        WriteSpecialEventsXml(*FindSpecialEventsRoot(file), read, Context());
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        file.Print(&printer);
+        if (round == 2) {
+            EXPECT_EQ(std::string(printer.CStr()), saved) << "a second save changes nothing";
+        }
+        saved = printer.CStr();
+    }
+    EXPECT_NE(saved.find("<Audio></Audio><Zoom>Zoe</Zoom></Duties>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<SongOpen Number=\"0\" Book=\"old\">"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<!-- noted --></Date>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Zoom>New attendant</Zoom>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Old attendant"), std::string::npos) << saved;
+    EXPECT_EQ(Read(QByteArray::fromStdString(saved)).at(u"2025-05-04").BethelSpeakerServiceTalkInfo.VideoConferenceHost,
+              CString(u"Host"));
+}

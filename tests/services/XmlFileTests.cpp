@@ -352,6 +352,100 @@ TEST_F(XmlFileTest, LoadFailuresNameTheFileReasonAndNumber)
     }
 }
 
+// tinyxml2 takes text after the root element and silently stops at an end tag there; a save then
+// wrote the text back into a file that no reader takes. Every kind of file the program reads
+// through the loader refuses such a document whole, with the same message as any damaged file;
+// comments, declarations, white space and further elements beside the root stay welcome.
+TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
+{
+    const char* const kinds[] = {
+        "<AssignHistory Version=\"25010000\"><W20240108 Chairman=\"A\"/></AssignHistory>",
+        "<DutyAssignHistory><D20240108 Duty=\"1\">A</D20240108></DutyAssignHistory>",
+        "<Reminders><W20261221>Bring the key</W20261221></Reminders>",
+        "<SpecialEvents Version=\"1.1\"><SpecialEvent><Event>x</Event></SpecialEvent></SpecialEvents>",
+        "<BackupLog><LogEntry Date=\"2026-12-14\">/b/one.zip</LogEntry></BackupLog>",
+        "<PublisherRenames><Rename Old=\"A\" New=\"B\"/></PublisherRenames>",
+        "<CalendarInfo><ListCalendars><CalendarEntry><Name>N</Name><Id>1</Id></CalendarEntry></ListCalendars></CalendarInfo>",
+        "<MeetingWorkBook Version=\"25010000\"><Week Date=\"20240108\"><![CDATA[a]]></Week></MeetingWorkBook>",
+        "<PublicTalkTitles><Talk Number=\"1\">Theme</Talk></PublicTalkTitles>",
+        "<TalkHistory><T20240108 Speaker=\"S\"/></TalkHistory>",
+    };
+    const struct {
+        const char* what;
+        const char* before;
+        const char* after;
+        bool loads;
+    } shapes[] = {
+        {"as written", "<?xml version=\"1.0\"?>\r\n", "\r\n", true},
+        {"comments, declarations and an element beside it", "\xEF\xBB\xBF<?xml version=\"1.0\"?><?pi a>b?><!-- a -->",
+         "<!-- b --><Extra a=\"/>\">x</Extra>\n", true},
+        {"text and a stray end tag after it", "", "abc</x>", false},
+        {"a stray end tag after it", "", "</x>", false},
+        {"text after a further element", "", "<Other/>abc<More/>", false},
+        {"CDATA after it", "", "<![CDATA[x]]>", false},
+        {"text before it", "abc", "", false},
+    };
+    for (const char* kind : kinds) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(kind) + " / " + shape.what);
+            m_boxes.clear();
+            const CString path = Path("kind.xml");
+            ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(),
+                                                            QByteArray(shape.before) + kind + shape.after));
+            tinyxml2::XMLDocument doc;
+            EXPECT_EQ(LoadXmlDocument(path, doc), shape.loads);
+            if (shape.loads) {
+                EXPECT_TRUE(m_boxes.empty());
+                // And what it saves loads again.
+                ASSERT_TRUE(SaveXmlDocument(path, doc));
+                tinyxml2::XMLDocument again;
+                EXPECT_TRUE(LoadXmlDocument(path, again));
+                continue;
+            }
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("An error was encountered when trying to read the file:")));
+            EXPECT_TRUE(m_boxes[0].text.contains(QStringLiteral("content outside the root element on line 1")))
+                << m_boxes[0].text.toStdString();
+        }
+    }
+}
+
+// A document made in code with more than its root at the top is not written: the loader would
+// refuse the file. The old file stays.
+TEST_F(XmlFileTest, ADocumentTheLoaderWouldRefuseIsNotSaved)
+{
+    const CString path = Path("made.xml");
+    const QByteArray old("<old>kept</old>\r\n");
+    const struct {
+        const char* what;
+        void (*add)(tinyxml2::XMLDocument&);
+    } cases[] = {
+        {"text after the root", [](tinyxml2::XMLDocument& d) { d.InsertEndChild(d.NewText("abc")); }},
+        {"CDATA after the root",
+         [](tinyxml2::XMLDocument& d) { d.InsertEndChild(d.NewText(" "))->ToText()->SetCData(true); }},
+        {"text before the root", [](tinyxml2::XMLDocument& d) { d.InsertFirstChild(d.NewText("abc")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.clear();
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), old));
+        tinyxml2::XMLDocument doc;
+        MakeSample(doc, "x");
+        c.add(doc);
+        EXPECT_FALSE(SaveXmlDocument(path, doc));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("An error was encountered when trying to save the file:")));
+        EXPECT_EQ(ReadAll(path), old);
+    }
+    // White space, comments and elements beside the root are written.
+    tinyxml2::XMLDocument doc;
+    MakeSample(doc, "x");
+    doc.InsertEndChild(doc.NewText("\n"));
+    doc.InsertEndChild(doc.NewComment("after"));
+    doc.InsertEndChild(doc.NewElement("Extra"));
+    EXPECT_TRUE(SaveXmlDocument(path, doc));
+}
+
 TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile)
 {
     const CString path = Path("database.xml");

@@ -11,8 +11,10 @@
 
 namespace test_support {
 
-// Writes the archive and returns its bytes (empty when it could not be written).
-inline QByteArray MakeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+// Writes the archive (with the archive comment, when one is given) and returns its bytes (empty when
+// it could not be written).
+inline QByteArray MakeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries,
+                          const QByteArray& comment = QByteArray())
 {
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -23,6 +25,8 @@ inline QByteArray MakeZip(const QString& path, const std::vector<std::pair<QByte
         if (zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0)
             zip_source_free(source);
     }
+    if (!comment.isEmpty())
+        zip_set_archive_comment(archive, comment.constData(), static_cast<zip_uint16_t>(comment.size()));
     if (zip_close(archive) < 0) {
         zip_discard(archive);
         return {};

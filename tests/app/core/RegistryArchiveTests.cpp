@@ -108,6 +108,15 @@ TEST(RegistryArchiveTest, DamagedFilesAreRefusedAndRestoreNothing)
         {"string longer than the file", "64000000 01000000 01000000 FFFEFFFF FEFF00"},
         // A marker other than the writer's leaves the reader at no record's start.
         {"marker 0 before a record", "64000000 02000000 00000000 01000000 FFFEFF00 FFFEFF01 4200 04000000 07000000"},
+        // A type no writer makes: its value's size is unknown, so nothing after it can be trusted.
+        {"type 5 in the last record", "64000000 02000000 01000000 FFFEFF00 FFFEFF01 4100 04000000 07000000"
+                                      "01000000 FFFEFF00 FFFEFF01 4200 05000000 07000000"},
+        {"type 5 before a record", "64000000 02000000 01000000 FFFEFF00 FFFEFF01 4100 05000000"
+                                   "01000000 FFFEFF00 FFFEFF01 4200 04000000 07000000"},
+        // The count says fewer records than the file holds: the rest would be dropped unseen.
+        {"a record after the count", "64000000 01000000 01000000 FFFEFF00 FFFEFF01 4100 04000000 07000000"
+                                     "01000000 FFFEFF00 FFFEFF01 4200 04000000 08000000"},
+        {"one byte after the last record", "64000000 01000000 01000000 FFFEFF00 FFFEFF01 4100 04000000 07000000 00"},
         {"empty file", ""},
     };
     env.App().WriteProfileString(u"Options", u"Keep", u"me");

@@ -1,6 +1,7 @@
 // Settings archives: the wildcard matcher, a backup and its restore into an empty folder, the
 // exclusions, cancelling, refused entries, the backup log and the reminder rules.
 #include "app/core/BackupRules.h"
+#include "app/core/RegistryArchive.h"
 #include "app/core/SettingsArchive.h"
 #include "app/core/SettingsBackup.h"
 #include "platform/afx/Clock.h"
@@ -334,6 +335,17 @@ TEST_F(BackupFixture, BackupsArePrivateAndWhatAKilledBackupLeftIsRemoved)
     MakeOld(killedKit);
     MakeOld(killedStage + QStringLiteral("/backup.zip.q1w2e3"));
     MakeOld(killedStage);
+    // Automatic backups are named by the minute: one killed a moment ago left another name's
+    // folder, which no write holds any more.
+    const QString killedAutomatic = env.Root() + QStringLiteral("/Backups/.HLVN-BACKUP-FULL-D20261214-T1506.ZIP.partial-Qw12Er");
+    QDir().mkpath(killedAutomatic);
+    ServicesTestEnvironment::WriteBytes(killedAutomatic + QStringLiteral("/HLVN-BACKUP-FULL-D20261214-T1506.ZIP.a1b2c3"), "PK half");
+    // A backup that is still being written keeps its folder.
+    const QString otherZip = env.Root() + QStringLiteral("/Backups/other.zip");
+    CSettingsArchiveWriter stillWriting;
+    ASSERT_TRUE(stillWriting.NewZip(CString(otherZip))) << stillWriting.GetLastErrorText().toStdString();
+    stillWriting.SetComment(kSettingsArchiveComment);
+    ASSERT_TRUE(stillWriting.AddFileAs(CString(data + QStringLiteral("Publishers.xml")), QStringLiteral("Publishers.xml")));
 
     const mode_t previousMask = ::umask(022);
     const bool written = WriteSettingsArchive(CString(zipPath), 2, callbacks);
@@ -343,10 +355,16 @@ TEST_F(BackupFixture, BackupsArePrivateAndWhatAKilledBackupLeftIsRemoved)
     EXPECT_FALSE(EntryNames(zipPath).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(killedKit));
     EXPECT_FALSE(QFileInfo::exists(killedStage));
+    EXPECT_FALSE(QFileInfo::exists(killedAutomatic));
     EXPECT_TRUE(QFileInfo::exists(running));
     QStringList left = QDir(env.Root() + QStringLiteral("/Backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"backup.zip", "backup.zip.Zz99Yy"}));
+    ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".other.zip.partial-"))) << left[0].toStdString();
+    EXPECT_EQ(left.mid(1), (QStringList{"backup.zip", "backup.zip.Zz99Yy"}));
+
+    ASSERT_TRUE(stillWriting.WriteAndClose({}, nullptr)) << stillWriting.GetLastErrorText().toStdString();
+    EXPECT_EQ(EntryNames(otherZip), QStringList{"Publishers.xml"});
 }
 
 // The entries of a hand-made zip in order, stored without compression so that a test can damage
@@ -527,17 +545,36 @@ TEST_F(BackupFixture, SettingsComeBackWithTheFilesOrNotAtAll)
     EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
     EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(env.RegistryFile()).contains("Kept"));
 
-    const QString zipPath = MakeStoredZip(env.Root() + QStringLiteral("/bad-settings.zip"),
-                                          {{QStringLiteral("Publishers.xml"), "<Publishers>restored</Publishers>"},
-                                           {QStringLiteral("Registry.BIN"), QByteArray::fromHex("6400000001000000")}});
-    QStringList reported;
-    SettingsRestoreCallbacks restore{{}, [&reported](const QString& text) { reported.append(text); }, {}};
-    const SettingsRestoreOutcome outcome = RestoreSettingsArchiveFiles(CString(zipPath), CString(data), restore);
-    EXPECT_EQ(outcome.result, SettingsRestoreResult::Failed);
-    EXPECT_FALSE(outcome.registryImported);
-    EXPECT_EQ(reported.size(), 1);
-    EXPECT_EQ(Files(data), before);
-    EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
+    // A backup's own registry file with one byte changed: the last record's type 4 made 5. Read as
+    // far as it went, it gave the first values and dropped the rest with every other setting.
+    const QString backedUp = env.Root() + QStringLiteral("/Registry.BIN");
+    env.App().WriteProfileString(u"Options", u"Name", u"Backed up");
+    RegistryArchive archive;
+    ASSERT_TRUE(archive.SaveRegistryArchive(env.App().GetAppRegistryPath(), CString(backedUp), 0));
+    ASSERT_EQ(archive.GetRecords().back().type, REG_DWORD);
+    QByteArray oneByte = test_support_read(backedUp);
+    ASSERT_EQ(oneByte.at(oneByte.size() - 8), '\x04');
+    oneByte[oneByte.size() - 8] = '\x05';
+    env.App().WriteProfileString(u"Options", u"Name", u"Kept");
+    ASSERT_TRUE(AfxGetUserRegistry().Flush());
+    const QByteArray settings = ServicesTestEnvironment::ReadBytes(env.RegistryFile());
+
+    for (const QByteArray& registry : {QByteArray::fromHex("6400000001000000"), oneByte}) {
+        SCOPED_TRACE(registry.toHex().toStdString());
+        const QString zipPath = MakeStoredZip(env.Root() + QStringLiteral("/bad-settings.zip"),
+                                              {{QStringLiteral("Publishers.xml"), "<Publishers>restored</Publishers>"},
+                                               {QStringLiteral("Registry.BIN"), registry}});
+        QStringList reported;
+        SettingsRestoreCallbacks restore{{}, [&reported](const QString& text) { reported.append(text); }, {}};
+        const SettingsRestoreOutcome outcome = RestoreSettingsArchiveFiles(CString(zipPath), CString(data), restore);
+        EXPECT_EQ(outcome.result, SettingsRestoreResult::Failed);
+        EXPECT_FALSE(outcome.registryImported);
+        EXPECT_EQ(reported.size(), 1);
+        EXPECT_EQ(Files(data), before);
+        EXPECT_TRUE(env.App().GetProfileString(u"Options", u"Name", u"") == u"Kept");
+        EXPECT_TRUE(env.App().GetProfileString(u"ScheduleType2", u"Description", u"") == u"Other");
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(env.RegistryFile()), settings);
+    }
 }
 
 TEST_F(BackupFixture, TheInstalledUpperCaseLogIsTheLogAndNoLogListsNothing)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -283,6 +284,14 @@ TEST_P(RegistryCorruptFileTest, GivesAnEmptyStoreAWarningAndKeepsTheFileAside)
     EXPECT_TRUE(warnings.Warnings().first().contains(QStringLiteral("registry.json.corrupt")))
         << warnings.Warnings().first().toStdString();
     EXPECT_EQ(ReadAll(FilePath() + QStringLiteral(".corrupt")), damaged);
+    // What start-up tells the user.
+    const CRegistryOpenProblem problem = store.OpenProblem();
+    EXPECT_FALSE(problem.reason.isEmpty());
+    EXPECT_EQ(problem.keptAs, FilePath() + QStringLiteral(".corrupt"));
+    EXPECT_FALSE(problem.saveBlocked);
+    // Opened again (start-up does), the kept file is still what the user is told of.
+    EXPECT_TRUE(store.Open(FilePath()));
+    EXPECT_EQ(store.OpenProblem().keptAs, problem.keptAs);
 
     // The next save writes a fresh file and leaves the kept copy alone.
     ASSERT_TRUE(store.WriteDword(kOptions, QStringLiteral("Language"), 1));
@@ -290,6 +299,8 @@ TEST_P(RegistryCorruptFileTest, GivesAnEmptyStoreAWarningAndKeepsTheFileAside)
     EXPECT_EQ(ReadAll(FilePath() + QStringLiteral(".corrupt")), damaged);
     DWORD number = 0;
     EXPECT_TRUE(Reopen()->ReadDword(kOptions, QStringLiteral("Language"), number));
+    EXPECT_TRUE(store.Open(FilePath()));
+    EXPECT_TRUE(store.OpenProblem().reason.isEmpty()) << "a file read well is no problem";
 }
 
 QByteArray DeeplyNested(int depth)
@@ -352,12 +363,90 @@ TEST_F(RegistryStoreTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten)
     {
         CRegistryStore store;
         EXPECT_FALSE(store.Open(FilePath()));
+        EXPECT_TRUE(store.OpenProblem().keptAs.isEmpty());
+        EXPECT_TRUE(store.OpenProblem().saveBlocked);
         EXPECT_TRUE(store.WriteDword(kOptions, QStringLiteral("Language"), 1));
         EXPECT_FALSE(store.Flush());
         EXPECT_TRUE(store.IsDirty());
     }
     EXPECT_EQ(ReadAll(FilePath()), QByteArray("{damaged"));
     EXPECT_GE(warnings.Warnings().size(), 2);
+}
+
+// A FIFO in the file's place held the open, and the start with it, for ever; a folder is no file
+// either. Neither is opened nor replaced, and the next open of a good file reports nothing.
+TEST_F(RegistryStoreTest, SomethingOtherThanAFileIsRefusedBeforeItIsOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(DirPath()));
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(FilePath()));
+        WarningCatcher warnings;
+        {
+            CRegistryStore store;
+            EXPECT_FALSE(store.Open(FilePath()));
+            EXPECT_FALSE(store.OpenProblem().reason.isEmpty());
+            EXPECT_TRUE(store.OpenProblem().saveBlocked);
+            EXPECT_TRUE(store.WriteDword(kOptions, QStringLiteral("Language"), 1));
+            EXPECT_FALSE(store.Flush());
+        }
+        const QFileInfo left(FilePath());
+        EXPECT_TRUE(fifo ? !left.isFile() && left.exists() : left.isDir()) << "left as it was";
+        EXPECT_FALSE(QFileInfo::exists(FilePath() + QStringLiteral(".corrupt")));
+        ASSERT_TRUE(fifo ? QFile::remove(FilePath()) : QDir().rmdir(FilePath()));
+    }
+    CRegistryStore store(FilePath());
+    EXPECT_TRUE(store.OpenProblem().reason.isEmpty());
+}
+
+// Values deep in the key tree: indented, as the store once wrote them, half a megabyte came to
+// 80 MB, more than the reader takes; what is saved opens again. Past the reader's size a save is
+// refused and the file stays.
+TEST_F(RegistryStoreTest, ALargeProfileIsSavedInAFormItReadsAgain)
+{
+    ASSERT_TRUE(QDir().mkpath(DirPath()));
+    constexpr int kDepth = 200;
+    constexpr int kValues = 10000;
+    QByteArray json = "{\"format\":1";
+    for (int i = 0; i < kDepth; ++i)
+        json += ",\"keys\":[{\"name\":\"K" + QByteArray::number(i) + "\"";
+    json += ",\"values\":[";
+    for (int i = 0; i < kValues; ++i)
+        json += (i ? ",{\"name\":\"v" : "{\"name\":\"v") + QByteArray::number(i) + "\",\"type\":1,\"data\":\"x\"}";
+    json += "]";
+    for (int i = 0; i < kDepth; ++i)
+        json += "}]";
+    json += "}";
+    ASSERT_TRUE(WriteAll(FilePath(), json));
+    {
+        CRegistryStore store;
+        ASSERT_TRUE(store.Open(FilePath()));
+        ASSERT_TRUE(store.WriteDword(kOptions, QStringLiteral("Language"), 1));
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_LT(QFileInfo(FilePath()).size(), 2 * json.size());
+    CRegistryStore reopened;
+    ASSERT_TRUE(reopened.Open(FilePath()));
+    QList<CRegistryValueInfo> values;
+    QStringList path;
+    for (int i = 0; i < kDepth; ++i)
+        path.append(QStringLiteral("K%1").arg(i));
+    ASSERT_TRUE(reopened.EnumValues(path.join(u'\\'), values));
+    EXPECT_EQ(values.size(), kValues);
+
+    // More than a settings file may hold: the save is refused with a warning, the file stays.
+    const QByteArray saved = ReadAll(FilePath());
+    WarningCatcher warnings;
+    ASSERT_TRUE(reopened.WriteBinary(kOptions, QStringLiteral("Huge"), QByteArray(51 * 1024 * 1024, 'h')));
+    EXPECT_FALSE(reopened.Flush());
+    ASSERT_EQ(warnings.Warnings().size(), 1);
+    EXPECT_TRUE(warnings.Warnings().first().contains(QStringLiteral("not saved"))) << warnings.Warnings().first().toStdString();
+    EXPECT_EQ(ReadAll(FilePath()), saved);
+    ASSERT_TRUE(reopened.DeleteValue(kOptions, QStringLiteral("Huge")));
+    EXPECT_TRUE(reopened.Flush());
 }
 
 TEST_F(RegistryStoreTest, AFailedSaveKeepsTheOldFileAndTheChangesPending)

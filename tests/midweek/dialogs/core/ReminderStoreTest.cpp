@@ -155,10 +155,12 @@ TEST(ReminderStore, EditingAndTheDisplayText)
 }
 
 // A damaged file never stops an owner: it is kept aside whole, the store starts empty and saves
-// into a fresh file. A missing file is an empty store that the first save creates.
+// into a fresh file. A missing file is an empty store that the first save creates. Content after
+// the root is damage too: read, it was saved back into a file no reader took, with the reminders.
 TEST(ReminderStore, DamagedOrMissingFilesGiveAnEmptyStoreThatSaves)
 {
-    for (const QByteArray& damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>")})
+    for (const QByteArray& damaged : {QByteArray("<Reminders><W2024"), QByteArray("<Other/>"),
+                                      QByteArray("<Reminders><W20261221>Bring the key</W20261221></Reminders>abc</x>")})
     {
         StoreFixture f;
         QStringList told;
