@@ -525,9 +525,11 @@ BOOL CHalvornDlg::OnInitDialog()
 
     RestoreWindowPlacement(u"MainAppWindow", this);
 
+    // A document to open comes first; the update check waits for another start.
     if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_bStartupFilePending)
         OpenFileByExtension();
-    // The update check arrives with its own screen.
+    else
+        ScheduleStartupUpdateCheck();
 
     UpdateForeignGroupComboState();
     FillWeekOverview(COleDateTime::GetCurrentTime());
@@ -690,9 +692,10 @@ void CHalvornDlg::CreateToolBar()
         QAction* action = actions.value(index++);
         if (!action || button.id == ID_SEPARATOR)
             continue;
-        // The button says what its menu item is called and what it does.
+        // The button gives its own name (the menu item's caption where it has none) and what it does.
         const QAction* item = FindCommandAction(button.id);
-        SetToolBarButtonPrompt(action, item ? item->text() : QString());
+        const QString name = CommandTipText(button.id);
+        SetToolBarButtonPrompt(action, !name.isEmpty() ? name : item ? item->text() : QString());
         connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
     }
     // The tool bar goes above the template's area; the window grows by its height.

@@ -124,6 +124,14 @@ QDBusConnection NotificationBus()
     return QDBusConnection::connectToBus(g_notificationBus, QStringLiteral("halvorn-notifications"));
 }
 
+// The update server's setup program is a Windows installer: elsewhere the check says where the new
+// version is published and leaves the installing to the user.
+#ifdef Q_OS_WIN
+constexpr bool kRunsServerSetup = true;
+#else
+constexpr bool kRunsServerSetup = false;
+#endif
+
 CString UpdateServerBase()
 {
     CString base = GetProductSetting(ProductSetting::UpdateServer);
@@ -168,8 +176,11 @@ void CHalvornDlg::MapBackupCommands()
     connect(m_pBackupTimer, &QTimer::timeout, this, [this] { OnBackupTimer(); });
     m_pBackupTimer->start();
     connect(this, &QObject::destroyed, m_pBackupTimer, &QTimer::stop);
+}
 
-    // The start-up update check, once the window runs.
+void CHalvornDlg::ScheduleStartupUpdateCheck()
+{
+    // Once the window runs: the check may ask first whether to look.
     QTimer::singleShot(0, this, [this] {
         if (!UpdateServerBase().IsEmpty() && CSettingsUpdatePage::IsUpdateCheckDue()) {
             m_bUpdateCheckStarted = true;
@@ -547,6 +558,20 @@ void CHalvornDlg::OnCheckForUpdate()
     PostMessage(this, WM_CLOSE);
 }
 
+void CHalvornDlg::ShowWhereToGetUpdate(const CString& latest, const CString& serverBase)
+{
+    // The product's web page names the downloads of every platform; the update server is the fallback.
+    CString where = GetProductSetting(ProductSetting::WebPage);
+    if (where.IsEmpty())
+        where = serverBase;
+    CString content;
+    content.Format(LoadText(9873), latest.GetString(), where.GetString(), where.GetString());
+    CTaskDialog dialog(content, LoadText(6573), LoadText(57344), TDCBF_OK_BUTTON, TDF_ENABLE_HYPERLINKS);
+    dialog.SetMainIcon(TD_INFORMATION_ICON);
+    dialog.SetDialogWidth(GetTaskDialogWidth());
+    dialog.DoModal(this);
+}
+
 BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached)
 {
     const COleDateTime now = COleDateTime::GetCurrentTime();
@@ -570,6 +595,10 @@ BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, 
     const CString latest(info.latest);
     BOOL result = FALSE;
     const auto runDialog = [&](const CString& prompt) {
+        if (!kRunsServerSetup) {
+            ShowWhereToGetUpdate(latest, serverBase);
+            return;
+        }
         CString path;
         INT_PTR answer = IDCANCEL;
         if (g_updateRunner) {
