@@ -320,6 +320,8 @@ void CHalvornDlg::MapMessages()
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
     MapBackupCommands();
+    MapDataCommands();
+    MapUpdateCommands();
     MapDatabaseCommands(map, this, [this] { UpdateForeignGroupComboState(); });
     map.OnCommand(MainCmd::Quenbury, [] {
         try {

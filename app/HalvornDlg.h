@@ -150,7 +150,11 @@ public:
     // Whether the backup timer runs (started by OnInitDialog, stopped on destroy).
     bool IsBackupTimerActive() const;
     void MapBackupCommands();
+    void MapDataCommands();
+    void MapUpdateCommands();
     void ScheduleStartupUpdateCheck();
+    // The archive prompt of Backup Settings (save) and of the slip-template install (open).
+    int PromptForZipArchive(bool open, CString& path);
     // The restart after a language, appearance or restore change (through the test hook when set).
     static void Restart();
 
