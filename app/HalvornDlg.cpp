@@ -321,6 +321,8 @@ void CHalvornDlg::MapMessages()
                        [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - kRecentFirst)); });
     map.OnCommand(MainCmd::Exit, [this] { PostMessage(this, WM_CLOSE); });
     MapBackupCommands();
+    MapDataCommands();
+    MapUpdateCommands();
     MapDatabaseCommands(map, this, [this] { UpdateForeignGroupComboState(); });
     map.OnCommand(MainCmd::Quenbury, [] {
         try {
@@ -531,9 +533,11 @@ BOOL CHalvornDlg::OnInitDialog()
 
     RestoreWindowPlacement(u"MainAppWindow", this);
 
+    // A document to open comes first; the update check waits for another start.
     if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_bStartupFilePending)
         OpenFileByExtension();
-    // The update check arrives with its own screen.
+    else
+        ScheduleStartupUpdateCheck();
 
     UpdateForeignGroupComboState();
     FillWeekOverview(COleDateTime::GetCurrentTime());
@@ -696,9 +700,10 @@ void CHalvornDlg::CreateToolBar()
         QAction* action = actions.value(index++);
         if (!action || button.id == ID_SEPARATOR)
             continue;
-        // The button says what its menu item is called and what it does.
+        // The button gives its own name (the menu item's caption where it has none) and what it does.
         const QAction* item = FindCommandAction(button.id);
-        SetToolBarButtonPrompt(action, item ? item->text() : QString());
+        const QString name = CommandTipText(button.id);
+        SetToolBarButtonPrompt(action, !name.isEmpty() ? name : item ? item->text() : QString());
         connect(action, &QAction::triggered, this, [this, id = button.id] { OnCommand(id); });
     }
     // The tool bar goes above the template's area; the window grows by its height.

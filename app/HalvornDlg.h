@@ -136,6 +136,8 @@ public:
     uint GetBackupNotificationId() const { return m_nBackupNotification; }
     void OnCheckForUpdate();
     BOOL CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached);
+    // Where this platform gets the new version, in place of the server's Windows setup.
+    void ShowWhereToGetUpdate(const CString& latest, const CString& serverBase);
     void SetUpdateCheckStarted(bool started) { m_bUpdateCheckStarted = started; }
     // Hooks the tests replace: the zip path prompts, the restore dialog's choice, the update dialog.
     static void SetZipPrompt(std::function<int(QWidget*, bool open, CString& path)> prompt);
@@ -148,6 +150,11 @@ public:
     // Whether the backup timer runs (started by OnInitDialog, stopped on destroy).
     bool IsBackupTimerActive() const;
     void MapBackupCommands();
+    void MapDataCommands();
+    void MapUpdateCommands();
+    void ScheduleStartupUpdateCheck();
+    // The archive prompt of Backup Settings (save) and of the slip-template install (open).
+    int PromptForZipArchive(bool open, CString& path);
     // The restart after a language, appearance or restore change (through the test hook when set).
     static void Restart();
 

@@ -1,33 +1,21 @@
-// The main window's backups, restore, slip templates and update check.
-#include "services/ProgramVersion.h"
+// The main window's backups and restore of settings archives, its close and the backup reminder.
 #include "app/HalvornDlg.h"
 
-#include "app/CheckForUpdateDlg.h"
 #include "app/core/BackupRules.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/SettingsArchive.h"
 #include "app/core/SettingsBackup.h"
-#include "app/core/UpdateRules.h"
 #include "app/RestoreSettingsDlg.h"
-#include "app/SettingsUpdatePage.h"
-#include "databases/CongregationExportDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
-#include "platform/com/ComError.h"
-#include "platform/kit/HttpDownload.h"
 #include "platform/os/WindowMessages.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
-#include "services/Languages.h"
 #include "services/ProcessRunner.h"
-#include "services/ProductSettings.h"
-#include "services/ToolsAccess.h"
-#include "toolslib/IToolsLibrary.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
-#include "ui/HttpDownloadDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PersistentWaitCursor.h"
 #include "ui/TaskDialog.h"
@@ -37,8 +25,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QFile>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -48,14 +34,10 @@ namespace {
 
 std::function<int(QWidget*, bool, CString&)> g_zipPrompt;
 std::function<INT_PTR(QWidget*, CString&)> g_restoreChooser;
-std::function<INT_PTR(QWidget*, const CString&, CString&)> g_updateRunner;
-std::function<int(QWidget*, bool, CString&)> g_xmlPrompt;
-std::function<INT_PTR(QWidget*, std::vector<CString>&)> g_exportChooser;
 QString g_notificationBus;
 const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kBackupTimerMs = 1800000;
-constexpr UINT kCommandLinkReinstall = 6579;
 bool g_backupRunning = false;
 
 // The status bar's progress bar for a backup or a restore, with a Cancel button for backups.
@@ -124,28 +106,10 @@ QDBusConnection NotificationBus()
     return QDBusConnection::connectToBus(g_notificationBus, QStringLiteral("halvorn-notifications"));
 }
 
-CString UpdateServerBase()
-{
-    CString base = GetProductSetting(ProductSetting::UpdateServer);
-    if (!base.IsEmpty() && base.Right(1) != u"/")
-        base += u"/";
-    return base;
-}
-
 }  // namespace
 
 void CHalvornDlg::SetZipPrompt(std::function<int(QWidget*, bool, CString&)> prompt) { g_zipPrompt = std::move(prompt); }
 void CHalvornDlg::SetRestoreChooser(std::function<INT_PTR(QWidget*, CString&)> chooser) { g_restoreChooser = std::move(chooser); }
-void CHalvornDlg::SetUpdateDialogRunner(std::function<INT_PTR(QWidget*, const CString&, CString&)> runner)
-{
-    g_updateRunner = std::move(runner);
-}
-
-void CHalvornDlg::SetXmlPrompt(std::function<int(QWidget*, bool, CString&)> prompt) { g_xmlPrompt = std::move(prompt); }
-void CHalvornDlg::SetCongregationExportChooser(std::function<INT_PTR(QWidget*, std::vector<CString>&)> chooser)
-{
-    g_exportChooser = std::move(chooser);
-}
 void CHalvornDlg::SetNotificationBus(const QString& address) { g_notificationBus = address; }
 
 void CHalvornDlg::MapBackupCommands()
@@ -153,11 +117,6 @@ void CHalvornDlg::MapBackupCommands()
     CMessageMap& map = m_messageMap;
     map.OnCommand(MainCmd::BackupSettings, [this] { OnBackupSettings(); });
     map.OnCommand(MainCmd::RestoreSettings, [this] { OnRestoreSettings(); });
-    map.OnCommand(MainCmd::InstallSlipTemplates, [this] { InstallSlipTemplates(); });
-    map.OnCommand(MainCmd::CongregationsImportXml, [this] { ImportCongregationsFromXml(); });
-    map.OnCommand(MainCmd::CongregationsExport, [this] { ExportCongregations(); });
-    map.OnCommand(MainCmd::CheckForUpdate, [this] { OnCheckForUpdate(); });
-    map.OnUpdateCommandUI(MainCmd::CheckForUpdate, [](CCmdUI* ui) { ui->Enable(!UpdateServerBase().IsEmpty()); });
     map.OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
         OnClose();
         return 0;
@@ -168,14 +127,13 @@ void CHalvornDlg::MapBackupCommands()
     connect(m_pBackupTimer, &QTimer::timeout, this, [this] { OnBackupTimer(); });
     m_pBackupTimer->start();
     connect(this, &QObject::destroyed, m_pBackupTimer, &QTimer::stop);
+}
 
-    // The start-up update check, once the window runs.
-    QTimer::singleShot(0, this, [this] {
-        if (!UpdateServerBase().IsEmpty() && CSettingsUpdatePage::IsUpdateCheckDue()) {
-            m_bUpdateCheckStarted = true;
-            PostMessage(this, WM_COMMAND, MainCmd::CheckForUpdate, 0);
-        }
-    });
+int CHalvornDlg::PromptForZipArchive(bool open, CString& path)
+{
+    if (g_zipPrompt)
+        return g_zipPrompt(this, open, path);
+    return open ? PromptForOpenFileName(this, 29, 28, u"ZIP", path) : PromptForSaveFileName(this, 27, 28, u"ZIP", path);
 }
 
 bool CHalvornDlg::IsBackupTimerActive() const
@@ -213,8 +171,7 @@ bool CHalvornDlg::BackupSettingsArchive(const CString& zipPath, int kind)
 void CHalvornDlg::OnBackupSettings()
 {
     CString path;
-    const int result = g_zipPrompt ? g_zipPrompt(this, false, path) : PromptForSaveFileName(this, 27, 28, u"ZIP", path);
-    if (result != IDOK)
+    if (PromptForZipArchive(false, path) != IDOK)
         return;
     // The log records archives that exist, so the restore list never offers a failed one.
     if (!BackupSettingsArchive(path, kBackupComplete))
@@ -434,189 +391,4 @@ void CHalvornDlg::RestoreSettingsArchive(const CString& zipPath)
         AfxMessageBox(LoadText(21).ToQString(), MB_ICONINFORMATION);
         Restart();
     }
-}
-
-void CHalvornDlg::InstallSlipTemplates()
-{
-    CString path;
-    const int result = g_zipPrompt ? g_zipPrompt(this, true, path) : PromptForOpenFileName(this, 29, 28, u"ZIP", path);
-    if (result != IDOK)
-        return;
-    CPersistentWaitCursor wait;
-    CSettingsArchiveReader reader;
-    if (!reader.Open(path)) {
-        ShowLogText(this, CString(reader.GetLastErrorText()));
-        return;
-    }
-    const QString destination = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips");
-    // Each entry must stay inside the slips folder; a refused or failed entry is shown and skipped.
-    for (int i = 0; i < static_cast<int>(reader.GetEntries().size()); ++i) {
-        if (!reader.ExtractEntry(i, destination, nullptr))
-            ShowLogText(this, CString(reader.GetLastErrorText()));
-    }
-    reader.Close();
-    AfxMessageBox(LoadText(99).ToQString(), MB_ICONINFORMATION);
-}
-
-void CHalvornDlg::ExplainUnavailableDataCommands()
-{
-    // The talk titles come as a Windows setup program (the Orvastel commands explain themselves).
-    for (const auto& [command, tip] : {std::pair{MainCmd::TalksUpdate, 9891u}}) {
-        QAction* action = FindCommandAction(command);
-        if (!action)
-            continue;
-        action->setToolTip(LoadText(tip).ToQString());
-        if (auto* menu = qobject_cast<QMenu*>(action->parent()))
-            menu->setToolTipsVisible(true);
-    }
-}
-
-void CHalvornDlg::ImportCongregationsFromXml()
-{
-    CString path;
-    const int result = g_xmlPrompt ? g_xmlPrompt(this, true, path) : PromptForOpenFileName(this, 538, 537, u"xml", path);
-    if (result != IDOK)
-        return;
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (app && app->m_pToolsLibrary && QFile::exists(path.ToQString())) {
-        int count = 0;
-        bool ok = false;
-        ThrowIfFailed(app->m_pToolsLibrary->ImportCongregationsFromXml(path, &count, &ok));
-        if (ok) {
-            count = std::max(count, 0);
-            if (count == 0)
-                return;
-            CString text;
-            text.Format(LoadText(7159), count);
-            AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
-            return;
-        }
-    }
-    ShowLogFile(this, app ? app->m_strToolsLibraryLogFile : CString());
-}
-
-void CHalvornDlg::ExportCongregations()
-{
-    std::vector<CString> names;
-    INT_PTR result = IDCANCEL;
-    if (g_exportChooser) {
-        result = g_exportChooser(this, names);
-    } else {
-        CCongregationExportDlg dialog(this);
-        result = dialog.DoModal();
-        names = dialog.m_vecChosen;
-    }
-    if (result != IDOK)
-        return;
-    CString path;
-    if ((g_xmlPrompt ? g_xmlPrompt(this, false, path) : PromptForSaveFileName(this, 538, 537, u"xml", path)) != IDOK)
-        return;
-    CHalvornApp* app = AfxGetHalvornApp();
-    IToolsLibraryPtr none;
-    if (ToolsExportCongregations(app ? app->m_pToolsLibrary : none, path, names))
-        AfxMessageBox(LoadText(7156).ToQString(), MB_ICONINFORMATION);
-    else
-        ShowLogFile(this, app ? app->m_strToolsLibraryLogFile : CString());
-}
-
-void CHalvornDlg::OnCheckForUpdate()
-{
-    const CString base = UpdateServerBase();
-    if (base.IsEmpty()) {
-        m_bUpdateCheckStarted = false;
-        return;
-    }
-    CString setupPath;
-    BOOL reached = FALSE;
-    BOOL downloaded = FALSE;
-    {
-        CPersistentWaitCursor wait;
-        downloaded = CheckForUpdate(base, setupPath, &reached);
-    }
-    m_bUpdateCheckStarted = false;
-    if (!downloaded)
-        return;
-    // The download was checked against the published digest; the desktop opens the package.
-    try {
-        OpenWithShell(setupPath);
-    } catch (const CUserException&) {
-        return;
-    }
-    if (CHalvornApp* app = AfxGetHalvornApp())
-        app->m_bClosingForRestart = true;
-    PostMessage(this, WM_CLOSE);
-}
-
-BOOL CHalvornDlg::CheckForUpdate(const CString& serverBase, CString& setupPath, BOOL* serverReached)
-{
-    const COleDateTime now = COleDateTime::GetCurrentTime();
-    const CString address = MakeVersionFileAddress(serverBase, now);
-    const CString tempFile = MakeTempFilePath(u"INI", u"INI");
-    // Off the window's thread, bounded in time and size, with a Cancel: a server that answers
-    // slowly must not hold the program.
-    CHTTPDownloadDlg download(address.ToQString(), tempFile.ToQString(), this);
-    download.setWindowTitle(LoadText(6573).ToQString());
-    download.SetLimits(kVersionFileDownload);
-    download.SetShowErrors(false);
-    if (download.exec() != QDialog::Accepted) {
-        if (!download.WasCancelled())
-            ShowLogText(this, CString(download.GetError()));
-        return FALSE;
-    }
-    UpdateVersionInfo info;
-    ReadUpdateVersionFile(tempFile, info);
-    const CString programVersion = GetProgramVersionFull();
-    const int order = CompareVersions(ParseVersion4(programVersion.ToQString()), ParseVersion4(info.latestEx));
-    const CString latest(info.latest);
-    BOOL result = FALSE;
-    const auto runDialog = [&](const CString& prompt) {
-        CString path;
-        INT_PTR answer = IDCANCEL;
-        if (g_updateRunner) {
-            answer = g_updateRunner(this, prompt, path);
-        } else {
-            CCheckForUpdateDlg dialog(this, serverBase, info.setupSha256);
-            dialog.SetPrompt(prompt);
-            answer = dialog.DoModal();
-            path = dialog.GetTargetPath();
-        }
-        if (answer == IDOK) {
-            setupPath = path;
-            result = TRUE;
-        }
-    };
-    if (order == 0) {
-        if (!(m_bUpdateCheckStarted && ReadCheckForUpdateMode() != 1)) {
-            CString content;
-            content.Format(LoadText(68), latest.GetString());
-            CTaskDialog dialog(content, LoadText(6573), LoadText(57344), TDCBF_OK_BUTTON,
-                               TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS);
-            dialog.SetMainIcon(TD_INFORMATION_ICON);
-            dialog.AddCommandControl(kCommandLinkReinstall, LoadText(6579));
-            dialog.SetDialogWidth(GetTaskDialogWidth());
-            if (dialog.DoModal(this) == kCommandLinkReinstall) {
-                CString prompt;
-                prompt.Format(LoadText(6578), latest.GetString());
-                runDialog(prompt);
-            }
-        }
-    } else if (order > 0) {
-        AfxMessageBox(QStringLiteral("You are using a newer beta version."), MB_ICONINFORMATION);
-    } else {
-        const CHalvornApp* app = AfxGetHalvornApp();
-        const QString code = GetLanguageCode(app ? app->m_nProgramLanguage : 0).ToQString();
-        if (IsUpdateAvailableInLanguage(info, code)) {
-            CString prompt;
-            prompt.Format(LoadText(69), latest.GetString());
-            runDialog(prompt);
-        } else {
-            CString text;
-            text.Format(LoadText(165), latest.GetString());
-            AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
-        }
-    }
-    if (serverReached)
-        *serverReached = TRUE;
-    QFile::remove(tempFile.ToQString());
-    return result;
 }

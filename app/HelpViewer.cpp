@@ -4,7 +4,10 @@
 #include "preview/EdgeWebBrowser.h"
 #include "ui/DarkModeTools.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QResizeEvent>
+#include <QWindow>
 
 namespace {
 
@@ -46,12 +49,38 @@ void CHelpViewer::ShowPage(const QUrl& page)
     if (!Viewer())
         Viewer() = new CHelpViewer;
     CHelpViewer* viewer = Viewer();
+    viewer->SetOwner(QApplication::activeModalWidget());
     viewer->m_page = page;
     if (viewer->m_bReady)
         viewer->Navigate(page);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
+}
+
+void CHelpViewer::SetOwner(QWidget* owner)
+{
+    // A modal window blocks every window but those it owns: the help window becomes one of them.
+    // Only the owner changes, not the widget's parent, so the help stays open when that window goes.
+    QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+    m_pOwner = owner;
+    if (!windowHandle())
+        winId();
+    if (!windowHandle() || windowHandle()->transientParent() == ownerWindow)
+        return;
+    // A window manager reads the owner when the window is mapped.
+    if (isVisible())
+        hide();
+    windowHandle()->setTransientParent(ownerWindow);
+}
+
+void CHelpViewer::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (m_pOwner && m_pOwner->isVisible()) {
+        m_pOwner->raise();
+        m_pOwner->activateWindow();
+    }
 }
 
 void CHelpViewer::Navigate(const QUrl& page)

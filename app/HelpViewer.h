@@ -1,6 +1,8 @@
 #pragma once
 // The help window: one window of the program's own browser that shows the offline help pages. Each
 // Help button or F1 brings it forward on the asked page; it stays open beside the other windows.
+// Asked for from a modal window, it belongs to that window while it shows: it takes clicks and keys
+// although the modal window blocks the rest, stays in front of it, and closing it returns there.
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -22,12 +24,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CHelpViewer();
     void Navigate(const QUrl& page);
+    void SetOwner(QWidget* owner);
 
     CWebBrowser* m_pBrowser = nullptr;
+    QPointer<QWidget> m_pOwner;
     QUrl m_page;
     bool m_bReady = false;
 };

@@ -1168,6 +1168,12 @@ void CPublishersDatabaseDlg::ImportGenericHistory()
 
 void CPublishersDatabaseDlg::CreateEmptyHistoryFile()
 {
+    // A key has no greyed state: without the tools program it says so, as the greyed imports' tips
+    // do, before asking for a file it could not write.
+    if (!IsToolsProgramInstalled()) {
+        ShowPublisherMessage(46892, MB_ICONINFORMATION, GetToolsProgramPath());
+        return;
+    }
     CString path;
     if (PromptPublisherFile(this, false, 0, 46889, CString(u"CSV"), path) != IDOK)
         return;

@@ -198,7 +198,9 @@ HRESULT CToolsLibrary::WritePublishers()
     doc.InsertEndChild(doc.NewDeclaration());
     XMLElement* root = doc.NewElement(PublisherFile::kRoot);
     doc.InsertEndChild(root);
-    root->SetAttribute("Version", kPublisherDatabaseVersion);
+    // The version the content has reached: an older file upgraded step by step is saved between
+    // the steps, and each later step must still see that it has to run.
+    root->SetAttribute("Version", m_nPublisherFileVersion);
     if (m_nHighestCustomAssignment >= 0) {
         root->SetAttribute("HighestCustomAssignment", m_nHighestCustomAssignment);
     }
@@ -259,7 +261,6 @@ HRESULT CToolsLibrary::WritePublishers()
     if (!Xml::Save(m_strPublisherPath, doc, reason)) {
         return Fail(HRESULT_FROM_WIN32(ERROR_WRITE_FAULT), reason);
     }
-    m_nPublisherFileVersion = kPublisherDatabaseVersion;
     return S_OK;
 }
 

@@ -18,10 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <climits>
+#include <type_traits>
 
 namespace {
 
@@ -115,6 +122,185 @@ QLabel* MakeTaskLabel(QWidget* parent, const QString& name, const QString& text,
     return label;
 }
 
+// The height of the text wrapped into that width, and the widest word (what no width can go below).
+int WrappedTextHeight(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    return metrics.boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 2), Qt::TextWordWrap | Qt::TextShowMnemonic, text)
+        .height();
+}
+
+int WidestWord(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& word : QString(text).remove(QLatin1Char('&')).split(space, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+int OneLineWidth(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : QString(text).remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A radio button or check box whose text wraps under its own width: a choice is read whole at any
+// length, and the dialog grows in height instead of cutting it.
+template <class Base>
+class CWrappingChoice final : public Base
+{
+    static constexpr bool kCheck = std::is_same_v<Base, QCheckBox>;
+
+public:
+    CWrappingChoice(const QString& text, QWidget* parent) : Base(text, parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred, kCheck ? QSizePolicy::CheckBox : QSizePolicy::RadioButton);
+        policy.setHeightForWidth(true);
+        this->setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return std::max(Indicator().height(), WrappedTextHeight(this->fontMetrics(), this->text(), width - TextLeft())) + 2;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = TextLeft() + OneLineWidth(this->fontMetrics(), this->text()) + 2;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int width = TextLeft() + WidestWord(this->fontMetrics(), this->text()) + 2;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        QStyleOptionButton indicator = option;
+        indicator.text.clear();
+        indicator.icon = QIcon();
+        // Beside the first line, not the middle of a long text.
+        const QSize size = Indicator();
+        indicator.rect = QRect(0, std::max(0, (this->fontMetrics().height() - size.height()) / 2) + 1, size.width(), size.height());
+        painter.drawPrimitive(kCheck ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton, indicator);
+        const QRect text(TextLeft(), 1, this->width() - TextLeft() - 1, this->height() - 2);
+        painter.drawItemText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                             this->isEnabled(), this->text(), QPalette::WindowText);
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = this->fontMetrics()
+                             .boundingRect(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, this->text())
+                             .adjusted(-1, 0, 1, 0)
+                             .intersected(this->rect());
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    QSize Indicator() const
+    {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        const QStyle* style = this->style();
+        return kCheck ? QSize(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, this),
+                              style->pixelMetric(QStyle::PM_IndicatorHeight, &option, this))
+                      : QSize(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this),
+                              style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this));
+    }
+    int TextLeft() const
+    {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        return Indicator().width()
+            + this->style()->pixelMetric(kCheck ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &option, this);
+    }
+};
+
+// A command link whose caption and note both wrap (the desktop's own keeps the caption on one line).
+class CWrappingCommandLink final : public QCommandLinkButton
+{
+    static constexpr int kLeft = 7;
+    static constexpr int kTop = 8;
+    static constexpr int kRight = 6;
+    static constexpr int kBottom = 8;
+    static constexpr int kIconGap = 6;
+    static constexpr int kNoteGap = 3;
+
+public:
+    CWrappingCommandLink(const QString& caption, const QString& note, QWidget* parent)
+        : QCommandLinkButton(caption, note, parent)
+    {
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int room = width - TextLeft() - kRight;
+        int lines = WrappedTextHeight(QFontMetrics(CaptionFont()), text(), room);
+        if (!description().isEmpty())
+            lines += kNoteGap + WrappedTextHeight(fontMetrics(), description(), room);
+        return kTop + std::max(lines, icon().isNull() ? 0 : iconSize().height()) + kBottom;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = TextLeft() + std::max(OneLineWidth(QFontMetrics(CaptionFont()), text()),
+                                                OneLineWidth(fontMetrics(), description())) + kRight;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int width = TextLeft() + std::max(WidestWord(QFontMetrics(CaptionFont()), text()),
+                                                WidestWord(fontMetrics(), description())) + kRight;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.features |= QStyleOptionButton::CommandLinkButton;
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const int shift = isDown() ? 1 : 0;
+        if (!icon().isNull())
+            painter.drawPixmap(kLeft + shift, kTop + shift,
+                               icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        const int room = width() - TextLeft() - kRight;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        painter.setFont(CaptionFont());
+        const int captionHeight = WrappedTextHeight(QFontMetrics(CaptionFont()), text(), room);
+        painter.drawItemText(QRect(TextLeft() + shift, kTop + shift, room, captionHeight), flags, palette(), isEnabled(),
+                             text(), QPalette::ButtonText);
+        if (!description().isEmpty()) {
+            painter.setFont(font());
+            const int top = kTop + captionHeight + kNoteGap;
+            painter.drawItemText(QRect(TextLeft() + shift, top + shift, room, height() - top - kBottom), flags, palette(),
+                                 isEnabled(), description(), QPalette::ButtonText);
+        }
+    }
+
+private:
+    QFont CaptionFont() const
+    {
+        QFont caption = font();
+        caption.setBold(true);
+        return caption;
+    }
+    int TextLeft() const { return kLeft + (icon().isNull() ? 0 : iconSize().width() + kIconGap); }
+};
+
 }  // namespace
 
 // The window of one task dialog while it is shown.
@@ -139,16 +325,19 @@ protected:
 
 private:
     void Build();
+    // The width asked for (or the content's), never wider than the screen; the texts wrap into it
+    // and the dialog takes the height they need.
     void FitHeight()
     {
         layout()->activate();
-        if (m_nFixedWidth > 0) {
-            const int h = layout()->totalHeightForWidth(m_nFixedWidth);
-            setFixedSize(m_nFixedWidth, h > 0 ? h : layout()->totalSizeHint().height());
-        } else {
-            setFixedSize(layout()->totalSizeHint());
-        }
+        int width = m_nFixedWidth > 0 ? m_nFixedWidth : layout()->totalSizeHint().width();
+        if (const QScreen* shown = screen())
+            width = std::min(width, shown->availableGeometry().width() - 2 * kScreenMargin);
+        width = std::max(width, layout()->totalMinimumSize().width());
+        const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : -1;
+        setFixedSize(width, h > 0 ? h : layout()->totalSizeHint().height());
     }
+    static constexpr int kScreenMargin = 16;
     void Press(int id, bool command)
     {
         if (command && !m_owner.OnCommandControlClick(id)) {
@@ -247,7 +436,7 @@ void TaskDialogWindowBuilder::Build()
             }
         }
         for (const CTaskDialog::Control& radio : o.m_radios) {
-            auto* button = new QRadioButton(radio.caption.ToQString(), primary);
+            auto* button = new CWrappingChoice<QRadioButton>(radio.caption.ToQString(), primary);
             button->setObjectName(QStringLiteral("TaskDialogRadio_%1").arg(radio.id));
             button->setEnabled(radio.enabled);
             group->addButton(button, radio.id);
@@ -273,8 +462,8 @@ void TaskDialogWindowBuilder::Build()
         const qsizetype newline = text.indexOf(QLatin1Char('\n'));
         QPushButton* button = nullptr;
         if (commandLinks) {
-            auto* link = new QCommandLinkButton(newline < 0 ? text : text.left(newline),
-                                                newline < 0 ? QString() : text.mid(newline + 1), primary);
+            auto* link = new CWrappingCommandLink(newline < 0 ? text : text.left(newline),
+                                                  newline < 0 ? QString() : text.mid(newline + 1), primary);
             if (o.m_nOptions & TDF_USE_COMMAND_LINKS_NO_ICON) {
                 link->setIcon(QIcon());
             }
@@ -364,7 +553,7 @@ void TaskDialogWindowBuilder::Build()
     }
 
     if (!o.m_strVerification.IsEmpty()) {
-        auto* verification = new QCheckBox(o.m_strVerification.ToQString(), secondary);
+        auto* verification = new CWrappingChoice<QCheckBox>(o.m_strVerification.ToQString(), secondary);
         verification->setObjectName(QStringLiteral("TaskDialogVerification"));
         verification->setChecked(o.m_bVerificationChecked);
         connect(verification, &QCheckBox::toggled, this, [this](bool on) { m_owner.m_bVerificationChecked = on; });

@@ -81,6 +81,11 @@ QString CommandPromptText(UINT commandId)
     return commandId != 0 ? LookupPrompt(QStringLiteral("P%1").arg(commandId)) : QString();
 }
 
+QString CommandTipText(UINT commandId)
+{
+    return commandId != 0 ? LookupPrompt(QStringLiteral("T%1").arg(commandId)) : QString();
+}
+
 void SetActionPrompt(QAction* action, const QString& prompt)
 {
     if (action == nullptr || prompt.isEmpty()) {

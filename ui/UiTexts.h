@@ -8,6 +8,7 @@
 //   "M<menu>.<command>"       a menu item
 //   "M<menu>#<n>"             the n-th item (from 0) of the menu, for pop-ups and items without an id
 //   "P<command>"              the plain-words prompt of a command (status bar and tool tip)
+//   "T<command>"              the name a tool-bar button of the command gives in its tool tip
 //   "P<menu>#<n>"             the prompt of the n-th item of the menu, for pop-ups
 // A text the pack lacks stays English.
 #include "platform/afx/Types.h"
@@ -29,6 +30,9 @@ QString TranslateMenuText(UINT menuId, UINT commandId, int index, const QString&
 // What a command does, in plain words: the language pack's text, else the built-in English one;
 // empty when neither has one.
 QString CommandPromptText(UINT commandId);
+// The name of a command's tool-bar button; empty when the tables have none (the menu item's caption
+// then names it).
+QString CommandTipText(UINT commandId);
 // Gives a menu item or tool-bar button its command's prompt as status-bar text and tool tip.
 void SetCommandPrompt(QAction* action);
 void SetActionPrompt(QAction* action, const QString& prompt);

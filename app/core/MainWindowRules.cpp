@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-#include <gsl/narrow>
-
 #include <algorithm>
 
 namespace {
@@ -213,7 +211,7 @@ bool IsCommandScreenAvailable(UINT command)
 
 bool ReadScrollBarsOption(CWinAppProfile& profile, const CString& entry)
 {
-    return gsl::narrow<bool>(profile.GetProfileInt(u"RORORavovu", entry, 1));
+    return profile.GetProfileInt(u"RORORavovu", entry, 1) != 0;
 }
 
 ReminderChannel ChooseReminderChannel(bool trayAvailable, bool notificationServiceAvailable)

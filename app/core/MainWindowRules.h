@@ -106,8 +106,8 @@ struct WebPageCommand
 const std::array<WebPageCommand, 4>& WebPageCommands();
 CString WebPageUnsetTip();
 
-// "MeetingEditor_DisplayScrollBars" and its weekend twin as a boolean; a stored value other than
-// 0 or 1 raises gsl::narrowing_error.
+// "MeetingEditor_DisplayScrollBars" and its weekend twin, read as the editors read them: any value
+// other than 0 shows the scroll bars. The idle menu update reads it, so no stored value may throw.
 bool ReadScrollBarsOption(CWinAppProfile& profile, const CString& entry);
 
 // How a reminder reaches the user: the tray balloon where there is a tray, a desktop notification

@@ -65,7 +65,7 @@ void CStringTable::LoadFromText(const QString& text)
         const qsizetype tab = line.indexOf(u'\t');
         bool ok = false;
         const uint id = tab > 0 ? line.left(tab).toUInt(&ok) : 0;
-        if (!ok && tab > 1 && (line.front() == u'D' || line.front() == u'M' || line.front() == u'P') && line.at(1).isDigit()) {
+        if (!ok && tab > 1 && (line.front() == u'D' || line.front() == u'M' || line.front() == u'P' || line.front() == u'T') && line.at(1).isDigit()) {
             m_keyed.insert(line.left(tab).toString(), Unescape(line.mid(tab + 1)));
             continue;
         }

@@ -2,8 +2,8 @@
 // String tables: the program's built-in English texts by numeric id, and the per-language resource
 // packs that replace them. A pack is a text file of lines "id<TAB>text" (escapes \n \r \t \\),
 // with '#' starting a comment line. Lines keyed by a name instead ("D391.7090", "M6596.33032": the
-// texts of dialog templates and menus; "P32779": the plain-words prompt of a command) are kept
-// apart and read with LookupKey.
+// texts of dialog templates and menus; "P32779": the plain-words prompt of a command; "T35049": the
+// name a command's tool-bar button gives) are kept apart and read with LookupKey.
 #include "platform/afx/Types.h"
 
 #include <QHash>

@@ -12,6 +12,7 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CongregationTemplates.h"
+#include "services/HalvornApp.h"
 #include "services/ProcessRunner.h"
 #include "services/ProgramVersion.h"
 #include "toolslib/ToolsLibrary.h"
@@ -42,6 +43,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -542,15 +544,28 @@ s.serve_forever()
         return IDCANCEL;
     });
 
-    // Newer and offered in the program's language: the download dialog asks.
+    // Newer and offered in the program's language: the server's setup is a Windows installer, so
+    // the check says where the new version is instead of downloading one it cannot run.
     ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
                                                      "LatestVersionString=99.1\nLanguages=2\nLanguage1=DEU\nLanguage2=ENG\n");
+    const auto readTaskDialog = [](QString& shown) {
+        WhenModalShownMatching([](QWidget* window) { return window->objectName() == QStringLiteral("TaskDialog"); },
+                               [&shown](QWidget* dialog) {
+                                   for (QLabel* label : dialog->findChildren<QLabel*>())
+                                       shown += label->text() + u'\n';
+                                   static_cast<QDialog*>(dialog)->done(IDOK);
+                               },
+                               30000);
+    };
+    QString where;
+    readTaskDialog(where);
     CString setup;
     BOOL reached = FALSE;
-    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
+    EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached)) << "no setup to run";
     EXPECT_TRUE(reached);
-    ASSERT_EQ(prompts.size(), 1);
-    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("There is a newer version (99.1) available")));
+    EXPECT_TRUE(prompts.isEmpty()) << "no download";
+    EXPECT_TRUE(where.contains(QStringLiteral("Halvorn 99.1 for this computer is published at"))) << where.toStdString();
+    EXPECT_TRUE(where.contains(base.ToQString())) << "the update server, where no web page is set";
 
     // Newer, but not yet in this language.
     ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=99.1.0.0\n"
@@ -559,7 +574,7 @@ s.serve_forever()
     reached = FALSE;
     EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
     EXPECT_TRUE(reached);
-    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The most recent version (99.1) is not yet available")));
 
@@ -582,14 +597,14 @@ s.serve_forever()
     EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
     EXPECT_TRUE(shown.contains(QStringLiteral("You already have the most recent version (%1)").arg(GetProgramVersion().ToQString())))
         << shown.toStdString();
-    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 
     // An older version on the server than the one running.
     ServicesTestEnvironment::WriteBytes(versionFile, "[Halvorn Update]\nLatestVersionStringEx=1.0.0.0\n"
                                                      "LatestVersionString=1.0\nLanguages=1\nLanguage1=ENG\n");
     EXPECT_FALSE(w.CheckForUpdate(base, setup, &reached));
-    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.isEmpty());
     EXPECT_EQ(messages, QStringList{QStringLiteral("You are using a newer beta version.")});
 
     // The server gone: its error in the log viewer, not reached, nothing asked.
@@ -603,6 +618,30 @@ s.serve_forever()
     EXPECT_EQ(logs.size(), 1);
     EXPECT_TRUE(messages.isEmpty());
     CHalvornDlg::SetUpdateDialogRunner(nullptr);
+}
+
+// At start-up a due update check runs once the window shows, unless a document given to the program
+// is to open: then the check waits for another start.
+TEST_F(BackupWindowTest, StartupUpdateCheckWaitsWhileADocumentOpens)
+{
+    // A server that is not there: a check that runs shows its error.
+    ServicesTestEnvironment::WriteBytes(GetCommonAppDataFolder().ToQString() + QStringLiteral("Product.ini"),
+                                        "[Product]\nUpdateServer=http://127.0.0.1:9/\n");
+    CHalvornApp& app = env.App();
+    app.WriteProfileInt(u"Options", u"CheckForUpdateMode", 0);  // daily, without asking
+    for (const bool document : {true, false}) {
+        SCOPED_TRACE(document ? "with a document" : "without");
+        app.m_bStartupFilePending = document;
+        app.m_strStartupFile = document ? CString(env.Root() + QStringLiteral("/notes.txt")) : CString();
+        logs.clear();
+        Open();
+        const bool checked = QTest::qWaitFor([this] { return !logs.isEmpty(); }, document ? 1000 : 20000);
+        EXPECT_EQ(checked, !document) << logs.join(u'\n').toStdString();
+        EXPECT_EQ(app.GetProfileInt(u"Options", u"CheckForUpdateLastInterval", -1) != -1, !document)
+            << "the check is not even counted as done";
+        window.reset();
+    }
+    app.m_bStartupFilePending = false;
 }
 
 // A server that sends two bytes a second must not hold the program: the check runs under a window

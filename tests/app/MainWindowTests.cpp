@@ -45,6 +45,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -722,6 +723,16 @@ TEST_F(MainWindowTest, EveryMenuItemAndToolBarButtonSaysWhatItDoes)
             button = action;
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Durav Uderizoz Uvadoro\n"))) << button->toolTip().toStdString();
+    // Buttons whose menu item is a short caption in a sub-menu name the window they open.
+    const std::map<UINT, QString> names = {{MainCmd::Publishers, QStringLiteral("Publishers Database")},
+                                           {MainCmd::CongregationsManage, QStringLiteral("Congregation Manager")},
+                                           {MainCmd::TalksManage, QStringLiteral("Manage Orvastel")},
+                                           {MainCmd::Help, QStringLiteral("Help")}};
+    for (QAction* action : toolBar->actions()) {
+        if (const auto name = names.find(GetCommandId(action)); name != names.end()) {
+            EXPECT_EQ(action->toolTip().section(u'\n', 0, 0), name->second) << name->first;
+        }
+    }
     DarkModeTools::CDarkModeStatusBar* statusBar = nullptr;
     for (QWidget* child : main.findChildren<QWidget*>())
         if (auto* bar = dynamic_cast<DarkModeTools::CDarkModeStatusBar*>(child); bar && bar->window() == &main)

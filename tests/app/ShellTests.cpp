@@ -15,6 +15,7 @@
 #include "tests/app/StartupHandlersTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "tests/ui/TextFitCheck.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/LogDlg.h"
 #include "ui/MyScintillaCtrl.h"
@@ -30,6 +31,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -276,6 +280,61 @@ TEST_F(ShellTest, DamagedDatabasesAreNamedAndKeptAndTheProgramRuns)
         EXPECT_EQ(QDir(GetAppDataFolder().ToQString()).entryList({QStringLiteral("HLVN_*.*-*")}, QDir::Files),
                   QStringList()) << "nothing is set aside";
     }
+}
+
+// A publisher database of an old release: start-up asks once how to split the old student
+// assignment, in a question read whole, and then moves every setting the old release kept in the
+// profile, so that the file ends as the current version.
+TEST_F(ShellTest, AnOldPublisherDatabaseIsAskedAboutWholeAndUpgradedFully)
+{
+    ShellRun run;
+    const QString path = GetAppDataFolder().ToQString() + QStringLiteral("HLVN_PublisherDatabase.XML");
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    ServicesTestEnvironment::WriteBytes(path, "<PublisherDatabase Version=\"2\"><Publisher Name=\"Al\" Assignments=\"1152\">"
+                                              "<Entry Bit=\"1024\" Number=\"1\"/><Entry Bit=\"1024\" Number=\"2\"/>"
+                                              "</Publisher></PublisherDatabase>");
+    CHalvornApp& app = run.env->App();
+    app.WriteProfileInt(u"", u"NumCustomAssignments", 3);
+    app.WriteProfileString(u"Brothers Custom1", u"Description", u"*** DELETED ***");
+    app.WriteProfileInt(u"AnnounceSheet", u"NumChairman", 1);
+    app.WriteProfileString(u"AnnounceSheet", u"Chairman0", u"Al");
+
+    int questions = 0;
+    QStringList cut;
+    bool insideTheScreen = false;
+    WhenModalShownMatching([](QWidget* window) { return window->findChild<QRadioButton*>(QStringLiteral("TaskDialogRadio_7023")) != nullptr; },
+                           [&](QWidget* window) {
+                               ++questions;
+                               QCoreApplication::processEvents();
+                               cut = FindCutTexts(window);
+                               window->grab().save(QStringLiteral("/tmp/halvorn-publisher-upgrade.png"));
+                               insideTheScreen = window->width() <= window->screen()->availableGeometry().width();
+                               window->findChild<QRadioButton*>(QStringLiteral("TaskDialogRadio_7023"))->click();
+                               window->findChild<QPushButton*>(QStringLiteral("TaskDialogButton_%1").arg(IDOK))->click();
+                           },
+                           20000);
+    ASSERT_EQ(run.shell->Start(), CHalvornShell::Outcome::Running);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(insideTheScreen);
+    ASSERT_NE(run.shell->GetMainWindow(), nullptr);
+    run.shell->GetMainWindow()->close();
+    QCoreApplication::processEvents();
+    run.shell->ExitInstance();
+
+    ToolsLib::CToolsLibrary saved;
+    ASSERT_EQ(saved.OpenPublisherDatabase(CString(path)), S_OK);
+    int version = 0;
+    saved.GetPublisherDatabaseVersion(&version);
+    EXPECT_EQ(version, 5);
+    ToolsLib::PublisherPtr al;
+    bool found = false;
+    saved.FindPublisher(CString(u"Al"), al, &found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(al->GetAssignmentMask() & ToolsLib::kAssignStudentParts, ToolsLib::kAssignStudentParts) << "split as chosen";
+    EXPECT_FALSE(al->HasAssignment(ToolsLib::kAssignNumbered, 1)) << "the deleted custom type";
+    EXPECT_TRUE(al->HasAssignment(ToolsLib::kAssignNumbered, 2));
+    EXPECT_NE(al->GetAssignmentMask() & 0x800000u, 0u) << "the remembered chairman";
 }
 
 // What start-up leaves behind besides the window: the labels file of the report templates, and Help

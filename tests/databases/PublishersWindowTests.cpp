@@ -326,9 +326,23 @@ TEST_F(PublishersWindowTest, ToolsProgramCommandsRunWithExactArgumentsOrStayGrey
                 EXPECT_TRUE(action->toolTip().contains(QStringLiteral("not installed")));
             }
             EXPECT_TRUE(dialog.FindMenuAction(ID_PUBDB_EXPORT_PUBLISHERS)->isEnabled());
+            // Ctrl+E, the empty CSV file, says why before it asks for a file.
+            QApplication::setActiveWindow(&dialog);
+            dialog.GetDlgItem(IDC_PUBDB_NOTES)->setFocus();
+            QTest::keyClick(dialog.GetDlgItem(IDC_PUBDB_NOTES), Qt::Key_E, Qt::ControlModifier);
             dialog.EndDialog(IDCANCEL);
         });
+        int asked = 0;
+        CPublishersDatabaseDlg::SetFilePrompt([&asked](QWidget*, bool, UINT, const CString&, CString&) {
+            ++asked;
+            return IDCANCEL;
+        });
+        ScriptedMessageBoxes boxes;
         dialog.DoModal();
+        CPublishersDatabaseDlg::SetFilePrompt(nullptr);
+        EXPECT_EQ(asked, 0);
+        ASSERT_EQ(boxes.asked.size(), 1);
+        EXPECT_TRUE(boxes.asked[0].contains(QStringLiteral("not installed"))) << boxes.asked[0].toStdString();
     }
     // The fake program records its arguments.
     env.App().WriteProfileString(u"Options", u"HLVNToolsProgramPath", CString(u"" HALVORN_FAKE_PROGRAM));

@@ -3,6 +3,7 @@
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/HelpViewer.h"
+#include "app/SettingsSheet.h"
 #include "app/core/MainWindowRules.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
@@ -11,12 +12,21 @@
 #include "ui/DarkModeDialogEx.h"
 
 #include "WebTestSupport.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
+#include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
+
+#include <string>
 
 namespace {
 
@@ -118,6 +128,56 @@ TEST_F(HelpViewerTest, HelpOnTheMainWindowShowsTheContentsAndThenTheWindowsPage)
     viewer->GetBrowser()->GetView()->grab().save(QStringLiteral("/tmp/s58-help-settings.png"));
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Settings: general - Halvorn Help"));
     EXPECT_EQ(viewer, CHelpViewer::Instance());
+}
+
+// Help from a modal window is used while that window stays open: the sheet blocks the main window,
+// not its help. The click goes the way a user's does, through the window system, which drops input
+// for a window that a modal one blocks.
+TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
+{
+    CHalvornDlg main;
+    ASSERT_TRUE(main.Create(nullptr));
+    main.show();
+    QAction* settings = main.FindCommandAction(MainCmd::Settings);
+    ASSERT_NE(settings, nullptr);
+
+    std::string followed;
+    bool sheetStayed = false;
+    bool backAtTheSheet = false;
+    WhenModalShownMatching([](QWidget* window) { return dynamic_cast<CSettingsSheet*>(window) != nullptr; },
+                           [&](QWidget* sheet) {
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_F1);
+        CHelpViewer* viewer = WaitForPage(QStringLiteral("Settings: general - Halvorn Help"));
+        ASSERT_NE(viewer, nullptr) << "F1 in the sheet shows its page";
+        QWebEngineView* view = viewer->GetBrowser()->GetView();
+        QPointF centre(-1, -1);
+        view->page()->runJavaScript(
+            QStringLiteral("(function () { const a = [...document.links].find(l => l.textContent.includes('all topics'));"
+                           " a.scrollIntoView(); const r = a.getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()"),
+            [&centre](const QVariant& result) {
+                const QVariantList xy = result.toList();
+                if (xy.size() == 2)
+                    centre = QPointF(xy[0].toDouble(), xy[1].toDouble());
+            });
+        ASSERT_TRUE(WaitFor([&centre] { return centre.x() >= 0; })) << "the page's contents link";
+        Settle(200);
+        const QPoint at = view->mapTo(viewer, (centre * view->zoomFactor()).toPoint());
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        WaitFor([viewer] { return viewer->GetBrowser()->GetDocumentTitle() == CString(u"Halvorn Help"); }, 10000);
+        followed = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName().toStdString();
+        sheetStayed = QApplication::activeModalWidget() == sheet && sheet->isVisible();
+        viewer->close();
+        WaitFor([sheet] { return QApplication::activeWindow() == sheet; }, 5000);
+        backAtTheSheet = QApplication::activeWindow() == sheet;
+        if (auto* dialog = qobject_cast<QDialog*>(sheet))
+            dialog->reject();
+    },
+                           60000);
+    settings->trigger();
+    EXPECT_EQ(followed, "hlvn.htm") << "the link was followed while the sheet was open";
+    EXPECT_TRUE(sheetStayed);
+    EXPECT_TRUE(backAtTheSheet) << "closing the help returns to the sheet";
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ inline QStringList ClippedTexts(const QWidget* root)
             text = ShownText(button->text());
             width = button->width();
             height = button->height();
+            // A button whose text wraps: its widest word and the lines its width gives must fit.
+            if (button->hasHeightForWidth()) {
+                if (button->minimumSizeHint().width() > width + 1 || button->heightForWidth(width) > height + 1)
+                    clipped << QStringLiteral("%1 '%2' (room %3 x %4)")
+                                   .arg(QString::fromLatin1(widget->metaObject()->className()), text)
+                                   .arg(width)
+                                   .arg(height);
+                continue;
+            }
             if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
                 const QStyle* style = button->style();
                 width -= style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +

@@ -2,6 +2,7 @@
 #include "services/DataFolders.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
+#include "TextFitCheck.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -142,6 +144,52 @@ TEST(TaskDialog, WidthIsGivenInDialogUnits)
     });
     dialog.DoModal();
     EXPECT_EQ(width, MulDiv(200, TaskDialogBaseUnits().x, 4));
+}
+
+// Every text is shown whole at any length: the texts wrap in the width given, the dialog grows in
+// height, and without a width it still stays inside the screen.
+TEST(TaskDialog, LongTextsWrapInsteadOfBeingCut)
+{
+    const QString sentence = QStringLiteral("Automatically set the new Student assignments for all Publishers and then "
+                                            "manually review them one by one before the next schedule is made. ");
+    for (const bool dark : {false, true}) {
+        for (const int width : {0, 180}) {
+            SCOPED_TRACE(testing::Message() << (dark ? "dark" : "light") << ", width " << width);
+            ScopedUiLook look(dark);
+            CTaskDialog dialog(CString(sentence.repeated(2)), CString(sentence), CString(u"Halvorn"), TDCBF_OK_BUTTON,
+                               TDF_ENABLE_HYPERLINKS | TDF_USE_COMMAND_LINKS, CString(sentence));
+            dialog.SetFooterIcon(TD_INFORMATION_ICON);
+            dialog.AddRadioButton(7022, CString(u"Manually review all Publishers."));
+            dialog.AddRadioButton(7023, CString(sentence.repeated(3)));
+            dialog.AddCommandControl(6579, CString(sentence + u'\n' + sentence.repeated(2)));
+            dialog.SetVerificationCheckboxText(CString(sentence));
+            dialog.SetDialogWidth(width);
+            QStringList cut;
+            QSize size;
+            int screenWidth = 0;
+            bool chosen = false;
+            WhenModalShown([&](QWidget* window) {
+                QCoreApplication::processEvents();
+                cut = FindCutTexts(window);
+                size = window->size();
+                screenWidth = window->screen()->availableGeometry().width();
+                // The whole caption takes the click.
+                auto* radio = FindIn<QRadioButton>(window, QStringLiteral("TaskDialogRadio_7023"));
+                QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(radio->width() - 5, radio->height() - 5));
+                chosen = radio->isChecked();
+                TaskButton(window, IDOK)->click();
+            });
+            dialog.DoModal();
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            EXPECT_TRUE(chosen);
+            EXPECT_EQ(dialog.GetSelectedRadioButtonID(), 7023);
+            if (width > 0) {
+                EXPECT_EQ(size.width(), MulDiv(width, TaskDialogBaseUnits().x, 4));
+            }
+            EXPECT_LE(size.width(), screenWidth);
+            EXPECT_GT(size.height(), size.width() / 2) << "taller, not wider";
+        }
+    }
 }
 
 TEST(TaskDialog, LinksInContentAndFooter)

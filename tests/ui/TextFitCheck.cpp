@@ -47,10 +47,19 @@ int TextWidth(const QFontMetrics& metrics, const QString& text)
 
 void CheckLabel(QLabel* label, QStringList& faults)
 {
-    if (label->text().isEmpty() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText
-        || Qt::mightBeRichText(label->text()))
+    if (label->text().isEmpty() || !label->pixmap().isNull())
         return;
-    const QString text = Plain(label->text());
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    // Rich text is measured only where it wraps: there the words and lines are what it needs.
+    if ((rich && !label->wordWrap()) || (!rich && Qt::mightBeRichText(label->text())))
+        return;
+    QString text = Plain(label->text());
+    if (rich) {
+        QTextDocument document;
+        document.setHtml(label->text());
+        text = document.toPlainText();
+    }
     const QRect room = label->contentsRect();
     const QFontMetrics metrics(label->font());
     if (label->wordWrap()) {
@@ -77,6 +86,17 @@ void CheckButton(QAbstractButton* button, QStringList& faults)
     if (button->text().isEmpty())
         return;
     const QString text = Plain(button->text());
+    // A button whose text wraps needs the height its width gives it, and no less than its minimum
+    // width (its widest word).
+    if (button->hasHeightForWidth()) {
+        const int minimum = button->minimumSizeHint().width();
+        const int needed = button->heightForWidth(button->width());
+        if (minimum > button->width() + 1)
+            faults << QStringLiteral("%1 needs %2 px, has %3").arg(Name(button, text)).arg(minimum).arg(button->width());
+        else if (needed > button->height() + 1)
+            faults << QStringLiteral("%1 needs %2 px high, has %3").arg(Name(button, text)).arg(needed).arg(button->height());
+        return;
+    }
     const QFontMetrics metrics(button->font());
     int needed = TextWidth(metrics, text);
     if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {

@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <gsl/narrow>
-
 #include <set>
 
 namespace {
@@ -178,14 +176,17 @@ TEST(MainWindowRulesTest, DocumentKindsByExtension)
         EXPECT_EQ(DocumentKindOf(c.path), c.kind) << CString(c.path).ToQString().toStdString();
 }
 
-TEST(MainWindowRulesTest, ScrollBarOptionIsABoolean)
+// Read as the editors read it; a value another program or a hand edit left never throws.
+TEST(MainWindowRulesTest, ScrollBarOptionIsOnUnlessZero)
 {
     ServicesTestEnvironment env;
-    EXPECT_TRUE(ReadScrollBarsOption(env.App(), u"MeetingEditor_DisplayScrollBars"));
-    env.App().WriteProfileInt(u"RORORavovu", u"MeetingEditor_DisplayScrollBars", 0);
-    EXPECT_FALSE(ReadScrollBarsOption(env.App(), u"MeetingEditor_DisplayScrollBars"));
-    env.App().WriteProfileInt(u"RORORavovu", u"MeetingEditor_DisplayScrollBars", 2);
-    EXPECT_THROW(ReadScrollBarsOption(env.App(), u"MeetingEditor_DisplayScrollBars"), gsl::narrowing_error);
+    for (const char16_t* entry : {u"MeetingEditor_DisplayScrollBars", u"WeekendEditor_DisplayScrollBars"}) {
+        EXPECT_TRUE(ReadScrollBarsOption(env.App(), entry)) << "on when unset";
+        for (const int stored : {0, 1, 2, -1, 7}) {
+            env.App().WriteProfileInt(u"RORORavovu", entry, stored);
+            EXPECT_EQ(ReadScrollBarsOption(env.App(), entry), stored != 0) << stored;
+        }
+    }
 }
 
 TEST(MainWindowRulesTest, ReminderChannelFollowsWhatTheDesktopOffers)

@@ -127,59 +127,88 @@ TEST_F(StartupPushesTest, WithoutALibraryOnlyTheRoleNamesPushFails)
 
 
 // A database from before version 3 holds the old student assignment (bit 7): start-up asks once how
-// to split it, and the library writes version 3 so that the next start does not ask again.
+// to split it. Every older file then goes through each later step too, in order, and ends as version 5.
 class PublisherUpgradeTest : public StartupPushesTest
 {
 protected:
+    // Al holds the old student assignment and custom types 1 and 2; Bo nothing.
     void WriteOldDatabase(const char* versionAttribute)
     {
         QFile file(Path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("<PublisherDatabase") + versionAttribute
-                   + "><Publisher Name=\"Al\" Assignments=\"129\"/><Publisher Name=\"Bo\" Assignments=\"1\"/>"
+                   + "><Publisher Name=\"Al\" Assignments=\"1153\"><Entry Bit=\"1024\" Number=\"1\"/>"
+                     "<Entry Bit=\"1024\" Number=\"2\"/></Publisher><Publisher Name=\"Bo\" Assignments=\"1\"/>"
                      "</PublisherDatabase>");
         file.close();
+        Reopen();
+    }
+    void Reopen()
+    {
         m_library = std::make_shared<CToolsLibrary>();
         m_library->SetLogFile(CString(m_dir.path() + QStringLiteral("/tools.log")));
         ASSERT_EQ(m_library->OpenPublisherDatabase(CString(Path())), S_OK);
         App().m_pToolsLibrary = m_library;
     }
+    // The steps in the order start-up runs them.
+    void RunStartupUpgrades()
+    {
+        App().UpgradePublisherDatabase();
+        App().PushCustomAssignments();
+        App().PushRoleNames();
+    }
+    int Version()
+    {
+        int version = 0;
+        m_library->GetPublisherDatabaseVersion(&version);
+        return version;
+    }
     ~PublisherUpgradeTest() override { CHalvornApp::SetPublisherUpgradeQuestion(nullptr); }
 };
 
-TEST_F(PublisherUpgradeTest, TheStudentSplitIsAskedOnceAsChosen)
+TEST_F(PublisherUpgradeTest, EveryOlderFileTakesEachLaterStepOnce)
 {
+    constexpr unsigned kChairman = 0x800000;
     struct Case
     {
         const char* version;
         int answer;  // 7022 manual, 7023 automatic
-        unsigned al;
+        bool asked;
+        unsigned studentParts;  // what Al holds of the old student assignment afterwards
+        bool customPushed;
     };
     const Case cases[] = {
-        {"", 7023, 0x1u | ToolsLib::kAssignStudentParts},  // no version at all: the oldest
-        {" Version=\"2\"", 7022, 0x1u},
+        {"", 7023, true, ToolsLib::kAssignStudentParts, true},  // no version at all: the oldest
+        {" Version=\"2\"", 7022, true, 0, true},
+        {" Version=\"3\"", 7023, false, ToolsLib::kAssignLegacyStudent, true},
+        {" Version=\"4\"", 7023, false, ToolsLib::kAssignLegacyStudent, false},
     };
+    RememberOldSettings();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
         WriteOldDatabase(c.version);
         int asked = 0;
         CHalvornApp::SetPublisherUpgradeQuestion([&] {
             ++asked;
             return c.answer;
         });
-        App().UpgradePublisherDatabase();
-        App().PushCustomAssignments();
-        App().PushRoleNames();
-        EXPECT_EQ(asked, 1) << c.version;
-        EXPECT_EQ(Find(u"Al")->GetAssignmentMask(), c.al) << c.version;
-        EXPECT_EQ(Find(u"Bo")->GetAssignmentMask(), 0x1u) << "did not hold the old student assignment";
+        RunStartupUpgrades();
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
 
-        // The next start reads the saved file: no question.
-        m_library = std::make_shared<CToolsLibrary>();
-        ASSERT_EQ(m_library->OpenPublisherDatabase(CString(Path())), S_OK);
-        App().m_pToolsLibrary = m_library;
-        App().UpgradePublisherDatabase();
-        EXPECT_EQ(asked, 1) << c.version;
-        EXPECT_EQ(Find(u"Al")->GetAssignmentMask(), c.al) << c.version;
+        // As the next start reads it: version 5, and nothing more is asked or moved.
+        Reopen();
+        EXPECT_EQ(Version(), 5);
+        const unsigned al = Find(u"Al")->GetAssignmentMask();
+        EXPECT_EQ(al & (ToolsLib::kAssignStudentParts | ToolsLib::kAssignLegacyStudent), c.studentParts);
+        EXPECT_EQ(Find(u"Al")->HasAssignment(kNumbered, 1), !c.customPushed) << "custom type 1 was deleted";
+        EXPECT_TRUE(Find(u"Al")->HasAssignment(kNumbered, 2));
+        EXPECT_EQ(m_library->GetHighestCustomAssignment(), c.customPushed ? 2 : -1);
+        EXPECT_EQ(al & kChairman, kChairman) << "the remembered chairman";
+        EXPECT_EQ(Find(u"Bo")->GetAssignmentMask(), 0x1u | 0x2000u | 0x8000000u) << "video host and prayer";
+        const QByteArray saved = ServicesTestEnvironment::ReadBytes(Path());
+        RunStartupUpgrades();
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Path()), saved);
     }
 }
 

@@ -391,9 +391,8 @@ TEST_F(WorkbookCommandsTest, TheCountGoesOutOnlyWhenAllowedAndNeverDisturbs)
     EXPECT_TRUE(m_boxes.asked.isEmpty()) << AskedText().toStdString();
 }
 
-// The two questions of the download as the user sees them, in both looks: every text whole. (On the
-// test screen, narrower than the program asks for, the task dialog's radio captions and its
-// expansion button do not wrap; those are the task dialog's own, so the rest is held here.)
+// The two questions of the download as the user sees them, in both looks: every text whole, on the
+// test screen too, which is narrower than the program asks for.
 TEST_F(WorkbookCommandsTest, TheQuestionsReadWellInBothLooks)
 {
     WriteProduct(QStringLiteral("SupportEmail=support@example.org\n"));
@@ -407,10 +406,7 @@ TEST_F(WorkbookCommandsTest, TheQuestionsReadWellInBothLooks)
                 const QImage image = window->grab().toImage();
                 image.save(QStringLiteral("/tmp/%1-%2.png").arg(name, suffix));
                 EXPECT_TRUE(look_checks::PaintsLook(image, dark)) << name.toStdString();
-                QStringList clipped = look_checks::ClippedTexts(window);
-                clipped.removeIf([](const QString& entry) {
-                    return entry.startsWith(QStringLiteral("QRadioButton ")) || entry.startsWith(QStringLiteral("QToolButton "));
-                });
+                const QStringList clipped = look_checks::ClippedTexts(window);
                 EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
                 static_cast<QDialog*>(window)->done(IDNO);
             };
