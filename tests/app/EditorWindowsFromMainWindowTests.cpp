@@ -206,6 +206,7 @@ TEST_F(EditorWindowsFromMainWindow, AssignmentHistoryOpensBesideTheEditorAndItsC
         const int freeSide = std::max(work.right() - editorFrame.right(), editorFrame.left() - work.left());
         EXPECT_LE(editorFrame.intersected(frame).width(), std::max(0, frame.width() - freeSide));
         EXPECT_FALSE(frame.contains(editorFrame.center())) << "over the middle of the editor";
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("history-beside-editor.png")));
 
         QAction* toggle = FindCommand(editor, ID_ASSIGNMENT_HISTORY_TOGGLE);
         ASSERT_NE(toggle, nullptr);
