@@ -10,6 +10,7 @@
 #include "platform/com/ComError.h"
 #include "services/ToolsAccess.h"
 #include "services/DataFolders.h"
+#include "services/FileDialogFolders.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MessageRouting.h"
@@ -133,8 +134,11 @@ bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDes
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("XSL"));
+    const CString kind = FileDialogKind(u"XSL");
+    dialog.setDirectory(GetFileDialogStart(kind, CString()).folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    RememberFileDialogFolder(kind, dialog.selectedFiles().constFirst());
     const int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return InstallTemplateFiles(pCombo, dialog.selectedFiles(), filterIndex, strPrefix, strTargetFolder);
 }

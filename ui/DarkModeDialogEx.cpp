@@ -1,4 +1,5 @@
 #include "ui/DarkModeDialogEx.h"
+#include "ui/DropDownKeys.h"
 
 #include "ui/UiTexts.h"
 
@@ -465,6 +466,7 @@ void CDarkModeDialogEx::RouteControlCommand(UINT id, UINT code)
 void CDarkModeDialogEx::CallOnInitDialog()
 {
     OnInitDialog();
+    LetWindowKeysThroughDropDowns(this);
     m_bInitialised = true;
     ApplySizeConstraints();
 }

@@ -1,6 +1,7 @@
 #include "ui/FileDialogs.h"
 
 #include "platform/afx/MessageBox.h"
+#include "services/FileDialogFolders.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,19 +62,17 @@ int PromptForFileName(QWidget* parent, bool open, UINT titleId, UINT filterId, c
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(defaultExtension.ToQString());
 
-    if (open) {
-        dialog.selectFile(QStringLiteral("Untitled.%1").arg(defaultExtension.ToQString()));
-    } else if (!path.IsEmpty()) {
-        // Stored paths may carry backslashes.
-        const QString given = QString(path.ToQString()).replace(u'\\', u'/');
-        const QFileInfo info(given);
-        if (info.dir().exists())
-            dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
+    const CString kind = FileDialogKind(defaultExtension);
+    const FileDialogStart start = GetFileDialogStart(kind, open ? CString() : path);
+    dialog.setDirectory(start.folder);
+    if (open)
+        dialog.selectFile(QStringLiteral("Untitled.%1").arg(dialog.defaultSuffix()));
+    else if (!start.fileName.isEmpty())
+        dialog.selectFile(start.fileName);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
+    RememberFileDialogFolder(kind, dialog.selectedFiles().constFirst());
     path = CString(dialog.selectedFiles().constFirst());
     if (pFilterIndex) {
         const qsizetype chosen = nameFilters.indexOf(dialog.selectedNameFilter());

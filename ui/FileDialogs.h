@@ -9,7 +9,9 @@ class QWidget;
 
 // Shows the open (open = true) or save dialog. titleId 0 keeps the dialog's own title; the filter
 // index (1-based, as the filter pairs are numbered) goes in and out when given. Returns IDOK with
-// the chosen full path in path, or IDCANCEL leaving path and the index as they were.
+// the chosen full path in path, or IDCANCEL leaving path and the index as they were. The dialog
+// starts in the folder last used for files of the default extension (services/FileDialogFolders.h)
+// and remembers the chosen one.
 int PromptForFileName(QWidget* parent, bool open, UINT titleId, UINT filterId, const CString& defaultExtension,
                       CString& path, int* pFilterIndex = nullptr);
 int PromptForSaveFileName(QWidget* parent, UINT titleId, UINT filterId, const CString& defaultExtension,

@@ -417,7 +417,7 @@ CMFCPropertyGridFileProperty::CMFCPropertyGridFileProperty(const CString& name, 
                                                            const CString& filter, const CString& description,
                                                            DWORD_PTR data)
     : CMFCPropertyGridProperty(name, Kind::File, path.ToQString(), description, data),
-      m_bOpenFileDialog(openFileDialog), m_strDefaultExt(defaultExt), m_strFilter(filter)
+      m_strDefaultExt(defaultExt), m_strFilter(filter)
 {
 }
 

@@ -145,7 +145,8 @@ private:
 class CMFCPropertyGridFileProperty : public CMFCPropertyGridProperty
 {
 public:
-    // A file (open dialog with the default extension and filter).
+    // A file (open dialog with the default extension and filter; the browse button only opens, so
+    // the open/save flag callers give is not kept).
     CMFCPropertyGridFileProperty(const CString& name, BOOL openFileDialog, const CString& path,
                                  const CString& defaultExt = CString(), const CString& filter = CString(),
                                  const CString& description = CString(), DWORD_PTR data = 0);
@@ -156,7 +157,6 @@ public:
     QWidget* CreateInPlaceEdit(QWidget* parent) override;
 
 private:
-    BOOL m_bOpenFileDialog = TRUE;
     CString m_strDefaultExt;
     CString m_strFilter;
 };

@@ -64,6 +64,17 @@ const CString kPlacementShowCmd(u"ShowCmd");
 
 }  // namespace
 
+QPoint PlaceBesideWindow(const QRect& other, const QSize& size, const QRect& work)
+{
+    const int freeLeft = other.left() - work.left();
+    const int freeRight = work.right() - other.right();
+    int x = freeRight >= freeLeft ? other.right() + 1 : other.left() - size.width();
+    // Kept on the screen: where the free side is too narrow the window covers the other's edge.
+    x = std::max(work.left(), std::min(x, work.right() + 1 - size.width()));
+    const int y = std::max(work.top(), std::min(other.top(), work.bottom() + 1 - size.height()));
+    return QPoint(x, y);
+}
+
 QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect& monitor, const QRect& work,
                                 const QSize& currentSize, bool keepSize)
 {

@@ -47,6 +47,11 @@ struct WindowPlacementRecord
 QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect& monitor, const QRect& work,
                                 const QSize& currentSize, bool keepSize);
 
+// Where a window of the given frame size goes the first time it opens beside another window (its
+// frame), on a screen's work area: on the side with more free room, level with the other window's
+// top, moved into the work area where it does not fit (covering as little of the other as it can).
+QPoint PlaceBesideWindow(const QRect& other, const QSize& size, const QRect& work);
+
 // Scroll-bar state as the window system keeps it: positions run from min to max - page + 1.
 struct ScrollBarInfo
 {

@@ -444,6 +444,13 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     m_talks.Load(true, false);
     LoadSpeakerTalks();
     FillTalkCombo();
+    // Without a titles file the theme list is empty: it says so, and what to install where.
+    if (CMyComboBox* themes = ThemeList()) {
+        const CString hint = GetMissingTalkTitlesHint(false);
+        themes->setToolTip(hint.ToQString());
+        if (QLineEdit* edit = themes->lineEdit())
+            edit->setPlaceholderText(GetMissingTalkTitlesHint(true).ToQString());
+    }
     ApplyCustomLabels();
     if (!m_strWeekCaption.IsEmpty())
         setWindowTitle(windowTitle() + QStringLiteral(" [") + m_strWeekCaption.ToQString() + QStringLiteral("]"));

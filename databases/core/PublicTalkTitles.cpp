@@ -7,6 +7,7 @@
 #include "services/StaticTables.h"
 #include "services/XmlFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <tinyxml2.h>
@@ -176,6 +177,22 @@ CString GetPublicTalkTitlesPath(CString* languageCode)
         }
     }
     return CString();
+}
+
+CString GetMissingTalkTitlesHint(bool shortForm)
+{
+    if (!GetPublicTalkTitlesPath().IsEmpty())
+        return CString();
+    if (shortForm)
+        return LoadText(47586);
+    const CString code = GetLanguageCode(GroupLanguage());
+    const CString folder(QDir::toNativeSeparators(GetUserPublicTalkTitlesFolder().ToQString()));
+    CString hint;
+    if (code.IsEmpty() || code.CompareNoCase(u"ENG") == 0)
+        hint.Format(LoadText(47585), folder.GetString());
+    else
+        hint.Format(LoadText(47584), code.GetString(), folder.GetString());
+    return hint;
 }
 
 CString GetPublicTalkTitlesLanguage()

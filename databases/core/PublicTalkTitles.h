@@ -78,6 +78,9 @@ CString GetPublicTalksInfoPath();
 CString GetTalkTitleLanguageNames();
 // The user's titles folder ("Public Talk Titles" in the data folder).
 CString GetUserPublicTalkTitlesFolder();
+// Without any titles file: what to install where, for the talk lists that stay empty (the short
+// form for the list itself, the long one naming the file and the folder); empty with a file.
+CString GetMissingTalkTitlesHint(bool shortForm);
 
 void LoadPublicTalkCategories(PublicTalkCategoryList& list);
 void LoadTalkYearHistory(TalkYearHistoryMap& map, int fromYear, int toYear);

@@ -3,6 +3,7 @@
 #include "midweek/dialogs/core/CustomisedLists.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "platform/os/WindowMessages.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 
@@ -451,7 +453,13 @@ void CAssignHistoryDlg::OnCancel()
 
 void CAssignHistoryDlg::closeEvent(QCloseEvent* event)
 {
+    // The close box (and the window manager's close key) does what View > Assignment History does:
+    // the editor takes the window down and remembers it closed. Posted: it deletes this window.
     event->ignore();
+    if (QWidget* editor = parentWidget()) {
+        hide();
+        PostCommand(editor, ID_ASSIGNMENT_HISTORY_TOGGLE);
+    }
 }
 
 bool CAssignHistoryDlg::RunAccelerator(QKeyEvent* event)
@@ -523,6 +531,13 @@ namespace {
 // editor takes it back.
 void ShowAboveEditor(CAssignHistoryDlg& pane, QWidget& editor)
 {
+    // The first time beside the editor, on the side of the screen with more room; afterwards where
+    // the user left it (restored with the window).
+    if (!CResizingDialog::ReadWindowPlacement(pane.GetLayoutKey()).IsComplete()) {
+        QScreen* screen = editor.screen();
+        if (screen != nullptr)
+            pane.move(PlaceBesideWindow(editor.frameGeometry(), pane.frameGeometry().size(), screen->availableGeometry()));
+    }
     pane.ReturnActivationForAMoment();
     pane.show();
     pane.raise();

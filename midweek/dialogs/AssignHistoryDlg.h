@@ -19,6 +19,9 @@ namespace DarkModeTools {
 class TabCtrlComplex;
 }
 
+// The editor's View menu "Assignment History": shows or closes the window.
+inline constexpr UINT ID_ASSIGNMENT_HISTORY_TOGGLE = 32894;
+
 class CAssignHistoryDlg : public CResizingDialog
 {
     Q_OBJECT

@@ -36,8 +36,17 @@ void CChristianLifeMinistryEditorDlg::OnSetSpecialEvent()
         return;
 
     bool reset = dlg.m_iMWBEventType == MWBSpecialEvent;
-    if (!reset)
+    if (reset) {
+        // The event takes the meeting's place and empties the week: a week that holds names is not
+        // emptied on a trial click, and Remove could not bring them back.
+        CStringArray names;
+        week->GetAssignedNames(names, nullptr);
+        if (names.GetSize() > 0
+            && AfxMessageBox(LoadText(IDS_RESET_MEETING_ASSIGNMENTS).ToQString(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+    } else {
         reset = AfxMessageBox(LoadText(IDS_RESET_MEETING_ASSIGNMENTS).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
     if (reset) {
         COleDateTime weekDate = week->WeekDate;
         week->InitialiseWeek(weekDate, m_schedule.m_dateMeetingTime, m_schedule.m_dateWeekendMeetingTime, true);

@@ -41,6 +41,8 @@
 
 #include <tinyxml2.h>
 
+#include <utility>
+
 namespace {
 
 std::function<INT_PTR(CSelectCssFileDlg&)> g_runCssChooser;
@@ -528,13 +530,16 @@ void CMidweekPreviewPane::NavigateWithZoom(const CString& address, int tab, bool
     m_strLastAddress = address;
     if (m_pWebBrowser == nullptr || !m_pWebBrowser->HasView())
         return;
+    // A print asked for stays asked for when another page is asked for before this one is there.
+    if (print)
+        m_bPrintWhenLoaded = true;
     QPointer<CMidweekPreviewPane> self(this);
-    m_pWebBrowser->Navigate(address, [self, tab, print] {
+    m_pWebBrowser->Navigate(address, [self, tab] {
         if (!self || self->m_pWebBrowser == nullptr)
             return;
         // The tab of the moment the page is there, unless the caller fixed it.
         self->m_pWebBrowser->SetZoomFactor(GetZoomFactor(tab < 0 ? self->GetCurrentTab() : tab) / 100.0);
-        if (print)
+        if (std::exchange(self->m_bPrintWhenLoaded, false))
             self->m_pWebBrowser->Print();
     });
 }
@@ -665,7 +670,10 @@ void CMidweekPreviewPane::OnPrint()
         UpdatePreviewEx(true);
         return;
     }
-    if (m_pWebBrowser)
+    // A page still loading (a tab just chosen) would print empty: it prints once it is there.
+    if (m_pWebBrowser && m_pWebBrowser->IsNavigating())
+        m_bPrintWhenLoaded = true;
+    else if (m_pWebBrowser)
         m_pWebBrowser->Print();
 }
 

@@ -133,6 +133,8 @@ public:
     std::vector<bool> GetWeeksToIncludeFlags() const;
     void SetWeeksToInclude(const std::vector<bool>& flagsByPosition);
     bool m_bPreviewCurrentWeek = false;
+    // Print once the page being loaded is there.
+    bool m_bPrintWhenLoaded = false;
     std::vector<CString> m_aryPersonalCopyNames;
     SlipSelection m_slipSelection{};
     CString m_strSlipsXml;

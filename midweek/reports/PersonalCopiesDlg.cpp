@@ -8,6 +8,7 @@
 #include "preview/BaseEditor.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
+#include "services/FileDialogFolders.h"
 #include "services/HalvornApp.h"
 #include "ui/MessageBoxes.h"
 
@@ -170,8 +171,11 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnInstall()
     if (FilesPromptHook()) {
         files = FilesPromptHook()(this);
     } else {
-        files = QFileDialog::getOpenFileNames(this, QString(), QString(),
+        const CString kind = FileDialogKind(u"XSL");
+        files = QFileDialog::getOpenFileNames(this, QString(), GetFileDialogStart(kind, CString()).folder,
                                               QStringLiteral("Workbook (Workbook-S-140-Personal*.xsl Workbook-S-140-Personal*.css)"));
+        if (!files.isEmpty())
+            RememberFileDialogFolder(kind, files.constFirst());
     }
     auto* styles = GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
     const QString folder = GetAppDataFolder().ToQString();

@@ -30,9 +30,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -483,7 +484,31 @@ TEST_F(PublishersWindowTest, AssignmentListScrollsWithItsThumb)
             const QModelIndex shown = grid->GetFixedRowsView()->indexAt(QPoint(5, 2));
             EXPECT_EQ(grid->GetModel()->data(shown, Qt::DisplayRole).toString(), heading);
         }
+        // On to the end: the thumb goes with the rows to the last one.
+        for (int n = 0; n < 200 && thumb->value() < thumb->maximum(); ++n) {
+            const QPoint at(grid->viewport()->width() / 2, grid->viewport()->height() / 2);
+            QWheelEvent wheel(QPointF(at), QPointF(grid->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &wheel);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(thumb->value(), thumb->maximum());
+        const QRect last = grid->GetCellRect(grid->GetRowCount() - 1, 0);
+        EXPECT_TRUE(grid->viewport()->rect().contains(last)) << "the last row is not in view";
+        EXPECT_EQ(grid->verticalHeader()->offset(), thumb->value()) << "the rows and the thumb part";
         GrabImage(&dialog).save(QStringLiteral("/tmp/halvorn-publishers-scrolled.png"));
+        // The keyboard's way down, and another publisher chosen at the end: the thumb stays with the rows.
+        grid->SetFocusCell(1, 0);
+        grid->setFocus();
+        for (int n = 0; n < grid->GetRowCount(); ++n)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(thumb->value(), thumb->maximum());
+        EXPECT_EQ(grid->verticalHeader()->offset(), thumb->value());
+        Add(u"Bob", 0, 1, 0);
+        PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->verticalHeader()->offset(), thumb->value());
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();

@@ -3,6 +3,7 @@
 // page, and no two shortcuts of the window claim the keys.
 #include "app/HalvornDlg.h"
 #include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
@@ -15,11 +16,14 @@
 #include "services/ServicesTestSupport.h"
 #include "support/ShippedStyleSheets.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/MessageRouting.h"
 #include "ui/MyMonthCalCtrl.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -64,8 +68,10 @@ protected:
             m_boxes << text;
             return IDOK;
         });
-        CWebBrowser::SetPrintDialogRunner([this](QPrinter&, QWidget*) {
+        CWebBrowser::SetPrintDialogRunner([this](QPrinter&, QWidget* browser) {
             ++m_printDialogs;
+            if (auto* page = dynamic_cast<CWebBrowser*>(browser); page && page->IsNavigating())
+                ++m_printsOfLoadingPages;
             return false;
         });
         g_messages.clear();
@@ -172,6 +178,7 @@ protected:
     MessageBoxHandler m_previousBox;
     QStringList m_boxes;
     int m_printDialogs = 0;
+    int m_printsOfLoadingPages = 0;
     std::unique_ptr<CHalvornDlg> m_main;
 };
 
@@ -216,6 +223,92 @@ TEST_F(EditorPrintKeyTest, MidweekEditorOpensReadyForKeysAndPrintsOnceFromItsFor
         EXPECT_TRUE(CtrlPPrintsOnce("the preview page"));
     });
     EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+// No box of the midweek form keeps Ctrl+P for itself: from each one the print dialog comes up once.
+TEST_F(EditorPrintKeyTest, EveryBoxOfTheMidweekEditorLetsCtrlPPrint)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [this](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        Settle(300);
+        QStringList swallowed;
+        int tried = 0;
+        const int before = m_printDialogs;
+        for (QWidget* box : editor.findChildren<QWidget*>()) {
+            if ((box->focusPolicy() & Qt::TabFocus) == 0 || !box->isVisibleTo(&editor) || !box->isEnabled()
+                || page->isAncestorOf(box) || box->focusProxy() != nullptr)
+                continue;
+            box->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != box)
+                continue;
+            ++tried;
+            const int count = m_printDialogs;
+            QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+            if (!WaitFor([&] { return m_printDialogs > count; }, 3000))
+                swallowed << QStringLiteral("%1 %2").arg(QLatin1String(box->metaObject()->className())).arg(GetControlId(box));
+        }
+        Settle(300);
+        EXPECT_GT(tried, 20);
+        EXPECT_EQ(swallowed.join(u'\n').toStdString(), "");
+        EXPECT_EQ(m_printDialogs - before, tried) << "a box printed twice";
+
+        // A click opens a drop-down list; the method of Treasures part 2 has a single choice, so its
+        // open list looks like the closed box, and the keys go to the list.
+        auto* method = editor.GetDlgItemAs<QComboBox>(IDC_MWE_ITEM2_METHOD);
+        ASSERT_NE(method, nullptr);
+        method->setFocus(Qt::MouseFocusReason);
+        method->showPopup();
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) << "the list did not open";
+        const int count = m_printDialogs;
+        QTest::keyClick(QApplication::activePopupWidget()->focusWidget() ? QApplication::activePopupWidget()->focusWidget()
+                                                                          : QApplication::activePopupWidget(),
+                        Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(WaitFor([&] { return m_printDialogs == count + 1; }, 5000)) << "Ctrl+P in the open list of the method box";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stays open under the print dialog";
+    });
+    EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+// The Workbook tab chosen (its Weeks to Include question answered), Ctrl+P at once: the print dialog
+// comes once, for the Workbook page when it is there, not for the page half loaded.
+TEST_F(EditorPrintKeyTest, MidweekWorkbookTabPrintsItsPageOnceItIsThere)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [this](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        Settle(300);
+        QTabBar* tabs = nullptr;
+        int workbook = -1;
+        for (QTabBar* bar : editor.findChildren<QTabBar*>())
+            for (int n = 0; n < bar->count(); ++n)
+                if (bar->tabText(n).remove(u'&') == QStringLiteral("Workbook")) {
+                    tabs = bar;
+                    workbook = n;
+                }
+        ASSERT_NE(tabs, nullptr) << "no Workbook tab";
+        bool asked = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CChristianLifeMinistryWeeksToPrint*>(w) != nullptr; },
+                               [&asked](QWidget* w) {
+                                   asked = true;
+                                   dynamic_cast<CChristianLifeMinistryWeeksToPrint*>(w)->OnCommand(IDOK);
+                               });
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(workbook).center());
+        EXPECT_TRUE(asked) << "no Weeks to Include question";
+        // The window manager gives the editor the keyboard back once the question is gone (the
+        // offscreen platform has none).
+        if (QApplication::activeWindow() == nullptr)
+            editor.activateWindow();
+        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000)) << "nothing has the keyboard";
+        const int before = m_printDialogs;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(WaitFor([&] { return m_printDialogs > before; }, 10000)) << "Ctrl+P on the Workbook tab printed nothing";
+        Settle(300);
+        EXPECT_EQ(m_printDialogs, before + 1);
+        EXPECT_EQ(m_printsOfLoadingPages, 0) << "the print dialog came for a page still loading";
+        EXPECT_TRUE(m_boxes.filter(QStringLiteral("Editor tab")).isEmpty());
+    });
 }
 
 TEST_F(EditorPrintKeyTest, DutyRotaEditorPrintsOnceFromItsControlsAndFromThePreview)

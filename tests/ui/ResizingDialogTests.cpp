@@ -118,6 +118,29 @@ TEST(WindowPlacement, RestoredRectangle)
     EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false).topLeft(), QPoint(0, 40));
 }
 
+TEST(WindowPlacement, BesideAnotherWindowOnTheSideWithRoom)
+{
+    const QRect work(0, 40, 1920, 1000);  // a panel above
+    struct Case
+    {
+        QRect other;
+        QSize size;
+        QPoint expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 1000, 800), QSize(400, 500), QPoint(1100, 100), "right, level with the top"},
+        {QRect(800, 100, 1000, 800), QSize(400, 500), QPoint(400, 100), "left has more room"},
+        {QRect(0, 40, 1700, 1000), QSize(400, 500), QPoint(1520, 40), "too narrow: on the screen's edge"},
+        {QRect(0, 40, 1920, 1000), QSize(400, 500), QPoint(1520, 40), "maximised: its right edge"},
+        {QRect(100, 700, 1000, 300), QSize(400, 500), QPoint(1100, 540), "kept above the bottom"},
+        {QRect(100, 0, 1000, 300), QSize(400, 500), QPoint(1100, 40), "kept below the panel"},
+        {QRect(100, 100, 1000, 800), QSize(2500, 1200), QPoint(0, 40), "larger than the screen"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceBesideWindow(c.other, c.size, work), c.expected) << c.what;
+}
+
 TEST(WindowPlacement, ScrollActions)
 {
     ScrollBarInfo info;

@@ -441,12 +441,16 @@ TEST_F(SmallDialogsTest, HistoryViewerFilterEnterAndKeys)
     EXPECT_TRUE(filter->currentText().isEmpty());
     EXPECT_TRUE(viewer.GetRoleTree()->topLevelItem(2)->text(0).endsWith(QStringLiteral("[2]")));
 
-    // The editor's keys reach the editor; the caption does not close the window.
+    // The editor's keys reach the editor; the close box asks the editor for what its View toggle
+    // does (the editor takes the window down).
     QTest::keyClick(viewer.GetRoleTree(), Qt::Key_S, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(editor.Count(WM_COMMAND), 1);
     viewer.close();
-    EXPECT_TRUE(viewer.isVisible());
+    Pump();
+    EXPECT_FALSE(viewer.isVisible());
+    ASSERT_EQ(editor.Count(WM_COMMAND), 2);
+    EXPECT_EQ(LOWORD(editor.Last(WM_COMMAND)), ID_ASSIGNMENT_HISTORY_TOGGLE);
 }
 
 TEST_F(SmallDialogsTest, HistoryViewerDark)

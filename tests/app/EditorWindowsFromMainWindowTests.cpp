@@ -1,0 +1,309 @@
+// The editors' own windows as a user meets them from the main window: where the file dialogs start,
+// the assignment history window beside the midweek editor and its close box, the question before a
+// special event empties a week, and the weekend editor's theme list without a titles file.
+#include "app/AppShell.h"
+#include "app/HalvornDlg.h"
+#include "databases/SpecialEventDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/core/PreviewTabs.h"
+#include "platform/afx/MessageBox.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "resources/dialogs/WeekendMeetingTemplates.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "ui/FeatureWindows.h"
+#include "ui/MessageRouting.h"
+#include "ui/MyComboBox.h"
+#include "ui/MyMonthCalCtrl.h"
+#include "ui/UiTestSupport.h"
+#include "weekend/WeekendMeetingDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace editor_windows_from_main_test {
+
+constexpr UINT kWeekendMeetingCommand = 35014;
+constexpr UINT kRotaSave = 57603;
+
+class EditorWindowsFromMainWindow : public ::testing::Test
+{
+protected:
+    EditorWindowsFromMainWindow()
+    {
+        const QString data = GetAppDataFolder().ToQString();
+        QDir().mkpath(data);
+        for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML"})
+            QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name), data + QLatin1String(name));
+        // The user's documents folder, as the desktop names it; never the folder the tests run in.
+        m_documents = m_env.Root() + QStringLiteral("/My Documents");
+        QDir().mkpath(m_documents);
+        QFile dirs(m_env.Root() + QStringLiteral("/config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(m_documents) + "\"\n");
+        dirs.close();
+        InstallFeatureWindows();
+        m_previewBrowser = std::exchange(CChristianLifeMinistryEditorDlg::s_bPreviewBrowser, false);
+    }
+    ~EditorWindowsFromMainWindow() override
+    {
+        m_main.reset();
+        CHalvornDlg::SetEditorRunner(nullptr);
+        CHalvornDlg::SetRotaEditorRunner(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        SetCalendarOptionsWindow(nullptr);
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = m_previewBrowser;
+    }
+
+    // The main window over two weeks of this month.
+    CHalvornDlg& OpenMainWindow()
+    {
+        m_main = std::make_unique<CHalvornDlg>();
+        m_main->Create(nullptr);
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
+        EXPECT_TRUE(m_main->GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(13, 0, 0, 0)));
+        m_main->OnRangeChanged();
+        return *m_main;
+    }
+
+    // Runs drive in the midweek editor that the main window's Create opens, shown on the screen.
+    void InMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive)
+    {
+        bool ran = false;
+        CHalvornDlg::SetEditorRunner([&](CChristianLifeMinistryEditorDlg& editor) -> INT_PTR {
+            editor.Create();
+            editor.show();
+            Pump();
+            ran = true;
+            drive(editor);
+            editor.DestroyWindow();
+            return IDCANCEL;
+        });
+        OpenMainWindow().OnCreateMeetingSchedule();
+        EXPECT_TRUE(ran) << "no midweek editor came up";
+    }
+
+    void InRotaEditor(const std::function<void(CCreateReportDlg&)>& drive)
+    {
+        bool ran = false;
+        CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) -> INT_PTR {
+            editor.Create();
+            editor.show();
+            Pump();
+            ran = true;
+            drive(editor);
+            editor.DestroyWindow();
+            return IDCANCEL;
+        });
+        OpenMainWindow().OnCreateAssignmentsSchedule();
+        EXPECT_TRUE(ran) << "no duty rota editor came up";
+    }
+
+    static void Pump()
+    {
+        for (int n = 0; n < 3; ++n) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The file dialog the command opens: the folder it offers; it is then answered with the file
+    // (a full path), or cancelled when file is empty.
+    static QString FolderOfferedBy(const std::function<void()>& command, const QString& file = QString())
+    {
+        QString offered = QStringLiteral("(no file dialog)");
+        WhenModalShownMatching([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                               [&offered, file](QWidget* w) {
+                                   auto* dialog = static_cast<QFileDialog*>(w);
+                                   offered = QDir::cleanPath(dialog->directory().absolutePath());
+                                   if (file.isEmpty()) {
+                                       dialog->reject();
+                                       return;
+                                   }
+                                   dialog->selectFile(file);
+                                   QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                               });
+        command();
+        Pump();
+        return offered;
+    }
+
+    static QAction* FindCommand(QWidget& window, UINT id)
+    {
+        for (QAction* action : window.findChildren<QAction*>())
+            if (GetCommandId(action) == id)
+                return action;
+        return nullptr;
+    }
+
+    ServicesTestEnvironment m_env{QStringLiteral(HALVORN_SOURCE_DIR "/resources")};
+    ScriptedMessageBoxes m_boxes;
+    QString m_documents;
+    bool m_previewBrowser = true;
+    std::unique_ptr<CHalvornDlg> m_main;
+};
+
+// Each kind of file starts in the documents folder until the user has chosen a folder for it; that
+// folder is offered next time, also in a new window; another kind, or a cancelled dialog, keeps its own.
+TEST_F(EditorWindowsFromMainWindow, FileDialogsOfferTheFolderLastUsedForTheirKindElseTheDocuments)
+{
+    const QString rotas = m_env.Root() + QStringLiteral("/Rotas");
+    const QString schedules = m_env.Root() + QStringLiteral("/Schedules");
+    QDir().mkpath(rotas);
+    QDir().mkpath(schedules);
+    ASSERT_NE(QDir::currentPath(), m_documents);
+
+    InRotaEditor([&](CCreateReportDlg& editor) {
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(kRotaSave); }, rotas + QStringLiteral("/June.TMBL")), m_documents);
+        EXPECT_TRUE(QFile::exists(rotas + QStringLiteral("/June.TMBL")));
+    });
+    InRotaEditor([&](CCreateReportDlg& editor) {
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(kRotaSave); }), rotas) << "a new rota's Save";
+    });
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(ID_MWB_EXPORT_PDF); }), m_documents) << "Export > PDF";
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(ID_MWE_SAVE_AS); }), m_documents) << "Save As, cancelled";
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(ID_MWE_SAVE); }, schedules + QStringLiteral("/June.MWB")), m_documents);
+        EXPECT_TRUE(QFile::exists(schedules + QStringLiteral("/June.MWB")));
+    });
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(ID_MWE_SAVE); }), schedules) << "a new schedule's Save";
+        EXPECT_EQ(FolderOfferedBy([&] { editor.OnCommand(ID_MWB_EXPORT_PDF); }), m_documents) << "PDF is a kind of its own";
+    });
+}
+
+// The first time the window stands beside the editor where the screen has room; the close box
+// does what View > Assignment History does, and the window comes back where the user left it.
+TEST_F(EditorWindowsFromMainWindow, AssignmentHistoryOpensBesideTheEditorAndItsCloseBoxClosesItForNextTime)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint leftAt;
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        CAssignHistoryDlg* history = editor.GetAssignmentHistoryPane();
+        ASSERT_NE(history, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, 5000)) << "the history window never showed";
+        const QRect editorFrame = editor.frameGeometry();
+        const QRect frame = history->frameGeometry();
+        EXPECT_TRUE(work.contains(frame)) << "off the screen";
+        // It covers no more of the editor than the screen's free side makes it.
+        const int freeSide = std::max(work.right() - editorFrame.right(), editorFrame.left() - work.left());
+        EXPECT_LE(editorFrame.intersected(frame).width(), std::max(0, frame.width() - freeSide));
+        EXPECT_FALSE(frame.contains(editorFrame.center())) << "over the middle of the editor";
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("history-beside-editor.png")));
+
+        QAction* toggle = FindCommand(editor, ID_ASSIGNMENT_HISTORY_TOGGLE);
+        ASSERT_NE(toggle, nullptr);
+        leftAt = work.topLeft() + QPoint(30, 40);
+        history->move(leftAt);
+        QPointer<CAssignHistoryDlg> guard(history);
+        EXPECT_TRUE(history->close() || !history->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000)) << "the close box left the window";
+        EXPECT_EQ(editor.GetAssignmentHistoryPane(), nullptr);
+        EXPECT_EQ(TheApp().GetProfileInt(u"Options", u"SM_ShowAssignHist", 1), 0);
+        editor.UpdateMenuCheckStates(false);
+        EXPECT_FALSE(toggle->isChecked());
+    });
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        EXPECT_EQ(editor.GetAssignmentHistoryPane(), nullptr) << "closed stays closed";
+        editor.OnCommand(ID_ASSIGNMENT_HISTORY_TOGGLE);
+        Pump();
+        CAssignHistoryDlg* history = editor.GetAssignmentHistoryPane();
+        ASSERT_NE(history, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, 5000));
+        EXPECT_EQ(history->frameGeometry().topLeft(), leftAt);
+    });
+}
+
+// "Include as special event" empties the week: with names in it the user is asked first, and
+// Cancel leaves the week and the events as they were.
+TEST_F(EditorWindowsFromMainWindow, SpecialEventAsksBeforeItEmptiesAWeekWithNames)
+{
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        const auto setEvent = [&editor] {
+            WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CSpecialEventDlg*>(w) != nullptr; },
+                                   [](QWidget* w) {
+                                       auto* dlg = dynamic_cast<CSpecialEventDlg*>(w);
+                                       dlg->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QStringLiteral("Assembly"));
+                                       dlg->GetDlgItemAs<QRadioButton>(IDC_SE_MWB_SPECIAL)->click();
+                                       dlg->OnCommand(IDOK);
+                                   });
+            editor.OnCommand(ID_MWE_SET_SPECIAL_EVENT);
+            Pump();
+        };
+        const CString question = LoadText(4066);
+
+        // An empty week: nothing to lose, nothing asked.
+        editor.SelectWeek(1);
+        m_boxes.asked.clear();
+        setEvent();
+        EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'\n').toStdString();
+        EXPECT_TRUE(editor.GetSchedule().GetWeek(1)->SpecialEvent);
+        const size_t events = TheApp().m_mapSpecialEvents.size();
+
+        editor.SelectWeek(0);
+        editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->setEditText(QStringLiteral("Adam Brown"));
+        m_boxes.asked.clear();
+        m_boxes.answers = {IDCANCEL};
+        setEvent();
+        ASSERT_EQ(m_boxes.asked, QStringList{question.ToQString()});
+        const CChristianLifeMinistryEntry* week = editor.GetSchedule().GetWeek(0);
+        EXPECT_FALSE(week->SpecialEvent);
+        EXPECT_EQ(week->GetChairman(), CString(u"Adam Brown"));
+        EXPECT_EQ(editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN)->currentText(), QStringLiteral("Adam Brown"));
+        EXPECT_EQ(TheApp().m_mapSpecialEvents.size(), events);
+
+        m_boxes.asked.clear();
+        m_boxes.answers = {IDOK};
+        setEvent();
+        EXPECT_EQ(m_boxes.asked, QStringList{question.ToQString()});
+        EXPECT_TRUE(week->SpecialEvent);
+        EXPECT_TRUE(week->GetChairman().IsEmpty());
+        EXPECT_EQ(TheApp().m_mapSpecialEvents.size(), events + 1);
+    });
+}
+
+// Without a titles file the weekend editor's theme list says so, naming the file and the folder.
+TEST_F(EditorWindowsFromMainWindow, WeekendThemeListSaysWhichTitlesFileToInstallWhere)
+{
+    InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        bool shown = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
+                               [&shown](QWidget* w) {
+                                   auto* dlg = dynamic_cast<CWeekendMeetingDlg*>(w);
+                                   shown = true;
+                                   auto* themes = dlg->GetDlgItemAs<QComboBox>(IDC_WME_THEME);
+                                   ASSERT_NE(themes, nullptr);
+                                   EXPECT_EQ(themes->count(), 0);
+                                   const QString tip = HoverToolTip(themes);
+                                   EXPECT_TRUE(tip.contains(QStringLiteral("\"HLVN_PublicTalks_ENG.xml\""))) << tip.toStdString();
+                                   const QString folder = QDir::toNativeSeparators(GetAppDataFolder().ToQString() + QStringLiteral("Public Talk Titles/"));
+                                   EXPECT_TRUE(tip.contains(folder)) << tip.toStdString();
+                                   ASSERT_NE(themes->lineEdit(), nullptr);
+                                   EXPECT_EQ(themes->lineEdit()->placeholderText(), QStringLiteral("No talk titles installed"));
+                                   GrabImage(dlg).save(QDir::temp().filePath(QStringLiteral("weekend-editor-no-titles.png")));
+                                   dlg->OnCommand(IDCANCEL);
+                               });
+        editor.OnCommand(kWeekendMeetingCommand);
+        Pump();
+        EXPECT_TRUE(shown) << "no weekend editor came up";
+    });
+}
+
+}  // namespace editor_windows_from_main_test
