@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
+
+#include <utility>
 
 using test_support::Day;
 
@@ -98,6 +104,21 @@ TEST_F(MidweekEditorMenuTest, ItemsReadAsTheUserExpects)
     editor.OnCommand(32900);
     EXPECT_EQ(editor.m_nPageBreakMode, 2);
     EXPECT_TRUE(breaks->actions().at(2)->isChecked());
+
+    // Pictures to look at: the Options menu, its Page Breaks pop-up and the Zoom pop-up.
+    editor.show();
+    QMenu* zoom = nullptr;
+    for (QAction* action : view->actions())
+        if (action->menu() && action->menu()->actions().size() > 10)
+            zoom = action->menu();
+    ASSERT_NE(zoom, nullptr);
+    for (const auto& [menu, name] : {std::pair{options, "options"}, std::pair{breaks, "page-breaks"}, std::pair{zoom, "zoom"}}) {
+        menu->popup(editor.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(menu->grab().toImage().save(
+            QDir::temp().filePath(QStringLiteral("midweek-editor-%1-menu.png").arg(QLatin1String(name)))));
+        menu->hide();
+    }
 }
 
 TEST_F(MidweekEditorMenuTest, SetSpecialEventHasItsPicture)
