@@ -949,7 +949,8 @@ void CChristianLifeMinistryEditorDlg::FollowChangesInPreview()
     // A text typed into the form reaches the week (and so the preview) when its box loses the
     // focus, not with every key.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (!m_bFormEdited || !m_pCurrentWeek || !old || !isAncestorOf(old) || (m_pPreviewPane && m_pPreviewPane->isAncestorOf(old)))
+        const bool formBox = old && isAncestorOf(old) && !(m_pPreviewPane && m_pPreviewPane->isAncestorOf(old));
+        if (!m_bFormEdited || !m_pCurrentWeek || !formBox)
             return;
         UpdateData(TRUE);
         SaveWeekFromControls();
