@@ -171,6 +171,18 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 1);
          },
          "6-12", "20-26"},
+        {"Date Range adds two weeks", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
+                 ASSERT_NE(range, nullptr);
+                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(4);
+                 range->OnCommand(IDOK);
+             });
+             editor.OnCommand(ID_MWE_DATE_RANGE);
+             ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
+         },
+         "<EndDate Day=\"9\" Month=\"2\" Year=\"2025\"/>", "<EndDate Day=\"26\""},
         {"Set Special Event", 1, nullptr, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
          "Regional Visit", ""},
         {"Remove Special Event", 1, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
