@@ -46,6 +46,7 @@ constexpr UINT ID_AUTO_ASSIGN = 32893;
 constexpr UINT ID_EDIT_STUDENTS = 34277;
 constexpr UINT ID_TRANSFER_TO_PC = 35428;
 constexpr UINT ID_TRANSFER_FROM_PC = 35429;
+constexpr UINT ID_WEEKEND_MEETING = 35014;
 
 class MidweekPreviewMatchesSavedTest : public ::testing::Test, protected editor_test::EditorOwner
 {
@@ -55,6 +56,12 @@ protected:
         SetUserDateLocale(QLocale(QStringLiteral("en_US")));
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
         CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider([this] { return &m_events; });
+        // The weekend meeting editor (its command exists only with one) fills in the week's talk.
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor([](QWidget*, WeekendMeetingRequest& request) {
+            request.Record.PublicTalkChairman = CString(u"Weekend Chairman");
+            request.Record.PublicTalkSpeaker = CString(u"Visiting Speaker");
+            return static_cast<int>(IDOK);
+        });
     }
     ~MidweekPreviewMatchesSavedTest() override
     {
@@ -66,6 +73,7 @@ protected:
         CChristianLifeMinistryEditorDlg::SetImportLogViewer(nullptr);
         CChristianLifeMinistryEditorDlg::SetTransferDialogRunner(nullptr);
         CChristianLifeMinistryEditorDlg::SetTransferFilePrompt(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
         SetUserDateLocale(m_locale);
     }
 
@@ -209,6 +217,20 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              emit classes->activated(2);
          },
          "<NumberClasses>3<", ""},
+        {"No Meeting ticked", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             auto* noMeeting = editor.GetDlgItemAs<QAbstractButton>(IDC_MWE_NO_MEETING);
+             ASSERT_NE(noMeeting, nullptr);
+             noMeeting->click();
+             ASSERT_TRUE(editor.GetModifiedState().m_bModified);
+         },
+         "", ""},
+        {"OK in the weekend meeting editor", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             editor.OnCommand(ID_WEEKEND_MEETING);
+             ASSERT_EQ(editor.GetSchedule().GetWeek(1)->PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting Speaker"));
+         },
+         "Visiting Speaker", ""},
         {"Auto Assign", 0, [this](CChristianLifeMinistryEditorDlg&) { UsePublisher(CString(u"Zebulun Quist")); },
          [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_AUTO_ASSIGN); }, "Zebulun Quist", ""},
         {"OK in Edit student assignments", 0, nullptr,
