@@ -113,8 +113,13 @@ CString GetOfflineHelpPage(const CString& topic)
     // Only a plain page name of the help folder: a topic never climbs out of it.
     if (page.isEmpty() || page.contains(u'/') || page.contains(u'\\'))
         return CString();
+    // The offline page knows no query (the help site's pages may read one, such as a language).
+    if (const qsizetype query = page.indexOf(u'?'); query >= 0)
+        page.truncate(query);
     if (page.endsWith(QStringLiteral(".html")))
         page.chop(1);
+    else if (!page.isEmpty() && !page.contains(u'.'))
+        page += QStringLiteral(".htm");  // a topic may be named by its page alone
     const QString path = GetOfflineHelpFolder().ToQString() + page;
     if (!QFileInfo(path).isFile())
         return CString();

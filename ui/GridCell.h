@@ -25,6 +25,7 @@ struct CGridCell
     CString text;
     // The caller's item data; for date cells the date key.
     LPARAM data = 0;
+    LPARAM GetData() const { return data; }
     UINT state = 0;
     GridCellKind kind = GridCellKind::Text;
     // Drop-down cells: the options, and whether only they may be chosen.

@@ -182,9 +182,13 @@ void BuildMenuTree(QMenuBar* bar, QMenu* root, UINT menuId, const std::vector<Me
             action = CreateCommandAction(CString(caption), item.id, parentMenu);
         }
         const QString keys = text.section(QLatin1Char('\t'), 1);
-        if (!keys.isEmpty()) {
-            action->setShortcut(QKeySequence(keys));
+        const QKeySequence sequence(keys);
+        if (!keys.isEmpty() && !sequence.isEmpty() && sequence[0].key() != Qt::Key_unknown) {
+            action->setShortcut(sequence);
             action->setShortcutContext(Qt::WidgetShortcut);
+        } else if (!keys.isEmpty()) {
+            // A key text that names no key ("Ctrl+Plus") still shows beside the item.
+            action->setText(caption + QLatin1Char('\t') + keys);
         }
         parentMenu->addAction(action);
     }

@@ -3,6 +3,7 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "preview/core/TalkCategoryCodes.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/HistoryLookupLines.h"
@@ -203,6 +204,11 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::FillNameGrid(int row)
         }
         m_pNameGrid->GetModel()->SetCell(gridRow, kLookupColumn, lookup);
     }
+    // By the date keys of column 0, the longest ago first; the rows without a date (key 0) keep
+    // their place on top, in the order of the names list.
+    m_pNameGrid->GetModel()->SortCells(kDateColumn, true, [](const CGridCell& a, const CGridCell& b) {
+        return CompareGridCellsByData(&a, &b, 0);
+    });
     m_pNameGrid->SetFocusCell(-1, -1);
     m_pNameGrid->AutoSizeColumns();
     StretchLastColumn(m_pNameGrid);

@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -338,7 +340,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     for (UINT id : {20100u, 20101u, 20102u, 7105u})
         map.OnControl(EN_CHANGE, id, [this] { OnFormEditChange(); });
     AddSideDialogCommands(map);
-    map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
+    map.OnControl(CBN_SELCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormSelChange(IDC_MWE_READING_MINUTES0); });
     map.OnControl(CBN_EDITCHANGE, IDC_MWE_READING_MINUTES0, [this] { OnFormEditChange(); });
 
     AddAssignCommands(map);
@@ -362,6 +364,9 @@ LRESULT CChristianLifeMinistryEditorDlg::WindowProc(UINT message, WPARAM wParam,
         m_modified.SetFromMessage(wParam != 0, lParam != 0);
         if (wParam != 0)
             setWindowTitle(CScheduleModifiedState::MarkTitle(CString(windowTitle()), true).ToQString());
+        // A side window changed a week: what shows the weeks follows.
+        if (wParam != 0 || lParam != 0)
+            m_schedule.NoteWeeksChanged();
         return 0;
     }
     if (message == m_nRefreshedSpecialEventsMessage && message != 0)
@@ -443,6 +448,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     // The report preview beside the form, with its commands (before the first week is shown, so
     // that the buttons it answers are enabled).
     m_pPreviewPane = AttachMidweekReports(*this, s_bPreviewBrowser);
+    FollowChangesInPreview();
     m_bLoading = false;
     LoadWeekToControls();
     if (!m_bOpenExisting)
@@ -783,9 +789,13 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     if (QWidget* review = GetDlgItem(IDC_MWE_REVIEW_QUESTION))
         review->setToolTip(m_pCurrentWeek->ReviewQuestion.ToQString());
     m_nPreviousWeek = m_schedule.m_nCurrentWeek;
+    m_bFormEdited = false;
     EnableWeekControls();
     ShowWeekCaptionInStatusBar();
     m_bLoading = false;
+    // Another week in the form (or the same one anew): the preview follows once the editor is idle.
+    if (m_pPreviewPane)
+        m_pPreviewPane->FollowHost();
 }
 
 void CChristianLifeMinistryEditorDlg::UpdateLockButtonImage()
@@ -801,6 +811,10 @@ void CChristianLifeMinistryEditorDlg::SaveWeekFromControls()
     if (!m_pCurrentWeek)
         return;
     SaveWeekForm(m_form, *m_pCurrentWeek);
+    if (m_bFormEdited) {
+        m_bFormEdited = false;
+        m_schedule.NoteWeeksChanged();
+    }
 }
 
 void CChristianLifeMinistryEditorDlg::EnableWeekControls()
@@ -924,6 +938,25 @@ void CChristianLifeMinistryEditorDlg::OnWeekChanged()
     OnShowWeekReminder();
 }
 
+void CChristianLifeMinistryEditorDlg::FollowChangesInPreview()
+{
+    // The preview follows every change the schedule counts, whichever command made it.
+    QPointer<CMidweekPreviewPane> pane(m_pPreviewPane);
+    m_schedule.SetChangeListener([pane] {
+        if (pane)
+            pane->FollowHost();
+    });
+    // A text typed into the form reaches the week (and so the preview) when its box loses the
+    // focus, not with every key.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        const bool formBox = old && isAncestorOf(old) && !(m_pPreviewPane && m_pPreviewPane->isAncestorOf(old));
+        if (!m_bFormEdited || !m_pCurrentWeek || !formBox)
+            return;
+        UpdateData(TRUE);
+        SaveWeekFromControls();
+    });
+}
+
 void CChristianLifeMinistryEditorDlg::OnNoMeeting()
 {
     UpdateData(TRUE);
@@ -996,8 +1029,11 @@ void CChristianLifeMinistryEditorDlg::OnFormSelChange(UINT id)
 
 void CChristianLifeMinistryEditorDlg::OnFormEditChange()
 {
-    if (!m_bLoading)
-        SetModified(true);
+    if (m_bLoading)
+        return;
+    // Only the form holds the text yet: the week takes it when the box is left (or stored).
+    m_bFormEdited = true;
+    MarkModified();
 }
 
 void CChristianLifeMinistryEditorDlg::changeEvent(QEvent* event)
@@ -1053,6 +1089,8 @@ void CChristianLifeMinistryEditorDlg::OnSpecialEventMenu()
         else if (id == ID_MWE_MEMORIAL_INFO)
             on = on && week->Memorial;
         action->setEnabled(on);
+        if (id == ID_MWE_SET_SPECIAL_EVENT)
+            SetMenuItemBitmap(m_mapMenuBitmaps, m_pSpecialEventMenu, id, 20277, false, !on);
     }
     m_pSpecialEventMenu->popup(QCursor::pos());
 }
@@ -1099,6 +1137,14 @@ LRESULT CChristianLifeMinistryEditorDlg::OnRefreshedSpecialEvents()
 // State, title and menus
 
 void CChristianLifeMinistryEditorDlg::SetModified(bool modified)
+{
+    MarkModified(modified);
+    // A command changed a week: the views that show the weeks follow.
+    if (modified)
+        m_schedule.NoteWeeksChanged();
+}
+
+void CChristianLifeMinistryEditorDlg::MarkModified(bool modified)
 {
     m_modified.SetModified(modified, IsCurrentWeekReferenced());
     setWindowTitle(CScheduleModifiedState::MarkTitle(CString(windowTitle()), m_modified.m_bModified).ToQString());
@@ -1376,6 +1422,8 @@ void CChristianLifeMinistryEditorDlg::OnCancel()
 
 void CChristianLifeMinistryEditorDlg::OnDestroy()
 {
+    m_schedule.SetChangeListener(nullptr);
+    m_bFormEdited = false;
     CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();

@@ -136,6 +136,9 @@ private:
     void OnLastPartKindChanged();
     void OnFormSelChange(UINT id);
     void OnFormEditChange();
+    // The modified flags and the title mark alone (no week changed yet).
+    void MarkModified(bool modified = true);
+    void FollowChangesInPreview();
     void OnRemoveSpecialEvent();
     void OnSpecialEventMenu();
     // Set special event and the three event details (MidweekEditorSpecialEvents.cpp).
@@ -212,6 +215,8 @@ private:
     QWidget* m_pPreviewArea = nullptr;
     bool m_bLoading = false;
     bool m_bLoadFailed = false;
+    // The form holds typed text that the current week does not have yet.
+    bool m_bFormEdited = false;
     CString m_strBaseTitle;
     UINT m_nRefreshedSpecialEventsMessage = 0;
     UINT m_nUpdateMostRecentListMessage = 0;

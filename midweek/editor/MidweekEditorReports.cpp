@@ -14,11 +14,9 @@
 #include "ui/UiTexts.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +56,7 @@ public:
         return last.GetStatus() == COleDateTime::valid ? last + COleDateTimeSpan(6, 0, 0, 0) : last;
     }
     QWidget* GetHostWindow() const override { return &m_editor; }
+    unsigned GetContentRevision() const override { return m_editor.GetSchedule().GetRevision(); }
 
     CChristianLifeMinistryEditorDlg& m_editor;
     QPointer<CMidweekPreviewPane> m_pane;
@@ -199,31 +198,5 @@ CMidweekPreviewPane* AttachMidweekReports(CChristianLifeMinistryEditorDlg& edito
         });
     }
 
-    // Another week in the form: the preview follows once the editor has shown it.
-    if (auto* weeks = editor.GetDlgItemAs<QComboBox>(IDC_MWE_WEEK_LIST)) {
-        QPointer<CMidweekPreviewPane> guarded(pane);
-        QObject::connect(weeks, qOverload<int>(&QComboBox::currentIndexChanged), pane, [guarded] {
-            QTimer::singleShot(0, guarded, [guarded] {
-                if (guarded)
-                    guarded->UpdatePreviewEx(false);
-            });
-        });
-    }
-    // A name (or any other choice) picked in the form: the preview shows it at once, not only
-    // after the week was left and chosen again. Choices in quick succession make one rebuild.
-    auto* refresh = new QTimer(pane);
-    refresh->setSingleShot(true);
-    refresh->setInterval(150);
-    QObject::connect(refresh, &QTimer::timeout, pane, [host, pane] {
-        if (host->m_editor.m_nPreviousWeek == -1)
-            return;
-        host->StoreForm();
-        pane->UpdatePreviewEx(false);
-    });
-    for (QComboBox* combo : editor.GetClientArea()->findChildren<QComboBox*>()) {
-        const int id = GetControlId(combo);
-        if (id >= 34202 && id <= 34326 && id != IDC_MWE_WEEK_LIST)
-            QObject::connect(combo, &QComboBox::activated, refresh, qOverload<>(&QTimer::start));
-    }
     return pane;
 }

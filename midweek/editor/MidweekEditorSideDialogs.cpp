@@ -33,6 +33,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <gsl/narrow>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -326,7 +328,7 @@ LRESULT CChristianLifeMinistryEditorDlg::OnUpdateStudyPoint(WPARAM edit, LPARAM 
     UpdateData(TRUE);
     for (const auto& [id, c] : pairs) {
         if (reinterpret_cast<WPARAM>(GetDlgItem(id)) == edit && edit != 0) {
-            m_form.StudyPoints[c] = static_cast<int>(studyPoint);
+            m_form.StudyPoints[c] = gsl::narrow<int>(studyPoint);
             break;
         }
     }

@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,9 @@
 #include <utility>
 
 namespace {
+
+// The page that tells how to install the assignment slip templates.
+constexpr char16_t kSlipTemplatesHelpTopic[] = u"install-s89-slip-templates.html";
 
 std::function<INT_PTR(CSelectCssFileDlg&)> g_runCssChooser;
 INT_PTR RunCssChooser(CSelectCssFileDlg& chooser)
@@ -464,9 +468,43 @@ MeetingWorkBookRequest CMidweekPreviewPane::MakeRequest(int /*week*/, int tab, c
     return request;
 }
 
+void CMidweekPreviewPane::NoteShown(int tab)
+{
+    if (tab != GetCurrentTab())
+        return;
+    m_nShownRevision = m_host.GetContentRevision();
+    m_nShownWeek = m_host.GetCurrentWeek();
+    m_nShownTab = tab;
+}
+
+bool CMidweekPreviewPane::IsStale() const
+{
+    return m_nShownTab != GetCurrentTab() || m_nShownRevision != m_host.GetContentRevision() ||
+           m_nShownWeek != m_host.GetCurrentWeek();
+}
+
+void CMidweekPreviewPane::FollowHost()
+{
+    if (m_bFollowPending)
+        return;
+    m_bFollowPending = true;
+    QPointer<CMidweekPreviewPane> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_bFollowPending = false;
+        if (!self->IsStale())
+            return;
+        if (self->m_host.GetLoadedWeek() != -1)
+            self->m_host.StoreForm();
+        self->UpdatePreviewEx(false);
+    });
+}
+
 void CMidweekPreviewPane::UpdatePreview(int week, int tab, const std::vector<bool>* weeks)
 {
     UpdateData(TRUE);
+    NoteShown(tab);
     const bool personal = IsPersonalCopiesMode();
     CString xmlPath = tab == MWB::TabEditor ? m_strTempSecondXml : m_strTempPreviewXml;
     if (personal)
@@ -494,7 +532,7 @@ void CMidweekPreviewPane::UpdatePreview(int week, int tab, const std::vector<boo
     CString address = htmlPath;
     if (week != -1)
         address.Format(CString(u"%s#week%d"), htmlPath.GetString(), week);
-    NavigateWithZoom(address, -1, false);
+    NavigateWithZoom(address, -1);
 }
 
 void CMidweekPreviewPane::ShowTransformFailure(const CString& xslPath, const CString& htmlPath)
@@ -522,47 +560,56 @@ void CMidweekPreviewPane::ShowTransformFailure(const CString& xslPath, const CSt
         Log(CString(error.ErrorText()));
         return;
     }
-    NavigateWithZoom(htmlPath, -1, false);
+    NavigateWithZoom(htmlPath, -1);
 }
 
-void CMidweekPreviewPane::NavigateWithZoom(const CString& address, int tab, bool print)
+void CMidweekPreviewPane::NavigateWithZoom(const CString& address, int tab, std::function<void(CWebBrowser&)> then)
 {
     m_strLastAddress = address;
     if (m_pWebBrowser == nullptr || !m_pWebBrowser->HasView())
         return;
-    // A print asked for stays asked for when another page is asked for before this one is there.
-    if (print)
-        m_bPrintWhenLoaded = true;
+    // What follows the page (a print, a PDF) stays asked for when another page is asked for before
+    // this one is there, and runs once, on the page that arrives.
+    if (then)
+        m_fnWhenLoaded = std::move(then);
     QPointer<CMidweekPreviewPane> self(this);
     m_pWebBrowser->Navigate(address, [self, tab] {
         if (!self || self->m_pWebBrowser == nullptr)
             return;
         // The tab of the moment the page is there, unless the caller fixed it.
         self->m_pWebBrowser->SetZoomFactor(GetZoomFactor(tab < 0 ? self->GetCurrentTab() : tab) / 100.0);
-        if (std::exchange(self->m_bPrintWhenLoaded, false))
-            self->m_pWebBrowser->Print();
+        if (auto pending = std::exchange(self->m_fnWhenLoaded, {}))
+            pending(*self->m_pWebBrowser);
     });
 }
 
 void CMidweekPreviewPane::UpdatePreviewEx(bool print)
+{
+    RebuildCurrentTab(print ? std::function<void(CWebBrowser&)>([](CWebBrowser& browser) { browser.Print(); })
+                            : std::function<void(CWebBrowser&)>());
+}
+
+void CMidweekPreviewPane::RebuildCurrentTab(std::function<void(CWebBrowser&)> then)
 {
     if (QWidget* editor = m_host.GetHostWindow())
         editor->update();
     const int tab = GetCurrentTab();
     if (tab == MWB::TabAssignmentSlips) {
         UpdateAssignmentSlipsPreview();
-        // A print asked for on the slips tab follows the rebuilt page, as on the other tabs.
-        if (print && m_pWebBrowser && m_pWebBrowser->HasView())
-            NavigateWithZoom(m_strSlipsHtml, tab, true);
+        // What follows the page (a print) waits for the rebuilt page, as on the other tabs.
+        if (then && m_pWebBrowser && m_pWebBrowser->HasView())
+            NavigateWithZoom(m_strSlipsHtml, tab, std::move(then));
         return;
     }
     const std::vector<bool> weeks = GetWeeksToIncludeFlags();
     UpdatePreview(m_host.GetCurrentWeek(), tab, &weeks);
-    NavigateWithZoom(m_strTempPreviewHtml, tab, print);
+    NavigateWithZoom(m_strTempPreviewHtml, tab, std::move(then));
 }
 
 void CMidweekPreviewPane::UpdateAssignmentSlipsPreview()
 {
+    const bool firstOnTab = m_nShownTab != MWB::TabAssignmentSlips;
+    NoteShown(MWB::TabAssignmentSlips);
     const CChristianLifeMinistryEditorSettings settings;
     AssignmentSlipsRequest request;
     request.weeks = m_host.GetReportWeeks();
@@ -574,9 +621,15 @@ void CMidweekPreviewPane::UpdateAssignmentSlipsPreview()
     request.selection = GetActiveSlipSelection();
     tinyxml2::XMLDocument document;
     if (!BuildAssignmentSlips(document, request, settings)) {
-        CString topic;
-        topic.Format(CString(u"install-s89-slip-templates.html?language=%s"), GetUiIsoLanguageCode().GetString());
-        ShowHelpTopic(topic);
+        CString topic(kSlipTemplatesHelpTopic);
+        topic += u"?language=" + GetUiIsoLanguageCode();
+        // The installation steps take the slips' place in the preview; without the offline help they
+        // open where Help shows them, once per visit of the tab (not with every rebuild).
+        const CString page = GetOfflineHelpPage(topic);
+        if (!page.IsEmpty())
+            NavigateWithZoom(page, -1);
+        else if (firstOnTab)
+            ShowHelpTopic(topic);
         return;
     }
     bool transformed = false;
@@ -590,7 +643,7 @@ void CMidweekPreviewPane::UpdateAssignmentSlipsPreview()
         ShowTransformFailure(xslPath, m_strSlipsHtml);
         return;
     }
-    NavigateWithZoom(m_strSlipsHtml, -1, false);
+    NavigateWithZoom(m_strSlipsHtml, -1);
 }
 
 void CMidweekPreviewPane::OnBrowserReady()
@@ -665,14 +718,17 @@ void CMidweekPreviewPane::OnPrint()
     if (GetCurrentTab() == MWB::TabEditor &&
         AfxMessageBox(LoadText(IDS_PRINT_EDITOR_TAB).ToQString(), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
         return;
-    if (m_host.IsModified()) {
+    // Never a page older than the form: what it holds goes into the week first.
+    const bool modified = m_host.IsModified();
+    if (modified)
         m_host.StoreForm();
+    if (modified || IsStale()) {
         UpdatePreviewEx(true);
         return;
     }
     // A page still loading (a tab just chosen) would print empty: it prints once it is there.
     if (m_pWebBrowser && m_pWebBrowser->IsNavigating())
-        m_bPrintWhenLoaded = true;
+        m_fnWhenLoaded = [](CWebBrowser& browser) { browser.Print(); };
     else if (m_pWebBrowser)
         m_pWebBrowser->Print();
 }
@@ -764,6 +820,10 @@ bool CMidweekPreviewPane::Export(int type, const CString& path)
     if (m_host.GetLoadedWeek() != -1)
         m_host.StoreForm();
     const int tab = GetCurrentTab();
+    // The page written out is never older than the form.
+    const bool stale = IsStale();
+    if (stale && type == ExportHtml)
+        UpdatePreviewEx(false);
     if (type == ExportHtml) {
         const CString source = tab == MWB::TabAssignmentSlips ? m_strSlipsHtml : m_strTempPreviewHtml;
         QFile file(source.ToQString());
@@ -795,7 +855,10 @@ bool CMidweekPreviewPane::Export(int type, const CString& path)
         return true;
     }
     if (type == ExportPdf && m_pWebBrowser) {
-        m_pWebBrowser->PrintToPDF(path, false);
+        if (stale && m_pWebBrowser->HasView())
+            RebuildCurrentTab([path](CWebBrowser& browser) { browser.PrintToPDF(path, false); });
+        else
+            m_pWebBrowser->PrintToPDF(path, false);
         return true;
     }
     return false;

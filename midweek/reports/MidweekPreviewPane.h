@@ -41,6 +41,8 @@ public:
     virtual COleDateTime GetLastWeekSunday() const = 0;
     // The editor's window: parent of the dialogs, receiver of commands the pane does not handle.
     virtual QWidget* GetHostWindow() const = 0;
+    // Counts up with every change to the weeks' content; a host without one never changes them.
+    virtual unsigned GetContentRevision() const { return 0; }
 };
 
 // What the editor's status bar offers the reports; the editor fills in what its bar has.
@@ -66,6 +68,11 @@ public:
     // --- Reports -------------------------------------------------------------------------------
     void UpdatePreview(int week, int tab, const std::vector<bool>* weeks);
     void UpdatePreviewEx(bool print);
+    // The host's weeks or current week changed: on the next idle turn the form is stored and the
+    // current tab rebuilt, once, when what it shows is older than that.
+    void FollowHost();
+    // True when the current tab was built from an older state of the host's weeks or another week.
+    bool IsStale() const;
     void UpdateAssignmentSlipsPreview();
     void PopulateStyleCombo();
     // Refills the style list; a chosen sheet that is gone gives way to the list's first style.
@@ -133,8 +140,8 @@ public:
     std::vector<bool> GetWeeksToIncludeFlags() const;
     void SetWeeksToInclude(const std::vector<bool>& flagsByPosition);
     bool m_bPreviewCurrentWeek = false;
-    // Print once the page being loaded is there.
-    bool m_bPrintWhenLoaded = false;
+    // What runs once the page being loaded is there (a print, a PDF).
+    std::function<void(CWebBrowser&)> m_fnWhenLoaded;
     std::vector<CString> m_aryPersonalCopyNames;
     SlipSelection m_slipSelection{};
     CString m_strSlipsXml;
@@ -159,7 +166,12 @@ private:
     void MapMessages();
     void OnBrowserReady();
     void OnTabChanged();
-    void NavigateWithZoom(const CString& address, int tab, bool print);
+    // After the page is there, `then` runs on the browser (print, PDF); none just shows it.
+    void NavigateWithZoom(const CString& address, int tab, std::function<void(CWebBrowser&)> then = {});
+    // Rebuilds the current tab and hands the browser to `then` once the page is loaded.
+    void RebuildCurrentTab(std::function<void(CWebBrowser&)> then);
+    // What the current tab is built from now.
+    void NoteShown(int tab);
     void ShowTransformFailure(const CString& xslPath, const CString& htmlPath);
     void SaveEditorLinkOptions() const;
     void OpenInTextViewer(const CString& path);
@@ -173,4 +185,9 @@ private:
     QToolButton* m_btnWeeksToInclude = nullptr;
     QMenu* m_pWeeksMenu = nullptr;
     int m_nTab = MWB::TabEditor;
+    // The host's revision and current week the current tab was last built from.
+    unsigned m_nShownRevision = 0;
+    int m_nShownWeek = -2;
+    int m_nShownTab = -1;
+    bool m_bFollowPending = false;
 };

@@ -31,11 +31,15 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every topic named in the program's sources ("x.html" or "x.html#ANCHOR"), with a file naming it.
+// Every topic the program's sources name, with a file naming it: each text in a statement that
+// names a help topic (SetHelpTopic, ShowHelpTopic, m_strHelpTopic = …, a ...HelpTopic constant)
+// and reads like one ("page.html", "page.html#ANCHOR", "page.html?query", or the page alone).
 std::map<QString, QString> TopicsTheWindowsName()
 {
     std::map<QString, QString> topics;
-    const QRegularExpression topic(QStringLiteral("\"((?:hlvn|mwb-editor|tmbl-editor)[a-z0-9-]*\\.html(?:#[A-Za-z0-9_-]+)?)\""));
+    const QRegularExpression statement(QStringLiteral("\\w*HelpTopic\\w*[^;{}]*"));
+    const QRegularExpression literal(QStringLiteral("\"((?:\\\\.|[^\"\\\\])*)\""));
+    const QRegularExpression topic(QStringLiteral("^[a-z0-9][a-z0-9-]*(?:\\.html)?(?:[#?].*)?$"));
     const QString root = QStringLiteral(HALVORN_SOURCE_DIR);
     for (const char* area : {"app", "databases", "events", "midweek", "preview", "rota", "services", "ui", "weekend"}) {
         QDirIterator files(root + u'/' + QLatin1String(area), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -43,8 +47,14 @@ std::map<QString, QString> TopicsTheWindowsName()
         while (files.hasNext()) {
             const QString path = files.next();
             const QString text = QString::fromUtf8(ReadAll(path));
-            for (auto match = topic.globalMatch(text); match.hasNext();)
-                topics.emplace(match.next().captured(1), path.mid(root.size() + 1));
+            for (auto calls = statement.globalMatch(text); calls.hasNext();) {
+                const QString call = calls.next().captured(0);
+                for (auto texts = literal.globalMatch(call); texts.hasNext();) {
+                    const QString value = texts.next().captured(1);
+                    if (topic.match(value).hasMatch())
+                        topics.emplace(value, path.mid(root.size() + 1));
+                }
+            }
         }
     }
     return topics;
@@ -58,26 +68,8 @@ void InstallBuiltHelp(const QString& installedFolder)
         QFile::copy(kBuiltHelp + name, target + name);
 }
 
-TEST(HelpPages, EveryTopicAWindowNamesHasAPageThatNamesIt)
+TEST(HelpPages, LinksStayInsideTheOfflineHelp)
 {
-    const std::map<QString, QString> topics = TopicsTheWindowsName();
-    // Guards the walk itself: the main window, both editors and the settings name topics.
-    for (const char* known : {"hlvn.html", "mwb-editor.html", "tmbl-editor.html", "hlvn-options-email.html"})
-        ASSERT_TRUE(topics.count(QString::fromLatin1(known))) << known;
-    const QRegularExpression heading(QStringLiteral("<h1>([^<]+)</h1>"));
-    for (const auto& [topic, source] : topics) {
-        const QString page = topic.section(u'#', 0, 0).chopped(1);  // ".html" -> ".htm"
-        const QString anchor = topic.section(u'#', 1);
-        const QByteArray html = ReadAll(kBuiltHelp + page);
-        ASSERT_FALSE(html.isEmpty()) << "no page " << page.toStdString() << " for " << source.toStdString();
-        const auto title = heading.match(QString::fromUtf8(html));
-        EXPECT_TRUE(title.hasMatch() && !title.captured(1).trimmed().isEmpty()) << page.toStdString();
-        EXPECT_TRUE(html.contains("<title>")) << page.toStdString();
-        if (!anchor.isEmpty()) {
-            EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(anchor).toUtf8()))
-                << page.toStdString() << " lacks the anchor " << anchor.toStdString() << " that " << source.toStdString() << " asks for";
-        }
-    }
     // Links between the pages stay inside the offline help, and name pages that are there.
     const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
     for (const QString& name : QDir(kBuiltHelp).entryList({QStringLiteral("*.htm")}, QDir::Files)) {
@@ -205,6 +197,31 @@ TEST_F(HelpTopicTest, InstalledPagesShowInTheHelpWindowAsTheOptionSays)
     // A topic never names a file outside the help folder.
     EXPECT_TRUE(GetOfflineHelpPage(CString(u"../help/hlvn.html")).IsEmpty());
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// With the built help installed, every topic a window names opens a titled page (at its anchor).
+TEST_F(HelpTopicTest, EveryTopicAWindowNamesHasAPageThatNamesIt)
+{
+    InstallBuiltHelp(m_env.Root() + QStringLiteral("/installed"));
+    const std::map<QString, QString> topics = TopicsTheWindowsName();
+    // Guards the walk itself: the main window, both editors, the settings and the slips tab name topics.
+    for (const char* known : {"hlvn.html", "mwb-editor.html", "tmbl-editor.html", "hlvn-options-email.html",
+                              "install-s89-slip-templates.html", "mwb-editor-auto-assign-names"})
+        ASSERT_TRUE(topics.count(QString::fromLatin1(known))) << known;
+    const QRegularExpression heading(QStringLiteral("<h1>([^<]+)</h1>"));
+    for (const auto& [topic, source] : topics) {
+        const QUrl page(GetOfflineHelpPage(CString(topic)).ToQString());
+        ASSERT_TRUE(page.isLocalFile()) << "no page for " << topic.toStdString() << " of " << source.toStdString();
+        const QByteArray html = ReadAll(page.toLocalFile());
+        const auto title = heading.match(QString::fromUtf8(html));
+        EXPECT_TRUE(title.hasMatch() && !title.captured(1).trimmed().isEmpty()) << topic.toStdString();
+        EXPECT_TRUE(html.contains("<title>")) << topic.toStdString();
+        const QString anchor = topic.section(u'?', 0, 0).section(u'#', 1);
+        if (!anchor.isEmpty()) {
+            EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(anchor).toUtf8()))
+                << topic.toStdString() << ": the page lacks the anchor that " << source.toStdString() << " asks for";
+        }
+    }
 }
 
 }  // namespace

@@ -61,10 +61,6 @@ std::vector<StartingNameRow> BuildStartingNameRows(const StartingNamesHistory& h
         row.lookup = later ? StartingNameLookup::Later : StartingNameLookup::Earlier;
         dated.push_back(row);
     }
-    // By date key, so that two times on one day rank alike and keep the name order.
-    std::stable_sort(dated.begin(), dated.end(), [](const StartingNameRow& a, const StartingNameRow& b) {
-        return DateToKey(a.lastDate) < DateToKey(b.lastDate);
-    });
     std::vector<StartingNameRow> rows;
     for (const CString& name : candidates) {
         const bool seen = std::any_of(dated.begin(), dated.end(), [&](const StartingNameRow& r) { return r.name == name; })

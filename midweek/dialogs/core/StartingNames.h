@@ -31,8 +31,8 @@ struct StartingNameRow
 };
 
 // The name grid's rows: candidates without an earlier assignment of the kind first, in the order of
-// `candidates`, then the others from the longest ago to the most recent. People who are not
-// candidates never appear.
+// `candidates`, then the others in the history's (name) order with the date of their last such
+// assignment; the grid sorts these by that date. People who are not candidates never appear.
 std::vector<StartingNameRow> BuildStartingNameRows(const StartingNamesHistory& history,
                                                    const std::vector<CString>& candidates,
                                                    const COleDateTime& reference, int kind);

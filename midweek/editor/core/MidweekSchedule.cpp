@@ -181,6 +181,13 @@ ScheduleWeekItem* CMidweekSchedule::GetItem(int index)
     return &m_weeks[static_cast<std::size_t>(index)];
 }
 
+void CMidweekSchedule::NoteWeeksChanged()
+{
+    ++m_nRevision;
+    if (m_onChanged)
+        m_onChanged();
+}
+
 void CMidweekSchedule::SetImage(int index, int image)
 {
     if (ScheduleWeekItem* item = GetItem(index))
@@ -207,6 +214,7 @@ void CMidweekSchedule::BuildWeekList(const SpecialEventMap& events, int foreignG
     for (COleDateTime monday = m_dateFirstWeek; monday <= m_dateLastWeek; monday = AddDays(monday, 7))
         AddWeekEntry(monday);
     UpdateSpecialEventMarkers(events, foreignGroup);
+    NoteWeeksChanged();
 }
 
 std::vector<CString> CMidweekSchedule::GetDateRangeCaptions() const
@@ -239,6 +247,7 @@ bool CMidweekSchedule::ApplyDateRange(int last, const SpecialEventMap& events, i
         UpdateSpecialEventMarkers(events, foreignGroup);
     }
     m_dateEnd = AddDays(m_dateLastWeek, 6);
+    NoteWeeksChanged();
     if (m_nCurrentWeek > last) {
         m_nCurrentWeek = last;
         return true;
@@ -306,6 +315,8 @@ bool CMidweekSchedule::ReapplySpecialEvents(const SpecialEventMap& events, int f
             }
         }
     }
+    if (changed)
+        NoteWeeksChanged();
     return changed;
 }
 
@@ -330,6 +341,7 @@ void CMidweekSchedule::TakeDocument(MwbFileContents& contents, bool referenceMod
             m_weeks.insert(at, std::move(item));
         }
         contents.Weeks.clear();
+        NoteWeeksChanged();
         return;
     }
 
@@ -348,6 +360,7 @@ void CMidweekSchedule::TakeDocument(MwbFileContents& contents, bool referenceMod
         m_weeks.push_back(std::move(item));
     }
     contents.Weeks.clear();
+    NoteWeeksChanged();
 }
 
 MwbHeader CMidweekSchedule::GetDocumentHeader(bool referenceMode, int foreignGroup) const
@@ -383,6 +396,8 @@ int CMidweekSchedule::RemoveReferencedWeeks()
 {
     const auto before = m_weeks.size();
     std::erase_if(m_weeks, [](const ScheduleWeekItem& item) { return item.Record && item.Record->Referenced; });
+    if (m_weeks.size() != before)
+        NoteWeeksChanged();
     return static_cast<int>(before - m_weeks.size());
 }
 

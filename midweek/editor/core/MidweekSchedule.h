@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Week-list images.
@@ -85,6 +86,13 @@ public:
     // Removes the referenced weeks from the list; returns how many.
     int RemoveReferencedWeeks();
 
+    // --- Changes -----------------------------------------------------------------------------
+    // Counts every change to the weeks' content (and to which weeks the list holds), so that a view
+    // can tell whether what it shows is older than the weeks. The listener hears each change.
+    unsigned GetRevision() const { return m_nRevision; }
+    void NoteWeeksChanged();
+    void SetChangeListener(std::function<void()> listener) { m_onChanged = std::move(listener); }
+
     // --- State -------------------------------------------------------------------------------
     COleDateTime m_dateStart;
     COleDateTime m_dateEnd;
@@ -107,6 +115,8 @@ private:
     static bool EventCountsForGroup(const SpecialEventInfo& event, int foreignGroup);
 
     std::vector<ScheduleWeekItem> m_weeks;
+    unsigned m_nRevision = 0;
+    std::function<void()> m_onChanged;
 };
 
 // The modified flags of the editor and the title mark that shows them.

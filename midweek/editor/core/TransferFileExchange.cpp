@@ -536,8 +536,14 @@ bool MergeTransferCongregation(const TransferCongregation& record)
             changes->SetValidFrom(record.TimeChanges.ValidFrom);
             changes->SetNoChanges(record.TimeChanges.NoTimeChanges);
             changes->Clear();
-            for (const TransferTimeChange& change : record.TimeChanges.Changes)
-                changes->AddChange(AddMonths(record.TimeChanges.ValidFrom, change.Months), change.NewTime);
+            // The file counts each change's months from valid-from; the database keeps the change's
+            // date and its months since the change before.
+            COleDateTime previous = record.TimeChanges.ValidFrom;
+            for (const TransferTimeChange& change : record.TimeChanges.Changes) {
+                const COleDateTime from = AddMonths(record.TimeChanges.ValidFrom, change.Months);
+                changes->AddChange(from, change.NewTime, std::min<int>(MonthsBetween(previous, from), 36));
+                previous = from;
+            }
         }
         // A new congregation comes with its speakers.
         for (const TransferSpeaker& speaker : record.Speakers)

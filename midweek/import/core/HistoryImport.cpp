@@ -188,8 +188,9 @@ void ImportMidweekHistory(const std::vector<bool>& roles, const tinyxml2::XMLEle
                 week.AuxClass2 = false;
                 ImportHistoryName(roles, 4, w, "AuxCounsellor1", [&](CString v) { week.SetAuxCounsellor1Name(v); });
             } else if (n == 18) {
-                // The second flag alone means both auxiliary classes.
-                week.AuxClass1 = false;
+                // Three classes, as the editor's own three-class weeks hold them: with the first flag
+                // kept, the history writer also writes the first auxiliary class back out.
+                week.AuxClass1 = true;
                 week.AuxClass2 = true;
                 ImportHistoryName(roles, 4, w, "AuxCounsellor2", [&](CString v) { week.SetAuxCounsellor2Name(v); });
             }

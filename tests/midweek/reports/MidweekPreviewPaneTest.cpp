@@ -1030,4 +1030,30 @@ TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
     EXPECT_FALSE(asked[0].contains(QStringLiteral("updated!")));
 }
 
+// Without a slip template the Slips tab shows how to install one: in the preview when the offline
+// help has the page, else through Help, once per visit of the tab and not with every rebuild.
+TEST_F(MidweekPreviewTest, WithoutSlipTemplatesTheSlipsTabShowsTheInstallationSteps)
+{
+    QDir(GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips")).removeRecursively();
+    const QString help = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
+    QDir().mkpath(help);
+    const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
+    for (const char* page : {"hlvn.htm", "install-s89-slip-templates.htm"})
+        ASSERT_TRUE(QFile::copy(built + QLatin1String(page), help + QLatin1String(page))) << page;
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabAssignmentSlips);
+    pane.UpdatePreviewEx(false);
+    EXPECT_TRUE(pane.m_strLastAddress.ToQString().contains(QStringLiteral("install-s89-slip-templates.htm")))
+        << pane.m_strLastAddress.ToQString().toStdString();
+    EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'|').toStdString();
+
+    // No offline help and no help site: "no help", once for the visit.
+    QDir(help).removeRecursively();
+    pane.SetCurrentTab(MWB::TabEditor);
+    pane.SetCurrentTab(MWB::TabAssignmentSlips);
+    pane.UpdatePreviewEx(false);
+    pane.UpdatePreviewEx(false);
+    EXPECT_EQ(m_boxes.asked, QStringList{LoadText(46701).ToQString()});
+}
+
 }  // namespace midweek_preview_pane_test

@@ -36,7 +36,8 @@ TEST(StartingNames, KindMatching)
     EXPECT_EQ(StartingNameColumnKind(18), -1);
 }
 
-TEST(StartingNames, RowsPutTheUnassignedFirstThenTheLongestAgo)
+// The dates' order is the grid's own sort (the dialog's tests).
+TEST(StartingNames, RowsPutTheUnassignedFirstThenTheDatedWithTheirLastDate)
 {
     const COleDateTime reference = Day(2024, 3, 4);
     StartingNamesHistory history;
@@ -52,17 +53,17 @@ TEST(StartingNames, RowsPutTheUnassignedFirstThenTheLongestAgo)
 
     const auto rows = BuildStartingNameRows(history, candidates, reference, 8);
     const std::vector<CString> expected = {CString(u"Gus"), CString(u"Carl"), CString(u"Fred"), CString(u"Hal"),
-                                           CString(u"Dan"), CString(u"Ben"), CString(u"Abe")};
+                                           CString(u"Abe"), CString(u"Ben"), CString(u"Dan")};
     EXPECT_EQ(Names(rows), expected);
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(rows[i].hasDate) << i;
         EXPECT_EQ(rows[i].lookup, StartingNameLookup::None) << i;
     }
-    EXPECT_TRUE(rows[4].lastDate == Day(2022, 1, 3));
-    EXPECT_EQ(rows[4].lookup, StartingNameLookup::Later);
+    EXPECT_TRUE(rows[4].lastDate == Day(2024, 2, 26));
     EXPECT_TRUE(rows[5].lastDate == Day(2023, 9, 4));
     EXPECT_EQ(rows[5].lookup, StartingNameLookup::Earlier);
-    EXPECT_TRUE(rows[6].lastDate == Day(2024, 2, 26));
+    EXPECT_TRUE(rows[6].lastDate == Day(2022, 1, 3));
+    EXPECT_EQ(rows[6].lookup, StartingNameLookup::Later);
 
     // For a Living part the teaching history does not count: only Ben's Living date is left.
     const auto living = BuildStartingNameRows(history, candidates, reference, 11);

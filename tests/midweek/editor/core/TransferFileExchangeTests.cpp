@@ -99,7 +99,9 @@ protected:
         east->GetTalkCoordinator()->SetName(u"Cy");
         east->GetTimeChanges()->SetValidFrom(COleDateTime(2024, 9, 1, 0, 0, 0));
         east->GetTimeChanges()->SetNoChanges(false);
-        east->GetTimeChanges()->AddChange(COleDateTime(2025, 3, 1, 0, 0, 0), COleDateTime(1899, 12, 30, 13, 0, 0));
+        // As the time changes dialog adds them: months after the change before.
+        east->GetTimeChanges()->AddChange(6, COleDateTime(1899, 12, 30, 13, 0, 0));
+        east->GetTimeChanges()->AddChange(4, COleDateTime(1899, 12, 30, 11, 30, 0));
         ToolsLib::SpeakerPtr sam;
         ASSERT_TRUE(ToolsAddSpeaker(library, u"Eastside", u"Sam", sam));
         sam->SetMinisterialServant(true);
@@ -261,11 +263,18 @@ TEST_F(TransferExchangeTest, AFreshProfileReceivesEverythingFieldByField)
     EXPECT_EQ(b->GetMemos()->GetMemo(2), a->GetMemos()->GetMemo(2));
     EXPECT_EQ(b->GetTalkCoordinator()->GetName(), CString(u"Cy"));
     EXPECT_EQ(b->GetTimeChanges()->GetNoChanges(), false);
-    ASSERT_EQ(b->GetTimeChanges()->GetCount(), 1);
-    COleDateTime from, time;
-    ASSERT_TRUE(b->GetTimeChanges()->GetChange(0, from, time));
-    EXPECT_EQ(from, COleDateTime(2025, 3, 1, 0, 0, 0));
-    EXPECT_EQ(time, COleDateTime(1899, 12, 30, 13, 0, 0));
+    // Every time change whole: its date, its months (the database's "Months") and its time.
+    const std::vector<ToolsLib::TimeChange>& sent = a->GetTimeChanges()->Changes();
+    const std::vector<ToolsLib::TimeChange>& taken = b->GetTimeChanges()->Changes();
+    ASSERT_EQ(taken.size(), 2u);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(taken[0].validFrom, COleDateTime(2025, 3, 1, 0, 0, 0));
+    EXPECT_EQ(taken[1].validFrom, COleDateTime(2025, 7, 1, 0, 0, 0));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(taken[i].validFrom, sent[i].validFrom) << i;
+        EXPECT_EQ(taken[i].meetingTime, sent[i].meetingTime) << i;
+        EXPECT_EQ(taken[i].months, sent[i].months) << i;
+    }
     ToolsLib::SpeakerPtr sam = b->FindSpeaker(u"Sam");
     ASSERT_TRUE(sam);
     EXPECT_TRUE(sam->GetMinisterialServant());

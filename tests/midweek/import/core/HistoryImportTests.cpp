@@ -203,8 +203,8 @@ TEST(AssignmentHistoryImport, StudentNamesSetTheClassesAndTheirCounsellors)
         const char16_t* lastClass2Slot;
     } cases[] = {
         {"two classes", 18, true, true, true, false, u"A1", u"old", u"S17"},
-        {"three classes", 27, true, true, false, true, u"A1", u"A2", u"S17"},
-        {"beyond 27 ignored", 30, true, true, false, true, u"A1", u"A2", u"S17"},
+        {"three classes", 27, true, true, true, true, u"A1", u"A2", u"S17"},
+        {"beyond 27 ignored", 30, true, true, true, true, u"A1", u"A2", u"S17"},
         {"main hall only", 9, true, true, false, false, u"old", u"old", u"old"},
         {"counsellor without student info", 27, false, true, true, true, u"old", u"old", u"old"},
     };
@@ -228,6 +228,41 @@ TEST(AssignmentHistoryImport, StudentNamesSetTheClassesAndTheirCounsellors)
         EXPECT_EQ(week.AuxCounsellor2, CString(c.counsellor2));
         EXPECT_EQ(week.Students[1].GetAt(8), CString(c.lastClass2Slot));
     }
+}
+
+// A three-class week keeps every student it brought when its history is written and read again.
+TEST(AssignmentHistoryImport, ThreeClassWeekKeepsItsStudentsThroughSaveAndReload)
+{
+    ServicesTestEnvironment env;  // the writer's labels
+    // The Bible reading and the first student of each class: six names.
+    QByteArray xml = "<W><StudentItems>";
+    for (int k = 0; k < 27; ++k) {
+        const bool named = k % 9 == 0 || k % 9 == 1;
+        xml += "<Item><Name>" + (named ? "S" + QByteArray::number(k) : QByteArray()) + "</Name></Item>";
+    }
+    xml += "</StudentItems></W>";
+    tinyxml2::XMLDocument imported;
+    Parse(imported, xml.constData());
+    std::vector<bool> roles(14, false);
+    roles[9] = true;
+    Week week(true);
+    week.WeekDate = Day(2025, 1, 6);
+    ImportMidweekHistory(roles, imported.RootElement(), week);
+
+    tinyxml2::XMLDocument saved;
+    saved.InsertEndChild(saved.NewElement("AssignmentHistory"));
+    week.WriteHistoryXml(saved);
+    Week reloaded(true);
+    reloaded.WeekDate = week.WeekDate;
+    ImportMidweekHistory(roles, saved.RootElement()->FirstChildElement(), reloaded);
+    for (int c = 0; c < 3; ++c) {
+        for (int slot : {0, 1}) {
+            const CString expected = CString(QStringLiteral("S%1").arg(9 * c + slot));
+            EXPECT_EQ(week.Students[c].GetAt(slot), expected) << "class " << c << " slot " << slot;
+            EXPECT_EQ(reloaded.Students[c].GetAt(slot), expected) << "class " << c << " slot " << slot;
+        }
+    }
+    EXPECT_TRUE(reloaded.AuxClass1 && reloaded.AuxClass2);
 }
 
 TEST(AssignmentHistoryImport, WeekendTalksAndAwayTalks)

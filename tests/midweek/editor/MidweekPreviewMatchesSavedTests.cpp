@@ -1,0 +1,341 @@
+// After any command that changes a week, the editor's preview shows what a save writes: its report
+// document equals the one an editor builds afresh from the saved schedule.
+#include "databases/SpecialEventDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
+#include "midweek/dialogs/ReviewQuestionDlg.h"
+#include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/TransferDlg.h"
+#include "midweek/import/ChristianLifeMinistryImportDlg.h"
+#include "midweek/import/core/ImportTypes.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "preview/core/BrowserCommands.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekReportTemplates.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "platform/afx/OleDateTime.h"
+#include "services/DataFolders.h"
+#include "services/HalvornApp.h"
+#include "services/ServicesTestSupport.h"
+#include "tests/midweek/editor/EditorWindowsSupport.h"
+#include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
+
+#include "support/TestDates.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using test_support::Day;
+
+namespace midweek_preview_matches_saved_test {
+
+constexpr UINT ID_AUTO_ASSIGN = 32893;
+constexpr UINT ID_EDIT_STUDENTS = 34277;
+constexpr UINT ID_TRANSFER_TO_PC = 35428;
+constexpr UINT ID_TRANSFER_FROM_PC = 35429;
+constexpr UINT ID_WEEKEND_MEETING = 35014;
+
+class MidweekPreviewMatchesSavedTest : public ::testing::Test, protected editor_test::EditorOwner
+{
+protected:
+    MidweekPreviewMatchesSavedTest()
+    {
+        SetUserDateLocale(QLocale(QStringLiteral("en_US")));
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false;
+        CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider([this] { return &m_events; });
+        // The weekend meeting editor (its command exists only with one) fills in the week's talk.
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor([](QWidget*, WeekendMeetingRequest& request) {
+            request.Record.PublicTalkChairman = CString(u"Weekend Chairman");
+            request.Record.PublicTalkSpeaker = CString(u"Visiting Speaker");
+            return static_cast<int>(IDOK);
+        });
+    }
+    ~MidweekPreviewMatchesSavedTest() override
+    {
+        CloseEditors();
+        CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
+        CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider(nullptr);
+        CChristianLifeMinistryEditorDlg::SetImportDialogRunner(nullptr);
+        CChristianLifeMinistryEditorDlg::SetImportCsvPrompt(nullptr);
+        CChristianLifeMinistryEditorDlg::SetImportLogViewer(nullptr);
+        CChristianLifeMinistryEditorDlg::SetTransferDialogRunner(nullptr);
+        CChristianLifeMinistryEditorDlg::SetTransferFilePrompt(nullptr);
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        SetUserDateLocale(m_locale);
+    }
+
+    // The report document of the editor's preview tab as it is now.
+    static QByteArray Shown(CChristianLifeMinistryEditorDlg& editor)
+    {
+        QFile file(editor.m_pPreviewPane->GetFiles().editorXml.ToQString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The event loop runs until the preview has caught up with the schedule (it does so on its own).
+    static void WaitForPreview(CChristianLifeMinistryEditorDlg& editor, const char* what)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.m_pPreviewPane->IsStale(); }, 5000))
+            << "the preview did not follow: " << what;
+    }
+
+    void SetSpecialEvent(CChristianLifeMinistryEditorDlg& editor)
+    {
+        WhenModalShown([](QWidget* modal) {
+            auto* event = dynamic_cast<CSpecialEventDlg*>(modal);
+            ASSERT_NE(event, nullptr);
+            event->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QStringLiteral("Regional Visit"));
+            event->GetDlgItemAs<QRadioButton>(IDC_SE_MWB_CO)->click();
+            event->OnCommand(IDOK);
+        });
+        editor.OnCommand(ID_MWE_SET_SPECIAL_EVENT);
+    }
+
+    void UsePublisher(const CString& name)
+    {
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+        bool added = false;
+        tools->AddPublisher(name, CString(), 0, 1, 1, false, true, true, &added);
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        tools->FindPublisher(name, publisher, &found);
+        publisher->SetAssignment(0x8, true);
+        m_env.App().m_pToolsLibrary = tools;
+        AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 0);
+    }
+
+    // A transfer file whose first week (6 January) has this chairman.
+    void TransferFileWithChairman(const CString& chairman)
+    {
+        CChristianLifeMinistryEditorDlg& source = NewEditor(Day(2025, 1, 6), Day(2025, 1, 26));
+        source.GetSchedule().GetWeek(0)->SetChairman(chairman);
+        source.LoadWeekToControls();  // the export stores the form into the week first
+        const CString path(m_dir.filePath(QStringLiteral("weeks.MWT")));
+        CChristianLifeMinistryEditorDlg::SetTransferDialogRunner([this](CChristianLifeMinistryTransferDlg& dlg) {
+            if (!dlg.Create())
+                return IDCANCEL;
+            if (dlg.GetTransferOptions().ImportMode)
+                dlg.GetFolderEdit()->setText(m_dir.path());
+            dlg.OnCommand(IDOK);
+            return static_cast<int>(dlg.GetModalResult());
+        });
+        CChristianLifeMinistryEditorDlg::SetTransferFilePrompt([path](QWidget*, bool, CString& chosen) {
+            chosen = path;
+            return IDOK;
+        });
+        source.OnCommand(ID_TRANSFER_TO_PC);
+        EXPECT_TRUE(QFile::exists(path.ToQString()));
+        CloseLastEditor();
+    }
+
+    ServicesTestEnvironment m_env;
+    QLocale m_locale = GetUserDateLocale();
+    // "Are you sure?" yes; the history update and the reset of a week's names no.
+    ScriptedMessageBoxes m_boxes{[](const QString& text) -> std::optional<int> {
+        if (text.contains(QStringLiteral("sure"), Qt::CaseInsensitive))
+            return IDYES;
+        return std::nullopt;
+    }};
+    SpecialEventMap m_events;
+    QTemporaryDir m_dir;
+};
+
+struct EditorCommandCase
+{
+    const char* name;
+    int week;  // the week chosen before the command
+    std::function<void(CChristianLifeMinistryEditorDlg&)> before;
+    std::function<void(CChristianLifeMinistryEditorDlg&)> command;
+    const char* shown;   // text the preview holds afterwards (empty: none)
+    const char* gone;    // text it no longer holds (empty: none)
+};
+
+TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAsSaved)
+{
+    const CString csv(QStringLiteral(HALVORN_FIXTURES_DIR "/import/assignment-list-month-first.csv"));
+    const EditorCommandCase cases[] = {
+        {"Date Range cuts the schedule before the current week", 2, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
+                 ASSERT_NE(range, nullptr);
+                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(0);
+                 range->OnCommand(IDOK);
+             });
+             editor.OnCommand(ID_MWE_DATE_RANGE);
+             ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 1);
+         },
+         "6-12", "20-26"},
+        {"Date Range adds two weeks", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
+                 ASSERT_NE(range, nullptr);
+                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(4);
+                 range->OnCommand(IDOK);
+             });
+             editor.OnCommand(ID_MWE_DATE_RANGE);
+             ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
+         },
+         "<EndDate Day=\"9\" Month=\"2\" Year=\"2025\"/>", "<EndDate Day=\"26\""},
+        {"Set Special Event", 1, nullptr, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
+         "Regional Visit", ""},
+        {"Remove Special Event", 1, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT); }, "",
+         "Regional Visit"},
+        {"a name typed into a box, then the box is left", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             editor.show();
+             editor.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+             auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+             ASSERT_TRUE(chairman && chairman->lineEdit());
+             chairman->setFocus();
+             QTest::keyClicks(chairman->lineEdit(), QStringLiteral("Typed Chairman"));
+             ASSERT_FALSE(Shown(editor).contains("Typed Chairman"));  // not with every key
+             editor.GetDlgItem(IDC_MWE_BIBLE_READING)->setFocus();
+         },
+         "Typed Chairman", ""},
+        {"a choice picked in a list of the form", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             auto* classes = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CLASSES);
+             ASSERT_NE(classes, nullptr);
+             classes->setCurrentIndex(2);
+             emit classes->activated(2);
+         },
+         "<NumberClasses>3<", ""},
+        {"No Meeting ticked", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             auto* noMeeting = editor.GetDlgItemAs<QAbstractButton>(IDC_MWE_NO_MEETING);
+             ASSERT_NE(noMeeting, nullptr);
+             noMeeting->click();
+             ASSERT_TRUE(editor.GetModifiedState().m_bModified);
+         },
+         "", ""},
+        {"OK in the weekend meeting editor", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             editor.OnCommand(ID_WEEKEND_MEETING);
+             ASSERT_EQ(editor.GetSchedule().GetWeek(1)->PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting Speaker"));
+         },
+         "Visiting Speaker", ""},
+        {"Auto Assign", 0, [this](CChristianLifeMinistryEditorDlg&) { UsePublisher(CString(u"Zebulun Quist")); },
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_AUTO_ASSIGN); }, "Zebulun Quist", ""},
+        {"OK in Edit student assignments", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* students = dynamic_cast<CChristianLifeMinistryStudentsDlg*>(modal);
+                 ASSERT_NE(students, nullptr);
+                 students->GetStudentEdit(0, 1)->setText(QStringLiteral("Orla Penn"));
+                 students->OnCommand(IDOK);
+             });
+             editor.OnCommand(ID_EDIT_STUDENTS);
+         },
+         "Orla Penn", ""},
+        {"the review question", 0, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* question = dynamic_cast<CChristianLifeMinistryReviewQuestionDlg*>(modal);
+                 ASSERT_NE(question, nullptr);
+                 question->SetDlgItemText(IDC_RQ_TEXT, CString(u"Why study?"));
+                 question->OnCommand(IDOK);
+             });
+             editor.OnCommand(IDC_MWE_REVIEW_QUESTION);
+         },
+         "Why study?", ""},
+        {"Import of an assignment list", 0,
+         [csv](CChristianLifeMinistryEditorDlg&) {
+             CChristianLifeMinistryEditorDlg::SetImportDialogRunner([](CChristianLifeMinistryImportDlg& dlg) {
+                 if (!dlg.Create())
+                     return IDCANCEL;
+                 dlg.SelectSource(kImportCsvMidweek);
+                 dlg.OnCommand(IDOK);
+                 return static_cast<int>(dlg.GetModalResult());
+             });
+             CChristianLifeMinistryEditorDlg::SetImportCsvPrompt([csv](QWidget*, CString& path) {
+                 path = csv;
+                 return IDOK;
+             });
+             CChristianLifeMinistryEditorDlg::SetImportLogViewer([](const CString&) {});
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnImport(); }, "Ann", ""},
+        {"Transfer from another PC", 0, nullptr,
+         [this](CChristianLifeMinistryEditorDlg& editor) {
+             TransferFileWithChairman(CString(u"Tessa Lind"));
+             editor.OnCommand(ID_TRANSFER_FROM_PC);
+         },
+         "Tessa Lind", ""},
+    };
+    for (const EditorCommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 26));
+        ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 3);
+        editor.SelectWeek(c.week);
+        if (c.before)
+            c.before(editor);
+        WaitForPreview(editor, "the set-up");
+        c.command(editor);
+        WaitForPreview(editor, c.name);
+        const QByteArray shown = Shown(editor);
+        if (*c.shown) {
+            EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();
+        }
+        if (*c.gone) {
+            EXPECT_FALSE(shown.contains(c.gone)) << shown.toStdString();
+        }
+
+        // What a save writes, read into a new editor at the same week.
+        const int week = editor.GetSchedule().m_nCurrentWeek;
+        editor.m_strSchedulePath = CString(m_dir.filePath(QStringLiteral("saved.MWB")));
+        editor.OnSave();
+        ASSERT_FALSE(editor.GetModifiedState().m_bModified);
+        CChristianLifeMinistryEditorDlg& reopened = OpenEditor(m_dir.filePath(QStringLiteral("saved.MWB")));
+        reopened.SelectWeek(week);
+        WaitForPreview(reopened, "the saved schedule");
+        EXPECT_EQ(QString::fromUtf8(Shown(reopened)), QString::fromUtf8(shown));
+        CloseEditors();
+    }
+}
+
+// Export (as Print) never writes a page older than the form: a name still in its box goes out too.
+TEST_F(MidweekPreviewMatchesSavedTest, ExportTakesTheNameStillBeingTyped)
+{
+    // A style sheet that copies the report document into the page.
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    QFile sheet(GetAppDataFolder().ToQString() + QStringLiteral("Workbook.xsl"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                "<xsl:template match=\"/\"><html><body><xsl:copy-of select=\"/\"/></body></html></xsl:template>"
+                "</xsl:stylesheet>");
+    sheet.close();
+    m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();  // it transforms the page
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 26));
+    WaitForPreview(editor, "the first week");
+    auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+    ASSERT_TRUE(chairman && chairman->lineEdit());
+    QTest::keyClicks(chairman->lineEdit(), QStringLiteral("Typed Chairman"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Shown(editor).contains("Typed Chairman"));
+
+    const CString path(m_dir.filePath(QStringLiteral("week.html")));
+    ASSERT_TRUE(editor.m_pPreviewPane->Export(ExportHtml, path));
+    QFile exported(path.ToQString());
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray page = exported.readAll();
+    EXPECT_TRUE(page.contains("Typed Chairman")) << page.left(3000).toStdString();
+    EXPECT_TRUE(Shown(editor).contains("Typed Chairman"));
+}
+
+}  // namespace midweek_preview_matches_saved_test
