@@ -1,7 +1,9 @@
 // The heap warm-up of start-up: 4 MiB taken in 80-byte pieces (as the first report of a session takes
 // them), on a heap handed back to the system first ("cold") and after the 16 MiB warm-up ("warmed").
 // The counter fresh_page_faults is the pages the pieces faulted in (about a thousand when cold; the
-// warm-up's goal is under 100); the time is the allocations'.
+// warm-up's goal is under 100); the time is the allocations'. One round each, as a session's first
+// report is one: a later round meets the holes an earlier one left, whose pages the hand-back
+// dropped, and the allocator fills those first.
 #include "platform/os/MemoryReuse.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +62,6 @@ void BM_SmallPieces(benchmark::State& state)
     }
     state.counters["fresh_page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SmallPieces)->ArgName("warmed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallPieces)->ArgName("warmed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,9 @@
 # Registers one ctest entry per test suite of a GoogleTest executable, run with a filter of that
 # suite: one process per suite instead of one per test. With BATCH above 1, that many suites in
-# listing order share an entry (and a process), named after them; with BATCH 0 each test has its own.
+# listing order share an entry (and a process), named after them, as long as they hold no more than
+# MAX_TESTS tests together (a suite of more runs alone); with BATCH 0 each test has its own.
 # Runs after the executable is linked.
-# Variables: TEST_EXECUTABLE, OUTPUT, LABEL, TIMEOUT, WORKING_DIRECTORY, BATCH (optional).
+# Variables: TEST_EXECUTABLE, OUTPUT, LABEL, TIMEOUT, WORKING_DIRECTORY, BATCH and MAX_TESTS (optional).
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
             ${TEST_EXECUTABLE} --gtest_list_tests
@@ -34,8 +35,10 @@ foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.")
         set(suite "${CMAKE_MATCH_1}")
         list(APPEND suites "${suite}")
+        set(count_${suite} 0)
     elseif(line MATCHES "^  ([^ #]+)" AND NOT suite STREQUAL "")
         list(APPEND tests "${suite}.${CMAKE_MATCH_1}")
+        math(EXPR count_${suite} "${count_${suite}} + 1")
     endif()
 endforeach()
 # BATCH 0: one entry a test, for suites whose every test is long (each starts the program).
@@ -56,9 +59,15 @@ while(first LESS count)
     set(name "")
     set(filter "")
     set(index ${first})
+    set(held 0)
     math(EXPR end "${first} + ${BATCH}")
     while(index LESS end AND index LESS count)
         list(GET suites ${index} suite)
+        # A suite that would take the entry past MAX_TESTS starts the next one.
+        math(EXPR held "${held} + ${count_${suite}}")
+        if(MAX_TESTS AND NOT name STREQUAL "" AND held GREATER MAX_TESTS)
+            break()
+        endif()
         if(name STREQUAL "")
             set(name "${suite}")
             set(filter "${suite}.*")
