@@ -12,12 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -192,28 +192,6 @@ bool RunSiblingReader(const CString& connect, const QStringList& tables, std::ma
     QProcess reader;
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardErrorFile(QProcess::nullDevice());
-    QByteArray reply;
-    bool tooLarge = false;
-    QEventLoop loop;
-    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, [&] {
-        reply += reader.readAllStandardOutput();
-        if (reply.size() > kReaderReplyLimit && !tooLarge) {
-            tooLarge = true;
-            reader.kill();
-        }
-    });
-    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&reader, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            loop.quit();
-    });
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reader.kill();
-    });
     reader.start(program, tables);
     if (!reader.waitForStarted(30000)) {
         error = QStringLiteral("The database reader %1 could not be started.").arg(QDir::toNativeSeparators(program));
@@ -224,10 +202,28 @@ bool RunSiblingReader(const CString& connect, const QStringList& tables, std::ma
     reader.write(secret);
     secret.fill('\0');
     reader.closeWriteChannel();
-    timeout.start(g_readerTimeoutMs);
-    if (reader.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timeout.stop();
+    // The wait is on the process itself, so the deadline holds with or without an event loop (a
+    // benchmark or tool has none); between slices the windows still repaint.
+    const QDeadlineTimer deadline(g_readerTimeoutMs);
+    const bool events = QCoreApplication::instance() != nullptr;
+    QByteArray reply;
+    bool tooLarge = false;
+    bool timedOut = false;
+    while (!reader.waitForFinished(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, 50)))) {
+        if (reader.state() == QProcess::NotRunning)
+            break;
+        reply += reader.readAllStandardOutput();
+        if (reply.size() > kReaderReplyLimit) {
+            tooLarge = true;
+            break;
+        }
+        if (deadline.hasExpired()) {
+            timedOut = true;
+            break;
+        }
+        if (events)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (reader.state() != QProcess::NotRunning) {
         reader.kill();
         reader.waitForFinished(5000);

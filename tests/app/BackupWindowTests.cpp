@@ -23,6 +23,7 @@
 
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -218,8 +218,8 @@ TEST_F(BackupWindowTest, BackupReminderWithoutATrayIsADesktopNotificationWhoseCl
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                   QStringLiteral("--address=unix:path=") + socket});
-    ASSERT_TRUE(daemon.waitForStarted(5000));
-    ASSERT_TRUE(daemon.waitForReadyRead(5000));
+    ASSERT_TRUE(daemon.waitForStarted(test_support::kWaitLimitMs));
+    ASSERT_TRUE(daemon.waitForReadyRead(test_support::kWaitLimitMs));
     const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
     QThread serviceThread;
     serviceThread.start();
@@ -264,10 +264,7 @@ TEST_F(BackupWindowTest, BackupReminderWithoutATrayIsADesktopNotificationWhoseCl
     };
     invoke(5u);
     invoke(41u);
-    QElapsedTimer clock;
-    clock.start();
-    while (LogEntries() == 0 && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(test_support::WaitUntil([&] { return LogEntries() != 0; }, QStringLiteral("the scheduled backup's log entry")));
     EXPECT_EQ(LogEntries(), 1);
     EXPECT_EQ(QDir(env.Root()).entryList({QStringLiteral("HLVN-BACKUP-FULL-*.ZIP")}).size(), 1);
     EXPECT_EQ(w.GetBackupNotificationId(), 0u);
@@ -476,10 +473,8 @@ int RunDownload(CCheckForUpdateDlg& dialog)
     dialog.Create(nullptr);
     dialog.show();
     dialog.OnYes();
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog.isVisible() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(test_support::WaitUntil([&dialog] { return !dialog.isVisible(); },
+                                        QStringLiteral("the update download to end and close its window")));
     return dialog.result();
 }
 
@@ -533,7 +528,7 @@ s.serve_forever()
 )";
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(script), versionFile});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
     const int port = server.readLine().trimmed().toInt();
     ASSERT_GT(port, 0);
     const CString base(QStringLiteral("http://127.0.0.1:%1/").arg(port));
@@ -651,7 +646,7 @@ TEST_F(BackupWindowTest, UpdateCheckAgainstASlowServerCanBeCancelled)
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
                                                       QStringLiteral("trickle-http")});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
     const int port = server.readLine().trimmed().toInt();
     ASSERT_GT(port, 0);
     CHalvornDlg& w = Open();

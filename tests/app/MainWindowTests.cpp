@@ -28,6 +28,7 @@
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/CommandPromptChecks.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -743,9 +744,11 @@ TEST_F(MainWindowTest, EveryMenuItemAndToolBarButtonSaysWhatItDoes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QTest::mouseMove(main.GetDlgItem(IDC_MAIN_CALENDAR));
     QTest::mouseMove(face, face->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->GetPromptText() == button->statusTip(); }, 5000));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return statusBar->GetPromptText() == button->statusTip(); },
+                                        QStringLiteral("the button's prompt in the status bar")));
     QTest::mouseMove(main.GetDlgItem(IDC_MAIN_CALENDAR));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->GetPromptText().isEmpty(); }, 5000));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return statusBar->GetPromptText().isEmpty(); },
+                                        QStringLiteral("the status bar's prompt to clear")));
 
     rota.DestroyWindow();
 }

@@ -38,6 +38,7 @@
 #include "ui/LogDlg.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -434,7 +435,7 @@ void OpenByASecondStart(const QProcessEnvironment& environment, const QString& d
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(HALVORN_PROGRAM), {document});
-    EXPECT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(second.waitForStarted(test_support::kWaitLimitMs));
     EXPECT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
     EXPECT_TRUE(WaitUntil([&] {
@@ -1577,7 +1578,7 @@ TEST(ProgramProcessTest, ASecondStartReadsWhatTheFirstKeptAtItsClose)
     QProcess first;
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(HALVORN_PROGRAM), QStringList());
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(test_support::kWaitLimitMs));
     // Its lock names it before anything else may start on this home, or the probe would be the
     // first program instead of asking it.
     QDir lockFolder(QFileInfo(home.RegistryFile()).absolutePath());

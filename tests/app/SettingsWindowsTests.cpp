@@ -13,6 +13,7 @@
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -324,7 +325,7 @@ TEST_F(SettingsWindowsTest, EmailTestToASlowServerCanBeCancelled)
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
                                                       QStringLiteral("trickle-smtp")});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
     const QByteArray port = server.readLine().trimmed();
     QWidget host;
     CSettingsEmailInfoPage page;

@@ -19,6 +19,7 @@
 #include "ui/DarkModeDialogEx.h"
 #include "ui/LogDlg.h"
 #include "ui/MyScintillaCtrl.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(ShellTest, StartupTestOptionEndsOnceTheMainWindowIsShown)
 {
     QProcess program;
     program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test")});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(test_support::kWaitLimitMs));
     QDeadlineTimer deadline(20000);
     while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -189,7 +190,7 @@ TEST_F(ShellTest, StartupTestEndsAtAQuestionInsteadOfWaitingForAnAnswer)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(HALVORN_PROGRAM), {QStringLiteral("--startup-test=midweek")});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(test_support::kWaitLimitMs));
     QDeadlineTimer deadline(30000);
     while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -450,7 +451,7 @@ TEST_F(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
 
     QProcess second;
     second.start(QStringLiteral(HALVORN_PROGRAM), {file});
-    ASSERT_TRUE(second.waitForStarted(5000));
+    ASSERT_TRUE(second.waitForStarted(test_support::kWaitLimitMs));
     QDeadlineTimer deadline(20000);
     while (second.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -514,7 +515,7 @@ TEST_F(ShellTest, StaleLockOfACrashedInstanceDoesNotBlock)
     // A real instance takes the lock, then dies without cleaning up.
     QProcess crashed;
     crashed.start(QStringLiteral(HALVORN_PROGRAM), {});
-    ASSERT_TRUE(crashed.waitForStarted(5000));
+    ASSERT_TRUE(crashed.waitForStarted(test_support::kWaitLimitMs));
     const QString name = CHalvornShell::InstanceName();
     const QString probe = GetRegisteredMessageString(1).ToQString();
     QDeadlineTimer deadline(20000);

@@ -5,6 +5,7 @@
 #include "app/CheckForUpdateDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ s.serve_forever()
 )";
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(script), log});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
     const int port = server.readLine().trimmed().toInt();
     ASSERT_GT(port, 0);
 

@@ -1,6 +1,7 @@
 // Relvion against real processes: a small fake program plays Halvorn.
 #include "restarter/AppNotTerminatedDlg.h"
 #include "restarter/Restarter.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
     {
         auto* process = new QProcess;
         process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(process->waitForStarted(test_support::kWaitLimitMs));
         m_running << process;
         // Give the program time to record its start before anything signals it.
         WaitForLines(m_lines + 1);
@@ -159,7 +160,7 @@ TEST_F(RestarterTest, RestartsARunningProgramThatCloses)
 {
     QProcess* process = Start(m_program, {QStringLiteral("--hang")});
     EXPECT_TRUE(Run(process, m_program));
-    EXPECT_TRUE(process->waitForFinished(3000));
+    EXPECT_TRUE(process->waitForFinished(test_support::kWaitLimitMs));
     ASSERT_TRUE(WaitForLines(2));
     EXPECT_EQ(Lines().last(), QStringLiteral("started"));  // no arguments the second time
     EXPECT_EQ(m_asked, 0);
@@ -173,7 +174,7 @@ TEST_F(RestarterTest, OffersTheDialogWhenTheProgramDoesNotEnd)
     QProcess* process = Start(m_program, {QStringLiteral("--ignore-term"), QStringLiteral("--hang")});
     EXPECT_TRUE(Run(process, m_program));
     EXPECT_EQ(m_asked, 2);
-    EXPECT_TRUE(process->waitForFinished(3000));
+    EXPECT_TRUE(process->waitForFinished(test_support::kWaitLimitMs));
     EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(WaitForLines(2));
     EXPECT_TRUE(m_errors.isEmpty());

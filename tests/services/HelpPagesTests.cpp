@@ -7,6 +7,7 @@
 #include "services/ProcessRunner.h"
 
 #include "ServicesTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST(HelpPages, PageMakerRefusesBrokenSources)
         }
         QProcess run;
         run.start(tool, {source, dir.filePath(QStringLiteral("out"))});
-        ASSERT_TRUE(run.waitForFinished(30000)) << c.name;
+        ASSERT_TRUE(run.waitForFinished(test_support::kWaitLimitMs)) << c.name;
         EXPECT_EQ(run.exitCode(), c.exitCode) << c.name << ": " << run.readAllStandardError().toStdString();
         if (c.exitCode == 0 && QByteArray(c.name) == "a good page") {
             const QByteArray html = ReadAll(dir.filePath(QStringLiteral("out/hlvn-x.htm")));

@@ -3,12 +3,12 @@
 #include "ui/DarkModeDialogEx.h"
 #include "ui/DialogTemplate.h"
 #include "UiTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -341,10 +341,7 @@ TEST(DialogBase, MenuCommandsAndIdleStates)
     EXPECT_EQ(dialog.GetMenu(), menuBar);
 
     // The states are worked out when the event loop goes idle.
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_FALSE(open->isEnabled());
+    EXPECT_TRUE(test_support::WaitUntil([open] { return !open->isEnabled(); }, QStringLiteral("an idle turn of the event loop")));
     EXPECT_FALSE(orphan->isEnabled()) << "a command nobody handles is disabled";
     EXPECT_TRUE(language->isChecked());
     EXPECT_FALSE(dialog.GetDlgItem(IDC_LAYOUT_NEW)->isEnabled());

@@ -3,13 +3,13 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/com/ComError.h"
 #include "tests/ui/UiTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QMenu>
 #include <QObject>
 #include <QPushButton>
@@ -180,10 +180,7 @@ TEST(CommandRouting, IdleHandlersRunWhenTheLoopWaitsAndStopWithTheirOwner)
     int runs = 0;
     auto* owner = new QObject();
     RegisterIdleHandler(owner, [&runs] { ++runs; });
-    QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_GE(runs, 1);
+    EXPECT_TRUE(test_support::WaitUntil([&runs] { return runs >= 1; }, QStringLiteral("an idle turn of the event loop")));
     delete owner;
     const int before = runs;
     RunIdleHandlers();

@@ -3,10 +3,14 @@
 #include "platform/afx/MessageBox.h"
 #include "ui/DarkModeTools.h"
 
+#include "support/Waits.h"
+
+#include <gtest/gtest.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPointer>
@@ -17,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Sets the run's look for one test and puts the light look back afterwards.
@@ -76,46 +81,85 @@ private:
     MessageBoxHandler m_previous;
 };
 
-// Runs `action` on the first modal window that appears (polled from the event loop). When none
-// appears within the time limit, or the action leaves the window open, the window is closed so
-// that a failing test never hangs.
+// Runs `action` on the first modal window that appears (polled from the event loop, in which the
+// test waits inside the window's own loop). The watch belongs to the test that sets it and ends with
+// it. When no window has come within test_support::kWaitLimitMs, the test fails naming `what` and the
+// window that was there instead, and any modal window after that is closed, so that a slow or lost
+// window fails the test instead of hanging it; a window the action leaves open is closed after
+// `closeAfterMs`.
 // As WhenModalShown, for the first modal window that `wanted` accepts (others, such as a progress
 // window that comes first on a slow machine, are passed over).
 inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
-                                   int timeoutMs = 5000);
+                                   int closeAfterMs = 5000, const QString& what = {});
 
-inline void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000)
+inline void WhenModalShown(std::function<void(QWidget*)> action, int closeAfterMs = 5000, const QString& what = {})
 {
-    WhenModalShownMatching(nullptr, std::move(action), timeoutMs);
+    WhenModalShownMatching(nullptr, std::move(action), closeAfterMs, what);
 }
 
-inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
-                                   int timeoutMs)
+namespace ui_test_detail {
+
+inline void CloseModal(QWidget* window)
 {
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->done(-99);
+    else
+        window->close();
+}
+
+inline QString Describe(QWidget* window)
+{
+    if (!window)
+        return QStringLiteral("none");
+    QString text = QString::fromLatin1(window->metaObject()->className());
+    if (const QString title = window->windowTitle(); !title.isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(title);
+    return text;
+}
+
+} // namespace ui_test_detail
+
+inline void WhenModalShownMatching(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                                   int closeAfterMs, const QString& what)
+{
+    const QString awaited = !what.isEmpty() ? what : wanted ? QStringLiteral("the modal window the test waits for")
+                                                             : QStringLiteral("a modal window");
+    const ::testing::TestInfo* test = test_support::CurrentTest();
     auto* timer = new QTimer(qApp);
-    auto* clock = new QElapsedTimer();
-    clock->start();
+    const auto deadline = std::make_shared<QDeadlineTimer>(test_support::kWaitLimitMs);
+    const auto late = std::make_shared<bool>(false);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, wanted, action, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible() && (!wanted || wanted(modal))) {
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (test_support::CurrentTest() != test) {
             timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool shown = modal != nullptr && modal->isVisible();
+        if (*late) {
+            if (shown)
+                ui_test_detail::CloseModal(modal);
+            return;
+        }
+        if (shown && (!wanted || wanted(modal))) {
+            timer->stop();
+            timer->deleteLater();
             QPointer<QWidget> guard(modal);
             action(modal);
             // Leave it a moment, then close what is still open.
-            QTimer::singleShot(timeoutMs, qApp, [guard] {
-                if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible()) {
-                    dialog->done(-99);
-                }
+            QTimer::singleShot(closeAfterMs, qApp, [guard, test] {
+                if (guard && guard->isVisible() && test_support::CurrentTest() == test)
+                    ui_test_detail::CloseModal(guard.data());
             });
-            timer->deleteLater();
-            delete clock;
             return;
         }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
+        if (deadline->hasExpired()) {
+            *late = true;
+            ADD_FAILURE() << "waited " << test_support::kWaitLimitMs / 1000 << " s for " << awaited.toStdString()
+                          << "; the modal window then: " << ui_test_detail::Describe(shown ? modal : nullptr).toStdString();
+            if (shown)
+                ui_test_detail::CloseModal(modal);
         }
     });
     timer->start();

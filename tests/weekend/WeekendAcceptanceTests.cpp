@@ -24,6 +24,7 @@
 #include "support/ShippedStyleSheets.h"
 #include "weekend/WeekendAcceptancePlan.h"
 #include "weekend/WeekendEditorFixture.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -32,7 +33,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -126,10 +126,8 @@ protected:
         };
         arm(0);
         editor.OnCommand(kWeekendMeetingCommand);
-        QElapsedTimer clock;
-        clock.start();
-        while (done < steps.size() && clock.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(test_support::WaitUntil([&] { return done == steps.size(); },
+                                            QStringLiteral("the weekend editor to go through every step")));
         Pump();
         return done == steps.size();
     }

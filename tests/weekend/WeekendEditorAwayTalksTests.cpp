@@ -14,11 +14,11 @@
 #include "ui/LookChecks.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/WeekendEditorFixture.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QMenu>
 #include <QPushButton>
@@ -233,10 +233,8 @@ TEST_F(WeekendEditorAwayTalks, AddsEditsAndDeletesThroughTheDialogAndTheQuestion
         ClickCell(grid, 2, 1);
         emit grid.doubleClicked(grid.GetModel()->index(2, 1));
         EXPECT_TRUE(openedWith.isEmpty()) << "posted, not run at once";
-        QElapsedTimer clock;
-        clock.start();
-        while (openedWith.isEmpty() && clock.elapsed() < 3000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(test_support::WaitUntil([&openedWith] { return !openedWith.isEmpty(); },
+                                            QStringLiteral("the posted Edit to open the away talk window")));
         EXPECT_EQ(openedWith, QStringLiteral("Brother A|North"));
 
         // Delete asks; only Yes removes the current row's talk.

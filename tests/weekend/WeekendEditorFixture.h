@@ -102,7 +102,8 @@ protected:
     int Run(std::function<void(CWeekendMeetingDlg&)> action)
     {
         WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CWeekendMeetingDlg*>(w) != nullptr; },
-                               [action](QWidget* w) { action(*dynamic_cast<CWeekendMeetingDlg*>(w)); });
+                               [action](QWidget* w) { action(*dynamic_cast<CWeekendMeetingDlg*>(w)); }, 5000,
+                               QStringLiteral("the weekend meeting editor"));
         return RunWeekendMeetingEditor(nullptr, m_request);
     }
 

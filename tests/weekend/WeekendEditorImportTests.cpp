@@ -62,7 +62,8 @@ protected:
     static void WhenImportShown(std::function<void(CPublicTalkImportDlg&)> action)
     {
         WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CPublicTalkImportDlg*>(w) != nullptr; },
-                               [action](QWidget* w) { action(*dynamic_cast<CPublicTalkImportDlg*>(w)); });
+                               [action](QWidget* w) { action(*dynamic_cast<CPublicTalkImportDlg*>(w)); }, 5000,
+                               QStringLiteral("the talk import dialog"));
     }
     static void ChooseHomeTalk(CPublicTalkImportDlg& dlg, int id)
     {

@@ -19,13 +19,13 @@
 #include "ui/UiTestSupport.h"
 #include "weekend/WeekendEditorFixture.h"
 #include "weekend/core/WeekendTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -457,11 +457,8 @@ TEST_F(WeekendMeetingEditor, FromTheMidweekEditorThroughTheWeeksIntoTheReport)
         dlg.OnCommand(IDC_WME_NEXT_WEEK);
     });
     editor.OnCommand(ID_WEEKEND_MEETING);
-    QElapsedTimer clock;
-    clock.start();
-    while (!finished && clock.elapsed() < 15000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(test_support::WaitUntil([&finished] { return finished; },
+                                        QStringLiteral("the editor on the next week and back again")));
     EXPECT_EQ(schedule.m_nCurrentWeek, 0);
 
     const PublicTalkInfo& first = schedule.GetWeek(0)->PublicTalkInfo;

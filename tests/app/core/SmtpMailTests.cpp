@@ -2,6 +2,7 @@
 // without encryption, a wrong password, STARTTLS and SSL/TLS, a server without STARTTLS when it is
 // required, a server that answers a byte at a time, no server at all.
 #include "services/EmailSettings.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST(SmtpMail, ASlowServerEndsAtTheTotalTimeOrAtCancel)
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HALVORN_FIXTURES_DIR "/net/slow_server.py"),
                                                       QStringLiteral("trickle-smtp")});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
     const int port = server.readLine().trimmed().toInt();
     ASSERT_GT(port, 0);
     SmtpAccount account = Account(port, CEmailSettings::EncryptionNone);

@@ -35,6 +35,7 @@
 #include <deque>
 #include <memory>
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 using test_support::Day;
 
@@ -473,7 +474,8 @@ TEST_F(MidweekEditorTest, PreviewFollowsAChoiceAndTheSameWeekChangesNothing)
     Choose(editor, IDC_MWE_CHAIRMAN, chairman->findText(QStringLiteral("Adam Brook")));
     // The editor tab's report document (the page itself needs the installed style sheets).
     const QString xml = editor.m_pPreviewPane->GetFiles().editorXml.ToQString();
-    EXPECT_TRUE(QTest::qWaitFor([&xml] { return ReadFile(xml).contains("Adam Brook"); }, 3000));
+    EXPECT_TRUE(test_support::WaitUntil([&xml] { return ReadFile(xml).contains("Adam Brook"); },
+                                        QStringLiteral("the editor tab's report document to name the chairman")));
 
     editor.SetModified(false);
     auto* weeks = Item<QComboBox>(editor, IDC_MWE_WEEK_LIST);

@@ -14,6 +14,7 @@
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST_F(MidweekPreviewFollowsTest, EachCommandThatFillsTheWeekRebuildsThePreview)
         return static_cast<INT_PTR>(IDOK);
     };
     editor.GetDlgItemAs<CChristianLifeMinistryStudentEdit>(IDC_MWE_STUDENT0)->OnBrowse();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(editor).contains("Dana Ek"); }, 3000));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return Shown(editor).contains("Dana Ek"); },
+                                        QStringLiteral("the preview to show the chosen student")));
 
     // OK in "Edit student assignments".
     WhenModalShown([](QWidget* modal) {

@@ -1,4 +1,5 @@
 #include "platform/os/ChildProcesses.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(ChildProcesses, FindsChildrenAndGrandchildrenWithTheirMemory)
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo started; wait")});
     ASSERT_TRUE(shell.waitForStarted());
-    ASSERT_TRUE(shell.waitForReadyRead(10000));
+    ASSERT_TRUE(shell.waitForReadyRead(test_support::kWaitLimitMs));
     const QString shellPid = QString::number(shell.processId());
 
     QString sleeper;
@@ -48,7 +49,7 @@ TEST(ChildProcesses, FindsChildrenAndGrandchildrenWithTheirMemory)
     EXPECT_LE(memory.anonymousKb + memory.fileKb, memory.residentKb);
 
     ::kill(static_cast<pid_t>(sleeper.toLongLong()), SIGKILL);
-    ASSERT_TRUE(shell.waitForFinished(10000));
+    ASSERT_TRUE(shell.waitForFinished(test_support::kWaitLimitMs));
     // Ended (reaped or not yet): no longer counted.
     auto listed = [](const QString& pid) {
         for (const ChildProcess& process : ChildProcesses()) {

@@ -6,21 +6,8 @@
 #include <vector>
 
 #if defined(__GLIBC__)
-#include <sys/resource.h>
+#include <malloc.h>
 #endif
-
-namespace {
-
-#if defined(__GLIBC__) && !defined(HALVORN_SANITIZED)
-long MinorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-#endif
-
-} // namespace
 
 TEST(MemoryReuse, WaitReturnsWithoutAWarmUpAndIgnoresOversizedOnes)
 {
@@ -30,8 +17,10 @@ TEST(MemoryReuse, WaitReturnsWithoutAWarmUpAndIgnoresOversizedOnes)
     MemoryReuse::WaitForWarmHeap();
 }
 
-// After the warm-up, a few megabytes in small pieces come from memory that is already resident.
-TEST(MemoryReuse, WarmedHeapServesSmallAllocationsWithoutFreshPages)
+// After the warm-up, a few megabytes in small pieces come from the free memory it handed to the
+// allocator: the heap the allocator holds does not grow for them (its own count, whatever earlier
+// work left in it). How many fresh pages that saves is measured in bench/MemoryReuseBench.cpp.
+TEST(MemoryReuse, WarmedHeapServesSmallAllocationsFromTheMemoryItPrepared)
 {
 #if !defined(__GLIBC__) || defined(HALVORN_SANITIZED)
     GTEST_SKIP() << "the C library's own allocator only";
@@ -40,20 +29,20 @@ TEST(MemoryReuse, WarmedHeapServesSmallAllocationsWithoutFreshPages)
     constexpr std::size_t kBytes = 8u * 1024 * 1024;
     MemoryReuse::WarmHeapInBackground(kBytes);
     MemoryReuse::WaitForWarmHeap();
+    const struct mallinfo2 warmed = mallinfo2();
+    EXPECT_GE(warmed.fordblks, kBytes) << "the warmed block is kept as free heap";
 
     std::vector<char*> pieces;
     pieces.reserve(kBytes / 2 / 96);
-    const long before = MinorFaults();
     for (std::size_t used = 0; used < kBytes / 2; used += 96) {
         char* piece = static_cast<char*>(std::malloc(80));
         piece[0] = 1;
         piece[79] = 1;
         pieces.push_back(piece);
     }
-    const long faults = MinorFaults() - before;
+    const struct mallinfo2 used = mallinfo2();
     for (char* piece : pieces)
         std::free(piece);
-    // 4 MiB of fresh pages would be about a thousand faults.
-    EXPECT_LT(faults, 100);
+    EXPECT_EQ(used.arena, warmed.arena) << "the pieces took heap beyond the warmed memory";
 #endif
 }
