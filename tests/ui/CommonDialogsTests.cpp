@@ -125,6 +125,9 @@ protected:
     void SetUp() override
     {
         m_app.OpenProgramProfile();
+        // The dialog keeps its texts in the section of the active schedule type, which a test before
+        // may have left on another type.
+        m_app.SetActiveScheduleType(0);
         m_app.WriteProfileStringList(CString(u"Options"), CString(u"NotesText"), CString(u"Stored default"));
         m_app.WriteProfileInt(u"Options", u"ShowNotes", 1);
     }

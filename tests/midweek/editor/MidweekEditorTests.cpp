@@ -403,6 +403,16 @@ TEST_F(MidweekEditorTest, SaveUpdatesTheHistoryAndTheCalendarsAsAsked)
 {
     m_app.WriteProfileInt(u"Options", u"GoogleSyncMode", 2);
     m_app.WriteProfileInt(u"Options", u"Outlook_SyncMode", 1);
+    // The profile outlives this test: the editors of the tests after it must not ask about calendars.
+    struct CalendarModesBack
+    {
+        CHalvornApp& app;
+        ~CalendarModesBack()
+        {
+            app.WriteProfileInt(u"Options", u"GoogleSyncMode", 0);
+            app.WriteProfileInt(u"Options", u"Outlook_SyncMode", 0);
+        }
+    } modesBack{m_app};
     std::vector<std::pair<int, bool>> calendars;
     CChristianLifeMinistryEditorDlg::SetCalendarUpdate(
         [&calendars](CChristianLifeMinistryEditorDlg&, int kind, bool allWeeks) { calendars.emplace_back(kind, allWeeks); });
