@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -137,7 +138,16 @@ protected:
                                        dialog->reject();
                                        return;
                                    }
-                                   dialog->selectFile(file);
+                                   // selectFile leaves the name box alone while that box has the focus (as it
+                                   // would a user's typing), which it has once the dialog is up: the name is
+                                   // typed into the box then.
+                                   const QFileInfo target(file);
+                                   dialog->setDirectory(target.absolutePath());
+                                   dialog->selectFile(target.fileName());
+                                   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                   if (name && name->text() != target.fileName())
+                                       name->setText(target.fileName());
+                                   EXPECT_EQ(dialog->selectedFiles().value(0), file) << "the file dialog takes the file";
                                    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
                                });
         command();
