@@ -84,35 +84,31 @@ protected:
         return *m_main;
     }
 
-    // Runs drive in the midweek editor that the main window's Create opens, shown on the screen.
+    // Runs drive in the editor that the main window's Create opens, shown on the screen.
+    template <typename Editor>
+    static std::function<INT_PTR(Editor&)> Driving(bool& ran, const std::function<void(Editor&)>& drive)
+    {
+        return [&ran, drive](Editor& editor) -> INT_PTR {
+            editor.Create();
+            editor.show();
+            Pump();
+            ran = true;
+            drive(editor);
+            editor.DestroyWindow();
+            return IDCANCEL;
+        };
+    }
     void InMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive)
     {
         bool ran = false;
-        CHalvornDlg::SetEditorRunner([&](CChristianLifeMinistryEditorDlg& editor) -> INT_PTR {
-            editor.Create();
-            editor.show();
-            Pump();
-            ran = true;
-            drive(editor);
-            editor.DestroyWindow();
-            return IDCANCEL;
-        });
+        CHalvornDlg::SetEditorRunner(Driving(ran, drive));
         OpenMainWindow().OnCreateMeetingSchedule();
         EXPECT_TRUE(ran) << "no midweek editor came up";
     }
-
     void InRotaEditor(const std::function<void(CCreateReportDlg&)>& drive)
     {
         bool ran = false;
-        CHalvornDlg::SetRotaEditorRunner([&](CCreateReportDlg& editor) -> INT_PTR {
-            editor.Create();
-            editor.show();
-            Pump();
-            ran = true;
-            drive(editor);
-            editor.DestroyWindow();
-            return IDCANCEL;
-        });
+        CHalvornDlg::SetRotaEditorRunner(Driving(ran, drive));
         OpenMainWindow().OnCreateAssignmentsSchedule();
         EXPECT_TRUE(ran) << "no duty rota editor came up";
     }
@@ -208,7 +204,7 @@ TEST_F(EditorWindowsFromMainWindow, AssignmentHistoryOpensBesideTheEditorAndItsC
     InMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
         CAssignHistoryDlg* history = editor.GetAssignmentHistoryPane();
         ASSERT_NE(history, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, 5000)) << "the history window never showed";
+        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, test_support::kWaitLimitMs)) << "the history window never showed";
         const QRect editorFrame = editor.frameGeometry();
         const QRect frame = history->frameGeometry();
         EXPECT_TRUE(work.contains(frame)) << "off the screen";
@@ -224,7 +220,7 @@ TEST_F(EditorWindowsFromMainWindow, AssignmentHistoryOpensBesideTheEditorAndItsC
         history->move(leftAt);
         QPointer<CAssignHistoryDlg> guard(history);
         EXPECT_TRUE(history->close() || !history->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000)) << "the close box left the window";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, test_support::kWaitLimitMs)) << "the close box left the window";
         EXPECT_EQ(editor.GetAssignmentHistoryPane(), nullptr);
         EXPECT_EQ(TheApp().GetProfileInt(u"Options", u"SM_ShowAssignHist", 1), 0);
         editor.UpdateMenuCheckStates(false);
@@ -236,7 +232,7 @@ TEST_F(EditorWindowsFromMainWindow, AssignmentHistoryOpensBesideTheEditorAndItsC
         Pump();
         CAssignHistoryDlg* history = editor.GetAssignmentHistoryPane();
         ASSERT_NE(history, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([history] { return history->isVisible(); }, test_support::kWaitLimitMs));
         EXPECT_EQ(history->frameGeometry().topLeft(), leftAt);
     });
 }

@@ -55,13 +55,8 @@ class BrowserEnginePrepared : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString folder = GetAppDataFolder().ToQString();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile page(folder + QStringLiteral("Prepared.html"));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body><p>Brother Anders</p></body></html>");
-        page.close();
-        m_url = CString(QUrl::fromLocalFile(page.fileName()).toString());
+        m_url = WriteReportPage(QStringLiteral("Prepared.html"), "Brother Anders");
+        ASSERT_FALSE(m_url.IsEmpty()) << "the report page";
         m_window.resize(800, 600);
         m_window.show();
         // What an earlier test left open closes first.
@@ -72,19 +67,7 @@ protected:
     void TearDown() override { CWebBrowser::ReleaseEngine(); }
 
     // A browser inside the window, showing the report.
-    std::unique_ptr<CWebBrowser> Show()
-    {
-        auto browser = std::make_unique<CWebBrowser>();
-        bool ready = false;
-        EXPECT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &m_window, [&ready] { ready = true; }));
-        EXPECT_TRUE(WaitFor([&ready] { return ready; }));
-        if (!browser->HasView())
-            return nullptr;
-        bool completed = false;
-        browser->Navigate(m_url, [&completed] { completed = true; });
-        EXPECT_TRUE(WaitFor([&completed] { return completed; })) << "the report's navigation did not complete";
-        return browser;
-    }
+    std::unique_ptr<CWebBrowser> Show() { return ShowReportPage(m_window, m_url); }
 
     QWidget m_window;
     CString m_url;

@@ -26,31 +26,14 @@ class BrowserEngineReleased : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString folder = GetAppDataFolder().ToQString();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile page(folder + QStringLiteral("Released.html"));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body><p>Brother Ingvar Tollefsen</p></body></html>");
-        page.close();
-        m_url = CString(QUrl::fromLocalFile(page.fileName()).toString());
+        m_url = WriteReportPage(QStringLiteral("Released.html"), "Brother Ingvar Tollefsen");
+        ASSERT_FALSE(m_url.IsEmpty()) << "the report page";
         m_window.resize(800, 600);
         m_window.show();
     }
 
     // A browser inside the window, showing the report.
-    std::unique_ptr<CWebBrowser> Show()
-    {
-        auto browser = std::make_unique<CWebBrowser>();
-        bool ready = false;
-        EXPECT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &m_window, [&ready] { ready = true; }));
-        EXPECT_TRUE(WaitFor([&ready] { return ready; }));
-        if (!browser->HasView())
-            return nullptr;
-        bool completed = false;
-        browser->Navigate(m_url, [&completed] { completed = true; });
-        EXPECT_TRUE(WaitFor([&completed] { return completed; }));
-        return browser;
-    }
+    std::unique_ptr<CWebBrowser> Show() { return ShowReportPage(m_window, m_url); }
 
     static bool Closed() { return !CWebBrowser::IsEngineProfileOpen() && CountEnginePageProcesses() == 0; }
 

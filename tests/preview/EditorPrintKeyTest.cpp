@@ -102,7 +102,7 @@ protected:
         auto* create = qobject_cast<QPushButton*>(m_main->GetDlgItem(createButton));
         ASSERT_NE(create, nullptr);
         // The buttons follow the range when the window is idle.
-        ASSERT_TRUE(WaitFor([create] { return create->isEnabled(); }, 5000));
+        ASSERT_TRUE(WaitFor([create] { return create->isEnabled(); }, test_support::kWaitLimitMs));
         bool driven = false;
         QTimer poll;
         poll.setInterval(50);
@@ -131,7 +131,7 @@ protected:
             return ::testing::AssertionFailure() << where << ": nothing has the focus";
         const int before = m_printDialogs;
         QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
-        WaitFor([&] { return m_printDialogs > before; }, 10000);
+        WaitFor([&] { return m_printDialogs > before; }, test_support::kWaitLimitMs);
         // A second print would come from the same turns of the event loop.
         Settle(300);
         if (m_printDialogs != before + 1)
@@ -192,7 +192,7 @@ TEST_F(EditorPrintKeyTest, MidweekEditorOpensReadyForKeysAndPrintsOnceFromItsFor
         // The window's own repairs run from the event loop.
         Settle(300);
 
-        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, 5000))
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs))
             << "the active window is " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
@@ -259,12 +259,12 @@ TEST_F(EditorPrintKeyTest, EveryBoxOfTheMidweekEditorLetsCtrlPPrint)
         ASSERT_NE(method, nullptr);
         method->setFocus(Qt::MouseFocusReason);
         method->showPopup();
-        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) << "the list did not open";
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, test_support::kWaitLimitMs)) << "the list did not open";
         const int count = m_printDialogs;
         QTest::keyClick(QApplication::activePopupWidget()->focusWidget() ? QApplication::activePopupWidget()->focusWidget()
                                                                           : QApplication::activePopupWidget(),
                         Qt::Key_P, Qt::ControlModifier);
-        EXPECT_TRUE(WaitFor([&] { return m_printDialogs == count + 1; }, 5000)) << "Ctrl+P in the open list of the method box";
+        EXPECT_TRUE(WaitFor([&] { return m_printDialogs == count + 1; }, test_support::kWaitLimitMs)) << "Ctrl+P in the open list of the method box";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stays open under the print dialog";
     });
     EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
@@ -299,11 +299,11 @@ TEST_F(EditorPrintKeyTest, MidweekWorkbookTabPrintsItsPageOnceItIsThere)
         // offscreen platform has none).
         if (QApplication::activeWindow() == nullptr)
             editor.activateWindow();
-        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000)) << "nothing has the keyboard";
+        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }, test_support::kWaitLimitMs)) << "nothing has the keyboard";
         const int before = m_printDialogs;
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
-        EXPECT_TRUE(WaitFor([&] { return m_printDialogs > before; }, 10000)) << "Ctrl+P on the Workbook tab printed nothing";
+        EXPECT_TRUE(WaitFor([&] { return m_printDialogs > before; }, test_support::kWaitLimitMs)) << "Ctrl+P on the Workbook tab printed nothing";
         Settle(300);
         EXPECT_EQ(m_printDialogs, before + 1);
         EXPECT_EQ(m_printsOfLoadingPages, 0) << "the print dialog came for a page still loading";

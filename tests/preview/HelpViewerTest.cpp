@@ -117,7 +117,7 @@ TEST_F(HelpViewerTest, HelpOnTheMainWindowShowsTheContentsAndThenTheWindowsPage)
     EXPECT_EQ(QColor(shot.pixel(5, shot.height() - 5)), background);
 
     viewer->resize(760, 540);
-    EXPECT_TRUE(WaitFor([viewer] { return viewer->GetBrowser()->GetView()->size() == QSize(760, 540); }, 5000))
+    EXPECT_TRUE(WaitFor([viewer] { return viewer->GetBrowser()->GetView()->size() == QSize(760, 540); }, test_support::kWaitLimitMs))
         << "the page follows the window's size";
 
     // A window's Help brings the same window forward on that window's page, anchor kept.
@@ -164,11 +164,11 @@ TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
         Settle(200);
         const QPoint at = view->mapTo(viewer, (centre * view->zoomFactor()).toPoint());
         QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        WaitFor([viewer] { return viewer->GetBrowser()->GetDocumentTitle() == CString(u"Halvorn Help"); }, 10000);
+        WaitFor([viewer] { return viewer->GetBrowser()->GetDocumentTitle() == CString(u"Halvorn Help"); }, test_support::kWaitLimitMs);
         followed = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName().toStdString();
         sheetStayed = QApplication::activeModalWidget() == sheet && sheet->isVisible();
         viewer->close();
-        WaitFor([sheet] { return QApplication::activeWindow() == sheet; }, 5000);
+        WaitFor([sheet] { return QApplication::activeWindow() == sheet; }, test_support::kWaitLimitMs);
         backAtTheSheet = QApplication::activeWindow() == sheet;
         if (auto* dialog = qobject_cast<QDialog*>(sheet))
             dialog->reject();

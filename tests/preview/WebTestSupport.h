@@ -4,18 +4,25 @@
 #include "platform/os/WindowMessages.h"
 #include "preview/BaseEditor.h"
 #include "preview/EdgeWebBrowser.h"
+#include "services/DataFolders.h"
 #include "services/ServicesTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // A report window base with nothing of its own, for the editor base's tests.
@@ -56,6 +63,20 @@ public:
     static UINT GetExportMessageId();
 };
 
+// A small report page of the text in the data folder, where the previews keep theirs; its address
+// (empty when it could not be written).
+inline CString WriteReportPage(const QString& fileName, const QByteArray& text)
+{
+    const QString folder = GetAppDataFolder().ToQString();
+    QDir().mkpath(folder);
+    QFile page(folder + fileName);
+    if (!page.open(QIODevice::WriteOnly))
+        return CString();
+    page.write("<html><body><p>" + text + "</p></body></html>");
+    page.close();
+    return CString(QUrl::fromLocalFile(page.fileName()).toString());
+}
+
 // Runs the event loop until the condition holds or the time is up. The wait sleeps only in the
 // event loop, never in a fixed pause between its turns (as QTest::qWaitFor and QTest::qWait do):
 // the engine does its browser side on this thread, and such a pause holds up every step of a page
@@ -74,6 +95,24 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+// A browser inside window, showing the page at url once its navigation has completed; null when the
+// engine gives no view.
+inline std::unique_ptr<CWebBrowser> ShowReportPage(QWidget& window, const CString& url)
+{
+    // The engine may answer after this has returned (a view that never came, a second load): the
+    // flags outlive the call.
+    auto browser = std::make_unique<CWebBrowser>();
+    const auto ready = std::make_shared<bool>(false);
+    EXPECT_TRUE(browser->CreateAsync(QRect(0, 0, 800, 600), &window, [ready] { *ready = true; }));
+    EXPECT_TRUE(WaitFor([ready] { return *ready; })) << "the browser's view";
+    if (!browser->HasView())
+        return nullptr;
+    const auto completed = std::make_shared<bool>(false);
+    browser->Navigate(url, [completed] { *completed = true; });
+    EXPECT_TRUE(WaitFor([completed] { return *completed; })) << "the report's navigation did not complete";
+    return browser;
 }
 
 // Runs the event loop for a time: where a test shows that something does not happen, or lets a

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -80,6 +82,22 @@ public:
 private:
     MessageBoxHandler m_previous;
 };
+
+// The item of a window's menu bar (one level down) whose text, without its "&", is text.
+inline QAction* MenuItemByText(const QMenuBar* bar, const QString& text)
+{
+    if (!bar)
+        return nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text().remove(QLatin1Char('&')) == text)
+                return item;
+        }
+    }
+    return nullptr;
+}
 
 // Runs `action` on the first modal window that appears (polled from the event loop, in which the
 // test waits inside the window's own loop). The watch belongs to the test that sets it and ends with

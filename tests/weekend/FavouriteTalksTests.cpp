@@ -20,6 +20,7 @@
 #include "support/TestDates.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/UiTestSupport.h"
+#include "weekend/WeekendEditorFixture.h"
 #include "weekend/core/WeekendTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,15 +138,6 @@ INSERT INTO [Congregation Speaker Talks] VALUES ('Home', 'Brother S', 56, 0), ('
         RunWeekendMeetingEditor(nullptr, request);
     }
 
-    static void Choose(CWeekendMeetingDlg& dlg, int id, const QString& text)
-    {
-        auto* combo = dlg.GetDlgItemAs<QComboBox>(id);
-        ASSERT_NE(combo, nullptr) << id;
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
 
     WeekendFiles m_files;
 };
@@ -179,8 +171,8 @@ TEST_P(FavouriteTalks, AreOfferedListedAndCountedLikeHisOtherTalks)
     bool ran = false;
     RunEditor([&](CWeekendMeetingDlg& dlg) {
         ran = true;
-        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
-        Choose(dlg, IDC_WME_SPEAKER, QStringLiteral("Brother S"));
+        weekend_editor_test::ChooseInList(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
+        weekend_editor_test::ChooseInList(dlg, IDC_WME_SPEAKER, QStringLiteral("Brother S"));
         // The theme list: his three talks first, the favourite in its colour.
         auto* themes = dlg.GetDlgItemAs<CMyComboBox>(IDC_WME_THEME);
         ASSERT_EQ(themes->count(), 4);

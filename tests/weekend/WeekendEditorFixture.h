@@ -29,6 +29,17 @@ inline const QByteArray kTitles =
     "<PublicTalk Number=\"12\" CategoryId=\"BG\" Media=\"true\">Hope for the world</PublicTalk>"
     "<PublicTalk Number=\"30\" CategoryId=\"BG\">Love</PublicTalk>";
 
+// Picks text in the editor's list id as the user does (the list's own signal follows).
+inline void ChooseInList(CWeekendMeetingDlg& dlg, int id, const QString& text)
+{
+    auto* combo = dlg.GetDlgItemAs<QComboBox>(id);
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
 class WeekendMeetingEditor : public ::testing::Test, protected editor_test::EditorOwner
 {
 protected:
@@ -114,15 +125,7 @@ protected:
             items << combo->itemText(i);
         return items;
     }
-    static void Choose(CWeekendMeetingDlg& dlg, int id, const QString& text)
-    {
-        auto* combo = dlg.GetDlgItemAs<QComboBox>(id);
-        ASSERT_NE(combo, nullptr) << id;
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
+    static void Choose(CWeekendMeetingDlg& dlg, int id, const QString& text) { ChooseInList(dlg, id, text); }
 
     WeekendFiles m_files;
     ToolsLib::CToolsLibrary* m_library = nullptr;

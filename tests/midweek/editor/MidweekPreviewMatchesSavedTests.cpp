@@ -87,7 +87,7 @@ protected:
     // The event loop runs until the preview has caught up with the schedule (it does so on its own).
     static void WaitForPreview(CChristianLifeMinistryEditorDlg& editor, const char* what)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.m_pPreviewPane->IsStale(); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.m_pPreviewPane->IsStale(); }, test_support::kWaitLimitMs))
             << "the preview did not follow: " << what;
     }
 

@@ -80,18 +80,7 @@ protected:
 
     static int Column(CCreateReportDlg& editor, int id) { return editor.GetRota().ColumnOf(id); }
 
-    QAction* MenuAction(CCreateReportDlg& editor, const QString& text)
-    {
-        for (QAction* menu : editor.GetMenu()->actions()) {
-            if (!menu->menu())
-                continue;
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text().remove(QLatin1Char('&')) == text)
-                    return item;
-            }
-        }
-        return nullptr;
-    }
+    static QAction* MenuAction(CCreateReportDlg& editor, const QString& text) { return MenuItemByText(editor.GetMenu(), text); }
 
     CHalvornApp m_app;
     std::unique_ptr<CCreateReportDlg> m_editor;

@@ -10,6 +10,7 @@
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +99,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(xml.toUtf8());
     }
-    QAction* MenuAction(const QString& text)
-    {
-        for (QAction* menu : m_editor->GetMenu()->actions()) {
-            if (!menu->menu())
-                continue;
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text().remove(QLatin1Char('&')) == text)
-                    return item;
-            }
-        }
-        return nullptr;
-    }
+    QAction* MenuAction(const QString& text) const { return MenuItemByText(m_editor->GetMenu(), text); }
     // The column of the built-in role type with the flag.
     int RoleColumn(int flag) const
     {
