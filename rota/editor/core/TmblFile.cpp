@@ -8,6 +8,7 @@
 #include "platform/afx/Clock.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/File.h"
+#include "services/AssignmentTypeList.h"
 #include "services/WeekHelpers.h"
 
 #include <gsl/narrow>
@@ -44,6 +45,17 @@ constexpr DWORD kCleaningVersion = 240000;
 constexpr DWORD kUnsignedVersion = 13;
 
 [[noreturn]] void Damaged(const char16_t* what) { throw CTmblFormatError(CString(what)); }
+
+// Every meeting row needs its date and its kind. The date is read and written as the first
+// column's (the reader and the saver both), so a heading row that names another column for the
+// dates could be opened but never saved.
+void CheckRowColumns(const CDutyRota& rota)
+{
+    if (rota.FindColumn(AssignDate) < 0 || rota.FindColumn(AssignSound1) < 0)
+        Damaged(u"it has no column that holds the dates or the kinds of the rows");
+    if (rota.FindColumn(AssignDate) != 0)
+        Damaged(u"its dates are not in the first column");
+}
 
 DWORD ReadDword(CArchive& ar)
 {
@@ -279,9 +291,8 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
     for (int r = 0; r < rows; ++r) {
         if (r == 1) {
             rota.BuildAssignmentColumnMap();
+            CheckRowColumns(rota);
             kindColumn = rota.FindColumn(AssignSound1);
-            if (kindColumn < 0)
-                Damaged(u"it has no column that holds the kinds of the rows");
         }
         for (int c = 0; c < columns; ++c) {
             CString text;
@@ -298,7 +309,11 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
             if (r == 0) {
                 const int id = gsl::narrow<int>(data);
                 if (id < AssignCustomBase) {
-                    rota.SetColumnHeading(c, text);
+                    // The cell shows the heading without its alignment mark; the heading list keeps it.
+                    const bool listed = id >= 0 && id < static_cast<int>(rota.m_arrHeadings.size());
+                    rota.SetColumnHeading(
+                        c, listed ? MakeHeading(HeadingAlignmentMark(rota.m_arrHeadings[static_cast<size_t>(id)]), text)
+                                  : text);
                 } else {
                     const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, id);
                     if (!type)
@@ -344,11 +359,10 @@ void ReadTmblArchive(CArchive& ar, CDutyRota& rota, const TmblLoadContext& conte
                 Damaged(u"a column has no assignment type");
         }
     }
-    if (rows == 1)
+    if (rows == 1) {
         rota.BuildAssignmentColumnMap();
-    // Every meeting row needs its date and its kind: a rota without those columns is damaged.
-    if (rota.FindColumn(AssignDate) < 0 || rota.FindColumn(AssignSound1) < 0)
-        Damaged(u"it has no column that holds the dates or the kinds of the rows");
+        CheckRowColumns(rota);
+    }
 
     if (v >= kMergedRowsVersion) {
         std::vector<DWORD> merged;
@@ -622,8 +636,7 @@ void CheckTmblWritable(const CDutyRota& rota)
     const int rows = rota.GetRowCount() - (rota.m_bNotesRow && rota.GetRowCount() > 1 ? 1 : 0);
     if (rows < 1 || rows > RotaMaxRows - 1 || rota.GetColumnCount() < 2 || rota.GetColumnCount() > RotaMaxColumns)
         Damaged(u"its number of rows or columns is out of range");
-    if (rota.FindColumn(AssignDate) < 0 || rota.FindColumn(AssignSound1) < 0)
-        Damaged(u"it has no column that holds the dates or the kinds of the rows");
+    CheckRowColumns(rota);
     for (int r = 1; r < rows; ++r) {
         if (!IsCalendarDate(rota.GetRowDate(r)))
             Damaged(u"a meeting has no valid date");

@@ -10,6 +10,7 @@
 #include "support/Mutations.h"
 #include "support/TestDates.h"
 
+#include "rota/editor/core/ColumnHeadings.h"
 #include "rota/editor/core/RotaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,17 @@ TEST_F(TmblFileTest, FilesTheSaveCouldNotKeepAreRefusedAndTheRestSaveUnchanged)
         {"a meeting date before the calendar", patched(rowDate, "00000000 00000000d01263c1")},
         {"a column entry above int", patched("03000000 00000000 01000000 13000000", "03000000 00000000 01000000 00000080")},
         {"a synchronised column above int", patched("13000000 0100 01001300", "ffffffff 0100 01001300")},
+        // The heading row gives the dates' id to the Door column and Door's to the first column,
+        // whose cells then hold what a Door cell holds: opened, it could never be saved.
+        {"the dates in another column than the first",
+         [&] {
+             QByteArray bytes = patched("ff feff 04 4400 6100 7400 6500   00000000   00000000 00000000",
+                                        "ff feff 04 4400 6100 7400 6500   00000000   13000000 00000000");
+             bytes.replace(QByteArray::fromHex("ff feff 04 4400 6f00 6f00 7200   00000000   13000000 00000000"),
+                           QByteArray::fromHex("ff feff 04 4400 6f00 6f00 7200   00000000   00000000 00000000"));
+             return bytes.replace(QByteArray::fromHex("3000 3800   00000000   fcfd3401 00000000"),
+                                  QByteArray::fromHex("3000 3800   00000000   00000000 00000000"));
+         }()},
     };
     for (const Refused& c : refused) {
         const CString path = WriteFile("refused.tmbl", c.bytes);
@@ -435,6 +447,29 @@ TEST_F(TmblFileTest, FilesTheSaveCouldNotKeepAreRefusedAndTheRestSaveUnchanged)
         ASSERT_TRUE(SaveTmblFile(path, reopened, error)) << error.ToStdString();
         EXPECT_EQ(ReadFile(path).toHex(), kept[3].bytes.toHex()) << "round " << round;
     }
+}
+
+// The heading row's cells show the headings without their marks; the alignment of a built-in
+// column comes back from the document's heading list and goes out with the headings again.
+TEST_F(TmblFileTest, HeadingAlignmentComesBackFromTheHeadingList)
+{
+    QByteArray bytes = Fixture("full.hex");
+    const QByteArray plain = QByteArray::fromHex("ff feff 07 5300 6f00 7500 6e00 6400 2000 3100 0100");
+    ASSERT_EQ(bytes.count(plain), 1);
+    bytes.replace(plain, QByteArray::fromHex("ff feff 08 3e00 5300 6f00 7500 6e00 6400 2000 3100 0100"));
+    const CString path = WriteFile("aligned.tmbl", bytes);
+    CDutyRota rota;
+    CString error;
+    ASSERT_TRUE(LoadTmblFile(path, rota, m_context, error)) << error.ToStdString();
+    EXPECT_EQ(rota.GetItemText(0, 1), u"Sound 1");
+    EXPECT_EQ(rota.GetColumnAlignment(0), 0);
+    EXPECT_EQ(rota.GetColumnAlignment(1), 1) << "right";
+    EXPECT_EQ(rota.GetColumnAlignment(2), 2) << "the Door type's own heading: centred";
+    ASSERT_TRUE(SaveTmblFile(path, rota, error)) << error.ToStdString();
+    EXPECT_EQ(ReadFile(path).toHex(), bytes.toHex());
+    // Edit Headings takes the headings from the columns: still right-aligned.
+    StoreHeadingTexts(rota);
+    EXPECT_EQ(rota.m_arrHeadings[1], u">Sound 1");
 }
 
 // A rota holding what its reader would refuse is not saved over the file it came from.
