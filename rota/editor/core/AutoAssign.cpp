@@ -202,7 +202,7 @@ BOOL CRotaAutoAssign::AssignRow(std::vector<CString>& sound, std::vector<CString
         const int slot = kFirstMikeSlot + params.nMikes + params.nAttendants + params.nCleaning + i;
         const int id = static_cast<int>(params.arrCustomIds[static_cast<size_t>(i)]);
         const DutyRotaAssignmentType* type = AssignmentTypeOf(m_rota, id);
-        if (type && type->bBuiltIn && m_pBusy && m_pBusy->KnowsMeetings()) {
+        if (type && type->bBuiltIn) {
             assigned |= AssignMeetingRole(slot, id, type->nBuiltInIndex, custom[static_cast<size_t>(i)], params);
             continue;
         }
@@ -262,9 +262,12 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std:
                                         AutoAssignParams& params)
 {
     const int row = params.nRow;
-    const CString holder = m_pBusy->RoleHolder(m_rota, row, builtInIndex);
+    const MeetingRolePlace place = MeetingRoleOnRow(m_rota, row, builtInIndex);
+    const bool knows = m_pBusy && m_pBusy->KnowsMeetings();
+    const CString holder = place != MeetingRolePlace::NotHeld && knows ? m_pBusy->RoleHolder(m_rota, row, builtInIndex)
+                                                                       : CString();
     // A week the history does not plan yet takes its turn from the column's list like any duty.
-    if (holder.IsEmpty())
+    if (place == MeetingRolePlace::Held && holder.IsEmpty())
         return AssignGroup(1, slot, names, params, id);
     const int col = m_rota.FindColumn(id);
     if (col < 1 || slot >= static_cast<int>(params.pCurrentNames->size()))
@@ -275,6 +278,11 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std:
     }
     if (IsKept(id)) {
         SetSlot(params, slot, id, m_rota.GetItemText(row, col));
+        return FALSE;
+    }
+    // Another meeting's row, or a moved meeting whose schedule names nobody: nothing to fill here.
+    if (holder.IsEmpty()) {
+        SetSlot(params, slot, id, CString());
         return FALSE;
     }
     // The meeting's own schedule names who has the role; the rota never gives it to another.
@@ -491,7 +499,8 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         return;
     std::vector<CString>& names = *action.m_pNames;
     const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, action.m_byAssignmentId);
-    const bool mirrorsMeetings = type && type->bBuiltIn && busy && busy->KnowsMeetings();
+    const bool meetingRole = type && type->bBuiltIn;
+    const bool mirrorsMeetings = meetingRole && busy && busy->KnowsMeetings();
     const int meetings = std::clamp(static_cast<int>(action.m_byMeetings), 1, 10);
     int run = 0;
     CString currentName;
@@ -499,9 +508,21 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
             continue;
         const std::vector<CString>& options = rota.Cell(row, col).options;
+        const MeetingRolePlace place =
+            meetingRole ? MeetingRoleOnRow(rota, row, type->nBuiltInIndex) : MeetingRolePlace::Held;
+        // Another meeting's row has no such role: its cell stays empty, and the turns go on past it.
+        if (place == MeetingRolePlace::NotHeld) {
+            rota.SetItemText(row, col, CString());
+            continue;
+        }
         // A meeting role the history already names follows the meeting's own schedule; the weeks it
-        // does not plan yet take their turns from the list.
+        // does not plan yet take their turns from the list, except at a moved meeting, which has
+        // the holder its schedule names or nobody.
         const CString holder = mirrorsMeetings ? busy->RoleHolder(rota, row, type->nBuiltInIndex) : CString();
+        if (holder.IsEmpty() && place == MeetingRolePlace::Moved) {
+            rota.SetItemText(row, col, CString());
+            continue;
+        }
         if (!holder.IsEmpty()) {
             const bool offered = Offers(options, holder);
             rota.SetItemText(row, col, offered ? holder : CString());

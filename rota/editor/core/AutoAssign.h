@@ -81,7 +81,8 @@ public:
     // A column of a built-in meeting role takes the role's holder at the row's meeting, so that it
     // never contradicts the meeting's own schedule; he has served, so names turns after him. When
     // the cell does not offer him it stays empty and is reported. Where the history names no
-    // holder, the slot is assigned from names as any other duty.
+    // holder, the slot is assigned from names as any other duty, except at a meeting moved off its
+    // day, which stays empty. On the rows of the other meeting the slot stays empty, unreported.
     BOOL AssignMeetingRole(int slot, int id, int builtInIndex, std::vector<CString>& names, AutoAssignParams& params);
     // TRUE when the name now in the slot may not stay there.
     BOOL IsNameConflicting(int slot, AutoAssignParams& params) const;
@@ -147,10 +148,11 @@ std::vector<SingleColumnAction> BuildSingleColumnAssignments(CDutyRota& rota);
 // Fills the action's column over the whole rota, each name for m_byMeetings meetings running (0
 // counts as 1), from the list's first name on; the list is left turned. A row whose cell offers no
 // name of the list (or, when the action avoids conflicts, none that is free) is emptied and
-// reported in `unfilled`. A brother busy with a part of a row's meeting is passed over there. With
-// the meetings known, a column of a built-in meeting role takes the holder of the role wherever the
-// history names one (the list turns past him; a cell that does not offer him is emptied and
-// reported), and its other rows take their turns from the list.
+// reported in `unfilled`. A brother busy with a part of a row's meeting is passed over there. A
+// column of a built-in meeting role is emptied on the rows of the other meeting (unreported); with
+// the meetings known it takes the holder of the role wherever the history names one (the list turns
+// past him; a cell that does not offer him is emptied and reported), and its other rows of its own
+// meeting take their turns from the list, but for a meeting moved off its day, which stays empty.
 void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled = nullptr,
                   const CRowBusyNames* busy = nullptr);
 

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "rota/editor/core/MeetingAssignmentLists.h"
 #include "services/HalvornApp.h"
+#include "services/WeekHelpers.h"
 
 #include <algorithm>
 #include <set>
@@ -12,6 +13,12 @@ namespace {
 bool IsComboCell(const CDutyRota& rota, int row, int col)
 {
     return rota.IsValid(row, col) && rota.Cell(row, col).combo;
+}
+
+// A drop-down cell somebody may take: a locked one (excluded, or nobody may take it now) never swaps.
+bool IsSwappable(const CDutyRota& rota, int row, int col)
+{
+    return IsComboCell(rota, row, col) && !rota.IsReadOnly(row, col);
 }
 
 bool Offers(const DutyRotaCell& cell, const CString& name)
@@ -31,9 +38,11 @@ bool IsDutyCellOfMeeting(const CDutyRota& rota, int row, int col)
 
 bool ToggleSwapCell(CDutyRota& rota, int row, int col)
 {
-    if (!IsComboCell(rota, row, col))
-        return false;
     const DWORD key = MakeCellKey(col, row);
+    // A pick that got locked may still be unpicked.
+    const bool picked = key == rota.m_dwSwapFirst || key == rota.m_dwSwapSecond;
+    if (!IsComboCell(rota, row, col) || (!picked && rota.IsReadOnly(row, col)))
+        return false;
     DutyRotaCell& cell = rota.Cell(row, col);
     if (key == rota.m_dwSwapFirst) {
         cell.background = RotaDefaultColour;
@@ -62,6 +71,17 @@ void ClearSwapSelection(CDutyRota& rota)
     }
 }
 
+void DropLockedSwapPicks(CDutyRota& rota)
+{
+    for (DWORD* pick : {&rota.m_dwSwapFirst, &rota.m_dwSwapSecond}) {
+        if (*pick == 0xFFFFFFFF || IsSwappable(rota, KeyRow(*pick), KeyHigh(*pick)))
+            continue;
+        if (rota.IsValid(KeyRow(*pick), KeyHigh(*pick)))
+            rota.Cell(KeyRow(*pick), KeyHigh(*pick)).background = RotaDefaultColour;
+        *pick = 0xFFFFFFFF;
+    }
+}
+
 bool HasSwapSelection(const CDutyRota& rota)
 {
     return rota.m_dwSwapFirst != 0xFFFFFFFF && rota.m_dwSwapSecond != 0xFFFFFFFF;
@@ -73,7 +93,7 @@ bool CanSwapSelection(const CDutyRota& rota)
         return false;
     const int r1 = KeyRow(rota.m_dwSwapFirst), c1 = KeyHigh(rota.m_dwSwapFirst);
     const int r2 = KeyRow(rota.m_dwSwapSecond), c2 = KeyHigh(rota.m_dwSwapSecond);
-    if (!IsComboCell(rota, r1, c1) || !IsComboCell(rota, r2, c2))
+    if (!IsSwappable(rota, r1, c1) || !IsSwappable(rota, r2, c2))
         return false;
     const DutyRotaCell& first = rota.Cell(r1, c1);
     const DutyRotaCell& second = rota.Cell(r2, c2);
@@ -286,6 +306,70 @@ CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
     return holder.label;
 }
 
+namespace {
+
+// Whether the Monday-to-Sunday week of the date has a row on the weekday (1 Sunday .. 7 Saturday).
+// A day outside the rota's dates counts as kept: nothing says its meeting moved.
+bool WeekKeepsMeetingDay(const CDutyRota& rota, const COleDateTime& date, int weekday)
+{
+    if (weekday < 1 || weekday > 7)
+        return true;
+    const int sinceMonday = (date.GetDayOfWeek() + 5) % 7;
+    const COleDateTime day = date + COleDateTimeSpan((weekday + 5) % 7 - sinceMonday, 0, 0, 0);
+    const auto valid = [](const COleDateTime& d) { return d.GetStatus() == COleDateTime::valid; };
+    if ((valid(rota.m_dtStart) && day < rota.m_dtStart) || (valid(rota.m_dtEnd) && day > rota.m_dtEnd))
+        return true;
+    const int key = DateToKey(day);
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (rota.GetRowDateKey(r) == key)
+            return true;
+    }
+    return false;
+}
+
+// The meeting of a row off the meeting days: the one its week lacks on that meeting's own day.
+int MovedMeetingKind(const CDutyRota& rota, int row)
+{
+    const COleDateTime date = rota.GetRowDate(row);
+    const bool weekendMoved = !WeekKeepsMeetingDay(rota, date, rota.m_nWeekendMeetingDay);
+    const bool midweekMoved = !WeekKeepsMeetingDay(rota, date, rota.m_nMidweekMeetingDay);
+    if (weekendMoved && midweekMoved) {
+        // A week with neither of its meetings on its day: the day decides.
+        const int day = date.GetDayOfWeek();
+        return day == 1 || day == 7 ? RowWeekendMeeting : RowMidweekMeeting;
+    }
+    if (weekendMoved)
+        return RowWeekendMeeting;
+    return midweekMoved ? RowMidweekMeeting : RowOtherMeeting;
+}
+
+bool IsOnMeetingDay(const CDutyRota& rota, int row)
+{
+    const int day = rota.GetRowDate(row).GetDayOfWeek();
+    if (rota.m_nReportMode == 1)
+        return day == rota.m_nWeeklyMeetingDay;
+    return day == rota.m_nWeekendMeetingDay || day == rota.m_nMidweekMeetingDay;
+}
+
+// The meeting whose parts and roles a row holds: 1 weekend, 2 midweek, 4 both (the one weekly
+// meeting), anything else none.
+int HeldMeetingKind(const CDutyRota& rota, int row)
+{
+    const int kind = rota.GetRowKind(row);
+    if (kind != RowSpecialEventMeeting)
+        return RowMeetingKind(rota, row);
+    if (rota.m_nReportMode == 1)
+        return RowWeeklyMeeting;
+    const int day = rota.GetRowDate(row).GetDayOfWeek();
+    if (day == rota.m_nWeekendMeetingDay)
+        return RowWeekendMeeting;
+    if (day == rota.m_nMidweekMeetingDay)
+        return RowMidweekMeeting;
+    return MovedMeetingKind(rota, row);
+}
+
+}  // namespace
+
 int RowMeetingKind(const CDutyRota& rota, int row)
 {
     const int kind = rota.GetRowKind(row);
@@ -293,20 +377,50 @@ int RowMeetingKind(const CDutyRota& rota, int row)
         return kind;
     if (rota.m_nReportMode == 1)
         return RowWeeklyMeeting;
-    const int day = rota.GetRowDate(row).GetDayOfWeek();
-    return day == 1 || day == 7 ? RowWeekendMeeting : RowMidweekMeeting;
+    return MovedMeetingKind(rota, row);
+}
+
+bool IsMovedMeetingRow(const CDutyRota& rota, int row)
+{
+    const int kind = rota.GetRowKind(row);
+    return kind == RowOtherMeeting || (kind == RowSpecialEventMeeting && !IsOnMeetingDay(rota, row));
 }
 
 bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row)
 {
-    const int kind = RowMeetingKind(rota, row);
-    return kind == RowMidweekMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
+    const int kind = HeldMeetingKind(rota, row);
+    return kind == RowMidweekMeeting || kind == RowWeeklyMeeting;
 }
 
 bool RowHoldsWeekendMeeting(const CDutyRota& rota, int row)
 {
-    const int kind = RowMeetingKind(rota, row);
-    return kind == RowWeekendMeeting || kind == RowWeeklyMeeting || kind == RowSpecialEventMeeting;
+    const int kind = HeldMeetingKind(rota, row);
+    return kind == RowWeekendMeeting || kind == RowWeeklyMeeting;
+}
+
+bool RowChecksMidweekParts(const CDutyRota& rota, int row)
+{
+    const int kind = rota.GetRowKind(row);
+    return kind == RowMidweekMeeting || kind == RowOtherMeeting || kind == RowWeeklyMeeting
+           || kind == RowSpecialEventMeeting;
+}
+
+bool RowChecksWeekendParts(const CDutyRota& rota, int row)
+{
+    const int kind = rota.GetRowKind(row);
+    return kind == RowWeekendMeeting || kind == RowOtherMeeting || kind == RowWeeklyMeeting
+           || kind == RowSpecialEventMeeting;
+}
+
+MeetingRolePlace MeetingRoleOnRow(const CDutyRota& rota, int row, int builtInIndex)
+{
+    const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
+    if (role.midweek == 0 && role.weekend == 0)
+        return MeetingRolePlace::Held;
+    if (!(role.midweek != 0 && RowHoldsMidweekMeeting(rota, row))
+        && !(role.weekend != 0 && RowHoldsWeekendMeeting(rota, row)))
+        return MeetingRolePlace::NotHeld;
+    return IsMovedMeetingRow(rota, row) ? MeetingRolePlace::Moved : MeetingRolePlace::Held;
 }
 
 std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const IAvailabilitySource& source)
@@ -327,9 +441,9 @@ std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const
             }
         }
     };
-    if (RowHoldsMidweekMeeting(rota, row))
+    if (RowChecksMidweekParts(rota, row))
         take(source.MeetingPartsForDate(date, false));
-    if (RowHoldsWeekendMeeting(rota, row))
+    if (RowChecksWeekendParts(rota, row))
         take(source.MeetingPartsForDate(date, true));
     return out;
 }
@@ -354,7 +468,7 @@ CRowBusyNames CRowBusyNames::Of(const CDutyRota& rota, const IAvailabilitySource
         const COleDateTime date = rota.GetRowDate(row);
         std::vector<MeetingPart>& parts = busy.m_parts[row];
         for (bool weekend : {false, true}) {
-            if (weekend ? !RowHoldsWeekendMeeting(rota, row) : !RowHoldsMidweekMeeting(rota, row))
+            if (weekend ? !RowChecksWeekendParts(rota, row) : !RowChecksMidweekParts(rota, row))
                 continue;
             for (MeetingPart& part : source.MeetingPartsForDate(date, weekend)) {
                 if (part.name.IsEmpty())

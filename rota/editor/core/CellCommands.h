@@ -16,12 +16,15 @@ class IDutyNameSource;
 inline constexpr DWORD RotaSwapColour = 0xFE000000;
 
 // --- Swap Brothers ---------------------------------------------------------------------------------
-// Ctrl+click: picks or unpicks a drop-down cell; a third cell while two are picked changes nothing.
+// Ctrl+click: picks or unpicks a drop-down cell that is not locked; a third cell while two are
+// picked changes nothing.
 // True when the cell's look changed.
 bool ToggleSwapCell(CDutyRota& rota, int row, int col);
 void ClearSwapSelection(CDutyRota& rota);
+// Picks whose cells nobody may take any more (locked since) are dropped.
+void DropLockedSwapPicks(CDutyRota& rota);
 bool HasSwapSelection(const CDutyRota& rota);
-// Both picked drop-down cells offer each other's name (exact comparison).
+// Both picked drop-down cells are open and offer each other's name (exact comparison).
 bool CanSwapSelection(const CDutyRota& rota);
 enum class SwapResult { Nothing, Swapped, Refused };
 SwapResult SwapSelection(CDutyRota& rota);
@@ -113,15 +116,23 @@ int GetWeekendAssignmentFilter();
 // part's label in the history (a student part's type, an item's theme) or the program's name for it.
 CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend);
 
-// The kind of the meeting a row holds. A meeting moved to another day (kind 3) is the meeting it
-// was moved from: the weekly one in a rota of one meeting a week, otherwise the weekend meeting on
-// a Saturday or Sunday and the midweek meeting on the other days.
+// The kind of the meeting a row holds. A meeting on another day (kind 3) is the weekly one in a rota
+// of one meeting a week; otherwise it is the meeting its week lacks on that meeting's own day (the
+// weekend meeting of a week whose weekend meeting day has no row, the midweek one likewise; the day
+// decides when both are missing), and no meeting of either kind (kind 3) when the week has both.
 int RowMeetingKind(const CDutyRota& rota, int row);
-// Which meetings a row holds: the midweek one on midweek, weekly and special-event meeting rows,
-// the weekend one on weekend, weekly and special-event meeting rows; a moved meeting's row holds
-// that meeting.
+// A meeting held off the meeting days: a kind-3 row, or a special event's meeting row on another day.
+bool IsMovedMeetingRow(const CDutyRota& rota, int row);
+// Which meeting's roles a row carries: the midweek one on midweek rows, the weekend one on weekend
+// rows, both on weekly meeting rows; a special event's meeting row carries its day's meeting, and a
+// meeting moved to another day the meeting it stands for (RowMeetingKind).
 bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row);
 bool RowHoldsWeekendMeeting(const CDutyRota& rota, int row);
+// Whose parts keep brothers from a row's duties: the midweek meeting's on midweek rows, the weekend
+// meeting's on weekend rows, both on the rows of a weekly meeting, a special event's meeting and a
+// meeting on another day.
+bool RowChecksMidweekParts(const CDutyRota& rota, int row);
+bool RowChecksWeekendParts(const CDutyRota& rota, int row);
 
 // The brothers who have a part of the row's meeting, one entry each in the history's order with
 // his parts joined by ", "; nothing for rows that are no meeting.
@@ -135,6 +146,14 @@ struct MeetingRoleBits
     int weekend = 0;
 };
 MeetingRoleBits MeetingRoleBitsOf(int builtInIndex);
+
+// Where a built-in meeting-role column stands on a row. NotHeld: the row holds none of the meetings
+// the role belongs to, and the cell stays empty. Moved: a meeting held off its day, whose cell takes
+// only the holder its meeting's schedule names. Held: the row's own meeting, whose cell takes the
+// holder, or a turn from the column's list where the schedule names none. A type that is no meeting
+// role is Held everywhere.
+enum class MeetingRolePlace { NotHeld, Moved, Held };
+MeetingRolePlace MeetingRoleOnRow(const CDutyRota& rota, int row, int builtInIndex);
 
 // What automatic assignment needs of each data row's meetings, asked once before a run: the
 // brothers busy there, who are given no duty, and who holds each meeting role, so that a column of

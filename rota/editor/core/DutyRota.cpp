@@ -1,5 +1,7 @@
 #include "rota/editor/core/DutyRota.h"
 
+#include "rota/editor/core/CellCommands.h"
+
 #include "services/DateFormats.h"
 #include "services/WeekHelpers.h"
 
@@ -335,6 +337,8 @@ void CDutyRota::RefreshAssignmentCells()
     }
     // New lists hold every name again: the brothers' exclusions take theirs out once more.
     ApplyBrotherExclusions(*this, m_mapBrotherExclusions);
+    // A cell picked for a swap may be locked now.
+    DropLockedSwapPicks(*this);
 }
 
 void CDutyRota::RefreshLockedCells()

@@ -1,8 +1,9 @@
 // A new quarter's duty rota in the editor over the tools library and an assignment history that
-// plans only its first month: Auto Assign from the editor's menu gives the meeting-role columns the
-// history's holders where it plans them and takes turns from their lists elsewhere, around the
-// brothers busy at each meeting; what nobody may take is left empty and marked. A second run changes
-// nothing planned.
+// plans only its first month: Auto Assign from the editor's menu gives the meeting-role columns
+// names only on the rows of their own meeting (the midweek chairman on Thursdays, the Watchtower
+// reader on Sundays): the history's holders where it plans them, turns from their lists elsewhere,
+// around the brothers busy at each meeting; what nobody may take is left empty and marked, and the
+// other meeting's rows stay empty and unmarked. A second run changes nothing planned.
 #include "rota/editor/CreateReportDlg.h"
 
 #include "services/DataFolders.h"
@@ -135,7 +136,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AutoAssignMeetingRolesTest, NewQuarterTakesThePlannedHoldersAndTurnsElsewhere)
+TEST_F(AutoAssignMeetingRolesTest, NewQuarterTakesThePlannedHoldersAndTurnsAtTheirOwnMeetings)
 {
     m_editor = std::make_unique<CCreateReportDlg>();
     m_editor->SetDateRange(Day(2025, 1, 1), Day(2025, 3, 31));
@@ -163,6 +164,12 @@ TEST_F(AutoAssignMeetingRolesTest, NewQuarterTakesThePlannedHoldersAndTurnsElsew
             const bool marked = std::find(rota.m_arrConflictCells.begin(), rota.m_arrConflictCells.end(), key)
                                 != rota.m_arrConflictCells.end();
             first[{r, col}] = name;
+            const int ownDay = col == chairman ? 5 : 1;  // Thursday, Sunday
+            if (rota.GetRowDate(r).GetDayOfWeek() != ownDay) {
+                EXPECT_TRUE(name.IsEmpty()) << "the other meeting's role: " << r << "," << col;
+                EXPECT_FALSE(marked) << r << "," << col;
+                continue;
+            }
             if (!holder.IsEmpty()) {
                 EXPECT_EQ(name, holder) << r << "," << col;
                 ++planned;
@@ -189,7 +196,7 @@ TEST_F(AutoAssignMeetingRolesTest, NewQuarterTakesThePlannedHoldersAndTurnsElsew
         }
     }
     EXPECT_EQ(planned, 10) << "five Thursdays and five Sundays";
-    EXPECT_GT(turns, 30);
+    EXPECT_GT(turns, 12) << "of the eight Thursdays and eight Sundays the history does not plan";
 
     // Again: the planned cells stay as the history says.
     command->trigger();

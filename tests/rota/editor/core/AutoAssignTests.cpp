@@ -894,11 +894,13 @@ bool Holds(const std::vector<DWORD>& keys, DWORD key) { return std::find(keys.be
 
 }  // namespace
 
-// A new quarter over a history that plans only its first month: the meeting-role columns say what
-// the meetings' own schedule says where it is planned, take their turns from their lists elsewhere
-// around the brothers busy at each meeting, and a cell that nobody of the list may take is left
-// empty and reported; a second run changes nothing planned. Auto Assign and Single Column alike.
-TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewhere)
+// A new quarter over a history that plans only its first month: a meeting-role column takes names
+// only on the rows of its own meeting (the midweek chairman on Wednesdays, the Watchtower reader on
+// Sundays) and stays empty, unmarked, on the other meeting's rows. On its own rows it says what the
+// meeting's schedule says where that is planned, takes turns from its list elsewhere around the
+// brothers busy at each meeting, and a cell that nobody of the list may take is left empty and
+// reported; a second run changes nothing planned. Auto Assign and Single Column alike.
+TEST(AutoAssignYear, MeetingRoleColumnsTakeNamesOnlyAtTheirOwnMeetings)
 {
     const YearFixture year(5);  // the weeks of 30 December to 27 January
     const COleDateTime unplannedDay = Day(2025, 2, 19);
@@ -918,6 +920,9 @@ TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewher
     const int chairmanColumn = rota.ColumnOf(AssignCustomBase);
     const int readerColumn = rota.ColumnOf(AssignCustomBase + 1);
 
+    const auto ownMeeting = [&](int row, int col) {
+        return rota.GetRowKind(row) == (col == chairmanColumn ? RowMidweekMeeting : RowWeekendMeeting);
+    };
     // The planned holder of a role column's cell, empty where the history names none.
     const auto planned = [&](int row, int col) {
         const COleDateTime date = rota.GetRowDate(row);
@@ -939,6 +944,11 @@ TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewher
                 const CString name = filled.GetItemText(r, c);
                 const CString holder = c == rota.ColumnOf(AssignSound1) ? CString() : planned(r, c);
                 const bool marked = Holds(unfilled, MakeCellKey(c, r));
+                if (c != rota.ColumnOf(AssignSound1) && !ownMeeting(r, c)) {
+                    EXPECT_TRUE(name.IsEmpty()) << what << "the other meeting's role: " << r << "," << c;
+                    EXPECT_FALSE(marked) << what << r << "," << c;
+                    continue;
+                }
                 if (!holder.IsEmpty()) {
                     const bool offered = Offers(rota.Cell(r, c).options, holder);
                     EXPECT_EQ(name, offered ? holder : CString()) << what << r << "," << c;
@@ -959,8 +969,9 @@ TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewher
                     ++turns;
             }
         }
-        // The weeks the history does not plan, and the other meeting's rows, all took turns.
-        EXPECT_GT(turns, 30) << what;
+        // The eight Wednesdays and eight Sundays the history does not plan took turns (but one
+        // Wednesday that offers nobody of the list).
+        EXPECT_EQ(turns, 15) << what;
         const int unplannedRow = rota_test::RowOfKey(filled, DateToKey(unplannedDay));
         const int unofferedRow = rota_test::RowOfKey(filled, DateToKey(unofferedDay));
         EXPECT_TRUE(filled.GetItemText(unplannedRow, chairmanColumn).IsEmpty()) << what;
@@ -987,64 +998,85 @@ TEST(AutoAssignYear, MeetingRoleColumnsFollowThePlannedWeeksAndTakeTurnsElsewher
     check(single, unfilled, false, "single column, row ");
 }
 
-// A meeting moved to another day holds that meeting's parts: nobody with a part of it gets a duty on
-// its row, its role columns follow its schedule, and the Not Available list names its busy brothers.
+// A meeting moved to another day is checked against both meetings of its week: nobody with a part
+// of either gets a duty on its row; its role columns follow the schedule of the meeting it stands for
+// (the one its week lacks on that meeting's own day), the other meeting's role columns stay empty,
+// and the Not Available list names the busy brothers. Moves within the weekdays and moves across
+// them alike: a weekend meeting on a Friday is still the weekend meeting.
 TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
 {
     const YearFixture year(5);
-    const COleDateTime tuesday = Day(2025, 1, 14);   // the midweek meeting of 15 January
-    const COleDateTime saturday = Day(2025, 1, 25);  // the weekend meeting of 26 January
-    RuleCellSetup setup([&](int id, const COleDateTime& date) {
-        // On the moved days Sound offers the meeting's busy brothers first, and two who are free.
-        if (id == AssignSound1 && date == tuesday)
-            return std::vector<CString>{year.Name(6), year.Name(7), year.Name(3), year.Name(4)};
-        if (id == AssignSound1 && date == saturday)
-            return std::vector<CString>{year.Name(18), year.Name(19), year.Name(3), year.Name(4)};
-        return year.names;
-    });
-    CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
-    rota.InsertMeetings(tuesday, false, {});
-    rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250115));
-    rota.InsertMeetings(saturday, false, {});
-    rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250126));
-    const int tuesdayRow = rota_test::RowOfKey(rota, DateToKey(tuesday));
-    const int saturdayRow = rota_test::RowOfKey(rota, DateToKey(saturday));
-    ASSERT_EQ(rota.GetRowKind(tuesdayRow), RowOtherMeeting);
-    ASSERT_EQ(rota.GetRowKind(saturdayRow), RowOtherMeeting);
-    ASSERT_TRUE(year.HasPartAt(20250115, year.Name(6)) && year.HasPartAt(20250126, year.Name(19)));
-    const CRowBusyNames busy = year.Busy(rota);
-
-    const auto check = [&](const CDutyRota& filled, const char* what) {
-        for (const auto& [row, held] : {std::pair{tuesdayRow, 20250115}, std::pair{saturdayRow, 20250126}}) {
-            for (int c = 1; c < filled.GetColumnCount(); ++c) {
-                if (filled.IsColumnHidden(c))
-                    continue;
-                const CString name = filled.GetItemText(row, c);
-                const bool roleOfTheMeeting = (row == tuesdayRow && c == filled.ColumnOf(AssignCustomBase))
-                                              || (row == saturdayRow && c == filled.ColumnOf(AssignCustomBase + 1));
-                if (!roleOfTheMeeting) {
-                    EXPECT_FALSE(year.HasPartAt(held, name)) << what << row << "," << c;
-                }
-            }
-            EXPECT_FALSE(filled.GetItemText(row, filled.ColumnOf(AssignSound1)).IsEmpty()) << what << row;
-        }
-        EXPECT_EQ(filled.GetItemText(tuesdayRow, filled.ColumnOf(AssignCustomBase)), year.Chairman(2)) << what;
-        EXPECT_EQ(filled.GetItemText(saturdayRow, filled.ColumnOf(AssignCustomBase + 1)), year.WatchtowerReader(3))
-            << what;
+    struct Move
+    {
+        const char* what;
+        COleDateTime midweekDay;  // the midweek meeting of 15 January (week 2) moved there
+        COleDateTime weekendDay;  // the weekend meeting of 26 January (week 3) moved there
+    } moves[] = {
+        {"Tuesday and Saturday: ", Day(2025, 1, 14), Day(2025, 1, 25)},
+        {"Saturday and Friday: ", Day(2025, 1, 18), Day(2025, 1, 24)},
     };
-    CDutyRota autoAssigned = rota;
-    AutoAssignRota(autoAssigned, 0, &busy);
-    check(autoAssigned, "auto assign, row ");
-    CDutyRota single = rota;
-    for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
-        AssignColumn(single, action, nullptr, &busy);
-    check(single, "single column, row ");
+    for (const Move& move : moves) {
+        RuleCellSetup setup([&](int id, const COleDateTime& date) {
+            // On the moved days Sound offers the meeting's busy brothers first, and two who are free.
+            if (id == AssignSound1 && date == move.midweekDay)
+                return std::vector<CString>{year.Name(6), year.Name(7), year.Name(3), year.Name(4)};
+            if (id == AssignSound1 && date == move.weekendDay)
+                return std::vector<CString>{year.Name(18), year.Name(19), year.Name(3), year.Name(4)};
+            return year.names;
+        });
+        CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
+        rota.InsertMeetings(move.midweekDay, false, {});
+        rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250115));
+        rota.InsertMeetings(move.weekendDay, false, {});
+        rota.DeleteMeeting(rota_test::RowOfKey(rota, 20250126));
+        const int midweekRow = rota_test::RowOfKey(rota, DateToKey(move.midweekDay));
+        const int weekendRow = rota_test::RowOfKey(rota, DateToKey(move.weekendDay));
+        ASSERT_EQ(rota.GetRowKind(midweekRow), RowOtherMeeting) << move.what;
+        ASSERT_EQ(rota.GetRowKind(weekendRow), RowOtherMeeting) << move.what;
+        EXPECT_EQ(RowMeetingKind(rota, midweekRow), RowMidweekMeeting) << move.what;
+        EXPECT_EQ(RowMeetingKind(rota, weekendRow), RowWeekendMeeting) << move.what;
+        ASSERT_TRUE(year.HasPartAt(20250115, year.Name(6)) && year.HasPartAt(20250126, year.Name(19)));
+        const CRowBusyNames busy = year.Busy(rota);
+        const int chairman = rota.ColumnOf(AssignCustomBase);
+        const int reader = rota.ColumnOf(AssignCustomBase + 1);
 
-    const CToolsAvailabilitySource source(year.library, 0, year.historyPath, kDefaultMidweekAssignmentFilter,
-                                          kDefaultWeekendAssignmentFilter);
-    std::vector<CString> notAvailable;
-    for (const MeetingPart& entry : NotAvailableNames(rota, tuesdayRow, {}, source))
-        notAvailable.push_back(entry.name);
-    for (int i : {6, 7, 8, 19})
-        EXPECT_NE(std::find(notAvailable.begin(), notAvailable.end(), year.Name(i)), notAvailable.end()) << i;
+        const auto check = [&](const CDutyRota& filled, const std::string& what) {
+            for (const auto& [row, held] : {std::pair{midweekRow, 20250115}, std::pair{weekendRow, 20250126}}) {
+                for (int c = 1; c < filled.GetColumnCount(); ++c) {
+                    if (filled.IsColumnHidden(c))
+                        continue;
+                    const CString name = filled.GetItemText(row, c);
+                    const bool roleOfTheMeeting =
+                        (row == midweekRow && c == chairman) || (row == weekendRow && c == reader);
+                    if (!roleOfTheMeeting) {
+                        EXPECT_FALSE(year.HasPartAt(held, name)) << what << row << "," << c;
+                    }
+                }
+                EXPECT_FALSE(filled.GetItemText(row, filled.ColumnOf(AssignSound1)).IsEmpty()) << what << row;
+            }
+            EXPECT_EQ(filled.GetItemText(midweekRow, chairman), year.Chairman(2)) << what;
+            EXPECT_EQ(filled.GetItemText(weekendRow, reader), year.WatchtowerReader(3)) << what;
+            EXPECT_TRUE(filled.GetItemText(midweekRow, reader).IsEmpty()) << what;
+            EXPECT_TRUE(filled.GetItemText(weekendRow, chairman).IsEmpty()) << what;
+        };
+        CDutyRota autoAssigned = rota;
+        AutoAssignRota(autoAssigned, 0, &busy);
+        check(autoAssigned, std::string(move.what) + "auto assign, row ");
+        CDutyRota single = rota;
+        for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+            AssignColumn(single, action, nullptr, &busy);
+        check(single, std::string(move.what) + "single column, row ");
+
+        const CToolsAvailabilitySource source(year.library, 0, year.historyPath, kDefaultMidweekAssignmentFilter,
+                                              kDefaultWeekendAssignmentFilter);
+        for (const auto& [row, busyOnes] :
+             {std::pair{midweekRow, std::vector<int>{6, 7, 8, 19}}, std::pair{weekendRow, std::vector<int>{18, 19}}}) {
+            std::vector<CString> notAvailable;
+            for (const MeetingPart& entry : NotAvailableNames(rota, row, {}, source))
+                notAvailable.push_back(entry.name);
+            for (int i : busyOnes)
+                EXPECT_NE(std::find(notAvailable.begin(), notAvailable.end(), year.Name(i)), notAvailable.end())
+                    << move.what << row << ": " << i;
+        }
+    }
 }

@@ -206,6 +206,42 @@ TEST_F(CellChoicesTest, SwapNeedsEachNameAllowedInTheOtherCell)
     EXPECT_EQ(SwapSelection(rota), SwapResult::Refused);
 }
 
+// A picked cell that a change in the publishers database locks (nobody may take it that day) keeps
+// its old choices; it must not take a brother who is away that day through Swap Brothers.
+TEST_F(CellChoicesTest, ALockedCellIsNeverSwappedAndARefreshDropsItsPick)
+{
+    CDutyRota rota = Rota();
+    const int sound = rota.ColumnOf(1);
+    rota.SetItemText(1, sound, CString(u"Bo"));  // Wednesday 1 January
+    rota.SetItemText(2, sound, CString(u"Al"));  // Saturday 4 January
+    ASSERT_TRUE(ToggleSwapCell(rota, 1, sound));
+    ASSERT_TRUE(ToggleSwapCell(rota, 2, sound));
+    ASSERT_TRUE(CanSwapSelection(rota));
+    for (const char16_t* name : {u"Al", u"Bo", u"Cy", u"Jo"}) {
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        m_library->FindPublisher(CString(name), publisher, &found);
+        publisher->GetAvailability()->AddUnavailableDates(Day(2025, 1, 4), Day(2025, 1, 4));
+    }
+    rota.RefreshAssignmentCells();
+    ASSERT_TRUE(rota.IsReadOnly(2, sound));
+    EXPECT_EQ(rota.m_dwSwapSecond, 0xFFFFFFFFu) << "the locked cell's pick is dropped";
+    EXPECT_EQ(rota.m_dwSwapFirst, MakeCellKey(sound, 1)) << "the open one stays picked";
+    EXPECT_EQ(rota.Cell(2, sound).background, RotaDefaultColour);
+    EXPECT_FALSE(ToggleSwapCell(rota, 2, sound)) << "a locked cell cannot be picked";
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Nothing);
+
+    // Picked all the same (before a refresh could drop it): refused, nothing changes.
+    rota.m_dwSwapSecond = MakeCellKey(sound, 2);
+    EXPECT_FALSE(CanSwapSelection(rota));
+    EXPECT_EQ(SwapSelection(rota), SwapResult::Refused);
+    EXPECT_EQ(rota.GetItemText(1, sound), u"Bo");
+    EXPECT_EQ(rota.GetItemText(2, sound), u"Al");
+    // A locked pick can still be taken back.
+    EXPECT_TRUE(ToggleSwapCell(rota, 2, sound));
+    EXPECT_EQ(rota.m_dwSwapSecond, 0xFFFFFFFFu);
+}
+
 TEST_F(CellChoicesTest, ExcludeAndIncludeOneDateOrManyDates)
 {
     CDutyRota rota = Rota();
@@ -330,8 +366,11 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     // Wed 15 Jan: nobody may take any duty any more, and the locked cells keep their old options.
     for (int c = 1; c < rota.GetColumnCount(); ++c)
         rota.SetItemState(5, c, rota.GetItemState(5, c) | RotaCellReadOnly);
-    // Meetings moved to another day: Sat 18 and Wed 22 Jan.
+    // Meetings moved to another day: the weekend meeting of Sat 18 Jan to Friday, the midweek
+    // meeting of Wed 22 Jan to Tuesday.
+    rota.SetRowDate(6, Day(2025, 1, 17));
     rota.SetItemData(6, rota.ColumnOf(1), RowOtherMeeting);
+    rota.SetRowDate(7, Day(2025, 1, 21));
     rota.SetItemData(7, rota.ColumnOf(1), RowOtherMeeting);
     FakeAvailability source;
     source.codes = {{CString(u"Al"), 0}, {CString(u"Bo"), 2}, {CString(u"Di"), 4}, {CString(u"Cy"), 1}};
@@ -355,9 +394,11 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
          Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"})},
         {"every cell locked: nobody offered", 5,
          Texts({u"Al (Bible Reading, Prayer)", u"Bo", u"Cy", u"Di", u"Nobody", u"Zed (Chairman)"})},
-        {"weekend meeting moved to a Saturday", 6, Texts({u"Cy", u"Di", u"Nobody", u"Hy (Watchtower Reader)"})},
-        {"midweek meeting moved to a weekday", 7,
-         Texts({u"Bo", u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)"})},
+        // A moved meeting: the database's availability for the meeting it is, the parts of both.
+        {"weekend meeting moved to a Friday", 6,
+         Texts({u"Cy", u"Di", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"})},
+        {"midweek meeting moved to a Tuesday", 7,
+         Texts({u"Bo", u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"})},
         {"heading row", 0, {}},
         {"notes row", rota.GetRowCount() - 1, {}},
     };
@@ -375,9 +416,9 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     EXPECT_FALSE(busy.IsBusy(3, CString(u"Al"))) << "no meeting on an event replacing it";
     EXPECT_TRUE(busy.IsBusy(4, CString(u"Hy")));
     EXPECT_TRUE(busy.IsBusy(6, CString(u"Hy")));
-    EXPECT_FALSE(busy.IsBusy(6, CString(u"Al")));
+    EXPECT_TRUE(busy.IsBusy(6, CString(u"Al")));
     EXPECT_TRUE(busy.IsBusy(7, CString(u"Zed")));
-    EXPECT_FALSE(busy.IsBusy(7, CString(u"Hy")));
+    EXPECT_TRUE(busy.IsBusy(7, CString(u"Hy")));
 
     // In a rota of one weekly meeting, the moved meeting is that one, with both histories.
     rota.m_nReportMode = 1;
