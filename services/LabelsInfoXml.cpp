@@ -1,5 +1,6 @@
 #include "services/LabelsInfoXml.h"
 
+#include "services/AssignmentTypeList.h"
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
@@ -207,15 +208,13 @@ void WriteLabelsInfoXml(bool labelsFile)
     if (!talk.IsEmpty())
         AddText(document, root, "Talk", talk);
 
-    // 5. The user's custom assignments.
-    const int customCount = app ? app->GetProfileInt(u"", u"NumCustomAssignments", 0) : 0;
+    // 5. The user's custom assignments, by number, where the Custom Assignments commands keep them;
+    // a deleted one keeps its number and is left out.
+    const int customCount = app ? GetCustomAssignmentCount() : 0;
     for (int i = 0; i < customCount; ++i) {
-        CString section;
-        section.Format(u"Custom%d", i);
-        CString fallback;
-        fallback.Format(u"Brothers %s", section.GetString());
-        const CString description = app->GetProfileString(section, u"Description", fallback);
-        if (description != u"*** DELETED ***")
+        const CString description =
+            app->GetProfileString(CustomAssignmentSection(i), u"Description", CustomAssignmentKey(i));
+        if (description != kDeletedCustomAssignment)
             AddIndexed(document, root, "Custom", description, i);
     }
 

@@ -2,6 +2,7 @@
 // exchange check) and the labels information file it writes.
 #include "app/core/ExchangeCheck.h"
 #include "app/core/WeekOverview.h"
+#include "rota/editor/core/AssignmentTypes.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/LabelsInfoXml.h"
@@ -234,9 +235,11 @@ TEST_F(HistoryTest, UnconfirmedExchangesOfTheFollowingEntries)
 TEST_F(HistoryTest, LabelsInfoFile)
 {
     CHalvornApp& app = m_env.App();
-    app.WriteProfileInt(u"", u"NumCustomAssignments", 3);
-    app.WriteProfileString(u"Custom0", u"Description", u"Parking");
-    app.WriteProfileString(u"Custom1", u"Description", u"*** DELETED ***");
+    // Custom assignments as the Custom Assignments commands keep them: the second one deleted.
+    AddCustomAssignmentType(CString(u"Parking"), CString(u"<Car Park"));
+    AddCustomAssignmentType(CString(u"Ushers"), CString(u"<Ushers"));
+    AddCustomAssignmentType(CString(u"Hall Keys"), CString(u"=Keys"));
+    MarkCustomAssignmentDeleted(1);
     app.WriteProfileString(u"Options", u"Sound1Heading", u"<Sound Desk");
     WriteLabelsInfoXml(false);
 
@@ -253,7 +256,7 @@ TEST_F(HistoryTest, LabelsInfoFile)
     std::vector<std::pair<std::string, int>> customs;
     for (const auto* e = root->FirstChildElement("Custom"); e; e = e->NextSiblingElement("Custom"))
         customs.emplace_back(e->GetText(), e->IntAttribute("Index", -1));
-    EXPECT_EQ(customs, (std::vector<std::pair<std::string, int>>{{"Parking", 0}, {"Brothers Custom2", 2}}));
+    EXPECT_EQ(customs, (std::vector<std::pair<std::string, int>>{{"Parking", 0}, {"Hall Keys", 2}}));
 
     // "Sound" once as a caption, then four headings with their markers taken off.
     std::vector<std::pair<std::string, int>> sounds;
