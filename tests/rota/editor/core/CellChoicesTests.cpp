@@ -6,6 +6,7 @@
 #include "rota/editor/core/CellCommands.h"
 
 #include "services/ServicesTestSupport.h"
+#include "services/WeekHelpers.h"
 #include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
 
@@ -426,6 +427,67 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     for (const MeetingPart& entry : NotAvailableNames(rota, 7, candidates, source))
         weekly.push_back(NotAvailableText(entry));
     EXPECT_EQ(weekly, Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"}));
+}
+
+// A meeting on another day stands for the meeting its week lacks on that meeting's own day; a week
+// that has both keeps its extra meeting free of either meeting's roles, and a day before the rota's
+// first date says nothing about a move.
+TEST_F(CellChoicesTest, AMeetingOnAnotherDayIsTheMeetingItsWeekLacks)
+{
+    const auto rowOf = [](const CDutyRota& rota, const COleDateTime& date) {
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+            if (rota.GetRowDateKey(r) == DateToKey(date))
+                return r;
+        return -1;
+    };
+    struct Case
+    {
+        const char* what;
+        COleDateTime day;
+        COleDateTime removed;  // the meeting day taken out of the rota, or none
+        int kind;
+        bool midweekRoles;
+        bool weekendRoles;
+    } cases[] = {
+        {"weekend meeting of Sat 11 on Friday", Day(2025, 1, 10), Day(2025, 1, 11), RowWeekendMeeting, false, true},
+        {"midweek meeting of Wed 15 on Friday", Day(2025, 1, 17), Day(2025, 1, 15), RowMidweekMeeting, true, false},
+        {"midweek meeting of Wed 22 on Monday", Day(2025, 1, 20), Day(2025, 1, 22), RowMidweekMeeting, true, false},
+        {"an extra meeting beside both", Day(2025, 1, 16), COleDateTime(), RowOtherMeeting, false, false},
+    };
+    for (const Case& c : cases) {
+        CDutyRota rota = Rota();
+        rota.InsertMeetings(c.day, false, {});
+        if (c.removed.GetStatus() == COleDateTime::valid)
+            rota.DeleteMeeting(rowOf(rota, c.removed));
+        const int row = rowOf(rota, c.day);
+        ASSERT_EQ(rota.GetRowKind(row), RowOtherMeeting) << c.what;
+        EXPECT_EQ(RowMeetingKind(rota, row), c.kind) << c.what;
+        EXPECT_EQ(RowHoldsMidweekMeeting(rota, row), c.midweekRoles) << c.what;
+        EXPECT_EQ(RowHoldsWeekendMeeting(rota, row), c.weekendRoles) << c.what;
+        EXPECT_TRUE(RowChecksMidweekParts(rota, row) && RowChecksWeekendParts(rota, row)) << c.what;
+        const MeetingRolePlace chairman = MeetingRoleOnRow(rota, row, 2);
+        const MeetingRolePlace reader = MeetingRoleOnRow(rota, row, 11);
+        EXPECT_EQ(chairman, c.midweekRoles ? MeetingRolePlace::Moved : MeetingRolePlace::NotHeld) << c.what;
+        EXPECT_EQ(reader, c.weekendRoles ? MeetingRolePlace::Moved : MeetingRolePlace::NotHeld) << c.what;
+        EXPECT_EQ(MeetingRoleOnRow(rota, row, 4), c.kind == RowOtherMeeting ? MeetingRolePlace::NotHeld
+                                                                            : MeetingRolePlace::Moved)
+            << c.what << ": the host belongs to both meetings";
+    }
+
+    // A rota from Thursday 2 January: the Wednesday before it is no missing meeting.
+    CDutyRota rota = Rota();
+    rota.DeleteMeeting(1);
+    rota.m_dtStart = Day(2025, 1, 2);
+    rota.InsertMeetings(Day(2025, 1, 3), false, {});
+    ASSERT_EQ(rota.m_dtStart, Day(2025, 1, 2));
+    EXPECT_EQ(RowMeetingKind(rota, rowOf(rota, Day(2025, 1, 3))), RowOtherMeeting);
+    // The regular rows keep their meetings; in a rota of one meeting a week a moved one is that one.
+    EXPECT_EQ(MeetingRoleOnRow(rota, rowOf(rota, Day(2025, 1, 4)), 2), MeetingRolePlace::NotHeld);
+    EXPECT_EQ(MeetingRoleOnRow(rota, rowOf(rota, Day(2025, 1, 8)), 2), MeetingRolePlace::Held);
+    rota.m_nReportMode = 1;
+    EXPECT_EQ(RowMeetingKind(rota, rowOf(rota, Day(2025, 1, 3))), RowWeeklyMeeting);
+    EXPECT_TRUE(RowHoldsMidweekMeeting(rota, rowOf(rota, Day(2025, 1, 3))));
+    EXPECT_TRUE(RowHoldsWeekendMeeting(rota, rowOf(rota, Day(2025, 1, 3))));
 }
 
 TEST_F(CellChoicesTest, DutyAvailabilityOfAPublisher)
