@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,9 @@ const char* const kMWBNames[] = {
 const char* const kUnitNames[] = {"Minutes", "Hours", "Days", "Weeks"};
 
 const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+// Blanks alone, or nothing: text that tinyxml2 drops when it reads it between tags.
+bool IsBlank(const char* text) { return text == nullptr || text[std::strspn(text, " \t\r\n")] == '\0'; }
 
 // --- Reading -----------------------------------------------------------------------------------
 
@@ -193,10 +195,12 @@ void ReadReminder(const XMLElement& element, SpecialEventInfo& event)
 
 // --- Writing -----------------------------------------------------------------------------------
 
+// Blanks alone are written as no text: the next read would find none.
 XMLElement* AddSpecialEventText(XMLElement* parent, const char* name, const CString& text)
 {
     XMLElement* child = parent->InsertNewChildElement(name);
-    child->SetText(text.ToUtf8().constData());
+    const QByteArray utf8 = text.ToUtf8();
+    child->SetText(IsBlank(utf8.constData()) ? "" : utf8.constData());
     return child;
 }
 
@@ -479,12 +483,6 @@ bool SpecialEventsFileIsNewer(const tinyxml2::XMLElement& root)
 
 namespace {
 
-bool IsSpecialEventElement(const tinyxml2::XMLNode* node)
-{
-    const XMLElement* element = node ? node->ToElement() : nullptr;
-    return element != nullptr && std::strcmp(element->Name(), "SpecialEvent") == 0;
-}
-
 // The map key the reader gives an element; empty for one it leaves out.
 CString ElementKey(const XMLElement& element)
 {
@@ -492,15 +490,35 @@ CString ElementKey(const XMLElement& element)
     return ReadDateTime(element, event) ? SpecialEventKey(event.EventDate) : CString();
 }
 
+// What the writer leaves out by rule is its decision, not something it failed to understand: the
+// old element's copy is dropped, or an event taken out of its group, made all-day or stripped of its
+// reminder would get the old group, time or interval back. "EventAllDay" is the older name of
+// "AllDayEvent", which is always written.
+bool LeftOutByRule(const char* element, const char* name)
+{
+    static const struct {
+        const char* element;
+        const char* name;
+    } kRules[] = {
+        {"SpecialEvent", "FLGLang"}, {"SpecialEvent", "FLGMenuId"}, {"DateTime", "Time"},
+        {"DateTime", "EventAllDay"}, {"Reminder", "ReminderInterval"},
+    };
+    for (const auto& rule : kRules) {
+        if (std::strcmp(rule.element, element) == 0 && std::strcmp(rule.name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 // What the element of the file holds beyond what the writer put into fresh stays where it stood,
 // at every level: attributes the writer does not set, children of other names, and further children
 // of a name the reader takes only once. A child the writer wrote again is merged the same way (a
 // Bethel talk's "Duties" keep the "Zoom" its kind does not read); its text is the writer's when it
-// wrote one.
+// wrote one. What the writer leaves out by rule is not kept.
 void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
 {
     for (const tinyxml2::XMLAttribute* a = old.FirstAttribute(); a != nullptr; a = a->Next()) {
-        if (fresh.Attribute(a->Name()) == nullptr)
+        if (fresh.Attribute(a->Name()) == nullptr && !LeftOutByRule(fresh.Name(), a->Name()))
             fresh.SetAttribute(a->Name(), a->Value());
     }
     std::vector<tinyxml2::XMLNode*> written;
@@ -520,6 +538,9 @@ void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
         }
         next = last + 1;
     };
+    // The writer's text stays first: an element's text is read from its first child only.
+    if (!written.empty() && written.front()->ToText() != nullptr)
+        placeUpTo(0);
     for (const tinyxml2::XMLNode* node = old.FirstChild(); node != nullptr; node = node->NextSibling()) {
         if (const XMLElement* element = node->ToElement()) {
             std::size_t match = written.size();
@@ -535,6 +556,8 @@ void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
                 placeUpTo(match);
                 continue;
             }
+            if (LeftOutByRule(fresh.Name(), element->Name()))
+                continue;
         } else if (node->ToText() != nullptr && freshHasText) {
             continue;  // the value the writer wrote in its place
         }
@@ -547,48 +570,81 @@ void KeepWhatIsNotUnderstood(XMLElement& fresh, const XMLElement& old)
         fresh.InsertEndChild(node);
 }
 
+// A text of blanks alone, or of nothing: the parser drops blanks between tags, so such a node comes
+// only from a character reference ("&#32;", or "&#0;", which ends the text where it stands). Printed,
+// it would be dropped by the next read, and the saves of the file would never settle.
+void DropBlankTexts(tinyxml2::XMLNode& parent)
+{
+    tinyxml2::XMLNode* node = parent.FirstChild();
+    while (node != nullptr) {
+        tinyxml2::XMLNode* next = node->NextSibling();
+        const tinyxml2::XMLText* text = node->ToText();
+        if (text != nullptr && !text->CData() && IsBlank(text->Value()))
+            parent.DeleteChild(node);
+        else
+            DropBlankTexts(*node);
+        node = next;
+    }
+}
+
+// Puts node (new, or a child of parent elsewhere) right after after, or first when after is null.
+void PlaceAfter(XMLElement& parent, tinyxml2::XMLNode* after, tinyxml2::XMLNode* node)
+{
+    if (after == nullptr)
+        parent.InsertFirstChild(node);
+    else if (after->NextSibling() != node)  // tinyxml2 cannot move a node to where it already stands
+        parent.InsertAfterChild(after, node);
+}
+
 } // namespace
 
 void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
                            const SpecialEventsWriteContext& context)
 {
-    // The element each key was read from: the last one of its date, as reading lets it win. Every
-    // other element stays as it is: an undated one, an earlier one of the same date (the map holds
-    // one event per date, the file keeps both), and whatever else the root holds.
-    std::map<CString, XMLElement*> owners;
-    XMLElement* firstOwner = nullptr;
+    DropBlankTexts(root);
+    // The file's dated events by date, in document order. The last of a date is the one the reader
+    // let win, so the map's event was read from it.
+    std::map<CString, std::vector<XMLElement*>> dated;
+    XMLElement* firstDated = nullptr;
     for (XMLElement* element = root.FirstChildElement("SpecialEvent"); element != nullptr;
          element = element->NextSiblingElement("SpecialEvent")) {
         const CString key = ElementKey(*element);
-        if (!key.IsEmpty())
-            owners[key] = element;
+        if (key.IsEmpty())
+            continue;
+        dated[key].push_back(element);
+        if (firstDated == nullptr)
+            firstDated = element;
     }
-    std::set<const tinyxml2::XMLNode*> owning;
-    for (const auto& [key, owner] : owners) {
-        (void)key;
-        owning.insert(owner);
-    }
-    for (tinyxml2::XMLNode* node = root.FirstChild(); node != nullptr && !firstOwner; node = node->NextSibling()) {
-        if (IsSpecialEventElement(node) && owning.count(node) != 0)
-            firstOwner = node->ToElement();
-    }
-    // The events go where the first of them stood, else after everything.
-    tinyxml2::XMLNode* after = firstOwner ? firstOwner->PreviousSibling() : root.LastChild();
+    // The events go in date order where the first dated one stood, else after everything; what is
+    // not a dated event stays where it is. The earlier events of a date stay too, right before the
+    // map's event of that date, so that it is still the last of its date and the one shown; they go
+    // with the date's event when the map no longer holds one.
+    tinyxml2::XMLNode* after = firstDated ? firstDated->PreviousSibling() : root.LastChild();
     tinyxml2::XMLDocument* document = root.GetDocument();
     for (const auto& [key, event] : events) {
+        XMLElement* owner = nullptr;
+        if (const auto found = dated.find(key); found != dated.end()) {
+            owner = found->second.back();
+            found->second.pop_back();
+            for (XMLElement* earlier : found->second) {
+                PlaceAfter(root, after, earlier);
+                after = earlier;
+            }
+            dated.erase(found);
+        }
         XMLElement* fresh = document->NewElement("SpecialEvent");
         WriteEvent(fresh, event, context);
-        if (const auto owner = owners.find(key); owner != owners.end())
-            KeepWhatIsNotUnderstood(*fresh, *owner->second);
-        if (after)
-            root.InsertAfterChild(after, fresh);
-        else
-            root.InsertFirstChild(fresh);
+        if (owner != nullptr) {
+            KeepWhatIsNotUnderstood(*fresh, *owner);
+            root.DeleteChild(owner);
+        }
+        PlaceAfter(root, after, fresh);
         after = fresh;
     }
-    for (const auto& [key, owner] : owners) {
+    for (const auto& [key, elements] : dated) {
         (void)key;
-        root.DeleteChild(owner);
+        for (XMLElement* element : elements)
+            root.DeleteChild(element);
     }
     root.SetAttribute("LegacyImported", "true");
 }

@@ -31,7 +31,7 @@ struct SpecialEventsReadReport
     // element would otherwise land on today or on one shared key and replace a real event.
     int skipped = 0;
     // Elements whose date an earlier element already had: the later one won the map; the writer
-    // keeps the earlier one in the file as it stands.
+    // keeps the earlier one in the file, before the one that won.
     int replaced = 0;
 };
 
@@ -61,10 +61,14 @@ struct SpecialEventsWriteContext
     CString durationShortFormat = u"%s min.";
 };
 
-// Writes one "SpecialEvent" per map entry, in key order, where the first event read stood, in place
-// of the elements the map's events were read from, and sets "LegacyImported". What the program does
-// not understand stays: the root's other children, undated events, an earlier event of a date that
-// a later one took in the map, and the attributes and children of an event the writer does not
-// write, at every level below it too (in their places). Booleans are written "true" and "false".
+// Writes one "SpecialEvent" per map entry, in key order, where the first dated event stood, in place
+// of the elements the map's events were read from, and sets "LegacyImported". A date held twice: the
+// last element of the date is the one read and shown, so the map's event takes its place and the
+// earlier ones stay right before it (a save never changes which event a date shows); a date the map
+// no longer holds loses them all. What the program does not understand stays: the root's other
+// children, undated events, and the attributes and children of an event the writer does not write,
+// at every level below it too (in their places); what the writer leaves out by rule (no group, no
+// time of an all-day event, no interval of a reminder that is off) is not taken back from the file.
+// Booleans are written "true" and "false".
 void WriteSpecialEventsXml(tinyxml2::XMLElement& root, const SpecialEventMap& events,
                            const SpecialEventsWriteContext& context);

@@ -2,6 +2,7 @@
 
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/XmlFile.h"
@@ -16,6 +17,7 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -26,9 +28,6 @@ const char16_t* const kOptions = u"Options";
 {
     throw CFileException(CFileException::genericException, -1, path.ToQString());
 }
-
-// A log of many thousand backups is still far below this; anything larger is no log of ours.
-constexpr qint64 kMaxBackupLogBytes = 64ll * 1024 * 1024;
 
 // "BackupLog.xml.damaged" (".damaged.1", … when taken); empty when the file could not be moved.
 QString SetDamagedLogAside(const QString& path)
@@ -66,9 +65,11 @@ void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CSt
             if (!LoadXmlDocument(path, document))
                 ThrowFileError(path);
         } else {
-            const QByteArray bytes = file.read(kMaxBackupLogBytes + 1);
+            const QByteArray bytes = file.read(XmlLimits::kMaxFileBytes + 1);
             file.close();
-            const bool parsed = bytes.size() <= kMaxBackupLogBytes
+            // Checked as every reader checks a file (size, CDATA or text beside the root): a log the
+            // list refuses would also be refused by the save, at every backup from now on.
+            const bool parsed = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty()
                                 && document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) == tinyxml2::XML_SUCCESS
                                 && document.FirstChildElement("BackupLog");
             if (!parsed) {

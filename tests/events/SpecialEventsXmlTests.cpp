@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace special_events_xml_test {
 
@@ -347,8 +348,8 @@ TEST(SpecialEventsFile, WhatTheProgramDoesNotUnderstandSurvivesASave)
     const std::string text = printer.CStr();
     EXPECT_NE(text.find("Another speaker"), std::string::npos);
     EXPECT_EQ(text.find(">Speaker<"), std::string::npos);
-    EXPECT_NE(text.find("Visit, first"), std::string::npos) << "the earlier event of the date is the file's";
     EXPECT_EQ(text.find("Visit, second"), std::string::npos) << "the deleted event is gone";
+    EXPECT_EQ(text.find("Visit, first"), std::string::npos) << "and the date's earlier one, or the next start shows it";
     for (const char* kept : {"<Note>kept by another program</Note>", "<!-- a comment -->", "no date",
                              "Colour=\"blue\"", "<Custom a=\"1\">extra</Custom>", "a second talk"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
@@ -406,4 +407,52 @@ TEST(SpecialEventsFile, WhatAKindDoesNotReadSurvivesInsideTheBlocksItWrites)
     EXPECT_EQ(saved.find("Old attendant"), std::string::npos) << saved;
     EXPECT_EQ(Read(QByteArray::fromStdString(saved)).at(u"2025-05-04").BethelSpeakerServiceTalkInfo.VideoConferenceHost,
               CString(u"Host"));
+}
+
+// What the writer leaves out by its own rule is gone from the file, not merged back from the old
+// element: no group, an all-day event's time, a reminder that is off.
+TEST(SpecialEventsFile, WhatTheWriterLeavesOutIsNotTakenBackFromTheFile)
+{
+    SpecialEventInfo visit = Event(COleDateTime(2027, 1, 6, 0, 0, 0), MWBCircuitOverseerMeeting);
+    visit.GroupCommand = 35130;
+    visit.ReminderUnit = 1;
+    visit.ReminderInterval = 3;
+    SpecialEventMap events{{SpecialEventKey(visit.EventDate), visit}};
+    const std::string before = Write(events);
+
+    struct Case
+    {
+        const char* what;
+        void (*edit)(SpecialEventInfo&);
+        std::vector<const char*> gone;
+        bool (*holds)(const SpecialEventInfo&);
+    };
+    const Case cases[] = {
+        {"out of its group", [](SpecialEventInfo& e) { e.GroupCommand = kNoForeignGroupMenuId; },
+         {"FLGMenuId", "FLGLang"},
+         [](const SpecialEventInfo& e) { return e.GroupCommand == kNoForeignGroupMenuId; }},
+        {"all day", [](SpecialEventInfo& e) { e.AllDay = true; }, {"<Time ", "StartHour", "StartTime12"},
+         [](const SpecialEventInfo& e) { return e.AllDay != 0 && e.Start == kNow; }},
+        {"no reminder", [](SpecialEventInfo& e) { e.SetReminder = 0; }, {"ReminderInterval", "Hours"},
+         [](const SpecialEventInfo& e) { return e.SetReminder == 0 && e.ReminderInterval == 1 && e.ReminderUnit == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tinyxml2::XMLDocument file;
+        ASSERT_EQ(file.Parse(before.c_str()), tinyxml2::XML_SUCCESS);
+        SpecialEventMap read;
+        ReadSpecialEventsXml(*FindSpecialEventsRoot(file), read, kNow);
+        c.edit(read.at(u"2027-01-06"));
+        WriteSpecialEventsXml(*FindSpecialEventsRoot(file), read, Context());
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        file.Print(&printer);
+        const std::string after = printer.CStr();
+        for (const char* text : c.gone) {
+            EXPECT_NE(before.find(text), std::string::npos) << text;
+            EXPECT_EQ(after.find(text), std::string::npos) << text << " in " << after;
+        }
+        const SpecialEventMap back = Read(QByteArray::fromStdString(after));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(c.holds(back.begin()->second));
+    }
 }

@@ -522,6 +522,14 @@ TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
         QByteArray("<PublisherDatabase Version=\"5\"><Group Id=\"1x\" Name=\"G\"/></PublisherDatabase>"),
         QByteArray("<CongregationDatabase><Congregation Name=\"C\" MidweekMeetingDay=\"4294967300\"/>"
                    "</CongregationDatabase>"),
+        // Dates and times that are none: saved back as no date, or as the built-in meeting time.
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\" WeekendMeetingTime=\"x\"/></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\" MidweekMeetingTime=\"\"/></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\" LastInvited=\"2024-02-30\"/></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges><Change ValidFrom=\"2024-06-01\" "
+                   "MeetingTime=\"1899-12-30T25:00:00\"/></TimeChanges></Congregation></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><Speaker Name=\"S\"><Unavailable From=\"soon\" "
+                   "To=\"2024-06-01\"/></Speaker></Congregation></CongregationDatabase>"),
     };
     for (const QByteArray& bytes : damaged) {
         for (const bool congregation : {false, true}) {

@@ -1,6 +1,6 @@
 // Damaged copies of the library's own files, a bounded and seeded loop per file kind: each open ends
-// in the file read or refused; a refused file is never written over; what was read saves and reads
-// back.
+// in the file read or refused; a refused file is never written over; what was read saves, reads
+// back and saves the same again.
 #include "ToolsTestSupport.h"
 
 #include "support/Mutations.h"
@@ -139,9 +139,13 @@ TEST(ToolsFuzz, DamagedDatabasesAreReadOrRefusedAndNeverHalfSaved)
         ++read;
         const int count = Count(lib, kinds[k]);
         ASSERT_TRUE(Save(lib, kinds[k]));
+        const QByteArray first = ToolsTest::ReadAll(path);
         CToolsLibrary& again = folder.Reopen();
         EXPECT_TRUE(Open(again, kinds[k], CString(path))) << "what this library wrote it reads";
         EXPECT_EQ(Count(again, kinds[k]), count);
+        // A value the first save could not keep would change again at the second.
+        ASSERT_TRUE(Save(again, kinds[k]));
+        EXPECT_EQ(ToolsTest::ReadAll(path), first) << "a second save writes what the first did";
     }
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);

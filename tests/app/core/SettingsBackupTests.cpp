@@ -524,6 +524,32 @@ TEST_F(BackupFixture, BackupLogListsEachArchiveOnceWithItsFirstTime)
     EXPECT_EQ(ReadBackupLogRows(GetBackupLogPath()).size(), 1u);
 }
 
+// A log that tinyxml2 parses but no reader of the program takes (CDATA, or a DOCTYPE subset whose
+// end is text beside the root) is damaged as well: set aside, and the backup is logged in a new one.
+TEST_F(BackupFixture, ALogTheReadersRefuseIsSetAsideAndTheBackupLogged)
+{
+    const QByteArray logs[] = {
+        "<?xml version=\"1.0\"?>\n<BackupLog><LogEntry>/b/old.zip</LogEntry></BackupLog>\n<![CDATA[x]]>",
+        "<!DOCTYPE x [<!ENTITY e 'e'>]>\n<BackupLog><LogEntry>/b/old.zip</LogEntry></BackupLog>\n",
+    };
+    int round = 0;
+    for (const QByteArray& log : logs) {
+        SCOPED_TRACE(log.constData());
+        const QString aside = data + QStringLiteral("BackupLog.xml.damaged") +
+                              (round++ == 0 ? QString() : QStringLiteral(".%1").arg(round - 1));
+        Write(QStringLiteral("BackupLog.xml"), log);
+        messages.clear();
+        ASSERT_NO_THROW(WriteBackupLogEntry(1, 1, COleDateTime(2026, 12, 17, 8, 0, 0), u"/b/new.zip"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(aside)) << messages[0].toStdString();
+        EXPECT_EQ(test_support_read(aside), log);
+        const std::vector<BackupLogRow> rows = ReadBackupLogRows(GetBackupLogPath());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0].path == u"/b/new.zip");
+        EXPECT_EQ(messages.size(), 1);
+    }
+}
+
 // The settings belong to the restore as the files do: a kill after the settings were replaced but
 // before the restore stood puts both back at the next start, and a registry file that cannot be
 // read undoes the files that came with it.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <string>
+
 namespace special_events_db_test {
 
 struct DatabaseFixture
@@ -219,4 +221,86 @@ TEST(SpecialEventsDatabase, AGroupEventIsWrittenWithItsGroupsLanguageCode)
     const QByteArray file = f.File();
     EXPECT_TRUE(file.contains("FLGLang=\"fra\" FLGMenuId=\"35130\"")) << file.constData();
     EXPECT_TRUE(file.contains("FLGLang=\"deu\" FLGMenuId=\"35131\"")) << file.constData();
+}
+
+// Two events of one date: the later element is the one the program shows. A save edits that one,
+// keeps the earlier one before it, and a second save writes the same bytes; an older file's
+// conversion at start-up is such a save too.
+TEST(SpecialEventsDatabase, TwoEventsOfADateKeepTheOneShownThroughEverySave)
+{
+    for (const char* version : {"1.0", "1.1"}) {
+        SCOPED_TRACE(version);
+        DatabaseFixture f;
+        f.Write(QByteArray("<SpecialEvents Version=\"") + version + "\">"
+                "<SpecialEvent><Event>Assembly</Event>"
+                "<DateTime AllDayEvent=\"true\"><Date Day=\"5\" Month=\"1\" Year=\"2027\"/></DateTime></SpecialEvent>"
+                "<SpecialEvent><Event>Visit, first</Event>"
+                "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2027\"/></DateTime></SpecialEvent>"
+                "<SpecialEvent><Event>Visit, second</Event>"
+                "<DateTime AllDayEvent=\"true\"><Date Day=\"6\" Month=\"1\" Year=\"2027\"/></DateTime></SpecialEvent>"
+                "</SpecialEvents>");
+        CHalvornApp& app = f.env.App();
+        const auto shown = [&app] {
+            const auto found = app.m_mapSpecialEvents.find(u"2027-01-06");
+            return found == app.m_mapSpecialEvents.end() ? std::string() : found->second.Description.ToUtf8().toStdString();
+        };
+        const auto reload = [&] {
+            app.m_mapSpecialEvents.clear();
+            app.LoadSpecialEventsDatabase();
+        };
+        app.LoadSpecialEventsDatabase();
+        ASSERT_EQ(shown(), "Visit, second");
+        reload();
+        EXPECT_EQ(shown(), "Visit, second") << "the start-up conversion changes nothing the program shows";
+
+        app.m_mapSpecialEvents.at(u"2027-01-06").Description = u"Visit, edited";
+        app.SaveSpecialEventsDatabase();
+        const QByteArray saved = f.File();
+        EXPECT_EQ(saved.count("Visit, first"), 1) << saved.constData();
+        EXPECT_EQ(saved.count("Visit, edited"), 1) << saved.constData();
+        EXPECT_FALSE(saved.contains("Visit, second")) << saved.constData();
+        reload();
+        EXPECT_EQ(shown(), "Visit, edited");
+        app.SaveSpecialEventsDatabase();
+        EXPECT_EQ(f.File(), saved) << "a second save";
+        reload();
+        EXPECT_EQ(shown(), "Visit, edited");
+        EXPECT_EQ(app.m_mapSpecialEvents.size(), 2u);
+
+        // Deleting the date's event leaves the date empty, also after the next start.
+        app.m_mapSpecialEvents.erase(u"2027-01-06");
+        app.SaveSpecialEventsDatabase();
+        reload();
+        EXPECT_EQ(shown(), "");
+        EXPECT_TRUE(f.File().contains("Assembly"));
+        EXPECT_TRUE(f.messages.isEmpty());
+    }
+}
+
+// The project's older sample holds two events of 6 January after other events: converted at
+// start-up and saved twice, it shows the same events and its second save equals its first.
+TEST(SpecialEventsDatabase, TheOlderSampleSavesTheSameTwice)
+{
+    DatabaseFixture f;
+    QFile sample(QStringLiteral(HALVORN_FIXTURES_DIR "/special-events/version-1.0.xml"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    f.Write(sample.readAll());
+    CHalvornApp& app = f.env.App();
+    app.LoadSpecialEventsDatabase();
+    ASSERT_EQ(app.m_mapSpecialEvents.size(), 3u);
+    EXPECT_EQ(app.m_mapSpecialEvents.at(u"2025-01-06").Description, CString(u"Visit"));
+    app.SaveSpecialEventsDatabase();
+    const QByteArray first = f.File();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        app.m_mapSpecialEvents.clear();
+        app.LoadSpecialEventsDatabase();
+        ASSERT_EQ(app.m_mapSpecialEvents.size(), 3u);
+        EXPECT_EQ(app.m_mapSpecialEvents.at(u"2025-01-06").Description, CString(u"Visit"));
+        app.SaveSpecialEventsDatabase();
+        EXPECT_EQ(f.File(), first);
+    }
+    EXPECT_EQ(first.count("<Event>Visit</Event>"), 1) << first.constData();
+    EXPECT_EQ(first.count("Visit, first"), 1) << first.constData();
+    EXPECT_TRUE(f.messages.isEmpty());
 }
