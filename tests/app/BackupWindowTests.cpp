@@ -358,6 +358,9 @@ TEST_F(BackupWindowTest, CongregationsGoOutAndComeBackThroughTheMainWindow)
         EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Windows")) || action->toolTip().contains(QStringLiteral("Orvastel")));
         EXPECT_TRUE(qobject_cast<QMenu*>(action->parent())->toolTipsVisible());
     }
+    // Nor does the status bar offer what the greyed update cannot do here.
+    QAction* talksUpdate = w.FindCommandAction(MainCmd::TalksUpdate);
+    EXPECT_EQ(talksUpdate->statusTip(), talksUpdate->toolTip());
     app.m_pToolsLibrary.reset();
 }
 
