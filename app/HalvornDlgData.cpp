@@ -14,6 +14,7 @@
 #include "toolslib/IToolsLibrary.h"
 #include "ui/FileDialogs.h"
 #include "ui/PersistentWaitCursor.h"
+#include "ui/UiTexts.h"
 
 #include <QFile>
 #include <QMenu>
@@ -62,12 +63,13 @@ void CHalvornDlg::InstallSlipTemplates()
 
 void CHalvornDlg::ExplainUnavailableDataCommands()
 {
-    // The talk titles come as a Windows setup program (the Orvastel commands explain themselves).
+    // The talk titles come as a Windows setup program (the Orvastel commands explain themselves):
+    // the greyed item's tip and status-bar text both give the reason.
     for (const auto& [command, tip] : {std::pair{MainCmd::TalksUpdate, 9891u}}) {
         QAction* action = FindCommandAction(command);
         if (!action)
             continue;
-        action->setToolTip(LoadText(tip).ToQString());
+        SetActionPrompt(action, LoadText(tip).ToQString());
         if (auto* menu = qobject_cast<QMenu*>(action->parent()))
             menu->setToolTipsVisible(true);
     }

@@ -336,8 +336,7 @@ void CWebBrowser::InitializeEnvironment()
         AfxMessageBox(FormatFailure(LoadPreviewString(IDS_PREVIEW_NO_ENVIRONMENT), 0x80004005u).ToQString(), MB_ICONERROR);
         return;
     }
-    if (m_nColorScheme == ColorSchemeDark || (m_nColorScheme == ColorSchemeAuto && DarkModeTools::IsDarkMode()))
-        m_pView->SetBackgroundColor(QColor(36, 36, 36));
+    ApplyPageBackground();
     static_cast<QVBoxLayout*>(layout())->addWidget(m_pView->Widget(), 1);
     m_pView->Widget()->show();
     WatchForKeys(m_pView->Widget());
@@ -398,6 +397,8 @@ void CWebBrowser::Navigate(const CString& url, std::function<void()> onCompleted
     if (m_pView == nullptr)
         return;
     m_callbacks[CallbackNavigationCompleted] = std::move(onCompleted);
+    m_bPageRequested = true;
+    ApplyPageBackground();
     StartNavigation([this, &url] { m_pView->Load(QUrl(NormaliseUrl(url).ToQString())); });
 }
 
@@ -607,15 +608,19 @@ void CWebBrowser::DisableContextMenu()
 
 void CWebBrowser::SetPreferredColorScheme(int scheme)
 {
-    // The engine of this platform has no preferred-scheme setting for pages; the background behind
-    // the page follows the scheme so that a dark host shows no white flash.
     m_nColorScheme = scheme;
+    ApplyPageBackground();
+}
+
+void CWebBrowser::ApplyPageBackground()
+{
+    // The engine of this platform has no preferred-scheme setting for pages. The empty view takes
+    // the scheme, so that a dark host shows no white flash; a page gets white paper under it, as it
+    // prints, since its style sheet may give its text no colour of its own.
     if (m_pView == nullptr)
         return;
-    if (scheme == ColorSchemeDark)
-        m_pView->SetBackgroundColor(QColor(36, 36, 36));
-    else if (scheme == ColorSchemeLight)
-        m_pView->SetBackgroundColor(Qt::white);
+    const bool dark = m_nColorScheme == ColorSchemeDark || (m_nColorScheme == ColorSchemeAuto && DarkModeTools::IsDarkMode());
+    m_pView->SetBackgroundColor(dark && !m_bPageRequested ? QColor(36, 36, 36) : QColor(Qt::white));
 }
 
 std::wstring CWebBrowser::GetTargetCompatibleBrowserVersion()

@@ -168,6 +168,7 @@ private:
     void OnNavigationCompleted(bool ok);
     // Runs what starts a load, navigating from here on.
     void StartNavigation(const std::function<void()>& start);
+    void ApplyPageBackground();
     void OnContextMenu(const QPoint& globalPos);
     bool HandleViewKey(QKeyEvent* key);
     // The window the keys' and the context menu's commands go to.
@@ -189,6 +190,8 @@ private:
     bool m_bScriptsEnabled = true;
     bool m_bAcceleratorKeys = false;
     int m_nColorScheme = ColorSchemeAuto;
+    // From the first page on, the view's background is white paper in either look.
+    bool m_bPageRequested = false;
     CString m_strDocumentTitle;
     QPointer<QWidget> m_pParent;
     IBrowserView* m_pView = nullptr;

@@ -86,7 +86,8 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
 
-        const bool enabled = (index.flags() & Qt::ItemIsEnabled) != 0;
+        // A disabled list greys every item, as a disabled item is greyed in an enabled one.
+        const bool enabled = (index.flags() & Qt::ItemIsEnabled) != 0 && (opt.state & QStyle::State_Enabled) != 0;
         const bool selected = (opt.state & QStyle::State_Selected) != 0;
         const CDarkModeCheckListBox::ItemColours colours = CDarkModeCheckListBox::DarkItemColours(enabled, selected);
 

@@ -78,12 +78,18 @@ QPoint PlaceBesideWindow(const QRect& other, const QSize& size, const QRect& wor
 QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect& monitor, const QRect& work,
                                 const QSize& currentSize, bool keepSize)
 {
-    QPoint position(record.left - monitor.left() + work.left(), record.top - monitor.top() + work.top());
-    if (!work.contains(position) || !work.contains(QPoint(record.right, record.bottom))) {
-        position = work.topLeft();
-    }
+    // The stored edges are exclusive and in work-area coordinates; QRect's right and bottom are not.
+    const QPoint stored(record.left - monitor.left() + work.left(), record.top - monitor.top() + work.top());
     const QSize size = keepSize ? currentSize : QSize(record.right - record.left, record.bottom - record.top);
-    return QRect(position, size);
+    const QRect frame(stored, size.expandedTo(QSize(1, 1)));
+    if (!frame.intersects(work)) {
+        return QRect(work.topLeft(), size);
+    }
+    // Partly off the screen: moved just enough to be whole on it; one larger than the work area
+    // keeps its top-left corner on it.
+    const int x = std::max(work.left(), std::min(stored.x(), work.left() + work.width() - frame.width()));
+    const int y = std::max(work.top(), std::min(stored.y(), work.top() + work.height() - frame.height()));
+    return QRect(QPoint(x, y), size);
 }
 
 std::optional<int> ScrollPositionFor(const ScrollBarInfo& info, UINT code)

@@ -42,8 +42,9 @@ struct WindowPlacementRecord
 };
 
 // Where a restored window goes on a monitor (its whole area and work area): the stored position
-// moved into the work area's coordinates, or the work area's corner when it lies outside; the
-// stored size, or the current one with keepSize.
+// moved into the work area's coordinates, shifted just enough to lie wholly in the work area, or
+// the work area's corner when no part of it lies there; the stored size, or the current one with
+// keepSize.
 QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect& monitor, const QRect& work,
                                 const QSize& currentSize, bool keepSize);
 

@@ -14,6 +14,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -102,6 +103,32 @@ namespace {
 
 enum class StageLock { Taken, Held, Unsupported };
 
+// What a backup writes first into its folder: a folder carrying it is a backup's, whoever left it.
+constexpr const char* kStageMarkName = ".halvorn-backup-stage";
+constexpr char kStageMarkText[] = "Halvorn backup stage 1\n";
+constexpr qint64 kStageMarkSize = sizeof(kStageMarkText) - 1;
+
+bool WriteStageMark(const QString& folder, QString& error)
+{
+    QFile mark(folder + u'/' + QString::fromLatin1(kStageMarkName));
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || mark.write(kStageMarkText, kStageMarkSize) != kStageMarkSize || !mark.flush()) {
+        error = mark.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CarriesStageMark(const QString& folder)
+{
+    const QString path = folder + u'/' + QString::fromLatin1(kStageMarkName);
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() != kStageMarkSize)
+        return false;
+    QFile mark(path);
+    return mark.open(QIODevice::ReadOnly) && mark.readAll() == QByteArray(kStageMarkText, kStageMarkSize);
+}
+
 // A lock on the folder itself: it stays with the open descriptor and ends with the process, however
 // the process ends. Two descriptors exclude each other, also within one process.
 StageLock LockStageFolder(const QString& folder, int& descriptor)
@@ -134,8 +161,13 @@ public:
                 error = stage->m_folder.errorString();
                 return nullptr;
             }
-            if (LockStageFolder(stage->m_folder.path(), stage->m_lock) != StageLock::Held)
-                return stage;  // locked, or a file system without locks: the age decides there
+            if (LockStageFolder(stage->m_folder.path(), stage->m_lock) != StageLock::Held) {
+                // Locked, or a file system without locks (the age decides there); marked as ours
+                // before anything else goes in.
+                if (!WriteStageMark(stage->m_folder.path(), error))
+                    return nullptr;
+                return stage;
+            }
         }
         error = QStringLiteral("the folder for the new archive is taken by another backup");
         return nullptr;
@@ -382,12 +414,29 @@ int RemoveStalePartialArchives(const QString& zipPath)
     const auto stale = [&staleBefore, &ours](const QFileInfo& info) {
         return ours(info) && info.lastModified().toUTC() < staleBefore;
     };
+    // A folder of a stage's name is a backup's when it carries the mark. One without it (a backup
+    // killed before its mark was written) only when it is named after a settings archive, this
+    // one or an automatic backup, and holds nothing but that archive's files: the user's own
+    // ".something.partial-abc123" stays, whatever it holds.
+    static const QRegularExpression automaticName(QStringLiteral("^HLVN-BACKUP-(FULL|ESSENTIAL)-D\\d{8}-T\\d{4}\\.ZIP$"));
+    const auto unmarkedStage = [&target](const QFileInfo& stage, const QString& archive) {
+        if (archive != target.fileName() && !automaticName.match(archive).hasMatch())
+            return false;
+        const QRegularExpression archiveFile(QStringLiteral("^%1(\\.[A-Za-z0-9]{6})?$").arg(QRegularExpression::escape(archive)));
+        const QFileInfoList inside = QDir(stage.filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return std::all_of(inside.begin(), inside.end(), [&archiveFile](const QFileInfo& entry) {
+            return !entry.isSymLink() && entry.isFile() && archiveFile.match(entry.fileName()).hasMatch();
+        });
+    };
     int removed = 0;
     // Every archive's, not only this one's: automatic backups are named by the minute, so a killed
     // one's name never comes again.
-    static const QRegularExpression stageName(QStringLiteral("^\\..+\\.partial-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression stageName(QStringLiteral("^\\.(.+)\\.partial-[A-Za-z0-9]{6}$"));
     for (const QFileInfo& stage : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!stageName.match(stage.fileName()).hasMatch() || !ours(stage))
+        const QRegularExpressionMatch named = stageName.match(stage.fileName());
+        if (!named.hasMatch() || !ours(stage))
+            continue;
+        if (!CarriesStageMark(stage.filePath()) && !unmarkedStage(stage, named.captured(1)))
             continue;
         int lock = -1;
         const StageLock state = LockStageFolder(stage.filePath(), lock);

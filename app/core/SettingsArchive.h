@@ -86,9 +86,11 @@ private:
 };
 
 // Removes what killed backups left in zipPath's folder: every private ".<name>.partial-*" folder
-// that no running backup holds (each backup locks its folder while it writes; the lock ends with
-// its process, also a killed one), and the zip kit's "<name>.XXXXXX" files once nothing has written
-// them for a minute. The number removed.
+// that a backup made (it carries the mark each backup writes into its folder first; without the
+// mark, <name> is this archive's or an automatic backup's and the folder holds only that archive's
+// files) and that no running backup holds (each backup locks its folder while it writes; the lock
+// ends with its process, also a killed one), and the zip kit's "<name>.XXXXXX" files once nothing
+// has written them for a minute. Any other folder is left alone. The number removed.
 int RemoveStalePartialArchives(const QString& zipPath);
 
 // Files a restore replaces, kept aside first, so that a restore that fails half-way can be undone,

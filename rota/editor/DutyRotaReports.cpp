@@ -145,6 +145,14 @@ void CDutyRotaReports::MapMessages(CMessageMap& map)
     map.OnCommand(ID_MWB_ZOOM_CUSTOM, [this] { OnZoomCustom(); });
     map.OnCommandRange(ID_MWB_ZOOM_400, ID_MWB_ZOOM_50, [this](UINT id) { OnZoomStep(id); });
     map.OnCommandRange(ROTA_ID_PREVIEW_IN_BROWSER_FIRST, ROTA_ID_PREVIEW_IN_BROWSER_LAST, [this](UINT id) { OnPreviewInBrowser(id); });
+    // The preview's commands have nothing to act on from the Editor tab: greyed there, also when
+    // the idle pass enables every menu item that has a handler.
+    const auto onPreviewTab = [this](CCmdUI* ui) { ui->Enable(GetCurrentTab() == TabPreview); };
+    for (UINT id : {ROTA_ID_PRINT, ROTA_ID_EXPORT_HTML, ROTA_ID_EXPORT_PDF, ROTA_ID_PDF_SETTINGS, ROTA_ID_REFRESH,
+                    ID_MWB_ZOOM_IN, ID_MWB_ZOOM_OUT, ID_MWB_ZOOM_CUSTOM})
+        map.OnUpdateCommandUI(id, onPreviewTab);
+    map.OnUpdateCommandUIRange(ID_MWB_ZOOM_400, ID_MWB_ZOOM_50, onPreviewTab);
+    map.OnUpdateCommandUIRange(ROTA_ID_PREVIEW_IN_BROWSER_FIRST, ROTA_ID_PREVIEW_IN_BROWSER_LAST, onPreviewTab);
     map.OnMessage(GetExportMessage(), [this](WPARAM kind, LPARAM path) {
         return path ? OnMwbExport(kind, ExportPathFromLParam(path)) : LRESULT(0);
     });

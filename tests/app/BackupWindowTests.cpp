@@ -358,6 +358,12 @@ TEST_F(BackupWindowTest, CongregationsGoOutAndComeBackThroughTheMainWindow)
         EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Windows")) || action->toolTip().contains(QStringLiteral("Orvastel")));
         EXPECT_TRUE(qobject_cast<QMenu*>(action->parent())->toolTipsVisible());
     }
+    // Nor does the status bar offer what the greyed update cannot do here, on it or its menu.
+    QAction* talksUpdate = w.FindCommandAction(MainCmd::TalksUpdate);
+    EXPECT_EQ(talksUpdate->statusTip(), talksUpdate->toolTip());
+    const QString orvastel = qobject_cast<QMenu*>(talksUpdate->parent())->menuAction()->statusTip();
+    EXPECT_FALSE(orvastel.isEmpty());
+    EXPECT_FALSE(orvastel.contains(QStringLiteral("download"), Qt::CaseInsensitive)) << orvastel.toStdString();
     app.m_pToolsLibrary.reset();
 }
 

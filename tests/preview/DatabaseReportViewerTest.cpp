@@ -20,6 +20,9 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QWebEngineView>
+
+#include <cstdlib>
 
 namespace {
 
@@ -129,6 +132,41 @@ TEST_F(DatabaseReportViewerTest, PublishersReportIsShownEscapedAndSavedAsPdf)
     emit style->activated(other);
     EXPECT_EQ(env.App().GetProfileString(u"Options", u"PublisherDB_Style", u""), CString(u"PublisherDB--Appointed Men"));
     viewer.EndDialog(IDOK);
+}
+
+// A report whose style sheet gives its text no colour is read as well in the dark look as in the
+// light one: its text stands out from the page under it.
+TEST_F(DatabaseReportViewerTest, ReportPagesReadInBothLooks)
+{
+    for (const bool dark : {true, false}) {
+        ScopedUiLook look(dark);
+        CDatabaseReportViewerDlg viewer;
+        viewer.m_nReportKind = PublisherDB;
+        ASSERT_TRUE(viewer.Create());
+        viewer.resize(1000, 700);
+        viewer.show();
+        ASSERT_TRUE(WaitShown(viewer)) << dark;
+        ASSERT_EQ(viewer.GetStyleTitle(), CString(u"PublisherDB--Field Service Groups"));
+        QWebEngineView* view = viewer.GetBrowser()->GetView();
+        ASSERT_NE(view, nullptr);
+        // The engine paints after the load ends: pictures are taken until the text shows.
+        QImage shot;
+        QColor paper;
+        int standingOut = 0;
+        WaitFor([&] {
+            shot = view->grab().toImage();
+            paper = QColor(shot.pixel(shot.width() - 5, shot.height() - 5));
+            standingOut = 0;
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2)
+                    if (std::abs(QColor(shot.pixel(x, y)).lightness() - paper.lightness()) > 150)
+                        ++standingOut;
+            return standingOut > 100;
+        }, test_support::kWaitLimitMs);
+        shot.save(QStringLiteral("/tmp/halvorn-report-viewer-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        EXPECT_GT(standingOut, 100) << (dark ? "dark" : "light") << ": the page " << paper.name().toStdString();
+        viewer.EndDialog(IDOK);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
+#include "ui/MessageRouting.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <memory>
 
@@ -324,6 +326,45 @@ TEST_F(DutyRotaPreviewTest, PrintRendersTheReportDataAndLeavesItShown)
     EXPECT_TRUE(Contains(text, QStringLiteral("山田太郎")));
     // The notes row's markup is shown as markup, not as its tags.
     EXPECT_FALSE(text.contains(QStringLiteral("<b>")));
+}
+
+// Export > HTML is offered where it writes the shown page, and greyed on the Editor tab, where it
+// has no page to write.
+TEST_F(DutyRotaPreviewTest, HtmlExportIsOfferedOnlyWhereItWritesThePage)
+{
+    NewEditor();
+    QAction* html = nullptr;
+    for (QAction* action : m_editor->GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == 35448)
+            html = action;
+    ASSERT_NE(html, nullptr);
+    RunIdleHandlers();
+    EXPECT_FALSE(html->isEnabled()) << "on the Editor tab";
+    ASSERT_NE(ShowPreview(), nullptr);
+    RunIdleHandlers();
+    ASSERT_TRUE(html->isEnabled()) << "on the Preview tab";
+
+    const QString path = m_dir.path() + QStringLiteral("/rota.html");
+    CDutyRotaReports::SetSavePrompt([&path](QWidget*, UINT, const CString&, CString& chosen) {
+        chosen = CString(path);
+        return IDOK;
+    });
+    QStringList told;
+    const MessageBoxHandler fixture = AfxSetMessageBoxHandler([&told](const QString& text, UINT, UINT) {
+        told.append(text);
+        return IDOK;
+    });
+    html->trigger();
+    AfxSetMessageBoxHandler(fixture);
+    CDutyRotaReports::SetSavePrompt(nullptr);
+    const QByteArray written = Read(CString(path));
+    EXPECT_EQ(written, Read(Reports().m_strTempPreviewHtml));
+    EXPECT_TRUE(QString::fromUtf8(written).contains(kLongName));
+    EXPECT_EQ(told.size(), 1) << "the export says that it is done";
+
+    Reports().SetCurrentTab(CDutyRotaReports::TabEditor);
+    RunIdleHandlers();
+    EXPECT_FALSE(html->isEnabled()) << "back on the Editor tab";
 }
 
 TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)

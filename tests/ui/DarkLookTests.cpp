@@ -197,6 +197,16 @@ TEST(DarkLook, DarkDialogCarriesTheDarkPalette)
     EXPECT_TRUE(HasColourIn(shot, QRect(checks->viewport()->mapTo(&dialog, disabledItem.topLeft()), disabledItem.size()),
                             ToQColor(0x808080), 6))
         << "disabled check-list item text";
+
+    // A disabled list draws its enabled items dimmed as well.
+    const QRect firstItem = checks->visualItemRect(checks->item(0)).adjusted(22, 0, 0, 0);  // its text, past the box
+    const QRect firstText(checks->viewport()->mapTo(&dialog, firstItem.topLeft()), firstItem.size());
+    ASSERT_TRUE(HasColourIn(shot, firstText, ToQColor(0xF5F5F5), 20)) << "enabled check-list item text";
+    checks->setEnabled(false);
+    QCoreApplication::processEvents();
+    const QImage disabledShot = GrabImage(&dialog);
+    EXPECT_FALSE(HasColourIn(disabledShot, firstText, ToQColor(0xF5F5F5), 40)) << "item of a disabled list";
+    EXPECT_TRUE(HasColourIn(disabledShot, firstText, ToQColor(0x808080), 6)) << "item of a disabled list";
     dialog.DestroyWindow();
 }
 

@@ -96,26 +96,48 @@ public:
     using CResizingDialog::GetInitialClientSize;
 };
 
-TEST(WindowPlacement, RestoredRectangle)
+TEST(WindowPlacement, RestoredFrames)
 {
     const QRect monitor(0, 0, 1920, 1080);
-    const QRect work(0, 40, 1920, 1040);  // a task bar at the top
+    const QRect work(0, 40, 1920, 1040);  // a panel above: stored y 0 is screen y 40
+    struct Case
+    {
+        int left, top, right, bottom;  // as stored: exclusive right and bottom, work-area coordinates
+        QRect expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {100, 50, 700, 450, QRect(100, 90, 600, 400), "inside: moved by the work area's offset"},
+        {1320, 50, 1920, 450, QRect(1320, 90, 600, 400), "flush right"},
+        {100, 640, 700, 1040, QRect(100, 680, 600, 400), "flush bottom"},
+        {1320, 640, 1920, 1040, QRect(1320, 680, 600, 400), "flush right and bottom"},
+        {0, 0, 1920, 1040, QRect(0, 40, 1920, 1040), "the whole work area"},
+        {1800, 50, 2400, 450, QRect(1320, 90, 600, 400), "partly off the right"},
+        {100, 900, 700, 1300, QRect(100, 680, 600, 400), "partly off the bottom"},
+        {-200, 50, 400, 450, QRect(0, 90, 600, 400), "partly off the left"},
+        {100, -100, 700, 300, QRect(100, 40, 600, 400), "partly off the top (under the panel)"},
+        {1800, 900, 2400, 1300, QRect(1320, 680, 600, 400), "partly off two edges"},
+        {-100, -100, 2100, 1200, QRect(0, 40, 2200, 1300), "larger than the work area: its corner on it"},
+        {5000, 50, 5600, 450, QRect(0, 40, 600, 400), "wholly off the right: the corner, the stored size"},
+        {-600, 50, 0, 450, QRect(0, 40, 600, 400), "wholly off the left, ending on its edge"},
+        {100, 1040, 700, 1440, QRect(0, 40, 600, 400), "wholly off the bottom, starting on its edge"},
+    };
+    for (const Case& c : cases) {
+        WindowPlacementRecord r;
+        r.left = c.left;
+        r.top = c.top;
+        r.right = c.right;
+        r.bottom = c.bottom;
+        EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false), c.expected) << c.what;
+    }
+    // A kept size is what must fit: the current size, not the stored one.
     WindowPlacementRecord r;
-    r.left = 100;
+    r.left = 1320;
     r.top = 50;
-    r.right = 700;
+    r.right = 1920;
     r.bottom = 450;
-    // Stored in work-area coordinates: moved by the work area's offset.
-    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false), QRect(100, 90, 600, 400));
-    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(300, 200), true), QRect(100, 90, 300, 200));
-    // Off every work area: the corner of the work area, the stored size kept.
-    r.left = 5000;
-    r.right = 5600;
-    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false), QRect(0, 40, 600, 400));
-    // The far corner outside the work area also counts.
-    r.left = 1800;
-    r.right = 2400;
-    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(10, 10), false).topLeft(), QPoint(0, 40));
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(300, 200), true), QRect(1320, 90, 300, 200));
+    EXPECT_EQ(ComputeRestoredWindowRect(r, monitor, work, QSize(800, 200), true), QRect(1120, 90, 800, 200));
 }
 
 TEST(WindowPlacement, BesideAnotherWindowOnTheSideWithRoom)

@@ -367,6 +367,57 @@ TEST_F(BackupFixture, BackupsArePrivateAndWhatAKilledBackupLeftIsRemoved)
     EXPECT_EQ(EntryNames(otherZip), QStringList{"Publishers.xml"});
 }
 
+// A folder of a stage's name is not a backup's: a backup into the user's home folder leaves the
+// user's own ".x.partial-abc123" folders as they are, and still removes what a killed backup left.
+TEST_F(BackupFixture, ABackupRemovesOnlyTheFoldersBackupsMade)
+{
+    const QString home = env.Root() + QStringLiteral("/Home/");
+    QDir().mkpath(home);
+    const std::map<QString, QByteArray> foreign = {
+        {QStringLiteral(".x.partial-abc123/notes.txt"), "mine"},
+        {QStringLiteral(".holiday photos.partial-abc123/IMG_0001.jpg"), "a photo"},
+        // Named after the archive, but holding what no backup writes.
+        {QStringLiteral(".backup.zip.partial-Ab12Cd/backup.zip.q1w2e3"), "PK"},
+        {QStringLiteral(".backup.zip.partial-Ab12Cd/letter.odt"), "a letter"},
+        {QStringLiteral(".backup.zip.partial-Cd34Ef/Sub/backup.zip"), "PK"},
+    };
+    for (const auto& [relative, bytes] : foreign) {
+        QDir().mkpath(QFileInfo(home + relative).absolutePath());
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(home + relative, bytes));
+    }
+
+    // A backup into another archive of the folder, killed: its folder as it left it, no lock held.
+    QString killed;
+    {
+        CSettingsArchiveWriter writer;
+        ASSERT_TRUE(writer.NewZip(CString(home + QStringLiteral("elsewhere.zip")))) << writer.GetLastErrorText().toStdString();
+        const QStringList stages = QDir(home).entryList({QStringLiteral(".elsewhere.zip.partial-*")},
+                                                        QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(stages.size(), 1);
+        killed = home + QStringLiteral(".elsewhere.zip.partial-Kk11Ll");
+        ASSERT_TRUE(QDir().mkdir(killed));
+        QDirIterator it(home + stages[0], QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            ASSERT_TRUE(QFile::copy(file, killed + u'/' + it.fileName()));
+        }
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(killed + QStringLiteral("/elsewhere.zip.Qw12Er"), "PK half"));
+    }
+    // A file system without locks tells by age alone: all of them are old.
+    for (QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        MakeOld(it.next());
+
+    ASSERT_TRUE(WriteSettingsArchive(CString(home + QStringLiteral("backup.zip")), 2, callbacks))
+        << errors.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    for (const auto& [relative, bytes] : foreign)
+        EXPECT_EQ(test_support_read(home + relative), bytes) << relative.toStdString();
+    QStringList left = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".backup.zip.partial-Ab12Cd", ".backup.zip.partial-Cd34Ef",
+                                 ".holiday photos.partial-abc123", ".x.partial-abc123", "backup.zip"}));
+}
+
 // The entries of a hand-made zip in order, stored without compression so that a test can damage
 // the bytes of one of them.
 QString MakeStoredZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)

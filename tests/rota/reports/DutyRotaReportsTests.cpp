@@ -13,6 +13,7 @@
 #include "support/TestDates.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
+#include "ui/MessageRouting.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
 
@@ -95,14 +96,24 @@ TEST_F(DutyRotaReportsTest, EditorTabLeavesThePreviewCommandsOff)
         EXPECT_TRUE(editor.GetDlgItem(id)->isHidden()) << id;
     for (int id : {IDC_REPORT_FULL_SCREEN, IDC_REPORT_AVAILABILITY})
         EXPECT_FALSE(editor.GetDlgItem(id)->isEnabled()) << id;
-    for (UINT id : {57609u, 35448u, 35449u, 35458u}) {
-        ASSERT_NE(Command(id), nullptr) << id;
-        EXPECT_FALSE(Command(id)->isEnabled()) << id;
+    // Greyed as the tab opens, and still after the idle pass that enables what has a handler.
+    for (const char* when : {"opened", "after the idle pass"}) {
+        for (UINT id : {57609u, 35448u, 35449u, 35458u}) {
+            ASSERT_NE(Command(id), nullptr) << id;
+            EXPECT_FALSE(Command(id)->isEnabled()) << id << ' ' << when;
+        }
+        QMenu* view = ViewMenu();
+        ASSERT_NE(view, nullptr);
+        for (QAction* action : view->actions())
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString() << ' ' << when;
+        for (QAction* action : view->findChildren<QAction*>()) {
+            if (GetCommandId(action) != 0) {
+                EXPECT_FALSE(action->isEnabled()) << action->text().toStdString() << ' ' << when;
+            }
+        }
+        ASSERT_TRUE(editor.isVisible());
+        RunIdleHandlers();
     }
-    QMenu* view = ViewMenu();
-    ASSERT_NE(view, nullptr);
-    for (QAction* action : view->actions())
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     ASSERT_NE(ZoomCombo(), nullptr);
     EXPECT_FALSE(ZoomCombo()->isEnabled());
     // Without a browser the zoom commands change nothing.
