@@ -493,11 +493,10 @@ void CMidweekPreviewPane::FollowHost()
         if (!self)
             return;
         self->m_bFollowPending = false;
-        if (!self->IsStale())
-            return;
-        if (self->m_host.GetLoadedWeek() != -1)
-            self->m_host.StoreForm();
-        self->UpdatePreviewEx(false);
+        // Only reads: the form writes its week itself, and here it may still show the week as it
+        // was before the command that called for this turn.
+        if (self->IsStale())
+            self->UpdatePreviewEx(false);
     });
 }
 
