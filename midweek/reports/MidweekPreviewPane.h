@@ -191,4 +191,6 @@ private:
     int m_nShownWeek = -2;
     int m_nShownTab = -1;
     bool m_bFollowPending = false;
+    // False on the slips tab while no slip template is there: the style controls are off.
+    bool m_bStyleAvailable = true;
 };
