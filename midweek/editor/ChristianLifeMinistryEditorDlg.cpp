@@ -364,7 +364,9 @@ LRESULT CChristianLifeMinistryEditorDlg::WindowProc(UINT message, WPARAM wParam,
         m_modified.SetFromMessage(wParam != 0, lParam != 0);
         if (wParam != 0)
             setWindowTitle(CScheduleModifiedState::MarkTitle(CString(windowTitle()), true).ToQString());
-        // A side window changed a week: what shows the weeks follows.
+        // A side window changed a week, or a name in the form (a swap, a pick in the history pane):
+        // the week takes the form, and what shows the weeks follows.
+        StoreTypedText();
         if (wParam != 0 || lParam != 0)
             m_schedule.NoteWeeksChanged();
         return 0;
@@ -817,6 +819,26 @@ void CChristianLifeMinistryEditorDlg::SaveWeekFromControls()
     }
 }
 
+void CChristianLifeMinistryEditorDlg::StoreFormEdit()
+{
+    SaveWeekFromControls();
+    SetModified(true);
+}
+
+void CChristianLifeMinistryEditorDlg::StoreTypedText()
+{
+    if (!m_bFormEdited || !m_pCurrentWeek)
+        return;
+    UpdateData(TRUE);
+    SaveWeekFromControls();
+}
+
+BOOL CChristianLifeMinistryEditorDlg::OnCommand(UINT id)
+{
+    StoreTypedText();
+    return CResizingDialog::OnCommand(id);
+}
+
 void CChristianLifeMinistryEditorDlg::EnableWeekControls()
 {
     const bool open = !m_form.Locked && !m_form.NoMeeting;
@@ -949,11 +971,8 @@ void CChristianLifeMinistryEditorDlg::FollowChangesInPreview()
     // A text typed into the form reaches the week (and so the preview) when its box loses the
     // focus, not with every key.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        const bool formBox = old && isAncestorOf(old) && !(m_pPreviewPane && m_pPreviewPane->isAncestorOf(old));
-        if (!m_bFormEdited || !m_pCurrentWeek || !formBox)
-            return;
-        UpdateData(TRUE);
-        SaveWeekFromControls();
+        if (old && isAncestorOf(old) && !(m_pPreviewPane && m_pPreviewPane->isAncestorOf(old)))
+            StoreTypedText();
     });
 }
 
@@ -961,7 +980,7 @@ void CChristianLifeMinistryEditorDlg::OnNoMeeting()
 {
     UpdateData(TRUE);
     EnableWeekControls();
-    SetModified(true);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnFirstWeekOfMonth()
@@ -972,7 +991,7 @@ void CChristianLifeMinistryEditorDlg::OnFirstWeekOfMonth()
         UpdateData(FALSE);
     }
     UpdateControlStates(true);
-    SetModified(true);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnClassesChanged()
@@ -980,7 +999,7 @@ void CChristianLifeMinistryEditorDlg::OnClassesChanged()
     UpdateData(TRUE);
     ApplyClassesChoice(m_form, m_form.Classes);
     UpdateControlStates(true);
-    SetModified(true);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
@@ -992,7 +1011,7 @@ void CChristianLifeMinistryEditorDlg::OnLastPartKindChanged()
         UpdateData(FALSE);
     }
     UpdateControlStates(true);
-    SetModified(true);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnFormSelChange(UINT id)
@@ -1024,7 +1043,8 @@ void CChristianLifeMinistryEditorDlg::OnFormSelChange(UINT id)
             if (auto* study = GetDlgItemAs<QComboBox>(other))
                 study->setCurrentIndex(combo->currentIndex());
     }
-    SetModified(true);
+    UpdateData(TRUE);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnFormEditChange()

@@ -75,6 +75,11 @@ public:
     int AskWhichWeeksToUpdate();
     void LoadWeekToControls();
     void SaveWeekFromControls();
+    // An edit of the form other than typing (a pick, a tick, a button) once the form's values hold
+    // it: the week takes them at once and what shows the weeks follows.
+    void StoreFormEdit();
+    // Every command starts from the week as the form shows it: text still being typed goes in first.
+    BOOL OnCommand(UINT id) override;
     void EnableWeekControls();
     void UpdateLockButtonImage();
     void UpdateControlStates(bool updateEnables);
@@ -136,6 +141,8 @@ private:
     void OnLastPartKindChanged();
     void OnFormSelChange(UINT id);
     void OnFormEditChange();
+    // Text typed into the form reaches the week when its box is left or a command starts.
+    void StoreTypedText();
     // The modified flags and the title mark alone (no week changed yet).
     void MarkModified(bool modified = true);
     void FollowChangesInPreview();

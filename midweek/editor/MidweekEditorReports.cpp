@@ -103,11 +103,12 @@ void OnReviewQuestion(CChristianLifeMinistryEditorDlg& editor)
 
 void OnLockToggle(CChristianLifeMinistryEditorDlg& editor)
 {
+    editor.UpdateData(TRUE);
     WeekFormValues& form = editor.GetFormValues();
     form.Locked = !form.Locked;
     editor.UpdateLockButtonImage();
     editor.EnableWeekControls();
-    editor.SetModified(true);
+    editor.StoreFormEdit();
 }
 
 void OnPageBreakMode(CChristianLifeMinistryEditorDlg& editor, CMidweekPreviewPane& pane, int mode)

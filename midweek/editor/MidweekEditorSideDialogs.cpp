@@ -423,8 +423,8 @@ void CChristianLifeMinistryEditorDlg::RunDemonstrations(bool withMeetingDate)
     dialog.m_pHistoryRecords = &m_mapHistory;
     if (dialog.DoModal() != IDOK)
         return;
-    SetModified(true);
     target = dialog.m_DemoInfo;
+    SetModified(true);
 }
 
 void CChristianLifeMinistryEditorDlg::OnDemonstrations()

@@ -832,7 +832,7 @@ void CChristianLifeMinistryEditorDlg::OnLivingPartClicked(int part)
     }
     UpdateData(FALSE);
     UpdateControlStates(true);
-    SetModified(true);
+    StoreFormEdit();
 }
 
 void CChristianLifeMinistryEditorDlg::OnStudentMaterialChanged()
@@ -845,7 +845,8 @@ void CChristianLifeMinistryEditorDlg::OnStudentMaterialChanged()
     m_bLoading = true;
     UpdateData(FALSE);
     m_bLoading = false;
-    SetModified(true);
+    // Typed text: the week takes it when the box is left.
+    OnFormEditChange();
 }
 
 void CChristianLifeMinistryEditorDlg::OnFreeSongText(bool middle)
@@ -883,8 +884,11 @@ void CChristianLifeMinistryEditorDlg::OnLinkChairmanPrayer()
     }
     if (m_bLinkChairmanPrayer) {
         UpdateData(TRUE);
-        m_form.PrayerOpen = m_form.Chairman;
-        UpdateData(FALSE);
+        if (m_form.PrayerOpen != m_form.Chairman) {
+            m_form.PrayerOpen = m_form.Chairman;
+            UpdateData(FALSE);
+            StoreFormEdit();
+        }
     }
 }
 

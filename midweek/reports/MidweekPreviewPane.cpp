@@ -404,11 +404,16 @@ void CMidweekPreviewPane::OnTabChanged()
 {
     const int tab = GetCurrentTab();
     const bool slips = tab == MWB::TabAssignmentSlips;
-    // The slips tab without a template shows how to install one; there is no sheet to look for.
-    if (!slips || FindSlipTemplate(m_host.GetReportLanguage()))
+    // The slips tab without a template shows how to install one; there is no sheet to look for, nor
+    // a style to choose.
+    m_bStyleAvailable = !slips || FindSlipTemplate(m_host.GetReportLanguage());
+    if (m_bStyleAvailable)
         CheckStyleFileExists();
     else
         PopulateStyleCombo();
+    for (int id : {IDC_MWP_STYLE, IDC_MWP_INSTALL_TEMPLATE})
+        if (QWidget* style = GetDlgItem(id))
+            style->setEnabled(m_bStyleAvailable);
     if (tab != MWB::TabEditor && m_weeksToInclude.IsEmpty() && !m_bPreviewCurrentWeek) {
         bool cancelled = false;
         std::vector<bool> chosen = ChooseWeeksToInclude(CString(), &cancelled, false);
@@ -418,7 +423,7 @@ void CMidweekPreviewPane::OnTabChanged()
     if (m_btnWeeksToInclude)
         m_btnWeeksToInclude->setEnabled(tab != MWB::TabEditor);
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
-        select->setEnabled(slips && m_bPreviewCurrentWeek);
+        select->setEnabled(slips && m_bPreviewCurrentWeek && m_bStyleAvailable);
     if (QWidget* settings = GetDlgItem(IDC_MWP_SLIP_SETTINGS))
         settings->setEnabled(slips);
     if (QWidget* personal = GetDlgItem(IDC_MWP_PERSONAL_COPIES))
@@ -493,11 +498,10 @@ void CMidweekPreviewPane::FollowHost()
         if (!self)
             return;
         self->m_bFollowPending = false;
-        if (!self->IsStale())
-            return;
-        if (self->m_host.GetLoadedWeek() != -1)
-            self->m_host.StoreForm();
-        self->UpdatePreviewEx(false);
+        // Only reads: the form writes its week itself, and here it may still show the week as it
+        // was before the command that called for this turn.
+        if (self->IsStale())
+            self->UpdatePreviewEx(false);
     });
 }
 
@@ -969,7 +973,7 @@ void CMidweekPreviewPane::OnCurrentWeekItem()
         m_pWeeksMenu->actions().constFirst()->setChecked(m_bPreviewCurrentWeek);
     UpdatePreviewEx(false);
     if (QWidget* select = GetDlgItem(IDC_MWP_SLIP_SELECT))
-        select->setEnabled(GetCurrentTab() == MWB::TabAssignmentSlips && m_bPreviewCurrentWeek);
+        select->setEnabled(GetCurrentTab() == MWB::TabAssignmentSlips && m_bPreviewCurrentWeek && m_bStyleAvailable);
     SaveEditorLinkOptions();
 }
 

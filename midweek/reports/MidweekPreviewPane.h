@@ -32,7 +32,8 @@ public:
     virtual int GetCurrentWeek() const = 0;
     // The position last loaded into the form, -1 before any.
     virtual int GetLoadedWeek() const = 0;
-    // Moves the form into its members and into the current week record.
+    // Moves the form into its members and into the current week record (a command that reads the
+    // weeks, as it starts).
     virtual void StoreForm() = 0;
     virtual bool IsModified() const = 0;
     virtual int GetReportLanguage() const = 0;
@@ -68,8 +69,8 @@ public:
     // --- Reports -------------------------------------------------------------------------------
     void UpdatePreview(int week, int tab, const std::vector<bool>* weeks);
     void UpdatePreviewEx(bool print);
-    // The host's weeks or current week changed: on the next idle turn the form is stored and the
-    // current tab rebuilt, once, when what it shows is older than that.
+    // The host's weeks or current week changed: on the next idle turn the current tab is rebuilt,
+    // once, when what it shows is older than that. It never writes into the host's weeks.
     void FollowHost();
     // True when the current tab was built from an older state of the host's weeks or another week.
     bool IsStale() const;
@@ -190,4 +191,6 @@ private:
     int m_nShownWeek = -2;
     int m_nShownTab = -1;
     bool m_bFollowPending = false;
+    // False on the slips tab while no slip template is there: the style controls are off.
+    bool m_bStyleAvailable = true;
 };

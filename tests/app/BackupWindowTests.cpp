@@ -58,6 +58,7 @@ protected:
         ServicesTestEnvironment::WriteBytes(GetBackupLogPath().ToQString(), "<?xml version=\"1.0\"?>\n<BackupLog/>\n");
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             messages << text;
+            RunEventLoopWhileBoxIsUp();
             return answer;
         });
         ProcessRunnerUi ui;

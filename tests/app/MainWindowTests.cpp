@@ -88,6 +88,7 @@ protected:
                         GetAppDataFolder().ToQString() + QLatin1String(name));
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_messages << text;
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
         CHalvornDlg::SetEditorRunner([this](CChristianLifeMinistryEditorDlg& editor) {

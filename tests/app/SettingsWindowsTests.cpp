@@ -50,6 +50,7 @@ protected:
     {
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             return IDYES;
         });
         auto library = std::make_shared<ToolsLib::CToolsLibrary>();

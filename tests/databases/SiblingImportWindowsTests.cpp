@@ -51,6 +51,7 @@ protected:
     {
         previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             messages.append(text);
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
         QDir().mkpath(GetAppDataFolder().ToQString());

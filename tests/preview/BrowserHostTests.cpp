@@ -7,6 +7,7 @@
 #include "preview/core/BrowserCommands.h"
 #include "preview/core/PdfSettings.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ protected:
     {
         m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
         m_host.resize(900, 700);

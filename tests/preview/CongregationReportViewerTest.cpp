@@ -71,7 +71,10 @@ protected:
         tools->SaveCongregationDatabase(&saved);
         ASSERT_TRUE(saved);
         env.App().m_pToolsLibrary = tools;
-        m_previous = AfxSetMessageBoxHandler([](const QString&, UINT, UINT) { return IDOK; });
+        m_previous = AfxSetMessageBoxHandler([](const QString&, UINT, UINT) {
+            RunEventLoopWhileBoxIsUp();
+            return IDOK;
+        });
         RegisterCongregationReport();
     }
     void TearDown() override

@@ -56,6 +56,7 @@ protected:
         env.App().m_pToolsLibrary = tools;
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             messages << text;
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
     }

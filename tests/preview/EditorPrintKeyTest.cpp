@@ -66,6 +66,7 @@ protected:
         // Every question (the small screen, printing the editor tab, closing) is answered with OK.
         m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
         CWebBrowser::SetPrintDialogRunner([this](QPrinter&, QWidget* browser) {

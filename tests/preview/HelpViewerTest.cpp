@@ -39,6 +39,7 @@ protected:
         InstallShellUi();
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_asked << text;
+            RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
         // The default files start-up puts into a fresh data folder.

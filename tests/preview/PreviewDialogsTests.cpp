@@ -26,6 +26,7 @@ protected:
     {
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             return (type & MB_TYPEMASK) == MB_YESNO ? m_answer : IDOK;
         });
     }

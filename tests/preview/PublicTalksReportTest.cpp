@@ -10,6 +10,7 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/UiTestSupport.h"
 #include "weekend/PublicTalksSetupDlg.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ TEST(PublicTalksReportViewer, ShownFromTheSavedSetupAndSavedAsPdf)
     QStringList messages;
     const MessageBoxHandler previous = AfxSetMessageBoxHandler([&messages](const QString& text, UINT, UINT) {
         messages << text;
+        RunEventLoopWhileBoxIsUp();
         return IDOK;
     });
     const QString data = GetAppDataFolder().ToQString();

@@ -37,6 +37,7 @@ protected:
     {
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             const UINT kind = type & MB_TYPEMASK;
             return kind == MB_OK ? IDOK : m_answer;
         });

@@ -274,6 +274,7 @@ TEST(DialogBase, OkStaysOpenWhenDataExchangeFails)
     int boxes = 0;
     MessageBoxHandler previous = AfxSetMessageBoxHandler([&boxes](const QString&, UINT, UINT) {
         ++boxes;
+        RunEventLoopWhileBoxIsUp();
         return IDOK;
     });
     WhenModalShown([](QWidget* modal) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
@@ -45,10 +46,30 @@ public:
     ScopedUiLook& operator=(const ScopedUiLook&) = delete;
 };
 
-// Answers the program's message boxes for one test: each text is kept in `asked`; the question
-// about a small screen gets No (the offscreen screen is small, so editors stay open); then the
-// test's own rule, then the queued `answers` in order, then the box's default answer. The previous
-// handler comes back at the end.
+// What the program meets while a modal box is up: its event loop runs on, in a loop of the box's
+// own, until what was waiting (idle turns, posted events and what they post in turn) has run, as
+// while a user reads the box.
+inline void RunEventLoopWhileBoxIsUp()
+{
+    constexpr int kTurns = 5;
+    QEventLoop loop;
+    int turns = 0;
+    std::function<void()> turn;
+    // Each turn queues behind what is already waiting.
+    turn = [&] {
+        if (++turns >= kTurns)
+            loop.quit();
+        else
+            QTimer::singleShot(0, &loop, turn);
+    };
+    QTimer::singleShot(0, &loop, turn);
+    loop.exec();
+}
+
+// Answers the program's message boxes for one test: each text is kept in `asked`; while the box is
+// "up" the event loop runs (RunEventLoopWhileBoxIsUp); the question about a small screen gets No
+// (the offscreen screen is small, so editors stay open); then the test's own rule, then the queued
+// `answers` in order, then the box's default answer. The previous handler comes back at the end.
 class ScriptedMessageBoxes
 {
 public:
@@ -58,6 +79,7 @@ public:
     {
         m_previous = AfxSetMessageBoxHandler([this, rule = std::move(rule)](const QString& text, UINT type, UINT) {
             asked << text;
+            RunEventLoopWhileBoxIsUp();
             if (text.startsWith(QStringLiteral("Your screen resolution")))
                 return IDNO;
             if (rule) {

@@ -174,34 +174,6 @@ const TransferImageCodec& GetTransferImageCodec()
     return TransferCodec();
 }
 
-// --- Time changes --------------------------------------------------------------------------------
-
-WORD MonthsBetween(const COleDateTime& from, const COleDateTime& to)
-{
-    if (!IsValidDate(from) || !IsValidDate(to))
-        return 0;
-    int months = (to.GetYear() - from.GetYear()) * 12 + (to.GetMonth() - from.GetMonth());
-    if (to.GetDay() < from.GetDay())
-        --months;
-    return static_cast<WORD>(std::clamp(months, 0, 0xFFFF));
-}
-
-COleDateTime AddMonths(const COleDateTime& date, int months)
-{
-    if (!IsValidDate(date))
-        return date;
-    const int index = date.GetYear() * 12 + (date.GetMonth() - 1) + months;
-    const int year = index / 12;
-    const int month = index % 12 + 1;
-    int day = date.GetDay();
-    COleDateTime result;
-    while (day > 27 && result.SetDateTime(year, month, day, date.GetHour(), date.GetMinute(), date.GetSecond()) != 0)
-        --day;
-    if (day <= 27)
-        result.SetDateTime(year, month, day, date.GetHour(), date.GetMinute(), date.GetSecond());
-    return result;
-}
-
 // --- Export --------------------------------------------------------------------------------------
 
 TransferPublisher ReadTransferPublisher(const CString& name, const ToolsLib::Publisher& publisher)
@@ -272,10 +244,13 @@ TransferCongregation ReadTransferCongregation(const ToolsLib::Congregation& cong
         record.TimeChanges.CurrentMeetingTime = changes->GetCurrentMeetingTime();
         record.TimeChanges.ValidFrom = changes->GetValidFrom();
         record.TimeChanges.NoTimeChanges = changes->GetNoChanges();
-        // The library keeps the date a change starts; the file counts months from valid-from.
-        for (const ToolsLib::TimeChange& change : changes->Changes())
-            record.TimeChanges.Changes.push_back(
-                {MonthsBetween(changes->GetValidFrom(), change.validFrom), change.meetingTime});
+        // Each change as the congregation holds it: its months after the change before, and its time.
+        for (int i = 0; i < changes->GetCount(); ++i) {
+            int months = 0;
+            COleDateTime time;
+            changes->GetChange(i, months, time);
+            record.TimeChanges.Changes.push_back({gsl::narrow<WORD>(months), time});
+        }
     }
     record.Speakers = speakers;
     return record;
@@ -536,14 +511,10 @@ bool MergeTransferCongregation(const TransferCongregation& record)
             changes->SetValidFrom(record.TimeChanges.ValidFrom);
             changes->SetNoChanges(record.TimeChanges.NoTimeChanges);
             changes->Clear();
-            // The file counts each change's months from valid-from; the database keeps the change's
-            // date and its months since the change before.
-            COleDateTime previous = record.TimeChanges.ValidFrom;
-            for (const TransferTimeChange& change : record.TimeChanges.Changes) {
-                const COleDateTime from = AddMonths(record.TimeChanges.ValidFrom, change.Months);
-                changes->AddChange(from, change.NewTime, std::min<int>(MonthsBetween(previous, from), 36));
-                previous = from;
-            }
+            // One change per entry, as the congregation's own dialog adds them: the library dates
+            // each from the one before.
+            for (const TransferTimeChange& change : record.TimeChanges.Changes)
+                changes->AddChange(change.Months, change.NewTime);
         }
         // A new congregation comes with its speakers.
         for (const TransferSpeaker& speaker : record.Speakers)

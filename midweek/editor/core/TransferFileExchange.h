@@ -104,13 +104,6 @@ CString SafeMediaFileName(const CString& path);
 CString ChooseMediaTarget(const CString& folder, const CString& fileName, const QByteArray& bytes,
                           const std::map<CString, QByteArray>& claimed = {});
 
-// --- Time changes --------------------------------------------------------------------------------
-
-// The whole months from one date to another (0 when either is invalid or to lies before from).
-WORD MonthsBetween(const COleDateTime& from, const COleDateTime& to);
-// The date months later (the day kept, or the last day of a shorter month).
-COleDateTime AddMonths(const COleDateTime& date, int months);
-
 // --- Remembered names ----------------------------------------------------------------------------
 
 using RememberedNames = std::map<CString, std::set<CString>>;

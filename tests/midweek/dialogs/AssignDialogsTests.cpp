@@ -43,6 +43,7 @@ protected:
     {
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
             m_asked << text;
+            RunEventLoopWhileBoxIsUp();
             return (type & MB_YESNO) == MB_YESNO ? m_answer : IDOK;
         });
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();

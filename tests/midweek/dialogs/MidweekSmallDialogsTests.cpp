@@ -99,6 +99,7 @@ protected:
     {
         m_previous = AfxSetMessageBoxHandler([this](const QString& text, UINT type, UINT) {
             m_asked << text;
+            RunEventLoopWhileBoxIsUp();
             if (!m_answers.empty()) {
                 const int answer = m_answers.front();
                 m_answers.pop_front();

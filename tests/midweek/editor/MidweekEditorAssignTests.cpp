@@ -456,6 +456,9 @@ TEST_F(MidweekEditorAssignTest, OneHistoryMapLoadedOnceAndReloadedSafely)
 
     CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
     ASSERT_NE(pane, nullptr);
+    // The chairman's box has the focus of its window, which it gets back when other windows have
+    // come and gone (the pane is told at once should the window not be the active one).
+    editor.GetDlgItem(IDC_MWE_CHAIRMAN)->setFocus();
     editor.OnNameBoxFocus(IDC_MWE_CHAIRMAN);
     EXPECT_EQ(pane->GetShownHistory().count(u"Ann"), 1u);
     EXPECT_TRUE(pane->GetRoleTree()->isEnabled());

@@ -262,6 +262,12 @@ TEST_F(MidweekEditorTest, DamagedFileIsReportedAndLeftAlone)
 // and the unsaved state.
 TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
 {
+    // Nothing but the save writes while its box is up: no browser becomes ready then.
+    struct NoBrowser
+    {
+        NoBrowser() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = false; }
+        ~NoBrowser() { CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true; }
+    } noBrowser;
     CChristianLifeMinistryEditorDlg& first = NewEditor(Day(2025, 1, 6), Day(2025, 1, 12));
     m_savePath = m_dir.filePath(QStringLiteral("keep.MWB"));
     first.OnSave();
@@ -270,6 +276,12 @@ TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
 
     CChristianLifeMinistryEditorDlg& editor = OpenEditor(m_savePath);
     Type(editor, IDC_MWE_CHAIRMAN, QStringLiteral("New Name"));
+    // The name reaches the week and the preview (F5) first: the faults below stand for this save
+    // alone, and the preview's own files would meet them too.
+    constexpr UINT ID_REFRESH = 32887;
+    editor.OnCommand(ID_REFRESH);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.m_pPreviewPane->IsStale(); }, test_support::kWaitLimitMs));
+    ASSERT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"New Name"));
     AtomicWriteFaults faults;
     faults.failRename = true;
     {
@@ -279,7 +291,7 @@ TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
     }
     EXPECT_EQ(ReadFile(m_savePath), saved);
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
-    ASSERT_EQ(m_boxes.asked.size(), 1);
+    ASSERT_EQ(m_boxes.asked.size(), 1) << m_boxes.asked.join(u'|').toStdString();
     EXPECT_TRUE(m_boxes.asked[0].contains(QStringLiteral("keep.MWB")));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.MWB"});
 }

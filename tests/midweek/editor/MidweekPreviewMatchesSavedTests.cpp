@@ -1,6 +1,9 @@
-// After any command that changes a week, the editor's preview shows what a save writes: its report
-// document equals the one an editor builds afresh from the saved schedule.
+// After any command that changes a week, the week holds what the command gave it, and the editor's
+// preview shows what a save writes: its report document equals the one an editor builds afresh
+// from the saved schedule.
 #include "databases/SpecialEventDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryAutoAssignSelectNamesDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
 #include "midweek/dialogs/ReviewQuestionDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
@@ -19,6 +22,7 @@
 #include "services/ServicesTestSupport.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeEditBrowseCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
@@ -26,12 +30,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +109,45 @@ protected:
         editor.OnCommand(ID_MWE_SET_SPECIAL_EVENT);
     }
 
+    // The item of the editor's menu bar that gives the command.
+    static QAction* MenuCommand(CChristianLifeMinistryEditorDlg& editor, UINT id)
+    {
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (action->data().toUInt() == id && !action->menu())
+                return action;
+        return nullptr;
+    }
+
+    // The text a box of the form shows.
+    static CString FormText(CChristianLifeMinistryEditorDlg& editor, int id)
+    {
+        auto* combo = editor.GetDlgItemAs<QComboBox>(id);
+        return combo ? CString(combo->currentText()) : CString();
+    }
+
+    static bool WeekHoldsName(const CChristianLifeMinistryEntry& week, const CString& name)
+    {
+        CStringArray names;
+        week.GetAssignedNames(names, nullptr);
+        for (INT_PTR i = 0; i < names.GetSize(); ++i)
+            if (names.GetAt(i) == name)
+                return true;
+        return false;
+    }
+
+    // A name typed into the chairman's box, which keeps the focus.
+    static void TypeChairman(CChristianLifeMinistryEditorDlg& editor, const QString& name)
+    {
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+        ASSERT_TRUE(chairman && chairman->lineEdit());
+        chairman->setFocus();
+        QTest::keyClicks(chairman->lineEdit(), name);
+        ASSERT_FALSE(Shown(editor).contains(name.toUtf8()));  // not with every key
+    }
+
     void UsePublisher(const CString& name)
     {
         auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
@@ -159,6 +204,8 @@ struct EditorCommandCase
     int week;  // the week chosen before the command
     std::function<void(CChristianLifeMinistryEditorDlg&)> before;
     std::function<void(CChristianLifeMinistryEditorDlg&)> command;
+    // What the command put into the weeks and the form, checked once the editor is idle again.
+    std::function<void(CChristianLifeMinistryEditorDlg&)> produced;
     const char* shown;   // text the preview holds afterwards (empty: none)
     const char* gone;    // text it no longer holds (empty: none)
 };
@@ -176,7 +223,11 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
                  range->OnCommand(IDOK);
              });
              editor.OnCommand(ID_MWE_DATE_RANGE);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 1);
+             EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 0);
+             EXPECT_EQ(editor.GetSchedule().GetWeek(0)->WeekDate, Day(2025, 1, 6));
          },
          "6-12", "20-26"},
         {"Date Range adds two weeks", 1, nullptr,
@@ -188,25 +239,46 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
                  range->OnCommand(IDOK);
              });
              editor.OnCommand(ID_MWE_DATE_RANGE);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
+             EXPECT_EQ(editor.GetSchedule().GetWeek(4)->WeekDate, Day(2025, 2, 3));
          },
          "<EndDate Day=\"9\" Month=\"2\" Year=\"2025\"/>", "<EndDate Day=\"26\""},
         {"Set Special Event", 1, nullptr, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             const CChristianLifeMinistryEntry& week = *editor.GetSchedule().GetWeek(1);
+             EXPECT_TRUE(week.SpecialEvent);
+             EXPECT_EQ(week.SpecialEventTitle, CString(u"Regional Visit"));
+             EXPECT_EQ(FormText(editor, IDC_MWE_NOTE), CString(u"Regional Visit"));
+         },
          "Regional Visit", ""},
         {"Remove Special Event", 1, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
-         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT); }, "",
-         "Regional Visit"},
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_MWE_REMOVE_SPECIAL_EVENT); },
+         [](CChristianLifeMinistryEditorDlg& editor) { EXPECT_FALSE(editor.GetSchedule().GetWeek(1)->SpecialEvent); },
+         "", "Regional Visit"},
         {"a name typed into a box, then the box is left", 0, nullptr,
          [](CChristianLifeMinistryEditorDlg& editor) {
-             editor.show();
-             editor.activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-             auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
-             ASSERT_TRUE(chairman && chairman->lineEdit());
-             chairman->setFocus();
-             QTest::keyClicks(chairman->lineEdit(), QStringLiteral("Typed Chairman"));
-             ASSERT_FALSE(Shown(editor).contains("Typed Chairman"));  // not with every key
+             TypeChairman(editor, QStringLiteral("Typed Chairman"));
              editor.GetDlgItem(IDC_MWE_BIBLE_READING)->setFocus();
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Typed Chairman"));
+         },
+         "Typed Chairman", ""},
+        {"a name typed into a box, then a command that changes the schedule", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             TypeChairman(editor, QStringLiteral("Typed Chairman"));
+             QAction* weekend = MenuCommand(editor, ID_WEEKEND_MEETING);
+             ASSERT_NE(weekend, nullptr);
+             weekend->trigger();
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             const CChristianLifeMinistryEntry& week = *editor.GetSchedule().GetWeek(1);
+             EXPECT_EQ(week.GetChairman(), CString(u"Typed Chairman"));
+             EXPECT_EQ(week.PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting Speaker"));
+             EXPECT_EQ(FormText(editor, IDC_MWE_CHAIRMAN), CString(u"Typed Chairman"));
+             EXPECT_EQ(Shown(editor).count("Typed Chairman"), 1) << Shown(editor).toStdString();
          },
          "Typed Chairman", ""},
         {"a choice picked in a list of the form", 0, nullptr,
@@ -216,6 +288,10 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              classes->setCurrentIndex(2);
              emit classes->activated(2);
          },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->AuxClass1);
+             EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->AuxClass2);
+         },
          "<NumberClasses>3<", ""},
         {"No Meeting ticked", 0, nullptr,
          [](CChristianLifeMinistryEditorDlg& editor) {
@@ -224,15 +300,38 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              noMeeting->click();
              ASSERT_TRUE(editor.GetModifiedState().m_bModified);
          },
-         "", ""},
+         [](CChristianLifeMinistryEditorDlg& editor) { EXPECT_TRUE(editor.GetSchedule().GetWeek(0)->NoMeeting); }, "",
+         ""},
         {"OK in the weekend meeting editor", 1, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_WEEKEND_MEETING); },
          [](CChristianLifeMinistryEditorDlg& editor) {
-             editor.OnCommand(ID_WEEKEND_MEETING);
-             ASSERT_EQ(editor.GetSchedule().GetWeek(1)->PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting Speaker"));
+             EXPECT_EQ(editor.GetSchedule().GetWeek(1)->PublicTalkInfo.PublicTalkSpeaker, CString(u"Visiting Speaker"));
          },
          "Visiting Speaker", ""},
-        {"Auto Assign", 0, [this](CChristianLifeMinistryEditorDlg&) { UsePublisher(CString(u"Zebulun Quist")); },
-         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnCommand(ID_AUTO_ASSIGN); }, "Zebulun Quist", ""},
+        // The week on screen is empty: its names come from the command, as in every other week, and
+        // its report box is up before the form shows them.
+        {"Auto Assign from the menu", 0,
+         [this](CChristianLifeMinistryEditorDlg&) {
+             UsePublisher(CString(u"Zebulun Quist"));
+             AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 1);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShownMatching(
+                 [](QWidget* modal) { return qobject_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(modal) != nullptr; },
+                 [](QWidget* modal) { static_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(modal)->OnCommand(IDOK); },
+                 5000, QStringLiteral("Select Starting Names"));
+             QAction* autoAssign = MenuCommand(editor, ID_AUTO_ASSIGN);
+             ASSERT_NE(autoAssign, nullptr);
+             autoAssign->trigger();
+         },
+         [this](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_TRUE(m_boxes.asked.filter(QStringLiteral("Automatic assignment is finished")).size() == 1)
+                 << m_boxes.asked.join(u'|').toStdString();
+             for (int week = 0; week < editor.GetSchedule().GetWeekCount(); ++week)
+                 EXPECT_EQ(editor.GetSchedule().GetWeek(week)->GetChairman(), CString(u"Zebulun Quist")) << week;
+             EXPECT_EQ(FormText(editor, IDC_MWE_CHAIRMAN), CString(u"Zebulun Quist"));
+         },
+         "Zebulun Quist", ""},
         {"OK in Edit student assignments", 0, nullptr,
          [](CChristianLifeMinistryEditorDlg& editor) {
              WhenModalShown([](QWidget* modal) {
@@ -242,6 +341,9 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
                  students->OnCommand(IDOK);
              });
              editor.OnCommand(ID_EDIT_STUDENTS);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_TRUE(WeekHoldsName(*editor.GetSchedule().GetWeek(0), CString(u"Orla Penn")));
          },
          "Orla Penn", ""},
         {"the review question", 0, nullptr,
@@ -253,6 +355,9 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
                  question->OnCommand(IDOK);
              });
              editor.OnCommand(IDC_MWE_REVIEW_QUESTION);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_EQ(editor.GetSchedule().GetWeek(0)->ReviewQuestion, CString(u"Why study?"));
          },
          "Why study?", ""},
         {"Import of an assignment list", 0,
@@ -270,11 +375,20 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              });
              CChristianLifeMinistryEditorDlg::SetImportLogViewer([](const CString&) {});
          },
-         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnImport(); }, "Ann", ""},
+         [](CChristianLifeMinistryEditorDlg& editor) { editor.OnImport(); },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Ann"));
+             EXPECT_EQ(FormText(editor, IDC_MWE_CHAIRMAN), CString(u"Ann"));
+         },
+         "Ann", ""},
         {"Transfer from another PC", 0, nullptr,
          [this](CChristianLifeMinistryEditorDlg& editor) {
              TransferFileWithChairman(CString(u"Tessa Lind"));
              editor.OnCommand(ID_TRANSFER_FROM_PC);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             EXPECT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"Tessa Lind"));
+             EXPECT_EQ(FormText(editor, IDC_MWE_CHAIRMAN), CString(u"Tessa Lind"));
          },
          "Tessa Lind", ""},
     };
@@ -288,6 +402,8 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
         WaitForPreview(editor, "the set-up");
         c.command(editor);
         WaitForPreview(editor, c.name);
+        if (c.produced)
+            c.produced(editor);
         const QByteArray shown = Shown(editor);
         if (*c.shown) {
             EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();

@@ -1031,7 +1031,8 @@ TEST_F(EditorReportButtonsTest, CalendarUpdateInRunsOfWeeks)
 }
 
 // Without a slip template the Slips tab shows how to install one: in the preview when the offline
-// help has the page, else through Help, once per visit of the tab and not with every rebuild.
+// help has the page, else through Help, once per visit of the tab and not with every rebuild. There
+// is no style to choose there: the style controls are off until another tab is chosen.
 TEST_F(MidweekPreviewTest, WithoutSlipTemplatesTheSlipsTabShowsTheInstallationSteps)
 {
     QDir(GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips")).removeRecursively();
@@ -1041,11 +1042,25 @@ TEST_F(MidweekPreviewTest, WithoutSlipTemplatesTheSlipsTabShowsTheInstallationSt
     for (const char* page : {"hlvn.htm", "install-s89-slip-templates.htm"})
         ASSERT_TRUE(QFile::copy(built + QLatin1String(page), help + QLatin1String(page))) << page;
     CMidweekPreviewPane& pane = NewPane();
+    pane.m_bPreviewCurrentWeek = true;  // the slip choice would be usable with a template
+    const auto enabled = [&pane](int id) {
+        QWidget* control = pane.GetDlgItem(id);
+        EXPECT_NE(control, nullptr) << id;
+        return control != nullptr && control->isEnabled();
+    };
     pane.SetCurrentTab(MWB::TabAssignmentSlips);
+    for (int id : {IDC_MWP_STYLE, IDC_MWP_INSTALL_TEMPLATE, IDC_MWP_SLIP_SELECT})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(IDC_MWP_SLIP_SETTINGS));
     pane.UpdatePreviewEx(false);
     EXPECT_TRUE(pane.m_strLastAddress.ToQString().contains(QStringLiteral("install-s89-slip-templates.htm")))
         << pane.m_strLastAddress.ToQString().toStdString();
     EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'|').toStdString();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    for (int id : {IDC_MWP_STYLE, IDC_MWP_INSTALL_TEMPLATE})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(IDC_MWP_SLIP_SELECT));
+    pane.m_bPreviewCurrentWeek = false;
 
     // No offline help and no help site: "no help", once for the visit.
     QDir(help).removeRecursively();

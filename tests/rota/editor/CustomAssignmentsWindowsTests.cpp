@@ -46,6 +46,7 @@ protected:
         env.App().m_pToolsLibrary = library;
         m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
             m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
             return m_answer;
         });
     }

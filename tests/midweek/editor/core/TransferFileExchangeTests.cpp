@@ -502,23 +502,84 @@ TEST_F(TransferExchangeTest, AFailedExportKeepsTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".out.MWT*")}, QDir::Hidden | QDir::Files).size(), 0);
 }
 
-TEST_F(TransferExchangeTest, MonthsOfTimeChanges)
+// Each time change travels as the congregation holds it, months after the change before: a round
+// trip into a fresh profile gives the same changes, dates and months whatever day valid-from is on.
+TEST_F(TransferExchangeTest, TimeChangesTravelAsTheCongregationHoldsThem)
 {
-    const struct
-    {
-        COleDateTime from;
-        COleDateTime to;
-        WORD months;
-    } cases[] = {
-        {COleDateTime(2024, 9, 1, 0, 0, 0), COleDateTime(2025, 3, 1, 0, 0, 0), 6},
-        {COleDateTime(2024, 1, 31, 0, 0, 0), COleDateTime(2024, 2, 29, 0, 0, 0), 0},
-        {COleDateTime(2025, 3, 1, 0, 0, 0), COleDateTime(2024, 3, 1, 0, 0, 0), 0},
-        {COleDateTime(2024, 13, 40, 0, 0, 0), COleDateTime(2024, 3, 1, 0, 0, 0), 0},  // not a date
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MonthsBetween(c.from, c.to), c.months);
-    EXPECT_EQ(AddMonths(COleDateTime(2024, 1, 31, 0, 0, 0), 1), COleDateTime(2024, 2, 29, 0, 0, 0));
-    EXPECT_EQ(AddMonths(COleDateTime(2024, 11, 15, 0, 0, 0), 3), COleDateTime(2025, 2, 15, 0, 0, 0));
+    const COleDateTime times[] = {COleDateTime(1899, 12, 30, 13, 0, 0), COleDateTime(1899, 12, 30, 11, 30, 0),
+                                  COleDateTime(1899, 12, 30, 19, 0, 0)};
+    const int months[] = {1, 1, 13};
+    TransferOptions options = AllParts();
+    options.Weeks = {kWeek1};
+    for (const int day : {1, 15, 29, 30, 31}) {
+        SCOPED_TRACE(day);
+        App().m_pToolsLibrary = m_source;
+        ToolsLib::CongregationPtr east;
+        ASSERT_EQ(m_source->GetCongregation(u"Eastside", east), S_OK);
+        ToolsLib::TimeChanges& held = *east->GetTimeChanges();
+        held.SetValidFrom(COleDateTime(2024, 1, day, 0, 0, 0));
+        held.Clear();
+        for (int i = 0; i < 3; ++i)
+            held.AddChange(months[i], times[i]);
+        const CString path = Export(options);
+
+        TransferFileContents file;
+        CString error;
+        ASSERT_TRUE(LoadTransferFile(path, file, error)) << error.ToStdString();
+        ASSERT_EQ(file.Congregations.at(0).Name, CString(u"Eastside"));
+        const std::vector<TransferTimeChange>& sent = file.Congregations[0].TimeChanges.Changes;
+        ASSERT_EQ(sent.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(sent[static_cast<std::size_t>(i)].Months, months[i]) << i;
+            EXPECT_EQ(sent[static_cast<std::size_t>(i)].NewTime, times[i]) << i;
+        }
+
+        m_target = OpenLibrary(QStringLiteral("fresh%1").arg(day));
+        MoveToTarget();
+        ASSERT_TRUE(Import(path, Hooks()));
+        ToolsLib::CongregationPtr arrived;
+        ASSERT_EQ(m_target->GetCongregation(u"Eastside", arrived), S_OK);
+        const ToolsLib::TimeChanges& taken = *arrived->GetTimeChanges();
+        EXPECT_EQ(taken.GetValidFrom(), held.GetValidFrom());
+        ASSERT_EQ(taken.GetCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            COleDateTime heldDate, takenDate, time;
+            int heldMonths = 0, takenMonths = 0;
+            ASSERT_TRUE(held.GetChange(i, heldDate, time));
+            ASSERT_TRUE(taken.GetChange(i, takenDate, time));
+            EXPECT_EQ(takenDate, heldDate) << i;
+            ASSERT_TRUE(held.GetChange(i, heldMonths, time));
+            ASSERT_TRUE(taken.GetChange(i, takenMonths, time));
+            EXPECT_EQ(takenMonths, months[i]) << i;
+            EXPECT_EQ(time, times[i]) << i;
+        }
+    }
+}
+
+// A file that carries the months as the congregation held them (6, then 4 more) adds the changes in
+// that order, each dated from the one before.
+TEST_F(TransferExchangeTest, AFileOfHeldMonthsAddsEachChangeAfterTheOneBefore)
+{
+    TransferFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(Export(AllParts()), contents, error)) << error.ToStdString();
+    TransferTimeChanges& changes = contents.Congregations.at(0).TimeChanges;
+    changes.ValidFrom = COleDateTime(2024, 9, 1, 0, 0, 0);
+    changes.Changes = {{6, COleDateTime(1899, 12, 30, 13, 0, 0)}, {4, COleDateTime(1899, 12, 30, 11, 30, 0)}};
+    const CString path(Path(QStringLiteral("held-months.MWT")));
+    ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error));
+
+    MoveToTarget();
+    ASSERT_TRUE(Import(path, Hooks()));
+    ToolsLib::CongregationPtr arrived;
+    ASSERT_EQ(m_target->GetCongregation(contents.Congregations[0].Name, arrived), S_OK);
+    const std::vector<ToolsLib::TimeChange>& taken = arrived->GetTimeChanges()->Changes();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].validFrom, COleDateTime(2025, 3, 1, 0, 0, 0));
+    EXPECT_EQ(taken[0].months, 6);
+    EXPECT_EQ(taken[0].meetingTime, COleDateTime(1899, 12, 30, 13, 0, 0));
+    EXPECT_EQ(taken[1].validFrom, COleDateTime(2025, 7, 1, 0, 0, 0));
+    EXPECT_EQ(taken[1].months, 4);
 }
 
 // A file a database would refuse at its next start is refused before anything is merged: the
