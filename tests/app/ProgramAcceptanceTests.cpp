@@ -932,13 +932,17 @@ CHalvornDlg* ProgramWindow() { return dynamic_cast<CHalvornDlg*>(MainWindow()); 
 // Where a window is and how large, as the window manager placed it.
 QRect PlaceOf(const QWidget& window) { return QRect(window.pos(), window.size()); }
 
-// Where a window placed at `kept` opens again on its screen: there, unless it would reach past the
-// work area; then in the work area's corner, with the kept size.
+// Where a window placed at `kept` opens again on its screen: there, or moved just enough to be
+// whole on the work area when it reaches past it; in the work area's corner only when none of it
+// is on the work area. The kept size stays.
 QRect RestoredPlace(const QRect& kept, const QWidget& window)
 {
     const QRect work = window.screen()->availableGeometry();
-    const bool fits = work.contains(kept.topLeft()) && work.contains(kept.topLeft() + QPoint(kept.width(), kept.height()));
-    return fits ? kept : QRect(work.topLeft(), kept.size());
+    if (!kept.intersects(work))
+        return QRect(work.topLeft(), kept.size());
+    const int x = std::max(work.left(), std::min(kept.x(), work.left() + work.width() - kept.width()));
+    const int y = std::max(work.top(), std::min(kept.y(), work.top() + work.height() - kept.height()));
+    return QRect(QPoint(x, y), kept.size());
 }
 
 // What a window manager does when the user drags a window's title bar and its corner.
