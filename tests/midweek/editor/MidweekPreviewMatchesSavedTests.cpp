@@ -1,6 +1,7 @@
 // After any command that changes a week, the editor's preview shows what a save writes: its report
 // document equals the one an editor builds afresh from the saved schedule.
 #include "databases/SpecialEventDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentsDlg.h"
 #include "midweek/dialogs/ReviewQuestionDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
@@ -19,6 +20,7 @@
 #include "services/ServicesTestSupport.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeEditBrowseCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
