@@ -10,6 +10,7 @@
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
