@@ -7,6 +7,7 @@
 #include "app/HelpViewer.h"
 #include "app/SettingsSheet.h"
 #include "app/core/MainWindowRules.h"
+#include "databases/SpecialEventDlg.h"
 #include "databases/SpecialEventManagerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "platform/afx/MessageBox.h"
@@ -33,6 +34,7 @@
 #include <QPointF>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -243,9 +245,12 @@ void EnterSomething(QWidget* dialog)
 {
     for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
         if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
+            // A date box takes no letters: the next box then.
+            const QString was = edit->text();
             edit->setFocus();
             QTest::keyClicks(edit, QStringLiteral("kept"));
-            return;
+            if (edit->text() != was)
+                return;
         }
     }
     for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
@@ -263,6 +268,8 @@ struct HelpAsked
     std::function<void(CHalvornDlg& main)> open;
     // The dialog's Help button; 0 for F1.
     int helpButton = 0;
+    // Which modal window is the dialog (null: the first that shows).
+    std::function<bool(QWidget*)> isDialog;
 };
 
 void PrintTo(const HelpAsked& asked, std::ostream* out) { *out << asked.name; }
@@ -293,7 +300,7 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
     ASSERT_EQ(CHelpViewer::Instance(), nullptr);
 
     bool done = false;
-    WhenModalShown([&](QWidget* dialog) {
+    WhenModalShownMatching(asked.isDialog, [&](QWidget* dialog) {
         const auto finish = qScopeGuard([&] {
             done = true;
             if (auto* window = qobject_cast<QDialog*>(dialog))
@@ -304,7 +311,7 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
         const QString before = InputOf(dialog);
         EnterSomething(dialog);
         const QString entered = InputOf(dialog);
-        ASSERT_NE(entered, before) << "nothing could be entered in the dialog";
+        ASSERT_NE(entered.toStdString(), before.toStdString()) << "nothing could be entered in the dialog";
 
         if (asked.helpButton != 0) {
             auto* button = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->GetDlgItemAs<QAbstractButton>(asked.helpButton);
@@ -345,24 +352,39 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
         EXPECT_TRUE(test_support::WaitUntil([dialog] { return QApplication::activeWindow() == dialog; },
                                             QStringLiteral("the dialog active again after the help closed")));
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(InputOf(dialog), entered) << "what was entered in the dialog";
+        EXPECT_EQ(InputOf(dialog).toStdString(), entered.toStdString()) << "what was entered in the dialog";
     }, test_support::kWaitLimitMs);
     asked.open(main);
     EXPECT_TRUE(done) << "the dialog was not shown";
 }
 
 const HelpAsked kHelpAsked[] = {
-    {"CongregationManager", [](CHalvornDlg& main) { main.OnCommand(MainCmd::CongregationsManage); }},
-    {"Publishers", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Publishers); }},
-    {"Settings", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Settings); }},
+    {"CongregationManager", [](CHalvornDlg& main) { main.OnCommand(MainCmd::CongregationsManage); }, 0, nullptr},
+    {"Publishers", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Publishers); }, 0, nullptr},
+    {"Settings", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Settings); }, 0, nullptr},
     {"DateRange",
      [](CHalvornDlg& main) {
          CChristianLifeMinistryDateRange range(&main);
          range.m_captions = {CString(u"3 March 2025"), CString(u"10 March 2025"), CString(u"17 March 2025")};
          range.m_nSelected = 1;
          range.DoModal();
-     }},
-    {"SpecialEventHelpButton", [](CHalvornDlg& main) { main.OnCommand(MainCmd::SpecialEvents); }, IDC_SE_HELP},
+     },
+     0, nullptr},
+    // The Special Event dialog of a new event, from the manager's Add.
+    {"SpecialEventHelpButton",
+     [](CHalvornDlg& main) {
+         WhenModalShownMatching([](QWidget* window) { return dynamic_cast<CSpecialEventManagerDlg*>(window) != nullptr; },
+                                [](QWidget* manager) {
+                                    QTimer::singleShot(0, manager, [manager] {
+                                        if (auto* add = static_cast<CSpecialEventManagerDlg*>(manager)->GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD))
+                                            add->click();
+                                        static_cast<QDialog*>(manager)->reject();
+                                    });
+                                },
+                                test_support::kWaitLimitMs);
+         main.OnCommand(MainCmd::SpecialEvents);
+     },
+     IDC_SE_HELP, [](QWidget* window) { return dynamic_cast<CSpecialEventDlg*>(window) != nullptr; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, HelpFromModalDialogTest, ::testing::ValuesIn(kHelpAsked),
