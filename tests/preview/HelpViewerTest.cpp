@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
