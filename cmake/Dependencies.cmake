@@ -1,5 +1,5 @@
 # Libraries of the stack; every one is a Debian package installed by scripts/setup.
-find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets WebEngineWidgets PrintSupport Test DBus)
+find_package(Qt6 REQUIRED COMPONENTS Core Network Gui Widgets WebEngineWidgets OpenGLWidgets PrintSupport Test DBus)
 find_package(tinyxml2 REQUIRED)
 find_package(Boost REQUIRED)
 find_package(Microsoft.GSL REQUIRED)

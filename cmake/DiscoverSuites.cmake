@@ -2,6 +2,9 @@
 # suite: one process per suite instead of one per test. With BATCH above 1, that many suites in
 # listing order share an entry (and a process), named after them, as long as they hold no more than
 # MAX_TESTS tests together (a suite of more runs alone); with BATCH 0 each test has its own.
+# Suites named "WindowManager..." test what only a window manager decides (stacking, focus): each of
+# their tests runs alone, on a fresh start, labelled wm instead, on the X server of the DISPLAY that
+# ctest is given (scripts/test starts Xvfb and openbox for them).
 # Runs after the executable is linked.
 # Variables: TEST_EXECUTABLE, OUTPUT, LABEL, TIMEOUT, WORKING_DIRECTORY, BATCH and MAX_TESTS (optional).
 execute_process(
@@ -24,6 +27,14 @@ macro(add_entry name filter)
         " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
         " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==])\n")
 endmacro()
+macro(add_window_manager_entry name filter)
+    string(APPEND content
+        "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES LABELS wm TIMEOUT ${TIMEOUT}"
+        " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+        " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]"
+        " ENVIRONMENT [==[QT_QPA_PLATFORM=xcb;LANG=C.UTF-8]==])\n")
+endmacro()
 
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
@@ -41,6 +52,13 @@ foreach(line IN LISTS lines)
         math(EXPR count_${suite} "${count_${suite}} + 1")
     endif()
 endforeach()
+set(window_manager_tests "${tests}")
+list(FILTER window_manager_tests INCLUDE REGEX "^WindowManager")
+foreach(test IN LISTS window_manager_tests)
+    add_window_manager_entry("${test}" "${test}")
+endforeach()
+list(FILTER tests EXCLUDE REGEX "^WindowManager")
+list(FILTER suites EXCLUDE REGEX "^WindowManager")
 # BATCH 0: one entry a test, for suites whose every test is long (each starts the program).
 if(DEFINED BATCH AND BATCH EQUAL 0)
     foreach(test IN LISTS tests)

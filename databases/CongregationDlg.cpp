@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr UINT IDS_CONG_ARE_YOU_SURE = 98;
 constexpr UINT IDS_CONG_TAB_CONGREGATION = 854;
 constexpr UINT IDS_CONG_NOT_FOUND = 1286;
 constexpr UINT IDS_CONG_NOT_ADDED = 1287;

@@ -19,7 +19,7 @@ namespace {
 
 // What the application would have done at its start with Qt::AA_ShareOpenGLContexts (too late to
 // set now), done only now: the shared context and the OpenGL driver with it cost their memory once a
-// report is shown.
+// report is near.
 void ShareGraphicsContexts()
 {
     if (qt_gl_global_share_context() != nullptr)
@@ -33,6 +33,12 @@ void ShareGraphicsContexts()
 }
 
 }  // namespace
+
+bool BrowserViewsUseOpenGL()
+{
+    ShareGraphicsContexts();
+    return qt_gl_global_share_context()->isValid();
+}
 
 namespace {
 

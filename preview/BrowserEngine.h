@@ -98,6 +98,9 @@ public:
     // A view on the shared profile, inside parent or (window) as a window of its own; null
     // without a profile.
     virtual IBrowserView* CreateView(QWidget* parent, bool window, BrowserViewEvents events) = 0;
+    // A widget that draws as the views do, through OpenGL, hidden inside parent for good: a window
+    // made with it inside is made fit for the views (CWebBrowser::PrepareHostWindow).
+    virtual QWidget* CreateSurfaceStandIn(QWidget* parent) = 0;
     // The engine's Chromium version ("102.0.5005.177").
     virtual QString ChromiumVersion() const = 0;
     // Starts the engine's own processes ahead of a view: a blank page on the profile, which the next
@@ -124,3 +127,6 @@ public:
 IBrowserEngine* GetBrowserEngine();
 // The engine if its module has been opened already; null otherwise (never opens it).
 IBrowserEngine* GetOpenedBrowserEngine();
+// Whether the engine's views draw through OpenGL (its shared context, made by the first call, is
+// valid), as they do on a desktop; offscreen they draw in software. Never opens the module.
+bool BrowserViewsUseOpenGL();

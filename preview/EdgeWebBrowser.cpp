@@ -155,10 +155,28 @@ CWebBrowser::~CWebBrowser()
 
 QWebEngineView* CWebBrowser::GetView() const { return m_pView != nullptr ? m_pView->View() : nullptr; }
 
+void CWebBrowser::PrepareHostWindow(QWidget* window)
+{
+    static const char* const kStandIn = "BrowserSurfaceStandIn";
+    // Offscreen the views draw in software and need nothing of the window (nor is the engine opened).
+    if (window == nullptr || window->findChild<QWidget*>(QLatin1String(kStandIn), Qt::FindDirectChildrenOnly) != nullptr ||
+        !BrowserViewsUseOpenGL())
+        return;
+    IBrowserEngine* engine = GetBrowserEngine();
+    if (engine == nullptr)
+        return;
+    // Qt gives a window the surface that the widgets inside it need when it makes the native window,
+    // hidden ones too: a widget that draws as the views do stands in for the view to come.
+    engine->CreateSurfaceStandIn(window)->setObjectName(QLatin1String(kStandIn));
+}
+
 bool CWebBrowser::CreateWindowAt(const QRect& rect, QWidget* parent)
 {
     if (parent == nullptr)
         return false;
+    // Before it goes into its parent: in a window not yet shown it prepares that window; into a
+    // shown one it changes nothing the view would not.
+    PrepareHostWindow(this);
     setParent(parent);
     setGeometry(rect);
     m_pParent = parent;

@@ -92,6 +92,13 @@ public:
     // pages carry names and notes from the user's data switch them off.
     void SetScriptsEnabled(bool enabled);
     void SetPreferredColorScheme(int scheme);
+    // For a window that will hold a browser later (the duty rota editor's preview tab): called
+    // before the window is first shown, it makes the window's native window fit for the engine's
+    // views from the start. Qt makes a shown window anew when the first view that draws through
+    // OpenGL comes into it: the window turns black for a moment and the window system takes it for
+    // a new one, forgetting its owner and its place in the stack. A browser does the same for the
+    // window it is made in.
+    static void PrepareHostWindow(QWidget* window);
     // The text after the second dot of the engine's version ("5005.177" of "102.0.5005.177").
     static std::wstring GetTargetCompatibleBrowserVersion();
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr UINT IDS_UPDATING = 144;
 constexpr UINT IDS_OUTLOOK_UPDATED = 482;
 constexpr UINT IDS_GOOGLE_UPDATED = 957;
 constexpr UINT IDS_SYNC_OUTLOOK = 516;

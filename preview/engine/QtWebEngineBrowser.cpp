@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
@@ -234,6 +235,13 @@ public:
         if (m_pProfile == nullptr)
             return nullptr;
         return new EngineView(*this, parent, window, std::move(events));
+    }
+    QWidget* CreateSurfaceStandIn(QWidget* parent) override
+    {
+        // Never shown, it makes no graphics context of its own.
+        auto* standIn = new QOpenGLWidget(parent);
+        standIn->hide();
+        return standIn;
     }
     QString ChromiumVersion() const override { return QString::fromLatin1(qWebEngineChromiumVersion()); }
     void PrepareView() override

@@ -174,6 +174,8 @@ void CDutyRotaReports::MapMessages(CMessageMap& map)
 
 void CDutyRotaReports::Create()
 {
+    // The preview's browser comes with the tab, into the shown editor.
+    CWebBrowser::PrepareHostWindow(&m_editor);
     if (m_pTabs) {
         const QSignalBlocker block(m_pTabs);
         if (auto* complex = dynamic_cast<DarkModeTools::TabCtrlComplex*>(m_pTabs))

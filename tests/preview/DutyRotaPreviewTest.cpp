@@ -25,6 +25,8 @@
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
 #include "ui/MessageRouting.h"
+#include "support/Waits.h"
+#include "WebTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +36,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -620,5 +624,31 @@ TEST_P(DutyRotaPreviewLookTest, PreviewTabReadsWell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DutyRotaPreviewLookTest, ::testing::Bool());
+
+class WindowManagerDutyRotaPreviewTest : public DutyRotaPreviewTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+// The first page of the Preview tab comes into the shown editor without making its window anew
+// (which turned it black for a moment and gave it a new native window), and the page is drawn.
+TEST_F(WindowManagerDutyRotaPreviewTest, PreviewTabKeepsTheEditorsWindow)
+{
+    CCreateReportDlg& editor = NewEditor();
+    ASSERT_TRUE(test_support::WaitUntil([&editor] { return editor.windowHandle() && editor.windowHandle()->isExposed(); },
+                                        QStringLiteral("the editor on the screen")));
+    const WId shownAs = editor.winId();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(editor.winId(), shownAs) << "the editor's window was made anew for the preview";
+    const QRect page(browser->mapTo(&editor, QPoint(0, 0)), browser->size());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return ScreenShowsLightPage(&editor, page); },
+                                        QStringLiteral("the report page on the screen")));
+}
 
 }  // namespace duty_rota_preview_test

@@ -1,31 +1,47 @@
 // The help window as the user meets it: Help on the main window shows the installed contents page
 // in the program's own browser window, named after the page it shows, and a window's topic follows.
+// Under a window manager (the wm tests): help asked from a modal dialog comes above it on its first
+// open, takes clicks there, and closing it returns to the dialog as the user left it.
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/HelpViewer.h"
 #include "app/SettingsSheet.h"
 #include "app/core/MainWindowRules.h"
+#include "databases/SpecialEventDlg.h"
+#include "databases/SpecialEventManagerDlg.h"
+#include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "platform/afx/MessageBox.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/DataFolders.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
 
 #include "WebTestSupport.h"
+#include "support/Waits.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointF>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -72,6 +88,26 @@ protected:
                    viewer->GetBrowser()->GetDocumentTitle().ToQString() == title;
         });
         return shown ? CHelpViewer::Instance() : nullptr;
+    }
+
+    // Where the help page's link to the contents is, in the help window; (-1, -1) when it is not found.
+    static QPoint ContentsLink(CHelpViewer* viewer)
+    {
+        QWebEngineView* view = viewer->GetBrowser()->GetView();
+        QPointF centre(-1, -1);
+        view->page()->runJavaScript(
+            QStringLiteral("(function () { const a = [...document.links].find(l => l.textContent.includes('all topics'));"
+                           " a.scrollIntoView(); const r = a.getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()"),
+            [&centre](const QVariant& result) {
+                const QVariantList xy = result.toList();
+                if (xy.size() == 2)
+                    centre = QPointF(xy[0].toDouble(), xy[1].toDouble());
+            });
+        if (!WaitFor([&centre] { return centre.x() >= 0; }))
+            return QPoint(-1, -1);
+        Settle(200);
+        return view->mapTo(viewer, (centre * view->zoomFactor()).toPoint());
     }
 
     // A fresh installed folder: the help pages are copied into it as the installer puts them.
@@ -150,20 +186,8 @@ TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
         QTest::keyClick(sheet->windowHandle(), Qt::Key_F1);
         CHelpViewer* viewer = WaitForPage(QStringLiteral("Settings: general - Halvorn Help"));
         ASSERT_NE(viewer, nullptr) << "F1 in the sheet shows its page";
-        QWebEngineView* view = viewer->GetBrowser()->GetView();
-        QPointF centre(-1, -1);
-        view->page()->runJavaScript(
-            QStringLiteral("(function () { const a = [...document.links].find(l => l.textContent.includes('all topics'));"
-                           " a.scrollIntoView(); const r = a.getBoundingClientRect();"
-                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()"),
-            [&centre](const QVariant& result) {
-                const QVariantList xy = result.toList();
-                if (xy.size() == 2)
-                    centre = QPointF(xy[0].toDouble(), xy[1].toDouble());
-            });
-        ASSERT_TRUE(WaitFor([&centre] { return centre.x() >= 0; })) << "the page's contents link";
-        Settle(200);
-        const QPoint at = view->mapTo(viewer, (centre * view->zoomFactor()).toPoint());
+        const QPoint at = ContentsLink(viewer);
+        ASSERT_GE(at.x(), 0) << "the page's contents link";
         QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         WaitFor([viewer] { return viewer->GetBrowser()->GetDocumentTitle() == CString(u"Halvorn Help"); }, test_support::kWaitLimitMs);
         followed = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName().toStdString();
@@ -180,5 +204,192 @@ TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
     EXPECT_TRUE(sheetStayed);
     EXPECT_TRUE(backAtTheSheet) << "closing the help returns to the sheet";
 }
+
+// --- Under a window manager ----------------------------------------------------------------------
+
+// The client windows in the window manager's stack, from the bottom to the top.
+QList<WId> StackingOrder()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x40000a, 0x400028"
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> windows;
+    for (const QString& id : text.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+        windows << id.trimmed().toULongLong(nullptr, 16);
+    return windows;
+}
+
+bool IsAbove(WId upper, WId lower)
+{
+    const QList<WId> stack = StackingOrder();
+    return stack.contains(upper) && stack.contains(lower) && stack.indexOf(upper) > stack.indexOf(lower);
+}
+
+// What the user has entered in the dialog: every box's text, list's choice and check's state.
+QString InputOf(QWidget* dialog)
+{
+    QStringList state;
+    for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        state << edit->text();
+    for (const QComboBox* combo : dialog->findChildren<QComboBox*>())
+        state << QString::number(combo->currentIndex());
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        state << QString::number(button->isChecked());
+    return state.join(u'|');
+}
+
+// Types into the dialog's first box that takes text or, with none, picks another entry of its first
+// list, as a user would before asking for help.
+void EnterSomething(QWidget* dialog)
+{
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
+            // A date box takes no letters: the next box then.
+            const QString was = edit->text();
+            edit->setFocus();
+            QTest::keyClicks(edit, QStringLiteral("kept"));
+            if (edit->text() != was)
+                return;
+        }
+    }
+    for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+        if (combo->isVisible() && combo->isEnabled() && combo->count() > 1) {
+            combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            return;
+        }
+    }
+}
+
+struct HelpAsked
+{
+    const char* name;
+    // Opens the dialog modally over the main window.
+    std::function<void(CHalvornDlg& main)> open;
+    // The dialog's Help button; 0 for F1.
+    int helpButton = 0;
+    // Which modal window is the dialog (null: the first that shows).
+    std::function<bool(QWidget*)> isDialog;
+};
+
+void PrintTo(const HelpAsked& asked, std::ostream* out) { *out << asked.name; }
+
+class HelpFromModalDialogTest : public HelpViewerTest, public ::testing::WithParamInterface<HelpAsked>
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+// On a fresh start, with no help window yet: the help window keeps the native window it was shown
+// with (a view added to a shown window made Qt make it anew, unknown to the window manager, which
+// put it below the main window), stays the dialog's, and lies above the dialog in the window
+// manager's stack once its page has loaded; a click on its link follows it while the dialog is open,
+// and closing the help returns to the dialog with what the user had entered.
+TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
+{
+    const HelpAsked& asked = GetParam();
+    CHalvornDlg main;
+    ASSERT_TRUE(main.Create(nullptr));
+    main.show();
+    ASSERT_TRUE(test_support::WaitUntil([&main] { return main.windowHandle() && main.windowHandle()->isExposed(); },
+                                        QStringLiteral("the main window on the screen")));
+    ASSERT_EQ(CHelpViewer::Instance(), nullptr);
+
+    bool done = false;
+    WhenModalShownMatching(asked.isDialog, [&](QWidget* dialog) {
+        const auto finish = qScopeGuard([&] {
+            done = true;
+            if (auto* window = qobject_cast<QDialog*>(dialog))
+                window->reject();
+        });
+        ASSERT_TRUE(test_support::WaitUntil([dialog] { return dialog->windowHandle()->isExposed(); },
+                                            QStringLiteral("the dialog on the screen")));
+        const QString before = InputOf(dialog);
+        EnterSomething(dialog);
+        const QString entered = InputOf(dialog);
+        ASSERT_NE(entered.toStdString(), before.toStdString()) << "nothing could be entered in the dialog";
+
+        if (asked.helpButton != 0) {
+            auto* button = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->GetDlgItemAs<QAbstractButton>(asked.helpButton);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+        }
+        CHelpViewer* viewer = nullptr;
+        ASSERT_TRUE(test_support::WaitUntil([&viewer] {
+            viewer = CHelpViewer::Instance();
+            return viewer && viewer->isVisible() && viewer->windowHandle();
+        }, QStringLiteral("the help window")));
+        const WId shownAs = viewer->winId();
+        ASSERT_TRUE(test_support::WaitUntil([viewer] {
+            CWebBrowser* browser = viewer->GetBrowser();
+            return browser->HasView() && !browser->IsNavigating() && !browser->GetDocumentTitle().IsEmpty();
+        }, QStringLiteral("the help page")));
+        EXPECT_EQ(viewer->winId(), shownAs) << "the help window was made anew after it was shown";
+        EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog->windowHandle()) << "the help belongs to the dialog";
+        EXPECT_TRUE(test_support::WaitUntil([&] { return IsAbove(viewer->winId(), dialog->winId()); },
+                                            QStringLiteral("the help window above the dialog in the window manager's stack"), 10000));
+        EXPECT_TRUE(test_support::WaitUntil([viewer] { return ScreenShowsLightPage(viewer, viewer->GetBrowser()->geometry()); },
+                                            QStringLiteral("the help page on the screen"), 10000));
+        EXPECT_TRUE(test_support::WaitUntil([viewer] { return QApplication::activeWindow() == viewer; },
+                                            QStringLiteral("the help window active, taking the keys"), 10000));
+        const QString page = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName();
+
+        const QPoint link = ContentsLink(viewer);
+        ASSERT_GE(link.x(), 0) << "the page's contents link";
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, link);
+        EXPECT_TRUE(test_support::WaitUntil([viewer] {
+            return QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName() == QLatin1String("hlvn.htm");
+        }, QStringLiteral("the contents page after the click on the link on ") + page));
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+
+        viewer->close();
+        EXPECT_TRUE(test_support::WaitUntil([dialog] { return QApplication::activeWindow() == dialog; },
+                                            QStringLiteral("the dialog active again after the help closed")));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(InputOf(dialog).toStdString(), entered.toStdString()) << "what was entered in the dialog";
+    }, test_support::kWaitLimitMs);
+    asked.open(main);
+    EXPECT_TRUE(done) << "the dialog was not shown";
+}
+
+const HelpAsked kHelpAsked[] = {
+    {"CongregationManager", [](CHalvornDlg& main) { main.OnCommand(MainCmd::CongregationsManage); }, 0, nullptr},
+    {"Publishers", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Publishers); }, 0, nullptr},
+    {"Settings", [](CHalvornDlg& main) { main.OnCommand(MainCmd::Settings); }, 0, nullptr},
+    {"DateRange",
+     [](CHalvornDlg& main) {
+         CChristianLifeMinistryDateRange range(&main);
+         range.m_captions = {CString(u"3 March 2025"), CString(u"10 March 2025"), CString(u"17 March 2025")};
+         range.m_nSelected = 1;
+         range.DoModal();
+     },
+     0, nullptr},
+    // The Special Event dialog of a new event, from the manager's Add.
+    {"SpecialEventHelpButton",
+     [](CHalvornDlg& main) {
+         WhenModalShownMatching([](QWidget* window) { return dynamic_cast<CSpecialEventManagerDlg*>(window) != nullptr; },
+                                [](QWidget* manager) {
+                                    QTimer::singleShot(0, manager, [manager] {
+                                        if (auto* add = static_cast<CSpecialEventManagerDlg*>(manager)->GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD))
+                                            add->click();
+                                        static_cast<QDialog*>(manager)->reject();
+                                    });
+                                },
+                                test_support::kWaitLimitMs);
+         main.OnCommand(MainCmd::SpecialEvents);
+     },
+     IDC_SE_HELP, [](QWidget* window) { return dynamic_cast<CSpecialEventDlg*>(window) != nullptr; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, HelpFromModalDialogTest, ::testing::ValuesIn(kHelpAsked),
+                         [](const ::testing::TestParamInfo<HelpAsked>& info) { return std::string(info.param.name); });
 
 }  // namespace

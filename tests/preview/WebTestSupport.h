@@ -15,6 +15,9 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -122,6 +125,22 @@ inline void Settle(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Whether the X server shows a light page (white paper, as reports and help are) over most of the
+// area of the window (its own coordinates): a window that a browser's view made anew, or whose
+// view draws nothing, shows black there. Only where a window system draws the windows (xcb).
+inline bool ScreenShowsLightPage(QWidget* window, const QRect& area)
+{
+    QScreen* screen = window->screen();
+    if (screen == nullptr || area.isEmpty())
+        return false;
+    const QImage shot = screen->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    int light = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            light += QColor(shot.pixel(x, y)).lightness() > 200 ? 1 : 0;
+    return light * 16 > shot.width() * shot.height() / 2;
 }
 
 // The text of the page a browser shows; empty when the engine does not answer.

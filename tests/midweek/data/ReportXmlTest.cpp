@@ -18,8 +18,6 @@ using namespace week_xml_test;
 
 namespace {
 
-const COleDateTime kReportWeek = kReportWeekDate;
-
 CString U8(const char* text)
 {
     return CString::FromUtf8(text);

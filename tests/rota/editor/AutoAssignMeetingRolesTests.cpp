@@ -11,6 +11,7 @@
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
