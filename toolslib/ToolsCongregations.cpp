@@ -41,25 +41,10 @@ void WriteMemos(XMLElement* parent, const Memos& memos)
     }
 }
 
-// A date the file gives must be one: read as none, it would be saved as none, and a meeting time as
-// the built-in one. Throws Xml::BadValue, so the file is refused whole like any other bad value. An
-// empty text is no date where the file may hold none; a meeting time has no such value.
-COleDateTime CheckedDateAttr(const XMLElement* e, const char* name, bool emptyIsNone = true)
-{
-    const char* text = e->Attribute(name);
-    const COleDateTime date = Xml::ParseDate(text);
-    if (text && date.GetStatus() != COleDateTime::valid && (*text || !emptyIsNone)) {
-        throw Xml::BadValue(QStringLiteral("the value \"%1\" of %2 in <%3> on line %4 is not a date")
-                                .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(e->Name()))
-                                .arg(e->GetLineNum()));
-    }
-    return date;
-}
-
 void ReadRanges(const XMLElement* parent, std::vector<DateRange>& out)
 {
     for (const XMLElement* e = parent->FirstChildElement("Unavailable"); e; e = e->NextSiblingElement("Unavailable")) {
-        out.push_back({CheckedDateAttr(e, "From"), CheckedDateAttr(e, "To")});
+        out.push_back({Xml::CheckedDateAttr(e, "From"), Xml::CheckedDateAttr(e, "To")});
     }
 }
 
@@ -68,17 +53,17 @@ CongregationPtr ReadCongregation(const XMLElement* c)
     auto cong = std::make_shared<Congregation>();
     cong->SetName(Xml::Attr(c, "Name"));
     cong->SetLink(Xml::Attr(c, "Link"));
-    cong->SetLastInvited(CheckedDateAttr(c, "LastInvited"));
+    cong->SetLastInvited(Xml::CheckedDateAttr(c, "LastInvited"));
     cong->SetLocal(Xml::BoolAttr(c, "Local"));
     cong->SetLocationMap(Xml::Attr(c, "LocationMap"));
     // Day indexes 0 Sunday to 6 Saturday.
     cong->SetWeekendMeetingDay(Xml::IntAttr(c, "WeekendMeetingDay", 0, 0, 6));
     cong->SetMidweekMeetingDay(Xml::IntAttr(c, "MidweekMeetingDay", 4, 0, 6));
     if (c->Attribute("WeekendMeetingTime")) {
-        cong->SetWeekendMeetingTime(CheckedDateAttr(c, "WeekendMeetingTime", false));
+        cong->SetWeekendMeetingTime(Xml::CheckedDateAttr(c, "WeekendMeetingTime", false));
     }
     if (c->Attribute("MidweekMeetingTime")) {
-        cong->SetMidweekMeetingTime(CheckedDateAttr(c, "MidweekMeetingTime", false));
+        cong->SetMidweekMeetingTime(Xml::CheckedDateAttr(c, "MidweekMeetingTime", false));
     }
     ReadMemos(c->FirstChildElement("Memos"), *cong->GetMemos());
     if (const XMLElement* tc = c->FirstChildElement("TalkCoordinator")) {
@@ -87,11 +72,11 @@ CongregationPtr ReadCongregation(const XMLElement* c)
     }
     if (const XMLElement* t = c->FirstChildElement("TimeChanges")) {
         TimeChanges& changes = *cong->GetTimeChanges();
-        changes.SetCurrentMeetingTime(CheckedDateAttr(t, "CurrentMeetingTime"));
-        changes.SetValidFrom(CheckedDateAttr(t, "ValidFrom"));
+        changes.SetCurrentMeetingTime(Xml::CheckedDateAttr(t, "CurrentMeetingTime"));
+        changes.SetValidFrom(Xml::CheckedDateAttr(t, "ValidFrom"));
         changes.SetNoChanges(Xml::BoolAttr(t, "NoChanges", true));
         for (const XMLElement* ch = t->FirstChildElement("Change"); ch; ch = ch->NextSiblingElement("Change")) {
-            changes.AddChange(CheckedDateAttr(ch, "ValidFrom"), CheckedDateAttr(ch, "MeetingTime"),
+            changes.AddChange(Xml::CheckedDateAttr(ch, "ValidFrom"), Xml::CheckedDateAttr(ch, "MeetingTime"),
                               Xml::IntAttr(ch, "Months", 0, 0, 36));
         }
     }

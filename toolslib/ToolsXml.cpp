@@ -199,18 +199,22 @@ CString Attr(const tinyxml2::XMLElement* e, const char* name)
     return Text(e ? e->Attribute(name) : nullptr);
 }
 
+[[noreturn]] static void ThrowBadValue(const tinyxml2::XMLElement* e, const char* name, const char* text,
+                                       const QString& expected)
+{
+    throw BadValue(QStringLiteral("the value \"%1\" of %2 in <%3> on line %4 is not %5")
+                       .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(e->Name()))
+                       .arg(e->GetLineNum())
+                       .arg(expected));
+}
+
 static qlonglong WholeNumber(const tinyxml2::XMLElement* e, const char* name, const char* text, qlonglong minimum,
                              qlonglong maximum)
 {
     bool ok = false;
     const qlonglong value = QByteArray(text).trimmed().toLongLong(&ok, 10);
-    if (!ok || value < minimum || value > maximum) {
-        throw BadValue(QStringLiteral("the value \"%1\" of %2 in <%3> on line %4 is not a number from %5 to %6")
-                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(e->Name()))
-                           .arg(e->GetLineNum())
-                           .arg(minimum)
-                           .arg(maximum));
-    }
+    if (!ok || value < minimum || value > maximum)
+        ThrowBadValue(e, name, text, QStringLiteral("a number from %1 to %2").arg(minimum).arg(maximum));
     return value;
 }
 
@@ -234,6 +238,15 @@ bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback)
 COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name)
 {
     return ParseDate(e ? e->Attribute(name) : nullptr);
+}
+
+COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bool emptyIsNone)
+{
+    const char* text = e ? e->Attribute(name) : nullptr;
+    const COleDateTime date = ParseDate(text);
+    if (text && date.GetStatus() != COleDateTime::valid && (*text || !emptyIsNone))
+        ThrowBadValue(e, name, text, QStringLiteral("a date"));
+    return date;
 }
 
 CString ChildText(const tinyxml2::XMLElement* e, const char* name)

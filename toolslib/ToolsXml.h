@@ -58,6 +58,9 @@ int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback = 0, i
 unsigned UnsignedAttr(const tinyxml2::XMLElement* e, const char* name, unsigned fallback = 0);
 bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback = false);
 COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name);
+// Throws BadValue for a text that is not a date: read as none, it would be saved as none. An empty
+// text is no date where emptyIsNone; a field that always holds one (a meeting time) refuses it too.
+COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bool emptyIsNone = true);
 CString ChildText(const tinyxml2::XMLElement* e, const char* name);
 void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value);
 void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <tinyxml2.h>
@@ -152,6 +153,12 @@ CString MakeAutomaticBackupPath(const CString& folder, int kind, const COleDateT
     if (path.Right(1) != u"/")
         path += u"/";
     return (path + name).Left(260);
+}
+
+bool IsAutomaticBackupName(const CString& name)
+{
+    static const QRegularExpression automatic(QStringLiteral("^HLVN-BACKUP-(FULL|ESSENTIAL)-D\\d{8}-T\\d{4}\\.ZIP$"));
+    return automatic.match(name.ToQString()).hasMatch();
 }
 
 void AutomaticBackupSettings::Load()

@@ -31,6 +31,8 @@ std::vector<BackupLogRow> ReadBackupLogRows(const CString& logPath);
 // "HLVN-BACKUP-FULL-D20261214-T1507.ZIP" (kind 1) or "…-ESSENTIAL-…" (kind 2) in folder; the name
 // alone for an empty folder.
 CString MakeAutomaticBackupPath(const CString& folder, int kind, const COleDateTime& when);
+// Whether a file name is one MakeAutomaticBackupPath gives.
+bool IsAutomaticBackupName(const CString& name);
 
 // The four settings of the automatic backup ("Options"; machine-wide values as defaults).
 struct AutomaticBackupSettings

@@ -1,5 +1,6 @@
 #include "app/core/SettingsArchive.h"
 
+#include "app/core/BackupRules.h"
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/profile/RegistryStore.h"
@@ -418,9 +419,8 @@ int RemoveStalePartialArchives(const QString& zipPath)
     // killed before its mark was written) only when it is named after a settings archive, this
     // one or an automatic backup, and holds nothing but that archive's files: the user's own
     // ".something.partial-abc123" stays, whatever it holds.
-    static const QRegularExpression automaticName(QStringLiteral("^HLVN-BACKUP-(FULL|ESSENTIAL)-D\\d{8}-T\\d{4}\\.ZIP$"));
     const auto unmarkedStage = [&target](const QFileInfo& stage, const QString& archive) {
-        if (archive != target.fileName() && !automaticName.match(archive).hasMatch())
+        if (archive != target.fileName() && !IsAutomaticBackupName(CString(archive)))
             return false;
         const QRegularExpression archiveFile(QStringLiteral("^%1(\\.[A-Za-z0-9]{6})?$").arg(QRegularExpression::escape(archive)));
         const QFileInfoList inside = QDir(stage.filePath()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
