@@ -335,11 +335,11 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
         EXPECT_EQ(viewer->winId(), shownAs) << "the help window was made anew after it was shown";
         EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog->windowHandle()) << "the help belongs to the dialog";
         EXPECT_TRUE(test_support::WaitUntil([&] { return IsAbove(viewer->winId(), dialog->winId()); },
-                                            QStringLiteral("the help window above the dialog in the window manager's stack"), 10000));
+                                            QStringLiteral("the help window above the dialog in the window manager's stack")));
         EXPECT_TRUE(test_support::WaitUntil([viewer] { return ScreenShowsLightPage(viewer, viewer->GetBrowser()->geometry()); },
-                                            QStringLiteral("the help page on the screen"), 10000));
+                                            QStringLiteral("the help page on the screen")));
         EXPECT_TRUE(test_support::WaitUntil([viewer] { return QApplication::activeWindow() == viewer; },
-                                            QStringLiteral("the help window active, taking the keys"), 10000));
+                                            QStringLiteral("the help window active, taking the keys")));
         const QString page = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName();
 
         const QPoint link = ContentsLink(viewer);

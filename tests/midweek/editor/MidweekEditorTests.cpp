@@ -280,7 +280,8 @@ TEST_F(MidweekEditorTest, FailedSaveKeepsTheOldFileAndTheChanges)
     // alone, and the preview's own files would meet them too.
     constexpr UINT ID_REFRESH = 32887;
     editor.OnCommand(ID_REFRESH);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.m_pPreviewPane->IsStale(); }, test_support::kWaitLimitMs));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !editor.m_pPreviewPane->IsStale(); },
+                                        QStringLiteral("the preview to show the weeks")));
     ASSERT_EQ(editor.GetSchedule().GetWeek(0)->GetChairman(), CString(u"New Name"));
     AtomicWriteFaults faults;
     faults.failRename = true;

@@ -319,7 +319,7 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              WhenModalShownMatching(
                  [](QWidget* modal) { return qobject_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(modal) != nullptr; },
                  [](QWidget* modal) { static_cast<CChristianLifeMinistryAutoAssignSelectNamesDlg*>(modal)->OnCommand(IDOK); },
-                 5000, QStringLiteral("Select Starting Names"));
+                 test_support::kWaitLimitMs, QStringLiteral("Select Starting Names"));
              QAction* autoAssign = MenuCommand(editor, ID_AUTO_ASSIGN);
              ASSERT_NE(autoAssign, nullptr);
              autoAssign->trigger();
