@@ -1,8 +1,11 @@
 # Compiler, linker and cache settings.
 find_program(HALVORN_CCACHE ccache)
 if(HALVORN_CCACHE)
+    # Paths below the checkout count relative, and the build folder's own path is not hashed: a fresh
+    # clone in another folder (CI's, a second work tree) finds what another clone compiled.
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1"
         ${HALVORN_CCACHE})
 endif()
 
