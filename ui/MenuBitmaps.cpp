@@ -69,11 +69,8 @@ COLORREF MenuBackgroundColour(bool dark)
     return dark ? DarkModeTools::DarkMenuColour : GetSysColor(COLOR_MENU);
 }
 
-COLORREF GetMenuBackgroundColour()
-{
-    static const COLORREF colour = MenuBackgroundColour(DarkModeTools::IsDarkMode());
-    return colour;
-}
+// The look is decided once for the run, so the colour is too.
+COLORREF GetMenuBackgroundColour() { return MenuBackgroundColour(DarkModeTools::IsDarkMode()); }
 
 void ApplyMenuBackgroundToBitmap(QImage& image)
 {
@@ -105,7 +102,8 @@ void SetMenuItemBitmap(MenuBitmapCache& cache, QMenu* menu, UINT item, WORD bitm
     }
     ApplyMenuBackgroundToBitmap(bitmap);
     if (faded) {
-        RecolourBitmapBackground(bitmap, RecolourMode::Blend, GetSysColor(COLOR_MENU));
+        // Towards the menu it is shown on: the light menu colour would frame it in the dark look.
+        RecolourBitmapBackground(bitmap, RecolourMode::Blend, GetMenuBackgroundColour());
     }
     entry = bitmap;
     QAction* action = nullptr;

@@ -19,7 +19,7 @@ enum class RecolourMode { Replace, Blend };
 // colour both horizontally and vertically are softened to their average with it. A null image
 // stays as it is.
 void RecolourBitmapBackground(QImage& image, RecolourMode mode, COLORREF colour);
-// The menu colour of a look, and of this run (decided once, on the first call).
+// The menu colour of a look, and of this run (the look of the run decides it).
 COLORREF MenuBackgroundColour(bool dark);
 COLORREF GetMenuBackgroundColour();
 void ApplyMenuBackgroundToBitmap(QImage& image);

@@ -102,6 +102,24 @@ TEST(MenuBitmaps, DecoratingAnItemTwiceKeepsOneBitmap)
     EXPECT_FALSE(LoadPngBitmap(20231).isNull()) << "the bitmap of that id when there is no PNG";
 }
 
+// A faded picture (an item that is off) fades into the menu it sits on: in the dark look a light
+// square round it would stand out more than the picture of an item that is on.
+TEST(MenuBitmaps, FadedPictureTakesTheMenuColourOfEachLook)
+{
+    for (const bool dark : {false, true}) {
+        const ScopedUiLook look(dark);
+        QMenu menu;
+        menu.addAction(CreateCommandAction(CString(u"Special Events"), 32800, &menu));
+        MenuBitmapCache cache;
+        SetMenuItemBitmap(cache, &menu, 32800, 20277, false, true);
+        const QImage& faded = cache.at(32800);
+        ASSERT_FALSE(faded.isNull());
+        const QRgb menuColour = Rgb(MenuBackgroundColour(dark));
+        EXPECT_EQ(faded.pixel(0, faded.height() - 1), menuColour) << (dark ? "dark" : "light");
+        EXPECT_EQ(faded.pixel(faded.width() - 1, 0), menuColour) << (dark ? "dark" : "light");
+    }
+}
+
 TEST(ControlHelpers, ComboDropWidthOnlyWidens)
 {
     QComboBox combo;
