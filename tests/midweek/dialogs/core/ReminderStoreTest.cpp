@@ -106,7 +106,9 @@ TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
     EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 
-TEST(ReminderStore, TwoRemindersForOneWeekAreRefusedAndNeverOverwritten)
+// Two texts for one week: the later one and every other week load; the first save that drops the
+// earlier text keeps the file as it was beside it and says where, once.
+TEST(ReminderStore, TwoRemindersForOneWeekLoadTheLaterAndKeepTheFileBeforeTheSave)
 {
     StoreFixture f;
     QStringList told;
@@ -114,17 +116,34 @@ TEST(ReminderStore, TwoRemindersForOneWeekAreRefusedAndNeverOverwritten)
         told << text;
         return IDOK;
     });
-    const QByteArray twice("<Reminders><W20240115><![CDATA[first]]></W20240115>"
-                           "<WW20240115><![CDATA[second]]></WW20240115></Reminders>");
+    const QByteArray twice("<Reminders><W20261221>first</W20261221><WW20261221>later</WW20261221>"
+                           "<W20261228><![CDATA[other week]]></W20261228></Reminders>");
     f.Write(twice);
     CReminderStore store(f.path);
-    EXPECT_FALSE(store.Load());
-    EXPECT_TRUE(store.Reminders().empty());
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().contains(QStringLiteral("more than one reminder"))) << told.last().toStdString();
-    store.AddReminder(20240122, CString(u"would drop one of the two"));
-    EXPECT_THROW(store.Save(), CFileException);
-    EXPECT_EQ(f.File(), twice);
+    EXPECT_TRUE(store.Load());
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    ASSERT_EQ(store.Reminders().size(), 2u);
+    EXPECT_EQ(store.GetReminderText(20261221), CString(u"later"));
+    EXPECT_EQ(store.GetReminderText(20261228), CString(u"other week"));
+    // A second store over the same file (the main window's) saves later: it must not copy the
+    // rewritten file again, nor tell again.
+    CReminderStore other(f.path);
+
+    store.AddReminder(20270104, CString(u"new"));
+    store.Save();
+    const QStringList aside = QDir(f.env.Root()).entryList({QStringLiteral("Reminders.replaced-*.XML")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.env.Root() + QLatin1Char('/') + aside[0]), twice);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(aside[0])) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(COleDateTime(2026, 12, 21, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString()));
+    EXPECT_FALSE(f.File().contains("first"));
+    EXPECT_EQ(CReminderStore(f.path).GetReminderText(20261221), CString(u"later"));
+
+    store.Save();
+    other.Save();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.replaced-*")}).size(), 1);
     EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 
