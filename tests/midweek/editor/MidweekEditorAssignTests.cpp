@@ -28,12 +28,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <deque>
 #include <memory>
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 using test_support::Day;
 
@@ -542,6 +544,57 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
     EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Own"));
     EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
     EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 0u);
+}
+
+// While a referenced schedule is merged in, the transfer pop-up of "File" is greyed and its key
+// does nothing (the dialog would list every date twice); closed again, both work.
+TEST_F(MidweekEditorAssignTest, TransferIsGreyedWhileAReferenceIsOpen)
+{
+    const QString other = SaveNewSchedule(QStringLiteral("other.MWB"), Day(2025, 5, 5), Day(2025, 5, 18), u"Ref");
+    const QString own = SaveNewSchedule(QStringLiteral("own.MWB"), Day(2025, 3, 3), Day(2025, 3, 16), u"Own");
+    CloseEditors();
+    CChristianLifeMinistryEditorDlg& editor = OpenEditor(own);
+    int dialogs = 0;
+    CChristianLifeMinistryEditorDlg::SetTransferDialogRunner([&dialogs](CChristianLifeMinistryTransferDlg&) {
+        ++dialogs;
+        return IDCANCEL;
+    });
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QAction* toPc = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == 35428)
+            toPc = action;
+    ASSERT_NE(toPc, nullptr);
+    QMenu* transfer = qobject_cast<QMenu*>(toPc->parent());
+    ASSERT_NE(transfer, nullptr);
+    const auto press = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+
+    CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([&](QWidget*, bool, CString& path) {
+        path = CString(other);
+        return IDOK;
+    });
+    editor.OnCommand(33601);
+    ASSERT_TRUE(editor.m_bReferenceMode);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !toPc->isEnabled(); }, QStringLiteral("the transfer item to grey")));
+    EXPECT_FALSE(transfer->menuAction()->isEnabled());
+    press();
+    EXPECT_EQ(dialogs, 0);
+
+    m_boxes.answers = {IDNO};
+    editor.OnCommand(33602);
+    ASSERT_FALSE(editor.m_bReferenceMode);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return toPc->isEnabled(); }, QStringLiteral("the transfer item back")));
+    EXPECT_TRUE(transfer->menuAction()->isEnabled());
+    press();
+    EXPECT_EQ(dialogs, 1);
+    CChristianLifeMinistryEditorDlg::SetTransferDialogRunner(nullptr);
 }
 
 // Closing a new schedule while a reference is open: the reference is closed first, and the save

@@ -1,6 +1,7 @@
 // The midweek editor's menus as the user reads them: item texts with their keys, where the page-break
 // choices sit, and the picture of the special-event menu.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/MidweekEditorReports.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/ServicesTestSupport.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
@@ -8,6 +9,7 @@
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPoint>
+#include <QPushButton>
+#include <QTest>
+
+#include <vector>
 
 #include <utility>
 
@@ -139,3 +145,70 @@ TEST_F(MidweekEditorMenuTest, SetSpecialEventHasItsPicture)
 }
 
 }  // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// The calendar updates are greyed while no calendar of their kind is chosen for the group in use,
+// and their keys do nothing; once one is chosen, its update runs.
+TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    std::vector<int> asked;
+    SetCalendarWeeksChooser([&asked](QWidget*, int kind, const std::vector<CString>&, int, std::vector<bool>&) {
+        asked.push_back(kind);
+        return false;
+    });
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto item = [&editor](UINT id) {
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == id)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* google = item(35003);
+    QAction* outlook = item(35072);
+    ASSERT_TRUE(google && outlook);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !google->isEnabled() && !outlook->isEnabled(); },
+                                        QStringLiteral("both calendar updates to grey")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.empty());
+
+    m_env.App().WriteProfileString(u"Options", u"GoogleCalendarID", u"abc@group.calendar.google.com");
+    QCoreApplication::postEvent(&editor, new QEvent(QEvent::User));  // something for the idle update to follow
+    ASSERT_TRUE(test_support::WaitUntil([&] { return google->isEnabled(); }, QStringLiteral("the Google update")));
+    EXPECT_FALSE(outlook->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !asked.empty(); }, QStringLiteral("the weeks to send")));
+    EXPECT_EQ(asked, std::vector<int>{0});
+    SetCalendarWeeksChooser(nullptr);
+}
+
+// The "N" beside the Bible reading: the notes picture, the menu item's tool tip, and a click opens
+// the chairman's worksheet notes.
+TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* button = editor.GetDlgItemAs<QPushButton>(IDC_MWE_CHAIRMAN_NOTES);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(HoverToolTip(button), QStringLiteral("Chairman's Worksheet Notes"));
+
+    QString shown;
+    WhenModalShown([&shown](QWidget* window) {
+        shown = QString::fromLatin1(window->metaObject()->className());
+        ui_test_detail::CloseModal(window);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !shown.isEmpty(); }, QStringLiteral("the notes dialog")));
+    EXPECT_EQ(shown, QStringLiteral("CChristianLifeMinistryChairmanNotesDlg"));
+}
+
+} // namespace midweek_editor_menu_test
