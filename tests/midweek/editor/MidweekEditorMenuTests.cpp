@@ -4,6 +4,7 @@
 #include "midweek/editor/MidweekEditorReports.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/ServicesTestSupport.h"
+#include "services/WeekHelpers.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/MessageRouting.h"
 #include "ui/UiTestSupport.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -209,6 +211,53 @@ TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(test_support::WaitUntil([&] { return !shown.isEmpty(); }, QStringLiteral("the notes dialog")));
     EXPECT_EQ(shown, QStringLiteral("CChristianLifeMinistryChairmanNotesDlg"));
+}
+
+} // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// Edit > Reminders from the editor, then Add: the week chooser offers this week and the next 51,
+// as from the main window, whatever weeks the schedule holds.
+TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
+{
+    const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(monday, monday + COleDateTimeSpan(27, 0, 0, 0));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QAction* reminders = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == 35015)
+            reminders = action;
+    ASSERT_NE(reminders, nullptr);
+
+    int offered = -1;
+    int first = 0;
+    bool done = false;
+    WhenModalShownMatching([](QWidget* w) { return w->windowTitle() == QStringLiteral("Reminders"); },
+        [&](QWidget* dialog) {
+            WhenModalShownMatching([dialog](QWidget* w) { return w != dialog; },
+                [&](QWidget* text) {
+                    if (auto* weeks = text->findChild<QComboBox*>()) {
+                        offered = weeks->count();
+                        first = weeks->count() > 0 ? weeks->itemData(0).toInt() : 0;
+                    }
+                    ui_test_detail::CloseModal(text);
+                }, 5000, QStringLiteral("the edit text dialog"));
+            QPushButton* add = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().remove(u'&') == QStringLiteral("Add"))
+                    add = button;
+            if (add)
+                QTest::mouseClick(add, Qt::LeftButton);
+            ui_test_detail::CloseModal(dialog);
+            done = true;
+        }, 5000, QStringLiteral("the Reminders dialog"));
+    reminders->trigger();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return done; }, QStringLiteral("the Reminders dialog to close")));
+    EXPECT_EQ(offered, 52);
+    EXPECT_EQ(first, DateToKey(monday));
 }
 
 } // namespace midweek_editor_menu_test
