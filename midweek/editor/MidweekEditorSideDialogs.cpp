@@ -6,6 +6,7 @@
 #include "databases/FieldMinistryManagerDlg.h"
 #include "midweek/data/MidweekLabels.h"
 #include "midweek/dialogs/AnnouncementsDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDateTimeSettingsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
@@ -480,7 +481,16 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
                 dialog.AddHistoryEntry(item->GetName(), item->GetClass(), item->GetDate());
         }
     }
-    if (dialog.DoModal() != IDOK)
+    CAssignHistoryDlg* pane = GetAssignmentHistoryPane();
+    if (pane)
+        dialog.SetHistoryPane(pane, GetAssignmentIndex());
+    const INT_PTR result = dialog.DoModal();
+    if (pane) {
+        // The pane lets go of the dialog's name boxes before they are gone.
+        pane->PopulateHistory(0, NameHistoryIndex(), nullptr, nullptr, true);
+        pane->EnableControls(false);
+    }
+    if (result != IDOK)
         return;
     LoadWeekToControls();
     SetModified(true);

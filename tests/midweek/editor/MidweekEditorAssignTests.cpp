@@ -3,6 +3,7 @@
 // the weekend meeting command's results.
 #include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryAutoAssignSelectNamesDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "platform/afx/MessageBox.h"
@@ -439,6 +440,77 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
     EXPECT_EQ(AfxGetHalvornApp()->GetProfileInt(u"Options", u"SM_ShowAssignHist", 1), 0);
     editor.OnCommand(32894);
     EXPECT_NE(editor.GetAssignmentHistoryPane(), nullptr);
+}
+
+// The Discussion with Video dialog drives the history window: a name box that gets the focus shows
+// its kind (7 main hall, 8 the first classroom), a name chosen there goes into that box, and the
+// window is greyed again when the dialog ends.
+TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheDiscussionWithVideoBoxes)
+{
+    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    for (int n = 0; n < 2; ++n) {
+        CChristianLifeMinistryEntry* week = editor.GetSchedule().GetWeek(n);
+        week->TeachingIncluded = true;
+        week->AuxClass1 = true;
+    }
+    editor.GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
+    editor.GetSchedule().GetWeek(1)->TeachingNames.SetAt(1, CString(u"Abel"));
+    editor.SelectWeek(1);
+    editor.SelectWeek(0);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    // One auxiliary classroom, chosen in the form.
+    auto* classes = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CLASSES);
+    classes->setFocus();
+    classes->setCurrentIndex(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(classes->currentIndex(), 1);
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    QTreeWidget* tree = pane->GetRoleTree();
+    ASSERT_NE(tree, nullptr);
+    // The names the window lists with assignments of its kind ("Name : [0]" has none).
+    const auto listed = [tree] {
+        QStringList names;
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (const QString text = tree->topLevelItem(n)->text(0); !text.endsWith(QStringLiteral("[0]")))
+                names << text.section(u' ', 0, 0);
+        return names;
+    };
+
+    QStringList mainHall, classroom;
+    QString typed;
+    bool enabledInside = false;
+    WhenModalShown([&](QWidget* dialog) {
+        enabledInside = tree->isEnabled();
+        mainHall = listed();
+        // A user's click on a name in the window: it goes into the box that had the focus.
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (QTreeWidgetItem* item = tree->topLevelItem(n); item->text(0).startsWith(QStringLiteral("Boaz")))
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+        auto* first = static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->GetDlgItemAs<QComboBox>(34530);
+        typed = first ? first->currentText() : QString();
+        // The first classroom's box of item 1, clicked as a user does: the click brings the dialog
+        // back to the front, as the window manager does.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        if (auto* aux = static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->GetDlgItemAs<QComboBox>(34531)) {
+            EXPECT_TRUE(aux->isEnabled());
+            QTest::mouseClick(aux, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        classroom = listed();
+        static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->OnCommand(IDOK);
+    }, 5000, QStringLiteral("Discussion with Video"));
+    editor.OnCommand(34529);
+    EXPECT_TRUE(enabledInside);
+    EXPECT_TRUE(mainHall.contains(QStringLiteral("Boaz"))) << mainHall.join(u',').toStdString();
+    EXPECT_EQ(typed, QStringLiteral("Boaz"));
+    EXPECT_EQ(classroom, QStringList{QStringLiteral("Abel")}) << classroom.join(u',').toStdString();
+    EXPECT_FALSE(tree->isEnabled());
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->TeachingNames.GetAt(0), CString(u"Boaz"));
 }
 
 // The group's history is read once into one map of records that the index, the pane and the side
