@@ -6,7 +6,6 @@
 #include "services/WeekHelpers.h"
 #include "ui/FeatureWindows.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 namespace {
 
 constexpr UINT IDS_DELETE_REMINDER = 159;
+constexpr UINT IDS_APPLICATION_TITLE = 57344;
 
 }  // namespace
 
@@ -67,9 +67,7 @@ BOOL CEditTextDlg::OnInitDialog()
     if (m_bShowDelete)
         GetDlgItem(IDC_EDIT_TEXT_DELETE)->show();
     if (m_bTitleAndHint) {
-        const QString program = QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Halvorn")
-                                                                                : QApplication::applicationDisplayName();
-        setWindowTitle(m_strCaption.IsEmpty() ? program : m_strCaption.ToQString() + QStringLiteral(" - ") + program);
+        setWindowTitle(LoadText(IDS_APPLICATION_TITLE).ToQString());
         GetDlgItem(IDC_EDIT_TEXT_HINT)->show();
     }
     if (m_bShowWeekChooser) {

@@ -16,9 +16,8 @@ public:
     bool m_bHideInsertDate = false;
     // Handed to "Insert Date" (the customised lists use 2, the midweek editor's dates).
     int m_nInsertDateMode = 0;
-    // The program's title as the caption (after m_strCaption when that is set), and the word-wrap hint.
+    // The program's title as the caption, and the word-wrap hint.
     bool m_bTitleAndHint = false;
-    CString m_strCaption;
     // "Week of meeting:" with m_nWeekCount weeks from m_dtWeekStart; m_nWeekKey selects a line on
     // entry and is the chosen line's date key on OK.
     bool m_bShowWeekChooser = false;

@@ -121,7 +121,6 @@ void CChristianLifeMinistryRemindersDlg::OnAdd()
     editor.m_bHideInsertDate = true;
     editor.m_bTitleAndHint = true;
     editor.m_bShowWeekChooser = true;
-    editor.m_strCaption = CString(windowTitle());
     // This week and the next 51, from every window: the reminders belong to no schedule.
     editor.m_dtWeekStart = GetMondayOfWeek(COleDateTime::GetCurrentTime());
     editor.m_nWeekKey = DateToKey(editor.m_dtWeekStart);

@@ -65,7 +65,8 @@ tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
 }
 
 // A reminder element, as Save writes it back: "W" (or several), at most nine digits, no
-// attributes, only text (CDATA or not) inside. Anything else is left in the file as it stands.
+// attributes, only text (CDATA or not) and comments inside. Anything else is left in the file as
+// it stands.
 bool IsReminderElement(const tinyxml2::XMLElement* element)
 {
     const char* name = element->Name();
@@ -78,19 +79,20 @@ bool IsReminderElement(const tinyxml2::XMLElement* element)
     if (i == 0 || digits == 0 || i == digits || i - digits > 9 || name[i] != '\0' || element->FirstAttribute() != nullptr)
         return false;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
-        if (node->ToText() == nullptr)
+        if (node->ToText() == nullptr && node->ToComment() == nullptr)
             return false;
     }
     return true;
 }
 
 // The element's text: its text and CDATA children one after the other, so that a text written in
-// several sections (one holding "]]>") reads back whole.
+// several sections (one holding "]]>") reads back whole; comments are passed over.
 CString ReminderText(const tinyxml2::XMLElement* element)
 {
     std::string text;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
-        text += node->Value();
+        if (node->ToText() != nullptr)
+            text += node->Value();
     return CString::FromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 

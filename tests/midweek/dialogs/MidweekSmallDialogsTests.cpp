@@ -644,7 +644,7 @@ TEST_F(SmallDialogsTest, RemindersAddEditDeleteAndSave)
     EXPECT_EQ(reread.GetReminderText(20240122), CString(u"other"));
 }
 
-// "Add" offers this week and the next 51, under a title that says what is edited.
+// "Add" offers this week and the next 51, under the program's title.
 TEST_F(SmallDialogsTest, RemindersAddOffersFiftyTwoWeeksFromThisWeek)
 {
     const QString path = DataFolder() + QStringLiteral("/Reminders.XML");
@@ -656,7 +656,7 @@ TEST_F(SmallDialogsTest, RemindersAddOffersFiftyTwoWeeksFromThisWeek)
     ASSERT_EQ(dialog.firstWeekKeys.size(), 1u);
     EXPECT_EQ(dialog.firstWeekKeys[0], DateToKey(monday));
     EXPECT_EQ(dialog.weekCounts[0], 52);
-    EXPECT_TRUE(dialog.titles[0].startsWith(QStringLiteral("Reminders - "))) << dialog.titles[0].toStdString();
+    EXPECT_EQ(dialog.titles[0], QStringLiteral("Halvorn"));
 }
 
 TEST_F(SmallDialogsTest, RemindersEmptyStoreAndUntouchedFile)

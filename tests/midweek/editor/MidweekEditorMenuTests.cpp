@@ -261,3 +261,30 @@ TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
 }
 
 } // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// "Weekend Meeting Date" is greyed for a week with a special event; "Meeting Times" follows the
+// week shown.
+TEST_F(MidweekEditorMenuTest, WeekendMeetingDateGreyedForASpecialEventWeek)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.GetSchedule().GetWeek(1)->SpecialEvent = true;
+    editor.show();
+    QAction* weekend = nullptr;
+    QAction* times = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>()) {
+        if (GetCommandId(action) == 35434)
+            weekend = action;
+        if (GetCommandId(action) == 35061)
+            times = action;
+    }
+    ASSERT_TRUE(weekend && times);
+    editor.SelectWeek(1);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !weekend->isEnabled(); }, QStringLiteral("the weekend date to grey")));
+    EXPECT_TRUE(times->isEnabled());
+    editor.SelectWeek(0);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return weekend->isEnabled(); }, QStringLiteral("the weekend date back")));
+}
+
+} // namespace midweek_editor_menu_test

@@ -72,18 +72,19 @@ TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
         "<Note>bring chairs</Note>",
         "<W20240129 by=\"elder\"><![CDATA[with an attribute]]></W20240129>",
         "<W20240205><b>inner</b></W20240205>",
-        "<W20240212><!-- c --><![CDATA[after a comment]]></W20240212>",
         "<W2024021x>not a week</W2024021x>",
         "<W>no digits</W>",
     };
     StoreFixture f;
-    QByteArray inside = "<W20240108><![CDATA[one]]></W20240108>loose text";
+    QByteArray inside = "<W20240108><![CDATA[one]]></W20240108><W20240212><!-- c --><![CDATA[after a comment]]></W20240212>loose text";
     for (const char* element : kept)
         inside += element;
     f.Write("<?xml version=\"1.0\"?>\r\n<Reminders version=\"2\">" + inside + "</Reminders>\r\n<Extra>after the root</Extra>\r\n");
     CReminderStore store(f.path);
     ASSERT_TRUE(store.Load());
-    EXPECT_EQ(store.Reminders().size(), 1u) << "only real reminders are loaded";
+    EXPECT_EQ(store.Reminders().size(), 2u) << "only real reminders are loaded";
+    // A comment before the text is passed over.
+    EXPECT_EQ(store.GetReminderText(20240212), CString(u"after a comment"));
     store.AddReminder(20240101, CString(u"new"));
     store.RemoveReminder(20240108, true);
     const QByteArray file = f.File();
@@ -101,8 +102,9 @@ TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
     EXPECT_FALSE(file.contains("W00000000"));
     // And the next load reads the same again, without setting anything aside.
     CReminderStore reread(f.path);
-    EXPECT_EQ(reread.Reminders().size(), 1u);
+    EXPECT_EQ(reread.Reminders().size(), 2u);
     EXPECT_EQ(reread.GetReminderText(20240101), CString(u"new"));
+    EXPECT_EQ(reread.GetReminderText(20240212), CString(u"after a comment"));
     EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 
