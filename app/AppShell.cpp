@@ -5,6 +5,7 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "rota/reports/InsertDateDlg.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
@@ -97,6 +98,7 @@ void InstallFeatureWindows()
 {
     CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(RunWeekendMeetingEditor);
     SetCalendarOptionsWindow(RunCalendarOptionsSheet);
+    SetInsertDateWindow(RunInsertDateDialog);
 }
 
 void InstallShellUi()

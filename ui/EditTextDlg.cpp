@@ -4,22 +4,43 @@
 
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "services/WeekHelpers.h"
+#include "ui/FeatureWindows.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace {
+
+constexpr UINT IDS_DELETE_REMINDER = 159;
+constexpr UINT IDS_APPLICATION_TITLE = 57344;
+
+}  // namespace
 
 CEditTextDlg::CEditTextDlg(QWidget* parent) : CResizingDialog(u"EditTextDialog", IDD_EDIT_TEXT, parent, false, true)
 {
-    m_messageMap.OnCommand(IDC_EDIT_TEXT_DELETE, [this] { EndDialog(IDC_EDIT_TEXT_DELETE); });
-    m_messageMap.OnCommand(IDC_EDIT_TEXT_INSERT_DATE, [this] {
-        CString text;
-        if (m_insertDate && m_insertDate(m_nInsertDateMode, text)) {
-            if (auto* edit = GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT))
-                edit->insertPlainText(text.ToQString());
-        }
-    });
+    m_messageMap.OnCommand(IDC_EDIT_TEXT_DELETE, [this] { OnDelete(); });
+    m_messageMap.OnCommand(IDC_EDIT_TEXT_INSERT_DATE, [this] { OnInsertDate(); });
+}
+
+void CEditTextDlg::OnInsertDate()
+{
+    CString code;
+    if (!RunInsertDateWindow(this, m_nInsertDateMode, code))
+        return;
+    // The code goes in before the selection; what is selected stays.
+    if (auto* edit = GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT)) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(cursor.selectionStart());
+        cursor.insertText(code.ToQString());
+    }
+}
+
+void CEditTextDlg::OnDelete()
+{
+    if (AfxMessageBox(LoadText(IDS_DELETE_REMINDER).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        EndDialog(IDC_EDIT_TEXT_DELETE);
 }
 
 void CEditTextDlg::DoDataExchange(CDataExchange* pDX)
@@ -41,15 +62,12 @@ BOOL CEditTextDlg::OnInitDialog()
     CResizingDialog::OnInitDialog();
     UpdateData(FALSE);
     QWidget* edit = GetDlgItem(IDC_EDIT_TEXT);
-    if (m_bHideInsertDate || !m_insertDate) {
+    if (m_bHideInsertDate)
         GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->hide();
-    }
     if (m_bShowDelete)
         GetDlgItem(IDC_EDIT_TEXT_DELETE)->show();
     if (m_bTitleAndHint) {
-        const QString program = QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Halvorn")
-                                                                                : QApplication::applicationDisplayName();
-        setWindowTitle(m_strCaption.IsEmpty() ? program : m_strCaption.ToQString() + QStringLiteral(" - ") + program);
+        setWindowTitle(LoadText(IDS_APPLICATION_TITLE).ToQString());
         GetDlgItem(IDC_EDIT_TEXT_HINT)->show();
     }
     if (m_bShowWeekChooser) {

@@ -4,8 +4,6 @@
 #include "platform/afx/OleDateTime.h"
 #include "ui/ResizingDialog.h"
 
-#include <functional>
-
 class CEditTextDlg : public CResizingDialog
 {
     Q_OBJECT
@@ -16,27 +14,28 @@ public:
     // In and out; lines end with CR LF, as in an edit control.
     CString m_strText;
     bool m_bHideInsertDate = false;
-    // Handed to the date insertion (the customised lists use 2).
+    // Handed to "Insert Date" (the customised lists use 2, the midweek editor's dates).
     int m_nInsertDateMode = 0;
-    // The program's title as the caption (after m_strCaption when that is set), and the word-wrap hint.
+    // The program's title as the caption, and the word-wrap hint.
     bool m_bTitleAndHint = false;
-    CString m_strCaption;
     // "Week of meeting:" with m_nWeekCount weeks from m_dtWeekStart; m_nWeekKey selects a line on
     // entry and is the chosen line's date key on OK.
     bool m_bShowWeekChooser = false;
     COleDateTime m_dtWeekStart;
     int m_nWeekCount = 52;
     int m_nWeekKey = 0;
-    // Shows "Delete", which ends the dialog with IDC_EDIT_TEXT_DELETE.
+    // Shows "Delete", which ends the dialog with IDC_EDIT_TEXT_DELETE once the user has agreed.
     bool m_bShowDelete = false;
     // A one-line text (a name): Enter presses OK instead of starting a new line.
     bool m_bEnterIsOk = false;
-    // The date insertion: gets the mode and gives the text to insert; without it the button is hidden.
-    std::function<bool(int mode, CString& text)> m_insertDate;
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnInsertDate();
+    void OnDelete();
 };

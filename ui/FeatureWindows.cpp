@@ -8,6 +8,12 @@ CalendarOptionsWindow& CalendarOptions()
     return window;
 }
 
+InsertDateWindow& InsertDate()
+{
+    static InsertDateWindow window;
+    return window;
+}
+
 }  // namespace
 
 void SetCalendarOptionsWindow(CalendarOptionsWindow window) { CalendarOptions() = std::move(window); }
@@ -15,4 +21,11 @@ void SetCalendarOptionsWindow(CalendarOptionsWindow window) { CalendarOptions() 
 INT_PTR RunCalendarOptionsWindow(bool foreignGroup)
 {
     return CalendarOptions() ? CalendarOptions()(foreignGroup) : IDCANCEL;
+}
+
+void SetInsertDateWindow(InsertDateWindow window) { InsertDate() = std::move(window); }
+
+bool RunInsertDateWindow(QWidget* parent, int mode, CString& code)
+{
+    return InsertDate() && InsertDate()(parent, mode, code);
 }

@@ -74,6 +74,8 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20285, DrawnShape::Disc, 0xFFC62828, "\xE2\x88\x92"},  // zoom out
     {20290, DrawnShape::Tile, 0xFF1565C0, "R"},      // a week of the referenced schedule
     {20295, DrawnShape::Disc, 0xFF00897B, "\xE2\x87\x84"},  // swap assignment
+    {20299, DrawnShape::Page, 0xFF455A64, "N"},      // chairman's notes
+    {20300, DrawnShape::Page, 0xFF1565C0, "N"},      // chairman's notes, the button has the focus
     {20244, DrawnShape::People, 0xFF00838F, ""},     // manage speakers
     {20252, DrawnShape::Page, 0xFF00838F, "\xE2\x9C\x8E"},  // notes and images
     {20286, DrawnShape::Calendar, 0xFF1565C0, "\xE2\x86\x92"},  // move assignment

@@ -1,6 +1,7 @@
 #include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
@@ -221,6 +222,20 @@ void CChristianLifeMinistryDiscussionsDlg::SetCurrentAssignment(int n)
         m_pTabs->setTabText(0, DiscussionClassText(m_nClass).ToQString());
     }
     FillGrid();
+    if (m_pPane != nullptr) {
+        if (m_pWeek != nullptr) {
+            // Kinds 7, 8 and 9: the discussion with video in the main hall and the two classrooms.
+            m_pPane->SetReferenceDate(m_pWeek->WeekDate);
+            m_pPane->PopulateHistory(7 + m_nClass, m_paneHistory, Combo(n), &m_names[static_cast<std::size_t>(n)], true);
+        }
+        m_pPane->EnableControls(true);
+    }
+}
+
+void CChristianLifeMinistryDiscussionsDlg::SetHistoryPane(CAssignHistoryDlg* pane, const NameHistoryIndex& history)
+{
+    m_pPane = pane;
+    m_paneHistory = history;
 }
 
 void CChristianLifeMinistryDiscussionsDlg::ShowFullHistory(bool full)

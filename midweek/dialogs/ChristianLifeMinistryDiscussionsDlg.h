@@ -1,11 +1,13 @@
 #pragma once
 // "Discussion with Video": who handles each of the week's two discussions with video in each class,
 // beside a grid of who had the assignment last, how often, and who already has one later.
+#include "midweek/dialogs/core/AssignHistoryView.h"
 #include "midweek/dialogs/core/DiscussionsForm.h"
 #include "ui/ResizingDialog.h"
 
 #include <functional>
 
+class CAssignHistoryDlg;
 class CChristianLifeMinistryEntry;
 class CGridCtrl;
 class QComboBox;
@@ -24,6 +26,9 @@ public:
     // Set the week first: the history is split at its date.
     void SetWeek(CChristianLifeMinistryEntry* week);
     void AddHistoryEntry(const CString& name, int cls, const COleDateTime& date);
+    // The editor's assignment-history window (may be null) and its per-name history: the window
+    // follows the name box that has the focus, and a name chosen there goes into that box.
+    void SetHistoryPane(CAssignHistoryDlg* pane, const NameHistoryIndex& history);
 
     CGridCtrl* GetGrid() const { return m_pGrid; }
     DarkModeTools::TabCtrlComplex* GetTabs() const { return m_pTabs; }
@@ -53,6 +58,8 @@ private:
     void ShowTexts();
 
     CChristianLifeMinistryEntry* m_pWeek = nullptr;
+    CAssignHistoryDlg* m_pPane = nullptr;
+    NameHistoryIndex m_paneHistory;
     CDiscussionHistory m_history;
     DiscussionNames m_names;
     int m_nCurrent = -1;

@@ -56,19 +56,6 @@ void CChristianLifeMinistryRemindersDlg::Run(QWidget* parent)
     dialog.DoModal();
 }
 
-void CChristianLifeMinistryRemindersDlg::Run(QWidget* parent, const COleDateTime& firstWeek, const COleDateTime& lastWeek)
-{
-    CChristianLifeMinistryRemindersDlg dialog(parent);
-    dialog.SetScheduleWeeks(firstWeek, lastWeek);
-    dialog.DoModal();
-}
-
-void CChristianLifeMinistryRemindersDlg::SetScheduleWeeks(const COleDateTime& firstWeek, const COleDateTime& lastWeek)
-{
-    m_dtScheduleFirst = firstWeek;
-    m_dtScheduleLast = lastWeek;
-}
-
 QListWidget* CChristianLifeMinistryRemindersDlg::GetList() const
 {
     return GetDlgItemAs<QListWidget>(IDC_REMINDERS_LIST);
@@ -134,18 +121,8 @@ void CChristianLifeMinistryRemindersDlg::OnAdd()
     editor.m_bHideInsertDate = true;
     editor.m_bTitleAndHint = true;
     editor.m_bShowWeekChooser = true;
-    editor.m_strCaption = CString(windowTitle());
+    // This week and the next 51, from every window: the reminders belong to no schedule.
     editor.m_dtWeekStart = GetMondayOfWeek(COleDateTime::GetCurrentTime());
-    // From a schedule: its weeks from this week on (a schedule wholly past keeps the default).
-    if (m_dtScheduleFirst.GetStatus() == COleDateTime::valid && m_dtScheduleLast.GetStatus() == COleDateTime::valid) {
-        const COleDateTime first = GetMondayOfWeek(m_dtScheduleFirst);
-        const COleDateTime last = GetMondayOfWeek(m_dtScheduleLast);
-        const COleDateTime start = first > editor.m_dtWeekStart ? first : editor.m_dtWeekStart;
-        if (start <= last) {
-            editor.m_dtWeekStart = start;
-            editor.m_nWeekCount = static_cast<int>((last - start).GetDays() / 7) + 1;
-        }
-    }
     editor.m_nWeekKey = DateToKey(editor.m_dtWeekStart);
     if (RunTextEditor(editor)) {
         const int key = editor.m_nWeekKey;

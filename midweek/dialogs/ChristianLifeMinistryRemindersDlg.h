@@ -19,9 +19,6 @@ public:
 
     // The command "Reminders" of the editor and the main window: runs the dialog modally.
     static void Run(QWidget* parent);
-    // From a schedule: "Add" offers the weeks of the schedule from this week on.
-    static void Run(QWidget* parent, const COleDateTime& firstWeek, const COleDateTime& lastWeek);
-    void SetScheduleWeeks(const COleDateTime& firstWeek, const COleDateTime& lastWeek);
 
     void OnAdd();
     void OnEdit();
@@ -48,6 +45,4 @@ private:
     int m_nSelection = 0;
     CReminderStore m_store;
     bool m_bModified = false;
-    COleDateTime m_dtScheduleFirst;
-    COleDateTime m_dtScheduleLast;
 };

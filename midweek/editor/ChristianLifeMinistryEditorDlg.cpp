@@ -25,6 +25,7 @@
 #include "ui/DatesComboBoxEx.h"
 #include "ui/FileDialogs.h"
 #include "ui/LanguageControls.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
 #include "ui/TTComboBox.h"
@@ -35,6 +36,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBitmap>
+#include <QColor>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
@@ -68,6 +71,33 @@ constexpr UINT STRING_SAVE_TITLE = 30;
 constexpr UINT STRING_SAVE_FILTER = 81;
 constexpr UINT STRING_UPDATE_HISTORY = 174;
 constexpr int NAME_TEXT_LIMIT = 50;
+constexpr UINT ID_MWE_TRANSFER_TO_PC = 35428;
+constexpr UINT ID_MWE_CHAIRMAN_NOTES = 35377;
+constexpr WORD BITMAP_NOTES = 20299;
+constexpr WORD BITMAP_NOTES_FOCUS = 20300;
+
+// What the command's update handler says now; a command without one is available.
+bool IsCommandEnabled(const CMessageMap& map, UINT id)
+{
+    struct State : CCmdUI
+    {
+        explicit State(UINT command) : CCmdUI(command, nullptr, nullptr) {}
+        void Enable(BOOL on) override { enabled = on != FALSE; }
+        bool enabled = true;
+    } state(id);
+    map.DispatchUpdate(&state);
+    return state.enabled;
+}
+
+// The pop-up of the menu bar that holds the command's item.
+QMenu* MenuHoldingCommand(QMenuBar* bar, UINT id)
+{
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (const QAction* action : menu->actions())
+            if (GetCommandId(action) == id)
+                return menu;
+    return nullptr;
+}
 
 std::function<SpecialEventMap*()> g_specialEvents;
 std::function<int(QWidget*, CString&)> g_promptSave;
@@ -327,6 +357,7 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
         ui->Enable(week && week->Memorial);
     });
     map.OnCommand(IDC_MWE_SPECIAL_EVENT_MENU, [this] { OnSpecialEventMenu(); });
+    map.OnCommand(IDC_MWE_CHAIRMAN_NOTES, [this] { OnCommand(ID_MWE_CHAIRMAN_NOTES); });
     map.OnCommand(ID_MWE_CLOSE, [this] { OnCancel(); });
     map.OnCommand(IDC_MWE_NO_MEETING, [this] { OnNoMeeting(); });
     map.OnCommand(IDC_MWE_FIRST_WEEK_OF_MONTH, [this] { OnFirstWeekOfMonth(); });
@@ -412,6 +443,8 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
             button->setText(QString(QChar(0x266A)));
         else if (id == IDC_MWE_LINK_CHAIRMAN_PRAYER)
             button->setText(QString(QChar(0x21C4)));
+        else if (id == IDC_MWE_CHAIRMAN_NOTES)
+            SetUpChairmanNotesButton(*button);
     }
 
     if (CHalvornApp* app = AfxGetHalvornApp())
@@ -486,11 +519,7 @@ void CChristianLifeMinistryEditorDlg::BuildMenu()
                   },
                   nullptr);
     // The group menu is the pop-up that holds "None".
-    for (QMenu* menu : bar->findChildren<QMenu*>()) {
-        for (QAction* action : menu->actions())
-            if (GetCommandId(action) == GROUP_COMMAND_NONE)
-                m_pGroupMenu = menu;
-    }
+    m_pGroupMenu = MenuHoldingCommand(bar, GROUP_COMMAND_NONE);
     if (m_pGroupMenu) {
         // One item per language group besides "None".
         for (int language = 0; language < LANGUAGE_COUNT; ++language) {
@@ -532,8 +561,8 @@ void CChristianLifeMinistryEditorDlg::BuildAccelerators()
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, id = key.id] {
-            // Commands that are not available now (no handler, or disabled) do nothing.
-            if (CanRouteCommand(id))
+            // Commands that are not available now (no handler, or greyed in the menu) do nothing.
+            if (CanRouteCommand(id) && IsCommandEnabled(m_messageMap, id))
                 OnCommand(id);
         });
     }
@@ -1181,6 +1210,28 @@ void CChristianLifeMinistryEditorDlg::UpdateWindowTitle()
     setWindowTitle(title.ToQString());
 }
 
+void CChristianLifeMinistryEditorDlg::SetUpChairmanNotesButton(QPushButton& button)
+{
+    // The bitmap's key colour stands for the button's own face.
+    const auto picture = [](WORD id) {
+        QPixmap pixmap = QPixmap::fromImage(LoadBitmapResource(id));
+        if (!pixmap.isNull())
+            pixmap.setMask(pixmap.createMaskFromColor(QColor(LoadBitmapResource(id).pixel(0, 15))));
+        return QIcon(pixmap);
+    };
+    const QIcon up = picture(BITMAP_NOTES), focused = picture(BITMAP_NOTES_FOCUS);
+    button.setText(QString());
+    button.setIcon(up);
+    connect(qApp, &QApplication::focusChanged, &button,
+            [&button, up, focused](QWidget*, QWidget* now) { button.setIcon(now == &button ? focused : up); });
+    // The tool tip is the menu item's text, without its key.
+    if (QMenuBar* bar = GetMenu())
+        if (QMenu* menu = MenuHoldingCommand(bar, ID_MWE_CHAIRMAN_NOTES))
+            for (const QAction* action : menu->actions())
+                if (GetCommandId(action) == ID_MWE_CHAIRMAN_NOTES)
+                    button.setToolTip(action->text().section(u'\t', 0, 0).remove(u'&'));
+}
+
 void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
 {
     QMenuBar* bar = GetMenu();
@@ -1226,6 +1277,9 @@ void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
     }
     if (m_pGroupMenu)
         m_pGroupMenu->setEnabled(!m_bOpenExisting);
+    // The transfer pop-up of "File": a merged reference would go out (and come in) with the weeks.
+    if (QMenu* transfer = MenuHoldingCommand(bar, ID_MWE_TRANSFER_TO_PC))
+        transfer->menuAction()->setEnabled(!m_bReferenceMode);
     if (useSavedZoom && m_pPreviewPane)
         UpdateZoomMenu(GetZoomFactor(m_pPreviewPane->GetCurrentTab()), true);
 }

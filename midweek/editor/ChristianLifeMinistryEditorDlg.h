@@ -37,6 +37,7 @@ class CComboBox;
 class QComboBox;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 
 class CChristianLifeMinistryEditorDlg : public CResizingDialog
 {
@@ -148,6 +149,8 @@ private:
     void FollowChangesInPreview();
     void OnRemoveSpecialEvent();
     void OnSpecialEventMenu();
+    // Button 7115: the notes pictures, the tool tip of its menu item.
+    void SetUpChairmanNotesButton(QPushButton& button);
     // Set special event and the three event details (MidweekEditorSpecialEvents.cpp).
     void OnSetSpecialEvent();
     void OnVideoconferenceInfo();

@@ -6,6 +6,7 @@
 #include "databases/FieldMinistryManagerDlg.h"
 #include "midweek/data/MidweekLabels.h"
 #include "midweek/dialogs/AnnouncementsDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDateTimeSettingsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryStudentEdit.h"
@@ -181,6 +182,12 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
     map.OnCommand(ID_MWE_DATE_TIME_SETTINGS, [this] { OnDateTimeSettings(); });
     map.OnCommand(ID_MWE_WEEKEND_DATE, [this] { OnWeekendMeetingDate(); });
     map.OnCommand(ID_MWE_MEETING_TIMES, [this] { OnMeetingTimes(); });
+    // A week of a special event keeps the weekend date the event gives it.
+    map.OnUpdateCommandUI(ID_MWE_MEETING_TIMES, [this](CCmdUI* ui) { ui->Enable(m_schedule.GetCurrentWeek() != nullptr); });
+    map.OnUpdateCommandUI(ID_MWE_WEEKEND_DATE, [this](CCmdUI* ui) {
+        const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
+        ui->Enable(week != nullptr && !week->SpecialEvent);
+    });
     map.OnCommand(ID_MWE_SUMMARY_BY_COUNT, [this] { OnQuickSummary(true); });
     map.OnCommand(ID_MWE_SUMMARY_BY_NAME, [this] { OnQuickSummary(false); });
     map.OnCommand(IDC_MWE_LIVING1_DEMOS, [this] { OnLivingDemonstrations(1); });
@@ -480,7 +487,16 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
                 dialog.AddHistoryEntry(item->GetName(), item->GetClass(), item->GetDate());
         }
     }
-    if (dialog.DoModal() != IDOK)
+    CAssignHistoryDlg* pane = GetAssignmentHistoryPane();
+    if (pane)
+        dialog.SetHistoryPane(pane, GetAssignmentIndex());
+    const INT_PTR result = dialog.DoModal();
+    if (pane) {
+        // The pane lets go of the dialog's name boxes before they are gone.
+        pane->PopulateHistory(0, NameHistoryIndex(), nullptr, nullptr, true);
+        pane->EnableControls(false);
+    }
+    if (result != IDOK)
         return;
     LoadWeekToControls();
     SetModified(true);

@@ -729,7 +729,7 @@ void CChristianLifeMinistryEditorDlg::OnShowWeekReminder()
 
 void CChristianLifeMinistryEditorDlg::OnReminders()
 {
-    CChristianLifeMinistryRemindersDlg::Run(this, m_schedule.m_dateFirstWeek, m_schedule.m_dateLastWeek);
+    CChristianLifeMinistryRemindersDlg::Run(this);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -88,8 +88,9 @@ void CChristianLifeMinistryEditorDlg::AddTransferCommands(CMessageMap& map)
 {
     map.OnCommand(ID_MWE_TRANSFER_TO_PC, [this] { OnTransferToPC(); });
     map.OnCommand(ID_MWE_TRANSFER_FROM_PC, [this] { OnTransferFromPC(); });
-    // Nothing to send from an empty list; a reference schedule is not changed by an import.
-    map.OnUpdateCommandUI(ID_MWE_TRANSFER_TO_PC, [this](CCmdUI* ui) { ui->Enable(m_schedule.GetWeekCount() > 0); });
+    // Nothing to send from an empty list; neither way while a reference schedule is merged in.
+    map.OnUpdateCommandUI(ID_MWE_TRANSFER_TO_PC,
+                          [this](CCmdUI* ui) { ui->Enable(m_schedule.GetWeekCount() > 0 && !m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_TRANSFER_FROM_PC,
                           [this](CCmdUI* ui) { ui->Enable(m_schedule.GetWeekCount() > 0 && !m_bReferenceMode); });
 }

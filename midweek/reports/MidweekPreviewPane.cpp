@@ -414,7 +414,8 @@ void CMidweekPreviewPane::OnTabChanged()
     for (int id : {IDC_MWP_STYLE, IDC_MWP_INSTALL_TEMPLATE})
         if (QWidget* style = GetDlgItem(id))
             style->setEnabled(m_bStyleAvailable);
-    if (tab != MWB::TabEditor && m_weeksToInclude.IsEmpty() && !m_bPreviewCurrentWeek) {
+    // The installation page needs no weeks: ask for them only where a report follows.
+    if (m_bStyleAvailable && tab != MWB::TabEditor && m_weeksToInclude.IsEmpty() && !m_bPreviewCurrentWeek) {
         bool cancelled = false;
         std::vector<bool> chosen = ChooseWeeksToInclude(CString(), &cancelled, false);
         if (!cancelled)

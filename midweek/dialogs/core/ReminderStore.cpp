@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -19,7 +20,9 @@ constexpr UINT IDS_SAVE_FILE_ERROR = 161;
 constexpr UINT IDS_REMINDERS_KEPT_ASIDE = 46420;
 constexpr UINT IDS_REMINDERS_UNUSABLE = 46421;
 constexpr UINT IDS_REMINDERS_TWICE = 46422;
+constexpr UINT IDS_REMINDERS_NOT_KEPT = 46423;
 constexpr UINT IDS_REMINDERS_NOT_LOADED = 46600;
+
 
 bool IsUsableRemindersDocument(const QByteArray& bytes)
 {
@@ -37,15 +40,16 @@ bool IsUsableRemindersDocument(const QByteArray& bytes)
     return false;
 }
 
-QString FreeAsideName(const QFileInfo& file, const COleDateTime& now)
+// "<stem>.<why>-<date>-<time>.<suffix>" beside the file, never the name of another file.
+QString FreeAsideName(const QFileInfo& file, const COleDateTime& now, const QString& why)
 {
     const QString stem = file.completeBaseName();
     const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     const QString stamp = now.Format(u"%Y%m%d-%H%M%S").ToQString();
-    QString name = file.absolutePath() + QLatin1Char('/') + stem + QStringLiteral(".damaged-") + stamp + suffix;
+    const QString start = file.absolutePath() + QLatin1Char('/') + stem + QLatin1Char('.') + why + QLatin1Char('-') + stamp;
+    QString name = start + suffix;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = file.absolutePath() + QLatin1Char('/') + stem + QStringLiteral(".damaged-") + stamp +
-               QStringLiteral("-%1").arg(n) + suffix;
+        name = start + QStringLiteral("-%1").arg(n) + suffix;
     return name;
 }
 
@@ -61,7 +65,8 @@ tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
 }
 
 // A reminder element, as Save writes it back: "W" (or several), at most nine digits, no
-// attributes, only text (CDATA or not) inside. Anything else is left in the file as it stands.
+// attributes, only text (CDATA or not) and comments inside. Anything else is left in the file as
+// it stands.
 bool IsReminderElement(const tinyxml2::XMLElement* element)
 {
     const char* name = element->Name();
@@ -74,19 +79,20 @@ bool IsReminderElement(const tinyxml2::XMLElement* element)
     if (i == 0 || digits == 0 || i == digits || i - digits > 9 || name[i] != '\0' || element->FirstAttribute() != nullptr)
         return false;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling()) {
-        if (node->ToText() == nullptr)
+        if (node->ToText() == nullptr && node->ToComment() == nullptr)
             return false;
     }
     return true;
 }
 
 // The element's text: its text and CDATA children one after the other, so that a text written in
-// several sections (one holding "]]>") reads back whole.
+// several sections (one holding "]]>") reads back whole; comments are passed over.
 CString ReminderText(const tinyxml2::XMLElement* element)
 {
     std::string text;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
-        text += node->Value();
+        if (node->ToText() != nullptr)
+            text += node->Value();
     return CString::FromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 
@@ -105,6 +111,34 @@ int KeyOfName(const CString& name)
     return static_cast<int>(key);
 }
 
+// The first week that the reminders under root name twice, or 0.
+int WeekNamedTwice(const tinyxml2::XMLElement& root)
+{
+    std::set<int> keys;
+    for (const tinyxml2::XMLElement* element = root.FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement())
+    {
+        if (IsReminderElement(element) && !keys.insert(KeyOfName(CString::FromUtf8(element->Name()))).second)
+            return KeyOfName(CString::FromUtf8(element->Name()));
+    }
+    return 0;
+}
+
+// Whether the file still holds two reminders for one week: another store may have saved over it
+// since this one loaded it.
+bool FileNamesAWeekTwice(const CString& path)
+{
+    QFile file(path.ToQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    tinyxml2::XMLDocument document;
+    if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
+        return false;
+    const tinyxml2::XMLElement* root = FindRemindersRoot(document);
+    return root != nullptr && WeekNamedTwice(*root) != 0;
+}
+
 }  // namespace
 
 ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& now, CString* asidePath)
@@ -119,7 +153,7 @@ ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& n
     file.close();
     if (IsUsableRemindersDocument(bytes))
         return ReminderFileState::Ready;
-    const QString aside = FreeAsideName(QFileInfo(name), now);
+    const QString aside = FreeAsideName(QFileInfo(name), now, QStringLiteral("damaged"));
     if (!QFile::rename(name, aside))
         return ReminderFileState::Failed;
     if (asidePath)
@@ -149,6 +183,7 @@ bool CReminderStore::Load()
 {
     m_mapReminders.clear();
     m_document.Clear();
+    m_nWeekNamedTwice = 0;
     CString aside;
     switch (PrepareReminderFile(m_strPath, COleDateTime::GetCurrentTime(), &aside)) {
     case ReminderFileState::Missing:
@@ -182,21 +217,27 @@ bool CReminderStore::Load()
     {
         if (!IsReminderElement(element))
             continue;  // kept in the document, written back as it is
+        // Of two reminders for one week the later one counts; Save keeps the file aside first.
         const int key = KeyOfName(CString::FromUtf8(element->Name()));
-        if (m_mapReminders.count(key) != 0) {
-            // Save writes one element per week: the other text would be lost. The file stays as it
-            // is, and so does every save until the user has chosen by hand.
-            CString week = DateOfKey(key).GetStatus() == COleDateTime::valid ? DateOfKey(key).Format(VAR_DATEVALUEONLY)
-                                                                             : CString::FromUtf8(element->Name());
-            CString text;
-            text.Format(IDS_REMINDERS_TWICE, m_strPath, week);
-            AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
-            m_mapReminders.clear();
-            m_document.Clear();
-            return false;
-        }
         AddReminder(key, ReminderText(element));
     }
+    m_nWeekNamedTwice = WeekNamedTwice(*root);
+    return true;
+}
+
+bool CReminderStore::KeepAsideWhatSaveDrops()
+{
+    if (m_nWeekNamedTwice == 0 || !m_strDroppedAside.IsEmpty() || !FileNamesAWeekTwice(m_strPath))
+        return false;
+    const QString aside = FreeAsideName(QFileInfo(m_strPath.ToQString()), COleDateTime::GetCurrentTime(),
+                                        QStringLiteral("replaced"));
+    if (!QFile::copy(m_strPath.ToQString(), aside)) {
+        CString text;
+        text.Format(IDS_SAVE_FILE_ERROR, CString(aside), LoadText(IDS_REMINDERS_NOT_KEPT), 0);
+        AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+        AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
+    }
+    m_strDroppedAside = CString(aside);
     return true;
 }
 
@@ -240,10 +281,20 @@ void CReminderStore::Save()
         rest->SetCData(true);
         element->InsertEndChild(rest);
     }
+    // One of two texts for a week is dropped by this save: the file as it was stays beside it.
+    const bool keptAside = KeepAsideWhatSaveDrops();
     // Like every XML file: CR LF line ends, also inside the texts; reading turns them back into the
     // single line feeds the texts hold. The saver shows its own message when it fails.
     if (!SaveXmlDocument(m_strPath, m_document))
         AfxThrowFileException(CFileException::genericException, 1, m_strPath.ToQString());
+    if (keptAside) {
+        const COleDateTime week = DateOfKey(m_nWeekNamedTwice);
+        CString text;
+        text.Format(IDS_REMINDERS_TWICE, m_strPath,
+                    week.GetStatus() == COleDateTime::valid ? week.Format(VAR_DATEVALUEONLY) : CString(u"?"),
+                    m_strDroppedAside);
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 void CReminderStore::AddReminder(int key, const CString& text)

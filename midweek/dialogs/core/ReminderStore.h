@@ -41,13 +41,15 @@ public:
     // empty store that the first save creates. A damaged file (not XML, no "Reminders") is kept
     // aside with a warning and the store starts empty; one that cannot be read or moved aside is
     // left alone, after the user was told. Children of "Reminders" that are no reminder (another
-    // name, attributes, elements inside) stay in the document untouched; two reminders for one week
-    // cannot be saved back, so such a file is refused with a warning and never replaced.
+    // name, attributes, elements inside) stay in the document untouched. Of two reminders for one
+    // week the later one is loaded.
     bool Load();
     // Writes the map into the loaded document's "Reminders", in place of the reminders it held,
     // and the document over the file (SaveXmlDocument: CR LF). Raises CFileException, after message
     // 161, when it cannot be written, and also when the last load failed: a file that could not be
-    // read is never replaced, and the user's new reminders are not dropped without a word.
+    // read is never replaced, and the user's new reminders are not dropped without a word. The
+    // first save that drops a text of a week named twice copies the file beside itself
+    // ("Reminders.replaced-<date>-<time>.XML") and then tells the user where.
     void Save();
 
     void AddReminder(int key, const CString& text);
@@ -67,4 +69,9 @@ private:
     std::map<int, ReminderItem> m_mapReminders;
     CString m_strPath;
     tinyxml2::XMLDocument m_document;
+    // The first week the loaded file named twice (0: none), and where its old form was kept.
+    int m_nWeekNamedTwice = 0;
+    CString m_strDroppedAside;
+
+    bool KeepAsideWhatSaveDrops();
 };

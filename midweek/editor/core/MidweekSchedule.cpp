@@ -106,7 +106,10 @@ bool WeekMatchesSpecialEvent(const CChristianLifeMinistryEntry& week, const Spec
         return false;
     if (event.Description != week.SpecialEventTitle || event.Location != week.SpecialEventLocation)
         return false;
-    if (!(event.Start == week.EventStartTime) || !(event.End == week.EventFinishTime))
+    // An all-day event has no times in the events file: each run reads it with its own clock, so
+    // its times tell nothing about whether it changed.
+    const bool allDay = event.AllDay && week.EventAllDay;
+    if (!allDay && (!(event.Start == week.EventStartTime) || !(event.End == week.EventFinishTime)))
         return false;
     if (event.AllDay != week.EventAllDay || event.SetReminder != (week.SetReminder ? 1 : 0) ||
         event.ReminderUnit != week.ReminderUnit || event.ReminderInterval != week.ReminderInterval)

@@ -69,13 +69,24 @@ CString CalendarsInUseText(const CString& googleId, const CString& googleName, c
     return text.IsEmpty() ? LoadText(510) : text;
 }
 
+namespace {
+
+// The calendar options of the group in use: the foreign-language group's when one is active.
+CString GroupCalendarOption(const char16_t* key)
+{
+    const bool foreign = GetForeignGroupLanguage() != 35114;
+    return TheApp().GetProfileString(u"Options", foreign ? CString(u"Foreign_") + key : CString(key), u"");
+}
+
+}  // namespace
+
 CString GetMidweekCalendarStatusText()
 {
-    CHalvornApp& app = TheApp();
-    const bool foreign = GetForeignGroupLanguage() != 35114;
-    const auto option = [&app](const char16_t* key) { return app.GetProfileString(u"Options", key, u""); };
-    return CalendarsInUseText(option(foreign ? u"Foreign_GoogleCalendarID" : u"GoogleCalendarID"),
-                              option(foreign ? u"Foreign_GoogleCalendar" : u"GoogleCalendar"),
-                              option(foreign ? u"Foreign_Outlook_CalendarID" : u"Outlook_CalendarID"),
-                              option(foreign ? u"Foreign_Outlook_Calendar" : u"Outlook_Calendar"));
+    return CalendarsInUseText(GroupCalendarOption(u"GoogleCalendarID"), GroupCalendarOption(u"GoogleCalendar"),
+                              GroupCalendarOption(u"Outlook_CalendarID"), GroupCalendarOption(u"Outlook_Calendar"));
+}
+
+bool IsMidweekCalendarChosen(bool outlook)
+{
+    return !GroupCalendarOption(outlook ? u"Outlook_CalendarID" : u"GoogleCalendarID").IsEmpty();
 }

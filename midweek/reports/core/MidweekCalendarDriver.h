@@ -37,3 +37,5 @@ CString CalendarsInUseText(const CString& googleId, const CString& googleName, c
 // The tool tip of the editor's "Calendar to use" pane: "Google: <name>", " / ", "Outlook: <name>"
 // for the calendars chosen (the foreign-language group's when one is active); "None" without any.
 CString GetMidweekCalendarStatusText();
+// Whether a Google (or Outlook) calendar is chosen for the group in use: its update can run.
+bool IsMidweekCalendarChosen(bool outlook);

@@ -644,33 +644,19 @@ TEST_F(SmallDialogsTest, RemindersAddEditDeleteAndSave)
     EXPECT_EQ(reread.GetReminderText(20240122), CString(u"other"));
 }
 
-// Opened from a schedule, "Add" offers the schedule's weeks from this week on, under a title that
-// says what is edited.
-TEST_F(SmallDialogsTest, RemindersFromAScheduleOfferItsWeeks)
+// "Add" offers this week and the next 51, under the program's title.
+TEST_F(SmallDialogsTest, RemindersAddOffersFiftyTwoWeeksFromThisWeek)
 {
     const QString path = DataFolder() + QStringLiteral("/Reminders.XML");
     ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path, "<Reminders/>"));
     const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
-    struct Case
-    {
-        int firstWeek;  // weeks from this week
-        int lastWeek;
-        int offeredFrom;
-        int offered;
-    };
-    // Ahead; begun already (from this week on); wholly past (the default 52 weeks from now).
-    const Case cases[] = {{2, 5, 2, 4}, {-3, 1, 0, 2}, {-10, -6, 0, 52}};
-    for (const Case& c : cases) {
-        ScriptedRemindersDlg dialog(nullptr, CString(path));
-        dialog.SetScheduleWeeks(monday + COleDateTimeSpan(7 * c.firstWeek, 0, 0, 0), monday + COleDateTimeSpan(7 * c.lastWeek, 0, 0, 0));
-        ASSERT_TRUE(dialog.Create());
-        dialog.OnAdd();
-        ASSERT_EQ(dialog.firstWeekKeys.size(), 1u);
-        EXPECT_EQ(dialog.firstWeekKeys[0], DateToKey(monday + COleDateTimeSpan(7 * c.offeredFrom, 0, 0, 0))) << c.firstWeek;
-        EXPECT_EQ(dialog.weekCounts[0], c.offered) << c.firstWeek;
-        EXPECT_TRUE(dialog.titles[0].startsWith(QStringLiteral("Reminders - "))) << dialog.titles[0].toStdString();
-        dialog.DestroyWindow();
-    }
+    ScriptedRemindersDlg dialog(nullptr, CString(path));
+    ASSERT_TRUE(dialog.Create());
+    dialog.OnAdd();
+    ASSERT_EQ(dialog.firstWeekKeys.size(), 1u);
+    EXPECT_EQ(dialog.firstWeekKeys[0], DateToKey(monday));
+    EXPECT_EQ(dialog.weekCounts[0], 52);
+    EXPECT_EQ(dialog.titles[0], QStringLiteral("Halvorn"));
 }
 
 TEST_F(SmallDialogsTest, RemindersEmptyStoreAndUntouchedFile)
@@ -754,6 +740,28 @@ TEST_F(SmallDialogsTest, EditTextWithAndWithoutWeekChooser)
     editor.OnCommand(IDOK);
     EXPECT_EQ(editor.m_nWeekKey, 20240212);
     EXPECT_EQ(editor.m_strText, CString(u"a\r\nb"));
+}
+
+// The reminder pop-up's Delete asks first: No keeps the dialog open, Yes ends it with Delete.
+TEST_F(SmallDialogsTest, EditTextDeleteAsksFirst)
+{
+    CEditTextDlg editor;
+    editor.m_bHideInsertDate = true;
+    editor.m_bShowDelete = true;
+    editor.m_strText = u"Bring the key";
+    ASSERT_TRUE(editor.Create());
+    editor.show();
+    QWidget* remove = editor.GetDlgItem(IDC_EDIT_TEXT_DELETE);
+    ASSERT_TRUE(remove != nullptr && remove->isVisible());
+    m_answers = {IDNO};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_FALSE(m_asked.isEmpty());
+    EXPECT_EQ(m_asked.last(), QStringLiteral("Are you sure you want to delete this reminder?"));
+    EXPECT_TRUE(editor.isVisible());
+    m_answers = {IDYES};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(m_asked.size(), 2);
+    EXPECT_EQ(editor.GetModalResult(), IDC_EDIT_TEXT_DELETE);
 }
 
 // --- Settings and small dialogs -----------------------------------------------------------------------

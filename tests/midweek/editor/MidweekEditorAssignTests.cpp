@@ -3,6 +3,7 @@
 // the weekend meeting command's results.
 #include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryAutoAssignSelectNamesDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "platform/afx/MessageBox.h"
@@ -28,12 +29,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <deque>
 #include <memory>
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 using test_support::Day;
 
@@ -439,6 +442,77 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
     EXPECT_NE(editor.GetAssignmentHistoryPane(), nullptr);
 }
 
+// The Discussion with Video dialog drives the history window: a name box that gets the focus shows
+// its kind (7 main hall, 8 the first classroom), a name chosen there goes into that box, and the
+// window is greyed again when the dialog ends.
+TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheDiscussionWithVideoBoxes)
+{
+    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    for (int n = 0; n < 2; ++n) {
+        CChristianLifeMinistryEntry* week = editor.GetSchedule().GetWeek(n);
+        week->TeachingIncluded = true;
+        week->AuxClass1 = true;
+    }
+    editor.GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
+    editor.GetSchedule().GetWeek(1)->TeachingNames.SetAt(1, CString(u"Abel"));
+    editor.SelectWeek(1);
+    editor.SelectWeek(0);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    // One auxiliary classroom, chosen in the form.
+    auto* classes = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CLASSES);
+    classes->setFocus();
+    classes->setCurrentIndex(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(classes->currentIndex(), 1);
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    QTreeWidget* tree = pane->GetRoleTree();
+    ASSERT_NE(tree, nullptr);
+    // The names the window lists with assignments of its kind ("Name : [0]" has none).
+    const auto listed = [tree] {
+        QStringList names;
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (const QString text = tree->topLevelItem(n)->text(0); !text.endsWith(QStringLiteral("[0]")))
+                names << text.section(u' ', 0, 0);
+        return names;
+    };
+
+    QStringList mainHall, classroom;
+    QString typed;
+    bool enabledInside = false;
+    WhenModalShown([&](QWidget* dialog) {
+        enabledInside = tree->isEnabled();
+        mainHall = listed();
+        // A user's click on a name in the window: it goes into the box that had the focus.
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (QTreeWidgetItem* item = tree->topLevelItem(n); item->text(0).startsWith(QStringLiteral("Boaz")))
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+        auto* first = static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->GetDlgItemAs<QComboBox>(34530);
+        typed = first ? first->currentText() : QString();
+        // The first classroom's box of item 1, clicked as a user does: the click brings the dialog
+        // back to the front, as the window manager does.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        if (auto* aux = static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->GetDlgItemAs<QComboBox>(34531)) {
+            EXPECT_TRUE(aux->isEnabled());
+            QTest::mouseClick(aux, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        classroom = listed();
+        static_cast<CChristianLifeMinistryDiscussionsDlg*>(dialog)->OnCommand(IDOK);
+    }, 5000, QStringLiteral("Discussion with Video"));
+    editor.OnCommand(34529);
+    EXPECT_TRUE(enabledInside);
+    EXPECT_TRUE(mainHall.contains(QStringLiteral("Boaz"))) << mainHall.join(u',').toStdString();
+    EXPECT_EQ(typed, QStringLiteral("Boaz"));
+    EXPECT_EQ(classroom, QStringList{QStringLiteral("Abel")}) << classroom.join(u',').toStdString();
+    EXPECT_FALSE(tree->isEnabled());
+    EXPECT_EQ(editor.GetSchedule().GetWeek(0)->TeachingNames.GetAt(0), CString(u"Boaz"));
+}
+
 // The group's history is read once into one map of records that the index, the pane and the side
 // dialogs share. A reload reads the file again into that same map, after the pane let go of its
 // name box and of the copy it showed.
@@ -542,6 +616,57 @@ TEST_F(MidweekEditorAssignTest, ReferenceAScheduleAndCloseItAgain)
     EXPECT_EQ(editor.GetSchedule().GetWeek(1)->GetChairman(), CString(u"Own"));
     EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("referenced schedule has now been closed")));
     EXPECT_EQ(editor.GetAssignmentIndex().count(u"Ref"), 0u);
+}
+
+// While a referenced schedule is merged in, the transfer pop-up of "File" is greyed and its key
+// does nothing (the dialog would list every date twice); closed again, both work.
+TEST_F(MidweekEditorAssignTest, TransferIsGreyedWhileAReferenceIsOpen)
+{
+    const QString other = SaveNewSchedule(QStringLiteral("other.MWB"), Day(2025, 5, 5), Day(2025, 5, 18), u"Ref");
+    const QString own = SaveNewSchedule(QStringLiteral("own.MWB"), Day(2025, 3, 3), Day(2025, 3, 16), u"Own");
+    CloseEditors();
+    CChristianLifeMinistryEditorDlg& editor = OpenEditor(own);
+    int dialogs = 0;
+    CChristianLifeMinistryEditorDlg::SetTransferDialogRunner([&dialogs](CChristianLifeMinistryTransferDlg&) {
+        ++dialogs;
+        return IDCANCEL;
+    });
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QAction* toPc = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == 35428)
+            toPc = action;
+    ASSERT_NE(toPc, nullptr);
+    QMenu* transfer = qobject_cast<QMenu*>(toPc->parent());
+    ASSERT_NE(transfer, nullptr);
+    const auto press = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+
+    CChristianLifeMinistryEditorDlg::SetReferenceFilePrompt([&](QWidget*, bool, CString& path) {
+        path = CString(other);
+        return IDOK;
+    });
+    editor.OnCommand(33601);
+    ASSERT_TRUE(editor.m_bReferenceMode);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !toPc->isEnabled(); }, QStringLiteral("the transfer item to grey")));
+    EXPECT_FALSE(transfer->menuAction()->isEnabled());
+    press();
+    EXPECT_EQ(dialogs, 0);
+
+    m_boxes.answers = {IDNO};
+    editor.OnCommand(33602);
+    ASSERT_FALSE(editor.m_bReferenceMode);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return toPc->isEnabled(); }, QStringLiteral("the transfer item back")));
+    EXPECT_TRUE(transfer->menuAction()->isEnabled());
+    press();
+    EXPECT_EQ(dialogs, 1);
+    CChristianLifeMinistryEditorDlg::SetTransferDialogRunner(nullptr);
 }
 
 // Closing a new schedule while a reference is open: the reference is closed first, and the save

@@ -1,23 +1,31 @@
 // The midweek editor's menus as the user reads them: item texts with their keys, where the page-break
 // choices sit, and the picture of the special-event menu.
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/MidweekEditorReports.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "services/ServicesTestSupport.h"
+#include "services/WeekHelpers.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/MessageRouting.h"
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPoint>
+#include <QPushButton>
+#include <QTest>
+
+#include <vector>
 
 #include <utility>
 
@@ -139,3 +147,144 @@ TEST_F(MidweekEditorMenuTest, SetSpecialEventHasItsPicture)
 }
 
 }  // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// The calendar updates are greyed while no calendar of their kind is chosen for the group in use,
+// and their keys do nothing; once one is chosen, its update runs.
+TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    std::vector<int> asked;
+    SetCalendarWeeksChooser([&asked](QWidget*, int kind, const std::vector<CString>&, int, std::vector<bool>&) {
+        asked.push_back(kind);
+        return false;
+    });
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto item = [&editor](UINT id) {
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == id)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* google = item(35003);
+    QAction* outlook = item(35072);
+    ASSERT_TRUE(google && outlook);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !google->isEnabled() && !outlook->isEnabled(); },
+                                        QStringLiteral("both calendar updates to grey")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.empty());
+
+    m_env.App().WriteProfileString(u"Options", u"GoogleCalendarID", u"abc@group.calendar.google.com");
+    QCoreApplication::postEvent(&editor, new QEvent(QEvent::User));  // something for the idle update to follow
+    ASSERT_TRUE(test_support::WaitUntil([&] { return google->isEnabled(); }, QStringLiteral("the Google update")));
+    EXPECT_FALSE(outlook->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !asked.empty(); }, QStringLiteral("the weeks to send")));
+    EXPECT_EQ(asked, std::vector<int>{0});
+    SetCalendarWeeksChooser(nullptr);
+}
+
+// The "N" beside the Bible reading: the notes picture, the menu item's tool tip, and a click opens
+// the chairman's worksheet notes.
+TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* button = editor.GetDlgItemAs<QPushButton>(IDC_MWE_CHAIRMAN_NOTES);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(HoverToolTip(button), QStringLiteral("Chairman's Worksheet Notes"));
+
+    QString shown;
+    WhenModalShown([&shown](QWidget* window) {
+        shown = QString::fromLatin1(window->metaObject()->className());
+        ui_test_detail::CloseModal(window);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !shown.isEmpty(); }, QStringLiteral("the notes dialog")));
+    EXPECT_EQ(shown, QStringLiteral("CChristianLifeMinistryChairmanNotesDlg"));
+}
+
+} // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// Edit > Reminders from the editor, then Add: the week chooser offers this week and the next 51,
+// as from the main window, whatever weeks the schedule holds.
+TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
+{
+    const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(monday, monday + COleDateTimeSpan(27, 0, 0, 0));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QAction* reminders = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == 35015)
+            reminders = action;
+    ASSERT_NE(reminders, nullptr);
+
+    int offered = -1;
+    int first = 0;
+    bool done = false;
+    WhenModalShownMatching([](QWidget* w) { return w->windowTitle() == QStringLiteral("Reminders"); },
+        [&](QWidget* dialog) {
+            WhenModalShownMatching([dialog](QWidget* w) { return w != dialog; },
+                [&](QWidget* text) {
+                    if (auto* weeks = text->findChild<QComboBox*>()) {
+                        offered = weeks->count();
+                        first = weeks->count() > 0 ? weeks->itemData(0).toInt() : 0;
+                    }
+                    ui_test_detail::CloseModal(text);
+                }, 5000, QStringLiteral("the edit text dialog"));
+            QPushButton* add = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().remove(u'&') == QStringLiteral("Add"))
+                    add = button;
+            if (add)
+                QTest::mouseClick(add, Qt::LeftButton);
+            ui_test_detail::CloseModal(dialog);
+            done = true;
+        }, 5000, QStringLiteral("the Reminders dialog"));
+    reminders->trigger();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return done; }, QStringLiteral("the Reminders dialog to close")));
+    EXPECT_EQ(offered, 52);
+    EXPECT_EQ(first, DateToKey(monday));
+}
+
+} // namespace midweek_editor_menu_test
+
+namespace midweek_editor_menu_test {
+
+// "Weekend Meeting Date" is greyed for a week with a special event; "Meeting Times" follows the
+// week shown.
+TEST_F(MidweekEditorMenuTest, WeekendMeetingDateGreyedForASpecialEventWeek)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.GetSchedule().GetWeek(1)->SpecialEvent = true;
+    editor.show();
+    QAction* weekend = nullptr;
+    QAction* times = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>()) {
+        if (GetCommandId(action) == 35434)
+            weekend = action;
+        if (GetCommandId(action) == 35061)
+            times = action;
+    }
+    ASSERT_TRUE(weekend && times);
+    editor.SelectWeek(1);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !weekend->isEnabled(); }, QStringLiteral("the weekend date to grey")));
+    EXPECT_TRUE(times->isEnabled());
+    editor.SelectWeek(0);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return weekend->isEnabled(); }, QStringLiteral("the weekend date back")));
+}
+
+} // namespace midweek_editor_menu_test

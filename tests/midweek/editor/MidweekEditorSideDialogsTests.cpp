@@ -1,5 +1,6 @@
 // The midweek editor's side dialogs opened from its commands: what each is handed, what comes back
 // on OK, and that Cancel changes nothing.
+#include "app/AppShell.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/data/MidweekLabels.h"
 #include "midweek/dialogs/AnnouncementsDlg.h"
@@ -31,6 +32,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/EditEx.h"
+#include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
 
@@ -44,6 +46,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTest>
 #include <QPointer>
@@ -522,6 +526,60 @@ TEST_F(EditorSideDialogsTest, CustomisedListsRefillTheFormLists)
     }));
     EXPECT_GE(note->findText(QStringLiteral("Zone cleaning after the meeting")), 0);
     EXPECT_EQ(note->currentText(), QStringLiteral("typed note"));
+}
+
+// Customize Lists, Add on a list other than Material: the text dialog has its Insert Date button,
+// which opens "Insert Date" and puts the chosen code into the text; Material has no such button.
+TEST_F(EditorSideDialogsTest, CustomisedListsAddInsertsADateCode)
+{
+    InstallFeatureWindows();
+    NewEditor(Day(2025, 3, 3), Day(2025, 3, 23));
+    const auto button = [](QWidget* window, const QString& text) {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->text().remove(u'&') == text)
+                return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QString typed;
+    bool materialHasButton = true;
+    ASSERT_TRUE(RunWithModal(32885, [&](QWidget* lists) {
+        WhenModalShownMatching([lists](QWidget* w) { return w != lists; }, [&](QWidget* text) {
+            QPushButton* insert = button(text, QStringLiteral("Insert Date"));
+            ASSERT_TRUE(insert != nullptr && insert->isVisible());
+            WhenModalShownMatching([text](QWidget* w) { return w != text; }, [&](QWidget* dates) {
+                EXPECT_EQ(dates->windowTitle(), QStringLiteral("Insert Date"));
+                if (QPushButton* ok = button(dates, QStringLiteral("OK")))
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            }, 5000, QStringLiteral("Insert Date"));
+            QTest::mouseClick(insert, Qt::LeftButton);
+            if (auto* edit = text->findChild<QPlainTextEdit*>())
+                typed = edit->toPlainText();
+            if (QPushButton* ok = button(text, QStringLiteral("OK")))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        }, 5000, QStringLiteral("the edit text dialog"));
+        QTest::mouseClick(button(lists, QStringLiteral("Add")), Qt::LeftButton);
+        auto* list = lists->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(list->count() > 0 ? list->item(0)->text() : QString(), typed);
+
+        // Material: the same dialog without the button.
+        auto* d = static_cast<CSMCustomizeDlg*>(lists);
+        d->CheckRadioButton(IDC_CUST_RADIO_FIRST, IDC_CUST_RADIO_FIRST + 6, IDC_CUST_RADIO_FIRST + 6);
+        d->OnCommand(IDC_CUST_RADIO_FIRST + 6);
+        WhenModalShownMatching([lists](QWidget* w) { return w != lists; }, [&](QWidget* text) {
+            QPushButton* insert = button(text, QStringLiteral("Insert Date"));
+            materialHasButton = insert != nullptr && insert->isVisible();
+            ui_test_detail::CloseModal(text);
+        }, 5000, QStringLiteral("the edit text dialog of Material"));
+        QTest::mouseClick(button(lists, QStringLiteral("Add")), Qt::LeftButton);
+        ui_test_detail::CloseModal(lists);
+    }));
+    EXPECT_TRUE(typed.startsWith(QStringLiteral("$M"))) << typed.toStdString();
+    EXPECT_FALSE(materialHasButton);
+    SetInsertDateWindow(nullptr);
+    SetCalendarOptionsWindow(nullptr);
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
 }
 
 // The quick summary counts the chosen weeks; a cancelled choice shows nothing.

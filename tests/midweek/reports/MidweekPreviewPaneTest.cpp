@@ -37,6 +37,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QDirIterator>
 #include <QFile>
@@ -1069,6 +1070,27 @@ TEST_F(MidweekPreviewTest, WithoutSlipTemplatesTheSlipsTabShowsTheInstallationSt
     pane.UpdatePreviewEx(false);
     pane.UpdatePreviewEx(false);
     EXPECT_EQ(m_boxes.asked, QStringList{LoadText(46701).ToQString()});
+}
+
+// A click on the Slips tab without a template shows the installation page and asks for no weeks;
+// a report tab then asks as before.
+TEST_F(MidweekPreviewTest, SlipsTabWithoutTemplatesAsksForNoWeeks)
+{
+    QDir(GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips")).removeRecursively();
+    CMidweekPreviewPane& pane = NewPane();
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    auto* tabs = pane.GetDlgItemAs<QTabWidget>(IDC_MWP_TABS);
+    ASSERT_NE(tabs, nullptr);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(MWB::TabAssignmentSlips).center());
+    ASSERT_EQ(pane.GetCurrentTab(), MWB::TabAssignmentSlips);
+    EXPECT_EQ(m_weekChoices, 0);
+    EXPECT_FALSE(pane.GetDlgItem(IDC_MWP_STYLE)->isEnabled());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(MWB::TabWorkbook).center());
+    ASSERT_EQ(pane.GetCurrentTab(), MWB::TabWorkbook);
+    EXPECT_EQ(m_weekChoices, 1);
+    EXPECT_TRUE(pane.GetDlgItem(IDC_MWP_STYLE)->isEnabled());
 }
 
 }  // namespace midweek_preview_pane_test

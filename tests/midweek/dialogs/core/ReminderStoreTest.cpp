@@ -72,18 +72,19 @@ TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
         "<Note>bring chairs</Note>",
         "<W20240129 by=\"elder\"><![CDATA[with an attribute]]></W20240129>",
         "<W20240205><b>inner</b></W20240205>",
-        "<W20240212><!-- c --><![CDATA[after a comment]]></W20240212>",
         "<W2024021x>not a week</W2024021x>",
         "<W>no digits</W>",
     };
     StoreFixture f;
-    QByteArray inside = "<W20240108><![CDATA[one]]></W20240108>loose text";
+    QByteArray inside = "<W20240108><![CDATA[one]]></W20240108><W20240212><!-- c --><![CDATA[after a comment]]></W20240212>loose text";
     for (const char* element : kept)
         inside += element;
     f.Write("<?xml version=\"1.0\"?>\r\n<Reminders version=\"2\">" + inside + "</Reminders>\r\n<Extra>after the root</Extra>\r\n");
     CReminderStore store(f.path);
     ASSERT_TRUE(store.Load());
-    EXPECT_EQ(store.Reminders().size(), 1u) << "only real reminders are loaded";
+    EXPECT_EQ(store.Reminders().size(), 2u) << "only real reminders are loaded";
+    // A comment before the text is passed over.
+    EXPECT_EQ(store.GetReminderText(20240212), CString(u"after a comment"));
     store.AddReminder(20240101, CString(u"new"));
     store.RemoveReminder(20240108, true);
     const QByteArray file = f.File();
@@ -101,12 +102,15 @@ TEST(ReminderStore, WhatItDoesNotUnderstandSurvivesASave)
     EXPECT_FALSE(file.contains("W00000000"));
     // And the next load reads the same again, without setting anything aside.
     CReminderStore reread(f.path);
-    EXPECT_EQ(reread.Reminders().size(), 1u);
+    EXPECT_EQ(reread.Reminders().size(), 2u);
     EXPECT_EQ(reread.GetReminderText(20240101), CString(u"new"));
+    EXPECT_EQ(reread.GetReminderText(20240212), CString(u"after a comment"));
     EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 
-TEST(ReminderStore, TwoRemindersForOneWeekAreRefusedAndNeverOverwritten)
+// Two texts for one week: the later one and every other week load; the first save that drops the
+// earlier text keeps the file as it was beside it and says where, once.
+TEST(ReminderStore, TwoRemindersForOneWeekLoadTheLaterAndKeepTheFileBeforeTheSave)
 {
     StoreFixture f;
     QStringList told;
@@ -114,17 +118,34 @@ TEST(ReminderStore, TwoRemindersForOneWeekAreRefusedAndNeverOverwritten)
         told << text;
         return IDOK;
     });
-    const QByteArray twice("<Reminders><W20240115><![CDATA[first]]></W20240115>"
-                           "<WW20240115><![CDATA[second]]></WW20240115></Reminders>");
+    const QByteArray twice("<Reminders><W20261221>first</W20261221><WW20261221>later</WW20261221>"
+                           "<W20261228><![CDATA[other week]]></W20261228></Reminders>");
     f.Write(twice);
     CReminderStore store(f.path);
-    EXPECT_FALSE(store.Load());
-    EXPECT_TRUE(store.Reminders().empty());
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().contains(QStringLiteral("more than one reminder"))) << told.last().toStdString();
-    store.AddReminder(20240122, CString(u"would drop one of the two"));
-    EXPECT_THROW(store.Save(), CFileException);
-    EXPECT_EQ(f.File(), twice);
+    EXPECT_TRUE(store.Load());
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    ASSERT_EQ(store.Reminders().size(), 2u);
+    EXPECT_EQ(store.GetReminderText(20261221), CString(u"later"));
+    EXPECT_EQ(store.GetReminderText(20261228), CString(u"other week"));
+    // A second store over the same file (the main window's) saves later: it must not copy the
+    // rewritten file again, nor tell again.
+    CReminderStore other(f.path);
+
+    store.AddReminder(20270104, CString(u"new"));
+    store.Save();
+    const QStringList aside = QDir(f.env.Root()).entryList({QStringLiteral("Reminders.replaced-*.XML")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(f.env.Root() + QLatin1Char('/') + aside[0]), twice);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(aside[0])) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(COleDateTime(2026, 12, 21, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString()));
+    EXPECT_FALSE(f.File().contains("first"));
+    EXPECT_EQ(CReminderStore(f.path).GetReminderText(20261221), CString(u"later"));
+
+    store.Save();
+    other.Save();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.replaced-*")}).size(), 1);
     EXPECT_TRUE(QDir(f.env.Root()).entryList({QStringLiteral("Reminders.damaged-*")}).isEmpty());
 }
 

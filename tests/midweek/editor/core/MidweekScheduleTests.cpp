@@ -1,10 +1,16 @@
 // The editor's window-free state: new schedules, captions, the date range, special events, the
 // document in normal and reference mode, and the modified state with its closing question.
 #include "midweek/editor/core/MidweekSchedule.h"
+#include "events/SpecialEventsXml.h"
+#include "midweek/editor/core/MwbFile.h"
 #include "platform/afx/MessageBox.h"
 #include "services/HalvornApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <tinyxml2.h>
 
 #include <deque>
 #include "support/TestDates.h"
@@ -383,3 +389,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// An all-day event has no time in the events file: each run reads it with that run's "now" as its
+// times. A schedule saved with it applied is not "updated" again in a later run; a real change is.
+TEST_F(MidweekScheduleTest, AnAllDayEventAppliedInOneRunIsNotNewInTheNext)
+{
+    const char* file = "<SpecialEvents><SpecialEvent><Event>Regional Convention</Event>"
+                       "<MWBEventType>MWBSpecialEvent</MWBEventType>"
+                       "<DateTime AllDayEvent=\"true\"><Date Day=\"8\" Month=\"1\" Year=\"2027\"/></DateTime>"
+                       "</SpecialEvent></SpecialEvents>";
+    const auto read = [file](const COleDateTime& now) {
+        tinyxml2::XMLDocument document;
+        EXPECT_EQ(document.Parse(file), tinyxml2::XML_SUCCESS);
+        SpecialEventMap events;
+        ReadSpecialEventsXml(*FindSpecialEventsRoot(document), events, now);
+        return events;
+    };
+    Build(Day(2027, 1, 4), Day(2027, 1, 17), read(COleDateTime(2026, 12, 17, 9, 12, 30)));
+    ASSERT_TRUE(m_schedule.GetWeek(0)->SpecialEvent);
+
+    // Saved and read back, as a later start opens it.
+    QTemporaryDir dir;
+    const CString path(dir.filePath(QStringLiteral("s.mwb")));
+    CString error;
+    ASSERT_TRUE(SaveMwbFile(path, m_schedule.GetDocumentHeader(false, MWB_NO_FOREIGN_GROUP),
+                            m_schedule.GetDocumentWeeks(false), error))
+        << error.ToStdString();
+    MwbFileContents contents;
+    ASSERT_TRUE(LoadMwbFile(path, contents, error)) << error.ToStdString();
+    CMidweekSchedule later;
+    later.TakeDocument(contents, false, Day(2027, 1, 5));
+    SpecialEventMap events = read(COleDateTime(2026, 12, 18, 20, 41, 5));
+    EXPECT_FALSE(later.ReapplySpecialEvents(events, MWB_NO_FOREIGN_GROUP));
+    EXPECT_TRUE(later.m_listAddedEvents.empty());
+
+    events.begin()->second.Description = u"Regional Convention, day 2";
+    EXPECT_TRUE(later.ReapplySpecialEvents(events, MWB_NO_FOREIGN_GROUP));
+    EXPECT_EQ(later.GetWeek(0)->SpecialEventTitle, CString(u"Regional Convention, day 2"));
+}
