@@ -314,7 +314,7 @@ void CSettingsGeneralPage::UpdateSample()
     const CString format = SanitiseDateFormat(m_strCustomDateFormat);
     const COleDateTime today = COleDateTime::GetCurrentTime();
     const CString sample = m_bUseCustomDate ? FormatDateForLanguage(today, format)
-                                            : CString(QLocale().toString(today.ToQDate(), QLocale::ShortFormat));
+                                            : today.Format(VAR_DATEVALUEONLY);
     CString text;
     text.Format(164, static_cast<LPCTSTR>(sample));
     SetDlgItemText(IDC_GEN_SAMPLE, text);

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -247,6 +248,20 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     formats->setCurrentIndex(0);
     emit formats->activated(0);  // as a user's choice
     EXPECT_TRUE(page.GetDlgItemText(IDC_GEN_CUSTOM_DATE).IsEmpty());
+}
+
+TEST_F(SettingsWindowsTest, GeneralPageSampleWithoutCustomDateIsTheUsersShortDate)
+{
+    // The user's dates read otherwise than the program language's.
+    const QLocale previous = GetUserDateLocale();
+    SetUserDateLocale(QLocale(QLocale::German, QLocale::Germany));
+    QWidget host;
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    const CString sample = page.GetDlgItemText(IDC_GEN_SAMPLE);
+    SetUserDateLocale(previous);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Sample: \\d\\d\\.\\d\\d\\.\\d+$")).match(sample.ToQString()).hasMatch())
+        << sample.ToQString().toStdString();
 }
 
 TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadableOne)
