@@ -96,6 +96,26 @@ TEST_F(SettingsWindowsTest, SheetShowsGeneralFirstAndOkKeepsUnseenPagesUntouched
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_Password", u"unset"), CString(u"unset"));
 }
 
+TEST_F(SettingsWindowsTest, OkWithoutAChangeStoresNothing)
+{
+    CHalvornApp& app = m_env.App();
+    CSettingsSheet sheet;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = navigation->count() - 1; i >= 0; --i)
+            navigation->setCurrentRow(i);
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDOK))->click();
+    });
+    sheet.DoModal();
+    // The offline-help default keeps following the machine's; no default is frozen into the profile.
+    for (const char16_t* key : {u"DownloadHelpDocumentation", u"ShowToolTips", u"ReportMode", u"NumMikeUsers",
+                                u"Email_Port", u"Email_ConnectToGoogle", u"MonthlyMWB_AutoSend"})
+        EXPECT_EQ(app.GetProfileInt(u"Options", key, -7), -7) << QString::fromUtf16(key).toStdString();
+    for (const char16_t* key : {u"Email_SMTPHost", u"MonthlyMWB_Path", u"CustomDateFormat"})
+        EXPECT_EQ(app.GetProfileString(u"Options", key, u"<unset>"), CString(u"<unset>"))
+            << QString::fromUtf16(key).toStdString();
+}
+
 // F1 anywhere in the sheet, on a page or on the sheet's own buttons, shows the active page's help;
 // the offline-help box keeps 1 only while the offline pages are there.
 TEST_F(SettingsWindowsTest, SheetHelpAndTheOfflineHelpBox)
