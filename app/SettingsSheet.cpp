@@ -722,12 +722,17 @@ void CSettingsMWBPage::OnOK()
 
 void RegisterSettingsPage(SettingsPageEntry entry) { ExtraPages().push_back(std::move(entry)); }
 
+QIcon SettingsPageIcon(int position)
+{
+    constexpr int size = 32;
+    static const QImage strip = LoadPngBitmap(7307);
+    return QIcon(QPixmap::fromImage(strip.copy(position * size, 0, size, size)));
+}
+
 CSettingsSheet::CSettingsSheet() : CDarkModeMFCPropertySheet(Str(1729))
 {
     m_dwSheetFlags |= PSH_NOAPPLYNOW;
-    QStyle* style = QApplication::style();
-    std::vector<QIcon> icons{style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_MessageBoxInformation),
-                             style->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    std::vector<QIcon> icons{SettingsPageIcon(0), SettingsPageIcon(1), SettingsPageIcon(2)};
     AddPage(&m_generalPage);
     AddPage(&m_emailPage);
     AddPage(&m_mwbPage);

@@ -12,6 +12,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 #include "support/Waits.h"
 
@@ -94,6 +95,32 @@ TEST_F(SettingsWindowsTest, SheetShowsGeneralFirstAndOkKeepsUnseenPagesUntouched
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_SMTPHost", u""), CString(u"mail.example.org"));
     EXPECT_EQ(app.GetProfileInt(u"Options", u"MonthlyMWB_AutoSend", -1), 0);
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_Password", u"unset"), CString(u"unset"));
+}
+
+TEST_F(SettingsWindowsTest, NavigationShowsThePagePicturesInPageOrder)
+{
+    // Five different pictures (gear, two envelopes, floppy disk, arrow), none of them blank.
+    const QImage strip = LoadPngBitmap(7307).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(strip.size(), QSize(160, 32));
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 5; ++i) {
+        pictures.push_back(strip.copy(i * 32, 0, 32, 32));
+        EXPECT_NE(pictures.back(), QImage(32, 32, QImage::Format_ARGB32_Premultiplied).copy()) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(pictures[static_cast<std::size_t>(i)], pictures[static_cast<std::size_t>(j)]) << i << " " << j;
+    }
+    CSettingsSheet sheet;
+    std::vector<QImage> shown;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = 0; navigation && i < std::min(3, navigation->count()); ++i)
+            shown.push_back(navigation->item(i)->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], pictures[i]) << "page " << i;
 }
 
 TEST_F(SettingsWindowsTest, OkWithoutAChangeStoresNothing)
