@@ -229,7 +229,7 @@ BOOL CSystemInfoPage::OnInitDialog()
         CheckForNewWorkbookData(this, latest, message, noNewer);
     else
         message.LoadString(4069);
-    const CString latestText = noNewer ? message : CString(QLocale().toString(latest.ToQDate(), QLocale::ShortFormat));
+    const CString latestText = noNewer ? message : latest.Format(VAR_DATEVALUEONLY);
     CString scheduleType;
     TheApp().GetActiveScheduleTypeDescription(scheduleType);
 

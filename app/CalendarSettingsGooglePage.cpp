@@ -11,7 +11,16 @@
 #include <QListWidget>
 #include <QShortcut>
 
+#include <tuple>
+
 namespace {
+
+auto Fields(const GoogleCalendarPageValues& v)
+{
+    return std::tie(v.nSyncMode, v.bSetReminder, v.bPrivate, v.bIndividualEvents, v.bExcludeSpecialSMR,
+                    v.bExcludeSpecialTMBL, v.bWeekendEvents, v.nReminderUnit, v.nReminderInterval, v.strLocation,
+                    v.strEventSM, v.strEventWeekly, v.strEventWT, v.strEventTMS);
+}
 
 constexpr UINT IDS_AUTHORISE = 514;
 constexpr UINT IDS_REVOKE = 515;
@@ -139,5 +148,13 @@ void CCalendarSettingsGooglePage::OnOK()
         if (index >= 0 && index < static_cast<int>(m_aryIds.size()))
             id = m_aryIds[static_cast<std::size_t>(index)];
     }
-    m_values.Save(m_bForeignGroup, GetChosenCalendarName(), item ? &id : nullptr);
+    // A page left as it was stores nothing: the texts never typed keep following the group language.
+    const CString name = GetChosenCalendarName();
+    GoogleCalendarPageValues stored;
+    stored.Load(m_bForeignGroup);
+    const bool sameCalendar = name == (m_bForeignGroup ? GetForeignGoogleCalendar() : GetGoogleCalendar())
+                              && (!item || id == (m_bForeignGroup ? GetForeignGoogleCalendarID() : GetGoogleCalendarID()));
+    if (sameCalendar && Fields(m_values) == Fields(stored))
+        return;
+    m_values.Save(m_bForeignGroup, name, item ? &id : nullptr);
 }

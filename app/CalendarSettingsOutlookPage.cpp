@@ -6,7 +6,16 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <tuple>
+
 namespace {
+
+auto Fields(const OutlookCalendarPageValues& v)
+{
+    return std::tie(v.nSyncMode, v.bPrivate, v.bSetReminder, v.bExcludeSpecialMWB, v.bExcludeSpecialTMBL,
+                    v.bWeekendEvents, v.nReminderUnit, v.nReminderInterval, v.strLocation, v.strEventMWB,
+                    v.strEventWeekly, v.strEventMidweek, v.strEventWeekend);
+}
 
 constexpr UINT IDS_SIGN_IN = 480;
 constexpr UINT IDS_SIGN_OUT = 481;
@@ -116,9 +125,19 @@ void CCalendarSettingsOutlookPage::OnOK()
     m_values.nReminderInterval = m_nReminderInterval;
     const CString name = GetChosenCalendarName();
     const auto known = m_mapCalendars.find(name);
-    if (IsCalendarChosen() && known != m_mapCalendars.end()) {
-        const OutlookCalendarEntry chosen{known->first, known->second};
-        m_values.Save(m_bForeignGroup, &chosen);
+    const bool chosen = IsCalendarChosen() && known != m_mapCalendars.end();
+    // A page left as it was stores nothing: the texts never typed keep following the group language.
+    OutlookCalendarPageValues stored;
+    stored.Load(m_bForeignGroup);
+    const bool sameCalendar =
+        !chosen
+        || (known->first == (m_bForeignGroup ? GetForeignOutlookCalendar() : GetOutlookCalendar())
+            && known->second == (m_bForeignGroup ? GetForeignOutlookCalendarID() : GetOutlookCalendarID()));
+    if (sameCalendar && Fields(m_values) == Fields(stored))
+        return;
+    if (chosen) {
+        const OutlookCalendarEntry entry{known->first, known->second};
+        m_values.Save(m_bForeignGroup, &entry);
     } else {
         m_values.Save(m_bForeignGroup, nullptr);
     }

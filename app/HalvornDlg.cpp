@@ -369,11 +369,9 @@ void CHalvornDlg::MapMessages()
     map.OnCommand(MainCmd::Settings, [this] {
         // The backup and update pages join the sheet once; the update page only with an update server.
         static const bool pagesAdded = [] {
-            QStyle* style = QApplication::style();
-            RegisterSettingsPage({[] { return std::make_unique<CSettingsAutomaticBackupPage>(); },
-                                  style->standardIcon(QStyle::SP_DialogSaveButton)});
+            RegisterSettingsPage({[] { return std::make_unique<CSettingsAutomaticBackupPage>(); }, SettingsPageIcon(3)});
             if (!GetProductSetting(ProductSetting::UpdateServer).IsEmpty())
-                RegisterSettingsPage({[] { return std::make_unique<CSettingsUpdatePage>(); }, style->standardIcon(QStyle::SP_ArrowUp)});
+                RegisterSettingsPage({[] { return std::make_unique<CSettingsUpdatePage>(); }, SettingsPageIcon(4)});
             return true;
         }();
         (void)pagesAdded;

@@ -46,10 +46,48 @@
 
 #include <atomic>
 #include <set>
+#include <tuple>
 
 using namespace DarkModeTools;
 
 namespace {
+
+// A page left as it was loaded stores nothing: a value the user never chose keeps following its
+// default (the machine's offline-help choice among them).
+auto Fields(const CGeneralSettings& s)
+{
+    return std::tie(s.m_nReportMode, s.m_nWeeklyDay, s.m_nNumMikeUsers, s.m_nNumSoundUsers, s.m_nNumAttendantUsers,
+                    s.m_nNumCleanAssign, s.m_bExcludePlatformColumn, s.m_bExcludePlatformMikeColumn, s.m_bUseCustomDate,
+                    s.m_strCustomDateFormat, s.m_bShowNotes, s.m_bShowToolTips, s.m_bDownloadHelpDocumentation);
+}
+
+auto Fields(const CEmailSettings& s)
+{
+    return std::tie(s.m_strName, s.m_strEmailAddress, s.m_strSMTPHost, s.m_nPort, s.m_nEncryptionType,
+                    s.m_nServerTimeOut, s.m_strUserName, s.m_strPassword, s.m_bConnectToGoogle);
+}
+
+auto Fields(const CMWBSettings& s) { return std::tie(s.m_bAutoSend, s.m_strPath); }
+
+template <class Record>
+bool SameAsStored(const Record& shown)
+{
+    Record stored;
+    stored.Load();
+    return Fields(shown) == Fields(stored);
+}
+
+bool SameExclusionsAsStored(const AssignmentTypeList& shown)
+{
+    AssignmentTypeList stored;
+    BuildAssignmentTypeList(stored, 2);
+    const bool same = std::equal(shown.begin(), shown.end(), stored.begin(), stored.end(), [](const auto& a, const auto& b) {
+        return a->id == b->id && a->builtIn == b->builtIn && a->excluded == b->excluded
+               && a->includeWeekend == b->includeWeekend && a->includeMidweek == b->includeMidweek;
+    });
+    FreeAssignmentTypeList(stored);
+    return same;
+}
 
 std::vector<SettingsPageEntry>& ExtraPages()
 {
@@ -314,7 +352,7 @@ void CSettingsGeneralPage::UpdateSample()
     const CString format = SanitiseDateFormat(m_strCustomDateFormat);
     const COleDateTime today = COleDateTime::GetCurrentTime();
     const CString sample = m_bUseCustomDate ? FormatDateForLanguage(today, format)
-                                            : CString(QLocale().toString(today.ToQDate(), QLocale::ShortFormat));
+                                            : today.Format(VAR_DATEVALUEONLY);
     CString text;
     text.Format(164, static_cast<LPCTSTR>(sample));
     SetDlgItemText(IDC_GEN_SAMPLE, text);
@@ -459,9 +497,11 @@ void CSettingsGeneralPage::OnFileAssociations()
 void CSettingsGeneralPage::OnOK()
 {
     UpdateData(TRUE);
-    Save();
+    if (!SameAsStored<CGeneralSettings>(*this))
+        Save();
     ReadExclusionGrid();
-    SaveAssignmentTypeList(m_assignmentTypes);
+    if (!SameExclusionsAsStored(m_assignmentTypes))
+        SaveAssignmentTypeList(m_assignmentTypes);
     CDarkModeMFCPropertyPage::OnOK();
 }
 
@@ -640,7 +680,8 @@ void CSettingsEmailInfoPage::OnTestAccountSettings()
 void CSettingsEmailInfoPage::OnOK()
 {
     UpdateData(TRUE);
-    if (!Save())
+    // A stored password that could not be read is replaced by what the page shows.
+    if ((m_bPasswordUnreadable || !SameAsStored<CEmailSettings>(*this)) && !Save())
         AfxMessageBox(Str(9806).ToQString(), MB_OK | MB_ICONEXCLAMATION);
     CDarkModeMFCPropertyPage::OnOK();
 }
@@ -672,7 +713,8 @@ BOOL CSettingsMWBPage::OnInitDialog()
 void CSettingsMWBPage::OnOK()
 {
     UpdateData(TRUE);
-    Save();
+    if (!SameAsStored<CMWBSettings>(*this))
+        Save();
     CDarkModeMFCPropertyPage::OnOK();
 }
 
@@ -680,12 +722,17 @@ void CSettingsMWBPage::OnOK()
 
 void RegisterSettingsPage(SettingsPageEntry entry) { ExtraPages().push_back(std::move(entry)); }
 
+QIcon SettingsPageIcon(int position)
+{
+    constexpr int size = 32;
+    static const QImage strip = LoadPngBitmap(7307);
+    return QIcon(QPixmap::fromImage(strip.copy(position * size, 0, size, size)));
+}
+
 CSettingsSheet::CSettingsSheet() : CDarkModeMFCPropertySheet(Str(1729))
 {
     m_dwSheetFlags |= PSH_NOAPPLYNOW;
-    QStyle* style = QApplication::style();
-    std::vector<QIcon> icons{style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_MessageBoxInformation),
-                             style->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    std::vector<QIcon> icons{SettingsPageIcon(0), SettingsPageIcon(1), SettingsPageIcon(2)};
     AddPage(&m_generalPage);
     AddPage(&m_emailPage);
     AddPage(&m_mwbPage);

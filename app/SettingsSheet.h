@@ -104,6 +104,9 @@ struct SettingsPageEntry
     std::function<std::unique_ptr<DarkModeTools::CDarkModeMFCPropertyPage>()> make;
     QIcon icon;
 };
+// The picture of the page at a position of the sheet (General, E-mail, Monthly Workbook Data,
+// Automatic Backup, Check For Update).
+QIcon SettingsPageIcon(int position);
 // Adds a page to every settings sheet made afterwards, after the pages already known.
 void RegisterSettingsPage(SettingsPageEntry entry);
 

@@ -64,8 +64,11 @@ BOOL CSettingsUpdatePage::OnSetActive()
 BOOL CSettingsUpdatePage::OnKillActive()
 {
     UpdateData(TRUE);
-    TheApp().WriteProfileInt(u"Options", u"CheckForUpdateMode", m_nMode);
-    TheApp().WriteProfileInt(u"Options", u"CheckForUpdateInterval", m_nInterval);
+    // Left as it was, the page stores nothing.
+    if (m_nMode != GetCheckForUpdateMode() || m_nInterval != GetCheckForUpdateInterval()) {
+        TheApp().WriteProfileInt(u"Options", u"CheckForUpdateMode", m_nMode);
+        TheApp().WriteProfileInt(u"Options", u"CheckForUpdateInterval", m_nInterval);
+    }
     return CDarkModeMFCPropertyPage::OnKillActive();
 }
 

@@ -304,6 +304,12 @@ void CDarkModeMFCPropertySheet::ShowPage(int index)
     }
     if (m_pNavigation != nullptr) {
         m_pNavigation->setCurrentRow(m_nActive);
+        // A refused switch came from a press whose selection lands after this returns: mark again then.
+        if (!allowed) {
+            QMetaObject::invokeMethod(
+                m_pNavigation, [navigation = m_pNavigation, this] { navigation->setCurrentRow(m_nActive); },
+                Qt::QueuedConnection);
+        }
     }
     m_bSwitching = false;
 }

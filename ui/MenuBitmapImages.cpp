@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <iterator>
+
 namespace {
 
-enum class DrawnShape { Disc, Tile, Page, Folder, Calendar, Door, People, Bell, Gear, Globe, Download, Star };
+enum class DrawnShape { Disc, Tile, Page, Folder, Calendar, Door, People, Bell, Gear, Globe, Download, Star, Envelope, Floppy };
 
 struct DrawnPicture
 {
@@ -135,6 +137,17 @@ constexpr DrawnPicture g_pngs[] = {
     {25074, DrawnShape::Disc, 0xFF64B5F6, "\xE2\x96\xB6"},
 };
 
+// The settings sheet's page pictures, one strip in page order: General, E-mail, Monthly Workbook
+// Data, Automatic Backup, Check For Update.
+constexpr UINT kSettingsPagesStrip = 7307;
+constexpr DrawnPicture g_settingsPages[] = {
+    {kSettingsPagesStrip, DrawnShape::Gear, 0xFF546E7A, ""},
+    {kSettingsPagesStrip, DrawnShape::Envelope, 0xFF1565C0, "@"},
+    {kSettingsPagesStrip, DrawnShape::Envelope, 0xFF2E7D32, "\xE2\x86\x92"},
+    {kSettingsPagesStrip, DrawnShape::Floppy, 0xFF37474F, ""},
+    {kSettingsPagesStrip, DrawnShape::Disc, 0xFF00838F, "\xE2\x86\x91"},
+};
+
 void DrawShape(QPainter& p, const DrawnPicture& picture, int size)
 {
     const QColor colour = QColor::fromRgba(picture.colour);
@@ -232,6 +245,18 @@ void DrawShape(QPainter& p, const DrawnPicture& picture, int size)
         p.setPen(QPen(dark, 1.0));
         p.drawPolygon(QPolygonF({QPointF(3.5, 6.5), QPointF(12.5, 6.5), QPointF(8, 11)}));
         break;
+    case DrawnShape::Envelope:
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+        p.setPen(QPen(colour, 1.0));
+        p.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(8, 9), QPointF(14, 4)}));
+        break;
+    case DrawnShape::Floppy:
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1, 1);
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.drawRect(QRectF(3.5, 9.5, 9, 5));
+        break;
     case DrawnShape::Star: {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
@@ -249,9 +274,12 @@ void DrawShape(QPainter& p, const DrawnPicture& picture, int size)
         font.setPixelSize(picture.shape == DrawnShape::Page || picture.shape == DrawnShape::Calendar ? 9 : 11);
         font.setBold(true);
         p.setFont(font);
-        const bool onWhite = picture.shape == DrawnShape::Page || picture.shape == DrawnShape::Calendar;
+        const bool onWhite = picture.shape == DrawnShape::Page || picture.shape == DrawnShape::Calendar
+                             || picture.shape == DrawnShape::Envelope;
         p.setPen(onWhite ? dark : QColor(255, 255, 255));
-        const QRectF area = picture.shape == DrawnShape::Calendar ? QRectF(1, 6, 14, 9) : QRectF(1, 1, 14, 14);
+        const QRectF area = picture.shape == DrawnShape::Calendar   ? QRectF(1, 6, 14, 9)
+                            : picture.shape == DrawnShape::Envelope ? QRectF(1, 6, 14, 8)
+                                                                    : QRectF(1, 1, 14, 14);
         p.drawText(area, Qt::AlignCenter, glyph);
     }
     p.restore();
@@ -287,6 +315,20 @@ QImage LoadBitmapResource(UINT id)
 
 QImage LoadDrawnPng(UINT id)
 {
+    if (id == kSettingsPagesStrip) {
+        constexpr int size = 32;
+        QImage strip(size * static_cast<int>(std::size(g_settingsPages)), size, QImage::Format_ARGB32_Premultiplied);
+        strip.fill(Qt::transparent);
+        QPainter painter(&strip);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        for (const DrawnPicture& picture : g_settingsPages) {
+            DrawShape(painter, picture, size);
+            painter.translate(size, 0);
+        }
+        painter.end();
+        return strip;
+    }
     const DrawnPicture* picture = id != 0 ? FindPicture(g_pngs, id) : nullptr;
     if (picture == nullptr) {
         return QImage();

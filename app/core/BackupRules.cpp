@@ -105,8 +105,8 @@ void WriteBackupLogEntry(int kind, int mode, const COleDateTime& when, const CSt
         entry->SetAttribute("Mode", "Automatic");
     else if (mode == 1)
         entry->SetAttribute("Mode", "Manual");
-    const QDate date(when.GetYear(), when.GetMonth(), when.GetDay());
-    entry->SetAttribute("Date", QLocale::system().toString(date, QLocale::ShortFormat).toUtf8().constData());
+    // A file date reads the same after a change of the user's locale.
+    entry->SetAttribute("Date", when.Format(u"%Y-%m-%d").ToQString().toUtf8().constData());
     entry->SetAttribute("Time24", when.Format(u"%H:%M").ToQString().toUtf8().constData());
     entry->SetAttribute("Time12", when.Format(u"%I:%M").ToQString().toUtf8().constData());
     entry->SetText(zipPath.ToQString().toUtf8().constData());

@@ -1,4 +1,5 @@
 #include "app/core/SystemInfo.h"
+#include "databases/core/PublicTalkTitles.h"
 
 #include "services/ProgramVersion.h"
 #include "services/DataFolders.h"
@@ -140,7 +141,8 @@ void CollectApplicationFacts(SystemFacts& facts, const std::function<CString()>&
     if (!installed.isValid())
         installed = program.lastModified();
     app[CString(u"Installation Date")] =
-        installed.isValid() ? Text(QLocale().toString(installed.date(), QLocale::ShortFormat)) : CString(u"Unknown");
+        installed.isValid() ? COleDateTime(installed.date()).Format(VAR_DATEVALUEONLY) : CString(u"Unknown");
+    app[CString(u"Monthly Data: Language")] = GetTalkTitleLanguageNames();
     if (latestWorkbookData)
         app[CString(u"Monthly Data: Latest Date")] = latestWorkbookData();
     CString yes;

@@ -126,10 +126,17 @@ int ReadCheckForUpdateInterval()
 
 int UpdatePeriodKey(int mode, int interval, const COleDateTime& now)
 {
+    // The day as yyyymmdd and the week with its year: a weekday or a week number alone would let a
+    // start exactly a week (or a year) after the last one pass without its check.
+    if (now.GetStatus() != COleDateTime::valid)
+        return -1;
     if (mode == 0 && interval == 0)
-        return now.GetStatus() == COleDateTime::valid ? now.GetDayOfWeek() : -1;
-    if ((mode == 0 && interval == 1) || mode == 1)
-        return now.Format(u"%W").ToQString().toInt();
+        return now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
+    if ((mode == 0 && interval == 1) || mode == 1) {
+        int year = 0;
+        const int week = now.ToQDate().weekNumber(&year);
+        return year * 100 + week;
+    }
     return 0;
 }
 

@@ -46,8 +46,8 @@ struct UpdateCheckDecision
     bool ask = false;
 };
 std::optional<UpdateCheckDecision> DecideUpdateCheck(const COleDateTime& now);
-// The period key: the weekday (1 Sunday … 7) for daily checks, the week number "%W" for weekly
-// ones and for mode 1, 0 otherwise.
+// The period key: the day as yyyymmdd for daily checks, the week's year * 100 + its week number
+// for weekly ones and for mode 1, 0 otherwise; -1 for an invalid time.
 int UpdatePeriodKey(int mode, int interval, const COleDateTime& now);
 
 // The SHA-256 of the file in lower-case hex; empty when it cannot be read.

@@ -431,6 +431,9 @@ TEST_F(BackupWindowTest, BackupPageEnablesItsControlsAndAsksBeforeLeaving)
     update.OnSetActive();
     EXPECT_TRUE(update.GetDlgItemAs<QRadioButton>(IDC_UPDATE_MODE_NEVER)->isChecked());
     EXPECT_FALSE(update.GetDlgItem(IDC_UPDATE_INTERVAL)->isEnabled());
+    update.OnKillActive();
+    EXPECT_EQ(TheApp().GetProfileInt(u"Options", u"CheckForUpdateMode", -1), -1) << "left as it was: nothing stored";
+    update.OnSetActive();
     update.GetDlgItemAs<QAbstractButton>(IDC_UPDATE_MODE_AUTOMATIC)->click();
     EXPECT_TRUE(update.GetDlgItem(IDC_UPDATE_INTERVAL)->isEnabled());
     update.OnKillActive();

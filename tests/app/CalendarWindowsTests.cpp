@@ -321,7 +321,23 @@ TEST_F(CalendarWindowsTest, SheetKeepsItselfOpenUntilTheActivePageIsRight)
     EXPECT_TRUE(okWithWeeksOf4);
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"GoogleReminderUnit", -1), 3);
     EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"GoogleReminderInterval", -1), 4);
-    EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Outlook_SyncMode", -1), 0);
+    EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Outlook_SyncMode", 0), 0);
+}
+
+TEST_F(CalendarWindowsTest, OkWithoutAChangeStoresNothing)
+{
+    std::unique_ptr<CCalendarSettingsSheet> sheet = CreateCalendarSettingsSheet(CString(u"Calendar Options"));
+    WhenModalShown([&](QWidget* window) {
+        sheet->SetActivePage(1);
+        SheetButton(window, IDOK)->click();
+    });
+    EXPECT_EQ(sheet->DoModal(), IDOK);
+    // The texts never typed keep following the group language's labels.
+    for (const char16_t* key : {u"GoogleCalendar", u"GoogleEventLocation", u"GoogleEventSM", u"Outlook_DefaultLocation",
+                                u"Outlook_MWBEventDescription", u"Outlook_TMBLEventWeeklyDescription"})
+        EXPECT_EQ(Option(key), CString(u"<unset>")) << QString::fromUtf16(key).toStdString();
+    EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"Outlook_SyncMode", -1), -1);
+    EXPECT_EQ(m_env.App().GetProfileInt(u"Options", u"GoogleReminderUnit", -1), -1);
 }
 
 TEST_F(CalendarWindowsTest, WeekQuestionGivesAllWeeksOrTheTickedOnes)

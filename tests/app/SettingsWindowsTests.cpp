@@ -12,6 +12,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 #include "support/Waits.h"
 
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -93,6 +95,52 @@ TEST_F(SettingsWindowsTest, SheetShowsGeneralFirstAndOkKeepsUnseenPagesUntouched
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_SMTPHost", u""), CString(u"mail.example.org"));
     EXPECT_EQ(app.GetProfileInt(u"Options", u"MonthlyMWB_AutoSend", -1), 0);
     EXPECT_EQ(app.GetProfileString(u"Options", u"Email_Password", u"unset"), CString(u"unset"));
+}
+
+TEST_F(SettingsWindowsTest, NavigationShowsThePagePicturesInPageOrder)
+{
+    // Five different pictures (gear, two envelopes, floppy disk, arrow), none of them blank.
+    const QImage strip = LoadPngBitmap(7307).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(strip.size(), QSize(160, 32));
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 5; ++i) {
+        pictures.push_back(strip.copy(i * 32, 0, 32, 32));
+        EXPECT_NE(pictures.back(), QImage(32, 32, QImage::Format_ARGB32_Premultiplied).copy()) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(pictures[static_cast<std::size_t>(i)], pictures[static_cast<std::size_t>(j)]) << i << " " << j;
+    }
+    CSettingsSheet sheet;
+    std::vector<QImage> shown;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = 0; navigation && i < std::min(3, navigation->count()); ++i)
+            shown.push_back(navigation->item(i)->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], pictures[i]) << "page " << i;
+}
+
+TEST_F(SettingsWindowsTest, OkWithoutAChangeStoresNothing)
+{
+    CHalvornApp& app = m_env.App();
+    CSettingsSheet sheet;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        for (int i = navigation->count() - 1; i >= 0; --i)
+            navigation->setCurrentRow(i);
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDOK))->click();
+    });
+    sheet.DoModal();
+    // The offline-help default keeps following the machine's; no default is frozen into the profile.
+    for (const char16_t* key : {u"DownloadHelpDocumentation", u"ShowToolTips", u"ReportMode", u"NumMikeUsers",
+                                u"Email_Port", u"Email_ConnectToGoogle", u"MonthlyMWB_AutoSend"})
+        EXPECT_EQ(app.GetProfileInt(u"Options", key, -7), -7) << QString::fromUtf16(key).toStdString();
+    for (const char16_t* key : {u"Email_SMTPHost", u"MonthlyMWB_Path", u"CustomDateFormat"})
+        EXPECT_EQ(app.GetProfileString(u"Options", key, u"<unset>"), CString(u"<unset>"))
+            << QString::fromUtf16(key).toStdString();
 }
 
 // F1 anywhere in the sheet, on a page or on the sheet's own buttons, shows the active page's help;
@@ -247,6 +295,20 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     formats->setCurrentIndex(0);
     emit formats->activated(0);  // as a user's choice
     EXPECT_TRUE(page.GetDlgItemText(IDC_GEN_CUSTOM_DATE).IsEmpty());
+}
+
+TEST_F(SettingsWindowsTest, GeneralPageSampleWithoutCustomDateIsTheUsersShortDate)
+{
+    // The user's dates read otherwise than the program language's.
+    const QLocale previous = GetUserDateLocale();
+    SetUserDateLocale(QLocale(QLocale::German, QLocale::Germany));
+    QWidget host;
+    CSettingsGeneralPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    const CString sample = page.GetDlgItemText(IDC_GEN_SAMPLE);
+    SetUserDateLocale(previous);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Sample: \\d\\d\\.\\d\\d\\.\\d+$")).match(sample.ToQString()).hasMatch())
+        << sample.ToQString().toStdString();
 }
 
 TEST_F(SettingsWindowsTest, EmailPageStoresProtectedPasswordAndReportsAnUnreadableOne)

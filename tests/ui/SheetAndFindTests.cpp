@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 using namespace DarkModeTools;
 
@@ -179,6 +180,34 @@ TEST(PropertySheet, APageThatRefusesToBeLeftStaysActive)
     EXPECT_TRUE(sheet.SetActivePage(&second));
     EXPECT_EQ(second.activations, 1);
     EXPECT_EQ(second.GetCaption(), CString(u"Outlook"));
+}
+
+TEST(PropertySheet, AClickOnAnotherIconLeavesTheStayingPageMarked)
+{
+    CDarkModeMFCPropertySheet sheet(CString(u"Settings"));
+    sheet.SetLook(CDarkModeMFCPropertySheet::PropSheetLook_OutlookBar, 100);
+    CountingPage first(1, "General");
+    CountingPage second(2, "Automatic Backup");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    bool checked = false;
+    WhenModalShown([&](QWidget* window) {
+        auto* navigation = window->findChild<QListWidget*>(QStringLiteral("PropertySheetNavigation"));
+        ASSERT_NE(navigation, nullptr);
+        first.allowLeave = false;
+        // As the user does: a press and release on the other page's icon.
+        QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
+                          navigation->visualItemRect(navigation->item(1)).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet.GetActivePage(), &first);
+        ASSERT_EQ(navigation->selectedItems().size(), 1);
+        EXPECT_EQ(navigation->selectedItems().front(), navigation->item(0)) << "the pane marks the page that stayed";
+        EXPECT_EQ(navigation->currentRow(), 0);
+        checked = true;
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(checked);
 }
 
 TEST(PropertySheet, PagesGoneBeforeTheSheetAreNotTouched)

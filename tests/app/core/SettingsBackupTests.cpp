@@ -554,7 +554,8 @@ TEST_F(BackupFixture, BackupLogListsEachArchiveOnceWithItsFirstTime)
     const QByteArray log = test_support_read(GetBackupLogPath().ToQString());
     EXPECT_TRUE(log.contains("Type=\"Complete\" Mode=\"Manual\""));
     EXPECT_TRUE(log.contains("Type=\"Essential\" Mode=\"Automatic\""));
-    EXPECT_TRUE(log.contains("Time24=\"21:05\" Time12=\"09:05\""));
+    EXPECT_TRUE(log.contains("Date=\"2026-12-16\" Time24=\"21:05\" Time12=\"09:05\""));
+    EXPECT_EQ(rows[1].when, CString(u"2026-12-15 09:30"));
 
     // A damaged log is refused by the list, but a backup keeps it aside, says so and starts anew,
     // so that the backup at every later close does not fail on it again.

@@ -17,6 +17,7 @@
 #include <QFileDevice>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QRegularExpression>
 
 namespace {
 
@@ -445,6 +446,29 @@ TEST(SystemInfoTest, ThisMachinesFacts)
     EXPECT_EQ(facts[CString(u"Application")][CString(u"Monthly Data: Latest Date")], CString(u"checked"));
     EXPECT_EQ(facts[CString(u"Application")][CString(u"Foreign-Language Group")], CString(u"No"));
     EXPECT_EQ(facts[CString(u"Application")][CString(u"Active Schedule Type")], CString(u"(Default)"));
+}
+
+TEST(SystemInfoTest, TalkTitlesLanguageAndDatesInTheUsersShortForm)
+{
+    ServicesTestEnvironment env;
+    const QString titles = GetAppDataFolder().ToQString() + QStringLiteral("Public Talk Titles/");
+    QDir().mkpath(titles);
+    QFile file(titles + QStringLiteral("HLVN_PublicTalks_ENG.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<PublicTalkTitles><eng><PublicTalk Number=\"1\">One</PublicTalk></eng></PublicTalkTitles>");
+    file.close();
+    // The user's dates read otherwise than the program language's.
+    const QLocale previous = GetUserDateLocale();
+    SetUserDateLocale(QLocale(QLocale::German, QLocale::Germany));
+    SystemFacts facts;
+    CollectApplicationFacts(facts, {}, CString());
+    SetUserDateLocale(previous);
+    std::map<CString, CString>& app = facts[CString(u"Application")];
+    EXPECT_EQ(app[CString(u"Monthly Data: Language")], CString(u"English (English)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d+$"))
+                    .match(app[CString(u"Installation Date")].ToQString())
+                    .hasMatch())
+        << app[CString(u"Installation Date")].ToQString().toStdString();
 }
 
 TEST(WorkbookDataCheckTest, NextMondayIsNewThisMondayIsNot)

@@ -78,20 +78,26 @@ TEST(UpdateDecisionTest, OncePerDayOrWeekAndNeverWithoutAMode)
     auto first = DecideUpdateCheck(monday);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->ask);
-    EXPECT_EQ(first->periodKey, 2);  // Monday
+    EXPECT_EQ(first->periodKey, 20261214);
     EXPECT_FALSE(DecideUpdateCheck(COleDateTime(2026, 12, 14, 20, 0, 0)));
     EXPECT_TRUE(DecideUpdateCheck(COleDateTime(2026, 12, 15, 8, 0, 0)));
+    // The same weekday a week later is another day.
+    EXPECT_TRUE(DecideUpdateCheck(COleDateTime(2026, 12, 22, 8, 0, 0)));
 
     app.WriteProfileInt(u"Options", u"CheckForUpdateMode", 1);
     auto asked = DecideUpdateCheck(monday);
     ASSERT_TRUE(asked);
     EXPECT_TRUE(asked->ask);
-    EXPECT_EQ(asked->periodKey, 50);  // "%W" of 14 December 2026
+    EXPECT_EQ(asked->periodKey, 202651);  // the week of 14 December 2026 with its year
     EXPECT_FALSE(DecideUpdateCheck(COleDateTime(2026, 12, 19, 8, 0, 0)));  // same week, already decided
     EXPECT_TRUE(DecideUpdateCheck(COleDateTime(2026, 12, 21, 8, 0, 0)));
+    // The same week number a year later is another week.
+    EXPECT_TRUE(DecideUpdateCheck(COleDateTime(2027, 12, 20, 8, 0, 0)));
 
     EXPECT_EQ(UpdatePeriodKey(0, 7, monday), 0);
-    EXPECT_EQ(UpdatePeriodKey(0, 0, COleDateTime(2026, 12, 13, 0, 0, 0)), 1);  // Sunday
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    EXPECT_EQ(UpdatePeriodKey(0, 0, invalid), -1);
 }
 
 TEST(UpdateDigestTest, MatchesOnlyTheRightDigest)
