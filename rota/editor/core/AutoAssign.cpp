@@ -262,8 +262,9 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std:
                                         AutoAssignParams& params)
 {
     const int row = params.nRow;
-    const MeetingRolePlace place = MeetingRoleOnRow(m_rota, row, builtInIndex);
     const bool knows = m_pBusy && m_pBusy->KnowsMeetings();
+    const MeetingRolePlace place =
+        knows ? m_pBusy->RolePlace(m_rota, row, builtInIndex) : MeetingRoleOnRow(m_rota, row, builtInIndex);
     const CString holder = place != MeetingRolePlace::NotHeld && knows ? m_pBusy->RoleHolder(m_rota, row, builtInIndex)
                                                                        : CString();
     // A week the history does not plan yet takes its turn from the column's list like any duty.
@@ -508,8 +509,9 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
             continue;
         const std::vector<CString>& options = rota.Cell(row, col).options;
-        const MeetingRolePlace place =
-            meetingRole ? MeetingRoleOnRow(rota, row, type->nBuiltInIndex) : MeetingRolePlace::Held;
+        const MeetingRolePlace place = !meetingRole  ? MeetingRolePlace::Held
+                                       : mirrorsMeetings ? busy->RolePlace(rota, row, type->nBuiltInIndex)
+                                                         : MeetingRoleOnRow(rota, row, type->nBuiltInIndex);
         // Another meeting's row has no such role: its cell stays empty, and the turns go on past it.
         if (place == MeetingRolePlace::NotHeld) {
             rota.SetItemText(row, col, CString());

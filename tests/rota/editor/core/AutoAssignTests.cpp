@@ -1080,3 +1080,60 @@ TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
         }
     }
 }
+
+// The history decides where a week's roles go. A circuit overseer's visit whose meeting is on
+// Tuesday 14 January (a special event's meeting row beside the regular Wednesday row) has that
+// week's chairman on the Tuesday and none on the Wednesday; its weekend meeting, which the history
+// dates Saturday 18 January, has the reader there and not on the Sunday. A convention week that the
+// history says holds neither meeting gives no role at all, not even a turn from the list, while a
+// week the history does not know yet still takes turns. Auto Assign and Single Column alike.
+TEST(AutoAssignYear, MeetingRolesGoWhereTheHistorySaysTheMeetingIsHeld)
+{
+    YearFixture year(0);
+    QFile file(year.historyPath.ToQString());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n"
+                              "<W20250106 MidweekMeeting=\"false\" WeekendMeeting=\"false\"/>\n"
+                              "<W20250113 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>%1</Chairman>"
+                              "<PublicTalkInfo><MeetingDate>2025-01-18</MeetingDate><WatchtowerReader>%2"
+                              "</WatchtowerReader></PublicTalkInfo></W20250113>\n</AssignmentHistory>\n")
+                   .arg(year.Name(1).ToQString(), year.Name(2).ToQString())
+                   .toUtf8());
+    file.close();
+    RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
+    CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
+    CSpecialEvent convention;
+    convention.m_strDescription = u"Regional Convention";
+    rota.SetSpecialEvent(rota.FindOrInsertDateRow(Day(2025, 1, 10)), convention, true);
+    CSpecialEvent visit;
+    visit.m_strDescription = u"Circuit Overseer";
+    const int tuesday = rota.FindOrInsertDateRow(Day(2025, 1, 14));
+    rota.SetSpecialEvent(tuesday, visit, false);
+    ASSERT_EQ(rota.GetRowKind(tuesday), RowSpecialEventMeeting);
+    const int saturday = rota.FindOrInsertDateRow(Day(2025, 1, 18));
+    const CRowBusyNames busy = year.Busy(rota);
+    const int chairman = rota.ColumnOf(AssignCustomBase);
+    const int reader = rota.ColumnOf(AssignCustomBase + 1);
+    const auto at = [&](const CDutyRota& filled, int key, int col) {
+        return filled.GetItemText(rota_test::RowOfKey(filled, key), col);
+    };
+    const auto check = [&](const CDutyRota& filled, const char* what) {
+        EXPECT_EQ(filled.GetItemText(tuesday, chairman), year.Name(1)) << what;
+        EXPECT_TRUE(at(filled, 20250115, chairman).IsEmpty()) << what << ": the Wednesday of the visit";
+        EXPECT_EQ(filled.GetItemText(saturday, reader), year.Name(2)) << what;
+        EXPECT_TRUE(at(filled, 20250119, reader).IsEmpty()) << what << ": the Sunday of the visit";
+        for (int key : {20250108, 20250112})
+            for (int col : {chairman, reader})
+                EXPECT_TRUE(at(filled, key, col).IsEmpty()) << what << ": the convention week, " << key;
+        EXPECT_FALSE(at(filled, 20250101, chairman).IsEmpty()) << what << ": a week not planned yet";
+        EXPECT_FALSE(at(filled, 20250122, chairman).IsEmpty()) << what << ": a week not planned yet";
+        EXPECT_FALSE(filled.GetItemText(tuesday, filled.ColumnOf(AssignSound1)).IsEmpty()) << what;
+    };
+    CDutyRota autoAssigned = rota;
+    AutoAssignRota(autoAssigned, 0, &busy);
+    check(autoAssigned, "auto assign");
+    CDutyRota single = rota;
+    for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+        AssignColumn(single, action, nullptr, &busy);
+    check(single, "single column");
+}
