@@ -516,7 +516,9 @@ void CCreateReportDlg::StretchColumns()
         if (m_pGrid->isColumnHidden(c))
             continue;
         int width = metrics.horizontalAdvance(m_rota.GetItemText(0, c).ToQString()) + 18;
-        if (m_rota.GetRowCount() > 1)
+        // The first date as every column's least width; without meeting rows row 1 is the notes
+        // row, whose text spans the columns.
+        if (m_rota.GetDataRowEnd() > 1)
             width = std::max(width, metrics.horizontalAdvance(m_rota.GetItemText(1, 0).ToQString()) + 18);
         // And every name the column holds (an event's text spans the row and is left out).
         for (int r = 1; r < m_rota.GetDataRowEnd(); ++r) {

@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using test_support::Day;
@@ -285,6 +287,32 @@ TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
     EXPECT_TRUE(m_app.m_mapSpecialEvents.empty());
     EXPECT_EQ(editor.GetGrid()->GetModel()->GetMergedRange(1, 2).ColSpan(), 1);
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(1, 0));
+}
+
+// Two days without a meeting day give only the notes row: the columns still fit their headings
+// into the window, not the notes text, which spans them all.
+TEST_F(CreateReportDlgTest, RotaWithoutMeetingRowsFitsItsColumnsToTheirHeadings)
+{
+    CCreateReportDlg& editor = NewEditor(Day(2026, 12, 14), Day(2026, 12, 15));
+    const CDutyRota& rota = editor.GetRota();
+    ASSERT_EQ(rota.GetDataRowEnd(), 1);
+    ASSERT_TRUE(rota.m_bNotesRow);
+    ASSERT_FALSE(rota.GetItemText(1, 0).IsEmpty()) << "the notes row holds its text";
+    editor.resize(1000, 600);
+    editor.show();
+    QApplication::processEvents();
+    CGridCtrl* grid = editor.GetGrid();
+    const QFontMetrics metrics = grid->fontMetrics();
+    int total = 0;
+    int least = 0;
+    for (int c = 0; c < rota.GetColumnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        total += grid->columnWidth(c);
+        least += std::max(metrics.horizontalAdvance(rota.GetItemText(0, c).ToQString()) + 18, 64) + 1;
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_LE(total, std::max(least, grid->viewport()->width() + rota.GetColumnCount()));
 }
 
 TEST_F(CreateReportDlgTest, ClosingWithChangesAsksAndKeepsTheWindowWhenTold)
