@@ -28,6 +28,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
@@ -774,6 +775,27 @@ QMenu* CCreateReportDlg::BuildContextMenu(int row, int col)
     const QClipboard* clipboard = QGuiApplication::clipboard();
     add(ID_EDIT_PASTE, u"Paste\tCtrl+V", clipboard && !clipboard->text().isEmpty() && CanExcludeCell(m_rota, row, col));
     add(ID_EDIT_SELECT_ALL, u"Select All\tCtrl+A", true);
+    // Pictures beside the items, faded where the item is unavailable.
+    static constexpr struct
+    {
+        UINT command;
+        WORD bitmap;
+    } pictures[] = {
+        {ID_INSERT_MEETING, 20246}, {ID_DELETE_MEETING, 20245}, {ID_SET_SPECIAL_EVENT, 20277},
+        {ID_SWAP_BROTHERS, 20295},  {ID_INSERT_NOTES, 20249},   {ID_EDIT_NOTES, 20251},
+        {ID_REMOVE_NOTES, 20250},   {ID_EDIT_HEADINGS, 20234},  {ID_EDIT_COPY, 20221},
+        {ID_EDIT_PASTE, 20259},     {ID_EDIT_SELECT_ALL, 20271}, {ID_EXCLUDE_FROM_DATE, 20223},
+        {ID_INCLUDE_FOR_DATE, 20224},
+    };
+    MenuBitmapCache bitmaps;
+    for (const auto& picture : pictures) {
+        for (const QAction* action : menu->actions()) {
+            if (GetCommandId(action) == picture.command) {
+                SetMenuItemBitmap(bitmaps, menu, picture.command, picture.bitmap, false, !action->isEnabled());
+                break;
+            }
+        }
+    }
     return menu;
 }
 

@@ -10,7 +10,9 @@
 #include "support/TestDates.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using test_support::Day;
@@ -313,6 +316,47 @@ TEST_F(CreateReportDlgTest, RotaWithoutMeetingRowsFitsItsColumnsToTheirHeadings)
     }
     EXPECT_GT(total, 0);
     EXPECT_LE(total, std::max(least, grid->viewport()->width() + rota.GetColumnCount()));
+}
+
+// Every item of the grid's context menu has its picture, faded where the item is unavailable: on
+// a meeting row without a selection, and on the notes row, where other items are greyed.
+TEST_F(CreateReportDlgTest, ContextMenuItemsHavePicturesFadedWhenUnavailable)
+{
+    CCreateReportDlg::SetSpecialEventPrompt([](QWidget*, const COleDateTime&, RotaDatabaseEvent&) { return false; });
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    const CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    const std::map<UINT, WORD> pictures = {
+        {32775, 20246}, {32802, 20245}, {32776, 20277}, {32798, 20295}, {32799, 20249}, {32801, 20251}, {32800, 20250},
+        {32884, 20234}, {33607, 20221}, {33608, 20259}, {33609, 20271}, {32882, 20223}, {32883, 20224},
+    };
+    const auto expected = [](WORD bitmap, bool faded) {
+        QImage image = LoadBitmapResource(bitmap);
+        ApplyMenuBackgroundToBitmap(image);
+        if (faded)
+            RecolourBitmapBackground(image, RecolourMode::Blend, GetSysColor(COLOR_MENU));
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int row : {1, rota.GetRowCount() - 1}) {
+        std::unique_ptr<QMenu> menu(editor.BuildContextMenu(row, 1));
+        int pictured = 0;
+        int faded = 0;
+        for (const QAction* action : menu->actions()) {
+            const auto it = pictures.find(action->data().toUInt());
+            if (it == pictures.end())
+                continue;
+            const std::string what = "row " + std::to_string(row) + ", " + action->text().toStdString();
+            ASSERT_FALSE(action->icon().isNull()) << what;
+            const QImage shown = action->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, expected(it->second, !action->isEnabled())) << what;
+            EXPECT_NE(shown, expected(it->second, action->isEnabled())) << what;
+            ++pictured;
+            faded += action->isEnabled() ? 0 : 1;
+        }
+        EXPECT_EQ(pictured, 13) << "row " << row;
+        EXPECT_GE(faded, 3) << "row " << row;
+    }
+    CCreateReportDlg::SetSpecialEventPrompt(nullptr);
 }
 
 TEST_F(CreateReportDlgTest, ClosingWithChangesAsksAndKeepsTheWindowWhenTold)
