@@ -40,7 +40,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -314,6 +316,7 @@ BOOL CCreateReportDlg::OnInitDialog()
                 OnEditNotes();
         });
         m_pGrid->installEventFilter(this);
+        m_pGrid->viewport()->installEventFilter(this);
     }
     m_pNotAvailable = GetDlgItemAs<QListWidget>(IDC_REPORT_NOT_AVAILABLE);
     if (m_pNotAvailable) {
@@ -616,6 +619,19 @@ bool CCreateReportDlg::eventFilter(QObject* watched, QEvent* event)
     if (m_pNotAvailable && watched == m_pNotAvailable->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         return true;
+    // A cell automatic assignment left empty says why.
+    if (m_pGrid && watched == m_pGrid->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_pGrid->indexAt(help->pos());
+        if (index.isValid() && m_rota.IsValid(index.row(), index.column())) {
+            const CString& note = m_rota.Cell(index.row(), index.column()).note;
+            if (!note.IsEmpty()) {
+                QToolTip::showText(help->globalPos(), note.ToQString(), m_pGrid->viewport(),
+                                   m_pGrid->visualRect(index));
+                return true;
+            }
+        }
+    }
     if (watched == m_pGrid && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         OnEditPaste();

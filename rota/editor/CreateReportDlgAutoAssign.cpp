@@ -141,6 +141,9 @@ void CCreateReportDlg::OnAutoAssign()
     else
         MarkConflictCells(m_rota, result.unfilledCells);
     RefreshAfterAutoAssign();
+    const std::set<DWORD> empty(result.unfilledCells.begin(), result.unfilledCells.end());
+    if (!empty.empty())
+        AfxMessageBox(EmptyCellsSummary(static_cast<int>(empty.size())).ToQString(), MB_ICONINFORMATION | MB_OK);
 }
 
 void CCreateReportDlg::OnAutoAssignSingleColumn()

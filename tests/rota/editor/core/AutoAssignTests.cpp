@@ -220,6 +220,59 @@ TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
     }
 }
 
+// A cell left empty keeps a note that says why: nobody of the list is offered there, or each one
+// offered is kept by a part of the meeting, another duty of the row or this duty at the meeting
+// before. A run that fills the cell drops the note; so does clearing the marks.
+TEST(AutoAssignRun, ACellLeftEmptySaysWhy)
+{
+    RuleCellSetup setup([](int id, const COleDateTime& date) {
+        if (id == 1)
+            return date == Day(2025, 1, 12) ? Texts({u"Z"}) : Texts({u"A", u"B", u"C"});
+        if (id == 5)
+            return Texts({u"P", u"Q", u"R"});
+        if (id == 7 || id == 8)
+            return Texts({u"M"});
+        return std::vector<CString>();
+    });
+    CDutyRota rota = SmallRota(3, &setup);
+    rota.m_nNumMikeUsers = 2;
+    rota.m_arrMicrophoneNames = Texts({u"M"});
+    rota.BuildNewSchedule();
+    CRowBusyNames busy;
+    for (const char16_t* name : {u"P", u"Q", u"R"})
+        busy.SetBusy(3, CString(name));
+    const AutoAssignResult result = AutoAssignRota(rota, 0, &busy);
+    const auto note = [&](int row, int id) { return rota.Cell(row, rota.ColumnOf(id)).note.ToQString(); };
+    struct Case
+    {
+        int row, id;
+        const char* says;
+    } cases[] = {
+        {2, 1, "nobody may take this duty on this date (no name of its list is offered here)"},
+        {1, 8, "M (another duty)"},
+        {2, 7, "M (this duty at the meeting before)"},
+        {3, 5, "P (a part of the meeting)"},
+        {3, 5, "R (a part of the meeting)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Holds(result.unfilledCells, rota.ColumnOf(c.id), c.row)) << c.row << "," << c.id;
+        EXPECT_TRUE(note(c.row, c.id).startsWith(QStringLiteral("Left empty by Auto Assign: "))) << c.row << "," << c.id;
+        EXPECT_TRUE(note(c.row, c.id).contains(QString::fromUtf8(c.says))) << note(c.row, c.id).toStdString();
+    }
+    EXPECT_TRUE(note(1, 1).isEmpty()) << "a filled cell has no note";
+
+    // Platform on 19 January is free again: the note goes with the name that fills the cell.
+    AutoAssignRota(rota, 0);
+    EXPECT_FALSE(rota.GetItemText(3, rota.ColumnOf(5)).IsEmpty());
+    EXPECT_TRUE(note(3, 5).isEmpty());
+    MarkConflictCells(rota, {MakeCellKey(rota.ColumnOf(1), 2)});
+    rota.ClearCellMarks(rota.m_arrConflictCells);
+    EXPECT_TRUE(note(2, 1).isEmpty()) << "cleared with the marks";
+
+    EXPECT_EQ(EmptyCellsSummary(3), CString(u"Auto Assign left 3 cells empty: nobody could take them. Each tinted "
+                                            u"cell says why when you rest the mouse on it."));
+}
+
 TEST(AutoAssignRun, AvoidingBackToBackSparesTheLaterSlotsButNotSoundOneAndTwo)
 {
     // Sound and Platform share their people.
