@@ -550,6 +550,8 @@ void CCreateReportDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
     StretchColumns();
+    if (m_pReports)
+        m_pReports->PlaceBrowserOverGrid();
 }
 
 // --- Status ----------------------------------------------------------------------------------------

@@ -415,10 +415,15 @@ void CDutyRotaReports::OnTabChanged(int tab)
 
 bool CDutyRotaReports::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pWebBrowser && watched == m_editor.GetGrid()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        m_pWebBrowser->setGeometry(m_editor.GetGrid()->geometry());
+    if (watched == m_editor.GetGrid() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PlaceBrowserOverGrid();
     return QObject::eventFilter(watched, event);
+}
+
+void CDutyRotaReports::PlaceBrowserOverGrid()
+{
+    if (m_pWebBrowser && m_editor.GetGrid())
+        m_pWebBrowser->setGeometry(m_editor.GetGrid()->geometry());
 }
 
 void CDutyRotaReports::OnBrowserReady()

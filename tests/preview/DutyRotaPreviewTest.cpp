@@ -402,6 +402,23 @@ TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)
     EXPECT_TRUE(css.contains("    padding: 1mm;\r\n"));
 }
 
+// The report follows every resize of the editor while its tab shows, though the grid whose place
+// it takes is hidden then.
+TEST_F(DutyRotaPreviewTest, PreviewFollowsTheGridsPlaceWhenTheEditorIsResized)
+{
+    NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    for (const QSize size : {QSize(1300, 850), QSize(900, 600)}) {
+        const QRect before = browser->geometry();
+        m_editor->resize(size);
+        QApplication::processEvents();
+        const QRect grid = m_editor->GetGrid()->geometry();
+        EXPECT_NE(grid, before) << size.width();
+        EXPECT_EQ(browser->geometry(), grid) << size.width();
+    }
+}
+
 TEST_F(DutyRotaPreviewTest, ReportSettingsWindowRedrawsThePreview)
 {
     CCreateReportDlg& editor = NewEditor();
