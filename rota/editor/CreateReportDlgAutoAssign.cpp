@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <set>
+
 namespace {
 
 constexpr UINT ID_AUTO_ASSIGN_SETTINGS = 32888;
