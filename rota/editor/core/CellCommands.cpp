@@ -430,8 +430,9 @@ int RowMeetingKind(const CDutyRota& rota, int row)
 
 bool IsMovedMeetingRow(const CDutyRota& rota, int row)
 {
-    const int kind = rota.GetRowKind(row);
-    return kind == RowOtherMeeting || (kind == RowSpecialEventMeeting && !IsOnMeetingDay(rota, row));
+    // A special event's meeting (a circuit overseer's Tuesday) is the week's own meeting, planned or
+    // not: its roles take their turns there like on any meeting day.
+    return rota.GetRowKind(row) == RowOtherMeeting;
 }
 
 bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row)

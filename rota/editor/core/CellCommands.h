@@ -124,7 +124,7 @@ CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
 // weekend meeting of a week whose weekend meeting day has no row, the midweek one likewise; the day
 // decides when both are missing), and no meeting of either kind (kind 3) when the week has both.
 int RowMeetingKind(const CDutyRota& rota, int row);
-// A meeting held off the meeting days: a kind-3 row, or a special event's meeting row on another day.
+// A meeting held off the meeting days (a kind-3 row); a special event's meeting is none.
 bool IsMovedMeetingRow(const CDutyRota& rota, int row);
 // Which meeting's roles a row carries: the midweek one on midweek rows, the weekend one on weekend
 // rows, both on weekly meeting rows; a special event's meeting row carries its day's meeting, and a

@@ -1139,54 +1139,65 @@ TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
 // week's chairman on the Tuesday and none on the Wednesday; its weekend meeting, which the history
 // dates Saturday 18 January, has the reader there and not on the Sunday. A convention week that the
 // history says holds neither meeting gives no role at all, not even a turn from the list, while a
-// week the history does not know yet still takes turns. Auto Assign and Single Column alike.
+// week the history does not know yet still takes turns: the visit's Tuesday too, before its week
+// is planned. Auto Assign and Single Column alike.
 TEST(AutoAssignYear, MeetingRolesGoWhereTheHistorySaysTheMeetingIsHeld)
 {
-    YearFixture year(0);
-    QFile file(year.historyPath.ToQString());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n"
-                              "<W20250106 MidweekMeeting=\"false\" WeekendMeeting=\"false\"/>\n"
-                              "<W20250113 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>%1</Chairman>"
-                              "<PublicTalkInfo><MeetingDate>2025-01-18</MeetingDate><WatchtowerReader>%2"
-                              "</WatchtowerReader></PublicTalkInfo></W20250113>\n</AssignmentHistory>\n")
-                   .arg(year.Name(1).ToQString(), year.Name(2).ToQString())
-                   .toUtf8());
-    file.close();
-    RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
-    CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
-    CSpecialEvent convention;
-    convention.m_strDescription = u"Regional Convention";
-    rota.SetSpecialEvent(rota.FindOrInsertDateRow(Day(2025, 1, 10)), convention, true);
-    CSpecialEvent visit;
-    visit.m_strDescription = u"Circuit Overseer";
-    const int tuesday = rota.FindOrInsertDateRow(Day(2025, 1, 14));
-    rota.SetSpecialEvent(tuesday, visit, false);
-    ASSERT_EQ(rota.GetRowKind(tuesday), RowSpecialEventMeeting);
-    const int saturday = rota.FindOrInsertDateRow(Day(2025, 1, 18));
-    const CRowBusyNames busy = year.Busy(rota);
-    const int chairman = rota.ColumnOf(AssignCustomBase);
-    const int reader = rota.ColumnOf(AssignCustomBase + 1);
-    const auto at = [&](const CDutyRota& filled, int key, int col) {
-        return filled.GetItemText(rota_test::RowOfKey(filled, key), col);
-    };
-    const auto check = [&](const CDutyRota& filled, const char* what) {
-        EXPECT_EQ(filled.GetItemText(tuesday, chairman), year.Name(1)) << what;
-        EXPECT_TRUE(at(filled, 20250115, chairman).IsEmpty()) << what << ": the Wednesday of the visit";
-        EXPECT_EQ(filled.GetItemText(saturday, reader), year.Name(2)) << what;
-        EXPECT_TRUE(at(filled, 20250119, reader).IsEmpty()) << what << ": the Sunday of the visit";
-        for (int key : {20250108, 20250112})
-            for (int col : {chairman, reader})
-                EXPECT_TRUE(at(filled, key, col).IsEmpty()) << what << ": the convention week, " << key;
-        EXPECT_FALSE(at(filled, 20250101, chairman).IsEmpty()) << what << ": a week not planned yet";
-        EXPECT_FALSE(at(filled, 20250122, chairman).IsEmpty()) << what << ": a week not planned yet";
-        EXPECT_FALSE(filled.GetItemText(tuesday, filled.ColumnOf(AssignSound1)).IsEmpty()) << what;
-    };
-    CDutyRota autoAssigned = rota;
-    AutoAssignRota(autoAssigned, 0, &busy);
-    check(autoAssigned, "auto assign");
-    CDutyRota single = rota;
-    for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
-        AssignColumn(single, action, nullptr, &busy);
-    check(single, "single column");
+    for (const bool visitPlanned : {true, false}) {
+        YearFixture year(0);
+        QFile file(year.historyPath.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString weeks = QStringLiteral("<W20250106 MidweekMeeting=\"false\" WeekendMeeting=\"false\"/>\n");
+        if (visitPlanned)
+            weeks += QStringLiteral("<W20250113 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>%1</Chairman>"
+                                    "<PublicTalkInfo><MeetingDate>2025-01-18</MeetingDate><WatchtowerReader>%2"
+                                    "</WatchtowerReader></PublicTalkInfo></W20250113>\n")
+                         .arg(year.Name(1).ToQString(), year.Name(2).ToQString());
+        file.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n" + weeks + "</AssignmentHistory>\n")
+                       .toUtf8());
+        file.close();
+        RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
+        CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
+        CSpecialEvent convention;
+        convention.m_strDescription = u"Regional Convention";
+        rota.SetSpecialEvent(rota.FindOrInsertDateRow(Day(2025, 1, 10)), convention, true);
+        CSpecialEvent visit;
+        visit.m_strDescription = u"Circuit Overseer";
+        const int tuesday = rota.FindOrInsertDateRow(Day(2025, 1, 14));
+        rota.SetSpecialEvent(tuesday, visit, false);
+        ASSERT_EQ(rota.GetRowKind(tuesday), RowSpecialEventMeeting);
+        const int saturday = rota.FindOrInsertDateRow(Day(2025, 1, 18));
+        const CRowBusyNames busy = year.Busy(rota);
+        const int chairman = rota.ColumnOf(AssignCustomBase);
+        const int reader = rota.ColumnOf(AssignCustomBase + 1);
+        const auto at = [&](const CDutyRota& filled, int key, int col) {
+            return filled.GetItemText(rota_test::RowOfKey(filled, key), col);
+        };
+        const auto check = [&](const CDutyRota& filled, const std::string& what) {
+            if (visitPlanned) {
+                EXPECT_EQ(filled.GetItemText(tuesday, chairman), year.Name(1)) << what;
+                EXPECT_EQ(filled.GetItemText(saturday, reader), year.Name(2)) << what;
+                EXPECT_TRUE(at(filled, 20250119, reader).IsEmpty()) << what << ": the Sunday of the visit";
+            } else {
+                EXPECT_FALSE(filled.GetItemText(tuesday, chairman).IsEmpty()) << what << ": a turn on the Tuesday";
+                EXPECT_FALSE(at(filled, 20250119, reader).IsEmpty()) << what << ": a turn on the Sunday";
+                EXPECT_TRUE(filled.GetItemText(saturday, reader).IsEmpty()) << what << ": no meeting on the Saturday";
+            }
+            EXPECT_TRUE(at(filled, 20250115, chairman).IsEmpty()) << what << ": the Wednesday of the visit";
+            for (int key : {20250108, 20250112})
+                for (int col : {chairman, reader})
+                    EXPECT_TRUE(at(filled, key, col).IsEmpty()) << what << ": the convention week, " << key;
+            EXPECT_FALSE(at(filled, 20250101, chairman).IsEmpty()) << what << ": a week not planned yet";
+            EXPECT_FALSE(at(filled, 20250122, chairman).IsEmpty()) << what << ": a week not planned yet";
+            EXPECT_FALSE(filled.GetItemText(tuesday, filled.ColumnOf(AssignSound1)).IsEmpty()) << what;
+        };
+        const std::string planned = visitPlanned ? "planned visit, " : "visit not planned, ";
+        CDutyRota autoAssigned = rota;
+        AutoAssignRota(autoAssigned, 0, &busy);
+        check(autoAssigned, planned + "auto assign");
+        CDutyRota single = rota;
+        for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+            AssignColumn(single, action, nullptr, &busy);
+        check(single, planned + "single column");
+    }
 }
