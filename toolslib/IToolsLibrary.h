@@ -39,6 +39,16 @@ struct MeetingPartHolder
     int bits = 0;
 };
 
+// What the assignment history says of a week: whether it holds the week at all, whether each of
+// its meetings is held, and the date of its weekend meeting (invalid when it gives none).
+struct HistoryWeekMeetings
+{
+    bool known = false;
+    bool midweek = false;
+    bool weekend = false;
+    COleDateTime weekendDate;
+};
+
 class IToolsLibrary
 {
 public:
@@ -137,6 +147,7 @@ public:
     // of the bits or carries none, in the history's order.
     virtual HRESULT GetMeetingPartsForDate(DATE date, const CString& path, bool weekend, int assignmentBits,
                                            std::vector<MeetingPartHolder>& parts) = 0;
+    virtual HRESULT GetHistoryWeekMeetings(DATE date, const CString& path, HistoryWeekMeetings& week) = 0;
 
     // --- Duty history ---------------------------------------------------------------------------
     virtual HRESULT OpenDutyHistory(const CString& path) = 0;

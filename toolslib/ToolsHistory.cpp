@@ -203,6 +203,28 @@ HRESULT CToolsLibrary::GetMeetingPartsForDate(DATE date, const CString& path, bo
     return S_OK;
 }
 
+HRESULT CToolsLibrary::GetHistoryWeekMeetings(DATE date, const CString& path, HistoryWeekMeetings& week)
+{
+    week = HistoryWeekMeetings();
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    const CHistoryIndex::Week* found = index->WeekOf(COleDateTime(date));
+    if (!found) {
+        return S_OK;
+    }
+    week.known = true;
+    week.midweek = found->midweek != nullptr;
+    week.weekend = found->weekend != nullptr;
+    // The reader dates a weekend meeting without its own date on the week's Monday: that is no date.
+    if (found->weekend && found->weekend->GetDate() != found->date) {
+        week.weekendDate = found->weekend->GetDate();
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::GetHistoryYear(const CString& path, int* year)
 {
     if (!year) {

@@ -111,6 +111,7 @@ public:
     HRESULT GetNamesForDateAlt(DATE date, const CString& path, int assignmentBits, CStringArray& names) override;
     HRESULT GetMeetingPartsForDate(DATE date, const CString& path, bool weekend, int assignmentBits,
                                    std::vector<MeetingPartHolder>& parts) override;
+    HRESULT GetHistoryWeekMeetings(DATE date, const CString& path, HistoryWeekMeetings& week) override;
 
     HRESULT OpenDutyHistory(const CString& path) override;
     HRESULT ReadDutyHistory(bool* ok) override;

@@ -87,6 +87,15 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20219, DrawnShape::Tile, 0xFF2E7D32, "1"},      // single column
     {20228, DrawnShape::People, 0xFF8E24AA, ""},     // exclusions
     {20239, DrawnShape::Disc, 0xFF00ACC1, "!"},      // show conflicts
+    // The duty rota grid's context menu.
+    {20246, DrawnShape::Calendar, 0xFF2E7D32, "+"},  // insert meeting
+    {20245, DrawnShape::Calendar, 0xFFC62828, "\xC3\x97"},  // delete meeting
+    {20249, DrawnShape::Page, 0xFF2E7D32, "+"},      // insert notes
+    {20250, DrawnShape::Page, 0xFFC62828, "\xC3\x97"},      // remove notes
+    {20234, DrawnShape::Page, 0xFF6D4C41, "H"},      // edit headings
+    {20259, DrawnShape::Page, 0xFF455A64, "V"},      // paste
+    {20223, DrawnShape::Tile, 0xFFC62828, "\xE2\x88\x92"},  // exclude from this date
+    {20224, DrawnShape::Tile, 0xFF2E7D32, "+"},      // include for this date
 };
 
 constexpr DrawnPicture g_pngs[] = {

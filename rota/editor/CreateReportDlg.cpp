@@ -28,6 +28,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
@@ -39,7 +40,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -313,6 +316,7 @@ BOOL CCreateReportDlg::OnInitDialog()
                 OnEditNotes();
         });
         m_pGrid->installEventFilter(this);
+        m_pGrid->viewport()->installEventFilter(this);
     }
     m_pNotAvailable = GetDlgItemAs<QListWidget>(IDC_REPORT_NOT_AVAILABLE);
     if (m_pNotAvailable) {
@@ -516,7 +520,9 @@ void CCreateReportDlg::StretchColumns()
         if (m_pGrid->isColumnHidden(c))
             continue;
         int width = metrics.horizontalAdvance(m_rota.GetItemText(0, c).ToQString()) + 18;
-        if (m_rota.GetRowCount() > 1)
+        // The first date as every column's least width; without meeting rows row 1 is the notes
+        // row, whose text spans the columns.
+        if (m_rota.GetDataRowEnd() > 1)
             width = std::max(width, metrics.horizontalAdvance(m_rota.GetItemText(1, 0).ToQString()) + 18);
         // And every name the column holds (an event's text spans the row and is left out).
         for (int r = 1; r < m_rota.GetDataRowEnd(); ++r) {
@@ -544,6 +550,8 @@ void CCreateReportDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
     StretchColumns();
+    if (m_pReports)
+        m_pReports->PlaceBrowserOverGrid();
 }
 
 // --- Status ----------------------------------------------------------------------------------------
@@ -613,6 +621,19 @@ bool CCreateReportDlg::eventFilter(QObject* watched, QEvent* event)
     if (m_pNotAvailable && watched == m_pNotAvailable->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         return true;
+    // A cell automatic assignment left empty says why.
+    if (m_pGrid && watched == m_pGrid->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_pGrid->indexAt(help->pos());
+        if (index.isValid() && m_rota.IsValid(index.row(), index.column())) {
+            const CString& note = m_rota.Cell(index.row(), index.column()).note;
+            if (!note.IsEmpty()) {
+                QToolTip::showText(help->globalPos(), note.ToQString(), m_pGrid->viewport(),
+                                   m_pGrid->visualRect(index));
+                return true;
+            }
+        }
+    }
     if (watched == m_pGrid && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         OnEditPaste();
@@ -772,6 +793,27 @@ QMenu* CCreateReportDlg::BuildContextMenu(int row, int col)
     const QClipboard* clipboard = QGuiApplication::clipboard();
     add(ID_EDIT_PASTE, u"Paste\tCtrl+V", clipboard && !clipboard->text().isEmpty() && CanExcludeCell(m_rota, row, col));
     add(ID_EDIT_SELECT_ALL, u"Select All\tCtrl+A", true);
+    // Pictures beside the items, faded where the item is unavailable.
+    static constexpr struct
+    {
+        UINT command;
+        WORD bitmap;
+    } pictures[] = {
+        {ID_INSERT_MEETING, 20246}, {ID_DELETE_MEETING, 20245}, {ID_SET_SPECIAL_EVENT, 20277},
+        {ID_SWAP_BROTHERS, 20295},  {ID_INSERT_NOTES, 20249},   {ID_EDIT_NOTES, 20251},
+        {ID_REMOVE_NOTES, 20250},   {ID_EDIT_HEADINGS, 20234},  {ID_EDIT_COPY, 20221},
+        {ID_EDIT_PASTE, 20259},     {ID_EDIT_SELECT_ALL, 20271}, {ID_EXCLUDE_FROM_DATE, 20223},
+        {ID_INCLUDE_FOR_DATE, 20224},
+    };
+    MenuBitmapCache bitmaps;
+    for (const auto& picture : pictures) {
+        for (const QAction* action : menu->actions()) {
+            if (GetCommandId(action) == picture.command) {
+                SetMenuItemBitmap(bitmaps, menu, picture.command, picture.bitmap, false, !action->isEnabled());
+                break;
+            }
+        }
+    }
     return menu;
 }
 

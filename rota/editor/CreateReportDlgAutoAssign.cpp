@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <set>
+
 namespace {
 
 constexpr UINT ID_AUTO_ASSIGN_SETTINGS = 32888;
@@ -141,6 +143,9 @@ void CCreateReportDlg::OnAutoAssign()
     else
         MarkConflictCells(m_rota, result.unfilledCells);
     RefreshAfterAutoAssign();
+    const std::set<DWORD> empty(result.unfilledCells.begin(), result.unfilledCells.end());
+    if (!empty.empty())
+        AfxMessageBox(EmptyCellsSummary(static_cast<int>(empty.size())).ToQString(), MB_ICONINFORMATION | MB_OK);
 }
 
 void CCreateReportDlg::OnAutoAssignSingleColumn()

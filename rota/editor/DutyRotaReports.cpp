@@ -28,6 +28,7 @@
 #include "ui/UiTexts.h"
 
 #include <QAction>
+#include <QCollator>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -415,10 +416,15 @@ void CDutyRotaReports::OnTabChanged(int tab)
 
 bool CDutyRotaReports::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pWebBrowser && watched == m_editor.GetGrid()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        m_pWebBrowser->setGeometry(m_editor.GetGrid()->geometry());
+    if (watched == m_editor.GetGrid() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PlaceBrowserOverGrid();
     return QObject::eventFilter(watched, event);
+}
+
+void CDutyRotaReports::PlaceBrowserOverGrid()
+{
+    if (m_pWebBrowser && m_editor.GetGrid())
+        m_pWebBrowser->setGeometry(m_editor.GetGrid()->geometry());
 }
 
 void CDutyRotaReports::OnBrowserReady()
@@ -642,6 +648,17 @@ void CDutyRotaReports::FillStylesheetCombo()
         return;
     const QSignalBlocker block(m_cbStyle);
     PopulateTemplateList(m_cbStyle, CString(u"TMBLSchedule*.xsl"), CString());
+    // A sorted list, as the system sorts it: letter case aside, a shorter title before a longer
+    // one it begins ("TMBLSchedule" first).
+    QStringList titles;
+    for (int i = 0; i < m_cbStyle->count(); ++i)
+        titles << m_cbStyle->itemText(i);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(titles.begin(), titles.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    m_cbStyle->clear();
+    m_cbStyle->addItems(titles);
     m_cbStyle->setCurrentIndex(m_cbStyle->findText(m_strStylesheet.ToQString(), Qt::MatchFixedString));
 }
 
@@ -656,8 +673,11 @@ void CDutyRotaReports::OnStylesheetChanged()
 
 void CDutyRotaReports::OnInstallStylesheet()
 {
-    if (InstallCustomTemplate(m_cbStyle, CString(u"Styles"), CString(DefaultDutyStyleSheet), GetAppDataFolder()))
+    if (InstallCustomTemplate(m_cbStyle, CString(u"Styles"), CString(DefaultDutyStyleSheet), GetAppDataFolder())) {
         OnStylesheetChanged();
+        // The new title takes its place in the sorted list.
+        FillStylesheetCombo();
+    }
 }
 
 void CDutyRotaReports::OnOpenStylesheetFolder()

@@ -114,6 +114,9 @@ public:
 
     void SetMenuBitmaps() override;
     void UpdateSpecialEventMarkers() override {}
+    // Puts the browser over the grid's place; the editor calls it at every resize, since the grid
+    // hidden under the browser gets no resize events of its own.
+    void PlaceBrowserOverGrid();
 
 protected:
     // Keeps the browser on the grid's place when the editor is resized.

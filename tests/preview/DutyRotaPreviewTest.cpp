@@ -227,6 +227,55 @@ TEST_F(DutyRotaPreviewTest, ThreeMonthsInA4AndLetterInEveryScript)
     m_env.App().m_nProgramLanguage = 0;
 }
 
+// The duty slips of a quarter on A4 and on Letter, in either look: a slip for each of the five
+// brothers, with the slip labels and his duties, inside the margins, the page white paper.
+TEST_F(DutyRotaPreviewTest, DutySlipsOnA4AndLetterInEitherLook)
+{
+    const QString folder = GetAppDataFolder().ToQString();
+    for (const char* name : {"TMBLSchedule-Duty Slips.xsl", "TMBLSchedule-Duty Slips.css"})
+        QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QString::fromLatin1(name),
+                    folder + QString::fromLatin1(name));
+    m_env.App().WriteProfileString(u"ExportSettings", u"Stylesheet", u"TMBLSchedule-Duty Slips");
+    for (const bool dark : {false, true}) {
+        for (const int paper : {0, 1}) {
+            const ScopedUiLook look(dark);
+            const QString name = QStringLiteral("duty-slips-%1-%2.pdf")
+                                     .arg(paper == 0 ? QStringLiteral("a4") : QStringLiteral("letter"),
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            NewEditor();
+            PdfSettings settings;
+            settings.paperSize = paper;
+            settings.marginTop = settings.marginBottom = settings.marginLeft = settings.marginRight = 10;
+            ASSERT_TRUE(settings.Save());
+            CWebBrowser* browser = ShowPreview();
+            ASSERT_NE(browser, nullptr) << name.toStdString();
+            const QString html = QString::fromUtf8(Read(Reports().m_strTempPreviewHtml));
+            EXPECT_EQ(html.count(QStringLiteral("<td class=\"slip\">")), 5) << name.toStdString();
+            const QString pdf = WritePdf(name);
+            ASSERT_FALSE(pdf.isEmpty()) << name.toStdString();
+            const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+            EXPECT_TRUE(info.contains(paper == 0 ? QStringLiteral("(A4)") : QStringLiteral("(letter)"))) << info.toStdString();
+            const QString all = Folded(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+            for (const QString& text : kNames)
+                EXPECT_TRUE(Contains(all, text)) << name.toStdString() << ": " << text.toStdString();
+            for (const char* word : {"Assignment Duties", "Assignments", "Sound", "Platform", "Attendant"})
+                EXPECT_TRUE(Contains(all, QString::fromLatin1(word))) << name.toStdString() << ": " << word;
+            const CDutyRota& rota = m_editor->GetRota();
+            EXPECT_TRUE(Contains(all, rota.GetItemText(rota.GetDataRowEnd() - 1, 0).ToQString())) << "the last date";
+            EXPECT_TRUE(WordsOutsideMargins(pdf, 10 * 72 / 25.4).isEmpty())
+                << WordsOutsideMargins(pdf, 10 * 72 / 25.4).join(u' ').toStdString();
+            const QString keep = qEnvironmentVariable("HALVORN_PDF_DIR");
+            if (!keep.isEmpty()) {
+                QFile::remove(keep + QLatin1Char('/') + name);
+                QFile::copy(pdf, keep + QLatin1Char('/') + name);
+            }
+            // White paper behind the slips in both looks.
+            EXPECT_TRUE(html.contains(QStringLiteral("href=\"TMBLSchedule.css\"")));
+            EXPECT_TRUE(Read(GetAppDataFolder() + CString(u"TMBLSchedule.css")).contains("background-color: #ffffff;"));
+        }
+    }
+}
+
 // The page boxes of a PDF, in points, as its page objects give them.
 QList<QSizeF> MediaBoxes(const QString& pdf)
 {
@@ -400,6 +449,23 @@ TEST_F(DutyRotaPreviewTest, EachVisitGetsANewBrowserAndTheStyleIsFollowed)
     EXPECT_TRUE(css.contains(".cellHeading {\r\n"));
     EXPECT_TRUE(css.contains("    background-color: #ff0000;\r\n"));
     EXPECT_TRUE(css.contains("    padding: 1mm;\r\n"));
+}
+
+// The report follows every resize of the editor while its tab shows, though the grid whose place
+// it takes is hidden then.
+TEST_F(DutyRotaPreviewTest, PreviewFollowsTheGridsPlaceWhenTheEditorIsResized)
+{
+    NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    for (const QSize size : {QSize(1300, 850), QSize(900, 600)}) {
+        const QRect before = browser->geometry();
+        m_editor->resize(size);
+        QApplication::processEvents();
+        const QRect grid = m_editor->GetGrid()->geometry();
+        EXPECT_NE(grid, before) << size.width();
+        EXPECT_EQ(browser->geometry(), grid) << size.width();
+    }
 }
 
 TEST_F(DutyRotaPreviewTest, ReportSettingsWindowRedrawsThePreview)

@@ -6,6 +6,7 @@
 #include "services/NameRotation.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -169,9 +170,70 @@ bool CRotaAutoAssign::IsInRowView(int skipColumn, const CString& name) const
     return false;
 }
 
-void CRotaAutoAssign::MarkUnfilled(int row, int col)
+void CRotaAutoAssign::MarkUnfilled(int row, int col, const CString& why)
 {
     m_unfilled.push_back(MakeCellKey(col, row));
+    m_rota.Cell(row, col).note = why;
+}
+
+CString CRotaAutoAssign::WhyNobody(int slot, const std::vector<CString>& options, const std::vector<CString>& names,
+                                   AutoAssignParams& params) const
+{
+    std::vector<CString>& current = *params.pCurrentNames;
+    const std::vector<CString>& previous = *params.pPreviousNames;
+    const CString kept = current[static_cast<size_t>(slot)];
+    std::vector<std::pair<CString, EmptyCellHold>> offered;
+    for (const CString& name : names) {
+        if (!Offers(options, name))
+            continue;
+        if (IsBusy(params.nRow, name)) {
+            offered.emplace_back(name, EmptyCellHold::Part);
+            continue;
+        }
+        current[static_cast<size_t>(slot)] = name;
+        const bool conflicting = IsNameConflicting(slot, params) != FALSE;
+        const bool before = previous[static_cast<size_t>(slot)] == name
+                            || (slot >= 2 && params.bAvoidBack2Back && params.nRow >= 2
+                                && std::find(previous.begin(), previous.end(), name) != previous.end());
+        if (conflicting)
+            offered.emplace_back(name, before ? EmptyCellHold::Before : EmptyCellHold::Duty);
+    }
+    current[static_cast<size_t>(slot)] = kept;
+    return EmptyCellNote(offered);
+}
+
+CString EmptyCellNote(const std::vector<std::pair<CString, EmptyCellHold>>& offered)
+{
+    if (offered.empty())
+        return CString(u"Left empty by Auto Assign: nobody may take this duty on this date (no name of its list "
+                       u"is offered here).");
+    QStringList held;
+    for (const auto& [name, hold] : offered) {
+        const char16_t* why = hold == EmptyCellHold::Part ? u"a part of the meeting"
+                              : hold == EmptyCellHold::Duty ? u"another duty"
+                                                            : u"this duty at the meeting before";
+        held << QStringLiteral("%1 (%2)").arg(name.ToQString(), QString::fromUtf16(why));
+    }
+    return CString(QStringLiteral("Left empty by Auto Assign: everyone who may take this duty on this date already "
+                                  "has a part of the meeting or another duty that day, or had this one at the "
+                                  "meeting before: %1.")
+                       .arg(held.join(QStringLiteral(", "))));
+}
+
+CString UnofferedHolderNote(const CString& holder)
+{
+    return CString(QStringLiteral("Left empty by Auto Assign: the meeting's schedule gives this role to %1, who may "
+                                  "not take it on this date.")
+                       .arg(holder.ToQString()));
+}
+
+CString EmptyCellsSummary(int count)
+{
+    return CString(count == 1 ? QStringLiteral("Auto Assign left 1 cell empty: nobody could take it. The tinted cell "
+                                               "says why when you rest the mouse on it.")
+                              : QStringLiteral("Auto Assign left %1 cells empty: nobody could take them. Each tinted "
+                                               "cell says why when you rest the mouse on it.")
+                                    .arg(count));
 }
 
 BOOL CRotaAutoAssign::AssignRow(std::vector<CString>& sound, std::vector<CString>& platform,
@@ -253,7 +315,7 @@ BOOL CRotaAutoAssign::AssignGroup(int count, int firstSlot, std::vector<CString>
         // Nobody suitable: the cell stays empty rather than taking a name it does not allow.
         SetSlot(params, slot, id, CString());
         if (!names.empty())
-            MarkUnfilled(row, col);
+            MarkUnfilled(row, col, WhyNobody(slot, options ? *options : std::vector<CString>(), names, params));
     }
     return assigned;
 }
@@ -262,8 +324,9 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std:
                                         AutoAssignParams& params)
 {
     const int row = params.nRow;
-    const MeetingRolePlace place = MeetingRoleOnRow(m_rota, row, builtInIndex);
     const bool knows = m_pBusy && m_pBusy->KnowsMeetings();
+    const MeetingRolePlace place =
+        knows ? m_pBusy->RolePlace(m_rota, row, builtInIndex) : MeetingRoleOnRow(m_rota, row, builtInIndex);
     const CString holder = place != MeetingRolePlace::NotHeld && knows ? m_pBusy->RoleHolder(m_rota, row, builtInIndex)
                                                                        : CString();
     // A week the history does not plan yet takes its turn from the column's list like any duty.
@@ -289,7 +352,7 @@ BOOL CRotaAutoAssign::AssignMeetingRole(int slot, int id, int builtInIndex, std:
     const std::vector<CString>* options = OptionsOf(m_rota, row, col);
     if (!options || !Offers(*options, holder)) {
         SetSlot(params, slot, id, CString());
-        MarkUnfilled(row, col);
+        MarkUnfilled(row, col, UnofferedHolderNote(holder));
         return FALSE;
     }
     SetSlot(params, slot, id, holder);
@@ -508,8 +571,9 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!IsAssignableRow(rota, row) || rota.IsReadOnly(row, col) || !rota.Cell(row, col).combo)
             continue;
         const std::vector<CString>& options = rota.Cell(row, col).options;
-        const MeetingRolePlace place =
-            meetingRole ? MeetingRoleOnRow(rota, row, type->nBuiltInIndex) : MeetingRolePlace::Held;
+        const MeetingRolePlace place = !meetingRole  ? MeetingRolePlace::Held
+                                       : mirrorsMeetings ? busy->RolePlace(rota, row, type->nBuiltInIndex)
+                                                         : MeetingRoleOnRow(rota, row, type->nBuiltInIndex);
         // Another meeting's row has no such role: its cell stays empty, and the turns go on past it.
         if (place == MeetingRolePlace::NotHeld) {
             rota.SetItemText(row, col, CString());
@@ -526,10 +590,13 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
         if (!holder.IsEmpty()) {
             const bool offered = Offers(options, holder);
             rota.SetItemText(row, col, offered ? holder : CString());
-            if (offered)
+            if (offered) {
                 MoveHolderToEnd(names, holder);
-            else if (unfilled)
-                unfilled->push_back(MakeCellKey(col, row));
+            } else {
+                rota.Cell(row, col).note = UnofferedHolderNote(holder);
+                if (unfilled)
+                    unfilled->push_back(MakeCellKey(col, row));
+            }
             run = 0;
             currentName.Empty();
             continue;
@@ -557,6 +624,12 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
             // does not offer.
             currentName.Empty();
             rota.SetItemText(row, col, CString());
+            std::vector<std::pair<CString, EmptyCellHold>> held;
+            for (const CString& name : names) {
+                if (Offers(options, name))
+                    held.emplace_back(name, isBusy(row, name) ? EmptyCellHold::Part : EmptyCellHold::Duty);
+            }
+            rota.Cell(row, col).note = EmptyCellNote(held);
             if (unfilled)
                 unfilled->push_back(MakeCellKey(col, row));
         }

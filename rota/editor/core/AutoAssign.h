@@ -99,7 +99,10 @@ private:
     bool IsInRowView(int skipColumn, const CString& name) const;
     bool IsKept(int id) const;
     bool IsBusy(int row, const CString& name) const { return m_pBusy && m_pBusy->IsBusy(row, name); }
-    void MarkUnfilled(int row, int col);
+    void MarkUnfilled(int row, int col, const CString& why);
+    // Why no name of the list may fill the slot: each name the cell offers with what keeps him.
+    CString WhyNobody(int slot, const std::vector<CString>& options, const std::vector<CString>& names,
+                      AutoAssignParams& params) const;
 
     CDutyRota& m_rota;
     const CRowBusyNames* m_pBusy = nullptr;
@@ -155,6 +158,15 @@ std::vector<SingleColumnAction> BuildSingleColumnAssignments(CDutyRota& rota);
 // meeting take their turns from the list, but for a meeting moved off its day, which stays empty.
 void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector<DWORD>* unfilled = nullptr,
                   const CRowBusyNames* busy = nullptr);
+
+// What keeps a brother the cell offers from an empty cell, and the cell's note that says why it
+// stays empty: nobody of the list is offered there, every one offered is kept (each named with what
+// keeps him), or the meeting's schedule gives the role to one the cell does not offer.
+enum class EmptyCellHold { Part, Duty, Before };
+CString EmptyCellNote(const std::vector<std::pair<CString, EmptyCellHold>>& offered);
+CString UnofferedHolderNote(const CString& holder);
+// "Auto Assign left n cells empty ...", said at the end of a run that left any.
+CString EmptyCellsSummary(int count);
 
 // Kind numbers of the duty history and the duty check: 0 a fixed duty, 1 a type made from a
 // built-in meeting assignment, 2 a custom type; and the index passed with it.

@@ -6,6 +6,7 @@
 #include "services/WeekHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -286,6 +287,14 @@ std::vector<MeetingPart> CToolsAvailabilitySource::MeetingPartsForDate(const COl
     return parts;
 }
 
+ToolsLib::HistoryWeekMeetings CToolsAvailabilitySource::MeetingsOfWeek(const COleDateTime& date) const
+{
+    ToolsLib::HistoryWeekMeetings week;
+    if (m_library)
+        ThrowIfFailed(m_library->GetHistoryWeekMeetings(static_cast<DATE>(date), m_strHistoryPath, week));
+    return week;
+}
+
 CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
 {
     if (holder.bits != 0) {
@@ -351,13 +360,10 @@ bool IsOnMeetingDay(const CDutyRota& rota, int row)
     return day == rota.m_nWeekendMeetingDay || day == rota.m_nMidweekMeetingDay;
 }
 
-// The meeting whose parts and roles a row holds: 1 weekend, 2 midweek, 4 both (the one weekly
-// meeting), anything else none.
-int HeldMeetingKind(const CDutyRota& rota, int row)
+// The meeting a special event's meeting row holds: its day's meeting, else the one its week lacks,
+// else (a week with both rows) the midweek meeting on a weekday and the weekend one at the weekend.
+int SpecialEventMeetingKind(const CDutyRota& rota, int row)
 {
-    const int kind = rota.GetRowKind(row);
-    if (kind != RowSpecialEventMeeting)
-        return RowMeetingKind(rota, row);
     if (rota.m_nReportMode == 1)
         return RowWeeklyMeeting;
     const int day = rota.GetRowDate(row).GetDayOfWeek();
@@ -365,7 +371,49 @@ int HeldMeetingKind(const CDutyRota& rota, int row)
         return RowWeekendMeeting;
     if (day == rota.m_nMidweekMeetingDay)
         return RowMidweekMeeting;
-    return MovedMeetingKind(rota, row);
+    const int moved = MovedMeetingKind(rota, row);
+    if (moved != RowOtherMeeting)
+        return moved;
+    return day == 1 || day == 7 ? RowWeekendMeeting : RowMidweekMeeting;
+}
+
+// Whether another row of the row's Monday-to-Sunday week is a special event's meeting off the
+// meeting days that holds the given meeting instead of it.
+bool WeekHoldsMeetingElsewhere(const CDutyRota& rota, int row, int kind)
+{
+    const COleDateTime date = rota.GetRowDate(row);
+    const double monday = std::floor(date.m_dt) - (date.GetDayOfWeek() + 5) % 7;
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+        if (r == row || rota.GetRowKind(r) != RowSpecialEventMeeting || IsOnMeetingDay(rota, r))
+            continue;
+        const double day = std::floor(rota.GetRowDate(r).m_dt);
+        if (day >= monday && day < monday + 7 && SpecialEventMeetingKind(rota, r) == kind)
+            return true;
+    }
+    return false;
+}
+
+// The meeting whose parts and roles a row holds: 1 weekend, 2 midweek, 4 both (the one weekly
+// meeting), anything else none.
+int HeldMeetingKind(const CDutyRota& rota, int row)
+{
+    const int kind = rota.GetRowKind(row);
+    if (kind == RowSpecialEventMeeting)
+        return SpecialEventMeetingKind(rota, row);
+    const int meeting = RowMeetingKind(rota, row);
+    if ((meeting == RowMidweekMeeting || meeting == RowWeekendMeeting) && WeekHoldsMeetingElsewhere(rota, row, meeting))
+        return RowOtherMeeting;
+    return meeting;
+}
+
+MeetingRolePlace RolePlaceOf(const CDutyRota& rota, int row, int builtInIndex, bool midweekHeld, bool weekendHeld)
+{
+    const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
+    if (role.midweek == 0 && role.weekend == 0)
+        return MeetingRolePlace::Held;
+    if (!(role.midweek != 0 && midweekHeld) && !(role.weekend != 0 && weekendHeld))
+        return MeetingRolePlace::NotHeld;
+    return IsMovedMeetingRow(rota, row) ? MeetingRolePlace::Moved : MeetingRolePlace::Held;
 }
 
 }  // namespace
@@ -382,8 +430,9 @@ int RowMeetingKind(const CDutyRota& rota, int row)
 
 bool IsMovedMeetingRow(const CDutyRota& rota, int row)
 {
-    const int kind = rota.GetRowKind(row);
-    return kind == RowOtherMeeting || (kind == RowSpecialEventMeeting && !IsOnMeetingDay(rota, row));
+    // A special event's meeting (a circuit overseer's Tuesday) is the week's own meeting, planned or
+    // not: its roles take their turns there like on any meeting day.
+    return rota.GetRowKind(row) == RowOtherMeeting;
 }
 
 bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row)
@@ -414,13 +463,7 @@ bool RowChecksWeekendParts(const CDutyRota& rota, int row)
 
 MeetingRolePlace MeetingRoleOnRow(const CDutyRota& rota, int row, int builtInIndex)
 {
-    const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
-    if (role.midweek == 0 && role.weekend == 0)
-        return MeetingRolePlace::Held;
-    if (!(role.midweek != 0 && RowHoldsMidweekMeeting(rota, row))
-        && !(role.weekend != 0 && RowHoldsWeekendMeeting(rota, row)))
-        return MeetingRolePlace::NotHeld;
-    return IsMovedMeetingRow(rota, row) ? MeetingRolePlace::Moved : MeetingRolePlace::Held;
+    return RolePlaceOf(rota, row, builtInIndex, RowHoldsMidweekMeeting(rota, row), RowHoldsWeekendMeeting(rota, row));
 }
 
 std::vector<MeetingPart> BusyBrothersOfRow(const CDutyRota& rota, int row, const IAvailabilitySource& source)
@@ -464,8 +507,30 @@ CRowBusyNames CRowBusyNames::Of(const CDutyRota& rota, const IAvailabilitySource
 {
     CRowBusyNames busy;
     busy.m_bKnowsMeetings = true;
+    const auto rowOfDate = [&rota](const COleDateTime& date) {
+        const int key = DateToKey(date);
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
+            if (rota.GetRowDateKey(r) == key && rota.GetMergeStart(r) < 0)
+                return r;
+        }
+        return -1;
+    };
     for (int row = 1; row < rota.GetDataRowEnd(); ++row) {
         const COleDateTime date = rota.GetRowDate(row);
+        HeldMeetings& held = busy.m_held[row];
+        held = {RowHoldsMidweekMeeting(rota, row), RowHoldsWeekendMeeting(rota, row)};
+        const ToolsLib::HistoryWeekMeetings week = source.MeetingsOfWeek(date);
+        if (week.known) {
+            held.midweek = held.midweek && week.midweek;
+            if (!week.weekend) {
+                held.weekend = false;
+            } else if (rota.m_nReportMode == 0 && week.weekendDate.GetStatus() == COleDateTime::valid) {
+                // The weekend meeting is where the history says it was held, when the rota has that day.
+                const int at = rowOfDate(week.weekendDate);
+                if (at > 0)
+                    held.weekend = at == row;
+            }
+        }
         std::vector<MeetingPart>& parts = busy.m_parts[row];
         for (bool weekend : {false, true}) {
             if (weekend ? !RowChecksWeekendParts(rota, row) : !RowChecksMidweekParts(rota, row))
@@ -489,13 +554,24 @@ CString CRowBusyNames::RoleHolder(const CDutyRota& rota, int row, int builtInInd
     if (it == m_parts.end())
         return CString();
     const MeetingRoleBits role = MeetingRoleBitsOf(builtInIndex);
+    const auto held = m_held.find(row);
     for (const MeetingPart& part : it->second) {
         const int bit = part.weekend ? role.weekend : role.midweek;
-        const bool held = part.weekend ? RowHoldsWeekendMeeting(rota, row) : RowHoldsMidweekMeeting(rota, row);
-        if (held && bit != 0 && (part.bits & bit) != 0)
+        const bool holds = held != m_held.end()
+                               ? (part.weekend ? held->second.weekend : held->second.midweek)
+                               : (part.weekend ? RowHoldsWeekendMeeting(rota, row) : RowHoldsMidweekMeeting(rota, row));
+        if (holds && bit != 0 && (part.bits & bit) != 0)
             return part.name;
     }
     return CString();
+}
+
+MeetingRolePlace CRowBusyNames::RolePlace(const CDutyRota& rota, int row, int builtInIndex) const
+{
+    const auto held = m_held.find(row);
+    if (held == m_held.end())
+        return MeetingRoleOnRow(rota, row, builtInIndex);
+    return RolePlaceOf(rota, row, builtInIndex, held->second.midweek, held->second.weekend);
 }
 
 bool CRowBusyNames::IsBusy(int row, const CString& name) const

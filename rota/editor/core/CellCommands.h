@@ -86,6 +86,8 @@ public:
     // check lists, and every part the lists do not name (student parts, the Bible reading,
     // counsellors, the public talk).
     virtual std::vector<MeetingPart> MeetingPartsForDate(const COleDateTime& date, bool weekend) const = 0;
+    // What the history says of the meetings of the date's week; nothing known by default.
+    virtual ToolsLib::HistoryWeekMeetings MeetingsOfWeek(const COleDateTime&) const { return {}; }
 };
 
 // The tools library with the assignment history file and the two assignment filters; a failed
@@ -97,6 +99,7 @@ public:
                              int weekendFilter);
     int DutyAvailability(const CString& name) const override;
     std::vector<MeetingPart> MeetingPartsForDate(const COleDateTime& date, bool weekend) const override;
+    ToolsLib::HistoryWeekMeetings MeetingsOfWeek(const COleDateTime& date) const override;
 
 private:
     IToolsLibraryPtr m_library;
@@ -121,11 +124,13 @@ CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend)
 // weekend meeting of a week whose weekend meeting day has no row, the midweek one likewise; the day
 // decides when both are missing), and no meeting of either kind (kind 3) when the week has both.
 int RowMeetingKind(const CDutyRota& rota, int row);
-// A meeting held off the meeting days: a kind-3 row, or a special event's meeting row on another day.
+// A meeting held off the meeting days (a kind-3 row); a special event's meeting is none.
 bool IsMovedMeetingRow(const CDutyRota& rota, int row);
 // Which meeting's roles a row carries: the midweek one on midweek rows, the weekend one on weekend
 // rows, both on weekly meeting rows; a special event's meeting row carries its day's meeting, and a
-// meeting moved to another day the meeting it stands for (RowMeetingKind).
+// meeting moved to another day the meeting it stands for (RowMeetingKind). A special event's
+// meeting on another day (a circuit overseer's Tuesday) is its week's midweek meeting on a weekday,
+// the weekend one on a Saturday or Sunday, and that meeting's own row of the week then carries none.
 bool RowHoldsMidweekMeeting(const CDutyRota& rota, int row);
 bool RowHoldsWeekendMeeting(const CDutyRota& rota, int row);
 // Whose parts keep brothers from a row's duties: the midweek meeting's on midweek rows, the weekend
@@ -170,8 +175,17 @@ public:
     // The first holder of the role at the row's meeting; empty when the history names none there
     // (the week is not planned yet, or the row's meeting has no such role).
     CString RoleHolder(const CDutyRota& rota, int row, int builtInIndex) const;
+    // MeetingRoleOnRow with what the history says: a week whose meeting it says is not held has no
+    // role of that meeting, and the weekend roles go on the row of the date it gives that meeting.
+    MeetingRolePlace RolePlace(const CDutyRota& rota, int row, int builtInIndex) const;
 
 private:
+    struct HeldMeetings
+    {
+        bool midweek = false;
+        bool weekend = false;
+    };
+    std::map<int, HeldMeetings> m_held;
     std::map<int, std::set<CString>> m_rows;
     std::map<int, std::vector<MeetingPart>> m_parts;
     bool m_bKnowsMeetings = false;

@@ -114,6 +114,8 @@ void CDutyRota::SetItemText(int row, int col, const CString& text)
 {
     DutyRotaCell& cell = Cell(row, col);
     cell.text = text;
+    if (!text.IsEmpty())
+        cell.note.Empty();
     cell.state |= RotaCellModified;
     m_bModified = true;
 }
@@ -676,8 +678,10 @@ void CDutyRota::ClearCellMarks(std::vector<DWORD>& cells)
     for (DWORD key : cells) {
         const int row = KeyRow(key);
         const int col = KeyHigh(key);
-        if (IsValid(row, col) && !HeadsEventMerge(row))
+        if (IsValid(row, col) && !HeadsEventMerge(row)) {
             Cell(row, col).background = RotaDefaultColour;
+            Cell(row, col).note.Empty();
+        }
     }
     cells.clear();
 }

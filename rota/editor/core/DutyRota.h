@@ -43,6 +43,8 @@ struct DutyRotaCell
     bool combo = false;
     std::vector<CString> options;
     DWORD background = RotaDefaultColour;
+    // Why automatic assignment left the cell empty; cleared with the cell's marks or by a name.
+    CString note;
 };
 
 // One assignment type of the rota: column 19 + i belongs to entry i of the rota's list.

@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QHelpEvent>
 #include <QMenuBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <memory>
@@ -228,14 +230,42 @@ TEST_F(AutoAssignDlgTest, ShowConflictsMarksPairsAndSaysWhenThereAreNone)
     editor.OnCommand(32893);
     EXPECT_TRUE(rota.m_arrConflictCells.empty());
 
-    // With the check after the run, a cell nobody could take is marked and no "no conflicts" said.
+    // With the check after the run, a cell nobody could take is marked and no "no conflicts" said;
+    // the run ends saying how many cells it left empty, and the tinted cell tells why.
     const int platform = Column(editor, 5);
     rota.SetCellCombo(3, platform, Names({u"Zed Young"}), CString());
     rota.m_bCheckForConflicts = 1;
+    editor.resize(1100, 640);
+    editor.show();
     editor.OnCommand(32893);
-    EXPECT_EQ(boxes.asked.size(), 1);
+    ASSERT_EQ(boxes.asked.size(), 2);
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Auto Assign left 1 cell empty: nobody could take it. The tinted cell "
+                                                 "says why when you rest the mouse on it."));
     EXPECT_TRUE(rota.GetItemText(3, platform).IsEmpty());
     EXPECT_EQ(rota.m_arrConflictCells, std::vector<DWORD>{MakeCellKey(platform, 3)});
+    CGridCtrl* grid = editor.GetGrid();
+    const auto tipAt = [grid](int row, int col) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel"))
+                top->hide();
+        grid->EnsureVisible(row, col);
+        const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(3, platform), QStringLiteral("Left empty by Auto Assign: nobody may take this duty on this date (no "
+                                                 "name of its list is offered here)."));
+    EXPECT_FALSE(tipAt(2, platform).contains(QStringLiteral("Left empty"))) << "a filled cell has no such tip";
+
+    // Offered again, the cell is filled by the next run, which has no empty cell to count.
+    rota.SetCellCombo(3, platform, rota.m_arrPlatformNames, CString());
+    editor.OnCommand(32893);
+    ASSERT_EQ(boxes.asked.size(), 3);
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("There are no conflicts of assignment."));
+    EXPECT_FALSE(rota.GetItemText(3, platform).IsEmpty());
+    EXPECT_FALSE(tipAt(3, platform).contains(QStringLiteral("Left empty")));
+    editor.hide();
 }
 
 TEST_F(AutoAssignDlgTest, SingleColumnStartsFromTheChosenNameAndKeepsTheTurnedList)

@@ -10,7 +10,9 @@
 #include "support/TestDates.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/NotesDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
@@ -20,11 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 using test_support::Day;
@@ -285,6 +290,73 @@ TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
     EXPECT_TRUE(m_app.m_mapSpecialEvents.empty());
     EXPECT_EQ(editor.GetGrid()->GetModel()->GetMergedRange(1, 2).ColSpan(), 1);
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(1, 0));
+}
+
+// Two days without a meeting day give only the notes row: the columns still fit their headings
+// into the window, not the notes text, which spans them all.
+TEST_F(CreateReportDlgTest, RotaWithoutMeetingRowsFitsItsColumnsToTheirHeadings)
+{
+    CCreateReportDlg& editor = NewEditor(Day(2026, 12, 14), Day(2026, 12, 15));
+    const CDutyRota& rota = editor.GetRota();
+    ASSERT_EQ(rota.GetDataRowEnd(), 1);
+    ASSERT_TRUE(rota.m_bNotesRow);
+    ASSERT_FALSE(rota.GetItemText(1, 0).IsEmpty()) << "the notes row holds its text";
+    editor.resize(1000, 600);
+    editor.show();
+    QApplication::processEvents();
+    CGridCtrl* grid = editor.GetGrid();
+    const QFontMetrics metrics = grid->fontMetrics();
+    int total = 0;
+    int least = 0;
+    for (int c = 0; c < rota.GetColumnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        total += grid->columnWidth(c);
+        least += std::max(metrics.horizontalAdvance(rota.GetItemText(0, c).ToQString()) + 18, 64) + 1;
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_LE(total, std::max(least, grid->viewport()->width() + rota.GetColumnCount()));
+}
+
+// Every item of the grid's context menu has its picture, faded where the item is unavailable: on
+// a meeting row without a selection, and on the notes row, where other items are greyed.
+TEST_F(CreateReportDlgTest, ContextMenuItemsHavePicturesFadedWhenUnavailable)
+{
+    CCreateReportDlg::SetSpecialEventPrompt([](QWidget*, const COleDateTime&, RotaDatabaseEvent&) { return false; });
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    const CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    const std::map<UINT, WORD> pictures = {
+        {32775, 20246}, {32802, 20245}, {32776, 20277}, {32798, 20295}, {32799, 20249}, {32801, 20251}, {32800, 20250},
+        {32884, 20234}, {33607, 20221}, {33608, 20259}, {33609, 20271}, {32882, 20223}, {32883, 20224},
+    };
+    const auto expected = [](WORD bitmap, bool faded) {
+        QImage image = LoadBitmapResource(bitmap);
+        ApplyMenuBackgroundToBitmap(image);
+        if (faded)
+            RecolourBitmapBackground(image, RecolourMode::Blend, GetSysColor(COLOR_MENU));
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int row : {1, rota.GetRowCount() - 1}) {
+        std::unique_ptr<QMenu> menu(editor.BuildContextMenu(row, 1));
+        int pictured = 0;
+        int faded = 0;
+        for (const QAction* action : menu->actions()) {
+            const auto it = pictures.find(action->data().toUInt());
+            if (it == pictures.end())
+                continue;
+            const std::string what = "row " + std::to_string(row) + ", " + action->text().toStdString();
+            ASSERT_FALSE(action->icon().isNull()) << what;
+            const QImage shown = action->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, expected(it->second, !action->isEnabled())) << what;
+            EXPECT_NE(shown, expected(it->second, action->isEnabled())) << what;
+            ++pictured;
+            faded += action->isEnabled() ? 0 : 1;
+        }
+        EXPECT_EQ(pictured, 13) << "row " << row;
+        EXPECT_GE(faded, 3) << "row " << row;
+    }
+    CCreateReportDlg::SetSpecialEventPrompt(nullptr);
 }
 
 TEST_F(CreateReportDlgTest, ClosingWithChangesAsksAndKeepsTheWindowWhenTold)

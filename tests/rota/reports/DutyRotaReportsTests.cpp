@@ -156,17 +156,21 @@ TEST_F(DutyRotaReportsTest, StyleSheetListAndChoiceOnTheEditorTab)
 {
     const QString folder = GetAppDataFolder().ToQString();
     QDir().mkpath(folder);
-    for (const char* name : {"TMBLSchedule.xsl", "TMBLSchedule-Large Print.xsl", "Workbook-S-140.xsl"})
+    for (const char* name : {"TMBLSchedule-Large Print.xsl", "tmblschedule-big.xsl", "TMBLSchedule.xsl", "Workbook-S-140.xsl"})
         ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(folder + QString::fromLatin1(name), "<x/>"));
     m_env.App().WriteProfileString(u"ExportSettings", u"Stylesheet", u"TMBLStyleSheet");
     CCreateReportDlg& editor = NewEditor();
     auto* combo = editor.GetDlgItemAs<QComboBox>(IDC_REPORT_STYLE);
     ASSERT_NE(combo, nullptr);
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    items.sort();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("TMBLSchedule"), QStringLiteral("TMBLSchedule-Large Print")}));
+    const auto items = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    // Sorted as the system sorts a list, letter case aside: the default first.
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("TMBLSchedule"), QStringLiteral("tmblschedule-big"),
+                                    QStringLiteral("TMBLSchedule-Large Print")}));
     EXPECT_EQ(combo->currentText(), QStringLiteral("TMBLSchedule"));
     EXPECT_EQ(Reports().m_strStylesheet, u"TMBLSchedule");
 
@@ -180,7 +184,8 @@ TEST_F(DutyRotaReportsTest, StyleSheetListAndChoiceOnTheEditorTab)
     // A style sheet put into the folder while the editor is open is there when the list opens.
     ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(folder + QStringLiteral("TMBLSchedule-Wide.xsl"), "<x/>"));
     combo->showPopup();
-    EXPECT_GE(combo->findText(QStringLiteral("TMBLSchedule-Wide")), 0);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("TMBLSchedule"), QStringLiteral("tmblschedule-big"),
+                                    QStringLiteral("TMBLSchedule-Large Print"), QStringLiteral("TMBLSchedule-Wide")}));
     EXPECT_EQ(combo->currentText(), QStringLiteral("TMBLSchedule-Large Print"));
     combo->hidePopup();
 }

@@ -8,6 +8,7 @@
 #include "rota/reports/core/DutyReportXml.h"
 #include "rota/reports/ExportDutySlipSettings.h"
 #include "rota/reports/ExportSettingsDlg.h"
+#include "rota/reports/core/ReportStyleEditing.h"
 
 #include "platform/os/WindowMessages.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
@@ -30,9 +31,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <memory>
 
@@ -286,6 +289,64 @@ TEST_F(ReportDialogsTest, ChosenFontIsStoredInPointsAndSampledOnItsBackground)
 
     // The screen font of a record font: points at the given resolution.
     EXPECT_EQ(CExportSettingsDlg::MakeScreenFont(stored.TitleFont, 96).pixelSize(), 27);
+}
+
+// The real font picker, accepted without a change, gives back the font it was opened on: each
+// report font, from the plain default (whose family calls its plain style "Book") to bold, italic
+// (an "Oblique" style), underlined and struck-out ones.
+TEST_F(ReportDialogsTest, FontPickerAcceptedUnchangedKeepsTheFont)
+{
+    struct Case
+    {
+        const char* what;
+        const char16_t* face;
+        LONG height, weight;
+        BYTE italic, underline, strikeOut;
+    } cases[] = {
+        {"the default", u"DejaVu Sans", 12, 400, 0, 0, 0},
+        {"bold", u"DejaVu Serif", 14, 700, 0, 0, 0},
+        {"italic", u"DejaVu Sans", 10, 400, 1, 0, 0},
+        {"bold italic, underlined and struck out", u"DejaVu Sans Mono", 9, 700, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (int index = 0; index < ReportFontCount; ++index) {
+            ReportStyleSettings settings = Stored();
+            LOGFONTW& font = *ReportFontOf(settings, index).font;
+            if (index == 0 && c.weight == 400 && !c.italic) {
+                // A fresh profile's font as it stands.
+                ASSERT_EQ(font.GetFaceName(), CString(c.face));
+            }
+            font.SetFaceName(CString(c.face));
+            font.lfHeight = c.height;
+            font.lfWeight = c.weight;
+            font.lfItalic = c.italic;
+            font.lfUnderline = c.underline;
+            font.lfStrikeOut = c.strikeOut;
+            SaveReportSettings(settings);
+            const LOGFONTW given = font;
+            auto window = NewSettingsWindow();
+            ChooseStyleItem(*window, IDC_RS_FONT_TO_SET, index);
+            QString picked;
+            WhenModalShownMatching([](QWidget* w) { return qobject_cast<QFontDialog*>(w) != nullptr; },
+                                   [&picked](QWidget* dialog) {
+                                       picked = static_cast<QFontDialog*>(dialog)->currentFont().styleName();
+                                       QWidget* focus = QApplication::focusWidget();
+                                       QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
+                                   },
+                                   5000, QStringLiteral("the font picker"));
+            window->GetDlgItemAs<QAbstractButton>(IDC_RS_SELECT_FONT)->click();
+            ReportStyleSettings after = Stored();
+            const LOGFONTW& kept = *ReportFontOf(after, index).font;
+            const std::string what = std::string(c.what) + ", font " + std::to_string(index) + ", style "
+                                     + picked.toStdString();
+            EXPECT_EQ(kept.GetFaceName(), given.GetFaceName()) << what;
+            EXPECT_EQ(kept.lfHeight, given.lfHeight) << what;
+            EXPECT_EQ(kept.lfWeight, given.lfWeight) << what;
+            EXPECT_EQ(kept.lfItalic, given.lfItalic) << what;
+            EXPECT_EQ(kept.lfUnderline, given.lfUnderline) << what;
+            EXPECT_EQ(kept.lfStrikeOut, given.lfStrikeOut) << what;
+        }
+    }
 }
 
 TEST_F(ReportDialogsTest, DutySlipLabelsPerScheduleTypeAndStoredByOkOnly)

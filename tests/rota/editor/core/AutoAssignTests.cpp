@@ -220,6 +220,59 @@ TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
     }
 }
 
+// A cell left empty keeps a note that says why: nobody of the list is offered there, or each one
+// offered is kept by a part of the meeting, another duty of the row or this duty at the meeting
+// before. A run that fills the cell drops the note; so does clearing the marks.
+TEST(AutoAssignRun, ACellLeftEmptySaysWhy)
+{
+    RuleCellSetup setup([](int id, const COleDateTime& date) {
+        if (id == 1)
+            return date == Day(2025, 1, 12) ? Texts({u"Z"}) : Texts({u"A", u"B", u"C"});
+        if (id == 5)
+            return Texts({u"P", u"Q", u"R"});
+        if (id == 7 || id == 8)
+            return Texts({u"M"});
+        return std::vector<CString>();
+    });
+    CDutyRota rota = SmallRota(3, &setup);
+    rota.m_nNumMikeUsers = 2;
+    rota.m_arrMicrophoneNames = Texts({u"M"});
+    rota.BuildNewSchedule();
+    CRowBusyNames busy;
+    for (const char16_t* name : {u"P", u"Q", u"R"})
+        busy.SetBusy(3, CString(name));
+    const AutoAssignResult result = AutoAssignRota(rota, 0, &busy);
+    const auto note = [&](int row, int id) { return rota.Cell(row, rota.ColumnOf(id)).note.ToQString(); };
+    struct Case
+    {
+        int row, id;
+        const char* says;
+    } cases[] = {
+        {2, 1, "nobody may take this duty on this date (no name of its list is offered here)"},
+        {1, 8, "M (another duty)"},
+        {2, 7, "M (this duty at the meeting before)"},
+        {3, 5, "P (a part of the meeting)"},
+        {3, 5, "R (a part of the meeting)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Holds(result.unfilledCells, rota.ColumnOf(c.id), c.row)) << c.row << "," << c.id;
+        EXPECT_TRUE(note(c.row, c.id).startsWith(QStringLiteral("Left empty by Auto Assign: "))) << c.row << "," << c.id;
+        EXPECT_TRUE(note(c.row, c.id).contains(QString::fromUtf8(c.says))) << note(c.row, c.id).toStdString();
+    }
+    EXPECT_TRUE(note(1, 1).isEmpty()) << "a filled cell has no note";
+
+    // Platform on 19 January is free again: the note goes with the name that fills the cell.
+    AutoAssignRota(rota, 0);
+    EXPECT_FALSE(rota.GetItemText(3, rota.ColumnOf(5)).IsEmpty());
+    EXPECT_TRUE(note(3, 5).isEmpty());
+    MarkConflictCells(rota, {MakeCellKey(rota.ColumnOf(1), 2)});
+    rota.ClearCellMarks(rota.m_arrConflictCells);
+    EXPECT_TRUE(note(2, 1).isEmpty()) << "cleared with the marks";
+
+    EXPECT_EQ(EmptyCellsSummary(3), CString(u"Auto Assign left 3 cells empty: nobody could take them. Each tinted "
+                                            u"cell says why when you rest the mouse on it."));
+}
+
 TEST(AutoAssignRun, AvoidingBackToBackSparesTheLaterSlotsButNotSoundOneAndTwo)
 {
     // Sound and Platform share their people.
@@ -1078,5 +1131,73 @@ TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
                 EXPECT_NE(std::find(notAvailable.begin(), notAvailable.end(), year.Name(i)), notAvailable.end())
                     << move.what << row << ": " << i;
         }
+    }
+}
+
+// The history decides where a week's roles go. A circuit overseer's visit whose meeting is on
+// Tuesday 14 January (a special event's meeting row beside the regular Wednesday row) has that
+// week's chairman on the Tuesday and none on the Wednesday; its weekend meeting, which the history
+// dates Saturday 18 January, has the reader there and not on the Sunday. A convention week that the
+// history says holds neither meeting gives no role at all, not even a turn from the list, while a
+// week the history does not know yet still takes turns: the visit's Tuesday too, before its week
+// is planned. Auto Assign and Single Column alike.
+TEST(AutoAssignYear, MeetingRolesGoWhereTheHistorySaysTheMeetingIsHeld)
+{
+    for (const bool visitPlanned : {true, false}) {
+        YearFixture year(0);
+        QFile file(year.historyPath.ToQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString weeks = QStringLiteral("<W20250106 MidweekMeeting=\"false\" WeekendMeeting=\"false\"/>\n");
+        if (visitPlanned)
+            weeks += QStringLiteral("<W20250113 MidweekMeeting=\"true\" WeekendMeeting=\"true\"><Chairman>%1</Chairman>"
+                                    "<PublicTalkInfo><MeetingDate>2025-01-18</MeetingDate><WatchtowerReader>%2"
+                                    "</WatchtowerReader></PublicTalkInfo></W20250113>\n")
+                         .arg(year.Name(1).ToQString(), year.Name(2).ToQString());
+        file.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AssignmentHistory>\n" + weeks + "</AssignmentHistory>\n")
+                       .toUtf8());
+        file.close();
+        RuleCellSetup setup([&](int, const COleDateTime&) { return year.names; });
+        CDutyRota rota = MeetingRoleRota(year, setup, Day(2025, 1, 31));
+        CSpecialEvent convention;
+        convention.m_strDescription = u"Regional Convention";
+        rota.SetSpecialEvent(rota.FindOrInsertDateRow(Day(2025, 1, 10)), convention, true);
+        CSpecialEvent visit;
+        visit.m_strDescription = u"Circuit Overseer";
+        const int tuesday = rota.FindOrInsertDateRow(Day(2025, 1, 14));
+        rota.SetSpecialEvent(tuesday, visit, false);
+        ASSERT_EQ(rota.GetRowKind(tuesday), RowSpecialEventMeeting);
+        const int saturday = rota.FindOrInsertDateRow(Day(2025, 1, 18));
+        const CRowBusyNames busy = year.Busy(rota);
+        const int chairman = rota.ColumnOf(AssignCustomBase);
+        const int reader = rota.ColumnOf(AssignCustomBase + 1);
+        const auto at = [&](const CDutyRota& filled, int key, int col) {
+            return filled.GetItemText(rota_test::RowOfKey(filled, key), col);
+        };
+        const auto check = [&](const CDutyRota& filled, const std::string& what) {
+            if (visitPlanned) {
+                EXPECT_EQ(filled.GetItemText(tuesday, chairman), year.Name(1)) << what;
+                EXPECT_EQ(filled.GetItemText(saturday, reader), year.Name(2)) << what;
+                EXPECT_TRUE(at(filled, 20250119, reader).IsEmpty()) << what << ": the Sunday of the visit";
+            } else {
+                EXPECT_FALSE(filled.GetItemText(tuesday, chairman).IsEmpty()) << what << ": a turn on the Tuesday";
+                EXPECT_FALSE(at(filled, 20250119, reader).IsEmpty()) << what << ": a turn on the Sunday";
+                EXPECT_TRUE(filled.GetItemText(saturday, reader).IsEmpty()) << what << ": no meeting on the Saturday";
+            }
+            EXPECT_TRUE(at(filled, 20250115, chairman).IsEmpty()) << what << ": the Wednesday of the visit";
+            for (int key : {20250108, 20250112})
+                for (int col : {chairman, reader})
+                    EXPECT_TRUE(at(filled, key, col).IsEmpty()) << what << ": the convention week, " << key;
+            EXPECT_FALSE(at(filled, 20250101, chairman).IsEmpty()) << what << ": a week not planned yet";
+            EXPECT_FALSE(at(filled, 20250122, chairman).IsEmpty()) << what << ": a week not planned yet";
+            EXPECT_FALSE(filled.GetItemText(tuesday, filled.ColumnOf(AssignSound1)).IsEmpty()) << what;
+        };
+        const std::string planned = visitPlanned ? "planned visit, " : "visit not planned, ";
+        CDutyRota autoAssigned = rota;
+        AutoAssignRota(autoAssigned, 0, &busy);
+        check(autoAssigned, planned + "auto assign");
+        CDutyRota single = rota;
+        for (const SingleColumnAction& action : BuildSingleColumnAssignments(single))
+            AssignColumn(single, action, nullptr, &busy);
+        check(single, planned + "single column");
     }
 }

@@ -7,15 +7,21 @@
 
 #include "platform/afx/Exceptions.h"
 #include "services/ServicesTestSupport.h"
+#include "services/ToolsAccess.h"
 #include "services/XmlFile.h"
 #include "support/HexFixture.h"
 #include "support/TestDates.h"
+#include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -534,3 +540,114 @@ TEST_F(DutyReportXmlTest, ReportTitleExpandsTheFirstAndLastDateCodes)
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped duty slips over the report of a grid: each slip's brother with, per date, the duties
+// he holds there ("!" after a duty marked as a conflict); and the page itself.
+struct SlipPage
+{
+    std::map<QString, QStringList> slips;
+    QStringList order;
+    QString html;
+};
+
+class DutySlipsTest : public DutyReportXmlTest
+{
+protected:
+    SlipPage Slips(const DutyReportInput& grid, const std::vector<CString>* names = nullptr, bool noticeBoard = false,
+                   const std::vector<DWORD>* conflicts = nullptr)
+    {
+        const QString folder = GetAppDataFolder().ToQString();
+        for (const char* name : {"TMBLSchedule-Duty Slips.xsl", "TMBLSchedule-Duty Slips.css"}) {
+            QFile::remove(folder + QString::fromLatin1(name));
+            EXPECT_TRUE(QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QString::fromLatin1(name),
+                                    folder + QString::fromLatin1(name)));
+        }
+        Write(grid, Loaded(), names, noticeBoard, conflicts);
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->SetLogFile(CString(folder + QStringLiteral("ToolsLibrary.log")));
+        IToolsLibraryPtr library = tools;
+        const QString html = folder + QStringLiteral("EXP0001.HTML");
+        EXPECT_TRUE(ToolsTransformXml(library, CString(m_path), CString(folder + QStringLiteral("TMBLSchedule-Duty Slips.xsl")),
+                                      CString(html)));
+        EXPECT_TRUE(ReadFileBytes(folder + QStringLiteral("ToolsLibrary.log")).trimmed().isEmpty());
+        SlipPage page;
+        page.html = QString::fromUtf8(ReadFileBytes(html));
+        const QRegularExpression name(QStringLiteral("<div class=\"slipName\">(.*?)</div>"));
+        const QRegularExpression row(QStringLiteral("<tr class=\"row(?:Odd|Even)\"><td class=\"cellDate slipDate\">(.*?)"
+                                                    "</td><td class=\"slipAssignments\">(.*?)</td></tr>"));
+        const QRegularExpression duty(QStringLiteral("<span class=\"slipDuty( cellConflict slipConflict)?\">(.*?)</span>"));
+        const QStringList parts = page.html.split(QStringLiteral("<td class=\"slip\">"));
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString who = name.match(parts[i]).captured(1);
+            QStringList& lines = page.slips[who];
+            page.order << who;
+            for (auto rows = row.globalMatch(parts[i]); rows.hasNext();) {
+                const QRegularExpressionMatch r = rows.next();
+                QStringList duties;
+                for (auto d = duty.globalMatch(r.captured(2)); d.hasNext();) {
+                    const QRegularExpressionMatch m = d.next();
+                    duties << m.captured(2) + (m.captured(1).isEmpty() ? QString() : QStringLiteral("!"));
+                }
+                lines << r.captured(1) + QStringLiteral(": ") + duties.join(QStringLiteral(", "));
+            }
+        }
+        return page;
+    }
+};
+
+}  // namespace
+
+// Every brother of the rota gets a slip with each date he has a duty and what the duties are; a
+// name is shown as text, the title's and the note's markup as markup; two slips to a row.
+TEST_F(DutySlipsTest, ASlipForEachBrotherWithHisDatesAndDuties)
+{
+    DutyReportInput grid = SmallGrid();
+    grid.columns.push_back({6, CString(u"Platform Mike"), 0, 100});
+    grid.printColumns.push_back(6);
+    for (DutyReportRow& row : grid.rows)
+        if (row.kind == DutyReportRow::Meeting)
+            row.cells.emplace_back(row.nDateKey == 20250330 ? u"Al" : u"Ed");
+    // Al doubled on 30 March: both of his cells there are conflicts.
+    const std::vector<DWORD> conflicts = {MakeCellKey(1, 1), MakeCellKey(4, 1)};
+    const SlipPage page = Slips(grid, nullptr, false, &conflicts);
+    const std::map<QString, QStringList> expected = {
+        {QStringLiteral("Al"), {QStringLiteral("30 March: Sound!, Platform Mike!"), QStringLiteral("6 April: Platform"),
+                                QStringLiteral("20 April: Platform")}},
+        {QStringLiteral("Bo"), {QStringLiteral("30 March: Platform")}},
+        {QStringLiteral("bo"), {QStringLiteral("6 April: Sound")}},
+        {QStringLiteral("Ed"), {QStringLiteral("6 April: Platform Mike"), QStringLiteral("20 April: Platform Mike")}},
+        {QStringLiteral("&lt;script&gt;x&lt;/script&gt;"), {QStringLiteral("20 April: Sound")}},
+    };
+    EXPECT_EQ(page.slips, expected);
+    EXPECT_EQ(page.order.size(), 5) << "one slip each";
+    EXPECT_FALSE(page.html.contains(QStringLiteral("<script>")));
+    EXPECT_EQ(page.html.count(QStringLiteral("<div class=\"slipTitle\">Assignment Duties</div>")), 5);
+    EXPECT_EQ(page.html.count(QStringLiteral("<td class=\"cellHeading slipDate\">Date</td><td class=\"cellHeading\">"
+                                             "Assignments</td>")),
+              5);
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<div class=\"slipPeriod\">Duties <br /> March</div>")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("<div class=\"slipNote\">Arrive <b>early</b><br/>Thank you</div>")));
+    EXPECT_EQ(page.html.count(QStringLiteral("<tr class=\"slipRow\">")), 3) << "two slips to a row";
+    EXPECT_TRUE(page.html.contains(QStringLiteral("href=\"TMBLSchedule-Duty%20Slips.css\"")));
+    EXPECT_TRUE(page.html.contains(QStringLiteral("href=\"TMBLSchedule.css\"")));
+}
+
+// Printed for chosen brothers, the slips are theirs alone; a rota without names gives the title.
+TEST_F(DutySlipsTest, ChosenBrothersAloneAndAnEmptyRota)
+{
+    const std::vector<CString> chosen = {CString(u"Bo")};
+    // Bo's personal copy marks "bo" too, as the rota's own copy does.
+    const SlipPage mine = Slips(SmallGrid(), &chosen);
+    QStringList who = mine.order;
+    who.sort();
+    EXPECT_EQ(who, (QStringList{QStringLiteral("Bo"), QStringLiteral("bo")}));
+    EXPECT_EQ(mine.slips.at(QStringLiteral("Bo")), QStringList{QStringLiteral("30 March: Platform")});
+
+    DutyReportInput empty;
+    empty.columns = {{0, CString(u"Date"), 0, 100}};
+    const SlipPage none = Slips(empty);
+    EXPECT_TRUE(none.slips.empty());
+    EXPECT_TRUE(none.html.contains(QStringLiteral("Assignment Duties")));
+}
