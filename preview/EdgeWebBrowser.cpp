@@ -87,9 +87,10 @@ QWebEngineProfile* CWebBrowser::GetProfile()
     IBrowserEngine* engine = GetBrowserEngine();
     if (engine == nullptr)
         return nullptr;
-    // One storage folder for the program, as the engine loses writes when two profiles share one.
-    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Corvanth/Halvorn");
+    // One storage folder for the program, as the engine loses writes when two profiles share one;
+    // the engine's files are no data of the user's: they live in the cache folder.
+    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Halvorn/QtWebEngine");
     const bool ready = engine->InitProfile(storage, [](const QUrl& url) { return IsPreviewUrlAllowed(url, AllowedFolders()); });
     static const bool closedHandlerSet = [engine] {
         // What the engine freed is handed back at once: the allocator keeps a lot for reuse.
