@@ -1,14 +1,12 @@
 #include "weekend/SpeakerListCombos.h"
 
 #include "databases/core/DatabaseOptions.h"
+#include "services/ReadableColours.h"
 #include "ui/DarkModeTools.h"
 #include "ui/MyComboBox.h"
 #include "weekend/core/SpeakerLists.h"
 
 #include <gsl/gsl>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -20,20 +18,6 @@ void SelectExactText(CMyComboBox& combo, const CString& text)
 
 }  // namespace
 
-double TalkColourContrast(COLORREF a, COLORREF b)
-{
-    const auto luminance = [](COLORREF c) {
-        const auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The talk colours are the user's, chosen against a light list: on the dark list a colour too dark
 // to read (the default blue) is lightened, its hue kept, until the text stands out.
 COLORREF ReadableTalkColour(COLORREF colour, COLORREF background)
@@ -42,7 +26,7 @@ COLORREF ReadableTalkColour(COLORREF colour, COLORREF background)
     int r = GetRValue(colour);
     int g = GetGValue(colour);
     int b = GetBValue(colour);
-    for (int step = 0; step < 20 && TalkColourContrast(RGB(r, g, b), background) < 4.5; ++step) {
+    for (int step = 0; step < 20 && ContrastRatio(RGB(r, g, b), background) < kReadableContrast; ++step) {
         r += (255 - r + 4) / 5;
         g += (255 - g + 4) / 5;
         b += (255 - b + 4) / 5;
