@@ -27,3 +27,23 @@ COLORREF ReadableTextColour(COLORREF background, COLORREF preferred)
     const COLORREF white = RGB(255, 255, 255);
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
+
+COLORREF ReadableColourOn(COLORREF colour, COLORREF background)
+{
+    const COLORREF flags = colour & 0xFF000000;
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    const bool lighten = ContrastRatio(white, background) >= ContrastRatio(black, background);
+    int r = GetRValue(colour);
+    int g = GetGValue(colour);
+    int b = GetBValue(colour);
+    for (int step = 0; step < 20 && ContrastRatio(RGB(r, g, b), background) < kReadableContrast; ++step) {
+        // A fifth of the way to white (or black) each step.
+        const auto move = [lighten](int& c) { c += lighten ? (255 - c + 4) / 5 : -((c + 4) / 5); };
+        move(r);
+        move(g);
+        move(b);
+    }
+    const COLORREF shown = RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+    return flags | (ContrastRatio(shown, background) >= kReadableContrast ? shown : ReadableTextColour(background, shown));
+}

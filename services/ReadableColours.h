@@ -14,3 +14,7 @@ double ContrastRatio(COLORREF a, COLORREF b);
 // The text colour for a background: the preferred one (the look's own text colour) where it reads
 // there, otherwise black or white, whichever reads better.
 COLORREF ReadableTextColour(COLORREF background, COLORREF preferred);
+// A colour that marks something (a user's talk colour, a flagged name) made to read on a
+// background with its hue kept: lightened step by step on a dark background, darkened on a light
+// one; black or white where no step reads. The flags in the top byte stay.
+COLORREF ReadableColourOn(COLORREF colour, COLORREF background);

@@ -18,29 +18,15 @@ void SelectExactText(CMyComboBox& combo, const CString& text)
 
 }  // namespace
 
-// The talk colours are the user's, chosen against a light list: on the dark list a colour too dark
-// to read (the default blue) is lightened, its hue kept, until the text stands out.
-COLORREF ReadableTalkColour(COLORREF colour, COLORREF background)
-{
-    const COLORREF flags = colour & 0xFF000000;
-    int r = GetRValue(colour);
-    int g = GetGValue(colour);
-    int b = GetBValue(colour);
-    for (int step = 0; step < 20 && ContrastRatio(RGB(r, g, b), background) < kReadableContrast; ++step) {
-        r += (255 - r + 4) / 5;
-        g += (255 - g + 4) / 5;
-        b += (255 - b + 4) / 5;
-    }
-    return flags | RGB(r, g, b);
-}
-
 void SetTalkListColours(CMyComboBox& combo, bool dark)
 {
     combo.m_crMapFalse = static_cast<COLORREF>(GetAssignedTalkTextColour());
     combo.m_crMapTrue = static_cast<COLORREF>(GetFavouriteTalkTextColour());
+    // The talk colours are the user's, chosen against a light list: on the dark list a colour too
+    // dark to read (the default blue) is lightened, its hue kept, until the text stands out.
     if (dark) {
-        combo.m_crMapFalse = ReadableTalkColour(combo.m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
-        combo.m_crMapTrue = ReadableTalkColour(combo.m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
+        combo.m_crMapFalse = ReadableColourOn(combo.m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
+        combo.m_crMapTrue = ReadableColourOn(combo.m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
     }
 }
 

@@ -1,6 +1,7 @@
 // Cells the program marks with a background of its own (the duty rota's conflicts, highlights and
-// tinted cells, any tinted grid cell), in the light and the dark look: the text painted on them
-// reads (a contrast of at least 4.5 : 1 between the text's pixels and the cell's background).
+// tinted cells, any tinted grid cell), in the light and the dark look, and the flagged names of a
+// marking list on the dark list: the text painted there reads (a contrast of at least 4.5 : 1
+// between the text's pixels and the background).
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/core/DutyRotaIds.h"
 #include "services/HalvornApp.h"
@@ -9,13 +10,17 @@
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridModel.h"
+#include "ui/MyComboBox.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -126,6 +131,51 @@ TEST_P(MarkedCellsLookTest, TintedGridCellsRead)
     }
     // A colour the window chose that reads on its tint stays.
     EXPECT_EQ(model->index(6, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 160));
+}
+
+// The flagged names of a marking list (a ministerial servant in the low word, one not available in
+// the high word), with the colours chosen against the light list, on the dark list and in the
+// closed box.
+TEST(MarkedListLook, FlaggedNamesReadOnTheDarkList)
+{
+    ScopedUiLook look(true);
+    QWidget window;
+    auto* box = new CMyComboBox(&window);
+    box->setGeometry(10, 10, 300, 24);
+    box->m_bMode = true;
+    box->m_crLowWord = 0x02FF0000;  // blue
+    box->m_crHighWord = 0x020000FF;  // red
+    box->SetItemData(box->AddString(CString(u"Bartholomew Montgomery")), 0x00000001);
+    box->SetItemData(box->AddString(CString(u"Alexander Fairfax")), 0x00010000);
+    box->SetItemData(box->AddString(CString(u"Plain Name")), 0);
+    box->SetCurSel(2);  // the selection's own colours are the system's
+    window.show();
+    box->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = box->view();
+    const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    box->hidePopup();
+    const auto contrastIn = [](const QImage& image, const QRect& area) {
+        std::map<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[image.pixel(x, y)];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        double best = 1.0;
+        for (const auto& entry : counts)
+            best = std::max(best, ContrastRatio(Ref(entry.first), Ref(most->first)));
+        return best;
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QRect item = list->visualRect(list->model()->index(row, 0)).adjusted(1, 1, -1, -1) & shown.rect();
+        EXPECT_GE(contrastIn(shown, item), kReadableContrast);
+    }
+    // The closed box shows the selected flagged name the same way.
+    box->SetCurSel(0);
+    const QImage closed = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(contrastIn(closed, closed.rect().adjusted(4, 4, -box->height(), -4)), kReadableContrast);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MarkedCellsLookTest, ::testing::Bool(),

@@ -50,4 +50,30 @@ TEST(ReadableColours, TextFollowsTheBackgroundWhereItWouldNotRead)
     }
 }
 
+TEST(ReadableColours, MarksKeepTheirHueAndRead)
+{
+    const struct {
+        const char* what;
+        COLORREF colour, background;
+    } cases[] = {
+        {"blue on the dark list: lightened", 0x02FF0000, RGB(0x33, 0x33, 0x33)},
+        {"red on the dark list: lightened", 0x020000FF, RGB(0x33, 0x33, 0x33)},
+        {"yellow on white: darkened", RGB(255, 255, 0), RGB(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const COLORREF shown = ReadableColourOn(c.colour, c.background);
+        EXPECT_GE(ContrastRatio(shown, c.background), kReadableContrast);
+        EXPECT_EQ(shown & 0xFF000000, c.colour & 0xFF000000) << "the flags stay";
+        // The channel that was strongest still is: the mark keeps its hue.
+        const BYTE in[] = {GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)};
+        const BYTE out[] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (in[i] > in[j])
+                    EXPECT_GE(out[i], out[j]) << i << " " << j;
+    }
+    EXPECT_EQ(ReadableColourOn(RGB(0, 0, 200), RGB(255, 255, 255)), RGB(0, 0, 200)) << "a mark that reads stays";
+}
+
 }  // namespace
