@@ -68,10 +68,13 @@ TEST(ReadableColours, MarksKeepTheirHueAndRead)
         // The channel that was strongest still is: the mark keeps its hue.
         const BYTE in[] = {GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)};
         const BYTE out[] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                if (in[i] > in[j])
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                if (in[i] > in[j]) {
                     EXPECT_GE(out[i], out[j]) << i << " " << j;
+                }
+            }
+        }
     }
     EXPECT_EQ(ReadableColourOn(RGB(0, 0, 200), RGB(255, 255, 255)), RGB(0, 0, 200)) << "a mark that reads stays";
 }
