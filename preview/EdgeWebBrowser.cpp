@@ -38,6 +38,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <utility>
+
 namespace preview_detail {
 namespace {
 
@@ -85,9 +87,10 @@ QWebEngineProfile* CWebBrowser::GetProfile()
     IBrowserEngine* engine = GetBrowserEngine();
     if (engine == nullptr)
         return nullptr;
-    // One storage folder for the program, as the engine loses writes when two profiles share one.
-    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Corvanth/Halvorn");
+    // One storage folder for the program, as the engine loses writes when two profiles share one;
+    // the engine's files are no data of the user's: they live in the cache folder.
+    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Halvorn/QtWebEngine");
     const bool ready = engine->InitProfile(storage, [](const QUrl& url) { return IsPreviewUrlAllowed(url, AllowedFolders()); });
     static const bool closedHandlerSet = [engine] {
         // What the engine freed is handed back at once: the allocator keeps a lot for reuse.
@@ -375,11 +378,13 @@ void CWebBrowser::CloseWebView()
 void CWebBrowser::OnNavigationCompleted(bool ok)
 {
     m_bNavigating = false;
-    if (m_pView != nullptr)
-        m_pView->SetZoomFactor(1.0);
+    if (m_pView != nullptr && m_pView->ZoomFactor() != m_dZoomFactor)
+        m_pView->SetZoomFactor(m_dZoomFactor);
     if (!ok)
         qWarning("preview: the page %s did not load", qPrintable(m_pView ? m_pView->Url().toDisplayString() : QString()));
-    RunCallback(CallbackNavigationCompleted);
+    // The callback belongs to the navigation that has just ended: a reload later (Refresh after
+    // Print) must not print again.
+    RunAsync(std::exchange(m_callbacks[CallbackNavigationCompleted], nullptr));
 }
 
 void CWebBrowser::RunCallback(CallbackKind kind)
@@ -425,6 +430,8 @@ void CWebBrowser::StartNavigation(const std::function<void()>& start)
     // The engine reports the start only later: a caller that waits for the page must not find it
     // loaded in between.
     m_bNavigating = true;
+    // A zoom of the user's own (Ctrl and the wheel) counts as much as one the host set.
+    m_dZoomFactor = m_pView->ZoomFactor();
     start();
 }
 
@@ -438,8 +445,10 @@ CString CWebBrowser::GetLocationURL() const
 
 void CWebBrowser::SetZoomFactor(double factor)
 {
-    if (m_pView != nullptr)
-        m_pView->SetZoomFactor(factor);
+    if (m_pView == nullptr)
+        return;
+    m_dZoomFactor = factor;
+    m_pView->SetZoomFactor(factor);
 }
 
 double CWebBrowser::GetZoomFactor() const { return m_pView != nullptr ? m_pView->ZoomFactor() : 1.0; }
@@ -454,7 +463,7 @@ void CWebBrowser::Zoom(bool zoomIn)
         factor += 0.25;
     else if (!zoomIn && factor >= 0.75 - 1e-6)
         factor -= 0.25;
-    m_pView->SetZoomFactor(factor);
+    SetZoomFactor(factor);
 }
 
 void CWebBrowser::Reload()

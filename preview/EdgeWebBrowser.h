@@ -60,8 +60,9 @@ public:
     // processes meanwhile (PrepareEngine). Until then HasView() is false.
     bool CreateAfterShown(const QRect& rect, QWidget* parent, std::function<void()> onReady);
 
-    // Shows the address; onCompleted runs after this (or any later) navigation completes, replacing
-    // the callback of an earlier navigation. Without a view nothing happens.
+    // Shows the address; onCompleted runs once, when this navigation completes, replacing the
+    // callback of an earlier navigation not completed yet (which then never runs). A later reload
+    // does not run it again. Without a view nothing happens.
     void Navigate(const CString& url, std::function<void()> onCompleted);
     // The address shown; empty without a view or for a blank page.
     CString GetLocationURL() const;
@@ -69,6 +70,7 @@ public:
     void RunAsync(std::function<void()> function);
     void SetCallback(CallbackKind kind, std::function<void()> callback);
 
+    // The page keeps the zoom it was given (or zoomed to) through later navigations and reloads.
     void SetZoomFactor(double factor);
     double GetZoomFactor() const;
     // One step of 0.25: in up to 4.0, out down to 0.5.
@@ -197,6 +199,9 @@ private:
     bool m_bScriptsEnabled = true;
     bool m_bAcceleratorKeys = false;
     int m_nColorScheme = ColorSchemeAuto;
+    // The zoom the page had when its navigation started, or that was set since: given back to the
+    // page that navigation brings, which the engine may show at 100 %.
+    double m_dZoomFactor = 1.0;
     // From the first page on, the view's background is white paper in either look.
     bool m_bPageRequested = false;
     CString m_strDocumentTitle;

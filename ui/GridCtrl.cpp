@@ -223,12 +223,14 @@ void CGridCtrl::ApplyLook()
     if (dark) {
         m_pModel->SetFixedColours(DarkModeTools::ToQColor(DarkModeTools::DarkTextColour),
                                   DarkModeTools::ToQColor(DarkModeTools::DarkGridFixedCellColour));
+        m_pModel->SetCellTextColour(DarkModeTools::ToQColor(DarkModeTools::DarkTextColour));
         for (QTableView* view : {static_cast<QTableView*>(this), m_pTop, m_pLeft, m_pCorner}) {
             DarkModeTools::ApplyDarkGridColors(view);
         }
     } else {
         m_pModel->SetFixedColours(DarkModeTools::ToQColor(GetSysColor(COLOR_BTNTEXT)),
                                   DarkModeTools::ToQColor(GetSysColor(COLOR_BTNFACE)));
+        m_pModel->SetCellTextColour(DarkModeTools::ToQColor(GetSysColor(COLOR_WINDOWTEXT)));
     }
 }
 

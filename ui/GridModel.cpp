@@ -3,7 +3,9 @@
 #include "platform/afx/OleDateTime.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
+#include "services/ReadableColours.h"
 #include "services/WeekHelpers.h"
+#include "ui/DarkModeTools.h"
 
 #include <QFont>
 #include <QSize>
@@ -426,6 +428,14 @@ bool CGridModel::SetItemAlignment(int row, int col, Qt::Alignment alignment)
     return true;
 }
 
+void CGridModel::SetCellTextColour(const QColor& text)
+{
+    m_cellText = text;
+    if (rowCount() > 0 && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+}
+
 void CGridModel::SetFixedColours(const QColor& text, const QColor& back)
 {
     m_fixedText = text;
@@ -657,14 +667,23 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
             return c->checked ? Qt::Checked : Qt::Unchecked;
         }
         return {};
-    case Qt::ForegroundRole:
-        if (c->foreground.isValid()) {
-            return c->foreground;
+    case Qt::ForegroundRole: {
+        QColor text = c->foreground;
+        if (!text.isValid()) {
+            text = fixed ? m_fixedText : m_cellText;
         }
-        if (fixed && m_fixedText.isValid()) {
-            return m_fixedText;
+        const QColor back = c->background.isValid() ? c->background : (fixed ? m_fixedBack : QColor());
+        if (back.isValid()) {
+            // A mark painted over the look (a conflict, a highlight, a tint) must not hide the text.
+            const COLORREF shown = ReadableTextColour(DarkModeTools::FromQColor(back),
+                                                      DarkModeTools::FromQColor(text.isValid() ? text : QColor(Qt::black)));
+            return DarkModeTools::ToQColor(shown);
+        }
+        if (c->foreground.isValid() || (fixed && m_fixedText.isValid())) {
+            return text;
         }
         return {};
+    }
     case Qt::BackgroundRole:
         if (c->background.isValid()) {
             return c->background;

@@ -70,6 +70,9 @@ public:
     const std::vector<QImage>& GetImageList() const { return m_images; }
     // Colours of the fixed cells (the look decides them).
     void SetFixedColours(const QColor& text, const QColor& back);
+    // The look's text colour of the other cells. Text on a cell given a background of its own
+    // keeps its colour where it reads there, and turns black or white where it would not.
+    void SetCellTextColour(const QColor& text);
 
     // Merged cells: the top-left cell shows for the whole range. Fails for a range outside the grid,
     // one cell alone, or one that overlaps another merge or mixes fixed and other cells.
@@ -125,6 +128,7 @@ private:
     std::vector<CCellRange> m_merges;
     QColor m_fixedText;
     QColor m_fixedBack;
+    QColor m_cellText;
     std::vector<QImage> m_images;
 };
 

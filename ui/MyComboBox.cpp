@@ -1,5 +1,6 @@
 #include "ui/MyComboBox.h"
 
+#include "services/ReadableColours.h"
 #include "ui/DarkModeTools.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,13 @@ QColor PaletteColour(COLORREF c)
 {
     // PALETTERGB values carry 0x02 in the high byte; the colour is in the low three.
     return DarkModeTools::ToQColor(c & 0x00FFFFFF);
+}
+
+// The marks' colours are chosen against the light list: on the dark list one too dark to read
+// there (the blue of a ministerial servant) is lightened, its hue kept.
+QColor MarkColour(COLORREF colour, COLORREF background, bool dark)
+{
+    return PaletteColour(dark ? ReadableColourOn(colour, background) : colour);
 }
 
 class MyComboDelegate final : public QStyledItemDelegate
@@ -35,7 +43,7 @@ public:
         const CMyComboBox::ItemLook look = m_pBox->GetItemLook(data);
         QColor text = DarkModeTools::ToQColor(dark ? DarkModeTools::DarkTextColour : GetSysColor(COLOR_WINDOWTEXT));
         if (look.bold) {
-            text = PaletteColour(look.colour);
+            text = MarkColour(look.colour, back, dark);
         }
         if (selected) {
             text = DarkModeTools::ToQColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -130,6 +138,7 @@ void CMyComboBox::paintEvent(QPaintEvent*)
     QFont f = font();
     f.setBold(true);
     painter.setFont(f);
-    painter.setPen(PaletteColour(look.colour));
+    // The dark look paints the closed box in the control colour (DarkStyleSheet).
+    painter.setPen(MarkColour(look.colour, DarkModeTools::DarkControlBackgroundColour, IsDarkModeObject()));
     painter.drawText(field.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }

@@ -62,6 +62,63 @@ const CString kPlacementBottom(u"Bottom");
 const CString kPlacementRight(u"Right");
 const CString kPlacementShowCmd(u"ShowCmd");
 
+bool IsInNormalState(const QWidget* window)
+{
+    return (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+}
+
+// Where the window's frame stood the last time the window manager showed it in its normal state.
+// A maximised frame has other borders than a normal one (none at the sides under many window
+// managers), so the normal corner cannot be worked out from the frame of the moment.
+class NormalPlacementWatch final : public QObject
+{
+public:
+    static NormalPlacementWatch* Of(QWidget* window, bool create)
+    {
+        for (QObject* child : window->children()) {
+            if (auto* watch = dynamic_cast<NormalPlacementWatch*>(child))
+                return watch;
+        }
+        return create ? new NormalPlacementWatch(window) : nullptr;
+    }
+
+    std::optional<QPoint> FrameCorner() const { return m_corner; }
+    // The corner a restored placement asked for, until the window shows itself elsewhere.
+    void SetFrameCorner(const QPoint& corner) { m_corner = corner; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Show:
+            case QEvent::WindowStateChange:
+                Record();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    explicit NormalPlacementWatch(QWidget* window) : QObject(window), m_pWindow(window)
+    {
+        window->installEventFilter(this);
+        Record();
+    }
+
+    void Record()
+    {
+        if (m_pWindow->isVisible() && IsInNormalState(m_pWindow))
+            m_corner = m_pWindow->frameGeometry().topLeft();
+    }
+
+    QWidget* m_pWindow;
+    std::optional<QPoint> m_corner;
+};
+
 }  // namespace
 
 QPoint PlaceBesideWindow(const QRect& other, const QSize& size, const QRect& work)
@@ -128,6 +185,7 @@ CResizingDialog::CResizingDialog(const CString& layoutKey, const DialogTemplate&
 BOOL CResizingDialog::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
+    NormalPlacementWatch::Of(this, true);
     // The size the dialog opens with, menu bar included, is its smallest size from now on.
     const int menuHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
     m_rcInitial = QRect(pos(), QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + menuHeight));
@@ -214,8 +272,16 @@ void CResizingDialog::SaveWindowPlacement(const CString& section, QWidget* windo
     // The normal-position rectangle: the frame's corner and the window's client size, in the
     // coordinates of the monitor's work area (the form the restore turns back).
     const QRect normal = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
-    const QPoint frameOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
-    QPoint corner = normal.topLeft() - frameOffset;
+    QPoint corner = window->frameGeometry().topLeft();
+    if (!IsInNormalState(window)) {
+        const NormalPlacementWatch* watch = NormalPlacementWatch::Of(window, false);
+        if (watch != nullptr && watch->FrameCorner()) {
+            corner = *watch->FrameCorner();
+        } else {
+            // Never seen in its normal state: the best guess, with the frame of the moment.
+            corner = normal.topLeft() - (window->geometry().topLeft() - window->frameGeometry().topLeft());
+        }
+    }
     if (QScreen* screen = ScreenNearestTo(corner)) {
         corner += screen->geometry().topLeft() - screen->availableGeometry().topLeft();
     }
@@ -252,6 +318,7 @@ void CResizingDialog::RestoreWindowPlacement(const CString& section, QWidget* wi
         const QRect target = ComputeRestoredWindowRect(record, screen->geometry(), screen->availableGeometry(),
                                                        window->size(), keepSize);
         window->move(target.topLeft());
+        NormalPlacementWatch::Of(window, true)->SetFrameCorner(target.topLeft());
         if (!keepSize && target.width() > 0 && target.height() > 0) {
             window->resize(target.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
         }

@@ -1,14 +1,12 @@
 #include "weekend/SpeakerListCombos.h"
 
 #include "databases/core/DatabaseOptions.h"
+#include "services/ReadableColours.h"
 #include "ui/DarkModeTools.h"
 #include "ui/MyComboBox.h"
 #include "weekend/core/SpeakerLists.h"
 
 #include <gsl/gsl>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -20,43 +18,15 @@ void SelectExactText(CMyComboBox& combo, const CString& text)
 
 }  // namespace
 
-double TalkColourContrast(COLORREF a, COLORREF b)
-{
-    const auto luminance = [](COLORREF c) {
-        const auto channel = [](int v) {
-            const double x = v / 255.0;
-            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The talk colours are the user's, chosen against a light list: on the dark list a colour too dark
-// to read (the default blue) is lightened, its hue kept, until the text stands out.
-COLORREF ReadableTalkColour(COLORREF colour, COLORREF background)
-{
-    const COLORREF flags = colour & 0xFF000000;
-    int r = GetRValue(colour);
-    int g = GetGValue(colour);
-    int b = GetBValue(colour);
-    for (int step = 0; step < 20 && TalkColourContrast(RGB(r, g, b), background) < 4.5; ++step) {
-        r += (255 - r + 4) / 5;
-        g += (255 - g + 4) / 5;
-        b += (255 - b + 4) / 5;
-    }
-    return flags | RGB(r, g, b);
-}
-
 void SetTalkListColours(CMyComboBox& combo, bool dark)
 {
     combo.m_crMapFalse = static_cast<COLORREF>(GetAssignedTalkTextColour());
     combo.m_crMapTrue = static_cast<COLORREF>(GetFavouriteTalkTextColour());
+    // The talk colours are the user's, chosen against a light list: on the dark list a colour too
+    // dark to read (the default blue) is lightened, its hue kept, until the text stands out.
     if (dark) {
-        combo.m_crMapFalse = ReadableTalkColour(combo.m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
-        combo.m_crMapTrue = ReadableTalkColour(combo.m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
+        combo.m_crMapFalse = ReadableColourOn(combo.m_crMapFalse, DarkModeTools::DarkControlBackgroundColour);
+        combo.m_crMapTrue = ReadableColourOn(combo.m_crMapTrue, DarkModeTools::DarkControlBackgroundColour);
     }
 }
 

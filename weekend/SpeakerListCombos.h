@@ -15,11 +15,6 @@ void BuildSpeakerTalkMarks(CMyComboBox& combo, const CString& speaker);
 // The talk list from the combo's marks and the titles: the marked talks first, in the assigned and
 // favourite colours; the text shown before is selected again.
 void FillTalkNumberCombo(CMyComboBox& combo, const PublicTalkTitles& titles);
-// How far apart two colours are to the eye (1 to 21; text reads well from 4.5 on).
-double TalkColourContrast(COLORREF a, COLORREF b);
-// The colour, lightened with its hue kept until it reads on the background (the user's colours are
-// chosen against a light list). Flags in the top byte stay.
-COLORREF ReadableTalkColour(COLORREF colour, COLORREF background);
 // The assigned and favourite talk colours of a talk list, readable on the dark list in the dark look.
 void SetTalkListColours(CMyComboBox& combo, bool dark);
 // The talk number of the selection, -1 without one.

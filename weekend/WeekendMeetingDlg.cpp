@@ -15,6 +15,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/ReadableColours.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
@@ -1432,8 +1433,8 @@ void CWeekendMeetingDlg::ShowTalkHistRows()
     if (IsDarkModeObject()) {
         const QColor base = grid->palette().color(QPalette::Base);
         const COLORREF background = RGB(base.red(), base.green(), base.blue());
-        assigned = ReadableTalkColour(assigned, background);
-        favourite = ReadableTalkColour(favourite, background);
+        assigned = ReadableColourOn(assigned, background);
+        favourite = ReadableColourOn(favourite, background);
     }
     const std::map<int, bool>* speaker = ThemeList() ? &ThemeList()->m_mapHighlight : nullptr;
     int r = 1;

@@ -1,5 +1,7 @@
 #include "preview/core/TemplateEditorStyles.h"
 
+#include "services/ReadableColours.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,15 +88,6 @@ std::vector<EditorStyle> JsonStyles()
         {8, Rgb(24, 100, 74)}, {9, Rgb(0, 0, 255)}, {10, Rgb(209, 55, 193)},
         {11, Rgb(11, 206, 167), kStyleWhite, true}, {12, Rgb(236, 40, 6)}, {13, kStyleWhite, red},
     };
-}
-
-double Luminance(COLORREF c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
 }
 
 struct Hsl
@@ -207,9 +200,3 @@ EditorStyle ToDarkStyle(const EditorStyle& light)
     return dark;
 }
 
-double ContrastRatio(COLORREF a, COLORREF b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}

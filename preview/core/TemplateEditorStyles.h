@@ -50,5 +50,3 @@ EditorColours TemplateEditorColours(bool dark);
 // its hue darkly; the text keeps its hue and becomes light enough to read on its back.
 EditorStyle ToDarkStyle(const EditorStyle& light);
 
-// WCAG contrast ratio of two colours (1 to 21).
-double ContrastRatio(COLORREF a, COLORREF b);

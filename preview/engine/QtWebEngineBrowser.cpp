@@ -187,6 +187,18 @@ private:
     BrowserViewEvents m_events;
 };
 
+// Removes the folder and then up to `emptyParents` of its parents that are left empty.
+void RemoveEngineFolder(const QString& folder, int emptyParents)
+{
+    QDir dir(folder);
+    if (!dir.exists() || !dir.removeRecursively())
+        return;
+    for (int up = 0; up < emptyParents && dir.cdUp(); ++up) {
+        if (!dir.isEmpty() || !QDir().rmdir(dir.path()))
+            break;
+    }
+}
+
 class Engine : public IBrowserEngine
 {
 public:
@@ -210,7 +222,13 @@ public:
             QObject::connect(m_pSpareTimer, &QTimer::timeout, m_pSpareTimer, [this] { DropPreparedPage(); });
         }
         auto* profile = new QWebEngineProfile(QStringLiteral("Halvorn"), QCoreApplication::instance());
+        // A named profile starts in a folder of the engine's own choice, in the user's data folder,
+        // before it can be told where it lives: that folder goes again, with the folders the engine
+        // made for it, which hold nothing else.
+        const QString engineDefault = profile->persistentStoragePath();
         profile->setPersistentStoragePath(storageFolder);
+        if (QDir::cleanPath(engineDefault) != QDir::cleanPath(storageFolder))
+            RemoveEngineFolder(engineDefault, 2);
         profile->setCachePath(storageFolder + QStringLiteral("/Cache"));
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -437,6 +437,8 @@ void CDutyRotaReports::OnBrowserReady()
     m_pWebBrowser->AddAcceleratorKeyPressedHandler();
     m_pWebBrowser->SetPreferredColorScheme(m_editor.IsDarkModeObject() ? CWebBrowser::ColorSchemeDark
                                                                       : CWebBrowser::ColorSchemeLight);
+    // The page comes at the zoom the box and the menu show.
+    m_pWebBrowser->SetZoomFactor(GetZoomFactor() / 100.0);
     RefreshPreview();
     if (CGridCtrl* grid = m_editor.GetGrid()) {
         m_pWebBrowser->setGeometry(grid->geometry());

@@ -3,6 +3,7 @@
 // enough for what it shows, and every control reachable (inside the window, or by scrolling when
 // the screen is smaller than the window). Pictures go to /tmp.
 #include "resources/dialogs/WeekendMeetingTemplates.h"
+#include "services/ReadableColours.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
 #include "ui/MyComboBox.h"
@@ -23,7 +24,6 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace weekend_editor_look_test {
@@ -76,13 +76,7 @@ QStringList CutGridHeadings(const QWidget* root)
 // The contrast of two colours as the eye sees it: 1 (none) to 21; bold text reads well from 3 on.
 double Contrast(const QColor& a, const QColor& b)
 {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ContrastRatio(DarkModeTools::FromQColor(a), DarkModeTools::FromQColor(b));
 }
 
 // Grid cells with a colour of their own (the marked talks, in bold) that hardly stand out from the

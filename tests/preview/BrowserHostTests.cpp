@@ -124,12 +124,18 @@ TEST_F(BrowserHostTest, ShowsALocalReportWithItsTitleAndZoom)
     m_browser->Zoom(false);
     EXPECT_NEAR(m_browser->GetZoomFactor(), 0.7, 1e-6);
 
-    // A completed navigation puts the zoom back to 1.
+    // The page keeps its zoom through a navigation and a reload, whether the host set it or the
+    // user zoomed the page.
     m_browser->SetZoomFactor(2.0);
     bool again = false;
     m_browser->Navigate(m_editor->m_strTempPreviewHtml, [&again] { again = true; });
     ASSERT_TRUE(WaitFor([&again] { return again; }));
-    EXPECT_DOUBLE_EQ(m_browser->GetZoomFactor(), 1.0);
+    EXPECT_NEAR(m_browser->GetZoomFactor(), 2.0, 1e-6);
+    m_browser->GetView()->setZoomFactor(1.25);
+    m_browser->Reload();
+    ASSERT_TRUE(WaitFor([this] { return !m_browser->IsNavigating(); }));
+    EXPECT_NEAR(m_browser->GetZoomFactor(), 1.25, 1e-6);
+    m_browser->SetZoomFactor(1.0);
 
     // The page's style sheet beside it was read: the page is blue and the names red. The engine
     // paints after the load ends, so the corner is read until a frame shows it (or time is up).
@@ -142,6 +148,21 @@ TEST_F(BrowserHostTest, ShowsALocalReportWithItsTitleAndZoom)
     shot.save(QStringLiteral("/tmp/halvorn-preview-report.png"));
     EXPECT_EQ(corner(), QColor(0, 0, 120));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
+}
+
+// A navigation's callback runs once, for that navigation: a reload afterwards runs nothing.
+TEST_F(BrowserHostTest, CompletionCallbackRunsOnceForItsOwnNavigation)
+{
+    ShowReport();
+    int printed = 0;
+    m_browser->Navigate(m_editor->m_strTempPreviewHtml, [&printed] { ++printed; });
+    ASSERT_TRUE(WaitFor([&printed] { return printed > 0; }));
+    for (int reload = 0; reload < 2; ++reload) {
+        m_browser->Reload();
+        ASSERT_TRUE(WaitFor([this] { return !m_browser->IsNavigating(); }));
+        Settle(100);
+    }
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(BrowserHostTest, ReplacedCompletionCallbackNeverRuns)

@@ -381,6 +381,37 @@ TEST_F(DutyRotaPreviewTest, PrintRendersTheReportDataAndLeavesItShown)
     EXPECT_FALSE(text.contains(QStringLiteral("<b>")));
 }
 
+// The page shows the zoom the box and the menu show: after a step is chosen, after Refresh (F5),
+// after a change of style and on the next visit of the tab.
+TEST_F(DutyRotaPreviewTest, PageKeepsTheZoomTheControlsShow)
+{
+    NewEditor();
+    CWebBrowser* browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    auto* box = m_editor->GetDlgItemAs<QComboBox>(7018);
+    ASSERT_NE(box, nullptr);
+    m_editor->OnCommand(35022);  // 150%
+    ASSERT_EQ(box->currentText(), QStringLiteral("Zoom (150%)"));
+    const auto reloaded = [&](const char* what, const std::function<void()>& action) {
+        SCOPED_TRACE(what);
+        QSignalSpy finished(browser->GetView(), &QWebEngineView::loadFinished);
+        action();
+        ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && !browser->IsNavigating(); }, 30000));
+        Settle(100);
+        EXPECT_NEAR(browser->GetZoomFactor(), 1.5, 1e-6);
+        EXPECT_NEAR(browser->GetView()->zoomFactor(), 1.5, 1e-6);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Zoom (150%)"));
+    };
+    reloaded("Refresh", [this] { m_editor->OnCommand(32887); });
+    reloaded("the report settings changed", [this] {
+        SendMessage(m_editor.get(), RegisterWindowMessage(CString(u"UWM_UPDATE_PREVIEW")));
+    });
+    Reports().SetCurrentTab(CDutyRotaReports::TabEditor);
+    browser = ShowPreview();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_NEAR(browser->GetView()->zoomFactor(), 1.5, 1e-6) << "a new preview at another zoom than the box shows";
+}
+
 // Export > HTML is offered where it writes the shown page, and greyed on the Editor tab, where it
 // has no page to write.
 TEST_F(DutyRotaPreviewTest, HtmlExportIsOfferedOnlyWhereItWritesThePage)

@@ -339,4 +339,37 @@ TEST_F(EditorPrintKeyTest, DutyRotaEditorPrintsOnceFromItsControlsAndFromThePrev
     EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
 }
 
+// Refresh after a print (printed or cancelled) reloads the page and prints nothing: the print
+// belonged to the navigation that showed the report data.
+TEST_F(EditorPrintKeyTest, DutyRotaRefreshAfterPrintDoesNotPrintAgain)
+{
+    OpenFromTheMainWindow<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [this](CCreateReportDlg& editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* tabs = editor.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(CDutyRotaReports::TabPreview).center());
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        ASSERT_TRUE(CtrlPPrintsOnce("the editor"));
+        page = ShownPage(editor);
+        ASSERT_NE(page, nullptr);
+        for (int refresh = 1; refresh <= 2; ++refresh) {
+            SCOPED_TRACE(refresh);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            int loads = 0;
+            const QMetaObject::Connection counted =
+                QObject::connect(page->GetView(), &QWebEngineView::loadFinished, [&loads] { ++loads; });
+            const int before = m_printDialogs;
+            QTest::keyClick(focus, Qt::Key_F5);
+            EXPECT_TRUE(WaitFor([&] { return loads > 0 && !page->IsNavigating(); }, test_support::kWaitLimitMs))
+                << "F5 reloaded nothing";
+            QObject::disconnect(counted);
+            Settle(300);
+            EXPECT_EQ(m_printDialogs, before) << "Refresh printed again";
+        }
+    });
+}
+
 }  // namespace editor_print_key_test

@@ -12,6 +12,7 @@
 #include "databases/core/DatabaseOptions.h"
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "resources/dialogs/WeekendTalkTemplates.h"
+#include "services/ReadableColours.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -690,8 +691,8 @@ TEST_F(WeekendTalkDialogs, MarkedTalksReadOnTheDarkList)
                 EXPECT_EQ(item.colour & 0xFFFFFF, chosen[i] & 0xFFFFFF) << "the user's own colour";
             } else {
                 // The shipped colours are too dark for the dark list: this is what is mended.
-                ASSERT_LT(TalkColourContrast(chosen[i] & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
-                EXPECT_GE(TalkColourContrast(item.colour & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
+                ASSERT_LT(ContrastRatio(chosen[i] & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
+                EXPECT_GE(ContrastRatio(item.colour & 0xFFFFFF, DarkModeTools::DarkControlBackgroundColour), 4.5);
                 EXPECT_FALSE(near(shown, chosen[i])) << "drawn in the colour that does not read";
             }
             EXPECT_TRUE(near(shown, item.colour)) << "the marked talk is drawn in its colour";

@@ -5,6 +5,7 @@
 #include "preview/core/TemplateText.h"
 #include "preview/core/XslKeywords.h"
 
+#include "services/ReadableColours.h"
 #include "services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
