@@ -3,6 +3,7 @@
 #include "services/HalvornApp.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QFile>
 
 namespace {
