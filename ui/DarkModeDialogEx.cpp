@@ -915,7 +915,7 @@ void CDarkModeDialogEx::SetDlgItemText(int id, const CString& text)
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(t);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        // The box would take the CR of a CR LF for a line break of its own.
+        // The box keeps its lines apart with bare LFs, whatever form the record holds.
         plain->setPlainText(ReplaceLineBreaks(text, CString(u"\n")).ToQString());
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
         rich->setPlainText(ReplaceLineBreaks(text, CString(u"\n")).ToQString());
