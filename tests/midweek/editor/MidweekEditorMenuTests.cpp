@@ -150,16 +150,8 @@ TEST_F(MidweekEditorMenuTest, ABrowserChoiceStartsTheBrowserOnce)
 {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("browser.sh"));
-    ServicesTestEnvironment::WriteBytes(program, "#!/bin/sh\n");
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString applications =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
-    QDir().mkpath(applications);
-    const QString entry = applications + QStringLiteral("/halvorn-once-browser.desktop");
-    ServicesTestEnvironment::WriteBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Once Browser\n"
-                                                              "Exec=%1 %u\nCategories=Network;WebBrowser;\n")
-                                                   .arg(program)
-                                                   .toUtf8());
+    const QString entry = ServicesTestEnvironment::InstallTestBrowser(QStringLiteral("once-browser"), QStringLiteral("Once Browser"),
+                                                                      program, "#!/bin/sh\n", QStringLiteral("%u"));
     FindInstalledBrowsers();
     QFile::remove(program);
     int starts = 0;

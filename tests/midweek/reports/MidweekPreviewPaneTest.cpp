@@ -911,20 +911,13 @@ TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
     const QString release = dir.filePath(QStringLiteral("release"));
     const QString done = dir.filePath(QStringLiteral("done"));
     // Stays open until the test lets it go (or gives up after a minute).
-    ServicesTestEnvironment::WriteBytes(
-        browser, QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nn=0\nwhile [ ! -f '%2' ] && [ $n -lt 600 ]; do sleep 0.1; "
-                                "n=$((n+1)); done\ntouch '%3'\n")
-                     .arg(shown, release, done)
-                     .toUtf8());
-    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString applications =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
-    QDir().mkpath(applications);
-    const QString entry = applications + QStringLiteral("/halvorn-test-browser.desktop");
-    ServicesTestEnvironment::WriteBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%1 run @@u %u @@\n"
-                                                              "Categories=Network;WebBrowser;\n")
-                                                   .arg(browser)
-                                                   .toUtf8());
+    const QString entry = ServicesTestEnvironment::InstallTestBrowser(
+        QStringLiteral("test-browser"), QStringLiteral("Test Browser"), browser,
+        QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nn=0\nwhile [ ! -f '%2' ] && [ $n -lt 600 ]; do sleep 0.1; "
+                       "n=$((n+1)); done\ntouch '%3'\n")
+            .arg(shown, release, done)
+            .toUtf8(),
+        QStringLiteral("run @@u %u @@"));
     FindInstalledBrowsers();
     const std::list<InstalledBrowser> browsers = GetInstalledBrowsers();
     const auto found = std::find_if(browsers.begin(), browsers.end(),
