@@ -7,6 +7,7 @@
 #include "platform/com/ComError.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
+#include "services/Helpers.h"
 #include "services/Labels.h"
 #include "services/Languages.h"
 #include "services/ToolsAccess.h"
@@ -297,7 +298,7 @@ void CFieldMinistryManagerTabDlg::ReadControls()
     GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_FMM_TIME)->GetTime(time);
     m_pMeeting->time = COleDateTime(1899, 12, 30, time.GetHour(), time.GetMinute(), 0);
     m_pMeeting->conductor = CString(GetDlgItemAs<QComboBox>(IDC_FMM_CONDUCTOR)->currentText());
-    m_pMeeting->location = WithCrLf(GetDlgItemText(IDC_FMM_LOCATION));
+    m_pMeeting->location = GetDlgItemText(IDC_FMM_LOCATION);
 }
 
 void CFieldMinistryManagerTabDlg::OnLocationMap(UINT command)

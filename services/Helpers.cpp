@@ -38,6 +38,19 @@ CString RemoveHtmlMarkup(const CString& text)
     return result;
 }
 
+CString ReplaceLineBreaks(const CString& text, const CString& with)
+{
+    QString result = text.ToQString();
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\n'), with.ToQString());
+    return CString(result);
+}
+
+CString WithCrLf(const CString& text)
+{
+    return ReplaceLineBreaks(text, CString(u"\r\n"));
+}
+
 void InsertHtmlTagPair(CString& text, const CString& tag, int start, int end)
 {
     if (end <= start)

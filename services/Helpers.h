@@ -14,6 +14,12 @@ bool SplitToStringArray(const CString& text, int expectedCount, CStringArray& pa
 // Removes the inline formatting tags <b> <i> <u> <em> <strong> (with their closing tags) and <br>,
 // case-sensitively; other markup stays.
 CString RemoveHtmlMarkup(const CString& text);
+// Every line break, CR LF or a bare LF, replaced by the given text. Multi-line boxes give bare LFs
+// and files written by earlier versions hold them; the records and the other platform's files hold
+// CR LF.
+CString ReplaceLineBreaks(const CString& text, const CString& with);
+// The text with its line breaks as the records hold them: CR LF.
+CString WithCrLf(const CString& text);
 // Inserts "<tag>" at start and "</tag>" at end (end counted before the first insertion) when end is
 // greater than start; otherwise leaves the text as it is.
 void InsertHtmlTagPair(CString& text, const CString& tag, int start, int end);

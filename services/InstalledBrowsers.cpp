@@ -1,6 +1,7 @@
 #include "services/InstalledBrowsers.h"
 
 #include "services/HalvornApp.h"
+#include "services/ProcessRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ struct DesktopEntry
 {
     QString name;
     QString exec;
+    QString icon;
     QStringList categories;
     bool hidden = false;
     bool application = false;
@@ -47,6 +50,8 @@ DesktopEntry ReadDesktopEntry(const QString& path)
             entry.name = value;
         } else if (key == "Exec") {
             entry.exec = value;
+        } else if (key == "Icon") {
+            entry.icon = value;
         } else if (key == "Categories") {
             entry.categories = value.split(u';', Qt::SkipEmptyParts);
         } else if (key == "Hidden") {
@@ -58,28 +63,22 @@ DesktopEntry ReadDesktopEntry(const QString& path)
     return entry;
 }
 
-// The program of an Exec line: its first word without quotes (after "env" and its settings),
-// found on the PATH when it is not a path.
-QString ProgramOf(const QString& exec)
+// A program named without a folder is looked up on the PATH.
+QString ResolveProgram(const QString& program)
 {
-    QStringList words = QProcess::splitCommand(exec);
+    return program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+}
+
+// The browser's own program among the words: the first, or the one after "env" and its settings.
+QString BrowserProgramOf(QStringList words)
+{
     if (!words.isEmpty() && QFileInfo(words.first()).fileName() == u"env") {
         words.removeFirst();
         while (!words.isEmpty() && (words.first().contains(u'=') || words.first().startsWith(u'-'))) {
             words.removeFirst();
         }
     }
-    if (words.isEmpty()) {
-        return QString();
-    }
-    QString program = words.first();
-    while (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"')) {
-        program = program.mid(1, program.size() - 2);
-    }
-    if (program.contains(u'/')) {
-        return program;
-    }
-    return QStandardPaths::findExecutable(program);
+    return words.isEmpty() ? QString() : ResolveProgram(words.first());
 }
 
 }  // namespace
@@ -143,15 +142,23 @@ std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders
                 || !entry.categories.contains(QStringLiteral("WebBrowser")) || seenNames.contains(entry.name)) {
                 continue;
             }
-            const QString program = ProgramOf(entry.exec);
+            QStringList words;
+            if (!SplitExecLine(entry.exec, words)) {
+                continue;
+            }
+            words = ExpandExecFieldCodes(words, entry.name, entry.icon, dir.absoluteFilePath(file));
+            const QString program = BrowserProgramOf(words);
             const QFileInfo info(program);
-            if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+            const QString command = words.isEmpty() ? QString() : ResolveProgram(words.first());
+            if (program.isEmpty() || !info.isFile() || !info.isExecutable() || command.isEmpty()) {
                 continue;
             }
             InstalledBrowser browser;
             browser.m_nCommandId = nextId++;
             browser.m_strName = CString(entry.name);
             browser.m_strPath = CString(info.absoluteFilePath());
+            browser.m_strCommand = CString(command == program ? info.absoluteFilePath() : command);
+            browser.m_arguments = words.mid(1);
             browser.m_bDefault = file == defaultDesktopId;
             browsers.push_back(browser);
             seenNames.insert(entry.name);
@@ -161,6 +168,128 @@ std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders
         return a.m_strName.ToQString().compare(b.m_strName.ToQString(), Qt::CaseSensitive) < 0;
     });
     return browsers;
+}
+
+bool SplitExecLine(const QString& exec, QStringList& words)
+{
+    words.clear();
+    // The escapes of a string value first; an unknown one stays for the quoting rules below.
+    QString value;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c.unicode() < 0x20 && c != u'\t') {
+            return false;
+        }
+        if (c != u'\\' || i + 1 == exec.size()) {
+            value += c;
+            continue;
+        }
+        switch (exec.at(++i).unicode()) {
+        case u's': value += u' '; break;
+        case u'n': value += u'\n'; break;
+        case u't': value += u'\t'; break;
+        case u'r': value += u'\r'; break;
+        case u'\\': value += u'\\'; break;
+        default: value += c; value += exec.at(i); break;
+        }
+    }
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (quoted) {
+            if (c == u'\\' && i + 1 < value.size() && QStringView(u"\"`$\\").contains(value.at(i + 1))) {
+                word += value.at(++i);
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (inWord) {
+                words << word;
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            if (c == u'"') {
+                quoted = true;
+            } else {
+                word += c;
+            }
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        words.clear();
+        return false;
+    }
+    if (inWord) {
+        words << word;
+    }
+    return true;
+}
+
+QStringList ExpandExecFieldCodes(const QStringList& words, const QString& name, const QString& icon,
+                                 const QString& desktopFile)
+{
+    QStringList out;
+    for (const QString& word : words) {
+        if (word == u"%i") {
+            if (!icon.isEmpty()) {
+                out << QStringLiteral("--icon") << icon;
+            }
+            continue;
+        }
+        QString expanded;
+        bool coded = false;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word.at(i) != u'%' || i + 1 == word.size()) {
+                expanded += word.at(i);
+                continue;
+            }
+            coded = true;
+            switch (word.at(++i).unicode()) {
+            case u'%': expanded += u'%'; break;
+            case u'f':
+            case u'F': expanded += QChar(kBrowserPageFile); break;
+            case u'u':
+            case u'U': expanded += QChar(kBrowserPageUrl); break;
+            case u'c': expanded += name; break;
+            case u'k': expanded += desktopFile; break;
+            default: break;  // deprecated or unknown: removed
+            }
+        }
+        if (!coded || !expanded.isEmpty()) {
+            out << expanded;
+        }
+    }
+    return out;
+}
+
+QStringList BrowserArguments(const InstalledBrowser& browser, const CString& page)
+{
+    const QString file = page.ToQString();
+    const QString url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    QStringList arguments;
+    bool placed = false;
+    for (QString word : browser.m_arguments) {
+        placed = placed || word.contains(QChar(kBrowserPageFile)) || word.contains(QChar(kBrowserPageUrl));
+        word.replace(QChar(kBrowserPageFile), file);
+        word.replace(QChar(kBrowserPageUrl), url);
+        arguments << word;
+    }
+    if (!placed) {
+        arguments << file;
+    }
+    return arguments;
+}
+
+bool StartBrowser(const InstalledBrowser& browser, const CString& page)
+{
+    const CString& command = browser.m_strCommand.IsEmpty() ? browser.m_strPath : browser.m_strCommand;
+    return StartProcessDetached(command, BrowserArguments(browser, page));
 }
 
 void FindInstalledBrowsers()

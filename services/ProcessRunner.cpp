@@ -17,20 +17,6 @@ ProcessRunnerUi g_ui;
 int g_nWaits = 0;
 QList<QPointer<QProcess>> g_waited;
 
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        if (g_ui.waitCursor)
-            g_ui.waitCursor(true);
-    }
-    ~WaitCursor()
-    {
-        if (g_ui.waitCursor)
-            g_ui.waitCursor(false);
-    }
-};
 
 // The system's text for why a program could not be started.
 CString LaunchErrorText(const CString& program, const QProcess& process)
@@ -77,6 +63,18 @@ bool WaitForProcess(QProcess& process)
 
 void SetProcessRunnerUi(ProcessRunnerUi ui) { g_ui = std::move(ui); }
 
+CServiceWaitCursor::CServiceWaitCursor()
+{
+    if (g_ui.waitCursor)
+        g_ui.waitCursor(true);
+}
+
+CServiceWaitCursor::~CServiceWaitCursor()
+{
+    if (g_ui.waitCursor)
+        g_ui.waitCursor(false);
+}
+
 bool IsExternalProgramRunning() { return g_nWaits > 0; }
 
 CExternalProgramWait::CExternalProgramWait() { ++g_nWaits; }
@@ -97,7 +95,7 @@ CString DescribeCommandLine(const CString& program, const QStringList& arguments
 bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWORD& exitCode, QObject* parent,
                        bool showLog, const CString& logFile)
 {
-    WaitCursor cursor;
+    CServiceWaitCursor cursor;
     CExternalProgramWait wait;
     exitCode = 0xFFFFFFFFu;
 

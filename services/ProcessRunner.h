@@ -32,6 +32,16 @@ void SetProcessRunnerUi(ProcessRunnerUi ui);
 
 bool IsExternalProgramRunning();
 
+// The wait cursor (through the window layer's hook) for the object's lifetime.
+class CServiceWaitCursor
+{
+public:
+    CServiceWaitCursor();
+    ~CServiceWaitCursor();
+    CServiceWaitCursor(const CServiceWaitCursor&) = delete;
+    CServiceWaitCursor& operator=(const CServiceWaitCursor&) = delete;
+};
+
 // Marks a wait for an outside program for its lifetime.
 class CExternalProgramWait
 {

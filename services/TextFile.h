@@ -1,7 +1,8 @@
 #pragma once
 // Text files the program writes itself (CSV, slip data, style sheets, exchange files) and the label
 // files it reads: UTF-16 in either byte order or UTF-8 with a byte-order mark, or 8-bit text in the
-// system code page without one. Line ends written are CR LF; CR LF, CR and LF are read.
+// system code page without one (read as UTF-8 where a line is valid UTF-8, otherwise as
+// Windows-1252). Line ends written are CR LF; CR LF, CR and LF are read.
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 

@@ -3,6 +3,7 @@
 #include "platform/afx/Clock.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/com/ComError.h"
+#include "services/ProcessRunner.h"
 
 #include <gsl/narrow>
 
@@ -569,7 +570,12 @@ CString ToolsCryptText(IToolsLibraryPtr& library, const CString& text, bool encr
         return result;
     }
     CString answer;
-    const bool ok = Ask(library, false, &IToolsLibrary::CryptText, text, answer, encrypt);
+    bool ok = false;
+    {
+        // The library may take a moment over the key.
+        CServiceWaitCursor cursor;
+        ok = Ask(library, false, &IToolsLibrary::CryptText, text, answer, encrypt);
+    }
     if (ok) {
         result = answer;
     }
@@ -586,6 +592,7 @@ CString ToolsGetTalksDatabasePassword(IToolsLibraryPtr& library, const CString& 
         return result;
     }
     CString answer;
+    CServiceWaitCursor cursor;
     if (Ask(library, false, &IToolsLibrary::GetTalksDatabasePassword, text, answer, false)) {
         result = answer;
     }

@@ -4,6 +4,7 @@
 #include "ui/UiTexts.h"
 
 #include "platform/afx/MessageBox.h"
+#include "services/Helpers.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
@@ -876,11 +877,12 @@ CString CDarkModeDialogEx::GetDlgItemText(int id) const
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         return CString(line->text());
     }
+    // A multi-line box breaks its lines with bare LFs; the records hold CR LF.
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        return CString(plain->toPlainText());
+        return WithCrLf(CString(plain->toPlainText()));
     }
     if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-        return CString(rich->toPlainText());
+        return WithCrLf(CString(rich->toPlainText()));
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         return CString(combo->currentText());
@@ -913,9 +915,10 @@ void CDarkModeDialogEx::SetDlgItemText(int id, const CString& text)
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(t);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        plain->setPlainText(t);
+        // The box keeps its lines apart with bare LFs, whatever form the record holds.
+        plain->setPlainText(ReplaceLineBreaks(text, CString(u"\n")).ToQString());
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-        rich->setPlainText(t);
+        rich->setPlainText(ReplaceLineBreaks(text, CString(u"\n")).ToQString());
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
             combo->setEditText(t);

@@ -46,15 +46,8 @@ void CEditTextDlg::OnDelete()
 void CEditTextDlg::DoDataExchange(CDataExchange* pDX)
 {
     CResizingDialog::DoDataExchange(pDX);
-    if (pDX->m_bSaveAndValidate) {
-        DDX_Text(pDX, IDC_EDIT_TEXT, m_strText);
-        m_strText.Replace(u"\r\n", u"\n");
-        m_strText.Replace(u"\n", u"\r\n");
-    } else {
-        CString shown(m_strText);
-        shown.Replace(u"\r\n", u"\n");
-        DDX_Text(pDX, IDC_EDIT_TEXT, shown);
-    }
+    // The exchange itself gives and takes CR LF line breaks.
+    DDX_Text(pDX, IDC_EDIT_TEXT, m_strText);
 }
 
 BOOL CEditTextDlg::OnInitDialog()

@@ -72,19 +72,6 @@ void StoreFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, const Fiel
     }
 }
 
-CString WithCrLf(const CString& text)
-{
-    QString out;
-    const QString& in = text.ToQString();
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) == QLatin1Char('\n') && (i == 0 || in.at(i - 1) != QLatin1Char('\r')))
-            out += QLatin1Char('\r');
-        out += in.at(i);
-    }
-    return CString(out);
-}
-
 LinkOpening ClassifyLinkToOpen(const CString& link)
 {
     const QString text = link.ToQString().trimmed();

@@ -34,9 +34,6 @@ void LoadFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, FieldMinist
 // put back, so that no later save by another window stores a set that was not stored.
 void StoreFieldMinistryArrangements(ToolsLib::IToolsLibrary& library, const FieldMinistryArrangements& arrangements);
 
-// A location as the multi-line box shows it: every line feed with a carriage return before it.
-CString WithCrLf(const CString& text);
-
 // How a location-map link may be opened: web and mail links at once; a local file only when it is
 // not a program and after the user agreed; anything else not at all.
 enum class LinkOpening { Refused, Open, OpenAfterConfirmation };

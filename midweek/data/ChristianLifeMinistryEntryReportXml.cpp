@@ -4,6 +4,7 @@
 #include "midweek/data/ReportXmlDetail.h"
 #include "midweek/data/XmlElementHelpers.h"
 #include "services/HalvornApp.h"
+#include "services/Helpers.h"
 #include "services/Labels.h"
 #include "services/StudyPoints.h"
 #include "services/WeekHelpers.h"
@@ -14,12 +15,10 @@
 
 namespace report_xml {
 
-CString NoteText(CString text)
+CString NoteText(const CString& text)
 {
-    static const CString lineEnd(u"\r\n");
     static const CString lineBreak(u"<br/>");
-    text.Replace(lineEnd, lineBreak);
-    return text;
+    return ReplaceLineBreaks(text, lineBreak);
 }
 
 CString DecimalText(int value)

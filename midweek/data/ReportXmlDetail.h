@@ -12,8 +12,8 @@ struct PublicTalkInfo;
 
 namespace report_xml {
 
-// Carriage-return and line-feed pairs as "<br/>".
-CString NoteText(CString text);
+// Each line break (CR LF, or a bare LF of an older file) as "<br/>".
+CString NoteText(const CString& text);
 CString DecimalText(int value);
 // "(th study N)" in the group language; empty for 0, which means no study point was chosen.
 CString StudyNumberReference(int number);

@@ -62,9 +62,6 @@ QWidget* CSpeakerNotesImagesDlg::CreateControl(const DialogControlTemplate& cont
 void CSpeakerNotesImagesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CResizingDialog::DoDataExchange(pDX);
-    // Stored notes keep single line feeds.
-    if (!pDX->m_bSaveAndValidate)
-        m_strNotes.Replace(u"\r\n", u"\n");
     DDX_Text(pDX, IDC_NOTES_EDIT, m_strNotes);
 }
 

@@ -129,16 +129,12 @@ void FillBrowsersMenu(CChristianLifeMinistryEditorDlg& editor)
         if (action->text() != QStringLiteral("Preview in Browser") || action->data().toUInt() != 0)
             continue;
         auto* menu = new QMenu(action->text(), bar);
-        QPointer<CChristianLifeMinistryEditorDlg> target(&editor);
         for (const InstalledBrowser& browser : GetInstalledBrowsers()) {
             QAction* item = CreateCommandAction(browser.m_strName, static_cast<UINT>(browser.m_nCommandId), menu);
             CString prompt;
             prompt.Format(LoadText(9984), browser.m_strName.GetString());
             SetActionPrompt(item, prompt.ToQString());
-            QObject::connect(item, &QAction::triggered, &editor, [target, id = browser.m_nCommandId] {
-                if (target)
-                    target->OnCommand(static_cast<UINT>(id));
-            });
+            // The menu bar routes the item by its command id: no route of its own.
             menu->addAction(item);
         }
         action->setMenu(menu);

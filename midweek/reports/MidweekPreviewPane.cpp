@@ -779,9 +779,8 @@ void CMidweekPreviewPane::OnPreviewInBrowser(UINT command)
         UpdatePreview(-1, GetCurrentTab(), nullptr);
         html = m_strTempPreviewHtml;
     }
-    // The program and the page as two arguments: no shell ever sees the path. The browser runs on
-    // its own: the editor stays usable (and closable) while it is open.
-    StartProcessDetached(found->m_strPath, QStringList{html.ToQString()});
+    // The browser runs on its own: the editor stays usable (and closable) while it is open.
+    StartBrowser(*found, html);
 }
 
 // ---------------------------------------------------------------------------------------------------

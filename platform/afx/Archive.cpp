@@ -522,7 +522,8 @@ CArchive& CArchive::operator>>(CString& str)
         QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
         if (length > 0)
             ReadExact(bytes.data(), length);
-        str = CString::FromCodePage(bytes, 0);
+        // A one-byte string of an archive comes from the other platform's program: its code page.
+        str = CString::FromCodePage(bytes, 1252);
     }
     return *this;
 }

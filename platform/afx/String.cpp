@@ -664,7 +664,12 @@ CString CString::FromUtf8(const char* utf8, int length)
 CString CString::FromCodePage(const QByteArray& bytes, UINT codePage)
 {
     switch (codePage) {
-    case 0:
+    case 0: {
+        // The system's page is UTF-8 here; text that is not UTF-8 comes from the other platform.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes);
+        return CString(decoder.hasError() ? DecodeCp1252(bytes) : std::move(text));
+    }
     case 1252: return CString(DecodeCp1252(bytes));
     case 65001: return CString(QString::fromUtf8(bytes));
     case 1200: {

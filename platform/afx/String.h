@@ -73,8 +73,9 @@ public:
 
     static CString FromUtf8(const char* utf8, int length = -1);
     static CString FromUtf8(const QByteArray& utf8) { return CString(QString::fromUtf8(utf8)); }
-    // 8-bit text of a Windows code page: 0 is the system ANSI code page (Windows-1252 here),
-    // 65001 is UTF-8, 1200 is UTF-16LE; other pages by their "windows-NNNN" name.
+    // 8-bit text of a Windows code page: 0 is the system's code page, UTF-8 here, with text that is
+    // not valid UTF-8 read as Windows-1252 (a file of the other platform); 65001 is UTF-8, 1200 is
+    // UTF-16LE; other pages by their "windows-NNNN" name.
     static CString FromCodePage(const QByteArray& bytes, UINT codePage);
 
     const QString& ToQString() const { return m_str; }

@@ -23,6 +23,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
+#include "services/Helpers.h"
 #include "services/PublisherRenames.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
@@ -55,9 +56,11 @@
 
 namespace {
 
+// The notes are HTML for the report; in HTML a line feed is a blank, so each line break the user
+// typed becomes a break first.
 CString RotaGridNotesText(const CString& html)
 {
-    return CString(QTextDocumentFragment::fromHtml(html.ToQString()).toPlainText());
+    return CString(QTextDocumentFragment::fromHtml(ReplaceLineBreaks(html, CString(u"<br/>")).ToQString()).toPlainText());
 }
 
 }  // namespace
@@ -896,7 +899,8 @@ void CCreateReportDlg::OnEditNotes()
     CNotesDialog dialog(this);
     dialog.m_strNotes = m_rota.GetNotesText();
     const INT_PTR result = g_notesDialogRunner ? g_notesDialogRunner(dialog) : dialog.DoModal();
-    if (result != IDOK || dialog.m_strNotes == m_rota.GetNotesText())
+    // Notes of an older file may break their lines with bare LFs: the same notes are no change.
+    if (result != IDOK || dialog.m_strNotes == WithCrLf(m_rota.GetNotesText()))
         return;
     m_rota.SetNotesText(dialog.m_strNotes);
     RefreshGrid();

@@ -757,8 +757,8 @@ void CDutyRotaReports::OnPreviewInBrowser(UINT id)
     }
     if (!transformed)
         return;
-    // The program and the page as two arguments; the browser stays open on its own.
-    StartProcessDetached(found->m_strPath, QStringList{m_strTempPreviewHtml.ToQString()});
+    // The browser stays open on its own.
+    StartBrowser(*found, m_strTempPreviewHtml);
 }
 
 void CDutyRotaReports::OnExportHtml()

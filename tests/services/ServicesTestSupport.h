@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -86,6 +87,23 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A web browser for the user: the shell script as its program and a desktop entry (file id
+    // "halvorn-<id>.desktop") that starts it with the Exec arguments; the entry's path.
+    static QString InstallTestBrowser(const QString& id, const QString& name, const QString& program,
+                                      const QByteArray& script, const QString& arguments)
+    {
+        WriteBytes(program, script);
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString applications =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
+        QDir().mkpath(applications);
+        const QString entry = applications + QStringLiteral("/halvorn-%1.desktop").arg(id);
+        WriteBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3\n"
+                                         "Categories=Network;WebBrowser;\n")
+                              .arg(name, program, arguments)
+                              .toUtf8());
+        return entry;
     }
 
 private:

@@ -19,7 +19,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <tinyxml2.h>
 #include <zip.h>
@@ -298,6 +302,87 @@ TEST(InstalledBrowsersTest, DesktopEntriesSortedWithIdsInFoundOrder)
     EXPECT_TRUE(found.back().m_bDefault);
     EXPECT_EQ(found.back().m_strPath, CString(QFileInfo(kFake).absoluteFilePath()));
     EXPECT_TRUE(FindBrowsersIn({dir.filePath(QStringLiteral("none"))}, QString()).empty());
+}
+
+// A desktop entry's whole command line, as the desktop entry rules read it: launchers keep their
+// arguments, the page goes where the field code stands (a file URL for %u and %U), the other codes
+// expand or go, quotes and escapes are undone, a broken line lists no browser.
+TEST(InstalledBrowsersTest, CommandLineOfTheEntryWithThePageInPlaceOfItsFieldCode)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("applications"));
+    const QString fake = QFileInfo(kFake).absoluteFilePath();
+    const QString page = QStringLiteral("/tmp/My Page.html");
+    const QString url = QStringLiteral("file:///tmp/My%20Page.html");
+    struct Case
+    {
+        QString exec;
+        QString command;  // empty: no browser listed
+        QStringList arguments;
+    };
+    const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
+    const std::vector<Case> cases{
+        {fake + QStringLiteral(" run --branch=stable --command=browser org.example.Browser @@u %u @@"), fake,
+         {QStringLiteral("run"), QStringLiteral("--branch=stable"), QStringLiteral("--command=browser"),
+          QStringLiteral("org.example.Browser"), QStringLiteral("@@u"), url, QStringLiteral("@@")}},
+        {fake + QStringLiteral(" --new-window %U"), fake, {QStringLiteral("--new-window"), url}},
+        {fake + QStringLiteral(" --file=%f"), fake, {QStringLiteral("--file=") + page}},
+        {fake + QStringLiteral(" %F --url=%u"), fake, {page, QStringLiteral("--url=") + url}},
+        {fake, fake, {page}},
+        {u'"' + fake + QStringLiteral("\" --name=%c %i %k %d %m 100%% \"a \\\\\"b\\\\\" \\\\$x \\\\\\\\\"\\s%f"), fake,
+         {QStringLiteral("--name=Entry"), QStringLiteral("--icon"), QStringLiteral("web-browser"),
+          folder + QStringLiteral("/entry.desktop"), QStringLiteral("100%"), QStringLiteral("a \"b\" $x \\"), page}},
+        {QStringLiteral("env A=1 ") + fake + QStringLiteral(" --private %u"), env,
+         {QStringLiteral("A=1"), fake, QStringLiteral("--private"), url}},
+        {u'"' + fake + QStringLiteral(" %u"), QString(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exec.toStdString());
+        WriteFile(folder + QStringLiteral("/entry.desktop"),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Entry\nIcon=web-browser\nExec=%1\n"
+                                 "Categories=WebBrowser;\n")
+                      .arg(c.exec)
+                      .toUtf8());
+        const std::list<InstalledBrowser> found = FindBrowsersIn({folder}, QString());
+        if (c.command.isEmpty()) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found.front().m_strPath, CString(fake));
+        EXPECT_EQ(found.front().m_strCommand, CString(c.command));
+        EXPECT_EQ(BrowserArguments(found.front(), CString(page)), c.arguments);
+    }
+}
+
+// The command line reaches the program as its arguments, one by one, without a shell between.
+TEST(InstalledBrowsersTest, StartBrowserRunsTheCommandLineAsArguments)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("launcher.sh"));
+    const QString out = dir.filePath(QStringLiteral("arguments"));
+    WriteFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(out).toUtf8());
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = dir.filePath(QStringLiteral("applications"));
+    WriteFile(folder + QStringLiteral("/launcher.desktop"),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=Launcher\nExec=%1 run \"$(touch %2)\" @@u %u @@\n"
+                             "Categories=WebBrowser;\n")
+                  .arg(script, dir.filePath(QStringLiteral("shell-ran")))
+                  .toUtf8());
+    const std::list<InstalledBrowser> found = FindBrowsersIn({folder}, QString());
+    ASSERT_EQ(found.size(), 1u);
+    const QString page = dir.filePath(QStringLiteral("page; rm -rf x.html"));
+    ASSERT_TRUE(StartBrowser(found.front(), CString(page)));
+    const QDeadlineTimer deadline(30000);
+    while (!QFile::exists(out) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(out)) << "the launcher did not run within 30 s";
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("run"), QStringLiteral("$(touch %1)").arg(dir.filePath(QStringLiteral("shell-ran"))),
+                           QStringLiteral("@@u"), QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded), QStringLiteral("@@")}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("shell-ran"))));
 }
 
 // --- Start-up clean-up ------------------------------------------------------------------------------

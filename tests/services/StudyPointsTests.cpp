@@ -60,18 +60,24 @@ TEST(StudyPointTitles, UserTitlesFileOfTheLanguageIsRead)
     CHalvornApp& app = env.App();
     EXPECT_EQ(app.GetUserTitlesPath(0), GetAppDataFolder() + u"Halvorn_Titles_ENG.INI");
     ASSERT_TRUE(QDir().mkpath(GetAppDataFolder().ToQString()));
-    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
-        app.GetUserTitlesPath(0).ToQString(),
-        "\xEF\xBB\xBF[NewSongTitles]\r\nSongTitle1=Jehovah\xE2\x80\x99s Attributes\r\n"
-        "[StudyPoints2019]\r\nIDS_STR_NEW_STUDY_POINT_01=Effective Introduction\r\n"
-        "[StudyPoints]\r\nIDS_STR_STUDY_POINT_01=Accurate Reading\r\n"));
-    app.InitLanguageTables();
-    app.LoadLanguageResources(LANGUAGE_ENGLISH);
-    app.LoadActiveGroupLanguage();
-    EXPECT_EQ(GetSongTitle(0, 1, false, true), CString(u"001 - Jehovah’s Attributes"));
-    EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 1, true), CString(u"1 - Effective Introduction"));
-    EXPECT_EQ(GetFirstStudyPointTitle(false), CString(u"Accurate Reading"));
-    EXPECT_EQ(GetFirstStudyPointTitle(true), CString(u"Effective Introduction"));
+    // UTF-8 with its mark, UTF-8 without one (as editors here write it), and Windows-1252 (a file
+    // of the other platform): the apostrophe reads right in each.
+    for (const QByteArray& song : {QByteArray("\xEF\xBB\xBF[NewSongTitles]\r\nSongTitle1=Jehovah\xE2\x80\x99s Attributes"),
+                                   QByteArray("[NewSongTitles]\nSongTitle1=Jehovah\xE2\x80\x99s Attributes"),
+                                   QByteArray("[NewSongTitles]\r\nSongTitle1=Jehovah\x92s Attributes")}) {
+        SCOPED_TRACE(song.toHex().toStdString());
+        ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(
+            app.GetUserTitlesPath(0).ToQString(),
+            song + "\r\n[StudyPoints2019]\r\nIDS_STR_NEW_STUDY_POINT_01=Effective Introduction\r\n"
+                   "[StudyPoints]\r\nIDS_STR_STUDY_POINT_01=Accurate Reading\r\n"));
+        app.InitLanguageTables();
+        app.LoadLanguageResources(LANGUAGE_ENGLISH);
+        app.LoadActiveGroupLanguage();
+        EXPECT_EQ(GetSongTitle(0, 1, false, true), CString(u"001 - Jehovah’s Attributes"));
+        EXPECT_EQ(GetStudyPointOrLessonTitle(STUDY_POINT_KIND_2019, 1, true), CString(u"1 - Effective Introduction"));
+        EXPECT_EQ(GetFirstStudyPointTitle(false), CString(u"Accurate Reading"));
+        EXPECT_EQ(GetFirstStudyPointTitle(true), CString(u"Effective Introduction"));
+    }
 }
 
 TEST(StudyPointTitles, StudyPointsAndLessons)

@@ -65,9 +65,13 @@ TEST_F(TextFileTest, ByteOrderMarksChooseTheEncoding)
 {
     EXPECT_EQ(ReadAllLines(QByteArray::fromHex("FEFF00410042")), std::vector<QString>{QStringLiteral("AB")});
     EXPECT_EQ(ReadAllLines(QByteArray::fromHex("EFBBBFC3A9")), std::vector<QString>{QStringLiteral("é")});
-    // Without a mark the text is 8-bit in the system code page (Windows-1252).
+    // Without a mark: UTF-8 when the line is valid UTF-8, otherwise Windows-1252 (a file of the
+    // other platform); a sequence cut off at the end of the file is not UTF-8.
     EXPECT_EQ(ReadAllLines(QByteArray::fromHex("436166E90D0A78")),
               (std::vector<QString>{QStringLiteral("Café"), QStringLiteral("x")}));
+    EXPECT_EQ(ReadAllLines(QByteArray("Don\xE2\x80\x99t \xE2\x82\xAC" "5\r\nDon\x92t \x80""5\nCaf\xC3\xA9")),
+              (std::vector<QString>{QStringLiteral("Don’t €5"), QStringLiteral("Don’t €5"), QStringLiteral("Café")}));
+    EXPECT_EQ(ReadAllLines(QByteArray("a\xE2\x80")), std::vector<QString>{QStringLiteral("aâ€")});
     // An incomplete UTF-8 mark is text read from the first byte.
     EXPECT_EQ(ReadAllLines(QByteArray::fromHex("EFBB41")), std::vector<QString>{QStringLiteral("ï»A")});
     EXPECT_EQ(ReadAllLines(QByteArray::fromHex("FF")), std::vector<QString>{QStringLiteral("ÿ")});

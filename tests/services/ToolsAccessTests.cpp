@@ -6,6 +6,7 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/StringTable.h"
 #include "platform/com/ComError.h"
+#include "services/ProcessRunner.h"
 #include "toolslib/ToolsLibrary.h"
 
 #include <QTemporaryDir>
@@ -361,6 +362,21 @@ TEST_F(ToolsAccess, ProtectedTextsRoundTripThroughTheLayer)
     ToolsCryptText(none, stored, false, &succeeded);
     EXPECT_FALSE(succeeded);
     EXPECT_FALSE(ToolsGetTalksDatabasePassword(library, CString(u"talks")).IsEmpty());
+}
+
+// The two calls that may take a while over the key show the wait cursor while the library works.
+TEST_F(ToolsAccess, ProtectedTextCallsShowTheWaitCursor)
+{
+    std::vector<bool> cursor;
+    ProcessRunnerUi ui;
+    ui.waitCursor = [&cursor](bool on) { cursor.push_back(on); };
+    SetProcessRunnerUi(ui);
+    ToolsCryptText(library, CString(u"mail password"), true);
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    cursor.clear();
+    ToolsGetTalksDatabasePassword(library, CString(u"talks"));
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    SetProcessRunnerUi({});
 }
 
 TEST(ToolsHistoryLines, OrderAndLabels)

@@ -1,9 +1,11 @@
 // The log viewer, the text editing dialog, the schedule notes and the font picker.
 #include "platform/afx/MessageBox.h"
 #include "preview/core/TemplateEditorStyles.h"
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "resources/dialogs/UiDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
+#include "ui/EditTextDlg.h"
 #include "ui/LogDlg.h"
 #include "ui/MessageRouting.h"
 #include "ui/MyFontDialog.h"
@@ -161,6 +163,39 @@ TEST_F(NotesTest, SetDefaultStoresTheTextAndDisablesItself)
     m_app.ReadProfileStringList(stored, CString(u"Options"), CString(u"NotesText"), CString());
     EXPECT_EQ(stored, CString(u"New default"));
     EXPECT_EQ(dialog.GetHelpTopic(), CString(u"tmbl-editor-context-menu.html#NOTES"));
+}
+
+// The text editing dialog hands two typed lines back with CR LF, and shows a text with CR LF or
+// with bare LFs on its lines (no empty line for the CR).
+TEST(EditTextDlg, LineBreaksComeBackAsCrLfAndShowInEitherForm)
+{
+    {
+        CEditTextDlg dialog;
+        dialog.m_bHideInsertDate = true;
+        WhenModalShown([&](QWidget*) {
+            QWidget* edit = dialog.GetDlgItem(IDC_EDIT_TEXT);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClicks(focus, QStringLiteral("Line A"));
+            QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClicks(focus, QStringLiteral("Line B"));
+            dialog.OnCommand(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_strText, CString(u"Line A\r\nLine B"));
+    }
+    for (const char16_t* stored : {u"Line A\r\nLine B", u"Line A\nLine B"}) {
+        CEditTextDlg dialog;
+        dialog.m_strText = stored;
+        ASSERT_TRUE(dialog.Create());
+        auto* edit = dialog.GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->blockCount(), 2);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("Line A\nLine B"));
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(dialog.m_strText, CString(u"Line A\r\nLine B"));
+    }
 }
 
 TEST(NotesDialog, DefaultTextFromLabelsForItsLanguages)

@@ -5,6 +5,7 @@
 #include "rota/reports/core/DutyReportCss.h"
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
+#include "services/Helpers.h"
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
@@ -169,9 +170,7 @@ void WriteScheduleXml(tinyxml2::XMLDocument& document, tinyxml2::XMLElement* roo
         if (row.kind == DutyReportRow::Notes) {
             if (i != rows - 1)
                 continue;
-            CString note = CellText(row, 0);
-            note.Replace(CString(u"\r\n"), CString(u"<br/>"));
-            AddTextElement(document, schedule, "Note", note);
+            AddTextElement(document, schedule, "Note", ReplaceLineBreaks(CellText(row, 0), CString(u"<br/>")));
             break;
         }
         COleDateTime date;

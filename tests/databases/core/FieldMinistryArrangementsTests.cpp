@@ -3,6 +3,7 @@
 #include "databases/core/FieldMinistryArrangements.h"
 
 #include "platform/com/ComError.h"
+#include "services/Helpers.h"
 #include "toolslib/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,8 @@
 #include "tests/midweek/data/WeekXmlTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <tinyxml2.h>
 
 #include <string>
@@ -297,6 +299,38 @@ TEST_F(ReportXmlTest, DemonstrationLineBreaks)
     EXPECT_EQ(Attr(third, "Type"), "Interview");
     EXPECT_EQ(ChildNames(third),
               (std::vector<std::string>{"Prefix", "Participant1", "Participant2", "Participant3", "Participant4"}));
+}
+
+// Notes break their lines with CR LF; files of earlier versions hold bare LFs. Every writer prints
+// both as "<br/>".
+TEST_F(ReportXmlTest, NoteLineBreaksInEitherFormPrintAsBreaks)
+{
+    const std::function<const tinyxml2::XMLElement*(const tinyxml2::XMLElement*, const char*)> find =
+        [&find](const tinyxml2::XMLElement* from, const char* name) -> const tinyxml2::XMLElement* {
+        for (const auto* child = from ? from->FirstChildElement() : nullptr; child; child = child->NextSiblingElement()) {
+            if (std::string(child->Name()) == name)
+                return child;
+            if (const auto* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    };
+    const auto text = [](const tinyxml2::XMLElement* element) -> std::string {
+        return element && element->GetText() ? element->GetText() : "<none>";
+    };
+    week.CircuitVisit = true;
+    week.Names.SetAt(7, U8("Overseer"));
+    for (const char* stored : {"Line A\r\nLine B\r\nLine C", "Line A\nLine B\nLine C"}) {
+        SCOPED_TRACE(::testing::PrintToString(stored));
+        week.SpeakerNotes = U8(stored);
+        week.OpeningComments = U8(stored);
+        EXPECT_EQ(text(find(Write(), "SpeakerNotes")), "Line A<br/>Line B<br/>Line C");
+        EXPECT_EQ(text(find(find(WriteSectioned(), "CircuitVisit"), "SpeakerNotes")), "Line A<br/>Line B<br/>Line C");
+        document.Clear();
+        document.InsertEndChild(document.NewElement("R"));
+        week.WriteChairmanNotesXml(document, document.RootElement());
+        EXPECT_EQ(text(find(find(document.RootElement(), "OpeningComments"), "Comments")), "Line A<br/>Line B<br/>Line C");
+    }
 }
 
 TEST_F(ReportXmlTest, ChairmanNotesAndDuplicateMarks)

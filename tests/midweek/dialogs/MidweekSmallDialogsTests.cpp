@@ -521,7 +521,7 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     dialog.OnCommand(IDOK);
     EXPECT_EQ(dialog.GetModalResult(), IDOK);
     EXPECT_EQ(dialog.m_strImagesHtml.ToQString(), editor->text());
-    EXPECT_EQ(dialog.m_strNotes, CString(u"line 1\nline 2"));
+    EXPECT_EQ(dialog.m_strNotes, CString(u"line 1\r\nline 2")) << "the notes come back as they came";
 }
 
 TEST_F(SmallDialogsTest, NotesAndImagesUnchangedThroughOk)

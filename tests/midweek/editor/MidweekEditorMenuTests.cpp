@@ -3,6 +3,8 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/MidweekEditorReports.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "services/InstalledBrowsers.h"
+#include "services/ProcessRunner.h"
 #include "services/ServicesTestSupport.h"
 #include "services/WeekHelpers.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
@@ -18,11 +20,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPoint>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -144,6 +149,55 @@ TEST_F(MidweekEditorMenuTest, SetSpecialEventHasItsPicture)
         }
     }
     menu->hide();
+}
+
+// A browser chosen in File > Preview in Browser, clicked as a user clicks it, starts once. The
+// browser's program is gone when it is chosen, so that each start reports itself at once.
+TEST_F(MidweekEditorMenuTest, ABrowserChoiceStartsTheBrowserOnce)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("browser.sh"));
+    const QString entry = ServicesTestEnvironment::InstallTestBrowser(QStringLiteral("once-browser"), QStringLiteral("Once Browser"),
+                                                                      program, "#!/bin/sh\n", QStringLiteral("%u"));
+    FindInstalledBrowsers();
+    QFile::remove(program);
+    int starts = 0;
+    ProcessRunnerUi ui;
+    ui.showLaunchFailure = [&starts](const CString&, const CString&) { ++starts; };
+    SetProcessRunnerUi(ui);
+
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor)) << "the editor takes the clicks";
+    QMenuBar* bar = editor.GetMenu();
+    QMenu* file = TopMenu(editor, QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    QMenu* browsers = nullptr;
+    for (QAction* action : file->actions())
+        if (action->menu() && action->text().remove(u'&') == u"Preview in Browser")
+            browsers = action->menu();
+    ASSERT_NE(browsers, nullptr);
+    QAction* choice = nullptr;
+    for (QAction* action : browsers->actions())
+        if (action->text() == u"Once Browser")
+            choice = action;
+    ASSERT_NE(choice, nullptr);
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    if (!QTest::qWaitFor([file] { return file->isVisible(); }, 1000))
+        bar->setActiveAction(file->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 5000)) << "the File menu opens";
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(browsers->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([browsers] { return browsers->isVisible(); }, 5000)) << "the browsers open";
+    QTest::mouseClick(browsers, Qt::LeftButton, {}, browsers->actionGeometry(choice).center());
+    ASSERT_TRUE(QTest::qWaitFor([&starts] { return starts > 0; }, 5000)) << "the choice starts the browser";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(starts, 1);
+
+    SetProcessRunnerUi({});
+    QFile::remove(entry);
+    FindInstalledBrowsers();
 }
 
 }  // namespace midweek_editor_menu_test

@@ -38,6 +38,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <QAction>
 #include <QDir>
@@ -56,6 +57,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <utility>
 #include "support/TestDates.h"
 
 using test_support::Day;
@@ -612,6 +614,67 @@ TEST_F(EditorSideDialogsTest, QuickSummaryOfTheChosenWeeks)
         Dismiss(w);
     }));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Ann: 2 (2 Chairman)"), QStringLiteral("Bob: 1 (1 Chairman)")}));
+}
+
+// A note typed on two lines in the chairman's notes or in Notes and Images reaches the week with
+// CR LF, prints with "<br/>" in the report, and shows on two lines when the dialog opens again.
+TEST_F(EditorSideDialogsTest, TwoLineNotesPrintOnTwoLines)
+{
+    NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    CChristianLifeMinistryEntry& week = Current();
+    // The week's report as the style sheets read it; the speaker's notes print in a circuit visit.
+    const auto report = [&week](bool chairman) -> std::string {
+        CChristianLifeMinistryEntry& visit = week;
+        const bool wasVisit = std::exchange(visit.CircuitVisit, true);
+        tinyxml2::XMLDocument document;
+        tinyxml2::XMLElement* root = document.NewElement("Report");
+        document.InsertEndChild(root);
+        if (chairman)
+            visit.WriteChairmanNotesXml(document, root);
+        else
+            visit.WriteScheduleXml(0, document, root, Day(2025, 1, 23), CString(u"January 20-26"),
+                                  CString(u"Thursday 23 January"), 3, false);
+        visit.CircuitVisit = wasVisit;
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        document.Print(&printer);
+        return printer.CStr();
+    };
+    struct Case
+    {
+        UINT command;
+        int edit;
+        CString CChristianLifeMinistryEntry::*field;
+        bool chairman;
+    };
+    for (const Case& c : {Case{35377, IDC_CN_OPENING, &CChristianLifeMinistryEntry::OpeningComments, true},
+                          Case{33066, IDC_NOTES_EDIT, &CChristianLifeMinistryEntry::SpeakerNotes, false}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(RunWithModal(c.command, [&](QWidget* w) {
+            auto* dialog = static_cast<DarkModeTools::CDarkModeDialogEx*>(w);
+            QWidget* edit = dialog->GetDlgItem(c.edit);
+            ASSERT_NE(edit, nullptr);
+            // The editor offscreen keeps the activation: the keys go to the box the user clicked.
+            edit->setFocus();
+            QWidget* focus = edit;
+            QTest::keyClicks(focus, QStringLiteral("Line A"));
+            QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClicks(focus, QStringLiteral("Line B"));
+            Accept(w);
+        }));
+        EXPECT_EQ(week.*c.field, CString(u"Line A\r\nLine B"));
+        EXPECT_NE(report(c.chairman).find(c.chairman ? "<Comments>Line A&lt;br/&gt;Line B</Comments>"
+                                                      : "<SpeakerNotes>Line A&lt;br/&gt;Line B</SpeakerNotes>"),
+                  std::string::npos)
+            << report(c.chairman);
+        ASSERT_TRUE(RunWithModal(c.command, [&](QWidget* w) {
+            auto* dialog = static_cast<DarkModeTools::CDarkModeDialogEx*>(w);
+            auto* edit = dialog->GetDlgItemAs<QPlainTextEdit>(c.edit);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("Line A\nLine B"));
+            EXPECT_EQ(edit->blockCount(), 2);
+            Dismiss(w);
+        }));
+    }
 }
 
 // The chairman's notes reach the announcements dialog through their two buttons.

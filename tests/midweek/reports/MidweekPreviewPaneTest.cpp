@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QToolButton>
 
@@ -901,7 +902,8 @@ TEST_F(MidweekPreviewTest, PersonalCopiesTemplateInstallKeepsTheOldFileOnFailure
     dialog.DestroyWindow();
 }
 
-// Preview in Browser hands the page to the browser and returns: the editor does not wait for it.
+// Preview in Browser hands the page to the browser's command line and returns: the editor does not
+// wait for it.
 TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
 {
     QTemporaryDir dir;
@@ -910,20 +912,13 @@ TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
     const QString release = dir.filePath(QStringLiteral("release"));
     const QString done = dir.filePath(QStringLiteral("done"));
     // Stays open until the test lets it go (or gives up after a minute).
-    ServicesTestEnvironment::WriteBytes(
-        browser, QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nn=0\nwhile [ ! -f '%2' ] && [ $n -lt 600 ]; do sleep 0.1; "
-                                "n=$((n+1)); done\ntouch '%3'\n")
-                     .arg(shown, release, done)
-                     .toUtf8());
-    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString applications =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
-    QDir().mkpath(applications);
-    const QString entry = applications + QStringLiteral("/halvorn-test-browser.desktop");
-    ServicesTestEnvironment::WriteBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%1 %u\n"
-                                                              "Categories=Network;WebBrowser;\n")
-                                                   .arg(browser)
-                                                   .toUtf8());
+    const QString entry = ServicesTestEnvironment::InstallTestBrowser(
+        QStringLiteral("test-browser"), QStringLiteral("Test Browser"), browser,
+        QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nn=0\nwhile [ ! -f '%2' ] && [ $n -lt 600 ]; do sleep 0.1; "
+                       "n=$((n+1)); done\ntouch '%3'\n")
+            .arg(shown, release, done)
+            .toUtf8(),
+        QStringLiteral("run @@u %u @@"));
     FindInstalledBrowsers();
     const std::list<InstalledBrowser> browsers = GetInstalledBrowsers();
     const auto found = std::find_if(browsers.begin(), browsers.end(),
@@ -935,7 +930,10 @@ TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
     pane.OnPreviewInBrowser(static_cast<UINT>(found->m_nCommandId));
     EXPECT_FALSE(QFile::exists(done)) << "the call waited for the browser to end";
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shown), 30000);
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(shown).trimmed(), pane.GetFiles().previewHtml.ToQString().toUtf8());
+    // A launcher's entry: its whole command line, the page as the URL its field code (%u) asks for.
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(shown).trimmed(),
+              "run @@u " + QUrl::fromLocalFile(pane.GetFiles().previewHtml.ToQString()).toString(QUrl::FullyEncoded).toUtf8()
+                  + " @@");
     ServicesTestEnvironment::WriteBytes(release, "");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 30000);
     QFile::remove(entry);

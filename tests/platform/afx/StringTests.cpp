@@ -300,6 +300,8 @@ TEST(CStringTest, EncodingsRoundTrip)
     const CString decoded = CString::FromCodePage(cp1252, 0);
     EXPECT_EQ(decoded, CString(u"€ “q” é"));
     EXPECT_EQ(decoded.ToCodePage(1252), cp1252);
+    // The system's page is UTF-8: valid UTF-8 reads as such, anything else as Windows-1252.
+    EXPECT_EQ(CString::FromCodePage(text.ToUtf8(), 0), text);
     EXPECT_EQ(CString(u"日").ToCodePage(0), QByteArray("?"));
     EXPECT_EQ(CString(u"ab").ToCodePage(1200), QByteArray("a\0b\0", 4));
 }

@@ -5,6 +5,10 @@
 
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/core/TmblFile.h"
+#include "rota/editor/DutyRotaReports.h"
+#include "rota/reports/core/DutyReportXml.h"
+#include "rota/reports/core/ReportStyleSettings.h"
+#include "resources/dialogs/UiDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "support/HexFixture.h"
 #include "support/TestDates.h"
@@ -18,6 +22,7 @@
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -183,6 +189,59 @@ TEST_F(CreateReportDlgTest, NewRotaWithEventsAndInsertedMeetingComesBackCellByCe
     EXPECT_TRUE(reopened.GetChangedSpecialEvents().empty());
     // The save asks only whether the history is to be updated.
     EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Update assignment history?")});
+}
+
+// Notes typed on two lines in the notes window show on two lines in the grid's notes row, which is
+// as high as two lines plus its margin, and print with "<br/>"; notes of an older file with bare
+// LFs show and print the same, and OK on them unchanged changes nothing.
+TEST_F(CreateReportDlgTest, TwoLineNotesShowAndPrintOnTwoLines)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    const int notesRow = rota.GetRowCount() - 1;
+    CGridCtrl* grid = editor.GetGrid();
+    const int line = grid->fontMetrics().lineSpacing();
+    const auto printed = [&editor] {
+        tinyxml2::XMLDocument document;
+        auto* root = document.NewElement("TMBLScheduleData");
+        document.InsertEndChild(root);
+        ReportStyleSettings settings;
+        LoadReportSettings(settings);
+        WriteScheduleXml(document, root, settings, editor.GetReports()->MakeReportInput(), CString(), nullptr);
+        const auto* note = root->FirstChildElement("Schedule")->FirstChildElement("Note");
+        return std::string(note && note->GetText() ? note->GetText() : "<none>");
+    };
+
+    WhenModalShown([](QWidget* w) {
+        auto* notes = dynamic_cast<CNotesDialog*>(w);
+        ASSERT_NE(notes, nullptr);
+        notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, QStringLiteral("Line A"));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClicks(focus, QStringLiteral("Line B"));
+        notes->OnCommand(IDOK);
+    });
+    editor.OnEditNotes();
+    EXPECT_EQ(rota.GetNotesText(), u"Line A\r\nLine B");
+    EXPECT_EQ(grid->GetItemText(notesRow, 0), u"Line A\nLine B");
+    EXPECT_GE(grid->rowHeight(notesRow), 2 * line + 10);
+    EXPECT_LT(grid->rowHeight(notesRow), 3 * line + 10);
+    EXPECT_EQ(printed(), "Line A<br/>Line B");
+
+    rota.SetNotesText(CString(u"Line A\nLine <b>B</b>"));
+    rota.SetModified(false);
+    editor.RefreshGrid();
+    EXPECT_EQ(grid->GetItemText(notesRow, 0), u"Line A\nLine B");
+    EXPECT_GE(grid->rowHeight(notesRow), 2 * line + 10);
+    EXPECT_EQ(printed(), "Line A<br/>Line <b>B</b>");
+    WhenModalShown([](QWidget* w) { static_cast<CNotesDialog*>(w)->OnCommand(IDOK); });
+    editor.OnEditNotes();
+    EXPECT_FALSE(rota.IsModified());
 }
 
 TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)
