@@ -397,7 +397,7 @@ void CPublishersDatabaseDlg::BuildMenus()
     if (auto* filter = GetDlgItemAs<QPushButton>(IDC_PUBDB_FILTER))
         SetupMenuButton(*filter, *m_pFilterMenu, false, false);
     if (auto* lookup = GetDlgItemAs<QPushButton>(IDC_PUBDB_LOOKUP))
-        SetupMenuButton(*lookup, *m_pLookupMenu, false, false);
+        SetupMenuButton(*lookup, *m_pLookupMenu, false, false, true);
     if (auto* clear = GetDlgItemAs<QPushButton>(IDC_PUBDB_CLEAR_FILTER)) {
         clear->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(IsDarkModeObject() ? 25039 : 25004))));
         if (clear->icon().isNull())
@@ -1076,9 +1076,9 @@ void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)
     CDemoLookupDlg lookup(this);
     for (const ToolsLib::HistoryItemPtr& item : items) {
         if (item)
-            lookup.m_listEntries.push_back({item->GetDate(), item->GetAssignment(), item->GetNumber(), false});
+            lookup.m_recordEntries.push_back({item->GetDate(), item->GetAssignment(), item->GetNumber()});
     }
-    lookup.m_bListMode = true;
+    lookup.m_bRecordMode = true;
     lookup.m_dtReference = COleDateTime::GetCurrentTime();
     RunPublishersChild(lookup);
 }

@@ -762,6 +762,11 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
 #include "ui/DemoLookupDlg.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "ui/FontStyleListBox.h"
+#include "support/Waits.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -828,8 +833,8 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     std::vector<std::size_t> lookups;
     CPublishersDatabaseDlg::SetChildRunner([&](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
         if (auto* lookup = dynamic_cast<CDemoLookupDlg*>(&child)) {
-            EXPECT_TRUE(lookup->m_bListMode);
-            lookups.push_back(lookup->m_listEntries.size());
+            EXPECT_TRUE(lookup->m_bRecordMode);
+            lookups.push_back(lookup->m_recordEntries.size());
         }
         return IDOK;
     });
@@ -855,6 +860,86 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Publisher names exported.")));
     EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(exported).contains("Carl East"));
     EXPECT_FALSE(Find(u"Dan"));
+}
+
+// The lines of the lookup window that the user's action opens (none when no window comes).
+QStringList LookupLinesAfter(const std::function<void()>& act)
+{
+    QStringList lines;
+    bool opened = false;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CDemoLookupDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               opened = true;
+                               auto* lookup = dynamic_cast<CDemoLookupDlg*>(w);
+                               if (auto* list = lookup->GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST))
+                                   for (int i = 0; i < list->count(); ++i)
+                                       lines << list->item(i)->text();
+                               static_cast<QDialog*>(lookup)->done(IDOK);
+                           },
+                           5000, QStringLiteral("the lookup window"));
+    act();
+    QApplication::processEvents();
+    return opened ? lines : QStringList{QStringLiteral("no window")};
+}
+
+// Chooses the item of the popup menu that opens next, by its text.
+void ChooseInNextPopup(const QString& text)
+{
+    auto* timer = new QTimer(qApp);
+    const auto deadline = std::make_shared<QDeadlineTimer>(test_support::kWaitLimitMs);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, text] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* action : menu->actions())
+                if (action->text().remove(u'&') == text)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no menu opened for " << text.toStdString();
+        }
+    });
+    timer->start();
+}
+
+// A click on the Lookup button's face lists the congregation's history; its arrow offers both
+// histories. Each line is date and assignment, with the number when there is one.
+TEST_F(PublishersWindowTest, LookupListsTheHistoryByDateAndAssignment)
+{
+    Add(u"Carl East", 0, 1, 0);
+    QFile::copy(QStringLiteral(HALVORN_FIXTURES_DIR "/tools-history/AssignHistory.XML"),
+                History(QStringLiteral("AssignHistory.XML")));
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("ForeignAssignHistory.XML")),
+                                        "<AssignmentHistory></AssignmentHistory>");
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Carl East"));
+        auto* button = dialog.GetDlgItemAs<QPushButton>(IDC_PUBDB_LOOKUP);
+        const QPoint face(8, button->height() / 2);
+        const QPoint arrow(button->width() - 4, button->height() / 2);
+        const QStringList congregation =
+            LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, face); });
+        for (const QString& line : congregation)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ - [^\\[\\]]+( \\(\\d+\\))?$")).match(line).hasMatch())
+                << line.toStdString();
+        // The tools library gives Carl's four entries of the first week and the one of the second.
+        EXPECT_EQ(congregation, (QStringList{QStringLiteral("03/04/24 - Teaching (1)"), QStringLiteral("03/04/24 - Gems (2)"),
+                                             QStringLiteral("03/04/24 - PrayerClose"),
+                                             QStringLiteral("03/04/24 - AuxCounsellor1"),
+                                             QStringLiteral("03/10/24 - WatchtowerReader")}));
+        ChooseInNextPopup(QStringLiteral("Foreign-Language Group"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }),
+                  QStringList{QStringLiteral("no window")})
+            << "nothing in the group's history";
+        ChooseInNextPopup(QStringLiteral("Congregation"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }), congregation);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 }  // namespace
