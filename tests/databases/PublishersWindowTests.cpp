@@ -14,6 +14,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/GridCtrl.h"
+#include "ui/MessageRouting.h"
 #include "ui/PropertyGrid.h"
 
 #include "services/ServicesTestSupport.h"
@@ -429,6 +430,54 @@ TEST_F(PublishersWindowTest, GroupManagerFromThePublishersWindowPreselectsAndSto
     OpenLibrary();
     EXPECT_GT(Find(u"Bob")->GetFieldServiceGroupId(), 0);
     EXPECT_EQ(Find(u"Ann")->GetFieldServiceGroupId(), 0);
+}
+
+// The group manager opened from this window greys its "Publishers" (a second publishers window
+// would lose what the first one stores), and keeps it greyed through its idle updates; opened
+// elsewhere it offers it.
+TEST_F(PublishersWindowTest, GroupManagerFromThisWindowKeepsPublishersGreyed)
+{
+    Add(u"Ann", 1, 1, 0);
+    const auto publishersItem = [](CFieldServiceGroupManagerDlg& manager) -> QAction* {
+        for (QAction* menu : manager.GetMenu()->actions())
+            if (menu->menu())
+                for (QAction* item : menu->menu()->actions())
+                    if (GetCommandId(item) == ID_FSG_PUBLISHERS)
+                        return item;
+        return nullptr;
+    };
+    for (const bool fromPublishers : {true, false}) {
+        SCOPED_TRACE(fromPublishers);
+        bool checked = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CFieldServiceGroupManagerDlg*>(w) != nullptr; },
+                               [&](QWidget* w) {
+                                   auto* manager = dynamic_cast<CFieldServiceGroupManagerDlg*>(w);
+                                   for (int turn = 0; turn < 3; ++turn) {
+                                       QApplication::processEvents();
+                                       manager->OnKickIdle();
+                                   }
+                                   QAction* item = publishersItem(*manager);
+                                   ASSERT_NE(item, nullptr);
+                                   EXPECT_EQ(item->isEnabled(), !fromPublishers);
+                                   checked = true;
+                                   manager->EndDialog(IDCANCEL);
+                               },
+                               5000, QStringLiteral("the group manager"));
+        if (fromPublishers) {
+            CPublishersDatabaseDlg dialog;
+            WhenModalShown([&](QWidget*) {
+                PublishersWindowDriver w{dialog};
+                w.Select(QStringLiteral("Ann"));
+                w.Click(IDC_PUBDB_MANAGE);
+                dialog.EndDialog(IDCANCEL);
+            });
+            dialog.DoModal();
+        } else {
+            CFieldServiceGroupManagerDlg manager;
+            manager.DoModal();
+        }
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
