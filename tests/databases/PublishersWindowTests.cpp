@@ -18,6 +18,7 @@
 #include "ui/PropertyGrid.h"
 
 #include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ protected:
     {
         CPublishersDatabaseDlg::SetFilePrompt(nullptr);
         CPublishersDatabaseDlg::SetChildRunner(nullptr);
+        CPublishersDatabaseDlg::SetFolderPrompt(nullptr);
         CPublishersDatabaseDlg::SetClmOptionsPrompt(nullptr);
         CFieldServiceGroupManagerDlg::SetNamePrompt(nullptr);
         SetProcessRunnerUi({});
@@ -480,6 +482,52 @@ TEST_F(PublishersWindowTest, GroupManagerFromThisWindowKeepsPublishersGreyed)
     }
 }
 
+// Database > Import > the older release's files: the notes, dates and default assignments of the
+// three files in the folder the user names reach the publishers, and the form shows them at once.
+TEST_F(PublishersWindowTest, OlderPublisherFilesAreImportedFromTheChosenFolder)
+{
+    Add(u"Anna", 1, 1, 0);
+    Add(u"Bob", 0, 1, 0);
+    const QString folder = env.Root() + QStringLiteral("/old release");
+    QDir().mkpath(folder);
+    for (const auto& [hex, bin] : {std::pair{"BrotherNotes.hex", "BrotherNotes.BIN"}, std::pair{"BrotherDates301.hex", "BrotherDates.BIN"},
+                                   std::pair{"BrotherDefaults.hex", "BrotherDefaults.BIN"}})
+        ASSERT_TRUE(ToolsTest::WriteAll(folder + u'/' + QString::fromLatin1(bin),
+                                        ToolsTest::FromHexFixture(ToolsTest::FixturePath(QStringLiteral("tools-legacy/") + QString::fromLatin1(hex)))));
+    int asked = 0;
+    CPublishersDatabaseDlg::SetFolderPrompt([&](QWidget*, CString& chosen) {
+        ++asked;
+        chosen = CString(folder);
+        return true;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Anna"));
+        QAction* item = nullptr;
+        for (QAction* menu : dialog.GetMenu()->actions())
+            for (QAction* action : menu->menu() ? menu->menu()->actions() : QList<QAction*>{})
+                if (action->menu())
+                    for (QAction* sub : action->menu()->actions())
+                        if (GetCommandId(sub) == ID_PUBDB_IMPORT_LEGACY)
+                            item = sub;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_NOTES), CString(u"Reads well")) << "the shown publisher is read again";
+        EXPECT_EQ(w.Names(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(dialog.m_bPublishersChanged);
+    OpenLibrary();
+    EXPECT_EQ(Find(u"Bob")->GetNotes(), CString(u"Notes B")) << "saved";
+    EXPECT_FALSE(Find(u"Anna")->GetAvailability()->GetUnavailableDates().empty());
+}
+
 TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
 {
     Add(u"Ann", 1, 1, 0);
@@ -768,6 +816,28 @@ TEST(PublisherImportDialogsTest, ClmOptionsFollowTheFilesAndTheCalendarForcesThe
     EXPECT_EQ(dialog.m_options.notesField, 1);
     EXPECT_TRUE(dialog.m_options.importCalendar);
     EXPECT_EQ(GetLanguageCode(dialog.m_options.language), CString(u"DEU"));
+}
+
+// The language list offers the 27 languages the import reads, sorted by their text.
+TEST(PublisherImportDialogsTest, ClmLanguagesAreTheTwentySevenSorted)
+{
+    ServicesTestEnvironment env;
+    QStringList expected;
+    for (const int id : {17, 50, 19, 20, 10, 12, 7, 0, 11, 1, 16, 40, 3, 4, 6, 37, 25, 14, 5, 26, 2, 23, 8, 15, 22, 13, 33})
+        expected << QString::fromUtf16(LanguageNames[id]);
+    expected.sort();
+    CImportFromCLMExplorerDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        auto* list = dialog.GetDlgItemAs<QListWidget>(IDC_CLM_LANGUAGE);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(list->findItems(QStringLiteral("Cibemba (Cibemba)"), Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(list->findItems(QStringLiteral("Magyar (Hungarian)"), Qt::MatchExactly).value(0)->data(Qt::UserRole).toInt(), 40);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
