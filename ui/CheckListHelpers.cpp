@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,16 +45,26 @@ protected:
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && m_button.isEnabled()
                 && mouse->position().x() >= m_button.width() - ArrowWidth(m_button)) {
-                m_button.setDown(true);
-                m_menu->exec(m_button.mapToGlobal(QPoint(0, m_button.height())));
-                m_button.setDown(false);
+                OpenMenu();
                 return true;
             }
+        }
+        // From the keyboard the arrow is the Down key (with or without Alt).
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_button.isEnabled()) {
+            OpenMenu();
+            return true;
         }
         return false;
     }
 
 private:
+    void OpenMenu()
+    {
+        m_button.setDown(true);
+        m_menu->exec(m_button.mapToGlobal(QPoint(0, m_button.height())));
+        m_button.setDown(false);
+    }
+
     QPushButton& m_button;
     QMenu* m_menu;
 };

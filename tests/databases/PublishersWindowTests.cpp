@@ -1056,6 +1056,11 @@ TEST_F(PublishersWindowTest, LookupListsTheHistoryByDateAndAssignment)
             << "nothing in the group's history";
         ChooseInNextPopup(QStringLiteral("Congregation"));
         EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }), congregation);
+        // From the keyboard: Space is the face, Down the arrow.
+        button->setFocus();
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::keyClick(button, Qt::Key_Space); }), congregation);
+        ChooseInNextPopup(QStringLiteral("Congregation"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::keyClick(button, Qt::Key_Down); }), congregation);
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();
