@@ -89,6 +89,7 @@ inline constexpr int IDC_DBRV_TAB = 7285;
 inline constexpr int IDC_DBRV_IMPORT = 34450;
 inline constexpr int IDC_DBRV_SETUP = 34495;
 inline constexpr int IDC_DBRV_PRINT = 35479;
+inline constexpr UINT ID_DBRV_SAMPLE_PUBLISHERS = 7175;
 
 const DialogTemplate& PublishersDatabaseDialogTemplate();
 const DialogTemplate& FieldServiceGroupManagerDialogTemplate();

@@ -11,12 +11,15 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/MessageRouting.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/PublicTalksSetupDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -181,6 +184,36 @@ TEST_F(DatabaseReportViewerTest, ReportPagesReadInBothLooks)
         EXPECT_GT(standingOut, 100) << (dark ? "dark" : "light") << ": the page " << paper.name().toStdString();
         viewer.EndDialog(IDOK);
     }
+}
+
+// Help > Sample Scripts > Publishers opens the support site's page of sample publisher reports,
+// when the packager gave one; without it the item is greyed.
+TEST_F(DatabaseReportViewerTest, SampleScriptsOpenThePackagersPage)
+{
+    CapturedDesktopOpens desktop;
+    const QString product = env.Root() + QStringLiteral("/product");
+    QDir().mkpath(product);
+    ScopedCommonAppDataFolder installed{CString(product)};
+    CDatabaseReportViewerDlg viewer;
+    viewer.m_nReportKind = PublisherDB;
+    ASSERT_TRUE(viewer.Create());
+    viewer.show();
+    QAction* item = nullptr;
+    for (QMenu* menu : viewer.GetMenu()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Sample Scripts"))
+            for (QAction* action : menu->actions())
+                if (GetCommandId(action) == ID_DBRV_SAMPLE_PUBLISHERS && action->text() == QStringLiteral("Publishers"))
+                    item = action;
+    ASSERT_NE(item, nullptr);
+    viewer.OnKickIdle();
+    EXPECT_FALSE(item->isEnabled());
+    ServicesTestEnvironment::WriteBytes(product + QStringLiteral("/Product.ini"),
+                                        "[Product]\nSampleScriptsPublishers=https://support.example.org/publisher-scripts\n");
+    viewer.OnKickIdle();
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("https://support.example.org/publisher-scripts")});
+    viewer.EndDialog(IDOK);
 }
 
 // Every shipped style that is not the default one: a real report, read in both looks, on A4 and on
