@@ -1,5 +1,6 @@
 // The placement a resizable window keeps between runs, as the window manager places the window:
 // closing it maximised, again and again, leaves its normal place where it was.
+#include "platform/afx/MessageBox.h"
 #include "support/Waits.h"
 #include "ui/ResizingDialog.h"
 #include "ui/UiProfile.h"
