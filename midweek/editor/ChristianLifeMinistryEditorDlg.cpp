@@ -1224,6 +1224,9 @@ void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
             break;
         }
     }
+    // The status bar's selector shows the same mode as the menu, whichever of them chose it.
+    if (m_cbPageBreaks && m_nPageBreakMode >= 0 && m_nPageBreakMode < m_cbPageBreaks->count())
+        m_cbPageBreaks->setCurrentIndex(m_nPageBreakMode);
     if (m_pGroupMenu)
         m_pGroupMenu->setEnabled(!m_bOpenExisting);
     if (useSavedZoom && m_pPreviewPane)
