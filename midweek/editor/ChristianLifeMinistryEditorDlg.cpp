@@ -768,6 +768,8 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
+    // The pickers of this week read the history of the records as they are now.
+    RebuildStudentHistory();
     UpdateStudentEdits();
     UpdateLockButtonImage();
     UpdateData(FALSE);
