@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -36,6 +37,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
+#include <memory>
+#include <map>
 
 namespace ToolsLib {
 
@@ -557,34 +561,100 @@ bool CReportTransform::Apply(QByteArray& page)
     return true;
 }
 
+namespace {
+
+bool IsXslElement(const tinyxml2::XMLElement* e, const char* localName)
+{
+    const QByteArray name(e->Name());
+    return name == QByteArray("xsl:") + localName;
+}
+
+// A top-level variable or parameter whose value is a quoted text: the only kind a link can be
+// named by without running the sheet.
+void CollectTextVariables(const tinyxml2::XMLElement* root, std::map<QString, QString>& variables)
+{
+    for (const tinyxml2::XMLElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (!IsXslElement(c, "variable") && !IsXslElement(c, "param"))
+            continue;
+        const QString name = Xml::Text(c->Attribute("name")).ToQString();
+        const QString select = Xml::Text(c->Attribute("select")).ToQString().trimmed();
+        if (name.isEmpty() || select.size() < 2 || variables.count(name))
+            continue;  // a sheet's own definition wins over the ones it imports
+        const QChar quote = select.front();
+        if ((quote == u'\'' || quote == u'"') && select.back() == quote)
+            variables[name] = select.mid(1, select.size() - 2);
+    }
+}
+
+} // namespace
+
 HRESULT CToolsLibrary::GetStyleSheetCssFiles(const CString& xslPath, CStringArray& files)
 {
     files.RemoveAll();
-    tinyxml2::XMLDocument doc;
-    CString reason;
-    const Xml::LoadResult result = Xml::Load(xslPath, doc, reason);
-    if (result != Xml::LoadResult::Loaded) {
-        return Fail(result == Xml::LoadResult::Missing ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
-                                                       : HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
-                    result == Xml::LoadResult::Missing ? CString(xslPath.ToQString() + QStringLiteral(": not found"))
-                                                       : reason);
+    // The sheet first, then the sheets it imports or includes (same folder, each once).
+    std::vector<std::unique_ptr<tinyxml2::XMLDocument>> sheets;
+    QStringList seen;
+    QStringList queue{QFileInfo(xslPath.ToQString()).absoluteFilePath()};
+    while (!queue.isEmpty() && sheets.size() < 16) {
+        const QString path = queue.takeFirst();
+        if (seen.contains(path))
+            continue;
+        seen << path;
+        auto doc = std::make_unique<tinyxml2::XMLDocument>();
+        CString reason;
+        const Xml::LoadResult result = Xml::Load(CString(path), *doc, reason);
+        if (result != Xml::LoadResult::Loaded) {
+            if (!sheets.empty())
+                continue;  // a missing imported sheet hides only its own links
+            return Fail(result == Xml::LoadResult::Missing ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
+                                                           : HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                        result == Xml::LoadResult::Missing ? CString(xslPath.ToQString() + QStringLiteral(": not found"))
+                                                           : reason);
+        }
+        const tinyxml2::XMLElement* root = doc->RootElement();
+        for (const tinyxml2::XMLElement* c = root ? root->FirstChildElement() : nullptr; c; c = c->NextSiblingElement()) {
+            if ((IsXslElement(c, "import") || IsXslElement(c, "include")) && c->Attribute("href"))
+                queue << QFileInfo(path).dir().absoluteFilePath(Xml::Text(c->Attribute("href")).ToQString());
+        }
+        sheets.push_back(std::move(doc));
     }
-    // Every <link rel="stylesheet" href="…"> of the page the sheet produces, in document order.
-    std::vector<const tinyxml2::XMLElement*> pending{doc.RootElement()};
-    while (!pending.empty()) {
-        const tinyxml2::XMLElement* e = pending.back();
-        pending.pop_back();
-        if (QByteArray(e->Name()).toLower() == "link" && e->Attribute("href")) {
-            const char* rel = e->Attribute("rel");
-            if (!rel || QByteArray(rel).toLower() == "stylesheet") {
-                files.Add(Xml::Text(e->Attribute("href")));
+    std::map<QString, QString> variables;
+    for (const auto& doc : sheets)
+        if (doc->RootElement())
+            CollectTextVariables(doc->RootElement(), variables);
+
+    // Every <link rel="stylesheet" href="…"> of the page the sheets produce, in document order; a
+    // name given by a variable is the variable's text, a name that cannot be told is left out.
+    static const QRegularExpression reference(QStringLiteral("\\{\\$([^{}]+)\\}"));
+    for (const auto& doc : sheets) {
+        std::vector<const tinyxml2::XMLElement*> pending{doc->RootElement()};
+        while (!pending.empty()) {
+            const tinyxml2::XMLElement* e = pending.back();
+            pending.pop_back();
+            if (!e)
+                continue;
+            if (QByteArray(e->Name()).toLower() == "link" && e->Attribute("href")) {
+                const char* rel = e->Attribute("rel");
+                if (!rel || QByteArray(rel).toLower() == "stylesheet") {
+                    QString href = Xml::Text(e->Attribute("href")).ToQString();
+                    bool known = true;
+                    QRegularExpressionMatch match;
+                    while (known && (match = reference.match(href)).hasMatch()) {
+                        const auto found = variables.find(match.captured(1).trimmed());
+                        known = found != variables.end();
+                        if (known)
+                            href.replace(match.capturedStart(), match.capturedLength(), found->second);
+                    }
+                    if (known && !href.contains(u'{') && !href.isEmpty())
+                        files.Add(CString(href));
+                }
             }
+            std::vector<const tinyxml2::XMLElement*> children;
+            for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+                children.push_back(c);
+            }
+            pending.insert(pending.end(), children.rbegin(), children.rend());
         }
-        std::vector<const tinyxml2::XMLElement*> children;
-        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-            children.push_back(c);
-        }
-        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return S_OK;
 }

@@ -797,6 +797,8 @@ void CChristianLifeMinistryEditorDlg::LoadWeekToControls()
     m_bLoading = true;
     m_pCurrentWeek->ScheduleLastWeek = m_schedule.m_dateLastWeek;
     LoadWeekForm(*m_pCurrentWeek, m_form);
+    // The pickers of this week read the history of the records as they are now.
+    RebuildStudentHistory();
     UpdateStudentEdits();
     UpdateLockButtonImage();
     UpdateData(FALSE);
@@ -1275,6 +1277,9 @@ void CChristianLifeMinistryEditorDlg::UpdateMenuCheckStates(bool useSavedZoom)
             break;
         }
     }
+    // The status bar's selector shows the same mode as the menu, whichever of them chose it.
+    if (m_cbPageBreaks && m_nPageBreakMode >= 0 && m_nPageBreakMode < m_cbPageBreaks->count())
+        m_cbPageBreaks->setCurrentIndex(m_nPageBreakMode);
     if (m_pGroupMenu)
         m_pGroupMenu->setEnabled(!m_bOpenExisting);
     // The transfer pop-up of "File": a merged reference would go out (and come in) with the weeks.

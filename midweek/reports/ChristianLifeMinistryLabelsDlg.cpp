@@ -9,6 +9,8 @@
 
 namespace {
 
+// The second choice reads "Audio-Visual Team", the name of the group it resets in this dialog;
+// "Auto-Visual" of older menus was a slip of the pen.
 constexpr UINT IDS_RESET_ALL = 46313, IDS_RESET_AV = 46314, IDS_RESET_WEEKEND = 46315;
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "ToolsTestSupport.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace ToolsLib;
 using ToolsTest::LibraryFolder;
@@ -92,6 +95,38 @@ TEST(ToolsTransform, StyleSheetLinksAreListed)
     ASSERT_EQ(t.folder.Library().GetStyleSheetCssFiles(t.Copy(QStringLiteral("report.xsl")), files), S_OK);
     ASSERT_EQ(files.GetSize(), 1);
     EXPECT_EQ(files[0], CString(u"report.css"));
+}
+
+// A link may name its file through a variable, which a sheet that imports this one may set anew.
+TEST(ToolsTransform, StyleSheetLinksThroughVariablesAndImports)
+{
+    LibraryFolder folder;
+    const QString base = folder.File(QStringLiteral("base.xsl"));
+    const QString variant = folder.File(QStringLiteral("variant.xsl"));
+    ASSERT_TRUE(ToolsTest::WriteAll(base, R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:variable name="css-file" select="'base.css'"/>
+  <xsl:template match="/"><html><head>
+    <link rel="stylesheet" type="text/css" href="{$css-file}"/>
+    <link rel="stylesheet" href="print.css"/>
+    <link rel="stylesheet" href="{$nowhere}"/>
+  </head></html></xsl:template>
+</xsl:stylesheet>)"));
+    ASSERT_TRUE(ToolsTest::WriteAll(variant, R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:import href="base.xsl"/>
+  <xsl:variable name="css-file" select="'variant.css'"/>
+</xsl:stylesheet>)"));
+    const std::pair<QString, QStringList> cases[] = {
+        {base, {QStringLiteral("base.css"), QStringLiteral("print.css")}},
+        {variant, {QStringLiteral("variant.css"), QStringLiteral("print.css")}},
+    };
+    for (const auto& [sheet, expected] : cases) {
+        CStringArray files;
+        ASSERT_EQ(folder.Library().GetStyleSheetCssFiles(CString(sheet), files), S_OK);
+        QStringList names;
+        for (INT_PTR i = 0; i < files.GetSize(); ++i)
+            names << files[i].ToQString();
+        EXPECT_EQ(names.join(u',').toStdString(), expected.join(u',').toStdString()) << sheet.toStdString();
+    }
 }
 
 TEST(ToolsProtectedText, RoundTripWithARandomNonceAndAPrivateKey)

@@ -134,6 +134,35 @@ TEST_F(MidweekEditorMenuTest, ItemsReadAsTheUserExpects)
     }
 }
 
+// The status bar's page-break selector shows the mode chosen in the menu, and the menu the mode
+// chosen in the selector.
+TEST_F(MidweekEditorMenuTest, PageBreakMenuAndSelectorAgree)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    QComboBox* selector = nullptr;
+    for (QComboBox* combo : editor.findChildren<QComboBox*>())
+        if (combo->count() == 5 && combo->itemText(0).startsWith(QStringLiteral("Page Breaks:")))
+            selector = combo;
+    ASSERT_NE(selector, nullptr);
+    QMenu* breaks = TopMenu(editor, QStringLiteral("Options"))->actions().at(4)->menu();
+    ASSERT_NE(breaks, nullptr);
+
+    breaks->actions().at(2)->trigger();  // "after every second week"
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.m_nPageBreakMode, 2);
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Page Breaks: 2 Weeks"));
+
+    breaks->actions().at(0)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Page Breaks: None"));
+
+    selector->setCurrentIndex(4);
+    emit selector->activated(4);  // what a user's choice in the list sends
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.m_nPageBreakMode, 4);
+    EXPECT_TRUE(breaks->actions().at(4)->isChecked());
+}
+
 TEST_F(MidweekEditorMenuTest, SetSpecialEventHasItsPicture)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));

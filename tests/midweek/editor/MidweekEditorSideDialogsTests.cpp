@@ -507,6 +507,28 @@ TEST_F(EditorSideDialogsTest, StudentPickedInTheFormFillsTheWeek)
     EXPECT_TRUE(inHistory);
 }
 
+// A week shown in the form brings a student history built from the records as they are now: a
+// student written into a week's record elsewhere (another dialog, a transfer) is in the history the
+// pickers of the next week read, and one taken out again is gone.
+TEST_F(EditorSideDialogsTest, ShowingAWeekRebuildsTheStudentHistory)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2018, 3, 5), Day(2018, 3, 19));
+    auto names = [&editor] {
+        std::vector<std::string> found;
+        for (const StudentHistoryLine* line : editor.GetStudentHistoryLines())
+            found.push_back(line->Name.ToStdString());
+        return found;
+    };
+    ASSERT_TRUE(names().empty());
+    editor.GetSchedule().GetWeek(1)->Students[0].SetAt(0, CString(u"Ann Lee"));
+    editor.SelectWeek(1);
+    EXPECT_EQ(names(), std::vector<std::string>{"Ann Lee"});
+    editor.GetSchedule().GetWeek(1)->Students[0].SetAt(0, CString());
+    editor.GetSchedule().GetWeek(2)->Students[0].SetAt(0, CString(u"Bo Ek"));
+    editor.LoadWeekToControls();
+    EXPECT_EQ(names(), std::vector<std::string>{"Bo Ek"});
+}
+
 // Customised lists: an entry added in the dialog shows in the editor's note list at once, and the
 // typed note stays.
 TEST_F(EditorSideDialogsTest, CustomisedListsRefillTheFormLists)

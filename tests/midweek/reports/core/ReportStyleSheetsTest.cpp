@@ -175,4 +175,36 @@ TEST(ReportStyleSheets, EachDefaultSheetRendersTheBuiltDocuments)
     EXPECT_TRUE(page.contains(QStringLiteral("#7-#3")));
 }
 
+// Personal copies for several people: one copy each, on its own page, with only that person's name
+// marked (the copy's heading and every part the person holds).
+TEST(ReportStyleSheets, APersonalCopyForEachChosenName)
+{
+    SheetFixture f;
+    const QString other = QStringLiteral("Bartholomew Alexander Montgomery-Fitzgerald");
+    MeetingWorkBookRequest request;
+    request.tab = MWB::TabWorkbook;
+    request.weeks = f.Weeks(2);
+    request.styleFileName = CString(u"Workbook-S-140-Personal.xsl");
+    request.personalCopyNames = {CString(u"Chair"), CString(other)};
+    request.firstWeekMonday = COleDateTime(2025, 1, 6, 0, 0, 0);
+    request.lastWeekSunday = COleDateTime(2025, 1, 19, 0, 0, 0);
+    tinyxml2::XMLDocument document;
+    BuildMeetingWorkBook(document, request);
+    const QString page = f.Transform(document, QStringLiteral("Workbook-S-140-Personal.xsl"), "personal");
+
+    const QString heading = QStringLiteral("class=\"personal-copy\"");
+    ASSERT_EQ(page.count(heading), 2) << page.toStdString();
+    const qsizetype second = page.indexOf(heading, page.indexOf(heading) + 1);
+    const QString copies[2] = {page.left(second), page.mid(second)};
+    const QString marked[2] = {QStringLiteral("highlight\">Chair<"), QStringLiteral("highlight\">") + other + u'<'};
+    for (int n = 0; n < 2; ++n)
+    {
+        EXPECT_TRUE(copies[n].contains(QStringLiteral("Week 2"))) << "copy " << n << " holds every week";
+        // The heading and the two weeks' parts.
+        EXPECT_EQ(copies[n].count(marked[n]), 3) << "copy " << n;
+        EXPECT_EQ(copies[n].count(marked[1 - n]), 0) << "copy " << n << " marks only its own name";
+    }
+    EXPECT_EQ(page.count(QStringLiteral("copy page-break")), 1) << "the second copy starts a page";
+}
+
 }  // namespace report_style_sheets_test
