@@ -360,6 +360,20 @@ TEST_F(CustomAssignmentsTest, HeadingsWindowStoresTextsAlignmentAndTitle)
     EXPECT_EQ(again.GetGrid()->GetItemText(1, 1), CString(u"Sound 1"));
 }
 
+TEST_F(CustomAssignmentsTest, AddWindowShowsTheTextsItIsGiven)
+{
+    CCustomAssignmentDlg add;
+    add.m_strDescription = u"Personalize Assignment";
+    add.m_strHeading = u"Personalize Heading";
+    ASSERT_TRUE(add.Create());
+    EXPECT_EQ(add.GetDlgItemAs<QLineEdit>(IDC_CUSTOM_DESCRIPTION)->text(), QStringLiteral("Personalize Assignment"));
+    EXPECT_EQ(add.GetDlgItemAs<QLineEdit>(IDC_CUSTOM_HEADING_LEFT)->text(), QStringLiteral("Personalize Heading"));
+    add.OnCommand(IDOK);
+    EXPECT_EQ(add.GetModalResult(), IDOK);
+    EXPECT_EQ(add.m_strHeading, CString(u"Personalize Heading"));
+    add.DestroyWindow();
+}
+
 TEST_F(CustomAssignmentsTest, HeadingsWindowClosedUnchangedStoresNothing)
 {
     CHeadingsDlg::SetInsertDatePrompt(nullptr);
