@@ -22,7 +22,7 @@ public:
     static void SetInsertDatePrompt(std::function<bool(QWidget*, CString& code)> prompt);
 
     void LoadHeadings() { m_values.LoadHeadings(); }
-    void SaveHeadings() const { m_values.SaveHeadings(); }
+    void SaveHeadings() { m_values.SaveHeadings(); }
     // Cells of column 1 only: the format loses clearBits and gains setBits.
     void SetHeadingAlignment(const CCellID& cell, DWORD setBits, DWORD clearBits, BOOL redraw);
     DWORD GetHeadingFormat(int row) const;

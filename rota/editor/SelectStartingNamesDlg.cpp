@@ -153,12 +153,18 @@ void CSelectNamesDlg::OnHistorySelChange()
     const CGridCell* cell = m_pGrid->GetModel()->GetCell(m_nHistoryRow, 1);
     if (!cell)
         return;
+    // The choice spelled as the line is; else the first that differs only in case.
+    const QString* match = nullptr;
     for (const QString& option : cell->options) {
-        if (option.compare(name, Qt::CaseInsensitive) == 0) {
-            m_pGrid->SetItemText(m_nHistoryRow, 1, CString(option));
-            return;
+        if (option == name) {
+            match = &option;
+            break;
         }
+        if (!match && option.compare(name, Qt::CaseInsensitive) == 0)
+            match = &option;
     }
+    if (match)
+        m_pGrid->SetItemText(m_nHistoryRow, 1, CString(*match));
 }
 
 void CSelectNamesDlg::OnOK()

@@ -30,7 +30,12 @@ BOOL CSelectedBroHighlight::OnInitDialog()
     m_pNames = GetDlgItemAs<QListWidget>(IDC_HIGHLIGHT_NAMES);
     if (m_pNames) {
         m_pNames->clear();
-        for (const CString& name : m_arrAllNames)
+        // Sorted as the highlight list is: the list widget's own sort puts "adam" after "Zac".
+        m_pNames->setSortingEnabled(false);
+        std::vector<CString> names = m_arrAllNames;
+        std::stable_sort(names.begin(), names.end(),
+                         [](const CString& a, const CString& b) { return a.CollateNoCase(b) < 0; });
+        for (const CString& name : names)
             m_pNames->addItem(name.ToQString());
         for (int i = 0; i < m_pNames->count(); ++i) {
             QListWidgetItem* item = m_pNames->item(i);

@@ -24,15 +24,22 @@ void CColumnHeadings::LoadHeadings()
 {
     m_arrHeadings = LoadDutyRotaHeadings();
     m_strReportTitle = LoadDutyRotaReportTitle();
+    m_arrLoadedHeadings = m_arrHeadings;
+    m_strLoadedTitle = m_strReportTitle;
 }
 
-void CColumnHeadings::SaveHeadings() const
+void CColumnHeadings::SaveHeadings()
 {
     CHalvornApp& app = TheApp();
     const CString section = app.GetScheduleTypeSection(CString(u"Options"));
-    for (std::size_t i = 0; i < m_arrHeadings.size(); ++i)
-        app.WriteProfileString(section, DutyRotaHeadingRows()[i].entry, m_arrHeadings[i]);
-    app.WriteProfileString(section, u"ReportTitle", m_strReportTitle);
+    for (std::size_t i = 0; i < m_arrHeadings.size(); ++i) {
+        if (m_arrHeadings[i] != m_arrLoadedHeadings[i])
+            app.WriteProfileString(section, DutyRotaHeadingRows()[i].entry, m_arrHeadings[i]);
+    }
+    if (m_strReportTitle != m_strLoadedTitle)
+        app.WriteProfileString(section, u"ReportTitle", m_strReportTitle);
+    m_arrLoadedHeadings = m_arrHeadings;
+    m_strLoadedTitle = m_strReportTitle;
 }
 
 void StoreHeadingTexts(CDutyRota& rota)

@@ -22,11 +22,16 @@ public:
     CColumnHeadings() { LoadHeadings(); }
 
     void LoadHeadings();
-    // The 19 headings and the title into the active schedule type's "Options".
-    void SaveHeadings() const;
+    // The 19 headings and the title into the active schedule type's "Options": those that differ
+    // from what was loaded, so that values never changed keep following their defaults.
+    void SaveHeadings();
 
     CString m_strReportTitle;
     std::array<CString, 19> m_arrHeadings;  // by assignment id, each with its mark
+
+private:
+    CString m_strLoadedTitle;
+    std::array<CString, 19> m_arrLoadedHeadings;
 };
 
 // Edit Headings wrote the heading row: every shown column's heading goes back into the heading of

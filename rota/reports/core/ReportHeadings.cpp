@@ -35,14 +35,22 @@ void ApplyReportHeadings(CDutyRota& rota, const std::vector<ReportHeadingLine>& 
 {
     if (rota.GetRowCount() < 1)
         return;
+    // Given back as they stand, they leave the document unmodified.
+    bool changed = rota.m_strReportTitle != title;
     rota.m_strReportTitle = title;
     for (const ReportHeadingLine& line : lines) {
         if (line.column < 0 || line.column >= rota.GetColumnCount())
             continue;
+        if (rota.GetItemText(0, line.column) == line.text
+            && ReportHeadingFormatOf(rota.GetColumnAlignment(line.column)) == line.format)
+            continue;
+        changed = true;
         // The mark alone sets the alignment; the text goes in as typed, marks and all.
         rota.SetColumnHeading(line.column, CString(ReportHeadingMarkOf(line.format)));
         rota.SetItemText(0, line.column, line.text);
     }
+    if (!changed)
+        return;
     StoreHeadingTexts(rota);
     rota.SetModified();
 }

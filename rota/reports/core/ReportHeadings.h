@@ -17,7 +17,7 @@ struct ReportHeadingLine
 std::vector<ReportHeadingLine> GetReportHeadingLines(const CDutyRota& rota, const std::vector<int>& widths = {});
 
 // The heading row takes the lines' texts and alignments, the document's headings follow them and
-// its report title becomes `title`; the rota is modified afterwards. Lines of columns the rota
+// its report title becomes `title`; the rota is modified when any of them changed. Lines of columns the rota
 // lacks are passed over.
 void ApplyReportHeadings(CDutyRota& rota, const std::vector<ReportHeadingLine>& lines, const CString& title);
 

@@ -381,6 +381,20 @@ TEST_F(AutoAssignDlgTest, StartingNamesTakeAHistoryLineOnlyWhenItIsAChoice)
     EXPECT_EQ(dialog.GetGrid()->GetItemText(1, 1), CString(u"Ben Carter"));
     dialog.OnCommand(IDOK);
     EXPECT_EQ(sound.front(), CString(u"Ben Carter"));
+
+    // Two brothers whose names differ only in case: the line's own spelling wins.
+    std::vector<CString> cased = Names({u"Adam Brown", u"adam brown"});
+    CSelectNamesDlg twins;
+    twins.AddNameList(58, &cased, 1);
+    twins.m_historySource = [](const StartingNameItem&, const COleDateTime&) {
+        return std::vector<std::pair<COleDateTime, CString>>{{Day(2025, 1, 5), CString(u"adam brown")}};
+    };
+    ASSERT_TRUE(twins.Create());
+    twins.OnGridClick(1);
+    twins.GetHistoryList()->setCurrentRow(0);
+    EXPECT_EQ(twins.GetGrid()->GetItemText(1, 1), CString(u"adam brown"));
+    twins.OnCommand(IDOK);
+    EXPECT_EQ(cased.front(), CString(u"adam brown"));
 }
 
 class AutoAssignLookTest : public AutoAssignDlgTest, public ::testing::WithParamInterface<bool>

@@ -360,6 +360,41 @@ TEST_F(CustomAssignmentsTest, HeadingsWindowStoresTextsAlignmentAndTitle)
     EXPECT_EQ(again.GetGrid()->GetItemText(1, 1), CString(u"Sound 1"));
 }
 
+TEST_F(CustomAssignmentsTest, AddWindowShowsTheTextsItIsGiven)
+{
+    CCustomAssignmentDlg add;
+    add.m_strDescription = u"Personalize Assignment";
+    add.m_strHeading = u"Personalize Heading";
+    ASSERT_TRUE(add.Create());
+    EXPECT_EQ(add.GetDlgItemAs<QLineEdit>(IDC_CUSTOM_DESCRIPTION)->text(), QStringLiteral("Personalize Assignment"));
+    EXPECT_EQ(add.GetDlgItemAs<QLineEdit>(IDC_CUSTOM_HEADING_LEFT)->text(), QStringLiteral("Personalize Heading"));
+    add.OnCommand(IDOK);
+    EXPECT_EQ(add.GetModalResult(), IDOK);
+    EXPECT_EQ(add.m_strHeading, CString(u"Personalize Heading"));
+    add.DestroyWindow();
+}
+
+TEST_F(CustomAssignmentsTest, HeadingsWindowClosedUnchangedStoresNothing)
+{
+    CHeadingsDlg::SetInsertDatePrompt(nullptr);
+    CHeadingsDlg d;
+    ASSERT_TRUE(d.Create());
+    d.OnCommand(IDOK);
+    EXPECT_EQ(d.GetModalResult(), IDOK);
+    const CString section = env.App().GetScheduleTypeSection(CString(u"Options"));
+    for (const char16_t* value : {u"DateHeading", u"Sound1Heading", u"Clean2Heading", u"ReportTitle"})
+        EXPECT_EQ(env.App().GetProfileString(section, value, CString(u"none")), CString(u"none"));
+
+    // One heading changed: that value alone is stored.
+    CHeadingsDlg once;
+    ASSERT_TRUE(once.Create());
+    once.GetGrid()->SetFocusCell(2, 1);
+    once.OnCommand(IDC_ALIGN_RIGHT);
+    once.OnCommand(IDOK);
+    EXPECT_EQ(env.App().GetProfileString(section, u"Sound2Heading", CString(u"none")), CString(u">Sound 2"));
+    EXPECT_EQ(env.App().GetProfileString(section, u"Sound1Heading", CString(u"none")), CString(u"none"));
+}
+
 TEST_F(CustomAssignmentsTest, BothWindowsReadWellInBothLooks)
 {
     AddCustomAssignmentType(CString(u"Car Park"), CString(u"Car Park"));

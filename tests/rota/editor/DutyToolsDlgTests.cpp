@@ -247,6 +247,16 @@ TEST_F(DutyToolsDlgTest, SelectBrothersDialogRemembersItsSetAndNeedsOne)
     // The name no longer in the list is dropped from the remembered set.
     EXPECT_EQ(LoadSelectedBrothers(m_app, section), Names({u"Al", u"Cy"}));
     dialog.DestroyWindow();
+
+    // Letter case does not send a name to the end of the list.
+    CSelectedBroHighlight cased;
+    cased.m_arrAllNames = Names({u"Cy", u"bo", u"Al"});
+    ASSERT_TRUE(cased.Create());
+    QStringList order;
+    for (int i = 0; i < cased.GetNameList()->count(); ++i)
+        order << cased.GetNameList()->item(i)->text();
+    EXPECT_EQ(order, QStringList({QStringLiteral("Al"), QStringLiteral("bo"), QStringLiteral("Cy")}));
+    cased.DestroyWindow();
 }
 
 class DutyToolsLookTest : public DutyToolsDlgTest, public ::testing::WithParamInterface<bool>

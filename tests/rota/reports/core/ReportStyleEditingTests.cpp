@@ -144,6 +144,24 @@ TEST(ReportHeadings, ShownColumnsOnlyWithTheirAlignment)
         EXPECT_NE(line.column, sound2);
 }
 
+TEST(ReportHeadings, LinesGivenBackUnchangedChangeNothing)
+{
+    CDutyRota rota = ReportHeadingsRota();
+    rota.ClearModified();
+    const std::vector<CString> headings = rota.m_arrHeadings;
+    ApplyReportHeadings(rota, GetReportHeadingLines(rota), rota.m_strReportTitle);
+    EXPECT_FALSE(rota.IsModified());
+    EXPECT_EQ(rota.m_arrHeadings, headings);
+    for (int c = 0; c < rota.GetColumnCount(); ++c)
+        EXPECT_EQ(rota.GetItemState(0, c) & RotaCellModified, 0u) << c;
+
+    // An alignment alone is a change.
+    std::vector<ReportHeadingLine> lines = GetReportHeadingLines(rota);
+    lines.front().format = AlignHeadingFormat(lines.front().format, HeadingFormatRight, HeadingFormatCentre);
+    ApplyReportHeadings(rota, lines, rota.m_strReportTitle);
+    EXPECT_TRUE(rota.IsModified());
+}
+
 TEST(ReportHeadings, LinesGoBackIntoTheRowTheDocumentAndTheTitle)
 {
     CDutyRota rota = ReportHeadingsRota();
