@@ -176,6 +176,14 @@ QListWidget* CCongregationDlg::SpeakerList() const
     return GetDlgItemAs<QListWidget>(IDC_CONG_SPEAKERS);
 }
 
+// The list's chosen entry: the list's current row counts only when it is selected (a list that
+// takes the focus makes its first row current without choosing it).
+const QListWidgetItem* CCongregationDlg::ChosenCongregationItem() const
+{
+    const QListWidgetItem* item = CongregationList()->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 CString CCongregationDlg::SelectedSpeaker() const
 {
     const QListWidgetItem* item = SpeakerList()->currentItem();
@@ -346,7 +354,7 @@ void CCongregationDlg::MarkModified()
 
 void CCongregationDlg::UpdateControls()
 {
-    const bool congregation = CongregationList()->currentRow() >= 0 && !m_bAdding;
+    const bool congregation = ChosenCongregationItem() != nullptr && !m_bAdding;
     CString local;
     try {
         local = ToolsGetLocalCongregationName(ManagerLibrary());
@@ -456,7 +464,7 @@ bool CCongregationDlg::SelectSpeaker(const CString& name)
 
 void CCongregationDlg::OnSelectCongregation()
 {
-    const QListWidgetItem* item = CongregationList()->currentItem();
+    const QListWidgetItem* item = ChosenCongregationItem();
     if (!item)
         return;
     ReadControls();
@@ -601,7 +609,7 @@ bool CCongregationDlg::OnApply()
 
 void CCongregationDlg::OnDelete()
 {
-    const QListWidgetItem* item = CongregationList()->currentItem();
+    const QListWidgetItem* item = ChosenCongregationItem();
     if (!item || AskCongregation(IDS_CONG_DELETE_CONGREGATION, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const CString name(item->text());

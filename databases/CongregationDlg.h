@@ -12,6 +12,7 @@ class CCongregationFind;
 class CDatabaseFindOwner;
 class CMemoInfoPage;
 class QListWidget;
+class QListWidgetItem;
 class QToolButton;
 
 namespace DarkModeTools {
@@ -42,6 +43,8 @@ public:
     static void SetChooseCongregationPrompt(ChooseCongregationPrompt prompt);
 
     // Selects and shows a congregation as a click in the list does; false when it is not listed.
+    // The entry of the congregation the form shows (the list's current row only when selected).
+    const QListWidgetItem* ChosenCongregationItem() const;
     bool SelectCongregation(const CString& name);
     bool SelectSpeaker(const CString& name);
     CMemoInfoPage* GetMemoPage(int index) const { return m_pages[static_cast<size_t>(index)]; }

@@ -14,6 +14,13 @@
 
 namespace {
 
+// The row of the congregation the form shows: the current row counts only when it is chosen.
+int ShownRow(const CCongregationDlg& window)
+{
+    const QListWidgetItem* item = window.ChosenCongregationItem();
+    return item ? item->listWidget()->row(item) : -1;
+}
+
 IToolsLibraryPtr& FindLibrary()
 {
     static IToolsLibraryPtr none;
@@ -56,8 +63,7 @@ CCongregationFind::CCongregationFind(CCongregationDlg& window)
 
 int CCongregationFind::GetFindSelectedRecord() const
 {
-    const QListWidget* list = FindList(m_window, IDC_CONG_LIST);
-    return list->currentRow();
+    return ShownRow(m_window);
 }
 
 void CCongregationFind::ShowFindMatch(const FindMatch& match, CMyFindDialog* findDialog)
@@ -66,7 +72,7 @@ void CCongregationFind::ShowFindMatch(const FindMatch& match, CMyFindDialog* fin
     if (match.m_nRecord < 0 || match.m_nRecord >= list->count())
         return;
     const CString name(list->item(match.m_nRecord)->text());
-    if (match.m_nRecord != list->currentRow()) {
+    if (match.m_nRecord != ShownRow(m_window)) {
         // The list is locked while a congregation has unapplied changes: they are not thrown away.
         if (m_window.IsModified()) {
             QApplication::beep();

@@ -1,5 +1,6 @@
 #include "databases/DatabaseReportViewerDlg.h"
 
+#include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "preview/EdgeWebBrowser.h"
@@ -12,6 +13,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
+#include "services/ProductSettings.h"
 #include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "services/XmlFile.h"
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QUrl>
 
@@ -52,6 +56,19 @@ CDatabaseReportViewerDlg::CDatabaseReportViewerDlg(QWidget* parent)
     CMessageMap& map = m_messageMap;
     map.OnControl(CBN_SELCHANGE, IDC_DBRV_STYLE, [this] { OnStyleChanged(); });
     map.OnCommand(IDC_DBRV_SETUP, [this] { OnSetup(); });
+    // The support site's page of sample publisher reports, as the packager set it.
+    map.OnCommand(ID_DBRV_SAMPLE_PUBLISHERS, [] {
+        const CString address = GetProductSetting(ProductSetting::SampleScriptsPublishers);
+        if (address.IsEmpty())
+            return;
+        try {
+            OpenWithShell(address);
+        } catch (const CUserException&) {
+            // As the main window's web pages: nothing more to do when the desktop cannot open it.
+        }
+    });
+    map.OnUpdateCommandUI(ID_DBRV_SAMPLE_PUBLISHERS,
+                          [](CCmdUI* ui) { ui->Enable(!GetProductSetting(ProductSetting::SampleScriptsPublishers).IsEmpty()); });
     map.OnCommand(IDC_DBRV_IMPORT, [this] { OnImport(); });
     map.OnCommand(IDC_DBRV_PRINT, [this] {
         if (m_pBrowser && m_bBrowserReady)
@@ -156,6 +173,11 @@ void CDatabaseReportViewerDlg::SelectKind(int kind)
 BOOL CDatabaseReportViewerDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    auto* bar = new QMenuBar(this);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* samples = help->addMenu(QStringLiteral("Sample Scripts"));
+    samples->addAction(CreateCommandAction(CString(u"Publishers"), ID_DBRV_SAMPLE_PUBLISHERS, samples));
+    SetMenu(bar);
     // A kind whose report writer is not part of this program shows the publishers' report.
     if (!HasReportWriter(m_nReportKind))
         m_nReportKind = PublisherDB;

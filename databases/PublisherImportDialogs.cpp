@@ -113,7 +113,10 @@ BOOL CImportFromCLMExplorerDlg::OnInitDialog()
             edit->EnableFileBrowseButton(CString(u"CSV"), CString(u"*.CSV|*.CSV||"));
     }
     if (auto* list = GetDlgItemAs<QListWidget>(IDC_CLM_LANGUAGE)) {
-        for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        // The languages the tools program reads CLM Explorer's files in; the list sorts them.
+        static constexpr int kClmExplorerLanguages[] = {17, 50, 19, 20, 10, 12, 7,  0,  11, 1,  16, 40, 3, 4,
+                                                        6,  37, 25, 14, 5,  26, 2,  23, 8,  15, 22, 13, 33};
+        for (const int language : kClmExplorerLanguages) {
             auto* item = new QListWidgetItem(QString::fromUtf16(LanguageNames[language]), list);
             item->setData(Qt::UserRole, language);
         }

@@ -32,6 +32,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,6 +51,7 @@ namespace {
 CPublishersDatabaseDlg::FilePrompt g_publisherFilePrompt;
 CPublishersDatabaseDlg::ClmOptionsPrompt g_publisherClmPrompt;
 CPublishersDatabaseDlg::DateRangePrompt g_publisherDateRangePrompt;
+CPublishersDatabaseDlg::FolderPrompt g_publisherFolderPrompt;
 CPublishersDatabaseDlg::ChildRunner g_publisherChildRunner;
 CPublishersDatabaseDlg::CustomAssignmentsDialog g_publisherCustomAssignments;
 
@@ -113,6 +116,7 @@ void FillFieldServiceGroupCombo(CComboBox& combo, bool addUnassigned)
 void CPublishersDatabaseDlg::SetFilePrompt(FilePrompt prompt) { g_publisherFilePrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetClmOptionsPrompt(ClmOptionsPrompt prompt) { g_publisherClmPrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetDateRangePrompt(DateRangePrompt prompt) { g_publisherDateRangePrompt = std::move(prompt); }
+void CPublishersDatabaseDlg::SetFolderPrompt(FolderPrompt prompt) { g_publisherFolderPrompt = std::move(prompt); }
 void CPublishersDatabaseDlg::SetChildRunner(ChildRunner runner) { g_publisherChildRunner = std::move(runner); }
 void CPublishersDatabaseDlg::SetCustomAssignmentsDialog(CustomAssignmentsDialog dialog)
 {
@@ -238,6 +242,7 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
     map.OnCommand(ID_PUBDB_IMPORT_HISTORY, [this] { ImportGenericHistory(); });
     map.OnCommand(ID_PUBDB_IMPORT_CLM, [this] { ImportFromCLMExplorer(); });
     map.OnCommand(ID_PUBDB_EMPTY_CSV, [this] { CreateEmptyHistoryFile(); });
+    map.OnCommand(ID_PUBDB_IMPORT_LEGACY, [this] { ImportLegacyPublisherFiles(); });
     // Without the tools program the imports cannot run (their tool tip says why).
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_HISTORY, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
     map.OnUpdateCommandUI(ID_PUBDB_IMPORT_CLM, [](CCmdUI* ui) { ui->Enable(IsToolsProgramInstalled()); });
@@ -345,6 +350,8 @@ void CPublishersDatabaseDlg::BuildMenus()
     import->addSeparator();
     QAction* clm = CreateCommandAction(CString(u"CLM Explorer"), ID_PUBDB_IMPORT_CLM, import);
     import->addAction(clm);
+    import->addSeparator();
+    import->addAction(CreateCommandAction(CString(u"Publisher Files of an Older Release..."), ID_PUBDB_IMPORT_LEGACY, import));
     // Without the tools program the imports cannot run: say why instead of failing on use.
     if (!IsToolsProgramInstalled()) {
         CString tip;
@@ -397,7 +404,7 @@ void CPublishersDatabaseDlg::BuildMenus()
     if (auto* filter = GetDlgItemAs<QPushButton>(IDC_PUBDB_FILTER))
         SetupMenuButton(*filter, *m_pFilterMenu, false, false);
     if (auto* lookup = GetDlgItemAs<QPushButton>(IDC_PUBDB_LOOKUP))
-        SetupMenuButton(*lookup, *m_pLookupMenu, false, false);
+        SetupMenuButton(*lookup, *m_pLookupMenu, false, false, true);
     if (auto* clear = GetDlgItemAs<QPushButton>(IDC_PUBDB_CLEAR_FILTER)) {
         clear->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(IsDarkModeObject() ? 25039 : 25004))));
         if (clear->icon().isNull())
@@ -1048,6 +1055,12 @@ void CPublishersDatabaseDlg::ImportPublishers()
     CPublishersImportDlg import(this);
     if (RunPublishersChild(import) != IDOK)
         return;
+    RefillListKeepingSelection();
+    ShowPublisherMessage(46916, MB_ICONINFORMATION);
+}
+
+void CPublishersDatabaseDlg::RefillListKeepingSelection()
+{
     const CString selected = SelectedListName();
     FillPublisherList();
     QListWidget* list = GetNameList();
@@ -1057,7 +1070,33 @@ void CPublishersDatabaseDlg::ImportPublishers()
     if (!selected.IsEmpty() && !found.isEmpty())
         list->setCurrentItem(found.front());
     LoadSelectedPublisher();
-    ShowPublisherMessage(46916, MB_ICONINFORMATION);
+}
+
+// The notes, unavailable dates and default assignments an older release kept in three files of
+// its own, from the folder the user names.
+void CPublishersDatabaseDlg::ImportLegacyPublisherFiles()
+{
+    CString folder;
+    if (g_publisherFolderPrompt) {
+        if (!g_publisherFolderPrompt(this, folder))
+            return;
+    } else {
+        const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder of the Older Publisher Files"),
+                                                                 QString(), QFileDialog::DontUseNativeDialog);
+        if (chosen.isEmpty())
+            return;
+        folder = CString(chosen);
+    }
+    const QDir dir(folder.ToQString());
+    const auto path = [&dir](const char* name) { return CString(dir.filePath(QString::fromLatin1(name))); };
+    try {
+        ToolsImportLegacyPublisherFile(PublishersLibrary(), path("BrotherNotes.BIN"), path("BrotherDates.BIN"),
+                                       path("BrotherDefaults.BIN"));
+    } catch (const _com_error& error) {
+        AfxMessageBox(error.ErrorMessage().ToQString(), MB_ICONERROR);
+    }
+    m_bPublishersChanged = true;
+    RefillListKeepingSelection();
 }
 
 void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)
@@ -1076,9 +1115,9 @@ void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)
     CDemoLookupDlg lookup(this);
     for (const ToolsLib::HistoryItemPtr& item : items) {
         if (item)
-            lookup.m_listEntries.push_back({item->GetDate(), item->GetAssignment(), item->GetNumber(), false});
+            lookup.m_recordEntries.push_back({item->GetDate(), item->GetAssignment(), item->GetNumber()});
     }
-    lookup.m_bListMode = true;
+    lookup.m_bRecordMode = true;
     lookup.m_dtReference = COleDateTime::GetCurrentTime();
     RunPublishersChild(lookup);
 }

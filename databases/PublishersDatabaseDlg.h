@@ -50,6 +50,9 @@ public:
     // The date range of "Date Range": true with the range and whether it is "not available".
     using DateRangePrompt = std::function<bool(QWidget*, COleDateTime& from, COleDateTime& to, bool& notAvailable)>;
     static void SetDateRangePrompt(DateRangePrompt prompt);
+    // The folder of an older release's publisher files: true with the folder chosen.
+    using FolderPrompt = std::function<bool(QWidget*, CString& folder)>;
+    static void SetFolderPrompt(FolderPrompt prompt);
     // Runs a modal child (Lookup, Manage, Report Viewer); tests replace it.
     using ChildRunner = std::function<INT_PTR(CDarkModeDialogEx& child)>;
     static void SetChildRunner(ChildRunner runner);
@@ -74,6 +77,8 @@ public:
     void ExportPublishers();
     // "Import Publishers": Orvastel's local brothers (SiblingImportCommands.cpp).
     void ImportPublishers();
+    void ImportLegacyPublisherFiles();
+    void RefillListKeepingSelection();
     void LookupAssignmentHistory(UINT command);
     void ManageFieldServiceGroups();
     void ImportFromCLMExplorer();

@@ -24,6 +24,7 @@ const char* KeyOf(ProductSetting setting)
     case ProductSetting::StatisticsServer: return "StatisticsServer";
     case ProductSetting::SampleScriptsCustom: return "SampleScriptsCustom";
     case ProductSetting::SampleScriptsWorkbook: return "SampleScriptsWorkbook";
+    case ProductSetting::SampleScriptsPublishers: return "SampleScriptsPublishers";
     case ProductSetting::NewsletterPage: return "NewsletterPage";
     case ProductSetting::UserReviewPage: return "UserReviewPage";
     case ProductSetting::RemoteSupportPage: return "RemoteSupportPage";

@@ -17,6 +17,7 @@ enum class ProductSetting {
     // The support site's discussion pages of sample scripts (Help > Sample Scripts).
     SampleScriptsCustom,
     SampleScriptsWorkbook,
+    SampleScriptsPublishers,
     NewsletterPage,
     UserReviewPage,
     RemoteSupportPage,

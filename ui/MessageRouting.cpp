@@ -86,33 +86,52 @@ void ConnectIdleDriver()
     });
 }
 
+// Set on a menu-bar item that the idle update greyed for want of a route.
+constexpr char ROUTE_GREYED_PROPERTY[] = "halvornRouteGreyed";
+
 void ApplyUpdate(const CMessageMap& map, UINT id, QAction* action, QWidget* control, bool disableIfNoHandler,
-                 const CommandRoute& route)
+                 const CommandRoute& route, bool keepWindowGreying = false)
 {
     CCmdUI cmdUI(id, action, control);
     if (map.DispatchUpdate(&cmdUI)) {
         return;
     }
-    // Both ways: an item greyed while its command had no route comes back once it has one.
-    if (disableIfNoHandler) {
-        cmdUI.Enable(route ? route(id) : map.HasCommandHandler(id));
+    if (!disableIfNoHandler) {
+        return;
     }
+    const bool routed = route ? route(id) : map.HasCommandHandler(id);
+    // A window's menu bar keeps an item its window greyed itself; the idle update gives back only
+    // what it greyed while the command had no route.
+    if (keepWindowGreying && action != nullptr) {
+        if (!routed) {
+            if (action->isEnabled()) {
+                action->setProperty(ROUTE_GREYED_PROPERTY, true);
+                action->setEnabled(false);
+            }
+        } else if (action->property(ROUTE_GREYED_PROPERTY).toBool()) {
+            action->setProperty(ROUTE_GREYED_PROPERTY, false);
+            action->setEnabled(true);
+        }
+        return;
+    }
+    // Both ways: an item greyed while its command had no route comes back once it has one.
+    cmdUI.Enable(routed);
 }
 
 void UpdateActionList(const QList<QAction*>& actions, const CMessageMap& map, bool disableIfNoHandler,
-                      const CommandRoute& route)
+                      const CommandRoute& route, bool keepWindowGreying = false)
 {
     for (QAction* action : actions) {
         if (action->isSeparator()) {
             continue;
         }
         if (QMenu* sub = action->menu()) {
-            UpdateMenuCommands(sub, map, disableIfNoHandler, route);
+            UpdateActionList(sub->actions(), map, disableIfNoHandler, route, keepWindowGreying);
             continue;
         }
         const UINT id = GetCommandId(action);
         if (id != 0) {
-            ApplyUpdate(map, id, action, nullptr, disableIfNoHandler, route);
+            ApplyUpdate(map, id, action, nullptr, disableIfNoHandler, route, keepWindowGreying);
         }
     }
 }
@@ -334,7 +353,7 @@ void UpdateDialogControls(QWidget* window, const CMessageMap& map, bool disableI
         }
         // Menu bars and tool bars: their actions carry command ids.
         if (qobject_cast<QMenu*>(widget) == nullptr && widget->inherits("QMenuBar")) {
-            UpdateActionList(widget->actions(), map, true, route);
+            UpdateActionList(widget->actions(), map, true, route, true);
         } else if (widget->inherits("QToolBar")) {
             UpdateActionList(widget->actions(), map, disableIfNoHandler, route);
         }

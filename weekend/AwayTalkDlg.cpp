@@ -178,8 +178,7 @@ BOOL CWeekendMeetingAwayTalkDlg::OnInitDialog()
     }
     FillLocalSpeakerCombo();
     m_titles.clear();
-    // With the user's figures: a talk excluded there is not offered.
-    m_titles.Load(true, false);
+    m_titles.LoadOffered();
     if (CMyComboBox* talks = TalkCombo()) {
         BuildSpeakerTalkMarks(*talks, m_strSpeaker);
         FillTalkNumberCombo(*talks);

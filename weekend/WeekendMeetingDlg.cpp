@@ -79,11 +79,6 @@ constexpr UINT WME_STRING_SPEAKER_2 = 7132;
 constexpr UINT WME_ID_SPEAKER_AS_PRAYER = 6635;
 constexpr UINT WME_ID_SPEAKER2_AS_PRAYER = 7129;
 
-CWeekendMeetingDlg::LookupHandler& WeekendLookupShower()
-{
-    static CWeekendMeetingDlg::LookupHandler handler;
-    return handler;
-}
 std::function<void(QMenu*, const QPoint&)>& WeekendPopupShower()
 {
     static std::function<void(QMenu*, const QPoint&)> handler;
@@ -199,7 +194,6 @@ int RunWeekendMeetingEditor(QWidget* parent, WeekendMeetingRequest& request)
     return result;
 }
 
-void CWeekendMeetingDlg::SetLookupHandler(LookupHandler handler) { WeekendLookupShower() = std::move(handler); }
 void CWeekendMeetingDlg::SetPopupMenuHandler(std::function<void(QMenu*, const QPoint&)> handler)
 {
     WeekendPopupShower() = std::move(handler);
@@ -441,8 +435,7 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     // first entry makes the list index the number.
     FillSongCombos(m_bNewSongBook, m_nSongLanguage, Combo(IDC_WME_OPENING_SONG), Combo(IDC_WME_MIDDLE_SONG),
                    Combo(IDC_WME_CLOSING_SONG), true);
-    // The excluded flags of the talk information file keep excluded talks out of the theme list.
-    m_talks.Load(true, false);
+    m_talks.LoadOffered();
     LoadSpeakerTalks();
     FillTalkCombo();
     // Without a titles file the theme list is empty: it says so, and what to install where.
@@ -1011,22 +1004,11 @@ void CWeekendMeetingDlg::OnAssignmentHistoryClick(int row, int col)
         const auto found = map.find(name);
         if (found == map.end() || found->second.empty())
             return;
-        if (WeekendLookupShower()) {
-            WeekendLookupShower()(*this, {}, &found->second);
-            return;
-        }
         CDemoLookupDlg lookup(this);
         lookup.m_bListMode = true;
         lookup.m_dtReference = m_record.MeetingDate;
-        for (const WeekendTalkHistoryEntry& entry : found->second) {
-            HistoryLookupListEntry line;
-            line.date = entry.MeetingDate;
-            CString text;
-            text.Format(u"[#%d] %s", entry.TalkNumber, entry.Speaker.GetString());
-            line.text = text;
-            line.bold = entry.Later;
-            lookup.m_listEntries.push_back(line);
-        }
+        for (const WeekendTalkHistoryEntry& entry : found->second)
+            lookup.m_listEntries.push_back({entry.MeetingDate, entry.Speaker, entry.TalkNumber, entry.Later});
         lookup.DoModal();
         return;
     }
@@ -1034,10 +1016,6 @@ void CWeekendMeetingDlg::OnAssignmentHistoryClick(int row, int col)
         RoleLookupDates(m_nHistoryRole, name, m_fileHistory, m_earlierHistory, m_laterHistory);
     if (dates.empty())
         return;
-    if (WeekendLookupShower()) {
-        WeekendLookupShower()(*this, dates, nullptr);
-        return;
-    }
     CDemoLookupDlg lookup(this);
     lookup.m_bDatesMode = true;
     lookup.m_dates = dates;

@@ -73,10 +73,6 @@ public:
     CGridCtrl* HistoryGrid() const { return m_pHistoryGrid; }
     // The record's field the pane writes into, or null.
     CString* CurrentField() const { return m_pCurrentField; }
-    // How the lookup of a history row is shown (tests replace it).
-    using LookupHandler = std::function<void(CWeekendMeetingDlg&, const std::vector<COleDateTime>& dates,
-                                             const std::vector<WeekendTalkHistoryEntry>* talks)>;
-    static void SetLookupHandler(LookupHandler handler);
 
     // The talk history grid: every talk with its booked or last-heard date, the speaker's talks on
     // top in bold.

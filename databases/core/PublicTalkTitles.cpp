@@ -244,6 +244,7 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
                 record.Media = AttributeBool(talk, "Media");
                 record.LastHeard = NoTalkDate();
                 record.ExcludedFromDate = NoTalkDate();
+                record.Titled = true;
                 (*this)[record.Number] = record;
             }
         }
@@ -293,6 +294,12 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
             }
         }
     }
+}
+
+void PublicTalkTitles::LoadOffered()
+{
+    Load(true, false);
+    std::erase_if(*this, [](const value_type& talk) { return !talk.second.Titled && !talk.second.Excluded; });
 }
 
 void LoadPublicTalkCategories(PublicTalkCategoryList& list)

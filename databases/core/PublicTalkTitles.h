@@ -15,6 +15,8 @@ struct PublicTalkTitle
     bool Excluded = false;
     bool HasNextBooked = false;
     bool HasLastHeard = false;
+    // The titles file has the talk; the information file and the bookings add numbers it lacks.
+    bool Titled = false;
     CString Theme;
     CString Note;
     CString Category;
@@ -40,6 +42,9 @@ public:
     // Refills the collection from the titles file, then (as asked) the information file and the
     // future bookings of the assignment history. Without a titles file nothing changes.
     void Load(bool withInfo, bool withBookings);
+    // What the talk lists offer: the talks of the titles file, with the excluded flags of the
+    // information file (an excluded number the titles lack stays, so that it is still left out).
+    void LoadOffered();
 };
 
 // Talk number to theme of the titles file alone (empty without one): what the congregation

@@ -30,10 +30,7 @@
   <xsl:template name="list">
     <h1>Public Talks</h1>
     <table>
-      <thead>
-        <tr><th>#</th><th>Theme</th><th>Category</th><th>Outline</th><th>Count</th><th>Last given</th>
-            <th>Next</th><th>Media</th><th>Excluded from</th><th>Note</th></tr>
-      </thead>
+      <xsl:call-template name="talk-head"/>
       <tbody>
         <xsl:for-each select="/PublicTalkDatabaseReport/PublicTalkList/PublicTalk">
           <xsl:sort select="Number[$settings/SortField = 'Number'] | Count[$settings/SortField = 'Count']"
@@ -41,22 +38,33 @@
           <xsl:sort select="Theme[$settings/SortField = 'Theme'] | Category[$settings/SortField = 'Category']
                             | LastInvitedSort[$settings/SortField = 'LastInvited']" order="{$order}"/>
           <xsl:sort select="Number" data-type="number"/>
-          <tr>
-            <xsl:if test="@Excluded = 'true'"><xsl:attribute name="class">excluded</xsl:attribute></xsl:if>
-            <td class="number"><xsl:value-of select="Number"/></td>
-            <td><xsl:value-of select="Theme"/></td>
-            <td><xsl:value-of select="Category"/></td>
-            <td><xsl:value-of select="OutlineDate"/></td>
-            <td class="number"><xsl:value-of select="Count"/></td>
-            <td><xsl:value-of select="LastInvited"/></td>
-            <td><xsl:value-of select="NextInvited"/></td>
-            <td><xsl:value-of select="Media"/></td>
-            <td><xsl:value-of select="ExcludedFrom"/></td>
-            <td><xsl:value-of select="Note"/></td>
-          </tr>
+          <xsl:call-template name="talk-row"/>
         </xsl:for-each>
       </tbody>
     </table>
+  </xsl:template>
+
+  <!-- The columns of a talk of the list, here and in the sheets that import this one. -->
+  <xsl:template name="talk-head">
+    <thead>
+      <tr><th>#</th><th>Theme</th><th>Category</th><th>Outline</th><th>Count</th><th>Last given</th>
+          <th>Next</th><th>Media</th><th>Excluded from</th><th>Note</th></tr>
+    </thead>
+  </xsl:template>
+  <xsl:template name="talk-row">
+    <tr>
+      <xsl:if test="@Excluded = 'true'"><xsl:attribute name="class">excluded</xsl:attribute></xsl:if>
+      <td class="number"><xsl:value-of select="Number"/></td>
+      <td><xsl:value-of select="Theme"/></td>
+      <td><xsl:value-of select="Category"/></td>
+      <td><xsl:value-of select="OutlineDate"/></td>
+      <td class="number"><xsl:value-of select="Count"/></td>
+      <td><xsl:value-of select="LastInvited"/></td>
+      <td><xsl:value-of select="NextInvited"/></td>
+      <td><xsl:value-of select="Media"/></td>
+      <td><xsl:value-of select="ExcludedFrom"/></td>
+      <td><xsl:value-of select="Note"/></td>
+    </tr>
   </xsl:template>
 
   <xsl:template name="review">

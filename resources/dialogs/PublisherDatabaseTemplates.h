@@ -45,6 +45,7 @@ inline constexpr UINT ID_PUBDB_IMPORT_CLM = 35486;
 inline constexpr UINT ID_PUBDB_REPORT_VIEWER = 6404;
 inline constexpr UINT ID_PUBDB_HELP = 32778;
 inline constexpr UINT ID_PUBDB_EMPTY_CSV = 35487;
+inline constexpr UINT ID_PUBDB_IMPORT_LEGACY = 35490;
 inline constexpr UINT ID_FILTER_BROTHER = 7161;
 inline constexpr UINT ID_FILTER_SISTER = 7162;
 inline constexpr UINT ID_FILTER_UNBAPTISED = 35394;
@@ -88,6 +89,7 @@ inline constexpr int IDC_DBRV_TAB = 7285;
 inline constexpr int IDC_DBRV_IMPORT = 34450;
 inline constexpr int IDC_DBRV_SETUP = 34495;
 inline constexpr int IDC_DBRV_PRINT = 35479;
+inline constexpr UINT ID_DBRV_SAMPLE_PUBLISHERS = 7175;
 
 const DialogTemplate& PublishersDatabaseDialogTemplate();
 const DialogTemplate& FieldServiceGroupManagerDialogTemplate();

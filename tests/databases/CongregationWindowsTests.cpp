@@ -459,6 +459,47 @@ TEST_F(CongregationWindowTest, ManagerRulesDeleteLocalAndAFailedApplyOnClose)
     EXPECT_EQ(names[0], CString(u"A"));
 }
 
+// Opened without a name, the manager shows no congregation even after its list takes the focus:
+// the form holds defaults and Apply adds a new one; a click on the first row then shows it.
+TEST_F(CongregationWindowTest, ManagerWithoutAPresetShowsNothingUntilChosen)
+{
+    AddCongregation(u"A", 2, 1);
+    AddCongregation(u"B", 0, 0);
+    CCongregationDlg manager;
+    WhenModalShown([&](QWidget*) {
+        auto* list = Item<QListWidget>(manager, IDC_CONG_LIST);
+        list->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_TRUE(manager.GetDlgItemText(IDC_CONG_NAME).IsEmpty());
+        for (int id : {IDC_CONG_DELETE, IDC_CONG_SPEAKERS, IDC_CONG_SPEAKER_ADD})
+            EXPECT_FALSE(IsEnabled(manager, id)) << id;
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->count(), 0);
+
+        const QRect first = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        EXPECT_EQ(manager.GetDlgItemText(IDC_CONG_NAME), CString(u"A"));
+        EXPECT_EQ(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)->count(), 2);
+        EXPECT_TRUE(IsEnabled(manager, IDC_CONG_DELETE));
+        Click(manager, IDOK);
+    });
+    EXPECT_EQ(manager.DoModal(), IDOK);
+
+    CCongregationDlg again;
+    WhenModalShown([&](QWidget*) {
+        Item<QListWidget>(again, IDC_CONG_LIST)->setFocus();
+        QApplication::processEvents();
+        Type(again, IDC_CONG_NAME, QStringLiteral("C"));
+        Click(again, IDC_CONG_APPLY);
+        Click(again, IDOK);
+    });
+    again.DoModal();
+    Open();
+    CStringArray names;
+    ToolsGetCongregationNames(library, names);
+    EXPECT_EQ(names.GetSize(), 3) << "A and B kept, C added";
+}
+
 TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)
 {
     AddCongregation(u"A", 2, 1);

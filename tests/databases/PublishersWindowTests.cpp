@@ -14,9 +14,11 @@
 #include "ui/ComboBox.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/GridCtrl.h"
+#include "ui/MessageRouting.h"
 #include "ui/PropertyGrid.h"
 
 #include "services/ServicesTestSupport.h"
+#include "toolslib/ToolsTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ protected:
     {
         CPublishersDatabaseDlg::SetFilePrompt(nullptr);
         CPublishersDatabaseDlg::SetChildRunner(nullptr);
+        CPublishersDatabaseDlg::SetFolderPrompt(nullptr);
         CPublishersDatabaseDlg::SetClmOptionsPrompt(nullptr);
         CFieldServiceGroupManagerDlg::SetNamePrompt(nullptr);
         SetProcessRunnerUi({});
@@ -431,6 +434,100 @@ TEST_F(PublishersWindowTest, GroupManagerFromThePublishersWindowPreselectsAndSto
     EXPECT_EQ(Find(u"Ann")->GetFieldServiceGroupId(), 0);
 }
 
+// The group manager opened from this window greys its "Publishers" (a second publishers window
+// would lose what the first one stores), and keeps it greyed through its idle updates; opened
+// elsewhere it offers it.
+TEST_F(PublishersWindowTest, GroupManagerFromThisWindowKeepsPublishersGreyed)
+{
+    Add(u"Ann", 1, 1, 0);
+    const auto publishersItem = [](CFieldServiceGroupManagerDlg& manager) -> QAction* {
+        for (QAction* menu : manager.GetMenu()->actions())
+            if (menu->menu())
+                for (QAction* item : menu->menu()->actions())
+                    if (GetCommandId(item) == ID_FSG_PUBLISHERS)
+                        return item;
+        return nullptr;
+    };
+    for (const bool fromPublishers : {true, false}) {
+        SCOPED_TRACE(fromPublishers);
+        bool checked = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CFieldServiceGroupManagerDlg*>(w) != nullptr; },
+                               [&](QWidget* w) {
+                                   auto* manager = dynamic_cast<CFieldServiceGroupManagerDlg*>(w);
+                                   for (int turn = 0; turn < 3; ++turn) {
+                                       QApplication::processEvents();
+                                       manager->OnKickIdle();
+                                   }
+                                   QAction* item = publishersItem(*manager);
+                                   ASSERT_NE(item, nullptr);
+                                   EXPECT_EQ(item->isEnabled(), !fromPublishers);
+                                   checked = true;
+                                   manager->EndDialog(IDCANCEL);
+                               },
+                               5000, QStringLiteral("the group manager"));
+        if (fromPublishers) {
+            CPublishersDatabaseDlg dialog;
+            WhenModalShown([&](QWidget*) {
+                PublishersWindowDriver w{dialog};
+                w.Select(QStringLiteral("Ann"));
+                w.Click(IDC_PUBDB_MANAGE);
+                dialog.EndDialog(IDCANCEL);
+            });
+            dialog.DoModal();
+        } else {
+            CFieldServiceGroupManagerDlg manager;
+            manager.DoModal();
+        }
+        EXPECT_TRUE(checked);
+    }
+}
+
+// Database > Import > the older release's files: the notes, dates and default assignments of the
+// three files in the folder the user names reach the publishers, and the form shows them at once.
+TEST_F(PublishersWindowTest, OlderPublisherFilesAreImportedFromTheChosenFolder)
+{
+    Add(u"Anna", 1, 1, 0);
+    Add(u"Bob", 0, 1, 0);
+    const QString folder = env.Root() + QStringLiteral("/old release");
+    QDir().mkpath(folder);
+    for (const auto& [hex, bin] : {std::pair{"BrotherNotes.hex", "BrotherNotes.BIN"}, std::pair{"BrotherDates301.hex", "BrotherDates.BIN"},
+                                   std::pair{"BrotherDefaults.hex", "BrotherDefaults.BIN"}})
+        ASSERT_TRUE(ToolsTest::WriteAll(folder + u'/' + QString::fromLatin1(bin),
+                                        ToolsTest::FromHexFixture(ToolsTest::FixturePath(QStringLiteral("tools-legacy/") + QString::fromLatin1(hex)))));
+    int asked = 0;
+    CPublishersDatabaseDlg::SetFolderPrompt([&](QWidget*, CString& chosen) {
+        ++asked;
+        chosen = CString(folder);
+        return true;
+    });
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Anna"));
+        QAction* item = nullptr;
+        for (QAction* menu : dialog.GetMenu()->actions())
+            for (QAction* action : menu->menu() ? menu->menu()->actions() : QList<QAction*>{})
+                if (action->menu())
+                    for (QAction* sub : action->menu()->actions())
+                        if (GetCommandId(sub) == ID_PUBDB_IMPORT_LEGACY)
+                            item = sub;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_NOTES), CString(u"Reads well")) << "the shown publisher is read again";
+        EXPECT_EQ(w.Names(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(dialog.m_bPublishersChanged);
+    OpenLibrary();
+    EXPECT_EQ(Find(u"Bob")->GetNotes(), CString(u"Notes B")) << "saved";
+    EXPECT_FALSE(Find(u"Anna")->GetAvailability()->GetUnavailableDates().empty());
+}
+
 TEST_F(PublishersWindowTest, BothLooksShowTheWholeWindow)
 {
     Add(u"Ann", 1, 1, 0);
@@ -721,6 +818,28 @@ TEST(PublisherImportDialogsTest, ClmOptionsFollowTheFilesAndTheCalendarForcesThe
     EXPECT_EQ(GetLanguageCode(dialog.m_options.language), CString(u"DEU"));
 }
 
+// The language list offers the 27 languages the import reads, sorted by their text.
+TEST(PublisherImportDialogsTest, ClmLanguagesAreTheTwentySevenSorted)
+{
+    ServicesTestEnvironment env;
+    QStringList expected;
+    for (const int id : {17, 50, 19, 20, 10, 12, 7, 0, 11, 1, 16, 40, 3, 4, 6, 37, 25, 14, 5, 26, 2, 23, 8, 15, 22, 13, 33})
+        expected << QString::fromUtf16(LanguageNames[id]);
+    expected.sort();
+    CImportFromCLMExplorerDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        auto* list = dialog.GetDlgItemAs<QListWidget>(IDC_CLM_LANGUAGE);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(list->findItems(QStringLiteral("Cibemba (Cibemba)"), Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(list->findItems(QStringLiteral("Magyar (Hungarian)"), Qt::MatchExactly).value(0)->data(Qt::UserRole).toInt(), 40);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
 TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
 {
     Add(u"Ann", 1, 1, 0);
@@ -762,6 +881,11 @@ TEST_F(PublishersWindowTest, DateRangeUnticksTheDaysAndOnlyOffersApply)
 #include "ui/DemoLookupDlg.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "ui/FontStyleListBox.h"
+#include "support/Waits.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -828,8 +952,8 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     std::vector<std::size_t> lookups;
     CPublishersDatabaseDlg::SetChildRunner([&](DarkModeTools::CDarkModeDialogEx& child) -> INT_PTR {
         if (auto* lookup = dynamic_cast<CDemoLookupDlg*>(&child)) {
-            EXPECT_TRUE(lookup->m_bListMode);
-            lookups.push_back(lookup->m_listEntries.size());
+            EXPECT_TRUE(lookup->m_bRecordMode);
+            lookups.push_back(lookup->m_recordEntries.size());
         }
         return IDOK;
     });
@@ -855,6 +979,91 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Publisher names exported.")));
     EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(exported).contains("Carl East"));
     EXPECT_FALSE(Find(u"Dan"));
+}
+
+// The lines of the lookup window that the user's action opens (none when no window comes).
+QStringList LookupLinesAfter(const std::function<void()>& act)
+{
+    QStringList lines;
+    bool opened = false;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CDemoLookupDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               opened = true;
+                               auto* lookup = dynamic_cast<CDemoLookupDlg*>(w);
+                               if (auto* list = lookup->GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST))
+                                   for (int i = 0; i < list->count(); ++i)
+                                       lines << list->item(i)->text();
+                               static_cast<QDialog*>(lookup)->done(IDOK);
+                           },
+                           5000, QStringLiteral("the lookup window"));
+    act();
+    QApplication::processEvents();
+    return opened ? lines : QStringList{QStringLiteral("no window")};
+}
+
+// Chooses the item of the popup menu that opens next, by its text.
+void ChooseInNextPopup(const QString& text)
+{
+    auto* timer = new QTimer(qApp);
+    const auto deadline = std::make_shared<QDeadlineTimer>(test_support::kWaitLimitMs);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, text] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            for (QAction* action : menu->actions())
+                if (action->text().remove(u'&') == text)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no menu opened for " << text.toStdString();
+        }
+    });
+    timer->start();
+}
+
+// A click on the Lookup button's face lists the congregation's history; its arrow offers both
+// histories. Each line is date and assignment, with the number when there is one.
+TEST_F(PublishersWindowTest, LookupListsTheHistoryByDateAndAssignment)
+{
+    Add(u"Carl East", 0, 1, 0);
+    QFile::copy(QStringLiteral(HALVORN_FIXTURES_DIR "/tools-history/AssignHistory.XML"),
+                History(QStringLiteral("AssignHistory.XML")));
+    ServicesTestEnvironment::WriteBytes(History(QStringLiteral("ForeignAssignHistory.XML")),
+                                        "<AssignmentHistory></AssignmentHistory>");
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Carl East"));
+        auto* button = dialog.GetDlgItemAs<QPushButton>(IDC_PUBDB_LOOKUP);
+        const QPoint face(8, button->height() / 2);
+        const QPoint arrow(button->width() - 4, button->height() / 2);
+        const QStringList congregation =
+            LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, face); });
+        for (const QString& line : congregation)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ - [^\\[\\]]+( \\(\\d+\\))?$")).match(line).hasMatch())
+                << line.toStdString();
+        // The tools library gives Carl's four entries of the first week and the one of the second.
+        EXPECT_EQ(congregation, (QStringList{QStringLiteral("03/04/24 - Teaching (1)"), QStringLiteral("03/04/24 - Gems (2)"),
+                                             QStringLiteral("03/04/24 - PrayerClose"),
+                                             QStringLiteral("03/04/24 - AuxCounsellor1"),
+                                             QStringLiteral("03/10/24 - WatchtowerReader")}));
+        ChooseInNextPopup(QStringLiteral("Foreign-Language Group"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }),
+                  QStringList{QStringLiteral("no window")})
+            << "nothing in the group's history";
+        ChooseInNextPopup(QStringLiteral("Congregation"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }), congregation);
+        // From the keyboard: Space is the face, Down the arrow.
+        button->setFocus();
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::keyClick(button, Qt::Key_Space); }), congregation);
+        ChooseInNextPopup(QStringLiteral("Congregation"));
+        EXPECT_EQ(LookupLinesAfter([&] { QTest::keyClick(button, Qt::Key_Down); }), congregation);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 }  // namespace

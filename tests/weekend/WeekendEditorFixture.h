@@ -4,6 +4,10 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "weekend/WeekendMeetingDlg.h"
+#include "ui/DemoLookupDlg.h"
+#include "ui/FontStyleListBox.h"
+#include "ui/GridCtrl.h"
+#include "resources/dialogs/MidweekAssignDialogTemplates.h"
 
 #include "support/TestDates.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTest>
 #include <QStringList>
 
 #include <functional>
@@ -46,6 +51,8 @@ protected:
     WeekendMeetingEditor()
     {
         m_files.WriteTitles("ENG", kTitles);
+        // Talk 9 is known only to the information file: the theme list and the talk history leave it out.
+        m_files.WriteInfo("eng", "<PublicTalk Number=\"9\" TimesHeard=\"2\" LastHeard=\"2025-03-02\"/>");
         m_library = &m_files.LibraryWithLocal(0);
         ToolsLib::SpeakerPtr speaker;
         bool added = false;
@@ -85,7 +92,6 @@ protected:
     ~WeekendMeetingEditor() override
     {
         CloseEditors();
-        CWeekendMeetingDlg::SetLookupHandler(nullptr);
         CWeekendMeetingDlg::SetPopupMenuHandler(nullptr);
         CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
         CChristianLifeMinistryEditorDlg::s_bPreviewBrowser = true;
@@ -116,6 +122,32 @@ protected:
                                [action](QWidget* w) { action(*dynamic_cast<CWeekendMeetingDlg*>(w)); }, 5000,
                                QStringLiteral("the weekend meeting editor"));
         return RunWeekendMeetingEditor(nullptr, m_request);
+    }
+
+    // Clicks the lookup cell of a history pane row as the user does and reads the lines of the
+    // lookup window that opens (empty when none opens).
+    static QStringList LookupLines(CWeekendMeetingDlg& dlg, int row)
+    {
+        QStringList lines;
+        bool opened = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CDemoLookupDlg*>(w) != nullptr; },
+                               [&](QWidget* w) {
+                                   opened = true;
+                                   auto* lookup = dynamic_cast<CDemoLookupDlg*>(w);
+                                   if (auto* list = lookup->GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST))
+                                       for (int i = 0; i < list->count(); ++i)
+                                           lines << list->item(i)->text();
+                                   static_cast<QDialog*>(lookup)->done(IDOK);
+                               },
+                               5000, QStringLiteral("the lookup window"));
+        CGridCtrl* grid = dlg.HistoryGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(row, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(opened) << "no lookup window for row " << row;
+        // Without a window manager no window becomes active when the lookup closes.
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        return lines;
     }
 
     static QStringList Items(const QComboBox* combo)

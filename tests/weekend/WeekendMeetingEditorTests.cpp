@@ -245,14 +245,6 @@ TEST_F(WeekendMeetingEditor, LinkedChairmanLeadsTheOpeningPrayerAndIsStoredOnlyO
 
 TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
 {
-    std::vector<std::vector<int>> lookups;
-    CWeekendMeetingDlg::SetLookupHandler(
-        [&](CWeekendMeetingDlg&, const std::vector<COleDateTime>& dates, const std::vector<WeekendTalkHistoryEntry>*) {
-            std::vector<int> keys;
-            for (const COleDateTime& date : dates)
-                keys.push_back(DateToKey(date));
-            lookups.push_back(keys);
-        });
     Run([&](CWeekendMeetingDlg& dlg) {
         QWidget* reader = dlg.GetDlgItem(IDC_WME_READER);
         reader->setFocus();
@@ -266,9 +258,10 @@ TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
         EXPECT_EQ(grid->GetModel()->GetItemImage(1, 2), 2) << "and a later week has him too";
         dlg.OnAssignmentHistoryClick(1, 1);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_READER), CString(u"Ben"));
-        dlg.OnAssignmentHistoryClick(1, 2);
-        ASSERT_EQ(lookups.size(), 1u);
-        EXPECT_EQ(lookups[0], (std::vector<int>{20260503, 20261220, 20270103}));
+        const QStringList dates{Day(2027, 1, 3).Format(VAR_DATEVALUEONLY).ToQString(),
+                                Day(2026, 12, 20).Format(VAR_DATEVALUEONLY).ToQString(),
+                                Day(2026, 5, 3).Format(VAR_DATEVALUEONLY).ToQString()};
+        EXPECT_EQ(LookupLines(dlg, 1), dates) << "newest first";
 
         // A theme edit clears the pane; a name field brings it back.
         dlg.GetDlgItem(IDC_WME_WATCHTOWER_THEME)->setFocus();
@@ -284,6 +277,35 @@ TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
         dlg.OnCommand(IDOK);
     });
     EXPECT_EQ(m_request.Record.WatchtowerReader, CString(u"Ben"));
+}
+
+// The congregation and speaker panes list talks; their lookup reads date, talk number and speaker.
+TEST_F(WeekendMeetingEditor, TalkHistoryLookupReadsDateNumberAndSpeaker)
+{
+    m_weeks[0]->PublicTalkInfo.PublicTalkCongregation = u"North";
+    m_weeks[0]->PublicTalkInfo.PublicTalkSpeaker = u"Visiting B";
+    m_weeks[0]->PublicTalkInfo.PublicTalkNumber = 7;
+    m_request.Record.PublicTalkCongregation = u"North";
+    const QString line = Day(2026, 12, 20).Format(VAR_DATEVALUEONLY).ToQString() + QStringLiteral(" [#7] Visiting B");
+    Run([&](CWeekendMeetingDlg& dlg) {
+        for (const int id : {IDC_WME_CONGREGATION, IDC_WME_SPEAKER}) {
+            SCOPED_TRACE(id);
+            dlg.GetDlgItem(id)->setFocus();
+            QApplication::processEvents();
+            CGridCtrl* grid = dlg.HistoryGrid();
+            int row = 1;
+            while (row < grid->GetRowCount()
+                   && grid->GetItemText(row, 1) != CString(id == IDC_WME_SPEAKER ? u"Visiting B" : u"North"))
+                ++row;
+            QStringList shown;
+            for (int r = 1; r < grid->GetRowCount(); ++r)
+                shown << grid->GetItemText(r, 0).ToQString() + u'|' + grid->GetItemText(r, 1).ToQString() + u'|'
+                             + grid->GetItemText(r, 2).ToQString();
+            ASSERT_LT(row, grid->GetRowCount()) << shown.join(u' ').toStdString();
+            EXPECT_EQ(LookupLines(dlg, row), QStringList{line});
+        }
+        static_cast<QDialog&>(dlg).reject();
+    });
 }
 
 TEST_F(WeekendMeetingEditor, DutyAssignmentsNeedsTheMidweekEditorsRota)

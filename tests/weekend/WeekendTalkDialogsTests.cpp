@@ -127,7 +127,9 @@ protected:
     WeekendTalkDialogs() : m_clock(COleDateTime(2026, 12, 16, 9, 0, 0))
     {
         m_files.WriteTitles("ENG", kTitles);
-        m_files.WriteInfo("eng", "<PublicTalk Number=\"30\" Excluded=\"true\" ExcludedFromDate=\"2026-01-01\"/>");
+        // Talk 9 is known only to the information file: no list offers it.
+        m_files.WriteInfo("eng", "<PublicTalk Number=\"30\" Excluded=\"true\" ExcludedFromDate=\"2026-01-01\"/>"
+                                 "<PublicTalk Number=\"9\" TimesHeard=\"2\" LastHeard=\"2025-03-02\"/>");
         m_library = &m_files.LibraryWithLocal(0);
         ToolsLib::CongregationPtr home;
         m_library->GetCongregation(u"Home", home);

@@ -113,7 +113,7 @@ std::vector<TalkHistoryGridRow> BuildTalkHistoryGridRows(const PublicTalkTitles&
 {
     std::vector<TalkHistoryGridRow> rows;
     for (const auto& [number, talk] : titles) {
-        if (talk.Excluded)
+        if (talk.Excluded || !talk.Titled)
             continue;
         TalkHistoryGridRow row;
         row.Number = number;

@@ -550,14 +550,16 @@ TEST(WeekendTalkHistoryGrid, DatesImagesLocalMarksAndTheSpeakersTalksOnTop)
         talk.LastHeard = Day(2025, 3, 2);
         talk.HasNextBooked = booked;
         talk.NextBooked = Day(2027, 1, 10);
+        talk.Titled = true;
         titles[number] = talk;
     };
     add(1, false, true, true);
     add(2, true, true, false);
     add(3, false, true, false);
     add(4, false, false, false);
+    titles[5].HasLastHeard = true;  // known only to the information file
     const std::vector<TalkHistoryGridRow> rows = BuildTalkHistoryGridRows(titles, {3, 99});
-    ASSERT_EQ(rows.size(), 3u) << "an excluded talk has no row";
+    ASSERT_EQ(rows.size(), 3u) << "an excluded talk and one without a title have no row";
     EXPECT_EQ(rows[0].DateKey, 20270110) << "booked before heard";
     EXPECT_EQ(rows[0].Image, 2);
     EXPECT_EQ(rows[1].NumberText, CString(u"3*")) << "available locally";
