@@ -424,7 +424,8 @@ void CWeekendMeetingDlg::OnMoveTalk(UINT id)
         dialog.m_nTalkNumber = TalkMenusNumberOfText(talk.TalkNumber);
         dialog.m_bAwayTalk = true;
     } else {
-        UpdateData(TRUE);
+        // The question names the talk the list shows now, not the one the window opened with.
+        ReadTalkFromThemeList();
         dialog.m_dtSourceDate = m_record.MeetingDate;
         dialog.m_bSymposium = m_record.PublicTalkSymposium;
         dialog.m_strSpeaker1 = m_record.PublicTalkSpeaker;

@@ -414,6 +414,23 @@ TEST_F(TalkMenus, MovingTheHomeTalkFillsTheOtherWeekAndEmptiesThisOne)
     EXPECT_EQ(record.ExchangeNotes, CString(u"ours"));
 }
 
+// The question names the talk the list shows, also one chosen after the window opened.
+TEST_F(TalkMenus, MoveQuestionNamesTheTalkJustChosen)
+{
+    SetSpeaker(m_request.Record, u"North", u"Visiting B", 0, u"");
+    ShownMenus shown;
+    Run([&](CWeekendMeetingDlg& dlg) {
+        Choose(dlg, IDC_WME_THEME, QStringLiteral("012 — Hope for the world"));
+        dlg.OnCommand(IDC_WME_SPEAKER_MENU);
+        WhenShown<CMoveTalkAssignmentDlg>([](CMoveTalkAssignmentDlg& move) {
+            EXPECT_EQ(move.GetDlgItemText(IDC_MOVE_TALK_NUMBER), CString(u"12"));
+            Click(move, IDCANCEL);
+        });
+        dlg.OnMoveTalk(4201);
+        static_cast<QDialog&>(dlg).reject();
+    });
+}
+
 TEST_F(TalkMenus, SwappingHomeTalksTakesTheSymposiumAcross)
 {
     SetSpeaker(m_request.Record, u"North", u"Visiting B", 12, u"Hope for the world");
