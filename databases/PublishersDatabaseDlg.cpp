@@ -471,6 +471,9 @@ BOOL CPublishersDatabaseDlg::OnInitDialog()
         }
     }
     GetNameList()->installEventFilter(this);
+    // The box narrows when its scroll bar appears, after the window's own resize.
+    if (CGridCtrl* grid = GetGrid())
+        grid->viewport()->installEventFilter(this);
     auto* ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     ctrlE->setContext(Qt::WindowShortcut);
     connect(ctrlE, &QShortcut::activated, this, [this] { CreateEmptyHistoryFile(); });
@@ -991,6 +994,8 @@ void CPublishersDatabaseDlg::OnCancel()
 
 bool CPublishersDatabaseDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && GetGrid() && watched == GetGrid()->viewport())
+        StretchGridColumns();
     if (watched == GetNameList() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && GetNameList()->currentItem()) {
         QMetaObject::invokeMethod(this, [this] { OnCommand(IDC_PUBDB_DELETE); }, Qt::QueuedConnection);

@@ -1217,3 +1217,25 @@ TEST_F(MidweekEditorPublishersTest, AClosedScheduleFollowsARenameAndItsHistoryGe
 }
 
 }  // namespace
+
+// The two columns fill the assignment list's box and no more: a click in "Exclude from" does not
+// slide the list sideways under the check boxes.
+TEST_F(PublishersWindowTest, AssignmentColumnsFitTheBoxAndStayPut)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        CGridCtrl* grid = dialog.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << "the list fits its box";
+        EXPECT_LE(grid->GetColumnWidth(0) + grid->GetColumnWidth(1), grid->viewport()->width());
+        const QRect cell = grid->GetCellRect(2, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetCellRect(2, 0).left(), 0) << "the list slid sideways";
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
