@@ -1,5 +1,6 @@
 // The field ministry arrangements window: from the main window OK stores the defaults, in week mode
 // only when asked; meetings are added and removed per day and keep their numbers.
+#include "databases/CongregationLinkDlg.h"
 #include "databases/FieldMinistryManagerDlg.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTabBar>
 
@@ -131,6 +135,57 @@ TEST_F(FieldMinistryWindow, LooksLightAndDark)
         const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
         EXPECT_EQ(lightness < 80, dark) << lightness;
     }
+}
+
+} // namespace field_ministry_window_test
+
+namespace field_ministry_window_test {
+
+// Location Map keeps its menu behind the arrow a user sees: Add only without a link, Edit and Remove
+// with one, the tooltip the link; OK stores the link with the meeting.
+TEST_F(FieldMinistryWindow, LocationMapMenuFollowsTheLink)
+{
+    SetLinkDialogPrompt([](QWidget*, CString& link) {
+        link = CString(u"https://example.org/map");
+        return true;
+    });
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    QWidget* page = dlg.Tabs()->widget(0);
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("Location Map"))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    auto* tool = qobject_cast<QToolButton*>(button);
+    auto* push = qobject_cast<QPushButton*>(button);
+    QMenu* menu = tool ? tool->menu() : push ? push->menu() : nullptr;
+    ASSERT_NE(menu, nullptr) << "the button shows no arrow to its menu";
+    const auto item = [menu](const char* text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(item("Add Hyperlink") && item("Edit Hyperlink") && item("Remove Hyperlink"));
+    EXPECT_TRUE(item("Add Hyperlink")->isEnabled());
+    EXPECT_FALSE(item("Edit Hyperlink")->isEnabled());
+    item("Add Hyperlink")->trigger();
+    EXPECT_EQ(dlg.m_arrangements[0].front().locationLink, CString(u"https://example.org/map"));
+    EXPECT_FALSE(item("Add Hyperlink")->isEnabled());
+    EXPECT_TRUE(item("Edit Hyperlink")->isEnabled());
+    EXPECT_TRUE(item("Remove Hyperlink")->isEnabled());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("https://example.org/map"));
+    dlg.OnCommand(IDOK);
+    ToolsLib::FieldMinistryArrangementPtr stored;
+    ASSERT_EQ(m_library->GetFieldMinistryArrangement(0, 0, stored), S_OK);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetLocationLink(), CString(u"https://example.org/map"));
+    m_boxes.answers = {IDYES};
+    item("Remove Hyperlink")->trigger();
+    EXPECT_TRUE(dlg.m_arrangements[0].front().locationLink.IsEmpty());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Location Map"));
+    SetLinkDialogPrompt(nullptr);
 }
 
 } // namespace field_ministry_window_test
