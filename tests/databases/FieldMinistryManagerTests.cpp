@@ -10,10 +10,15 @@
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "databases/WindowLookSupport.h"
+#include "services/ToolsAccess.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -186,6 +191,31 @@ TEST_F(FieldMinistryWindow, LocationMapMenuFollowsTheLink)
     EXPECT_TRUE(dlg.m_arrangements[0].front().locationLink.IsEmpty());
     EXPECT_EQ(button->toolTip(), QStringLiteral("Location Map"));
     SetLinkDialogPrompt(nullptr);
+}
+
+} // namespace field_ministry_window_test
+
+namespace field_ministry_window_test {
+
+// A brother picked from the Conductor list is shown and kept, even the only one offered.
+TEST_F(FieldMinistryWindow, AConductorPickedFromTheListIsKept)
+{
+    ToolsAddPublisher(m_env.App().m_pToolsLibrary, CString(u"Adam Brown"), CString(), 0, 0, 1, false, true, true);
+    ToolsAddPublisher(m_env.App().m_pToolsLibrary, CString(u"Beth Cole"), CString(), 1, 0, 1, false, true, true);
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    dlg.show();
+    auto* conductor = dlg.Tabs()->widget(0)->findChild<QComboBox*>();
+    ASSERT_NE(conductor, nullptr);
+    ASSERT_EQ(conductor->count(), 1) << "brothers only";
+    conductor->showPopup();
+    QAbstractItemView* view = conductor->view();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return view->isVisible(); }, QStringLiteral("the list to open")));
+    const QRect item = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !view->isVisible(); }, QStringLiteral("the list to close")));
+    EXPECT_EQ(conductor->currentText(), QStringLiteral("Adam Brown"));
+    EXPECT_EQ(dlg.m_arrangements[0].front().conductor, CString(u"Adam Brown"));
 }
 
 } // namespace field_ministry_window_test

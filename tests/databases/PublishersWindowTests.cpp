@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -1235,6 +1236,53 @@ TEST_F(PublishersWindowTest, AssignmentColumnsFitTheBoxAndStayPut)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->GetCellRect(2, 0).left(), 0) << "the list slid sideways";
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+// Ctrl+E reaches the empty-file command wherever the focus is, also in a text box that takes the
+// key as its own (an X11 line edit's "end of line"), and leaves the typing there as it was.
+TEST_F(PublishersWindowTest, CtrlEWorksFromTheTextBoxesToo)
+{
+    // What an X11 keyboard scheme makes of Ctrl+E in a line edit, offscreen too.
+    struct EndOfLineKey : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ShortcutOverride) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier)
+                    event->accept();
+            }
+            return false;
+        }
+    } endOfLine;
+    Add(u"Ann", 1, 1, 0);
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const int id : {IDC_PUBDB_NAME, IDC_PUBDB_NOTES}) {
+            SCOPED_TRACE(id);
+            boxes.asked.clear();
+            QWidget* box = dialog.GetDlgItem(id);
+            box->installEventFilter(&endOfLine);
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClicks(box, QStringLiteral("xy"));
+            ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+            const CString typed = dialog.GetDlgItemText(id);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(boxes.asked.size(), 1) << "the command did not run";
+            EXPECT_EQ(dialog.GetDlgItemText(id), typed);
+            EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY)) << "the edit was dropped";
+            box->removeEventFilter(&endOfLine);
+        }
+        dialog.CancelChanges();
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();
