@@ -16,15 +16,9 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
-#include <QDesktopServices>
-#include <QInputDialog>
 #include <QListWidget>
-#include <QLocale>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -35,19 +29,6 @@ constexpr UINT IDS_ADD_MEETING = 7325;
 constexpr UINT IDS_REMOVE_MEETING = 7326;
 constexpr int kFirstTabId = 3000;
 
-std::function<bool(QWidget*, CString&)>& LinkPrompt()
-{
-    static std::function<bool(QWidget*, CString&)> prompt = [](QWidget* parent, CString& address) {
-        CCongregationLinkDlg dialog(parent);
-        dialog.SetURL(address);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        address = dialog.m_strURL;
-        return true;
-    };
-    return prompt;
-}
-
 ToolsLib::IToolsLibrary* Library()
 {
     CHalvornApp* app = AfxGetHalvornApp();
@@ -55,11 +36,6 @@ ToolsLib::IToolsLibrary* Library()
 }
 
 } // namespace
-
-void CFieldMinistryManagerDlg::SetLinkPrompt(std::function<bool(QWidget*, CString&)> prompt)
-{
-    LinkPrompt() = prompt ? std::move(prompt) : [](QWidget*, CString&) { return false; };
-}
 
 // --- The window ---------------------------------------------------------------------------------
 
@@ -243,32 +219,19 @@ CFieldMinistryManagerTabDlg::CFieldMinistryManagerTabDlg(FieldMinistryMeeting& m
     m_messageMap.OnControl(EN_CHANGE, IDC_FMM_LOCATION, [this] { ReadControls(); });
     m_messageMap.OnControl(CBN_SELCHANGE, IDC_FMM_CONDUCTOR, [this] { ReadControls(); });
     m_messageMap.OnControl(CBN_EDITCHANGE, IDC_FMM_CONDUCTOR, [this] { ReadControls(); });
-    m_messageMap.OnCommand(IDC_FMM_LOCATION_MAP, [this] { OnLocationMap(0); });
+}
+
+QWidget* CFieldMinistryManagerTabDlg::CreateControl(const DialogControlTemplate& control, QWidget* parent)
+{
+    // The face opens the link; the arrow holds Add, Edit and Remove, as in the congregation manager.
+    if (control.id == IDC_FMM_LOCATION_MAP)
+        return CreateLinkButton(control, parent, [this](UINT command) { OnLocationMap(command); });
+    return CDarkModeDialogEx::CreateControl(control, parent);
 }
 
 BOOL CFieldMinistryManagerTabDlg::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
-    auto* button = GetDlgItemAs<QPushButton>(IDC_FMM_LOCATION_MAP);
-    button->setCursor(Qt::PointingHandCursor);
-    auto* menu = new QMenu(button);
-    const struct
-    {
-        UINT id;
-        const char* text;
-    } items[] = {{ID_FMM_ADD_LINK, "Add Hyperlink"}, {ID_FMM_EDIT_LINK, "Edit Hyperlink"}, {ID_FMM_REMOVE_LINK, "Remove Hyperlink"}};
-    for (const auto& item : items) {
-        QAction* action = menu->addAction(QString::fromLatin1(item.text));
-        action->setData(item.id);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { OnLocationMap(id); });
-    }
-    // The button opens the link; its menu (right-hand arrow or right click) changes it.
-    button->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(button, &QWidget::customContextMenuRequested, menu, [menu, button](const QPoint& at) {
-        menu->popup(button->mapToGlobal(at));
-    });
-    button->setProperty("linkMenu", QVariant::fromValue(static_cast<QObject*>(menu)));
-
     auto* time = GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_FMM_TIME);
     time->setCalendarPopup(false);
     time->SetFormat(u"H:mm");
@@ -304,41 +267,16 @@ void CFieldMinistryManagerTabDlg::ReadControls()
 void CFieldMinistryManagerTabDlg::OnLocationMap(UINT command)
 {
     CString& link = m_pMeeting->locationLink;
-    switch (command) {
-    case ID_FMM_ADD_LINK:
-    case ID_FMM_EDIT_LINK: {
-        CString address = command == ID_FMM_EDIT_LINK ? link : CString();
-        if (LinkPrompt()(this, address))
-            link = address;
-        break;
-    }
-    case ID_FMM_REMOVE_LINK:
-        if (AfxMessageBox(LoadText(IDS_ARE_YOU_SURE).ToQString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
-            link.Empty();
-        break;
-    default:
-        // Without a link a click offers the menu, which otherwise opens with a right click.
-        if (link.IsEmpty()) {
-            auto* button = GetDlgItemAs<QPushButton>(IDC_FMM_LOCATION_MAP);
-            if (auto* menu = qobject_cast<QMenu*>(button->property("linkMenu").value<QObject*>()))
-                menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-            return;
-        }
-        OpenLinkWithDesktop(this, link);
+    if (command == 0) {
+        if (!link.IsEmpty())
+            OpenLinkWithDesktop(this, link);
         return;
     }
-    UpdateLinkMenu();
+    if (EditLinkCommand(this, command, link))
+        UpdateLinkMenu();
 }
 
 void CFieldMinistryManagerTabDlg::UpdateLinkMenu()
 {
-    auto* button = GetDlgItemAs<QPushButton>(IDC_FMM_LOCATION_MAP);
-    const bool hasLink = !m_pMeeting->locationLink.IsEmpty();
-    if (auto* menu = qobject_cast<QMenu*>(button->property("linkMenu").value<QObject*>())) {
-        for (QAction* action : menu->actions()) {
-            const UINT id = action->data().toUInt();
-            action->setEnabled(id == ID_FMM_ADD_LINK ? !hasLink : hasLink);
-        }
-    }
-    button->setToolTip(hasLink ? m_pMeeting->locationLink.ToQString() : button->text());
+    UpdateLinkButton(GetDlgItemAs<QToolButton>(IDC_FMM_LOCATION_MAP), m_pMeeting->locationLink);
 }

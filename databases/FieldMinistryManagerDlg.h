@@ -37,8 +37,6 @@ public:
     void SaveArrangements();
 
     DarkModeTools::TabCtrlComplex* Tabs() const;
-    // The address prompt of the Location Map menu; replaceable so that tests need no window.
-    static void SetLinkPrompt(std::function<bool(QWidget* parent, CString& address)> prompt);
 
 protected:
     BOOL OnInitDialog() override;
@@ -65,6 +63,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
     void ReadControls();

@@ -297,6 +297,7 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
 
 CPublishersDatabaseDlg::~CPublishersDatabaseDlg()
 {
+    qApp->removeEventFilter(this);
     // The find owner and its dialog go before the records they search.
     delete m_pFindOwner;
 }
@@ -471,9 +472,15 @@ BOOL CPublishersDatabaseDlg::OnInitDialog()
         }
     }
     GetNameList()->installEventFilter(this);
+    // The box narrows when its scroll bar appears, after the window's own resize.
+    if (CGridCtrl* grid = GetGrid())
+        grid->viewport()->installEventFilter(this);
     auto* ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     ctrlE->setContext(Qt::WindowShortcut);
     connect(ctrlE, &QShortcut::activated, this, [this] { CreateEmptyHistoryFile(); });
+    // Text boxes take Ctrl+E for themselves where the keyboard scheme makes it "end of line"; the
+    // window's key goes first wherever the focus is.
+    qApp->installEventFilter(this);
     m_pFind = std::make_unique<CPublishersFind>(*this);
     m_pFindOwner = new CDatabaseFindOwner(this, *m_pFind);
     m_bLoading = false;
@@ -991,6 +998,17 @@ void CPublishersDatabaseDlg::OnCancel()
 
 bool CPublishersDatabaseDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier && widget && widget->window() == this) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Resize && GetGrid() && watched == GetGrid()->viewport())
+        StretchGridColumns();
     if (watched == GetNameList() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && GetNameList()->currentItem()) {
         QMetaObject::invokeMethod(this, [this] { OnCommand(IDC_PUBDB_DELETE); }, Qt::QueuedConnection);

@@ -69,9 +69,12 @@ QWidget* CPublishersImportDlg::CreateControl(const DialogControlTemplate& contro
 BOOL CPublishersImportDlg::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
-    if (CGridCtrl* grid = GetGrid())
+    if (CGridCtrl* grid = GetGrid()) {
         connect(grid, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& index) { OnGridClicked(index.row(), index.column()); });
+        // The grid narrows when its scroll bar appears: the columns follow.
+        grid->viewport()->installEventFilter(this);
+    }
     FillImportGrid();
     if (!GetGrid() || GetGrid()->GetRowCount() <= 1) {
         AfxMessageBox(LoadText(kNoPublishersText).ToQString(), MB_ICONINFORMATION);
@@ -144,6 +147,13 @@ void CPublishersImportDlg::StretchColumns()
     grid->SetColumnWidth(ColName, nameWidth);
     for (int col = 1; col < ColCount; ++col)
         grid->SetColumnWidth(col, col == ColCount - 1 ? width - nameWidth - other * (ColCount - 2) : other);
+}
+
+bool CPublishersImportDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && GetGrid() && watched == GetGrid()->viewport())
+        StretchColumns();
+    return CDarkModeDialogEx::eventFilter(watched, event);
 }
 
 void CPublishersImportDlg::OnGridClicked(int row, int col)

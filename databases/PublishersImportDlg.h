@@ -26,6 +26,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StretchColumns();

@@ -1,5 +1,6 @@
 // The field ministry arrangements window: from the main window OK stores the defaults, in week mode
 // only when asked; meetings are added and removed per day and keep their numbers.
+#include "databases/CongregationLinkDlg.h"
 #include "databases/FieldMinistryManagerDlg.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
@@ -9,11 +10,19 @@
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "databases/WindowLookSupport.h"
+#include "services/ToolsAccess.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTabBar>
 
@@ -131,6 +140,82 @@ TEST_F(FieldMinistryWindow, LooksLightAndDark)
         const int lightness = PixelAt(image, 3, image.height() - 3).lightness();
         EXPECT_EQ(lightness < 80, dark) << lightness;
     }
+}
+
+} // namespace field_ministry_window_test
+
+namespace field_ministry_window_test {
+
+// Location Map keeps its menu behind the arrow a user sees: Add only without a link, Edit and Remove
+// with one, the tooltip the link; OK stores the link with the meeting.
+TEST_F(FieldMinistryWindow, LocationMapMenuFollowsTheLink)
+{
+    SetLinkDialogPrompt([](QWidget*, CString& link) {
+        link = CString(u"https://example.org/map");
+        return true;
+    });
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    QWidget* page = dlg.Tabs()->widget(0);
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("Location Map"))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    auto* tool = qobject_cast<QToolButton*>(button);
+    auto* push = qobject_cast<QPushButton*>(button);
+    QMenu* menu = tool ? tool->menu() : push ? push->menu() : nullptr;
+    ASSERT_NE(menu, nullptr) << "the button shows no arrow to its menu";
+    const auto item = [menu](const char* text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(item("Add Hyperlink") && item("Edit Hyperlink") && item("Remove Hyperlink"));
+    EXPECT_TRUE(item("Add Hyperlink")->isEnabled());
+    EXPECT_FALSE(item("Edit Hyperlink")->isEnabled());
+    item("Add Hyperlink")->trigger();
+    EXPECT_EQ(dlg.m_arrangements[0].front().locationLink, CString(u"https://example.org/map"));
+    EXPECT_FALSE(item("Add Hyperlink")->isEnabled());
+    EXPECT_TRUE(item("Edit Hyperlink")->isEnabled());
+    EXPECT_TRUE(item("Remove Hyperlink")->isEnabled());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("https://example.org/map"));
+    dlg.OnCommand(IDOK);
+    ToolsLib::FieldMinistryArrangementPtr stored;
+    ASSERT_EQ(m_library->GetFieldMinistryArrangement(0, 0, stored), S_OK);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetLocationLink(), CString(u"https://example.org/map"));
+    m_boxes.answers = {IDYES};
+    item("Remove Hyperlink")->trigger();
+    EXPECT_TRUE(dlg.m_arrangements[0].front().locationLink.IsEmpty());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Location Map"));
+    SetLinkDialogPrompt(nullptr);
+}
+
+} // namespace field_ministry_window_test
+
+namespace field_ministry_window_test {
+
+// A brother picked from the Conductor list is shown and kept, even the only one offered.
+TEST_F(FieldMinistryWindow, AConductorPickedFromTheListIsKept)
+{
+    ToolsAddPublisher(m_env.App().m_pToolsLibrary, CString(u"Adam Brown"), CString(), 0, 0, 1, false, true, true);
+    ToolsAddPublisher(m_env.App().m_pToolsLibrary, CString(u"Beth Cole"), CString(), 1, 0, 1, false, true, true);
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    dlg.show();
+    auto* conductor = dlg.Tabs()->widget(0)->findChild<QComboBox*>();
+    ASSERT_NE(conductor, nullptr);
+    ASSERT_EQ(conductor->count(), 1) << "brothers only";
+    conductor->showPopup();
+    QAbstractItemView* view = conductor->view();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return view->isVisible(); }, QStringLiteral("the list to open")));
+    const QRect item = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !view->isVisible(); }, QStringLiteral("the list to close")));
+    EXPECT_EQ(conductor->currentText(), QStringLiteral("Adam Brown"));
+    EXPECT_EQ(dlg.m_arrangements[0].front().conductor, CString(u"Adam Brown"));
 }
 
 } // namespace field_ministry_window_test

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -1217,3 +1218,72 @@ TEST_F(MidweekEditorPublishersTest, AClosedScheduleFollowsARenameAndItsHistoryGe
 }
 
 }  // namespace
+
+// The two columns fill the assignment list's box and no more: a click in "Exclude from" does not
+// slide the list sideways under the check boxes.
+TEST_F(PublishersWindowTest, AssignmentColumnsFitTheBoxAndStayPut)
+{
+    Add(u"Ann", 1, 1, 0);
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver{dialog}.Select(QStringLiteral("Ann"));
+        QCoreApplication::processEvents();
+        CGridCtrl* grid = dialog.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << "the list fits its box";
+        EXPECT_LE(grid->GetColumnWidth(0) + grid->GetColumnWidth(1), grid->viewport()->width());
+        const QRect cell = grid->GetCellRect(2, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->GetCellRect(2, 0).left(), 0) << "the list slid sideways";
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+// Ctrl+E reaches the empty-file command wherever the focus is, also in a text box that takes the
+// key as its own (an X11 line edit's "end of line"), and leaves the typing there as it was.
+TEST_F(PublishersWindowTest, CtrlEWorksFromTheTextBoxesToo)
+{
+    // What an X11 keyboard scheme makes of Ctrl+E in a line edit, offscreen too.
+    struct EndOfLineKey : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ShortcutOverride) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier)
+                    event->accept();
+            }
+            return false;
+        }
+    } endOfLine;
+    Add(u"Ann", 1, 1, 0);
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const int id : {IDC_PUBDB_NAME, IDC_PUBDB_NOTES}) {
+            SCOPED_TRACE(id);
+            boxes.asked.clear();
+            QWidget* box = dialog.GetDlgItem(id);
+            box->installEventFilter(&endOfLine);
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClicks(box, QStringLiteral("xy"));
+            ASSERT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+            const CString typed = dialog.GetDlgItemText(id);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(boxes.asked.size(), 1) << "the command did not run";
+            EXPECT_EQ(dialog.GetDlgItemText(id), typed);
+            EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY)) << "the edit was dropped";
+            box->removeEventFilter(&endOfLine);
+        }
+        dialog.CancelChanges();
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}

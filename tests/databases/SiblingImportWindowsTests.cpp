@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 
 namespace {
 
@@ -348,6 +349,35 @@ TEST_F(SiblingWindowsTest, WeekendEditorImportsCongregationsAndListsThem)
     ToolsLib::CongregationPtr north;
     library->GetCongregation(CString(u"Northside"), north);
     EXPECT_TRUE(north);
+}
+
+} // namespace
+
+namespace {
+
+// More brothers than the grid shows at once: the six columns still fit beside its scroll bar.
+TEST_F(SiblingWindowsTest, ImportColumnsFitBesideTheScrollBar)
+{
+    QString sql = QStringLiteral("INSERT INTO [Brothers] VALUES ");
+    for (int i = 0; i < 40; ++i)
+        sql += QStringLiteral("%1('Brother %2', -1, 0, 0, 0, 0, 0)").arg(i ? QStringLiteral(", ") : QString()).arg(i, 2, 10, QLatin1Char('0'));
+    QString error;
+    SiblingDatabaseFixture many{env.Root() + QStringLiteral("/orvastel-many")};
+    many.UseMdbTools();
+    ASSERT_TRUE(many.Build(sql + QLatin1Char(';'), &error)) << error.toStdString();
+    CKVDXDatabase::SetChosenDatabasePath(CString(many.DatabasePath()));
+    CPublishersImportDlg dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.show();
+    QApplication::processEvents();
+    CGridCtrl* grid = dialog.GetGrid();
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << "the rows fit the box";
+    int total = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        total += grid->GetColumnWidth(col);
+    EXPECT_LE(total, grid->viewport()->width());
+    dialog.EndDialog(IDCANCEL);
 }
 
 } // namespace
