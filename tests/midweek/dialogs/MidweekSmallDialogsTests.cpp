@@ -500,7 +500,7 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     EXPECT_EQ(editor->text(), before.ToQString());
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 10);
 
-    // A drop on the editor: the text file is refused with a message.
+    // A drop on the editor: the text file is left out, without a word.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/pics/b.png")), QUrl::fromLocalFile(QStringLiteral("/pics/A.JPG")),
                   QUrl::fromLocalFile(QStringLiteral("/pics/list.txt"))});
@@ -510,8 +510,7 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     EXPECT_TRUE(text.endsWith(QStringLiteral("</div><p>two</p>")));
     EXPECT_LT(text.indexOf(QStringLiteral("A.JPG")), text.indexOf(QStringLiteral("b.png")));
     EXPECT_FALSE(text.contains(QStringLiteral("list.txt")));
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("list.txt")));
+    EXPECT_TRUE(m_asked.empty());
 
     // A second drop of the same picture writes a container of its own.
     dialog.AddDroppedFiles({u"/pics/b.png"});
