@@ -46,11 +46,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
 #include <tuple>
 #include "support/TestDates.h"
+#include "support/Waits.h"
+#include "support/WindowStacking.h"
 
 using test_support::Day;
 
@@ -485,6 +488,48 @@ TEST_F(SmallDialogsTest, HistoryPaneFollowsTheOption)
     EXPECT_FALSE(pane) << "switched off";
     EXPECT_EQ(GetHistoryRoleOfNameBox(34252), 12);
     EXPECT_EQ(GetHistoryRoleOfNameBox(34202), -1);
+}
+
+class WindowManagerHistoryPaneTest : public SmallDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+// The pane belongs to the editor, which runs modally: a window manager raises a modal window above
+// its own windows when it is clicked or activated, and the pane, placed beside the editor and partly
+// over it, would be hidden behind it until the user moved it.
+TEST_F(WindowManagerHistoryPaneTest, PaneStaysAboveTheModalEditor)
+{
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    MessageCatcher editor;
+    editor.setParent(&main, Qt::Dialog);
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.setGeometry(50, 50, 600, 400);
+    editor.show();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return editor.windowHandle() && editor.windowHandle()->isExposed(); },
+                                        QStringLiteral("the editor on the screen")));
+    HistoryFixture f;
+    std::unique_ptr<CAssignHistoryDlg> pane;
+    ShowAssignmentHistoryPane(pane, &editor, &f.history, &f.index, {});
+    ASSERT_TRUE(pane);
+    pane->move(400, 100);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(pane->winId(), editor.winId()); },
+                                        QStringLiteral("the pane above the editor")));
+
+    // A click into the editor: the window manager raises it, then the click reaches it.
+    editor.raise();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(editor.winId(), pane->winId()); },
+                                        QStringLiteral("the window manager to raise the editor")));
+    QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(pane->winId(), editor.winId()); },
+                                        QStringLiteral("the pane back above the clicked editor")));
 }
 
 // --- Notes and images -------------------------------------------------------------------------------
