@@ -153,8 +153,9 @@ TEST_F(EditorSideDialogsTest, GroupWithoutHistoryFileOpensWithoutAnError)
     EXPECT_FALSE(QFile::exists(history));
 }
 
-// Notes and images, the weekend date and the meeting times: Cancel keeps the week as it was, OK
-// copies the dialog's values into the week and marks the schedule modified.
+// Notes and images, the weekend date and the meeting times: Cancel, and OK without a change, keep the
+// week as it was; OK after a change copies the dialog's values into the week and marks the schedule
+// modified.
 TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
@@ -237,6 +238,10 @@ TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
             c.change(w);
             Dismiss(w);
         }));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+        // OK with nothing changed changes nothing either.
+        ASSERT_TRUE(RunWithModal(c.command, [](QWidget* w) { Accept(w); }));
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 
