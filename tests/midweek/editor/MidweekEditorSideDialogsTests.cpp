@@ -624,6 +624,15 @@ TEST_F(EditorSideDialogsTest, ChairmanNotesEditAnnouncementsInTheAnnouncementsDi
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
     Current().OpeningAnnouncements = {CString(u"Cleaning: group 2")};
+    Current().ReviewQuestion = CString(u"Why pray?");
+    // OK with nothing changed: the schedule stays as it was.
+    for (UINT command : {35377u, static_cast<UINT>(IDC_MWE_REVIEW_QUESTION)}) {
+        SCOPED_TRACE(command);
+        editor.SetModified(false);
+        ASSERT_TRUE(RunWithModal(command, [](QWidget* w) { Accept(w); }));
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    }
+    EXPECT_EQ(Current().ReviewQuestion, CString(u"Why pray?"));
     std::vector<CString> returned;
     bool nested = false;
     ASSERT_TRUE(RunWithModal(35377, [&](QWidget* w) {
@@ -640,10 +649,12 @@ TEST_F(EditorSideDialogsTest, ChairmanNotesEditAnnouncementsInTheAnnouncementsDi
             returned = d->m_vecChosen;
         });
         notes->OnAnnouncements(true);
+        notes->SetDlgItemText(IDC_CN_OPENING, CString(u"Welcome"));
         Accept(w);
     }));
     EXPECT_TRUE(nested);
     EXPECT_EQ(Current().OpeningAnnouncements, returned);
+    EXPECT_EQ(Current().OpeningComments, CString(u"Welcome"));
     EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
 }
 
