@@ -428,7 +428,7 @@ void CChristianLifeMinistryEditorDlg::RunDemonstrations(bool withMeetingDate)
     if (withMeetingDate)
         dialog.m_dtMeeting = GetWeekMeetingDate(week->WeekDate);
     dialog.m_pHistoryRecords = &m_mapHistory;
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || !dialog.m_bChanged)
         return;
     target = dialog.m_DemoInfo;
     SetModified(true);

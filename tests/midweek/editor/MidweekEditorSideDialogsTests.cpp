@@ -394,6 +394,17 @@ TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
         Dismiss(w);
     }));
     EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+
+    // OK with nothing changed: a set without demonstrations, shown with one, keeps none.
+    ASSERT_EQ(week.Living1Demos.Count, 0);
+    ASSERT_TRUE(RunWithModal(IDC_MWE_LIVING1_DEMOS, [](QWidget* w) {
+        auto* d = dynamic_cast<CDemonstrationsDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_DEMO_COUNT)->currentText(), QStringLiteral("1"));
+        Accept(w);
+    }));
+    EXPECT_EQ(week.Living1Demos.Count, 0);
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 }
 
 // The dialogs that edit the week record in place: each gets the current week, the form is saved
