@@ -12,6 +12,7 @@
 #include "ui/TabCtrlComplex.h"
 
 #include <QTimer>
+#include <QWindow>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -527,10 +528,44 @@ int GetHistoryRoleOfNameBox(int nControlId)
 
 namespace {
 
+// The window belongs to the editor, but a window manager raises a modal editor above its own
+// windows when it is clicked or activated: the pane comes back above it each time.
+class PaneAboveEditor : public QObject
+{
+public:
+    static constexpr const char* kName = "PaneAboveEditor";
+    PaneAboveEditor(CAssignHistoryDlg& pane, QWidget& editor) : QObject(&pane), m_pane(&pane)
+    {
+        setObjectName(QLatin1String(kName));
+        editor.installEventFilter(this);
+        if (QWindow* window = editor.windowHandle())
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::MouseButtonPress) {
+            QPointer<CAssignHistoryDlg> pane(m_pane);
+            // After the window manager's own restacking of the editor.
+            QTimer::singleShot(0, m_pane, [pane] {
+                if (pane && pane->isVisible())
+                    pane->raise();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CAssignHistoryDlg* m_pane;
+};
+
 // Shown above the editor; where the window system gives a new window the keyboard anyway, the
 // editor takes it back.
 void ShowAboveEditor(CAssignHistoryDlg& pane, QWidget& editor)
 {
+    if (pane.findChild<QObject*>(QLatin1String(PaneAboveEditor::kName), Qt::FindDirectChildrenOnly) == nullptr)
+        new PaneAboveEditor(pane, editor);
     // The first time beside the editor, on the side of the screen with more room; afterwards where
     // the user left it (restored with the window).
     if (!CResizingDialog::ReadWindowPlacement(pane.GetLayoutKey()).IsComplete()) {

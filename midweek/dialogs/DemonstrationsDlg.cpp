@@ -44,6 +44,8 @@ BOOL CDemonstrationsDlg::OnInitDialog()
     FillCombos();
     m_form.Load(m_DemoInfo);
     ShowValues();
+    ReadControls();
+    m_shown = m_form;
     EnableControls();
     m_history.SortByDate();
     return TRUE;
@@ -199,7 +201,9 @@ LRESULT CDemonstrationsDlg::OnDeleteNameHistory(WPARAM wParam, LPARAM)
 void CDemonstrationsDlg::OnOK()
 {
     ReadControls();
-    m_form.Save(m_DemoInfo);
+    m_bChanged = !(m_form == m_shown);
+    if (m_bChanged)
+        m_form.Save(m_DemoInfo);
     CDarkModeDialogEx::OnOK();
 }
 

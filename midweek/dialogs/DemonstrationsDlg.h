@@ -23,6 +23,8 @@ public:
     CDemoInfo m_DemoInfo;
     COleDateTime m_dtMeeting = COleDateTime::GetCurrentTime();
     AssignmentHistoryMap* m_pHistoryRecords = nullptr;
+    // After OK: whether the user changed what the dialog showed (OK without a change changes nothing).
+    bool m_bChanged = false;
 
     const DemonstrationsForm& GetForm() const { return m_form; }
     const CDemonstrationHistory& GetHistory() const { return m_history; }
@@ -45,6 +47,7 @@ private:
     LRESULT OnDeleteNameHistory(WPARAM wParam, LPARAM lParam);
 
     DemonstrationsForm m_form;
+    DemonstrationsForm m_shown;
     CDemonstrationHistory m_history;
     CStringArray m_roles;
     bool m_bShowing = false;

@@ -1,7 +1,6 @@
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 
 #include "midweek/dialogs/core/SpeakerNotesImages.h"
-#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "ui/EditEx.h"
 
@@ -11,7 +10,6 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -149,26 +147,13 @@ void CSpeakerNotesImagesDlg::BuildViewMenu()
 
 void CSpeakerNotesImagesDlg::AddDroppedFiles(const std::vector<CString>& paths)
 {
-    std::vector<CString> pictures;
-    QStringList refused;
-    for (const CString& path : paths) {
-        if (IsWorksheetImageFile(path))
-            pictures.push_back(path);
-        else
-            refused << QFileInfo(path.ToQString()).fileName();
-    }
-    const CString fragment = BuildImagesHtmlFragment(pictures);
+    // Files that are not pictures are left out; the hint above the editor names the types.
+    const CString fragment = BuildImagesHtmlFragment(paths);
     if (!fragment.IsEmpty() && m_pHtmlEditor != nullptr) {
         const long position = m_pHtmlEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         const QByteArray bytes = fragment.ToUtf8();
         m_pHtmlEditor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position),
                                      bytes.constData());
-    }
-    if (!refused.isEmpty()) {
-        AfxMessageBox(QStringLiteral("These files are not pictures and were not added:\n\n%1\n\n"
-                                     "Supported file types: BMP, GIF, JPEG, JPG, PNG, TIF, TIFF")
-                          .arg(refused.join(QLatin1Char('\n'))),
-                      MB_ICONINFORMATION);
     }
 }
 

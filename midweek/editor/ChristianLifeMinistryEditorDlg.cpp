@@ -10,6 +10,7 @@
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
@@ -900,6 +901,10 @@ void CChristianLifeMinistryEditorDlg::EnableWeekControls()
             enable = false;
         child->setEnabled(enable);
     }
+    // The preview stays usable, but its report tabs belong to the form's week and grey with it.
+    if (m_pPreviewPane)
+        if (QWidget* tabs = m_pPreviewPane->GetDlgItem(IDC_MWP_TABS))
+            tabs->setEnabled(open);
     UpdateControlStates(open);
 }
 

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr UINT ID_LABELS = 35374;
@@ -80,7 +82,16 @@ void OnChairmanNotes(CChristianLifeMinistryEditorDlg& editor, CMidweekPreviewPan
     dialog.LoadFromWeek(*week);
     if (dialog.DoModal() != IDOK)
         return;
+    const auto notesOf = [](const CChristianLifeMinistryEntry& w) {
+        return std::make_tuple(w.OpeningComments, w.ClosingComments, w.Treasures1Comments, w.Treasures2Comments,
+                               w.Living1Comments, w.Living2Comments, w.Living3Comments, w.OpeningAnnouncements,
+                               w.ClosingAnnouncements, w.IncludeNextWeeksStudents);
+    };
+    const auto before = notesOf(*week);
     dialog.StoreToWeek(*week);
+    // OK with nothing changed leaves the schedule as it was.
+    if (notesOf(*week) == before)
+        return;
     editor.SetModified(true);
     pane.UpdatePreview(editor.GetSchedule().m_nCurrentWeek, MWB::TabEditor, nullptr);
 }
@@ -92,7 +103,7 @@ void OnReviewQuestion(CChristianLifeMinistryEditorDlg& editor)
         return;
     CChristianLifeMinistryReviewQuestionDlg dialog(&editor);
     dialog.m_strReviewQuestion = week->ReviewQuestion;
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || dialog.m_strReviewQuestion == week->ReviewQuestion)
         return;
     week->ReviewQuestion = dialog.m_strReviewQuestion;
     if (QWidget* button = editor.GetDlgItem(IDC_MWE_REVIEW_QUESTION))

@@ -428,7 +428,7 @@ void CChristianLifeMinistryEditorDlg::RunDemonstrations(bool withMeetingDate)
     if (withMeetingDate)
         dialog.m_dtMeeting = GetWeekMeetingDate(week->WeekDate);
     dialog.m_pHistoryRecords = &m_mapHistory;
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || !dialog.m_bChanged)
         return;
     target = dialog.m_DemoInfo;
     SetModified(true);
@@ -547,6 +547,8 @@ void CChristianLifeMinistryEditorDlg::OnNotesAndImages()
     CSpeakerNotesImagesDlg dialog(this, week->SpeakerNotes, week->SpeakerNotesImages);
     if (dialog.DoModal() != IDOK)
         return;
+    if (dialog.m_strNotes == week->SpeakerNotes && dialog.m_strImagesHtml == week->SpeakerNotesImages)
+        return;
     week->SpeakerNotes = dialog.m_strNotes;
     week->SpeakerNotesImages = dialog.m_strImagesHtml;
     SetModified(true);
@@ -602,6 +604,13 @@ void CChristianLifeMinistryEditorDlg::OnMeetingTimes()
     dialog.m_dtWeekendTime = week->PublicTalkInfo.MeetingTime;
     if (dialog.DoModal() != IDOK)
         return;
+    // OK with the times as shown changes nothing (and does not pin the weekend time).
+    const auto sameTime = [](const COleDateTime& a, const COleDateTime& b) {
+        return a.GetStatus() == b.GetStatus() && a.Format(u"%H:%M") == b.Format(u"%H:%M");
+    };
+    if (sameTime(dialog.m_dtMidweekTime, week->MidweekMeetingTime) &&
+        sameTime(dialog.m_dtWeekendTime, week->PublicTalkInfo.MeetingTime))
+        return;
     m_schedule.m_dateMeetingTime = dialog.m_dtMidweekTime;
     m_form.StartTime = dialog.m_dtMidweekTime;
     week->MidweekMeetingTime = dialog.m_dtMidweekTime;
@@ -624,6 +633,10 @@ void CChristianLifeMinistryEditorDlg::OnWeekendMeetingDate()
     CEditMeetingDaysDialog dialog(this);
     dialog.m_dtDate = week->PublicTalkInfo.MeetingDate;
     if (dialog.DoModal() != IDOK)
+        return;
+    const COleDateTime& shown = week->PublicTalkInfo.MeetingDate;
+    if (dialog.m_dtDate.GetStatus() == shown.GetStatus() &&
+        dialog.m_dtDate.Format(u"%Y-%m-%d") == shown.Format(u"%Y-%m-%d"))
         return;
     week->PublicTalkInfo.MeetingDate = dialog.m_dtDate;
     SetModified(true);

@@ -818,6 +818,8 @@ void CChristianLifeMinistryEditorDlg::OnLivingPartClicked(int part)
     // The parts share fifteen minutes.
     bool* on = m_form.LivingParts;
     if (part == 0) {
+        // The first part is always held: a click on its ticked box leaves it ticked.
+        on[0] = true;
         on[1] = on[2] = false;
         m_form.Living[0].Minutes = u"15";
     } else if (part == 1) {

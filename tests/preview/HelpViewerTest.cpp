@@ -19,6 +19,7 @@
 
 #include "WebTestSupport.h"
 #include "support/Waits.h"
+#include "support/WindowStacking.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,26 +208,7 @@ TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
 
 // --- Under a window manager ----------------------------------------------------------------------
 
-// The client windows in the window manager's stack, from the bottom to the top.
-QList<WId> StackingOrder()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForFinished(10000))
-        return {};
-    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x40000a, 0x400028"
-    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
-    QList<WId> windows;
-    for (const QString& id : text.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
-        windows << id.trimmed().toULongLong(nullptr, 16);
-    return windows;
-}
-
-bool IsAbove(WId upper, WId lower)
-{
-    const QList<WId> stack = StackingOrder();
-    return stack.contains(upper) && stack.contains(lower) && stack.indexOf(upper) > stack.indexOf(lower);
-}
+using test_support::IsAbove;
 
 // What the user has entered in the dialog: every box's text, list's choice and check's state.
 QString InputOf(QWidget* dialog)

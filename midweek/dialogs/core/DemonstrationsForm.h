@@ -21,6 +21,8 @@ struct DemonstrationAssignment
     int participantIndex = 0;  // participants - 1
     std::array<CString, 4> roles;
     std::array<CString, 4> names;
+
+    bool operator==(const DemonstrationAssignment&) const = default;
 };
 
 struct DemonstrationsForm
@@ -35,6 +37,8 @@ struct DemonstrationsForm
     // The standard participants of a kind; roles: the entries of the role list. A kind outside 0 to
     // 2 changes nothing.
     void ApplyType(int assignment, int kind, const CStringArray& roles);
+
+    bool operator==(const DemonstrationsForm&) const = default;
 
     bool IsAssignmentEnabled(int assignment) const { return assignmentCount >= assignment + 1; }
     bool IsParticipantEnabled(int assignment, int participant) const

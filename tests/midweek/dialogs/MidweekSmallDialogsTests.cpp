@@ -46,11 +46,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
 #include <tuple>
 #include "support/TestDates.h"
+#include "support/Waits.h"
+#include "support/WindowStacking.h"
 
 using test_support::Day;
 
@@ -487,6 +490,48 @@ TEST_F(SmallDialogsTest, HistoryPaneFollowsTheOption)
     EXPECT_EQ(GetHistoryRoleOfNameBox(34202), -1);
 }
 
+class WindowManagerHistoryPaneTest : public SmallDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+// The pane belongs to the editor, which runs modally: a window manager raises a modal window above
+// its own windows when it is clicked or activated, and the pane, placed beside the editor and partly
+// over it, would be hidden behind it until the user moved it.
+TEST_F(WindowManagerHistoryPaneTest, PaneStaysAboveTheModalEditor)
+{
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    MessageCatcher editor;
+    editor.setParent(&main, Qt::Dialog);
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.setGeometry(50, 50, 600, 400);
+    editor.show();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return editor.windowHandle() && editor.windowHandle()->isExposed(); },
+                                        QStringLiteral("the editor on the screen")));
+    HistoryFixture f;
+    std::unique_ptr<CAssignHistoryDlg> pane;
+    ShowAssignmentHistoryPane(pane, &editor, &f.history, &f.index, {});
+    ASSERT_TRUE(pane);
+    pane->move(400, 100);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(pane->winId(), editor.winId()); },
+                                        QStringLiteral("the pane above the editor")));
+
+    // A click into the editor: the window manager raises it, then the click reaches it.
+    editor.raise();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(editor.winId(), pane->winId()); },
+                                        QStringLiteral("the window manager to raise the editor")));
+    QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return test_support::IsAbove(pane->winId(), editor.winId()); },
+                                        QStringLiteral("the pane back above the clicked editor")));
+}
+
 // --- Notes and images -------------------------------------------------------------------------------
 
 TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
@@ -500,7 +545,7 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     EXPECT_EQ(editor->text(), before.ToQString());
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 10);
 
-    // A drop on the editor: the text file is refused with a message.
+    // A drop on the editor: the text file is left out, without a word.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/pics/b.png")), QUrl::fromLocalFile(QStringLiteral("/pics/A.JPG")),
                   QUrl::fromLocalFile(QStringLiteral("/pics/list.txt"))});
@@ -510,8 +555,7 @@ TEST_F(SmallDialogsTest, DroppedPicturesGoInAtTheCaret)
     EXPECT_TRUE(text.endsWith(QStringLiteral("</div><p>two</p>")));
     EXPECT_LT(text.indexOf(QStringLiteral("A.JPG")), text.indexOf(QStringLiteral("b.png")));
     EXPECT_FALSE(text.contains(QStringLiteral("list.txt")));
-    ASSERT_EQ(m_asked.size(), 1);
-    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("list.txt")));
+    EXPECT_TRUE(m_asked.empty());
 
     // A second drop of the same picture writes a container of its own.
     dialog.AddDroppedFiles({u"/pics/b.png"});

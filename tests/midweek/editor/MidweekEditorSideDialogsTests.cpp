@@ -155,8 +155,9 @@ TEST_F(EditorSideDialogsTest, GroupWithoutHistoryFileOpensWithoutAnError)
     EXPECT_FALSE(QFile::exists(history));
 }
 
-// Notes and images, the weekend date and the meeting times: Cancel keeps the week as it was, OK
-// copies the dialog's values into the week and marks the schedule modified.
+// Notes and images, the weekend date and the meeting times: Cancel, and OK without a change, keep the
+// week as it was; OK after a change copies the dialog's values into the week and marks the schedule
+// modified.
 TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
@@ -239,6 +240,10 @@ TEST_F(EditorSideDialogsTest, WeekDetailDialogsCopyBackOnOkOnly)
             c.change(w);
             Dismiss(w);
         }));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+        // OK with nothing changed changes nothing either.
+        ASSERT_TRUE(RunWithModal(c.command, [](QWidget* w) { Accept(w); }));
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 
@@ -390,6 +395,17 @@ TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
         EXPECT_EQ(d->m_DemoInfo.GetItem(0)->Kind, 1) << "the item chosen last";
         Dismiss(w);
     }));
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+
+    // OK with nothing changed: a set without demonstrations, shown with one, keeps none.
+    ASSERT_EQ(week.Living1Demos.Count, 0);
+    ASSERT_TRUE(RunWithModal(IDC_MWE_LIVING1_DEMOS, [](QWidget* w) {
+        auto* d = dynamic_cast<CDemonstrationsDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetDlgItemAs<QComboBox>(IDC_DEMO_COUNT)->currentText(), QStringLiteral("1"));
+        Accept(w);
+    }));
+    EXPECT_EQ(week.Living1Demos.Count, 0);
     EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
 }
 
@@ -704,6 +720,15 @@ TEST_F(EditorSideDialogsTest, ChairmanNotesEditAnnouncementsInTheAnnouncementsDi
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
     Current().OpeningAnnouncements = {CString(u"Cleaning: group 2")};
+    Current().ReviewQuestion = CString(u"Why pray?");
+    // OK with nothing changed: the schedule stays as it was.
+    for (UINT command : {35377u, static_cast<UINT>(IDC_MWE_REVIEW_QUESTION)}) {
+        SCOPED_TRACE(command);
+        editor.SetModified(false);
+        ASSERT_TRUE(RunWithModal(command, [](QWidget* w) { Accept(w); }));
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    }
+    EXPECT_EQ(Current().ReviewQuestion, CString(u"Why pray?"));
     std::vector<CString> returned;
     bool nested = false;
     ASSERT_TRUE(RunWithModal(35377, [&](QWidget* w) {
@@ -720,10 +745,12 @@ TEST_F(EditorSideDialogsTest, ChairmanNotesEditAnnouncementsInTheAnnouncementsDi
             returned = d->m_vecChosen;
         });
         notes->OnAnnouncements(true);
+        notes->SetDlgItemText(IDC_CN_OPENING, CString(u"Welcome"));
         Accept(w);
     }));
     EXPECT_TRUE(nested);
     EXPECT_EQ(Current().OpeningAnnouncements, returned);
+    EXPECT_EQ(Current().OpeningComments, CString(u"Welcome"));
     EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
 }
 

@@ -362,8 +362,12 @@ TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
     EXPECT_TRUE(form.LivingParts[0] && form.LivingParts[1] && form.LivingParts[2]);
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(form.Living[n].Minutes, CString(u"5")) << n;
-    Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART1)->setChecked(true);
-    editor.OnCommand(IDC_MWE_LIVING_PART1);
+    // Part 1 is ticked already: the user's click on it toggles the box, and one part of 15 minutes
+    // stays, its box ticked.
+    auto* part1 = Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART1);
+    ASSERT_TRUE(part1->isChecked());
+    part1->click();
+    EXPECT_TRUE(part1->isChecked());
     EXPECT_TRUE(form.LivingParts[0]);
     EXPECT_FALSE(form.LivingParts[1] || form.LivingParts[2]);
     EXPECT_EQ(form.Living[0].Minutes, CString(u"15"));

@@ -601,6 +601,11 @@ TEST_F(EditorReportButtonsTest, LockTravelsWithTheWeekAndReviewQuestion)
     EXPECT_TRUE(editor.GetFormValues().Locked);
     EXPECT_FALSE(chairman->isEnabled());
     EXPECT_TRUE(editor.m_pPreviewPane->isEnabled()) << "the preview stays usable";
+    QWidget* tabs = editor.m_pPreviewPane->GetDlgItem(IDC_MWP_TABS);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isEnabled()) << "the report tabs are greyed with the form";
+    for (int id : {IDC_MWP_STYLE, IDC_MWP_FULL_SCREEN})
+        EXPECT_TRUE(editor.m_pPreviewPane->GetDlgItem(id)->isEnabled()) << id;
     EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
     EXPECT_NE(editor.GetDlgItemAs<QAbstractButton>(IDC_MWE_LOCK)->icon().cacheKey(), open.cacheKey());
 
@@ -609,8 +614,10 @@ TEST_F(EditorReportButtonsTest, LockTravelsWithTheWeekAndReviewQuestion)
     EXPECT_FALSE(editor.GetFormValues().Locked);
     editor.SelectWeek(0);
     EXPECT_TRUE(editor.GetFormValues().Locked);
+    EXPECT_FALSE(tabs->isEnabled());
     editor.OnCommand(IDC_MWE_LOCK);
     EXPECT_TRUE(chairman->isEnabled());
+    EXPECT_TRUE(tabs->isEnabled());
 
     editor.GetSchedule().GetCurrentWeek()->ReviewQuestion = CString(u"Old?");
     WhenModalShown([](QWidget* window) {
