@@ -462,6 +462,7 @@ TEST_F(RotaColumnsDlgTest, ColumnsDialogAcceptedUnchangedKeepsEveryColumn)
     CDutyRota& rota = editor.GetRota();
     ASSERT_TRUE(rota.m_vecPrintColumns.empty() && rota.m_vecSyncColumns.empty());
     const std::vector<int> before = rota.m_vecSortedColumns;
+    rota.ClearModified();
     CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
         EXPECT_TRUE(dialog.Create());
         dialog.OnCommand(IDOK);
@@ -472,6 +473,7 @@ TEST_F(RotaColumnsDlgTest, ColumnsDialogAcceptedUnchangedKeepsEveryColumn)
     EXPECT_TRUE(rota.m_vecPrintColumns.empty());
     EXPECT_TRUE(rota.m_vecSyncColumns.empty());
     EXPECT_EQ(rota.m_vecSortedColumns, before);
+    EXPECT_FALSE(rota.IsModified()) << "nothing to save";
 
     // A mark taken away and given back is a choice of the columns shown.
     CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
@@ -481,6 +483,7 @@ TEST_F(RotaColumnsDlgTest, ColumnsDialogAcceptedUnchangedKeepsEveryColumn)
         return IDOK;
     });
     editor.OnColumns();
+    EXPECT_TRUE(rota.IsModified()) << "the document keeps the print list";
     ASSERT_FALSE(rota.m_vecPrintColumns.empty());
     EXPECT_EQ(rota.m_vecPrintColumns.size() + 1, ShownDutyColumns(rota).size());
     EXPECT_TRUE(rota.m_vecSyncColumns.empty());
