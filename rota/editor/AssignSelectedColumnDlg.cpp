@@ -335,8 +335,9 @@ void CAssignSelectedColumnDlg::ApplyChanges()
 void CAssignSelectedColumnDlg::CancelChanges()
 {
     m_bChangesPending = false;
-    UpdateControls();
+    // The action's own values first: the states follow them, not the changes given up.
     ShowCurrentAction();
+    UpdateControls();
 }
 
 void CAssignSelectedColumnDlg::AddToList()

@@ -80,6 +80,10 @@ BOOL CBrotherExcludeDlg::OnInitDialog()
                 [this](const QModelIndex& index) { OnClickCell(index.row(), index.column()); });
     }
     CopyRotaGrid();
+    // Cells selected by dragging, with no click on one of them, can be checked together too.
+    if (m_pGrid && m_pGrid->selectionModel())
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { UpdateSelectionCheck(); });
     if (m_pBrothers && m_pBrothers->count() > 0) {
         m_pBrothers->setCurrentIndex(0);
         OnSelChangeBrother();

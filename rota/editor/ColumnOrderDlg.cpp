@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -181,6 +182,17 @@ void CColumnOrderDlg::OnResetOrder()
 
 void CColumnOrderDlg::OnOK()
 {
+    // A list that meant every column and still has every mark keeps meaning every column: hidden
+    // columns and duties added later stay in it.
+    const auto allMarked = [this](bool ColumnOrderRow::*mark) {
+        return std::all_of(m_rows.begin(), m_rows.end(), [mark](const ColumnOrderRow& row) { return row.*mark; });
+    };
+    const bool everyPrinted = m_vecPrintColumns.empty() && allMarked(&ColumnOrderRow::print);
+    const bool everySynced = m_vecSyncColumns.empty() && allMarked(&ColumnOrderRow::sync);
     CollectColumnOrderRows(m_rows, m_vecSortedColumns, m_vecPrintColumns, m_vecSyncColumns);
+    if (everyPrinted)
+        m_vecPrintColumns.clear();
+    if (everySynced)
+        m_vecSyncColumns.clear();
     CDarkModeDialogEx::OnOK();
 }

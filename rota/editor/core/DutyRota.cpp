@@ -717,6 +717,12 @@ void CDutyRota::ApplyColumnOrder()
         if (!taken[static_cast<size_t>(c)])
             order.push_back(c);
     }
+    // Columns already in this order: nothing moves and nothing is left to save.
+    bool same = true;
+    for (int n = 0; n < m_nColumns && same; ++n)
+        same = order[static_cast<size_t>(n)] == n;
+    if (same)
+        return;
     std::vector<int> newOf(static_cast<size_t>(m_nColumns));
     for (int n = 0; n < m_nColumns; ++n)
         newOf[static_cast<size_t>(order[static_cast<size_t>(n)])] = n;

@@ -340,6 +340,9 @@ void CollectColumnOrderRows(const std::vector<ColumnOrderRow>& rows, std::vector
 
 void ApplyColumnsChoice(CDutyRota& rota, std::vector<int> sorted, std::vector<int> print, std::vector<int> sync)
 {
+    // The document keeps the three lists.
+    if (sorted != rota.m_vecSortedColumns || print != rota.m_vecPrintColumns || sync != rota.m_vecSyncColumns)
+        rota.SetModified();
     rota.m_vecSortedColumns = std::move(sorted);
     rota.m_vecPrintColumns = std::move(print);
     rota.m_vecSyncColumns = std::move(sync);

@@ -359,6 +359,30 @@ TEST_F(AutoAssignDlgTest, ActionListCanBeReorderedAndEmptied)
     dialog.DestroyWindow();
 }
 
+TEST_F(AutoAssignDlgTest, CancelledChangesGiveBackTheActionWithItsAvoidBox)
+{
+    CCreateReportDlg& editor = NewEditor();
+    CAssignSelectedColumnDlg dialog(&editor);
+    dialog.m_arrAssignments = BuildSingleColumnAssignments(editor.GetRota());
+    dialog.m_historySource = nullptr;
+    dialog.m_acceptName = nullptr;
+    ASSERT_TRUE(dialog.Create());
+    auto* avoid = dialog.GetDlgItemAs<QCheckBox>(IDC_ASC_AVOID_CONFLICTS);
+    auto* meetings = dialog.GetDlgItemAs<QComboBox>(IDC_ASC_MEETINGS);
+    ASSERT_TRUE(avoid->isEnabled() && avoid->isChecked());
+    meetings->setCurrentIndex(1);
+    emit meetings->activated(1);  // as a choice from the list
+    ASSERT_TRUE(dialog.GetDlgItem(IDC_ASC_CANCEL_CHANGES)->isEnabled());
+    EXPECT_FALSE(avoid->isEnabled());
+    dialog.CancelChanges();
+    // One meeting a brother again: the box is ticked and can be changed.
+    EXPECT_EQ(meetings->currentIndex(), 0);
+    EXPECT_TRUE(avoid->isChecked());
+    EXPECT_TRUE(avoid->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_ASC_CANCEL_CHANGES)->isEnabled());
+    dialog.DestroyWindow();
+}
+
 TEST_F(AutoAssignDlgTest, StartingNamesTakeAHistoryLineOnlyWhenItIsAChoice)
 {
     std::vector<CString> sound = Names({u"Aaron Bell", u"Ben Carter"});

@@ -404,6 +404,34 @@ TEST_F(DutyToolsDlgTest, ExcludedBrotherLeavesTheCellsAndStaysOutAfterReopening)
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
 }
 
+TEST_F(DutyToolsDlgTest, CellsSelectedByDraggingAreCheckedTogether)
+{
+    CCreateReportDlg& editor = NewRota();
+    CCreateReportDlg::SetBrotherExcludeRunner([](CBrotherExcludeDlg& dialog) -> INT_PTR {
+        dialog.m_arrBrothers = Names({u"Bo"});
+        if (!dialog.Create())
+            return IDCANCEL;
+        auto* apply = dialog.GetDlgItemAs<QCheckBox>(IDC_EXCLUDE_APPLY_TO_SELECTION);
+        CGridCtrl* grid = dialog.GetGrid();
+        EXPECT_FALSE(apply->isEnabled());
+        // A drag over two cells selects them without a click on either.
+        grid->SetSelectedRange(CCellRange{3, 1, 4, 1});
+        EXPECT_TRUE(apply->isEnabled());
+        apply->setChecked(true);
+        dialog.OnCommand(IDC_EXCLUDE_CHECK_ALL);
+        EXPECT_EQ(grid->GetItemText(3, 1), u"Yes");
+        EXPECT_EQ(grid->GetItemText(4, 1), u"Yes");
+        EXPECT_EQ(grid->GetItemText(3, 5), u"No") << "outside the selection";
+        // One cell selected again: the choice no longer applies.
+        grid->SetSelectedRange(CCellRange{3, 5, 3, 5});
+        EXPECT_FALSE(apply->isEnabled());
+        EXPECT_FALSE(apply->isChecked());
+        dialog.OnCommand(IDCANCEL);
+        return dialog.GetModalResult();
+    });
+    editor.OnCommand(32889);
+}
+
 TEST_F(DutyToolsDlgTest, CancelledExclusionsChangeNothingAndCsvExportWritesTheSchedule)
 {
     ScriptedMessageBoxes boxes;

@@ -456,6 +456,39 @@ TEST_F(RotaColumnsDlgTest, ColumnsDialogUntickedEverywhereMeansNoneAndCancelChan
     EXPECT_EQ(PrintedColumnsInOrder(rota).size(), ShownDutyColumns(rota).size()) << "all still printed";
 }
 
+TEST_F(RotaColumnsDlgTest, ColumnsDialogAcceptedUnchangedKeepsEveryColumn)
+{
+    CCreateReportDlg& editor = Editor();
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_vecPrintColumns.empty() && rota.m_vecSyncColumns.empty());
+    const std::vector<int> before = rota.m_vecSortedColumns;
+    rota.ClearModified();
+    CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
+        EXPECT_TRUE(dialog.Create());
+        dialog.OnCommand(IDOK);
+        return IDOK;
+    });
+    editor.OnColumns();
+    // Every column, hidden ones and duties added later included, as before.
+    EXPECT_TRUE(rota.m_vecPrintColumns.empty());
+    EXPECT_TRUE(rota.m_vecSyncColumns.empty());
+    EXPECT_EQ(rota.m_vecSortedColumns, before);
+    EXPECT_FALSE(rota.IsModified()) << "nothing to save";
+
+    // A mark taken away and given back is a choice of the columns shown.
+    CCreateReportDlg::SetColumnsDialogRunner([](CColumnOrderDlg& dialog) -> INT_PTR {
+        EXPECT_TRUE(dialog.Create());
+        dialog.OnColumnsGridClick(1, 1);
+        dialog.OnCommand(IDOK);
+        return IDOK;
+    });
+    editor.OnColumns();
+    EXPECT_TRUE(rota.IsModified()) << "the document keeps the print list";
+    ASSERT_FALSE(rota.m_vecPrintColumns.empty());
+    EXPECT_EQ(rota.m_vecPrintColumns.size() + 1, ShownDutyColumns(rota).size());
+    EXPECT_TRUE(rota.m_vecSyncColumns.empty());
+}
+
 TEST_F(RotaColumnsDlgTest, NotesRowRemovedAfterTheQuestionAndInsertedAgainWithTheDefault)
 {
     ScriptedMessageBoxes boxes;
