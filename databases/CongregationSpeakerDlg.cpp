@@ -234,6 +234,9 @@ BOOL CCongregationSpeakerDlg::OnInitDialog()
     if (auto* spin = GetDlgItemAs<QSpinBox>(IDC_SPK_SEARCH_SPIN)) {
         spin->setRange(0, std::max(0, Talks()->GetCount() - 1));
         spin->setEnabled(false);
+        // Arrows only: the position is the talk list's selection, not a number to read.
+        if (auto* text = spin->findChild<QLineEdit*>())
+            text->hide();
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
             if (!m_bLoading)
                 OnSearchStep(value - m_nSpinPosition);

@@ -88,9 +88,7 @@ void CSpecialEventDlg::OnOK()
 {
     UpdateData(TRUE);
     if (!ReadIntervalText()) {
-        CString text;
-        text.Format(LoadText(46716), m_nMaxInterval);
-        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONEXCLAMATION);
+        ShowIntervalRange();
         return;
     }
     m_nFLGMenuId = SelectedGroupMenuId();

@@ -224,9 +224,26 @@ bool CSpecialEventFormDlg::RunMemorialDialog()
     return true;
 }
 
+void CSpecialEventFormDlg::ShowIntervalRange() const
+{
+    CString text;
+    text.Format(LoadText(46716), m_nMaxInterval);
+    AfxMessageBox(text.ToQString(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CSpecialEventFormDlg::ValidateTypedInterval()
+{
+    if (ReadIntervalText())
+        return true;
+    // An emptied box is a number still being typed.
+    if (!GetDlgItemAs<CComboBox>(IDC_SE_INTERVAL)->currentText().trimmed().isEmpty())
+        ShowIntervalRange();
+    return false;
+}
+
 void CSpecialEventFormDlg::OnIntervalEdited()
 {
-    ReadIntervalText();
+    ValidateTypedInterval();
     GetDlgItem(IDOK)->setEnabled(m_bIntervalValid);
 }
 

@@ -57,6 +57,9 @@ protected:
     void PutIntervalText();
     // The interval typed now; false when it is outside 1 to m_nMaxInterval.
     bool ReadIntervalText();
+    // As ReadIntervalText, and a number outside the range shows which range holds.
+    bool ValidateTypedInterval();
+    void ShowIntervalRange() const;
     void SelectGroupMenuId(int menuId);
     // Enables and shows the duration, reminder and details controls for the form's values.
     void UpdateFormControls(bool enabled);

@@ -253,7 +253,7 @@ void CSpecialEventManagerDlg::OnIntervalEdited()
 {
     if (m_bLoading)
         return;
-    ReadIntervalText();
+    ValidateTypedInterval();
     m_bModified = TRUE;
     UpdateControls();
 }

@@ -62,7 +62,7 @@
           <tr>
             <td class="name">
               <xsl:value-of select="Name"/>
-              <xsl:if test="$c/@Local = 'true' or $c/@Local = '1'"> <span class="local">(local)</span></xsl:if>
+              <xsl:if test="$c/@Local = 'true' or $c/@Local = '1'"><xsl:text> </xsl:text><span class="local">(local)</span></xsl:if>
             </td>
             <td><xsl:value-of select="Date"/></td>
             <td><xsl:call-template name="meeting"><xsl:with-param name="c" select="$c"/><xsl:with-param name="kind" select="'Weekend'"/></xsl:call-template></td>
@@ -89,7 +89,7 @@
       <div class="congregation">
         <h2>
           <xsl:value-of select="Name"/>
-          <xsl:if test="$c/@Local = 'true' or $c/@Local = '1'"> <span class="local">(local)</span></xsl:if>
+          <xsl:if test="$c/@Local = 'true' or $c/@Local = '1'"><xsl:text> </xsl:text><span class="local">(local)</span></xsl:if>
         </h2>
         <table class="facts">
           <tr><th>Last invited</th><td><xsl:value-of select="Date"/></td></tr>

@@ -279,6 +279,9 @@ TEST_F(CongregationWindowTest, SpeakerDialogTalkNumbersAndItsRefusals)
         ASSERT_EQ(talks->GetCount(), 194);
         EXPECT_EQ(talks->GetText(6), CString(u"007 \u2014 Talk theme 7"));
         EXPECT_FALSE(IsEnabled(dialog, IDC_SPK_SEARCH_SPIN));
+        // The search arrows are arrows only: no clipped number beside them.
+        const auto* spinText = Item<QSpinBox>(dialog, IDC_SPK_SEARCH_SPIN)->findChild<QLineEdit*>();
+        EXPECT_TRUE(spinText == nullptr || !spinText->isVisible());
         EXPECT_FALSE(IsEnabled(dialog, IDC_SPK_UPDATE_LIST));
 
         // Typing: a "*" after a digit is refused and leaves the text alone.

@@ -169,6 +169,38 @@ TEST_F(SpecialEventWindows, ManagerOkWithPendingEditsAsksFirst)
     }
 }
 
+// A reminder interval typed beyond the unit's range says which range holds, in both windows, and
+// its button stays greyed; a number within the range says nothing.
+TEST_F(SpecialEventWindows, TypedIntervalOutsideItsRangeSaysSo)
+{
+    AddEvent(COleDateTime(2025, 3, 8, 0, 0, 0), u"Assembly", MWBSpecialEvent);
+    CSpecialEventManagerDlg manager;
+    CSpecialEventDlg dialog;
+    const struct
+    {
+        DarkModeTools::CDarkModeDialogEx* window;
+        int button;
+    } windows[] = {{&manager, IDC_SEM_APPLY}, {&dialog, IDOK}};
+    for (const auto& [window, button] : windows) {
+        SCOPED_TRACE(button);
+        window->Create(nullptr);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QLineEdit* box = window->GetDlgItemAs<QComboBox>(IDC_SE_INTERVAL)->lineEdit();
+        box->setFocus();
+        box->selectAll();
+        m_boxes.asked.clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        EXPECT_TRUE(m_boxes.asked.isEmpty()) << m_boxes.asked.join(u'|').toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        EXPECT_EQ(m_boxes.asked.join(u'|').toStdString(), "Enter an interval between 1 and 28.");
+        EXPECT_FALSE(Enabled(window, button));
+        EXPECT_EQ(box->text(), QStringLiteral("99"));
+        window->hide();
+    }
+}
+
 TEST_F(SpecialEventWindows, ManagerCopiesAndDeletes)
 {
     SpecialEventInfo& memorial = AddEvent(COleDateTime(2025, 4, 12, 0, 0, 0), u"Memorial", MWBMemorial);

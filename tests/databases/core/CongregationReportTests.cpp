@@ -5,6 +5,7 @@
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/ServicesTestSupport.h"
+#include "services/ToolsAccess.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
@@ -227,6 +228,32 @@ TEST_F(CongregationReportTest, TalksWithoutATitleDatabaseAreThoseTheSpeakersGive
     SetCongregationReportTalkLoader([] { return CongregationReportTalks{{1, CString(u"Theme")}}; });
     EXPECT_EQ(LoadCongregationReportTalks(library).at(1), R(u"Theme"));
     SetCongregationReportTalkLoader(nullptr);
+}
+
+// The installed style sheet keeps the local mark apart from the name, in the list and in the
+// congregation headings.
+TEST_F(CongregationReportTest, TheLocalMarkStandsApartFromTheName)
+{
+    ToolsLib::CongregationPtr cedar;
+    library->GetCongregation(R(u"Cedar"), cedar);
+    cedar->SetLocal(true);
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    const QString root = env.Root() + QLatin1Char('/');
+    ASSERT_TRUE(QFile::copy(root + QStringLiteral("Congregations.xml"), root + QStringLiteral("HLVN_CongregationDatabase.XML")));
+    const QString style = root + QStringLiteral("CongDB--Congregation Report.xsl");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/CongDB--Congregation Report.xsl"), style));
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        CongregationReportSettings settings = LoadCongregationReportSettings(library);
+        settings.ReportMode = mode;
+        const CString xml(root + QStringLiteral("report.xml"));
+        const CString html(root + QStringLiteral("report.html"));
+        ASSERT_TRUE(WriteCongregationReportXml(settings, {}, library, xml, u"CongDB--Congregation Report"));
+        ASSERT_TRUE(ToolsTransformXml(library, xml, CString(style), html));
+        const QString page = QString::fromUtf8(ServicesTestEnvironment::ReadBytes(html.ToQString()));
+        EXPECT_TRUE(page.contains(QStringLiteral("Cedar <span class=\"local\">(local)</span>"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Maple <span")));
+    }
 }
 
 }  // namespace
