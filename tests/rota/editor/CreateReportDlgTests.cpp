@@ -307,6 +307,42 @@ TEST_F(CreateReportDlgTest, DamagedDocumentIsReportedAndNotReplaced)
     EXPECT_EQ(editor.GetModalResult(), IDCANCEL);
 }
 
+// The grid's rows keep their heights by position: meetings inserted weekly (the notes row moving
+// down past the old notes row's place) and deleted again leave every meeting row one line high and
+// the notes row as high as its two lines.
+TEST_F(CreateReportDlgTest, InsertedAndDeletedMeetingsKeepOneLineRows)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    CGridCtrl* grid = editor.GetGrid();
+    rota.SetNotesText(CString(u"Line A\r\nLine B"));
+    editor.RefreshGrid();
+    const int line = grid->rowHeight(1);
+    const int notesHeight = grid->rowHeight(rota.GetRowCount() - 1);
+    ASSERT_GT(notesHeight, line);
+    const auto expectOneLineRows = [&](const char* when) {
+        const int notes = rota.GetRowCount() - 1;
+        for (int r = 1; r < notes; ++r)
+            EXPECT_EQ(grid->rowHeight(r), line) << when << ", row " << r << " of " << notes;
+        EXPECT_EQ(grid->rowHeight(notes), notesHeight) << when;
+    };
+
+    const int rows = rota.GetRowCount();
+    m_insertDate = Day(2025, 1, 3);
+    m_insertRecurrence = 1;
+    editor.OnInsertMeeting();
+    ASSERT_GT(rota.GetRowCount(), rows + 1);
+    expectOneLineRows("after inserting");
+
+    boxes.answers = {IDYES, IDYES};
+    grid->SetFocusCell(1, 1);
+    editor.OnDeleteMeeting();
+    editor.OnDeleteMeeting();
+    expectOneLineRows("after deleting");
+}
+
 TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
 {
     ScriptedMessageBoxes boxes;
