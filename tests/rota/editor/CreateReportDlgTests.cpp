@@ -12,6 +12,7 @@
 #include "services/HalvornApp.h"
 #include "support/HexFixture.h"
 #include "support/TestDates.h"
+#include "support/Waits.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -341,6 +343,42 @@ TEST_F(CreateReportDlgTest, InsertedAndDeletedMeetingsKeepOneLineRows)
     editor.OnDeleteMeeting();
     editor.OnDeleteMeeting();
     expectOneLineRows("after deleting");
+}
+
+// While a menu of the editor is open and an item with a prompt is under the keyboard, the status
+// bar keeps its panes where they are, pane 0 included.
+TEST_F(CreateReportDlgTest, OpenMenuLeavesTheStatusBarPanesInPlace)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    CStatusBar* bar = editor.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QRect> places;
+    for (int i = 0; i < bar->GetCount(); ++i)
+        places.push_back(bar->GetPane(i)->geometry());
+    ASSERT_TRUE(bar->GetPane(0)->isVisible());
+
+    QMenuBar* menuBar = editor.GetMenu();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* menu = menuBar->actions().at(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(menuBar->actions().at(0)).center());
+    ASSERT_TRUE(test_support::WaitUntil([&] { return menu->isVisible(); }, QStringLiteral("the menu to open")));
+    QAction* prompted = nullptr;
+    for (int step = 0; step < menu->actions().size() && !prompted; ++step) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+        if (menu->activeAction() && !menu->activeAction()->statusTip().isEmpty())
+            prompted = menu->activeAction();
+    }
+    ASSERT_NE(prompted, nullptr) << "an item with a prompt";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+    EXPECT_TRUE(bar->GetPane(0)->isVisible());
+    for (int i = 0; i < bar->GetCount(); ++i)
+        EXPECT_EQ(bar->GetPane(i)->geometry(), places[static_cast<size_t>(i)]) << "pane " << i;
+    menu->close();
 }
 
 TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
