@@ -210,8 +210,15 @@ void ApplyDarkThemeToControl(QWidget* control)
         }
         return;
     }
-    if (qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QListView*>(control) != nullptr
-        || qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
+    if (auto* list = qobject_cast<QListView*>(control)) {
+        // A list keeps its own background when disabled; only its texts dim.
+        QPalette p = DarkPalette();
+        p.setColor(QPalette::Disabled, QPalette::Base, ToQColor(DarkControlBackgroundColour));
+        list->setPalette(p);
+        return;
+    }
+    if (qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QLineEdit*>(control) != nullptr
+        || qobject_cast<QAbstractSpinBox*>(control) != nullptr) {
         SetDarkControlPalette(control);
         return;
     }

@@ -33,7 +33,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QTimer>
@@ -728,21 +727,14 @@ void CDarkModeDialogEx::KeepOwnedWindowsAbove()
 
 void CDarkModeDialogEx::ShowStatusPrompt(const QString& prompt)
 {
-    // The window's own status bar; a child window's bar shows that window's prompts.
+    // The window's own prompt bar; a child window's bar shows that window's prompts. A bar of
+    // panes (the duty rota editor's) keeps its panes while a menu is open.
     for (QWidget* child : findChildren<QWidget*>()) {
         if (child->window() != this) {
             continue;
         }
         if (auto* bar = dynamic_cast<CDarkModeStatusBar*>(child)) {
             bar->SetPromptText(prompt);
-            return;
-        }
-        if (auto* bar = qobject_cast<QStatusBar*>(child)) {
-            if (prompt.isEmpty()) {
-                bar->clearMessage();
-            } else {
-                bar->showMessage(prompt);
-            }
             return;
         }
     }

@@ -262,6 +262,8 @@ QPalette DarkPalette()
     p.setColor(QPalette::Disabled, QPalette::WindowText, grey);
     p.setColor(QPalette::Disabled, QPalette::Text, grey);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    // A disabled edit box takes the colours of a static text: the dialog's background.
+    p.setColor(QPalette::Disabled, QPalette::Base, back);
     return p;
 }
 
@@ -297,6 +299,8 @@ QPalette LightPalette()
     p.setColor(QPalette::Disabled, QPalette::WindowText, grey);
     p.setColor(QPalette::Disabled, QPalette::Text, grey);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    // A disabled edit box shows the face of the window, not the white field of one that takes typing.
+    p.setColor(QPalette::Disabled, QPalette::Base, face);
     return p;
 }
 

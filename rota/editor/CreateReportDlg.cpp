@@ -10,6 +10,7 @@
 #include "rota/editor/core/AssignmentTypes.h"
 #include "rota/editor/core/CellChoices.h"
 #include "rota/editor/core/CellCommands.h"
+#include "rota/editor/core/MeetingAssignmentLists.h"
 #include "rota/editor/core/NewScheduleDefaults.h"
 #include "rota/editor/core/RotaColumns.h"
 #include "rota/editor/core/RotaEventSource.h"
@@ -495,6 +496,13 @@ void CCreateReportDlg::RefreshGrid()
         m_pGrid->setColumnHidden(c, hidden);
         if (QTableView* top = m_pGrid->GetFixedRowsView())
             top->setColumnHidden(c, hidden);
+    }
+    // Rows move through Insert and Delete Meeting while the grid's rows keep their heights by
+    // position: every row below the headings is one line again, the notes row is fitted below.
+    const int line = m_pGrid->verticalHeader()->defaultSectionSize();
+    for (int r = 1; r < rows; ++r) {
+        if (m_pGrid->rowHeight(r) != line)
+            m_pGrid->setRowHeight(r, line);
     }
     if (m_rota.m_bNotesRow && rows > 1) {
         // As high as the notes need, plus a margin.
@@ -1098,7 +1106,7 @@ void CCreateReportDlg::UpdateAvailabilityLists(int row, bool force)
         candidates.push_back(m_rota.m_arrHighlightItems[i]);
     try {
         const CToolsAvailabilitySource source(app->m_pToolsLibrary, app->GetActiveScheduleType(), GetAssignHistoryPath(),
-                                              GetMidweekAssignmentFilter(), GetWeekendAssignmentFilter());
+                                              GetMidweekAssignmentMask(), GetWeekendAssignmentMask());
         for (const MeetingPart& entry : NotAvailableNames(m_rota, row, candidates, source)) {
             // The text says why; the name alone is what the meeting lists pick.
             auto* item = new QListWidgetItem(NotAvailableText(entry).ToQString(), m_pNotAvailable);

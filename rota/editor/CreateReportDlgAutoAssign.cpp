@@ -10,6 +10,7 @@
 #include "platform/os/WindowMessages.h"
 #include "rota/editor/core/AutoAssign.h"
 #include "rota/editor/core/CellCommands.h"
+#include "rota/editor/core/MeetingAssignmentLists.h"
 #include "rota/editor/core/RotaColumns.h"
 #include "rota/editor/DutyRotaReports.h"
 #include "services/DataFolders.h"
@@ -106,7 +107,7 @@ CRowBusyNames CCreateReportDlg::BusyNamesOfRows()
         return {};
     try {
         const CToolsAvailabilitySource source(app->m_pToolsLibrary, app->GetActiveScheduleType(), GetAssignHistoryPath(),
-                                              GetMidweekAssignmentFilter(), GetWeekendAssignmentFilter());
+                                              GetMidweekAssignmentMask(), GetWeekendAssignmentMask());
         return CRowBusyNames::Of(m_rota, source);
     } catch (const _com_error& e) {
         AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);

@@ -234,6 +234,40 @@ TEST(DarkLook, LightDialogCarriesTheLightLook)
     dialog.DestroyWindow();
 }
 
+// A disabled label and a disabled edit box read as disabled in both looks: grey text, and the box
+// on the window's face instead of the white or dark field of an edit that takes typing.
+TEST(DarkLook, DisabledLabelAndEditLookDisabled)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedUiLook look(dark);
+        LookDialog dialog;
+        ASSERT_TRUE(dialog.Create());
+        dialog.SetDlgItemText(IDC_LOOK_NAME, CString(u"Brother Alan"));
+        QWidget* label = dialog.GetDlgItem(IDC_LOOK_LABEL);
+        QWidget* edit = dialog.GetDlgItem(IDC_LOOK_NAME);
+        label->setEnabled(false);
+        edit->setEnabled(false);
+        QCoreApplication::processEvents();
+        const QImage shot = GrabImage(&dialog);
+        shot.save(ShotPath(dark ? "disabled-dark" : "disabled-light"));
+
+        const QColor enabledText = dark ? ToQColor(0xF5F5F5) : QColor(Qt::black);
+        const QColor grey = ToQColor(GetSysColor(COLOR_GRAYTEXT));
+        const QRect labelRect(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        EXPECT_FALSE(HasColourIn(shot, labelRect, enabledText, 30)) << "disabled label text";
+        EXPECT_TRUE(HasColourIn(shot, labelRect, grey, 20)) << "disabled label text";
+
+        const QPoint inEdit = InWindow(&dialog, edit, {edit->width() - 6, edit->height() / 2});
+        EXPECT_EQ(PixelAt(shot, inEdit.x(), inEdit.y()), ToQColor(dark ? 0x242424 : GetSysColor(COLOR_BTNFACE)))
+            << "disabled edit background";
+        const QRect editText(edit->mapTo(&dialog, QPoint(2, 2)), edit->size() - QSize(4, 4));
+        EXPECT_FALSE(HasColourIn(shot, editText, enabledText, 30)) << "disabled edit text";
+        EXPECT_TRUE(HasColourIn(shot, editText, grey, 20)) << "disabled edit text";
+        dialog.DestroyWindow();
+    }
+}
+
 TEST(DarkLook, TaskDialogPanelsInBothLooks)
 {
     for (const bool dark : {true, false}) {

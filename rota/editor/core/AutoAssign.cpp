@@ -1,5 +1,6 @@
 #include "rota/editor/core/AutoAssign.h"
 
+#include "rota/editor/core/CellChoices.h"
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/RotaColumns.h"
 #include "services/HalvornApp.h"
@@ -651,25 +652,12 @@ int SingleColumnIndexOf(const SingleColumnAction& action)
 int SingleColumnDutyFlag(const SingleColumnAction& action)
 {
     switch (SingleColumnKindOf(action)) {
-    case 0: {
-        const int id = action.m_byAssignmentId;
-        if (id >= 1 && id <= 4)
-            return 256;
-        if (id == 5)
-            return 32;
-        if (id >= 6 && id <= 12)
-            return 16;
-        if (id >= 13 && id <= 16)
-            return 1;
-        return 0;
-    }
-    case 1: {
-        static constexpr int kFlags[13] = {2,         4,          8,         64,        8192,      16384,     0x200000,
-                                           0x800000,  0x8000000,  0x1000000, 0x2000000, 0x4000000, 0x10000000};
-        return action.m_byTypeKey < 13 ? kFlags[action.m_byTypeKey] : 0;
-    }
+    case 0:
+        return FixedAssignmentDutyFlag(action.m_byAssignmentId);
+    case 1:
+        return BuiltInTypeDutyFlag(action.m_byTypeKey);
     default:
-        return 1024;
+        return kCustomDutyFlag;
     }
 }
 

@@ -13,7 +13,6 @@ std::vector<CString> NamesOfArray(const CStringArray& names)
     return out;
 }
 
-constexpr int kCustomFlag = 1024;
 
 }  // namespace
 
@@ -63,6 +62,19 @@ int BuiltInTypeDutyFlag(int builtInIndex)
     return builtInIndex >= 0 && builtInIndex < 13 ? flags[builtInIndex] : 0;
 }
 
+int FixedAssignmentDutyFlag(int assignmentId)
+{
+    if (assignmentId >= AssignSound1 && assignmentId < AssignPlatform)
+        return 256;
+    if (assignmentId == AssignPlatform)
+        return 32;
+    if (assignmentId >= AssignPlatformMike && assignmentId < AssignAttendant1)
+        return 16;
+    if (assignmentId >= AssignAttendant1 && assignmentId < AssignCleaning1)
+        return 1;
+    return 0;
+}
+
 int MeetingKindOfRow(int rowKind)
 {
     if (rowKind == RowWeekendMeeting)
@@ -75,14 +87,8 @@ int MeetingKindOfRow(int rowKind)
 DutyFlagOfColumn DutyFlagOfAssignment(const CDutyRota& rota, int id, int rowKind)
 {
     DutyFlagOfColumn out;
-    if (id >= AssignSound1 && id < AssignPlatform)
-        out.flag = 256;
-    else if (id == AssignPlatform)
-        out.flag = 32;
-    else if (id >= AssignPlatformMike && id < AssignAttendant1)
-        out.flag = 16;
-    else if (id >= AssignAttendant1 && id < AssignCleaning1)
-        out.flag = 1;
+    if (id >= AssignSound1 && id < AssignCleaning1)
+        out.flag = FixedAssignmentDutyFlag(id);
     else if (id >= AssignCleaning1 && id < AssignCustomBase)
         out.cleaning = true;
     else if (const DutyRotaAssignmentType* type = AssignmentTypeOf(rota, id)) {
@@ -91,7 +97,7 @@ DutyFlagOfColumn DutyFlagOfAssignment(const CDutyRota& rota, int id, int rowKind
         if (type->bBuiltIn) {
             out.flag = BuiltInTypeDutyFlag(type->nBuiltInIndex);
         } else {
-            out.flag = kCustomFlag;
+            out.flag = kCustomDutyFlag;
             out.customNumber = type->nId;
         }
     }

@@ -55,6 +55,11 @@ private:
 
 // The library's flag of a built-in meeting assignment type by its index (0 to 12); 0 outside.
 int BuiltInTypeDutyFlag(int builtInIndex);
+// The library's flag of a fixed duty (sound, platform, microphones, attendants) by its assignment
+// id; 0 for any other id.
+int FixedAssignmentDutyFlag(int assignmentId);
+// The library's flag of every custom assignment type, told apart by the type's number.
+constexpr int kCustomDutyFlag = 1024;
 
 struct DutyFlagOfColumn
 {

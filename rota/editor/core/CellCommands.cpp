@@ -587,22 +587,6 @@ CString NotAvailableText(const MeetingPart& entry)
     return entry.name + u" (" + entry.part + u")";
 }
 
-namespace {
-
-int ReadFilter(const char16_t* key, int fallback)
-{
-    CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
-        return fallback;
-    const int value = app->GetProfileInt(app->GetScheduleTypeSection(CString(u"Options")), key, -1);
-    return value == -1 ? fallback : value;
-}
-
-}  // namespace
-
-int GetMidweekAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsOCLM", kDefaultMidweekAssignmentFilter); }
-int GetWeekendAssignmentFilter() { return ReadFilter(u"TMBL_AssignmentsWeekend", kDefaultWeekendAssignmentFilter); }
-
 std::vector<MeetingPart> NotAvailableNames(const CDutyRota& rota, int row, const std::vector<CString>& candidates,
                                            const IAvailabilitySource& source)
 {

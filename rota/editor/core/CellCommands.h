@@ -109,12 +109,6 @@ private:
     int m_nWeekendFilter;
 };
 
-// The profile filters of the two check lists (every entry ticked by default).
-inline constexpr int kDefaultMidweekAssignmentFilter = 2351182;
-inline constexpr int kDefaultWeekendAssignmentFilter = 7167;
-int GetMidweekAssignmentFilter();
-int GetWeekendAssignmentFilter();
-
 // The text a part of the history shows: the check lists' own text for a part they name, else the
 // part's label in the history (a student part's type, an item's theme) or the program's name for it.
 CString MeetingPartText(const ToolsLib::MeetingPartHolder& holder, bool weekend);

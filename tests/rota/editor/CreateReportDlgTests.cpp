@@ -12,6 +12,7 @@
 #include "services/HalvornApp.h"
 #include "support/HexFixture.h"
 #include "support/TestDates.h"
+#include "support/Waits.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -305,6 +307,78 @@ TEST_F(CreateReportDlgTest, DamagedDocumentIsReportedAndNotReplaced)
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(editor.m_strFilePath.IsEmpty());
     EXPECT_EQ(editor.GetModalResult(), IDCANCEL);
+}
+
+// The grid's rows keep their heights by position: meetings inserted weekly (the notes row moving
+// down past the old notes row's place) and deleted again leave every meeting row one line high and
+// the notes row as high as its two lines.
+TEST_F(CreateReportDlgTest, InsertedAndDeletedMeetingsKeepOneLineRows)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_TRUE(rota.m_bNotesRow);
+    CGridCtrl* grid = editor.GetGrid();
+    rota.SetNotesText(CString(u"Line A\r\nLine B"));
+    editor.RefreshGrid();
+    const int line = grid->rowHeight(1);
+    const int notesHeight = grid->rowHeight(rota.GetRowCount() - 1);
+    ASSERT_GT(notesHeight, line);
+    const auto expectOneLineRows = [&](const char* when) {
+        const int notes = rota.GetRowCount() - 1;
+        for (int r = 1; r < notes; ++r)
+            EXPECT_EQ(grid->rowHeight(r), line) << when << ", row " << r << " of " << notes;
+        EXPECT_EQ(grid->rowHeight(notes), notesHeight) << when;
+    };
+
+    const int rows = rota.GetRowCount();
+    m_insertDate = Day(2025, 1, 3);
+    m_insertRecurrence = 1;
+    editor.OnInsertMeeting();
+    ASSERT_GT(rota.GetRowCount(), rows + 1);
+    expectOneLineRows("after inserting");
+
+    boxes.answers = {IDYES, IDYES};
+    grid->SetFocusCell(1, 1);
+    editor.OnDeleteMeeting();
+    editor.OnDeleteMeeting();
+    expectOneLineRows("after deleting");
+}
+
+// While a menu of the editor is open and an item with a prompt is under the keyboard, the status
+// bar keeps its panes where they are, pane 0 included.
+TEST_F(CreateReportDlgTest, OpenMenuLeavesTheStatusBarPanesInPlace)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    CStatusBar* bar = editor.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QRect> places;
+    for (int i = 0; i < bar->GetCount(); ++i)
+        places.push_back(bar->GetPane(i)->geometry());
+    ASSERT_TRUE(bar->GetPane(0)->isVisible());
+
+    QMenuBar* menuBar = editor.GetMenu();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* menu = menuBar->actions().at(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(menuBar->actions().at(0)).center());
+    ASSERT_TRUE(test_support::WaitUntil([&] { return menu->isVisible(); }, QStringLiteral("the menu to open")));
+    QAction* prompted = nullptr;
+    for (int step = 0; step < menu->actions().size() && !prompted; ++step) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+        if (menu->activeAction() && !menu->activeAction()->statusTip().isEmpty())
+            prompted = menu->activeAction();
+    }
+    ASSERT_NE(prompted, nullptr) << "an item with a prompt";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+    EXPECT_TRUE(bar->GetPane(0)->isVisible());
+    for (int i = 0; i < bar->GetCount(); ++i)
+        EXPECT_EQ(bar->GetPane(i)->geometry(), places[static_cast<size_t>(i)]) << "pane " << i;
+    menu->close();
 }
 
 TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)

@@ -5,6 +5,7 @@
 #include "rota/editor/core/AutoAssign.h"
 
 #include "rota/editor/core/CellCommands.h"
+#include "rota/editor/core/MeetingAssignmentLists.h"
 #include "services/NameRotation.h"
 #include "services/ServicesTestSupport.h"
 #include "services/WeekHelpers.h"
@@ -724,8 +725,8 @@ struct YearFixture
     // Who is busy where, as the editor asks: every midweek and weekend role ticked.
     CRowBusyNames Busy(const CDutyRota& rota) const
     {
-        const CToolsAvailabilitySource source(library, 0, historyPath, kDefaultMidweekAssignmentFilter,
-                                              kDefaultWeekendAssignmentFilter);
+        const CToolsAvailabilitySource source(library, 0, historyPath, kDefaultMidweekAssignmentMask,
+                                              kDefaultWeekendAssignmentMask);
         return CRowBusyNames::Of(rota, source);
     }
     std::vector<CString> Range(int first, int last) const
@@ -1120,8 +1121,8 @@ TEST(AutoAssignYear, AMovedMeetingsRowHoldsThatMeetingsParts)
             AssignColumn(single, action, nullptr, &busy);
         check(single, std::string(move.what) + "single column, row ");
 
-        const CToolsAvailabilitySource source(year.library, 0, year.historyPath, kDefaultMidweekAssignmentFilter,
-                                              kDefaultWeekendAssignmentFilter);
+        const CToolsAvailabilitySource source(year.library, 0, year.historyPath, kDefaultMidweekAssignmentMask,
+                                              kDefaultWeekendAssignmentMask);
         for (const auto& [row, busyOnes] :
              {std::pair{midweekRow, std::vector<int>{6, 7, 8, 19}}, std::pair{weekendRow, std::vector<int>{18, 19}}}) {
             std::vector<CString> notAvailable;
