@@ -150,8 +150,29 @@ bool FindSlipTemplate(int language, CString* pImageFile, CString* pStyleSheetFil
 
 CString FormatLessonReference(const CString& format, int lesson, int point)
 {
-    // A lesson without a point still reads as the workbook's form, "point 0" included.
     CString text;
+    if (point != 0) {
+        text.Format(format, lesson, point);
+        return text;
+    }
+    // Take out the second number and the word before it ("point %d"), with the space before them.
+    QString shortened = format.ToQString();
+    const qsizetype first = shortened.indexOf(QStringLiteral("%d"));
+    const qsizetype second = first < 0 ? -1 : shortened.indexOf(QStringLiteral("%d"), first + 2);
+    if (second > first) {
+        qsizetype start = second;
+        while (start > first + 2 && shortened.at(start - 1).isSpace())
+            --start;
+        while (start > first + 2 && !shortened.at(start - 1).isSpace())
+            --start;
+        while (start > first + 2 && shortened.at(start - 1).isSpace())
+            --start;
+        if (start >= first + 2) {
+            shortened.remove(start, second + 2 - start);
+            text.Format(CString(shortened), lesson);
+            return text;
+        }
+    }
     text.Format(format, lesson, point);
     return text;
 }

@@ -383,7 +383,7 @@ TEST_F(AssignDialogsTest, DescriptionNamesTheItemAsTheScheduleDoes)
         WORD lesson;
         const char16_t* reference;
     };
-    const Case cases[] = {{1, 1, u"(lmd lesson 1 point 0)"}, {2, 3 | (5 << 8), u"(lmd lesson 3 point 5)"}};
+    const Case cases[] = {{1, 1, u"(lmd lesson 1)"}, {2, 3 | (5 << 8), u"(lmd lesson 3 point 5)"}};
     for (const Case& c : cases) {
         week.StudyPointSchemes[c.item] = 1;
         week.Lessons.SetAt(c.item, c.lesson);
@@ -398,6 +398,7 @@ TEST_F(AssignDialogsTest, DescriptionNamesTheItemAsTheScheduleDoes)
                                                 : QStringLiteral("5. Return Visit"))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QString::fromUtf16(c.reference))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("<ERROR>"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("point 0"))) << text.toStdString();
     }
     dlg.DestroyWindow();
 }
