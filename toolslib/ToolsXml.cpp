@@ -98,9 +98,71 @@ LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason
     return CheckMarkup(path, bytes, reason) && Parse(path, bytes, doc, reason) ? LoadResult::Loaded : LoadResult::Failed;
 }
 
+namespace {
+
+// tinyxml2 prints a line break or tab inside an attribute as it is, and a conforming reader (the
+// report transform's) reads it as a blank: such characters go out as character references, which
+// every reader, tinyxml2 included, gives back as they were.
+class AttributeBreaksPrinter : public tinyxml2::XMLPrinter
+{
+public:
+    using tinyxml2::XMLPrinter::VisitEnter;
+
+    bool VisitEnter(const tinyxml2::XMLDocument& doc) override
+    {
+        m_processEntities = doc.ProcessEntities();
+        return tinyxml2::XMLPrinter::VisitEnter(doc);
+    }
+
+    bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override
+    {
+        if (!m_processEntities) {
+            return tinyxml2::XMLPrinter::VisitEnter(element, attribute);
+        }
+        const tinyxml2::XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
+        OpenElement(element.Name(), parent ? CompactMode(*parent) : CompactMode(element));
+        for (; attribute != nullptr; attribute = attribute->Next()) {
+            Putc(' ');
+            Write(attribute->Name());
+            Write("=\"");
+            WriteAttributeValue(attribute->Value());
+            Putc('"');
+        }
+        return true;
+    }
+
+private:
+    void WriteAttributeValue(const char* value)
+    {
+        const char* run = value;
+        for (const char* p = value; *p != '\0'; ++p) {
+            const char* entity = nullptr;
+            switch (*p) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '"': entity = "&quot;"; break;
+            case '\'': entity = "&apos;"; break;
+            case '\n': entity = "&#10;"; break;
+            case '\r': entity = "&#13;"; break;
+            case '\t': entity = "&#9;"; break;
+            default: continue;
+            }
+            Write(run, static_cast<size_t>(p - run));
+            Write(entity);
+            run = p + 1;
+        }
+        Write(run);
+    }
+
+    bool m_processEntities = true;
+};
+
+} // namespace
+
 bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason)
 {
-    tinyxml2::XMLPrinter printer;
+    AttributeBreaksPrinter printer;
     doc.Print(&printer);
     QByteArray bytes(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
     CFileException error;
