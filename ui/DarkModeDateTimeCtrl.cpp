@@ -1,16 +1,17 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 
+#include "platform/afx/DatePictures.h"
 #include "ui/DarkModeTools.h"
 
 #include <QCalendarWidget>
-#include <QLocale>
 
 namespace DarkModeTools {
 
 CDarkModeDateTimeCtrl::CDarkModeDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The short date the program writes everywhere else.
+    setDisplayFormat(UserShortDatePicture());
     // The drop-down calendar is a window of its own: it takes the dark colours when it is made.
     if (m_bDarkMode) {
         if (QCalendarWidget* calendar = calendarWidget()) {

@@ -101,6 +101,13 @@ namespace DarkModeTools {
 
 namespace {
 
+// The dialog whose base initialisation is filling its controls.
+const CDarkModeDialogEx*& FillingOnInit()
+{
+    static const CDarkModeDialogEx* dialog = nullptr;
+    return dialog;
+}
+
 std::function<void(const CString&)>& HelpTopicHandler()
 {
     static std::function<void(const CString&)> handler;
@@ -456,6 +463,9 @@ void CDarkModeDialogEx::ConnectControlNotifications(QWidget* control, int id)
 
 void CDarkModeDialogEx::RouteControlCommand(UINT id, UINT code)
 {
+    if (FillingOnInit() == this) {
+        return;
+    }
     if (code == BN_CLICKED) {
         OnCommand(id);
         return;
@@ -473,6 +483,11 @@ void CDarkModeDialogEx::CallOnInitDialog()
 
 BOOL CDarkModeDialogEx::OnInitDialog()
 {
+    // The controls show what the caller set in the members before the dialog opened. The derived
+    // dialog is not set up yet, so the changes this makes reach none of its handlers.
+    FillingOnInit() = this;
+    UpdateData(FALSE);
+    FillingOnInit() = nullptr;
     if (m_bDarkMode) {
         const auto children = m_pClient->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         for (QWidget* child : children) {

@@ -1,5 +1,6 @@
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/OleDateTimeDetail.h"
+#include "platform/afx/DatePictures.h"
 
 #include "platform/afx/Clock.h"
 
@@ -659,6 +660,11 @@ COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const
     else
         span = oledt::ToLinear(m_dt) - oledt::ToLinear(date.m_dt);
     return span;
+}
+
+QString UserShortDatePicture()
+{
+    return oledt::ShortDatePicture(GetUserDateLocale());
 }
 
 CString COleDateTime::Format(DWORD dwFlags, LCID /*lcid*/) const

@@ -13,11 +13,3 @@ void CCustomAssignmentDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_CUSTOM_DESCRIPTION, m_strDescription);
     DDX_Text(pDX, IDC_CUSTOM_HEADING_LEFT, m_strHeading);
 }
-
-BOOL CCustomAssignmentDlg::OnInitDialog()
-{
-    CDarkModeDialogEx::OnInitDialog();
-    // The texts it is given show in the edits: OK reads them back from there.
-    UpdateData(FALSE);
-    return TRUE;
-}

@@ -517,6 +517,24 @@ TEST_F(BackupWindowTest, UpdateDownloadKeepsOnlyAVerifiedSetup)
     }
 }
 
+// The caller sets the question before the dialog opens, as the update check does.
+TEST_F(BackupWindowTest, UpdateDialogShowsTheQuestionItWasGiven)
+{
+    CCheckForUpdateDlg dialog(nullptr, CString(), QString(64, u'0'));
+    const QString question = QStringLiteral("A newer version of Halvorn is available. Download it now?");
+    dialog.SetPrompt(CString(question));
+    QString shown;
+    WhenModalShown([&shown](QWidget* modal) {
+        auto* dlg = dynamic_cast<CCheckForUpdateDlg*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        if (auto* prompt = dlg->GetDlgItemAs<QLabel>(IDC_UPDATE_PROMPT))
+            shown = prompt->text();
+        dlg->GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, question);
+}
+
 TEST_F(BackupWindowTest, UpdateCheckThroughTheMainWindowAgainstALocalServer)
 {
     const QString versionFile = env.Root() + QStringLiteral("/version.ini");

@@ -176,7 +176,10 @@ TEST(EditTextDlg, LineBreaksComeBackAsCrLfAndShowInEitherForm)
             QWidget* edit = dialog.GetDlgItem(IDC_EDIT_TEXT);
             ASSERT_NE(edit, nullptr);
             edit->setFocus();
+            // The first window of a run may not be active yet when it shows.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the text window to become active";
             QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
             QTest::keyClicks(focus, QStringLiteral("Line A"));
             QTest::keyClick(focus, Qt::Key_Return);
             QTest::keyClicks(focus, QStringLiteral("Line B"));

@@ -223,6 +223,37 @@ TEST(DialogBase, RadioGroupsFollowTheTemplateGroups)
     dialog.DestroyWindow();
 }
 
+// What the caller puts in the members before the dialog opens is what the controls show, and OK
+// without a change gives it back as it was; the fill reaches no handler of the unfinished dialog.
+TEST(DialogBase, OpensShowingThePresetMembers)
+{
+    LayoutTestDialog dialog;
+    dialog.name = CString(u"Anna");
+    dialog.radioA = 1;
+    dialog.radioB = 0;
+    int changes = 0;
+    dialog.GetMessageMap().OnControl(EN_CHANGE, IDC_LAYOUT_NAME, [&changes] { ++changes; });
+    QString shown;
+    bool a2 = false;
+    bool b1 = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dlg = dynamic_cast<CDarkModeDialogEx*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->GetDlgItemAs<QLineEdit>(IDC_LAYOUT_NAME)->text();
+        a2 = dlg->GetDlgItemAs<QAbstractButton>(IDC_RADIO_A2)->isChecked();
+        b1 = dlg->GetDlgItemAs<QAbstractButton>(IDC_RADIO_B1)->isChecked();
+        dlg->GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, QStringLiteral("Anna"));
+    EXPECT_TRUE(a2);
+    EXPECT_TRUE(b1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(dialog.name, CString(u"Anna"));
+    EXPECT_EQ(dialog.radioA, 1);
+    EXPECT_EQ(dialog.radioB, 0);
+}
+
 TEST(DialogBase, DoModalReturnsTheEndDialogCode)
 {
     LayoutTestDialog dialog;
@@ -250,12 +281,13 @@ TEST(DialogBase, EscapeCancelsAndEnterMeansOk)
         dialog.name = CString(u"x");
         WhenModalShown([](QWidget* modal) {
             auto* dlg = dynamic_cast<CDarkModeDialogEx*>(modal);
+            dlg->SetDlgItemText(IDC_LAYOUT_NAME, CString(u"y"));
             dlg->GetDlgItem(IDC_LAYOUT_KIND)->setFocus();
             QTest::keyClick(dlg->GetDlgItem(IDC_LAYOUT_KIND), Qt::Key_Return);
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
         // OK exchanged the data before closing.
-        EXPECT_EQ(dialog.name, CString());
+        EXPECT_EQ(dialog.name, CString(u"y"));
     }
 }
 

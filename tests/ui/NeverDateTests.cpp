@@ -1,9 +1,11 @@
-// A date picker of a date that may be "never" shows the word, not 1899 or 1900, and gives the value back.
+// A date picker shows a date in the program's short form; one of a date that may be "never" shows
+// the word, not 1899 or 1900, and gives the value back.
 #include "ui/DarkModeDateTimeCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLocale>
 
 namespace never_date_test {
 
@@ -46,6 +48,33 @@ TEST(NeverDate, AnEmptyNeverTextShowsNothingForAMissingOrInvalidDate)
         picker.GetTime(back);
         EXPECT_EQ(back.GetStatus(), missing.GetStatus());
     }
+}
+
+TEST(DatePicker, ShowsTheShortDateTheProgramWritesElsewhere)
+{
+    const QLocale before = GetUserDateLocale();
+    const COleDateTime day(2026, 12, 17, 0, 0, 0);
+    const struct
+    {
+        QLocale locale;
+        const char16_t* shown;
+    } cases[] = {
+        {QLocale::c(), u"12/17/26"},
+        {QLocale(QLocale::German, QLocale::Germany), u"17.12.2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), u"17/12/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        SetUserDateLocale(c.locale);
+        CDarkModeDateTimeCtrl picker;
+        picker.SetTime(day);
+        EXPECT_EQ(picker.text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(picker.text(), day.Format(VAR_DATEVALUEONLY).ToQString());
+        COleDateTime back;
+        picker.GetTime(back);
+        EXPECT_EQ(back, day);
+    }
+    SetUserDateLocale(before);
 }
 
 } // namespace never_date_test

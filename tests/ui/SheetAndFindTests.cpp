@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -159,6 +161,32 @@ TEST(PropertySheet, PagesAreMadeWhenShownAndOnlyShownPagesStore)
     EXPECT_EQ(email.okCount, 1);
     EXPECT_EQ(update.okCount, 0) << "a page never shown keeps its stored values";
     EXPECT_FALSE(update.IsWindowCreated());
+}
+
+// A page opens showing what its members held when the sheet was opened, and OK keeps them.
+TEST(PropertySheet, PagesShowTheirPresetMembers)
+{
+    class RemindPage : public CDarkModeMFCPropertyPage
+    {
+    public:
+        RemindPage() : CDarkModeMFCPropertyPage(PageTemplate(6548, "General")) {}
+        int remind = BST_CHECKED;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, 2001, remind); }
+    } page;
+    CDarkModeMFCPropertySheet sheet;
+    sheet.m_dwSheetFlags |= PSH_NOAPPLYNOW;
+    sheet.AddPage(&page);
+    bool shown = false;
+    WhenModalShown([&](QWidget* window) {
+        auto* box = window->findChild<QCheckBox*>();
+        shown = box != nullptr && box->isChecked();
+        window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDOK))->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(page.remind, BST_CHECKED);
 }
 
 TEST(PropertySheet, APageThatRefusesToBeLeftStaysActive)
