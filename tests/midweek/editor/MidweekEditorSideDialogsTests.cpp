@@ -832,6 +832,20 @@ TEST_F(EditorSideDialogsTest, FieldMinistryArrangementsOfTheWeek)
     EXPECT_TRUE(Current().MinistryMeetings.empty());
 }
 
+// The weekend editor as the program installs it, closed with OK and nothing changed: the week and
+// the modified state stay as they were.
+TEST_F(EditorSideDialogsTest, WeekendMeetingOkWithoutAChangeChangesNothing)
+{
+    InstallFeatureWindows();
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.SetModified(false);
+    const QByteArray before = WeekFingerprint(Current());
+    ASSERT_TRUE(RunWithModal(35014, Accept));
+    EXPECT_EQ(WeekFingerprint(Current()), before);
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+}
+
 // The custom Host, Co-host and Zoom Attendant labels are the form's captions, and follow a change
 // the weekend editor announces.
 TEST_F(EditorSideDialogsTest, CustomAudioVideoLabelsAreTheCaptions)
