@@ -181,6 +181,10 @@ BOOL CChristianLifeMinistryStudentMaterialDlg::OnInitDialog()
     if (auto* reset = GetDlgItemAs<QPushButton>(IDC_MAT_RESET_WEEK)) {
         SetupMenuButton(*reset, m_menu, false, true);
     }
+    if (m_pWeek != nullptr) {
+        FromControls();
+        m_shown = Shown{m_form, SelectedKinds(), SelectedLessons()};
+    }
     return TRUE;
 }
 
@@ -402,7 +406,11 @@ void CChristianLifeMinistryStudentMaterialDlg::OnOK()
 {
     if (m_pWeek != nullptr) {
         FromControls();
-        m_form.Save(*m_pWeek, SelectedKinds(), SelectedLessons());
+        const std::array<WORD, 4> kinds = SelectedKinds();
+        const std::array<WORD, 4> lessons = SelectedLessons();
+        if (!(m_form == m_shown.form && kinds == m_shown.kinds && lessons == m_shown.lessons)) {
+            m_form.Save(*m_pWeek, kinds, lessons);
+        }
     }
     EndDialog(IDOK);
 }

@@ -41,6 +41,14 @@ private:
     std::array<WORD, 4> SelectedLessons() const;
 
     StudentMaterialForm m_form;
+    // The controls as they were read when the dialog opened: OK on them writes nothing.
+    struct Shown
+    {
+        StudentMaterialForm form;
+        std::array<WORD, 4> kinds{};
+        std::array<WORD, 4> lessons{};
+    };
+    Shown m_shown;
     QMenu m_menu;
     bool m_bTransferring = false;
 };

@@ -139,6 +139,7 @@ BOOL CChristianLifeMinistryStudentsDlg::OnInitDialog()
             GetAssistantEdit(c, k)->setText(assistant.ToQString());
             GetStudyList(c, k)->FillLovePeopleLessons(static_cast<WORD>(study),
                                                       StudentsForm::IsLessonSource(week, k) ? 4 : 3);
+            m_nShownStudy[c][k - 1] = GetStudyList(c, k)->GetCurSel();
         }
     }
     for (int k = 1; k <= 4; ++k) {
@@ -251,9 +252,9 @@ void CChristianLifeMinistryStudentsDlg::OnOK()
                 UINT study = 0;
                 week.GetStudentItem(c, k, student, assistant, study);
                 CTTComboBox* list = GetStudyList(c, k);
-                // A study the list does not offer keeps the week's value.
+                // A study the list does not offer, or an entry left as shown, keeps the week's value.
                 WORD value = static_cast<WORD>(study);
-                if (list->GetCurSel() >= 0) {
+                if (list->GetCurSel() >= 0 && list->GetCurSel() != m_nShownStudy[c][k - 1]) {
                     value = StudentsForm::StudyValueFromItemData(
                         static_cast<LPARAM>(list->GetItemData(list->GetCurSel())), lesson);
                 }

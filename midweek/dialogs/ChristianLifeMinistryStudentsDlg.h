@@ -43,4 +43,6 @@ private:
 
     COleDateTime m_dtMeeting;
     int m_nVideoItem = 0;
+    // The study entry each list showed first: left as it was, the week keeps its own value.
+    int m_nShownStudy[3][4] = {};
 };

@@ -728,10 +728,13 @@ void CChristianLifeMinistryEditorDlg::OnWeekendMeeting()
     const int result = g_weekendEditor(this, request);
     if (result != IDOK && result != WEEKEND_RESULT_PREVIOUS_WEEK && result != WEEKEND_RESULT_NEXT_WEEK)
         return;
-    m_pCurrentWeek->PublicTalkInfo = request.Record;
-    SetModified(true);
-    if (m_pPreviewPane)
-        m_pPreviewPane->UpdatePreview(current, m_pPreviewPane->GetCurrentTab(), nullptr);
+    // OK with the weekend meeting as it was changes nothing.
+    if (!(m_pCurrentWeek->PublicTalkInfo == request.Record)) {
+        m_pCurrentWeek->PublicTalkInfo = request.Record;
+        SetModified(true);
+        if (m_pPreviewPane)
+            m_pPreviewPane->UpdatePreview(current, m_pPreviewPane->GetCurrentTab(), nullptr);
+    }
     if (result == IDOK)
         return;
     const int next = result == WEEKEND_RESULT_PREVIOUS_WEEK ? current - 1 : current + 1;

@@ -18,6 +18,7 @@
 #include "midweek/dialogs/QuickSummaryAssignments.h"
 #include "midweek/dialogs/SMCustomizeDlg.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
+#include "midweek/import/core/ImportTypes.h"
 #include "midweek/reports/ChairmanNotesDlg.h"
 #include "midweek/reports/core/MeetingWorkBookDocument.h"
 #include "midweek/reports/MidweekPreviewPane.h"
@@ -490,13 +491,15 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
     CAssignHistoryDlg* pane = GetAssignmentHistoryPane();
     if (pane)
         dialog.SetHistoryPane(pane, GetAssignmentIndex());
+    const QByteArray before = WeekFingerprint(*week);
     const INT_PTR result = dialog.DoModal();
     if (pane) {
         // The pane lets go of the dialog's name boxes before they are gone.
         pane->PopulateHistory(0, NameHistoryIndex(), nullptr, nullptr, true);
         pane->EnableControls(false);
     }
-    if (result != IDOK)
+    // OK with the names as they were changes nothing.
+    if (result != IDOK || WeekFingerprint(*week) == before)
         return;
     LoadWeekToControls();
     SetModified(true);
@@ -514,7 +517,8 @@ void CChristianLifeMinistryEditorDlg::OnEditStudents()
     CChristianLifeMinistryStudentsDlg dialog(this, GetWeekMeetingDate(week->WeekDate));
     dialog.m_pWeek = week;
     dialog.m_pHistoryLines = &m_studentHistoryLines;
-    if (dialog.DoModal() != IDOK)
+    const QByteArray before = WeekFingerprint(*week);
+    if (dialog.DoModal() != IDOK || WeekFingerprint(*week) == before)
         return;
     LoadWeekToControls();
     SetModified(true);
@@ -530,7 +534,8 @@ void CChristianLifeMinistryEditorDlg::OnEditMaterial()
     SaveWeekFromControls();
     CChristianLifeMinistryStudentMaterialDlg dialog(this);
     dialog.m_pWeek = week;
-    if (dialog.DoModal() != IDOK)
+    const QByteArray before = WeekFingerprint(*week);
+    if (dialog.DoModal() != IDOK || WeekFingerprint(*week) == before)
         return;
     // From 2019 the lessons are the study points of every class.
     if (week->WeekDate >= COleDateTime(2019, 1, 7, 0, 0, 0))
@@ -574,10 +579,23 @@ void CChristianLifeMinistryEditorDlg::OnFieldMinistryManager()
     UpdateData(TRUE);
     CFieldMinistryManagerDlg dialog(this);
     dialog.m_bWeekMode = true;
-    // Without arrangements of its own the dialog shows the defaults.
-    if (m_form.MinistryMeetingsIncluded)
-        dialog.m_arrangements = ToDialogArrangements(m_form.MinistryMeetings);
+    // Without arrangements of its own the dialog shows the defaults; what it shows first is kept so
+    // that OK without a change leaves the week alone.
+    FieldMinistryArrangements shown;
+    if (m_form.MinistryMeetingsIncluded) {
+        shown = ToDialogArrangements(m_form.MinistryMeetings);
+    } else if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_pToolsLibrary) {
+        try {
+            LoadFieldMinistryArrangements(ToolsInstance(app->m_pToolsLibrary), shown);
+        } catch (const _com_error&) {
+            // The dialog loads them again and reports the error.
+            shown.clear();
+        }
+    }
+    dialog.m_arrangements = shown;
     if (dialog.DoModal() != IDOK)
+        return;
+    if (!dialog.m_bSaveAsDefault && ToWeekArrangements(dialog.m_arrangements) == ToWeekArrangements(shown))
         return;
     SetModified(true);
     if (dialog.m_bSaveAsDefault) {

@@ -24,6 +24,8 @@ struct StudentMaterialVideo
     CString theme;
     CString material;
     CString time;
+
+    bool operator==(const StudentMaterialVideo&) const = default;
 };
 
 struct StudentMaterialForm
@@ -38,6 +40,8 @@ struct StudentMaterialForm
     int readingTeachingIndex = -1;  // study number - 1
     StudentMaterialVideo video1;
     StudentMaterialVideo video2;
+
+    bool operator==(const StudentMaterialForm&) const = default;
 
     void Load(const CChristianLifeMinistryEntry& week);
     // kinds and lessons are what the lists give for items 1 to 4.

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A song not chosen: the value of a fresh week, or the form's "none".
-bool SongMissing(WORD song) { return song == 0 || song == 0xFFFF; }
+// Songs are kept as the song number minus one, so 0 is song 1 and no song is 0xFFFF.
+bool SongMissing(WORD song) { return song == 0xFFFF; }
 
 void AddFinding(std::vector<ValidationError>& errors, int index, const CChristianLifeMinistryEntry& week, int code)
 {

@@ -17,6 +17,7 @@
 #include "midweek/dialogs/SMCustomizeDlg.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/import/core/ImportTypes.h"
 #include "midweek/reports/ChairmanNotesDlg.h"
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
@@ -410,7 +411,7 @@ TEST_F(EditorSideDialogsTest, DemonstrationsOfALivingItem)
 }
 
 // The dialogs that edit the week record in place: each gets the current week, the form is saved
-// into it first and loaded again afterwards, and only OK marks the schedule modified.
+// into it first and loaded again afterwards, and only OK after a change marks the schedule modified.
 TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
@@ -419,6 +420,7 @@ TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
         UINT command;
         const char* name;
         std::function<bool(QWidget*)> isTheDialog;
+        int changedControl;
     };
     CChristianLifeMinistryEntry* week = &Current();
     const std::vector<Case> cases{
@@ -426,13 +428,16 @@ TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
          [week](QWidget* w) {
              auto* d = dynamic_cast<CChristianLifeMinistryStudentsDlg*>(w);
              return d && d->m_pWeek == week && d->m_pHistoryLines != nullptr;
-         }},
+         },
+         StudentEditId(0, 1)},
         {34278, "material",
          [week](QWidget* w) {
              auto* d = dynamic_cast<CChristianLifeMinistryStudentMaterialDlg*>(w);
              return d && d->m_pWeek == week;
-         }},
-        {34529, "discussions", [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; }},
+         },
+         MaterialMaterialId(1)},
+        {34529, "discussions", [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; },
+         DiscussionComboId(0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,7 +453,18 @@ TEST_F(EditorSideDialogsTest, InPlaceWeekDialogs)
         }));
         EXPECT_EQ(seen, CString(QStringLiteral("Typed %1").arg(QLatin1String(c.name))));
         EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+        // OK with nothing changed leaves the week and the modified state alone.
+        const QByteArray before = WeekFingerprint(*week);
         ASSERT_TRUE(RunWithModal(c.command, Accept));
+        EXPECT_EQ(WeekFingerprint(*week), before);
+        EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+        ASSERT_TRUE(RunWithModal(c.command, [&c](QWidget* w) {
+            auto* d = static_cast<DarkModeTools::CDarkModeDialogEx*>(w);
+            ASSERT_NE(d->GetDlgItem(c.changedControl), nullptr);
+            d->SetDlgItemText(c.changedControl, CString(u"Changed"));
+            Accept(w);
+        }));
+        EXPECT_NE(WeekFingerprint(*week), before);
         EXPECT_TRUE(editor.GetModifiedState().IsAnyModified());
         EXPECT_EQ(chairman->currentText(), QStringLiteral("Typed %1").arg(QLatin1String(c.name)));
     }
@@ -778,6 +794,10 @@ TEST_F(EditorSideDialogsTest, FieldMinistryArrangementsOfTheWeek)
                 return combo;
         return nullptr;
     };
+    // OK on the defaults as shown: the week keeps no arrangements of its own.
+    ASSERT_TRUE(RunWithModal(34635, Accept));
+    EXPECT_FALSE(m_editor->GetModifiedState().IsAnyModified());
+    EXPECT_FALSE(Current().MinistryMeetingsIncluded);
     ASSERT_TRUE(RunWithModal(34635, [&](QWidget* dialog) {
         auto* fmm = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog);
         EXPECT_TRUE(fmm->GetDlgItem(IDC_FMM_SAVE_DEFAULT)->isEnabled()) << "opened from a schedule";
@@ -792,6 +812,13 @@ TEST_F(EditorSideDialogsTest, FieldMinistryArrangementsOfTheWeek)
     ASSERT_EQ(Current().MinistryMeetings.size(), 1u) << "days without meetings are not kept";
     ASSERT_EQ(Current().MinistryMeetings.begin()->second.size(), 1u);
     EXPECT_EQ(Current().MinistryMeetings.begin()->second[0].Conductor, CString(u"Conductor A"));
+    // OK on the week's own arrangements as shown changes nothing.
+    m_editor->SetModified(false);
+    const auto arrangements = Current().MinistryMeetings;
+    ASSERT_TRUE(RunWithModal(34635, Accept));
+    EXPECT_FALSE(m_editor->GetModifiedState().IsAnyModified());
+    EXPECT_TRUE(Current().MinistryMeetingsIncluded);
+    EXPECT_EQ(Current().MinistryMeetings, arrangements);
 
     ASSERT_TRUE(RunWithModal(34635, [&](QWidget* dialog) {
         QComboBox* box = conductor(dialog);
@@ -803,6 +830,20 @@ TEST_F(EditorSideDialogsTest, FieldMinistryArrangementsOfTheWeek)
     }));
     EXPECT_FALSE(Current().MinistryMeetingsIncluded);
     EXPECT_TRUE(Current().MinistryMeetings.empty());
+}
+
+// The weekend editor as the program installs it, closed with OK and nothing changed: the week and
+// the modified state stay as they were.
+TEST_F(EditorSideDialogsTest, WeekendMeetingOkWithoutAChangeChangesNothing)
+{
+    InstallFeatureWindows();
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    editor.SetModified(false);
+    const QByteArray before = WeekFingerprint(Current());
+    ASSERT_TRUE(RunWithModal(35014, Accept));
+    EXPECT_EQ(WeekFingerprint(Current()), before);
+    EXPECT_FALSE(editor.GetModifiedState().IsAnyModified());
+    CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
 }
 
 // The custom Host, Co-host and Zoom Attendant labels are the form's captions, and follow a change

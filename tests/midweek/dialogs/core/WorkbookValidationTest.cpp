@@ -5,6 +5,7 @@
 #include "services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <functional>
 #include <memory>
@@ -60,11 +61,10 @@ TEST(WorkbookValidation, FindingsOfWeeksWithKnownGaps)
     };
     const Case cases[] = {
         {"complete", [](CChristianLifeMinistryEntry&) {}, {}},
-        {"fresh songs and none",
+        {"no songs",
          [](CChristianLifeMinistryEntry& w) {
-             w.Songs.SetAt(0, 0);
-             w.Songs.SetAt(1, 0xFFFF);
-             w.Songs.SetAt(2, 0);
+             for (int n = 0; n < 3; ++n)
+                 w.Songs.SetAt(n, 0xFFFF);
          },
          {1, 2, 3}},
         {"two Living items, second empty", [](CChristianLifeMinistryEntry& w) { w.Themes.SetAt(4, u""); }, {6}},
@@ -134,6 +134,38 @@ TEST(WorkbookValidation, FindingsOfWeeksWithKnownGaps)
     std::vector<ValidationError> none;
     ValidateWeek(none, 0, nullptr);
     EXPECT_TRUE(none.empty());
+}
+
+// The songs as workbook data gives them: song 1 is a song, 0 is none.
+TEST(WorkbookValidation, SongsReadFromWorkbookData)
+{
+    ServicesTestEnvironment env;
+    struct Case
+    {
+        int open, middle, end;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {1, 1, 1, {}},
+        {151, 2, 3, {}},
+        {0, 5, 6, {1}},
+        {7, 0, 0, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        tinyxml2::XMLDocument document;
+        document.InsertEndChild(document.NewElement("MeetingWorkBook"));
+        const auto written = CompleteWeek();
+        written->WriteWorkbookXml(document);
+        tinyxml2::XMLElement* element = document.RootElement()->FirstChildElement();
+        element->FirstChildElement("SongOpen")->SetText(c.open);
+        element->FirstChildElement("SongMiddle")->SetText(c.middle);
+        element->FirstChildElement("SongEnd")->SetText(c.end);
+
+        CChristianLifeMinistryEntry week(true);
+        week.WeekDate = written->WeekDate;
+        week.ReadWorkbookXml(document);
+        EXPECT_EQ(Codes(week), c.codes) << c.open << " " << c.middle << " " << c.end;
+    }
 }
 
 TEST(WorkbookValidation, StudyPointSetOnlyWhenChosen)
