@@ -1,5 +1,6 @@
 // The keys shown beside menu items run the window's own accelerators, also once a menu opened with
 // the mouse has been closed with Escape and the menu bar holds the focus.
+#include "ui/MyScintillaCtrl.h"
 #include "ui/UiTexts.h"
 
 #include "support/Waits.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace menu_keys_test {
@@ -70,32 +73,63 @@ TEST(MenuKeys, ItemsShowTheirKeysAndClaimNone)
     EXPECT_EQ(shown, QStringList({"&Print...\tCtrl+P", "&Save\tCtrl+S", "&Refresh\tF5", "Zoom In\tCtrl+Plus"}));
 }
 
-TEST(MenuKeys, KeysRunOnceAfterEscapeClosesAMenu)
+// The user clicks the first menu of the bar, Escape closes it again, then each key goes where the
+// focus is: each runs its own command once.
+void ExpectKeysRunOnceAfterEscape(QWidget& window, QMenuBar& bar, const std::vector<UINT>& ran,
+                                  const std::vector<std::pair<QKeyCombination, UINT>>& keys,
+                                  const std::function<void()>& clear)
 {
-    MenuWindow window;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    const std::pair<QKeyCombination, UINT> keys[] = {
-        {Qt::CTRL | Qt::Key_P, 57609u}, {Qt::CTRL | Qt::Key_S, 57603u}, {QKeyCombination(Qt::Key_F5), 32887u}};
+    QMenu* first = bar.actions().at(0)->menu();
     for (const auto& [key, id] : keys) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        window.ran.clear();
-        // The user clicks File in the menu bar, then Escape closes the menu again.
-        const QRect file = window.bar->actionGeometry(window.bar->actions().at(0));
-        QTest::mouseClick(window.bar, Qt::LeftButton, {}, file.center());
-        ASSERT_TRUE(test_support::WaitUntil([&] { return window.Menu(0)->isVisible(); }, "the File menu to open"));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.Menu(0), Qt::Key_Escape);
-        ASSERT_TRUE(test_support::WaitUntil([&] { return !window.Menu(0)->isVisible(); }, "the File menu to close"));
+        clear();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(bar.actions().at(0)).center());
+        ASSERT_TRUE(test_support::WaitUntil([&] { return first->isVisible(); }, "the first menu to open"));
+        // An open menu takes the keys.
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : first, Qt::Key_Escape);
+        ASSERT_TRUE(test_support::WaitUntil([&] { return !first->isVisible(); }, "the first menu to close"));
 
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
         QTest::keyClick(focus, key.key(), key.keyboardModifiers());
         qInstallMessageHandler(previous);
-        EXPECT_EQ(window.ran, std::vector<UINT>{id}) << g_warnings.join(u'\n').toStdString();
+        EXPECT_EQ(ran, std::vector<UINT>{id}) << g_warnings.join(u'\n').toStdString();
     }
+}
+
+TEST(MenuKeys, KeysRunOnceAfterEscapeClosesAMenu)
+{
+    MenuWindow window;
+    ExpectKeysRunOnceAfterEscape(
+        window, *window.bar, window.ran,
+        {{Qt::CTRL | Qt::Key_P, 57609u}, {Qt::CTRL | Qt::Key_S, 57603u}, {QKeyCombination(Qt::Key_F5), 32887u}},
+        [&] { window.ran.clear(); });
+}
+
+// The template editor's own menu bar in a window whose accelerators run its commands.
+TEST(MenuKeys, TemplateEditorKeysRunOnceAfterEscapeClosesAMenu)
+{
+    QDialog window;
+    CMyScintillaCtrl editor(&window, &window);
+    QMenuBar* bar = editor.GetEditorMenu();
+    ASSERT_NE(bar, nullptr);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setMenuBar(bar);
+    layout->addWidget(&editor);
+    std::vector<UINT> ran;
+    const std::vector<std::pair<QKeyCombination, UINT>> keys{{Qt::CTRL | Qt::Key_F, ID_EDIT_FIND},
+                                                             {Qt::CTRL | Qt::Key_H, ID_EDIT_REPLACE},
+                                                             {QKeyCombination(Qt::Key_F3), ID_EDIT_REPEAT}};
+    for (const auto& [key, id] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &window);
+        QObject::connect(shortcut, &QShortcut::activated, &window, [&ran, id = id] { ran.push_back(id); });
+    }
+    window.resize(500, 300);
+    ExpectKeysRunOnceAfterEscape(window, *bar, ran, keys, [&] { ran.clear(); });
 }
 
 }  // namespace menu_keys_test
