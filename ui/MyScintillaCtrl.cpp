@@ -64,6 +64,9 @@ CMyScintillaCtrl::~CMyScintillaCtrl() = default;
 
 void CMyScintillaCtrl::BuildMenu(bool viewOnly)
 {
+    // Menu texts carry their keys after a tab, shown beside the item; the keys themselves are the
+    // owner's accelerators only. A shortcut on the item too would make a second claim on the same key
+    // whenever the menu bar holds the focus (after Escape closes a menu), and Qt would run neither.
     m_actions.clear();
     auto* bar = new QMenuBar();
     const auto addMenu = [this, bar](UINT titleId, std::initializer_list<MenuItem> items, QMenu* into = nullptr) {
@@ -112,16 +115,6 @@ void CMyScintillaCtrl::BuildMenu(bool viewOnly)
         addMenu(46220, {{ID_VIEW_WORD_WRAP, 46224, true}, {ID_VIEW_WHITESPACE, 46229, true},
                         {ID_VIEW_END_OF_LINE, 46230, true}, {ID_VIEW_INDENT_GUIDES, 46231, true},
                         {ID_VIEW_LINE_NUMBERS, 46232, true}, {ID_VIEW_FOLD_MARGIN, 46233, true}});
-    }
-    // Menu texts carry their keys after a tab; the keys themselves belong to the owner.
-    for (auto& [id, action] : m_actions) {
-        const QString text = action->text();
-        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-        if (tab >= 0) {
-            action->setText(text.left(tab));
-            action->setShortcut(QKeySequence(text.mid(tab + 1)));
-            action->setShortcutContext(Qt::WidgetShortcut);  // shown only; the owner's keys act
-        }
     }
     // The bar it replaces may still sit in the owner until it is deleted: out of sight at once.
     if (m_menu) {

@@ -4,7 +4,6 @@
 #include "ui/MessageRouting.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -181,15 +180,12 @@ void BuildMenuTree(QMenuBar* bar, QMenu* root, UINT menuId, const std::vector<Me
         if (action == nullptr) {
             action = CreateCommandAction(CString(caption), item.id, parentMenu);
         }
+        // The key only shows beside the item: the window's own accelerators run it. A shortcut on
+        // the item as well would claim the same key whenever the menu bar holds the focus (after
+        // Escape closes a menu), and Qt would then run neither.
         const QString keys = text.section(QLatin1Char('\t'), 1);
-        const QKeySequence sequence(keys);
-        if (!keys.isEmpty() && !sequence.isEmpty() && sequence[0].key() != Qt::Key_unknown) {
-            action->setShortcut(sequence);
-            action->setShortcutContext(Qt::WidgetShortcut);
-        } else if (!keys.isEmpty()) {
-            // A key text that names no key ("Ctrl+Plus") still shows beside the item.
+        if (!keys.isEmpty())
             action->setText(caption + QLatin1Char('\t') + keys);
-        }
         parentMenu->addAction(action);
     }
 }
