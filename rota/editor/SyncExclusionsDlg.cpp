@@ -53,6 +53,10 @@ BOOL CSyncExclusionsDlg::OnInitDialog()
     }
     FillGrid();
     LoadSyncData();
+    // Cells selected by dragging, with no click on one of them, can be ticked together too.
+    if (m_pGrid && m_pGrid->selectionModel())
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { UpdateSelectionCheck(); });
     return TRUE;
 }
 

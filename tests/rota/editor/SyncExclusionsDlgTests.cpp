@@ -275,6 +275,15 @@ TEST_F(SyncExclusionsWindowTest, ApplyToSelectionFollowsTheSelectionAndLimitsChe
     EXPECT_FALSE(apply->isChecked());
     dialog.OnCommand(IDC_EXCLUDE_UNCHECK_ALL);
     EXPECT_TRUE(dialog.GetTable().Save().empty());
+    // A drag over two cells selects them without a click on either.
+    grid->SetSelectedRange(CCellRange{SyncChairman, m_sound, SyncReader, m_sound});
+    EXPECT_TRUE(apply->isEnabled());
+    apply->setChecked(true);
+    dialog.OnCommand(IDC_EXCLUDE_CHECK_ALL);
+    EXPECT_EQ(dialog.GetTable().Save().size(), 3u) << "chairman, conductor and reader of the dragged column";
+    grid->SetSelectedRange(CCellRange{SyncHost, m_mike, SyncHost, m_mike});
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(apply->isChecked());
     dialog.DestroyWindow();
 }
 
