@@ -300,6 +300,8 @@ TEST_P(SyncExclusionsLookTest, GridOfRolesAndDutiesReadsWell)
     ASSERT_TRUE(dialog.Create());
     dialog.show();
     dialog.OnGridClick(SyncChairman, m_attendant);
+    // A narrow heading: its ticked cell still reads whole.
+    dialog.OnGridClick(SyncReader, m_mike);
     QCoreApplication::processEvents();
     const QImage image = GrabImage(&dialog);
     image.save(QStringLiteral("/tmp/sync-exclusions-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
@@ -323,7 +325,7 @@ TEST_P(SyncExclusionsLookTest, GridOfRolesAndDutiesReadsWell)
         if (c == 0 || rota.IsColumnHidden(c))
             continue;
         // Every shown cell's text is whole beside its box.
-        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->GetItemText(1, c).ToQString()) + 16) << c;
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << c;
         EXPECT_EQ(grid->GetItemText(1, c), u"No");
     }
     EXPECT_TRUE(anyHidden) << "the default rota hides its unused columns";
