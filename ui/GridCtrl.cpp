@@ -10,8 +10,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -99,6 +101,20 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         editor->setGeometry(option.rect);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_pGrid->m_bHorizontalLinesOnly)
+            return;
+        // The line the view would draw under the row, in the view's own grid colour.
+        QStyleOptionViewItem look(option);
+        const int hint = m_pGrid->style()->styleHint(QStyle::SH_Table_GridLineColor, &look, m_pGrid);
+        painter->save();
+        painter->setPen(QColor::fromRgba(static_cast<QRgb>(hint)));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
     }
 
     bool m_bMouseStart = false;
@@ -350,6 +366,14 @@ void CGridCtrl::SetEditable(bool editable)
 {
     m_bEditable = editable;
     setEditTriggers(editable ? (DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+}
+
+void CGridCtrl::SetHorizontalLinesOnly(bool on)
+{
+    m_bHorizontalLinesOnly = on;
+    setShowGrid(!on);
+    UpdateFixedPanes();
+    viewport()->update();
 }
 
 CCellRange CGridCtrl::GetSelectedCellRange() const

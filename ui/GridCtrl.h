@@ -49,6 +49,9 @@ public:
     // Whether cells can be edited at all (read-only cells never are).
     void SetEditable(bool editable);
     bool IsEditable() const { return m_bEditable; }
+    // Only the lines between rows, none between columns (a list of whole rows).
+    void SetHorizontalLinesOnly(bool on);
+    bool HasHorizontalLinesOnly() const { return m_bHorizontalLinesOnly; }
     // The grid keeps its cells itself; it never asks its owner for them.
     bool IsVirtualMode() const { return false; }
 
@@ -109,4 +112,5 @@ private:
     QTableView* m_pLeft = nullptr;
     QTableView* m_pCorner = nullptr;
     bool m_bEditable = true;
+    bool m_bHorizontalLinesOnly = false;
 };

@@ -86,7 +86,7 @@ BOOL CColumnOrderDlg::OnInitDialog()
         m_pGrid->SetEditable(false);
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_pGrid->setShowGrid(false);
+        m_pGrid->SetHorizontalLinesOnly(true);
         m_pGrid->horizontalHeader()->setStretchLastSection(false);
         connect(m_pGrid, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& index) { OnColumnsGridClick(index.row(), index.column()); });

@@ -54,6 +54,7 @@
 #include <gsl/narrow>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -598,16 +599,20 @@ void CCreateReportDlg::ShowRowStatus(int row)
         break;
     case RowSpecialEventMeeting: {
         const auto found = m_rota.m_mapSpecialEvents.find(m_rota.GetRowDateKey(row));
-        CString event = LoadText(448);
+        std::optional<CString> event;
         for (const RotaDatabaseEvent& db : GetDatabaseEvents()) {
             if (DateToKey(db.date) == m_rota.GetRowDateKey(row)) {
                 event = db.description;
                 break;
             }
         }
-        if (event == LoadText(448) && found != m_rota.m_mapSpecialEvents.end())
+        if (!event && found != m_rota.m_mapSpecialEvents.end())
             event = found->second.m_strDescription;
-        description.Format(LoadText(139), event.GetString());
+        // Without a description the row is only said to hold an event.
+        if (event)
+            description.Format(LoadText(139), event->GetString());
+        else
+            description = LoadText(448);
         break;
     }
     default:

@@ -6,6 +6,7 @@
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
 
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 
 #include <functional>
@@ -53,6 +54,10 @@ BOOL CSyncExclusionsDlg::OnInitDialog()
     }
     FillGrid();
     LoadSyncData();
+    // Cells selected by dragging, with no click on one of them, can be ticked together too.
+    if (m_pGrid && m_pGrid->selectionModel())
+        connect(m_pGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { UpdateSelectionCheck(); });
     return TRUE;
 }
 
@@ -76,13 +81,24 @@ void CSyncExclusionsDlg::FillGrid()
     grid->SetFixedColumnCount(cols > 0 ? 1 : 0);
     for (int c = 0; c < cols; ++c)
         grid->SetItemText(0, c, m_table.GetColumn(c).heading);
+    // Sized for the wider of "Yes" and "No": a tick read back or clicked later fits its column.
+    const CString yes = LoadText(104);
+    const CString no = LoadText(105);
+    const QFontMetrics metrics = m_pGrid->fontMetrics();
+    const CString& widest = metrics.horizontalAdvance(yes.ToQString()) >= metrics.horizontalAdvance(no.ToQString()) ? yes : no;
     for (int r = 1; r <= kSyncRoleCount; ++r) {
         if (cols > 0)
             grid->SetItemText(r, 0, SyncRoleLabel(r));
+        for (int c = 1; c < cols; ++c) {
+            grid->SetItemImage(r, c, kSyncTicked);
+            grid->SetItemText(r, c, widest);
+        }
+    }
+    m_pGrid->AutoSizeColumns();
+    for (int r = 1; r <= kSyncRoleCount; ++r) {
         for (int c = 1; c < cols; ++c)
             ShowCell(r, c);
     }
-    m_pGrid->AutoSizeColumns();
     for (int c = 0; c < cols; ++c) {
         const bool hidden = m_table.GetColumn(c).hidden;
         m_pGrid->setColumnHidden(c, hidden);

@@ -425,6 +425,40 @@ TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(1, 0));
 }
 
+TEST_F(CreateReportDlgTest, StatusBarSaysWhatEachRowIs)
+{
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    CDutyRota& rota = editor.GetRota();
+    ASSERT_GE(rota.GetDataRowEnd(), 3);
+    const CStatusBar* status = editor.GetStatusBar();
+    editor.ShowRowStatus(0);
+    EXPECT_EQ(status->GetPaneText(0), u"Date");
+    EXPECT_EQ(status->GetPaneText(3), u"Meeting");
+    const struct {
+        int kind;
+        const char16_t* text;
+    } kinds[] = {
+        {RowWeekendMeeting, u"Meeting: Watchtower Study"},
+        {RowMidweekMeeting, u"Meeting: Our Christian Life and Ministry"},
+        {RowOtherMeeting, u"Meeting: Other Meeting"},
+        {RowWeeklyMeeting, u"Meeting: Weekly report mode"},
+        {0, u"Meeting: Not a meeting day"},
+        // An event held at the meeting that neither the database nor the document describes.
+        {RowSpecialEventMeeting, u"Meeting: Special event"},
+    };
+    for (const auto& [kind, text] : kinds) {
+        rota.SetRowKind(2, kind);
+        editor.ShowRowStatus(2);
+        EXPECT_EQ(status->GetPaneText(3), text) << kind;
+        EXPECT_EQ(status->GetPaneText(0), rota.GetItemText(2, 0)) << kind;
+    }
+    AddDatabaseEvent(rota.GetRowDate(2), u"Visit");
+    editor.ShowRowStatus(2);
+    EXPECT_EQ(status->GetPaneText(3), u"Meeting: Special Event - Visit");
+    editor.ShowRowStatus(rota.GetRowCount() - 1);
+    EXPECT_EQ(status->GetPaneText(3), u"Meeting: Schedule Notes");
+}
+
 // Two days without a meeting day give only the notes row: the columns still fit their headings
 // into the window, not the notes text, which spans them all.
 TEST_F(CreateReportDlgTest, RotaWithoutMeetingRowsFitsItsColumnsToTheirHeadings)

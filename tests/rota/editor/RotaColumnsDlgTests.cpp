@@ -557,6 +557,14 @@ TEST_P(RotaColumnsLookTest, DialogsReadWellInBothLooks)
     }
     // The marks are pictures of the look's own check boxes.
     EXPECT_EQ(columns.GetColumnsGrid()->GetModel()->GetImageList().size(), 3u);
+    // A list of whole rows: lines between the rows, none between the columns.
+    CGridCtrl* list = columns.GetColumnsGrid();
+    ASSERT_GE(list->GetRowCount(), 3);
+    const QImage cells = GrabImage(list->viewport());
+    const QRect duty = list->GetCellRect(2, 0);
+    const QPoint inside(duty.right() - 3, duty.center().y());
+    EXPECT_NE(cells.pixel(duty.right() - 3, duty.bottom()), cells.pixel(inside)) << "a line under the row";
+    EXPECT_EQ(cells.pixel(duty.right(), duty.center().y()), cells.pixel(inside)) << "no line beside the cell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RotaColumnsLookTest, ::testing::Bool());

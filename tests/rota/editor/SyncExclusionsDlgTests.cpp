@@ -275,6 +275,15 @@ TEST_F(SyncExclusionsWindowTest, ApplyToSelectionFollowsTheSelectionAndLimitsChe
     EXPECT_FALSE(apply->isChecked());
     dialog.OnCommand(IDC_EXCLUDE_UNCHECK_ALL);
     EXPECT_TRUE(dialog.GetTable().Save().empty());
+    // A drag over two cells selects them without a click on either.
+    grid->SetSelectedRange(CCellRange{SyncChairman, m_sound, SyncReader, m_sound});
+    EXPECT_TRUE(apply->isEnabled());
+    apply->setChecked(true);
+    dialog.OnCommand(IDC_EXCLUDE_CHECK_ALL);
+    EXPECT_EQ(dialog.GetTable().Save().size(), 3u) << "chairman, conductor and reader of the dragged column";
+    grid->SetSelectedRange(CCellRange{SyncHost, m_mike, SyncHost, m_mike});
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(apply->isChecked());
     dialog.DestroyWindow();
 }
 
@@ -291,6 +300,8 @@ TEST_P(SyncExclusionsLookTest, GridOfRolesAndDutiesReadsWell)
     ASSERT_TRUE(dialog.Create());
     dialog.show();
     dialog.OnGridClick(SyncChairman, m_attendant);
+    // A narrow heading: its ticked cell still reads whole.
+    dialog.OnGridClick(SyncReader, m_mike);
     QCoreApplication::processEvents();
     const QImage image = GrabImage(&dialog);
     image.save(QStringLiteral("/tmp/sync-exclusions-%1.png").arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light")));
@@ -314,7 +325,7 @@ TEST_P(SyncExclusionsLookTest, GridOfRolesAndDutiesReadsWell)
         if (c == 0 || rota.IsColumnHidden(c))
             continue;
         // Every shown cell's text is whole beside its box.
-        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->GetItemText(1, c).ToQString()) + 16) << c;
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << c;
         EXPECT_EQ(grid->GetItemText(1, c), u"No");
     }
     EXPECT_TRUE(anyHidden) << "the default rota hides its unused columns";
