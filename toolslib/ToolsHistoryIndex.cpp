@@ -161,13 +161,14 @@ bool ToInt(const char* text, int* value)
 {
     const bool negative = text[0] == '-';
     const char* digits = text + (negative ? 1 : 0);
-    int v = 0;
+    // Ten digits are looked at to tell a longer number; nine always fit.
+    long long v = 0;
     int count = 0;
     for (; count < 10 && digits[count] >= '0' && digits[count] <= '9'; ++count) {
         v = v * 10 + (digits[count] - '0');
     }
     if (count >= 1 && count <= 9 && digits[count] == '\0') {
-        *value = negative ? -v : v;
+        *value = static_cast<int>(negative ? -v : v);
         return true;
     }
     return tinyxml2::XMLUtil::ToInt(text, value);

@@ -320,6 +320,22 @@ TEST(ToolsAssignmentHistory, ChangesOnDiskAreSeenAndDamageIsAnErrorThatKeepsTheF
     EXPECT_TRUE(folder.Log().contains("damaged XML"));
 }
 
+// A number of ten digits is more than the quick reading of numbers may add up (it overflowed).
+TEST(ToolsAssignmentHistory, NumbersOfTenDigitsReadWithoutOverflow)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><StudentItems><Item>"
+                                          "<Name Counsel=\"4294967296\">Anna Berg</Name><Type>Reading</Type></Item>"
+                                          "<Item><Name Counsel=\"9999999999\">Anna Berg</Name></Item></StudentItems>"
+                                          "</W20240304></AssignmentHistory>"));
+    std::vector<HistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
+              S_OK);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetNumber(), 0) << "a counsel point outside 1 to 51 is none";
+}
+
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
 {
     LibraryFolder folder;
