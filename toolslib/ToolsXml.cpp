@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -161,7 +162,12 @@ QByteArray Utf8(const CString& text)
 
 CString Text(const char* utf8)
 {
-    return utf8 ? CString(QString::fromUtf8(utf8)) : CString();
+    if (!utf8) {
+        return CString();
+    }
+    // A text may begin with U+FEFF; QString::fromUtf8 would drop it as a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return CString(QString(decoder(QByteArrayView(utf8))));
 }
 
 QByteArray DateText(const COleDateTime& date)

@@ -708,3 +708,15 @@ TEST(ToolsDatabaseFiles, TheYesNoFormsTheFilesHoldStillLoad)
         EXPECT_EQ(p->GetAvailability()->GetUnavailableDates()[0].to, Day(2027, 3, 10));
     }
 }
+
+// A name that begins with U+FEFF (pasted from a file that had a byte-order mark) keeps it.
+TEST(ToolsDatabaseFiles, ANameBeginningWithAByteOrderMarkKeepsIt)
+{
+    LibraryFolder folder;
+    const QByteArray bytes("<PublisherDatabase Version=\"5\"><Publisher Name=\"\xEF\xBB\xBF" "Ann\"/></PublisherDatabase>");
+    ASSERT_TRUE(ToolsTest::WriteAll(folder.PublisherPath().ToQString(), bytes));
+    ASSERT_TRUE(SUCCEEDED(folder.Library().OpenPublisherDatabase(folder.PublisherPath())));
+    bool saved = false;
+    ASSERT_TRUE(SUCCEEDED(folder.Library().SavePublisherDatabase(&saved)));
+    EXPECT_TRUE(ToolsTest::ReadAll(folder.PublisherPath().ToQString()).contains("Name=\"\xEF\xBB\xBF" "Ann\""));
+}

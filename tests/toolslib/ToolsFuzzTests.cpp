@@ -205,7 +205,8 @@ void Collect(const Shape& shape, const tinyxml2::XMLNode* parent, const std::str
         Values values;
         for (const Field& field : shape.fields) {
             const char* text = e->Attribute(field.name);
-            if (!text)
+            // An empty date is no date, which the writer writes by leaving the attribute out.
+            if (!text || (field.type == Type::Date && !*text))
                 continue;
             const std::optional<std::string> meaning = Meaning(field.type, text);
             if (!meaning) {
@@ -368,7 +369,7 @@ TEST(ToolsFuzz, DamagedDatabasesAreReadOrRefusedAndNeverHalfSaved)
         if (kinds[k] != Kind::Duty) {
             const std::string kept =
                 ValuesKept(kinds[k] == Kind::Publishers ? PublisherShape() : CongregationShape(), bytes, first);
-            ASSERT_EQ(kept, "") << "the first save of an accepted file:\n" << first.constData();
+            ASSERT_EQ(kept, "") << "the file read:\n" << bytes.constData() << "\nits first save:\n" << first.constData();
         }
         CToolsLibrary& again = folder.Reopen();
         EXPECT_TRUE(Open(again, kinds[k], CString(path))) << "what this library wrote it reads";
