@@ -77,8 +77,9 @@ static void ReadRanges(const XMLElement* parent, std::vector<DateRange>& out)
 {
     for (const XMLElement* e = parent ? parent->FirstChildElement("Unavailable") : nullptr; e;
          e = e->NextSiblingElement("Unavailable")) {
-        // A date that does not read is refused: held as none, the range would lose its days.
-        out.push_back({Xml::CheckedDateAttr(e, "From", false), Xml::CheckedDateAttr(e, "To", false)});
+        // A date that does not read is refused: held as none, the range would lose its days. A range
+        // without a To is its first day alone.
+        out.push_back({Xml::RequiredDateAttr(e, "From"), Xml::CheckedDateAttr(e, "To", false)});
     }
 }
 

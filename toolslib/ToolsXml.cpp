@@ -333,6 +333,17 @@ COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bo
     return date;
 }
 
+COleDateTime RequiredDateAttr(const tinyxml2::XMLElement* e, const char* name)
+{
+    if (!e->Attribute(name)) {
+        throw BadValue(QStringLiteral("<%1> on line %2 has no %3 date")
+                           .arg(QString::fromUtf8(e->Name()))
+                           .arg(e->GetLineNum())
+                           .arg(QString::fromUtf8(name)));
+    }
+    return CheckedDateAttr(e, name, false);
+}
+
 CString ChildText(const tinyxml2::XMLElement* e, const char* name)
 {
     const tinyxml2::XMLElement* child = e ? e->FirstChildElement(name) : nullptr;

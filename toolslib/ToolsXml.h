@@ -71,6 +71,8 @@ COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name);
 // Throws BadValue for a text that is not a date: read as none, it would be saved as none. An empty
 // text is no date where emptyIsNone; a field that always holds one (a meeting time) refuses it too.
 COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bool emptyIsNone = true);
+// The same for a date the element must hold (the first day of a range): absent or empty throws too.
+COleDateTime RequiredDateAttr(const tinyxml2::XMLElement* e, const char* name);
 CString ChildText(const tinyxml2::XMLElement* e, const char* name);
 void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value);
 void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value);

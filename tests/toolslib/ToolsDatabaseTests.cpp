@@ -636,6 +636,10 @@ TEST(ToolsDatabaseFiles, ValuesThatDoNotReadRefuseTheFileAndItIsNeverSavedOver)
                 "</Availability></Publisher>", "Unavailable", "12/03/2027"},
         {false, "<Publisher Name=\"A\"><Availability><Unavailable From=\"2027-04-01\" To=\"2027-04-1\"/>"
                 "</Availability></Publisher>", "Unavailable", "2027-04-1"},
+        {false, "<Publisher Name=\"A\"><Availability><Unavailable To=\"2027-03-10\"/></Availability></Publisher>",
+         "Unavailable", "no From"},
+        {true, "<Congregation Name=\"C\"><Speaker Name=\"S\"><Unavailable From=\"\" To=\"2027-03-10\"/></Speaker>"
+               "</Congregation>", "Unavailable", "\"\""},
         {false, "<Arrangement Day=\"6\" Number=\"1\" Time=\"9:30\"/>", "Arrangement", "9:30"},
         {false, "<Publisher Name=\"A\" Congregation=\"no\"/>", "Publisher", "no"},
         {false, "<Publisher Name=\"A\" ForeignGroup=\"yes\"/>", "Publisher", "yes"},
