@@ -320,6 +320,16 @@ const Shape& CongregationShape()
     return shape;
 }
 
+// A person's history lines by date and number (the labels may hold the renamed name).
+std::vector<QString> Dated(const std::vector<HistoryItemPtr>& items)
+{
+    std::vector<QString> out;
+    for (const auto& item : items)
+        out.push_back(item->GetDate().ToQDateTime().toString(Qt::ISODate) + QLatin1Char(' ') +
+                      QString::number(item->GetNumber()));
+    return out;
+}
+
 // How many inputs each loop runs and from which seed: its own, or HALVORN_FUZZ_INPUTS and
 // HALVORN_FUZZ_SEED for a long run (README.md beside this file records such runs).
 int Inputs(int standard)
@@ -406,12 +416,26 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
         lib.GetWeekHistory(Day(2024, 1, 8).m_dt, CString(path), week);
         CStringArray names;
         lib.GetNamesForDate(Day(2024, 1, 11).m_dt, CString(path), -1, names);
+        std::vector<HistoryItemPtr> other;
+        const bool otherRead =
+            SUCCEEDED(lib.GetPublisherHistory(CString(u"Bob Stone"), Day(2000, 1, 1).m_dt, CString(path), other));
+        const std::vector<QString> before = Dated(other);
+        const std::vector<QString> renamedBefore = Dated(items);
         bool renamed = false;
         if (FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed))) {
             EXPECT_EQ(ToolsTest::ReadAll(path), bytes) << "a failed rename leaves the file alone";
         } else if (SUCCEEDED(hr) && ToolsTest::ReadAll(path) != bytes) {
-            EXPECT_TRUE(SUCCEEDED(lib.GetPublisherHistory(CString(u"A. Berg"), Day(2000, 1, 1).m_dt, CString(path), items)))
+            // The rewritten history holds every value read from it: the renamed person's lines under the
+            // new name, and another person's lines as they were.
+            CToolsLibrary& reopened = folder.Reopen();
+            ASSERT_TRUE(SUCCEEDED(reopened.GetPublisherHistory(CString(u"A. Berg"), Day(2000, 1, 1).m_dt,
+                                                               CString(path), items)))
                 << "a rewritten history reads again";
+            EXPECT_EQ(Dated(items), renamedBefore);
+            ASSERT_TRUE(otherRead);
+            ASSERT_TRUE(SUCCEEDED(
+                reopened.GetPublisherHistory(CString(u"Bob Stone"), Day(2000, 1, 1).m_dt, CString(path), other)));
+            EXPECT_EQ(Dated(other), before);
         }
     }
     EXPECT_GT(answered, 0);
