@@ -7,6 +7,8 @@
 #include <libxml/parser.h>
 #include <tinyxml2.h>
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -236,7 +238,10 @@ public:
         auto it = m_texts.find(utf8);
         if (it == m_texts.end()) {
             it = m_texts.emplace(std::string(utf8), SharedText()).first;
-            it->second.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            // As Xml::Text reads it: a name beginning with U+FEFF is another name than the one without,
+            // as the rename, which compares bytes, takes it (QString::fromUtf8 would drop it).
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            it->second.text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
             it->second.utf8 = it->first.c_str();
         }
         return &it->second;

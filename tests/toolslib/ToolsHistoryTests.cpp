@@ -336,6 +336,36 @@ TEST(ToolsAssignmentHistory, NumbersOfTenDigitsReadWithoutOverflow)
     EXPECT_EQ(items[0]->GetNumber(), 0) << "a counsel point outside 1 to 51 is none";
 }
 
+// A name that begins with U+FEFF is another name: the look-up lists neither person's lines under the
+// other, as the rename (which compares whole texts) leaves it alone.
+TEST(ToolsAssignmentHistory, ANameBeginningWithAByteOrderMarkIsAnotherName)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, "<AssignmentHistory><W20240304 MidweekMeeting=\"true\">"
+                                          "<Chairman>\xEF\xBB\xBF" "Anna Berg</Chairman>"
+                                          "<PrayerOpen>Anna Berg</PrayerOpen></W20240304></AssignmentHistory>"));
+    // (CString from a UTF-16 literal would take the U+FEFF as a byte-order mark.)
+    const CString marked(QString(QChar(0xFEFF)) + QStringLiteral("Anna Berg"));
+    std::vector<HistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
+              S_OK);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(folder.Library().GetPublisherHistory(marked, HDay(2000, 1, 1).m_dt, CString(path),
+                                                   items),
+              S_OK);
+    ASSERT_EQ(items.size(), 1u);
+    bool renamed = false;
+    ASSERT_EQ(folder.Library().RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed), S_OK);
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"A. Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
+              S_OK);
+    EXPECT_EQ(items.size(), 1u);
+    ASSERT_EQ(folder.Library().GetPublisherHistory(marked, HDay(2000, 1, 1).m_dt, CString(path),
+                                                   items),
+              S_OK);
+    EXPECT_EQ(items.size(), 1u);
+}
+
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
 {
     LibraryFolder folder;
