@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -188,21 +187,6 @@ std::string ValuesRead(const tinyxml2::XMLDocument& document, const SpecialEvent
     return fault;
 }
 
-// How many inputs the loop runs and from which seed: its own, or HALVORN_FUZZ_INPUTS and
-// HALVORN_FUZZ_SEED for a long run (README.md beside this file records such runs).
-int Inputs(int standard)
-{
-    const char* text = std::getenv("HALVORN_FUZZ_INPUTS");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : standard;
-}
-
-unsigned Seed(unsigned standard)
-{
-    const char* text = std::getenv("HALVORN_FUZZ_SEED");
-    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : standard;
-}
-
 // Inside the namespace: its helpers hide the same names that other files of a unity batch bring in.
 TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBytes)
 {
@@ -214,11 +198,11 @@ TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBy
         tinyxml2::XMLDocument document;
         ASSERT_TRUE(Parse(sample, document)) << sample.constData();
     }
-    test_support::Mutator mutator(Seed(20261217));
+    test_support::Mutator mutator(test_support::FuzzSeed(20261217));
     int saved = 0;
     int refused = 0;
     // Bytes that are not UTF-8 refuse most inputs: two thousand give the accepted path its share.
-    const int inputs = Inputs(2000);
+    const int inputs = test_support::FuzzInputs(2000);
     for (int i = 0; i < inputs; ++i) {
         const QByteArray bytes = mutator.Mutate(samples[i % 2]);
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << bytes.constData());

@@ -11,7 +11,6 @@
 #include <QDateTime>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -330,21 +329,6 @@ std::vector<QString> Dated(const std::vector<HistoryItemPtr>& items)
     return out;
 }
 
-// How many inputs each loop runs and from which seed: its own, or HALVORN_FUZZ_INPUTS and
-// HALVORN_FUZZ_SEED for a long run (README.md beside this file records such runs).
-int Inputs(int standard)
-{
-    const char* text = std::getenv("HALVORN_FUZZ_INPUTS");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : standard;
-}
-
-unsigned Seed(unsigned standard)
-{
-    const char* text = std::getenv("HALVORN_FUZZ_SEED");
-    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : standard;
-}
-
 } // namespace
 
 TEST(ToolsFuzz, DamagedDatabasesAreReadOrRefusedAndNeverHalfSaved)
@@ -352,11 +336,11 @@ TEST(ToolsFuzz, DamagedDatabasesAreReadOrRefusedAndNeverHalfSaved)
     const QByteArray samples[] = {SamplePublishers(), SampleCongregations(), SampleDutyHistory()};
     const Kind kinds[] = {Kind::Publishers, Kind::Congregations, Kind::Duty};
     const char* files[] = {"HLVN_PublisherDatabase.XML", "HLVN_CongregationDatabase.XML", "DutyAssignHistory.XML"};
-    test_support::Mutator mutator(Seed(20261215));
+    test_support::Mutator mutator(test_support::FuzzSeed(20261215));
     int read = 0;
     int refused = 0;
     LibraryFolder folder;
-    const int inputs = Inputs(450);
+    const int inputs = test_support::FuzzInputs(450);
     for (int i = 0; i < inputs; ++i) {
         const int k = i % 3;
         const QByteArray bytes = mutator.Mutate(samples[k]);
@@ -398,12 +382,12 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
     const QByteArray sample =
         ToolsTest::ReadAll(ToolsTest::FixturePath(QStringLiteral("tools-history/AssignHistory.XML")));
     ASSERT_FALSE(sample.isEmpty());
-    test_support::Mutator mutator(Seed(515));
+    test_support::Mutator mutator(test_support::FuzzSeed(515));
     LibraryFolder folder;
     const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
     int answered = 0;
     int failed = 0;
-    const int inputs = Inputs(300);
+    const int inputs = test_support::FuzzInputs(300);
     for (int i = 0; i < inputs; ++i) {
         const QByteArray bytes = mutator.Mutate(sample);
         ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
