@@ -347,23 +347,17 @@ TEST(ToolsAssignmentHistory, ANameBeginningWithAByteOrderMarkIsAnotherName)
                                           "<PrayerOpen>Anna Berg</PrayerOpen></W20240304></AssignmentHistory>"));
     // (CString from a UTF-16 literal would take the U+FEFF as a byte-order mark.)
     const CString marked(QString(QChar(0xFEFF)) + QStringLiteral("Anna Berg"));
-    std::vector<HistoryItemPtr> items;
-    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
-              S_OK);
-    ASSERT_EQ(items.size(), 1u);
-    ASSERT_EQ(folder.Library().GetPublisherHistory(marked, HDay(2000, 1, 1).m_dt, CString(path),
-                                                   items),
-              S_OK);
-    ASSERT_EQ(items.size(), 1u);
+    const auto lines = [&](const CString& name) {
+        std::vector<HistoryItemPtr> items;
+        EXPECT_EQ(folder.Library().GetPublisherHistory(name, HDay(2000, 1, 1).m_dt, CString(path), items), S_OK);
+        return items.size();
+    };
+    EXPECT_EQ(lines(CString(u"Anna Berg")), 1u);
+    EXPECT_EQ(lines(marked), 1u);
     bool renamed = false;
     ASSERT_EQ(folder.Library().RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed), S_OK);
-    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"A. Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
-              S_OK);
-    EXPECT_EQ(items.size(), 1u);
-    ASSERT_EQ(folder.Library().GetPublisherHistory(marked, HDay(2000, 1, 1).m_dt, CString(path),
-                                                   items),
-              S_OK);
-    EXPECT_EQ(items.size(), 1u);
+    EXPECT_EQ(lines(CString(u"A. Berg")), 1u);
+    EXPECT_EQ(lines(marked), 1u);
 }
 
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
