@@ -4,6 +4,7 @@
 
 #include "platform/xml/XmlLimits.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <tinyxml2.h>
 
@@ -87,7 +88,11 @@ public:
         m_nodes.clear();
         m_attributes.clear();
         m_values.clear();
+        m_line = 0;
     }
+    // The line of the week element, for a message about its values.
+    void SetLine(int line) { m_line = line; }
+    int Line() const { return m_line; }
     // The new element's index; the week element is the first one, with kNoNode as its parent.
     uint32_t Add(uint32_t parent, const char* name)
     {
@@ -153,6 +158,7 @@ private:
         size_t value; // into m_values, which grows while the week is read
     };
     std::vector<Node> m_nodes;
+    int m_line = 0;
     std::vector<Attr> m_attributes;
     std::string m_values;
 };
@@ -174,31 +180,6 @@ bool ToInt(const char* text, int* value)
         return true;
     }
     return tinyxml2::XMLUtil::ToInt(text, value);
-}
-
-bool BoolValue(const char* text, bool fallback)
-{
-    bool value = fallback;
-    if (!text) {
-        return value;
-    }
-    const bool word = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
-    if (!word) {
-        tinyxml2::XMLUtil::ToBool(text, &value);
-        return value;
-    }
-    // No number starts with a letter: only the words count.
-    for (const char* yes : {"true", "True", "TRUE"}) {
-        if (std::strcmp(text, yes) == 0) {
-            return true;
-        }
-    }
-    for (const char* no : {"false", "False", "FALSE"}) {
-        if (std::strcmp(text, no) == 0) {
-            return false;
-        }
-    }
-    return value;
 }
 
 int IntValue(const char* text, int fallback)
@@ -250,6 +231,8 @@ public:
     void AddElement(WeekTree& tree, uint32_t parent, const tinyxml2::XMLElement* e);
     void Week(const WeekTree& tree, const COleDateTime& date);
     void Finish();
+    // Why the history is refused: a value of a week that is not read, empty when none.
+    const CString& Refusal() const { return m_refusal; }
 
 private:
     static const QString& Shared(const SharedText* text)
@@ -277,6 +260,7 @@ private:
 
     CHistoryIndex& m_index;
     bool m_bWeekend = false; // the lines being added belong to the weekend meeting
+    CString m_refusal;
     std::unordered_map<std::string, SharedText, HistoryRead::TextHash, std::equal_to<>> m_texts;
     std::unordered_map<const char*, CString> m_labels; // keyed by the literal's address
     std::vector<std::pair<QString, std::vector<size_t>>> m_names;
@@ -317,7 +301,18 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
     week.date = date;
     week.lines.reserve(kLinesPerWeek);
     m_bWeekend = false;
-    if (BoolValue(tree.Attribute(w, "MidweekMeeting"), false)) {
+    // A flag in a form the program never writes is not guessed: the history is refused with it.
+    bool midweek = false;
+    const char* flag = tree.Attribute(w, "MidweekMeeting");
+    if (flag && !Xml::ParseBool(flag, midweek)) {
+        if (m_refusal.IsEmpty()) {
+            m_refusal = CString(QStringLiteral("the value \"%1\" of MidweekMeeting in <%2> on line %3 is not true or false")
+                                    .arg(QString::fromUtf8(flag), QString::fromUtf8(w->name))
+                                    .arg(tree.Line()));
+        }
+        return;
+    }
+    if (midweek) {
         auto item = std::make_shared<WeekHistoryItem>();
         item->SetDate(date);
         static const struct { const char* element; WeekHistoryItem::Role role; int bits; } simple[] = {
@@ -506,9 +501,15 @@ bool CHistoryIndex::Build(const tinyxml2::XMLDocument& doc, CString& reason)
         const COleDateTime date = HistoryRead::WeekDateFromName(w->Name());
         if (date.GetStatus() == COleDateTime::valid) { // else not a week element
             tree.Clear();
+            tree.SetLine(w->GetLineNum());
             reader.AddElement(tree, HistoryRead::kNoNode, w);
             reader.Week(tree, date);
         }
+    }
+    if (!reader.Refusal().IsEmpty()) {
+        reason = reader.Refusal();
+        Clear(0);
+        return false;
     }
     reader.Finish();
     return true;
@@ -626,6 +627,7 @@ void CHistoryIndex::Streamer::StartElement(void* context, const xmlChar* localNa
             return; // not a week element: passed over
         }
         s.m_tree.Clear();
+        s.m_tree.SetLine(xmlSAX2GetLineNumber(s.m_context));
         index = s.m_tree.Add(kNoNode, name);
     } else if (!s.m_open.empty()) {
         index = s.m_tree.Add(s.m_open.back(), name);
@@ -757,7 +759,11 @@ CHistoryIndex::StreamResult CHistoryIndex::Stream(const QByteArray& text, CStrin
     Clear(static_cast<size_t>(text.size()) / HistoryRead::kBytesPerLine);
     Reader reader(*this);
     Streamer streamer(reader);
-    const StreamResult result = streamer.Run(text, reason);
+    StreamResult result = streamer.Run(text, reason);
+    if (result == StreamResult::Read && !reader.Refusal().IsEmpty()) {
+        reason = reader.Refusal();
+        result = StreamResult::NotAHistory;
+    }
     if (result == StreamResult::Read) {
         reader.Finish();
     } else {

@@ -406,7 +406,11 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
         const std::vector<QString> before = Dated(other);
         const std::vector<QString> renamedBefore = Dated(items);
         bool renamed = false;
-        if (FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed))) {
+        const HRESULT renaming = lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed);
+        if (FAILED(hr)) {
+            EXPECT_TRUE(FAILED(renaming)) << "a history the look-ups refuse is not renamed";
+        }
+        if (FAILED(renaming)) {
             EXPECT_EQ(ToolsTest::ReadAll(path), bytes) << "a failed rename leaves the file alone";
         } else if (SUCCEEDED(hr) && ToolsTest::ReadAll(path) != bytes) {
             // The rewritten history holds every value read from it: the renamed person's lines under the

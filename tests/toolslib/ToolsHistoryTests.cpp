@@ -360,6 +360,38 @@ TEST(ToolsAssignmentHistory, ANameBeginningWithAByteOrderMarkIsAnotherName)
     EXPECT_EQ(lines(marked), 1u);
 }
 
+// A week flag in a form the program never writes is not read as "no": the history is refused with a
+// message naming the file, the week, its line and the value, and no rename saves over it.
+TEST(ToolsAssignmentHistory, AMidweekFlagThatDoesNotReadRefusesTheHistory)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    const QByteArray bytes("<AssignmentHistory>\n<W20240304 MidweekMeeting=\"true\"><Chairman>Anna Berg</Chairman>"
+                           "</W20240304>\n<W20240311 MidweekMeeting=\"yes\"><Chairman>Anna Berg</Chairman></W20240311>"
+                           "\n</AssignmentHistory>");
+    ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
+    auto& lib = folder.Library();
+    std::vector<HistoryItemPtr> items;
+    EXPECT_TRUE(FAILED(lib.GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items)));
+    EXPECT_TRUE(items.empty());
+    const QString message = lib.GetLastErrorText().ToQString();
+    for (const QString& part : {path, QStringLiteral("W20240311"), QStringLiteral("line 3"), QStringLiteral("\"yes\"")}) {
+        EXPECT_TRUE(message.contains(part)) << message.toStdString();
+    }
+    bool renamed = true;
+    EXPECT_TRUE(FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed)));
+    EXPECT_FALSE(renamed);
+    int count = 0;
+    EXPECT_EQ(lib.UpdateHistoryNames(CString(path), {CString(u"Chairman")}, CString(u"Anna Berg"), CString(u"A. Berg"),
+                                     &count), S_OK);
+    EXPECT_EQ(count, -1);
+    count = 0;
+    EXPECT_EQ(lib.RenameSpeakerInHistory(CString(path), CString(u"Elm"), CString(u"Anna Berg"), CString(u"A. Berg"),
+                                         &count), S_OK);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(ToolsTest::ReadAll(path), bytes);
+}
+
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
 {
     LibraryFolder folder;
