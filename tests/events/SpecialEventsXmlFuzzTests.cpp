@@ -1,5 +1,6 @@
 // Damaged special-events files, a bounded and seeded loop: a file the program reads it saves without
 // changing any event it shows, and a second save writes the bytes of the first.
+// Long runs and their figures: README.md in this folder.
 #include "events/SpecialEventsXml.h"
 #include "platform/xml/XmlLimits.h"
 #include "services/XmlFile.h"
