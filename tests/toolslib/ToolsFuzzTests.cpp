@@ -1,6 +1,7 @@
 // Damaged copies of the library's own files, a bounded and seeded loop per file kind: each open ends
 // in the file read or refused; a refused file is never written over; what was read saves, reads
 // back and saves the same again.
+// Long runs and their figures: README.md in this folder.
 #include "ToolsTestSupport.h"
 
 #include "support/Mutations.h"
