@@ -1,10 +1,13 @@
 #include "events/SpecialEventsXml.h"
 
+#include "toolslib/ToolsXml.h"
+
 #include <tinyxml2.h>
 
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -50,17 +53,27 @@ CString ChildText(const XMLElement* parent, const char* name)
     return text;
 }
 
-// A number as the element's text; 0 when absent, empty or not a number.
+using ToolsLib::Xml::BadValue;
+using ToolsLib::Xml::IntAttr;
+
+// A number as the element's text; 0 when the element is absent or has no text. Any other text that
+// is not a whole number refuses the file (BadValue): read as 0, the first save would write 0.
 int ChildInt(const XMLElement* parent, const char* name)
 {
     const XMLElement* child = parent ? parent->FirstChildElement(name) : nullptr;
-    int value = 0;
-    if (child == nullptr || child->QueryIntText(&value) != tinyxml2::XML_SUCCESS)
+    const char* text = child ? child->GetText() : nullptr;
+    if (IsBlank(text))
         return 0;
-    return value;
+    bool ok = false;
+    const qlonglong value = QByteArray(text).trimmed().toLongLong(&ok, 10);
+    if (!ok || value < INT_MIN || value > INT_MAX)
+        throw BadValue(QStringLiteral("the text \"%1\" of <%2> on line %3 is not a whole number")
+                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name))
+                           .arg(child->GetLineNum()));
+    return static_cast<int>(value);
 }
 
-// A song number: anything that is not a song of a 16-bit number is no song.
+// A song number: anything that is not a song of a 16-bit number is no song (older files hold such).
 WORD SongNumber(const XMLElement* songs, const char* name)
 {
     const XMLElement* song = songs ? songs->FirstChildElement(name) : nullptr;
@@ -78,30 +91,30 @@ COleDateTime TimeOfDay(int hour, int minute)
     return time;
 }
 
-// False when the element has no usable date: it is left out.
+// False when the element has no usable date: it is left out. A flag or a number that does not read
+// throws BadValue.
 bool ReadDateTime(const XMLElement& element, SpecialEventInfo& event)
 {
     const XMLElement* dateTime = element.FirstChildElement("DateTime");
     if (dateTime == nullptr)
         return false;
-    bool allDay = false;
-    if (dateTime->QueryBoolAttribute("AllDayEvent", &allDay) != tinyxml2::XML_SUCCESS &&
-        dateTime->QueryBoolAttribute("EventAllDay", &allDay) != tinyxml2::XML_SUCCESS)
-        allDay = false;
+    const bool allDay = dateTime->Attribute("AllDayEvent") != nullptr
+                            ? ToolsLib::Xml::BoolAttr(dateTime, "AllDayEvent")
+                            : ToolsLib::Xml::BoolAttr(dateTime, "EventAllDay");
     event.AllDay = allDay;
 
     const XMLElement* date = dateTime->FirstChildElement("Date");
     if (date == nullptr)
         return false;
     COleDateTime day;
-    if (day.SetDate(date->IntAttribute("Year", 0), date->IntAttribute("Month", 0), date->IntAttribute("Day", 0)) != 0)
+    if (day.SetDate(IntAttr(date, "Year"), IntAttr(date, "Month"), IntAttr(date, "Day")) != 0)
         return false;
     event.EventDate = day;
 
     const XMLElement* time = dateTime->FirstChildElement("Time");
     if (!allDay && time != nullptr) {
-        event.Start = TimeOfDay(time->IntAttribute("StartHour", 0), time->IntAttribute("StartMinute", 0));
-        event.End = TimeOfDay(time->IntAttribute("EndHour", 0), time->IntAttribute("EndMinute", 0));
+        event.Start = TimeOfDay(IntAttr(time, "StartHour"), IntAttr(time, "StartMinute"));
+        event.End = TimeOfDay(IntAttr(time, "EndHour"), IntAttr(time, "EndMinute"));
     }
     return true;
 }
@@ -179,13 +192,13 @@ void ReadKindDetails(const XMLElement& element, SpecialEventInfo& event)
 void ReadReminder(const XMLElement& element, SpecialEventInfo& event)
 {
     const XMLElement* reminder = element.FirstChildElement("Reminder");
-    event.SetReminder = reminder != nullptr && reminder->BoolAttribute("SetReminder", false) ? 1 : 0;
+    event.SetReminder = ToolsLib::Xml::BoolAttr(reminder, "SetReminder") ? 1 : 0;
     if (!event.SetReminder)
         return;
     const XMLElement* interval = reminder->FirstChildElement("ReminderInterval");
     if (interval == nullptr)
         return;
-    event.ReminderInterval = interval->IntText(0);
+    event.ReminderInterval = ChildInt(reminder, "ReminderInterval");
     if (const char* units = interval->Attribute("Units")) {
         for (int unit = 0; unit < 4; ++unit)
             if (std::strcmp(units, kUnitNames[unit]) == 0)
@@ -438,7 +451,7 @@ void ReadSpecialEventsXml(const tinyxml2::XMLElement& root, SpecialEventMap& eve
         event.End = now;
         event.TMBLEventType = 1;
         event.MidweekEventType = MWBSpecialEvent;
-        event.GroupCommand = element->IntAttribute("FLGMenuId", kNoForeignGroupMenuId);
+        event.GroupCommand = IntAttr(element, "FLGMenuId", kNoForeignGroupMenuId);
         event.AllDay = false;
         event.SetReminder = 0;
         event.ReminderUnit = 2;
@@ -487,7 +500,11 @@ namespace {
 CString ElementKey(const XMLElement& element)
 {
     SpecialEventInfo event;
-    return ReadDateTime(element, event) ? SpecialEventKey(event.EventDate) : CString();
+    try {
+        return ReadDateTime(element, event) ? SpecialEventKey(event.EventDate) : CString();
+    } catch (const BadValue&) {
+        return CString();  // the loader refused such a file; here it is one the writer leaves alone
+    }
 }
 
 // What the writer leaves out by rule is its decision, not something it failed to understand: the

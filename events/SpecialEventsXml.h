@@ -36,7 +36,9 @@ struct SpecialEventsReadReport
 };
 
 // Reads every "SpecialEvent" of the root into the map (an event of a date already there replaces
-// it). now is the time the starting values take for the times.
+// it). now is the time the starting values take for the times. A flag, number or unit that does not
+// read throws ToolsLib::Xml::BadValue (naming the element, its line and the value): the file is refused
+// whole, as a guess would be saved over what it said.
 void ReadSpecialEventsXml(const tinyxml2::XMLElement& root, SpecialEventMap& events, const COleDateTime& now,
                           SpecialEventsReadReport* report = nullptr);
 

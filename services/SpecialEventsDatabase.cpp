@@ -86,6 +86,8 @@ ParseOutcome ParseFile(const CString& path, tinyxml2::XMLDocument& document, CSt
     const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!refused.isEmpty())
         return damaged(refused);
+    if (const int line = ToolsLib::Xml::FirstBadUtf8Line(bytes))
+        return damaged(ToolsLib::Xml::NotUtf8Text(line));
     if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
         return damaged(QStringLiteral("damaged XML, %1 (line %2)")
                            .arg(ToolsLib::Xml::ParseErrorInWords(document.ErrorID()))
@@ -171,6 +173,13 @@ SpecialEventsWriteContext MakeWriteContext()
 
 void CHalvornApp::LoadSpecialEventsDatabase()
 {
+    // Left as it is, as the other databases are, until it is repaired or a backup restored.
+    const auto refuseDamaged = [this](const QString& reason) {
+        CString text;
+        text.Format(LoadText(IDS_EVENTS_DAMAGED), static_cast<LPCTSTR>(CString(reason)));
+        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
+        m_bSpecialEventsFileBlocked = true;
+    };
     m_mapSpecialEvents.clear();
     m_bSpecialEventsFileBlocked = false;
     m_strSpecialEventsPath = SpecialEventsPath();
@@ -186,21 +195,22 @@ void CHalvornApp::LoadSpecialEventsDatabase()
         LoadXmlDocument(path, document);  // reports why
         m_bSpecialEventsFileBlocked = true;
         return;
-    case ParseOutcome::Damaged: {
-        // Left as it is, as the other databases are, until it is repaired or a backup restored.
-        CString text;
-        text.Format(LoadText(IDS_EVENTS_DAMAGED), static_cast<LPCTSTR>(reason));
-        AfxMessageBox(text.ToQString(), MB_OK | MB_ICONWARNING);
-        m_bSpecialEventsFileBlocked = true;
+    case ParseOutcome::Damaged:
+        refuseDamaged(reason.ToQString());
         return;
-    }
     case ParseOutcome::Parsed:
         break;
     }
 
     tinyxml2::XMLElement* root = FindSpecialEventsRoot(document);
     SpecialEventsReadReport report;
-    ReadSpecialEventsXml(*root, m_mapSpecialEvents, COleDateTime::GetCurrentTime(), &report);
+    try {
+        ReadSpecialEventsXml(*root, m_mapSpecialEvents, COleDateTime::GetCurrentTime(), &report);
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        m_mapSpecialEvents.clear();
+        refuseDamaged(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text()));
+        return;
+    }
 
     // A later version's file may hold what this one rewrites differently: keep the file as it was.
     // Events without a date and earlier events of a date stay in the file at every save.

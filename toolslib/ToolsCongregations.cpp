@@ -44,7 +44,7 @@ void WriteMemos(XMLElement* parent, const Memos& memos)
 void ReadRanges(const XMLElement* parent, std::vector<DateRange>& out)
 {
     for (const XMLElement* e = parent->FirstChildElement("Unavailable"); e; e = e->NextSiblingElement("Unavailable")) {
-        out.push_back({Xml::CheckedDateAttr(e, "From"), Xml::CheckedDateAttr(e, "To")});
+        out.push_back({Xml::RequiredDateAttr(e, "From"), Xml::CheckedDateAttr(e, "To", false)});
     }
 }
 

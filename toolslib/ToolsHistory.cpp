@@ -276,6 +276,10 @@ HRESULT CToolsLibrary::ReplaceInHistoryFile(const CString& path, const std::vect
     if (oldText.IsEmpty() || oldText == newText) {
         return S_OK;
     }
+    HRESULT read = S_OK;
+    if (!History(path, read)) {
+        return read; // a history the look-ups refuse is not saved over either
+    }
     std::vector<QByteArray> names;
     for (const auto& n : elementNames) {
         names.push_back(Xml::Utf8(n));
@@ -340,6 +344,10 @@ HRESULT CToolsLibrary::RenameSpeakerInHistory(const CString& path, const CString
     if (result == Xml::LoadResult::Failed) {
         Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
         return S_OK;
+    }
+    HRESULT read = S_OK;
+    if (!oldName.IsEmpty() && oldName != newName && !History(path, read)) {
+        return S_OK; // refused as the look-ups refuse it, and logged: not saved over
     }
     CString local;
     GetLocalCongregationName(local);

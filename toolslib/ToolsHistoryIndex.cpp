@@ -4,8 +4,11 @@
 
 #include "platform/xml/XmlLimits.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <tinyxml2.h>
+
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
@@ -85,7 +88,11 @@ public:
         m_nodes.clear();
         m_attributes.clear();
         m_values.clear();
+        m_line = 0;
     }
+    // The line of the week element, for a message about its values.
+    void SetLine(int line) { m_line = line; }
+    int Line() const { return m_line; }
     // The new element's index; the week element is the first one, with kNoNode as its parent.
     uint32_t Add(uint32_t parent, const char* name)
     {
@@ -151,6 +158,7 @@ private:
         size_t value; // into m_values, which grows while the week is read
     };
     std::vector<Node> m_nodes;
+    int m_line = 0;
     std::vector<Attr> m_attributes;
     std::string m_values;
 };
@@ -161,41 +169,17 @@ bool ToInt(const char* text, int* value)
 {
     const bool negative = text[0] == '-';
     const char* digits = text + (negative ? 1 : 0);
-    int v = 0;
+    // Ten digits are looked at to tell a longer number; nine always fit.
+    long long v = 0;
     int count = 0;
     for (; count < 10 && digits[count] >= '0' && digits[count] <= '9'; ++count) {
         v = v * 10 + (digits[count] - '0');
     }
     if (count >= 1 && count <= 9 && digits[count] == '\0') {
-        *value = negative ? -v : v;
+        *value = static_cast<int>(negative ? -v : v);
         return true;
     }
     return tinyxml2::XMLUtil::ToInt(text, value);
-}
-
-bool BoolValue(const char* text, bool fallback)
-{
-    bool value = fallback;
-    if (!text) {
-        return value;
-    }
-    const bool word = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
-    if (!word) {
-        tinyxml2::XMLUtil::ToBool(text, &value);
-        return value;
-    }
-    // No number starts with a letter: only the words count.
-    for (const char* yes : {"true", "True", "TRUE"}) {
-        if (std::strcmp(text, yes) == 0) {
-            return true;
-        }
-    }
-    for (const char* no : {"false", "False", "FALSE"}) {
-        if (std::strcmp(text, no) == 0) {
-            return false;
-        }
-    }
-    return value;
 }
 
 int IntValue(const char* text, int fallback)
@@ -235,7 +219,10 @@ public:
         auto it = m_texts.find(utf8);
         if (it == m_texts.end()) {
             it = m_texts.emplace(std::string(utf8), SharedText()).first;
-            it->second.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            // As Xml::Text reads it: a name beginning with U+FEFF is another name than the one without,
+            // as the rename, which compares bytes, takes it (QString::fromUtf8 would drop it).
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            it->second.text = decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
             it->second.utf8 = it->first.c_str();
         }
         return &it->second;
@@ -244,6 +231,8 @@ public:
     void AddElement(WeekTree& tree, uint32_t parent, const tinyxml2::XMLElement* e);
     void Week(const WeekTree& tree, const COleDateTime& date);
     void Finish();
+    // Why the history is refused: a value of a week that is not read, empty when none.
+    const CString& Refusal() const { return m_refusal; }
 
 private:
     static const QString& Shared(const SharedText* text)
@@ -271,6 +260,7 @@ private:
 
     CHistoryIndex& m_index;
     bool m_bWeekend = false; // the lines being added belong to the weekend meeting
+    CString m_refusal;
     std::unordered_map<std::string, SharedText, HistoryRead::TextHash, std::equal_to<>> m_texts;
     std::unordered_map<const char*, CString> m_labels; // keyed by the literal's address
     std::vector<std::pair<QString, std::vector<size_t>>> m_names;
@@ -311,7 +301,18 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
     week.date = date;
     week.lines.reserve(kLinesPerWeek);
     m_bWeekend = false;
-    if (BoolValue(tree.Attribute(w, "MidweekMeeting"), false)) {
+    // A flag in a form the program never writes is not guessed: the history is refused with it.
+    bool midweek = false;
+    const char* flag = tree.Attribute(w, "MidweekMeeting");
+    if (flag && !Xml::ParseBool(flag, midweek)) {
+        if (m_refusal.IsEmpty()) {
+            m_refusal = CString(QStringLiteral("the value \"%1\" of MidweekMeeting in <%2> on line %3 is not true or false")
+                                    .arg(QString::fromUtf8(flag), QString::fromUtf8(w->name))
+                                    .arg(tree.Line()));
+        }
+        return;
+    }
+    if (midweek) {
         auto item = std::make_shared<WeekHistoryItem>();
         item->SetDate(date);
         static const struct { const char* element; WeekHistoryItem::Role role; int bits; } simple[] = {
@@ -500,9 +501,15 @@ bool CHistoryIndex::Build(const tinyxml2::XMLDocument& doc, CString& reason)
         const COleDateTime date = HistoryRead::WeekDateFromName(w->Name());
         if (date.GetStatus() == COleDateTime::valid) { // else not a week element
             tree.Clear();
+            tree.SetLine(w->GetLineNum());
             reader.AddElement(tree, HistoryRead::kNoNode, w);
             reader.Week(tree, date);
         }
+    }
+    if (!reader.Refusal().IsEmpty()) {
+        reason = reader.Refusal();
+        Clear(0);
+        return false;
     }
     reader.Finish();
     return true;
@@ -620,6 +627,7 @@ void CHistoryIndex::Streamer::StartElement(void* context, const xmlChar* localNa
             return; // not a week element: passed over
         }
         s.m_tree.Clear();
+        s.m_tree.SetLine(xmlSAX2GetLineNumber(s.m_context));
         index = s.m_tree.Add(kNoNode, name);
     } else if (!s.m_open.empty()) {
         index = s.m_tree.Add(s.m_open.back(), name);
@@ -751,7 +759,11 @@ CHistoryIndex::StreamResult CHistoryIndex::Stream(const QByteArray& text, CStrin
     Clear(static_cast<size_t>(text.size()) / HistoryRead::kBytesPerLine);
     Reader reader(*this);
     Streamer streamer(reader);
-    const StreamResult result = streamer.Run(text, reason);
+    StreamResult result = streamer.Run(text, reason);
+    if (result == StreamResult::Read && !reader.Refusal().IsEmpty()) {
+        reason = reader.Refusal();
+        result = StreamResult::NotAHistory;
+    }
     if (result == StreamResult::Read) {
         reader.Finish();
     } else {

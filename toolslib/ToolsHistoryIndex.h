@@ -51,13 +51,14 @@ public:
 
     enum class StreamResult { Read, NotAHistory, NeedsDocument };
     // Reads the file's text in one pass, a week at a time, without a document of the whole file.
-    // NotAHistory: reason says why. NeedsDocument: the text is not well-formed, or holds markup
+    // NotAHistory: the file is refused (not a history, or a week flag in no form the program
+    // writes); reason says why. NeedsDocument: the text is not well-formed, or holds markup
     // whose meaning the document reader decides (processing instructions, character references, a
     // document type, namespace prefixes, another encoding), or an element with more attributes than
     // the markup check lets through; the caller checks and parses it and calls Build, which gives
     // the same index the stream gives for every other text.
     StreamResult Stream(const QByteArray& text, CString& reason);
-    // Reads the document; false with a reason when it is not an assignment history.
+    // Reads the document; false with a reason when it is refused as Stream refuses it.
     bool Build(const tinyxml2::XMLDocument& doc, CString& reason);
 
     // Lines of the name dated on or after from, newest first.

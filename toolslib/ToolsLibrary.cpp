@@ -77,7 +77,9 @@ static void ReadRanges(const XMLElement* parent, std::vector<DateRange>& out)
 {
     for (const XMLElement* e = parent ? parent->FirstChildElement("Unavailable") : nullptr; e;
          e = e->NextSiblingElement("Unavailable")) {
-        out.push_back({Xml::DateAttr(e, "From"), Xml::DateAttr(e, "To")});
+        // A date that does not read is refused: held as none, the range would lose its days. A range
+        // without a To is its first day alone.
+        out.push_back({Xml::RequiredDateAttr(e, "From"), Xml::CheckedDateAttr(e, "To", false)});
     }
 }
 
@@ -120,7 +122,7 @@ HRESULT CToolsLibrary::LoadPublishers(const CString& path)
              a = a->NextSiblingElement("Arrangement")) {
             arrangements.push_back(std::make_shared<FieldMinistryArrangement>(
                 Xml::IntAttr(a, "Day"), Xml::IntAttr(a, "Number"), Xml::Attr(a, "Conductor"), Xml::Attr(a, "Location"),
-                Xml::Attr(a, "LocationLink"), Xml::DateAttr(a, "Time")));
+                Xml::Attr(a, "LocationLink"), Xml::CheckedDateAttr(a, "Time", false)));
         }
         for (const XMLElement* p = root->FirstChildElement("Publisher"); p;
              p = p->NextSiblingElement("Publisher")) {

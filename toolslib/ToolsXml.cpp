@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 #include <tinyxml2.h>
@@ -62,6 +64,39 @@ LoadResult ReadBytes(const CString& path, QByteArray& bytes, CString& reason)
     return LoadResult::Loaded;
 }
 
+int FirstBadUtf8Line(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int length = 0;
+        unsigned minimum = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2, minimum = 0x80, code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3, minimum = 0x800, code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4, minimum = 0x10000, code = c & 0x07u;
+        }
+        bool good = length > 0 && i + length <= n;
+        for (int k = 1; good && k < length; ++k) {
+            good = (p[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (p[i + k] & 0x3Fu);
+        }
+        // No overlong forms, no surrogate halves, nothing beyond U+10FFFF.
+        if (!good || code < minimum || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return static_cast<int>(std::count(bytes.constData(), bytes.constData() + i, '\n')) + 1;
+        }
+        i += length;
+    }
+    return 0;
+}
+
 bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason)
 {
     const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -69,7 +104,16 @@ bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason)
         reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), refused));
         return false;
     }
+    if (const int line = FirstBadUtf8Line(bytes)) {
+        reason = CString(QStringLiteral("%1: %2").arg(path.ToQString(), NotUtf8Text(line)));
+        return false;
+    }
     return true;
+}
+
+QString NotUtf8Text(int line)
+{
+    return QStringLiteral("line %1 holds bytes that are not UTF-8 text").arg(line);
 }
 
 bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& doc, CString& reason)
@@ -180,7 +224,12 @@ QByteArray Utf8(const CString& text)
 
 CString Text(const char* utf8)
 {
-    return utf8 ? CString(QString::fromUtf8(utf8)) : CString();
+    if (!utf8) {
+        return CString();
+    }
+    // A text may begin with U+FEFF; QString::fromUtf8 would drop it as a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return CString(QString(decoder(QByteArrayView(utf8))));
 }
 
 QByteArray DateText(const COleDateTime& date)
@@ -292,9 +341,44 @@ unsigned UnsignedAttr(const tinyxml2::XMLElement* e, const char* name, unsigned 
     return text ? static_cast<unsigned>(WholeNumber(e, name, text, 0, UINT_MAX)) : fallback;
 }
 
+bool ParseBool(const char* text, bool& value)
+{
+    static const char* const kTrue[] = {"true", "True", "TRUE"};
+    static const char* const kFalse[] = {"false", "False", "FALSE"};
+    for (const char* word : kTrue) {
+        if (std::strcmp(text, word) == 0) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* word : kFalse) {
+        if (std::strcmp(text, word) == 0) {
+            value = false;
+            return true;
+        }
+    }
+    // A whole number as it stands: no blanks, no hexadecimal, nothing after the digits.
+    const char* digits = *text == '-' || *text == '+' ? text + 1 : text;
+    if (*digits == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits)) {
+        return false;
+    }
+    bool ok = false;
+    const qlonglong number = QByteArray(text).toLongLong(&ok, 10);
+    if (!ok || number < INT_MIN || number > INT_MAX) {
+        return false;
+    }
+    value = number != 0;
+    return true;
+}
+
 bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback)
 {
-    return e ? e->BoolAttribute(name, fallback) : fallback;
+    const char* text = e ? e->Attribute(name) : nullptr;
+    bool value = fallback;
+    if (text && !ParseBool(text, value)) {
+        ThrowBadValue(e, name, text, QStringLiteral("true or false"));
+    }
+    return value;
 }
 
 COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name)
@@ -309,6 +393,17 @@ COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bo
     if (text && date.GetStatus() != COleDateTime::valid && (*text || !emptyIsNone))
         ThrowBadValue(e, name, text, QStringLiteral("a date"));
     return date;
+}
+
+COleDateTime RequiredDateAttr(const tinyxml2::XMLElement* e, const char* name)
+{
+    if (!e->Attribute(name)) {
+        throw BadValue(QStringLiteral("<%1> on line %2 has no %3 date")
+                           .arg(QString::fromUtf8(e->Name()))
+                           .arg(e->GetLineNum())
+                           .arg(QString::fromUtf8(name)));
+    }
+    return CheckedDateAttr(e, name, false);
 }
 
 CString ChildText(const tinyxml2::XMLElement* e, const char* name)

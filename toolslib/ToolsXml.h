@@ -28,7 +28,12 @@ LoadResult Load(const CString& path, tinyxml2::XMLDocument& doc, CString& reason
 // file is too large or cannot be read), the markup check of the bytes that Load makes before it
 // parses, and the bytes parsed as Load parses them.
 LoadResult ReadBytes(const CString& path, QByteArray& bytes, CString& reason);
+// It also refuses bytes that are not UTF-8: each read text would be saved with replacement marks.
 bool CheckMarkup(const CString& path, const QByteArray& bytes, CString& reason);
+// The line of the first bytes that are not UTF-8 (overlong forms and surrogate halves included); 0 when
+// all are. NotUtf8Text says it in the readers' words.
+int FirstBadUtf8Line(const QByteArray& bytes);
+QString NotUtf8Text(int line);
 bool Parse(const CString& path, const QByteArray& bytes, tinyxml2::XMLDocument& doc, CString& reason);
 // Prints the document and replaces the file atomically; false with a reason when it failed.
 bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason);
@@ -56,11 +61,18 @@ CString Attr(const tinyxml2::XMLElement* e, const char* name);
 int IntAttr(const tinyxml2::XMLElement* e, const char* name, int fallback = 0, int minimum = INT_MIN,
             int maximum = INT_MAX);
 unsigned UnsignedAttr(const tinyxml2::XMLElement* e, const char* name, unsigned fallback = 0);
+// The yes/no forms the files hold: "true" and "false" as tinyxml2 writes them (also capitalised or in
+// capitals), and a whole number, non-zero meaning true, as the program's own words "1" and "0" are.
+// False for anything else ("yes", "no", a blank added): such a value is not guessed.
+bool ParseBool(const char* text, bool& value);
+// Throws BadValue for a text that is not one of ParseBool's forms.
 bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback = false);
 COleDateTime DateAttr(const tinyxml2::XMLElement* e, const char* name);
 // Throws BadValue for a text that is not a date: read as none, it would be saved as none. An empty
 // text is no date where emptyIsNone; a field that always holds one (a meeting time) refuses it too.
 COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bool emptyIsNone = true);
+// The same for a date the element must hold (the first day of a range): absent or empty throws too.
+COleDateTime RequiredDateAttr(const tinyxml2::XMLElement* e, const char* name);
 CString ChildText(const tinyxml2::XMLElement* e, const char* name);
 void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value);
 void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value);

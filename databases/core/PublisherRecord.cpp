@@ -186,8 +186,11 @@ std::vector<ToolsLib::DateRange> MergeUnavailableDays(const std::vector<ToolsLib
     const QDate windowFirst = PublisherDateOfKey(firstKey);
     const QDate windowLast = PublisherDateOfKey(lastKey);
     for (const ToolsLib::DateRange& range : stored) {
-        if (range.from.GetStatus() != COleDateTime::valid)
+        // A range without a first day is no day the list shows: it is kept as it is, not guessed at.
+        if (range.from.GetStatus() != COleDateTime::valid) {
+            result.push_back(range);
             continue;
+        }
         const QDate from = range.from.ToQDate();
         const QDate to = range.to.GetStatus() == COleDateTime::valid ? range.to.ToQDate() : from;
         if (from < windowFirst)

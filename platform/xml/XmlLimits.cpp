@@ -80,12 +80,17 @@ QString CheckXmlText(const char* data, std::size_t size)
             i = SkipPast(data, size, i + 2, ">");
             continue;
         }
-        if (rest >= 2 && data[i + 1] == '/') {
+        // tinyxml2 passes over white space between "<" and "/": that is an end tag as well.
+        std::size_t slash = i + 1;
+        while (slash < size && IsXmlSpace(data[slash])) {
+            ++slash;
+        }
+        if (slash < size && data[slash] == '/') {
             if (depth == 0) {
                 return outsideRoot(start);
             }
             --depth;
-            i = SkipPast(data, size, i + 2, ">");
+            i = SkipPast(data, size, slash + 1, ">");
             continue;
         }
         int attributes = 0;

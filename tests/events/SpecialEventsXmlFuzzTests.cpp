@@ -1,8 +1,10 @@
 // Damaged special-events files, a bounded and seeded loop: a file the program reads it saves without
 // changing any event it shows, and a second save writes the bytes of the first.
+// Long runs and their figures: README.md in this folder.
 #include "events/SpecialEventsXml.h"
 #include "platform/xml/XmlLimits.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 
 #include "support/HexFixture.h"
 #include "support/Mutations.h"
@@ -12,6 +14,12 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <climits>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace special_events_fuzz_test {
 
@@ -27,7 +35,8 @@ SpecialEventsWriteContext Context()
 // Parsed as the program's loader takes a file; false for one it refuses.
 bool Parse(const QByteArray& bytes, tinyxml2::XMLDocument& document)
 {
-    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty())
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty() ||
+        ToolsLib::Xml::FirstBadUtf8Line(bytes) != 0)
         return false;
     return document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) == tinyxml2::XML_SUCCESS &&
            FindSpecialEventsRoot(document) != nullptr;
@@ -77,6 +86,108 @@ QByteArray OwnSample()
     return text;
 }
 
+// --- The oracle: the values of an accepted file, read by rules of its own, are the values the reader took.
+
+// A flag: true/false in three casings or a whole number; nullopt for anything else.
+std::optional<bool> Flag(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    for (const char* t : {"true", "True", "TRUE"})
+        if (std::strcmp(text, t) == 0)
+            return true;
+    for (const char* f : {"false", "False", "FALSE"})
+        if (std::strcmp(text, f) == 0)
+            return false;
+    const char* digits = *text == '-' || *text == '+' ? text + 1 : text;
+    bool ok = *digits && std::strspn(digits, "0123456789") == std::strlen(digits);
+    const qlonglong n = ok ? QByteArray(text).toLongLong(&ok, 10) : 0;
+    return ok && n >= INT_MIN && n <= INT_MAX ? std::optional<bool>(n != 0) : std::nullopt;
+}
+
+// A whole number, blanks around it allowed; the fallback when absent; nullopt when it does not read.
+std::optional<int> Number(const char* text, int fallback)
+{
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const qlonglong n = QByteArray(text).trimmed().toLongLong(&ok, 10);
+    return ok && n >= INT_MIN && n <= INT_MAX ? std::optional<int>(static_cast<int>(n)) : std::nullopt;
+}
+
+// Empty when every flag and number of each dated event of the file is what the reader took for it.
+std::string ValuesRead(const tinyxml2::XMLDocument& document, const SpecialEventMap& read)
+{
+    std::string fault;
+    const auto bad = [&fault](const tinyxml2::XMLElement* e, const char* what) {
+        fault += std::string(what) + " in <" + e->Name() + "> on line " + std::to_string(e->GetLineNum()) + "; ";
+    };
+    // The last element of a date is the one the map holds.
+    std::map<CString, const tinyxml2::XMLElement*> last;
+    const tinyxml2::XMLElement* root = document.FirstChildElement(kSpecialEventsRoot);
+    for (const tinyxml2::XMLElement* e = root ? root->FirstChildElement("SpecialEvent") : nullptr; e;
+         e = e->NextSiblingElement("SpecialEvent")) {
+        const tinyxml2::XMLElement* dateTime = e->FirstChildElement("DateTime");
+        const tinyxml2::XMLElement* date = dateTime ? dateTime->FirstChildElement("Date") : nullptr;
+        if (!date)
+            continue;
+        const auto year = Number(date->Attribute("Year"), 0);
+        const auto month = Number(date->Attribute("Month"), 0);
+        const auto day = Number(date->Attribute("Day"), 0);
+        if (!year || !month || !day) {
+            bad(date, "a date that does not read was accepted");
+            continue;
+        }
+        COleDateTime when;
+        if (when.SetDate(*year, *month, *day) == 0)
+            last[SpecialEventKey(when)] = e;
+    }
+    for (const auto& [key, e] : last) {
+        const auto it = read.find(key);
+        if (it == read.end()) {
+            bad(e, "a dated event was not read");
+            continue;
+        }
+        const SpecialEventInfo& event = it->second;
+        const tinyxml2::XMLElement* dateTime = e->FirstChildElement("DateTime");
+        const char* allDayText = dateTime->Attribute("AllDayEvent") ? dateTime->Attribute("AllDayEvent")
+                                                                    : dateTime->Attribute("EventAllDay");
+        const std::optional<bool> allDay = allDayText ? Flag(allDayText) : std::optional<bool>(false);
+        if (!allDay || *allDay != static_cast<bool>(event.AllDay))
+            bad(dateTime, "the all-day flag");
+        const auto group = Number(e->Attribute("FLGMenuId"), kNoForeignGroupMenuId);
+        if (!group || *group != event.GroupCommand)
+            bad(e, "the group");
+        const tinyxml2::XMLElement* time = dateTime->FirstChildElement("Time");
+        if (allDay && !*allDay && time) {
+            for (const char* name : {"StartHour", "StartMinute", "EndHour", "EndMinute"}) {
+                const auto n = Number(time->Attribute(name), 0);
+                if (!n) {
+                    bad(time, name);
+                    continue;
+                }
+                const COleDateTime& shown = name[0] == 'S' ? event.Start : event.End;
+                if (shown.GetStatus() == COleDateTime::valid &&
+                    *n != (std::strstr(name, "Hour") ? shown.GetHour() : shown.GetMinute()))
+                    bad(time, name);
+            }
+        }
+        const tinyxml2::XMLElement* reminder = e->FirstChildElement("Reminder");
+        const char* setText = reminder ? reminder->Attribute("SetReminder") : nullptr;
+        const std::optional<bool> set = setText ? Flag(setText) : std::optional<bool>(false);
+        if (!set || *set != (event.SetReminder != 0))
+            bad(reminder ? reminder : e, "the reminder flag");
+        const tinyxml2::XMLElement* interval = reminder ? reminder->FirstChildElement("ReminderInterval") : nullptr;
+        if (set && *set && interval) {
+            const char* text = interval->GetText();
+            const auto n = text && QByteArray(text).trimmed().size() ? Number(text, 0) : std::optional<int>(0);
+            if (!n || *n != event.ReminderInterval)
+                bad(interval, "the reminder interval");
+        }
+    }
+    return fault;
+}
+
 // Inside the namespace: its helpers hide the same names that other files of a unity batch bring in.
 TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBytes)
 {
@@ -88,10 +199,12 @@ TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBy
         tinyxml2::XMLDocument document;
         ASSERT_TRUE(Parse(sample, document)) << sample.constData();
     }
-    test_support::Mutator mutator(20261217);
+    test_support::Mutator mutator(test_support::FuzzSeed(20261217));
     int saved = 0;
     int refused = 0;
-    for (int i = 0; i < 1000; ++i) {
+    // Bytes that are not UTF-8 refuse most inputs: two thousand give the accepted path its share.
+    const int inputs = test_support::FuzzInputs(2000);
+    for (int i = 0; i < inputs; ++i) {
         const QByteArray bytes = mutator.Mutate(samples[i % 2]);
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << bytes.constData());
         tinyxml2::XMLDocument document;
@@ -99,9 +212,15 @@ TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBy
             ++refused;
             continue;
         }
-        ++saved;
         SpecialEventMap read;
-        ReadSpecialEventsXml(*FindSpecialEventsRoot(document), read, kNow);
+        try {
+            ReadSpecialEventsXml(*FindSpecialEventsRoot(document), read, kNow);
+        } catch (const ToolsLib::Xml::BadValue&) {
+            ++refused;  // a value that does not read: the loader refuses the file
+            continue;
+        }
+        ++saved;
+        ASSERT_EQ(ValuesRead(document, read), "") << "an accepted file was read otherwise than it says";
 
         SpecialEventMap first;
         const QByteArray once = Save(document, first);

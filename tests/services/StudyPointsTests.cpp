@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,3 +146,26 @@ TEST(StudyPointSlips, NewestFolderWithTheImage)
 }
 
 }  // namespace
+
+// The help page on the slip templates names the files the lookup looks for: a user who names the
+// picture as the page says has slips.
+TEST(StudyPointSlips, TheHelpPageNamesTheFilesTheLookupFinds)
+{
+    QFile page(QStringLiteral(HALVORN_SOURCE_DIR "/resources/help/install-s89-slip-templates.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    const QRegularExpression quoted(QStringLiteral("\"(s-89-[a-z]+)\\.jpg\" for English"));
+    const QRegularExpressionMatch example = quoted.match(text);
+    ASSERT_TRUE(example.hasMatch()) << "the page gives the English picture's name";
+    const QString stem = example.captured(1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1.css\"").arg(stem))) << "and the style sheet's";
+
+    ServicesTestEnvironment env;
+    const QString slips = env.DataHome() + QStringLiteral("/Halvorn/AssignmentSlips/");
+    ASSERT_TRUE(QDir().mkpath(slips));
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(slips + stem + QStringLiteral(".jpg"), "jpg"));
+    CString image;
+    CString css;
+    EXPECT_TRUE(FindSlipTemplate(LANGUAGE_ENGLISH, &image, &css)) << stem.toStdString();
+    EXPECT_EQ(css.ToQString(), stem + QStringLiteral(".css"));
+}

@@ -384,6 +384,7 @@ TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
         {"text after a further element", "", "<Other/>abc<More/>", false},
         {"CDATA after it", "", "<![CDATA[x]]>", false},
         {"text before it", "abc", "", false},
+        {"text after an element whose end tag has a blank after its \"<\"", "", "<Other><x>a< /x></Other>abc", false},
     };
     for (const char* kind : kinds) {
         for (const auto& shape : shapes) {

@@ -3,10 +3,26 @@
 // same inputs on every run, so a failure can be replayed by its index.
 #include <QByteArray>
 
+#include <cstdlib>
 #include <iterator>
 #include <random>
 
 namespace test_support {
+
+// How many inputs a loop runs and from which seed: its own, or HALVORN_FUZZ_INPUTS and
+// HALVORN_FUZZ_SEED for a long run (a README.md beside the loop records such runs).
+inline int FuzzInputs(int standard)
+{
+    const char* text = std::getenv("HALVORN_FUZZ_INPUTS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : standard;
+}
+
+inline unsigned FuzzSeed(unsigned standard)
+{
+    const char* text = std::getenv("HALVORN_FUZZ_SEED");
+    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : standard;
+}
 
 class Mutator
 {

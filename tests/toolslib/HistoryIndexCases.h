@@ -118,7 +118,7 @@ inline QByteArray Generated(unsigned seed, int weeks)
     QDate week(2023, 1, 2);
     for (int w = 0; w < weeks; ++w, week = week.addDays(7)) {
         const QByteArray key = week.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        static const char* const midweek[] = {" MidweekMeeting=\"true\"", " MidweekMeeting=\"1\"", "", " MidweekMeeting=\"no\"",
+        static const char* const midweek[] = {" MidweekMeeting=\"true\"", " MidweekMeeting=\"1\"", "", " MidweekMeeting=\"0\"",
                                               " MidweekMeeting=\"True\""};
         x += "<W" + key + midweek[next(5)] + " WeekendMeeting=\"true\">\n";
         for (const char* role : {"Chairman", "AuxCounsellor1", "PrayerOpen", "PrayerClose", "CBSConductor", "CBSReader",
@@ -233,9 +233,12 @@ inline std::vector<Case> Cases()
                                              "<W20240311 MidweekMeeting=\"0\"><Chairman>B</Chairman></W20240311>"
                                              "<W20240318 MidweekMeeting=\"TRUE\"><Chairman>C</Chairman></W20240318>"
                                              "<W20240325 MidweekMeeting=\"7\"><Chairman>D</Chairman></W20240325>"
-                                             "<W20240401 MidweekMeeting=\"yes\"><Chairman>E</Chairman></W20240401>"
                                              "</AssignmentHistory>",
-         Path::Stream, "ec62cae79ed41d73"},
+         Path::Stream, "6f180777400b332a"},
+        {"a midweek flag in no form the program writes", "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A"
+                                                          "</Chairman></W20240304>\n<W20240311 MidweekMeeting=\"yes\">"
+                                                          "<Chairman>B</Chairman></W20240311></AssignmentHistory>",
+         Path::NotAHistory, "b4e4d14e55f4652a"},
         {"week names that are no weeks", "<AssignmentHistory><W20240230 MidweekMeeting=\"true\"><Chairman>A</Chairman>"
                                          "</W20240230><W2024030 MidweekMeeting=\"true\"><Chairman>B</Chairman></W2024030>"
                                          "<X20240304 MidweekMeeting=\"true\"><Chairman>C</Chairman></X20240304>"

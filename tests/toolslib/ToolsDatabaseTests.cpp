@@ -520,6 +520,9 @@ TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
                    "</PublisherDatabase>"),
         QByteArray("<PublisherDatabase Version=\"5\"><Publisher Name=\"A\" Assignments=\"-1\"/></PublisherDatabase>"),
         QByteArray("<PublisherDatabase Version=\"5\"><Group Id=\"1x\" Name=\"G\"/></PublisherDatabase>"),
+        // Bytes that are not UTF-8: each would be saved as a replacement mark.
+        QByteArray("<PublisherDatabase Version=\"5\"><Publisher Name=\"\xFF\xFE" "Ann\"/></PublisherDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"\xED\xA0\x80\"/></CongregationDatabase>"),
         QByteArray("<CongregationDatabase><Congregation Name=\"C\" MidweekMeetingDay=\"4294967300\"/>"
                    "</CongregationDatabase>"),
         // Dates and times that are none: saved back as no date, or as the built-in meeting time.
@@ -612,3 +615,112 @@ TEST(ToolsDatabaseFiles, RefreshDropsUnsavedChanges)
 }
 
 } // namespace
+
+// A value the library cannot read is refused with the file, the element, its line and the value; it
+// is never taken as none or as the default, which the first save would write over what the file said.
+TEST(ToolsDatabaseFiles, ValuesThatDoNotReadRefuseTheFileAndItIsNeverSavedOver)
+{
+    const QByteArray publishers("<PublisherDatabase Version=\"5\">\n%1\n</PublisherDatabase>");
+    const QByteArray congregations("<CongregationDatabase>\n%1\n</CongregationDatabase>");
+    struct Case
+    {
+        bool congregation;
+        const char* inner;  // on line 2
+        const char* element;
+        const char* value;
+    };
+    const Case cases[] = {
+        {false, "<Publisher Name=\"A\"><Availability><Unavailable From=\"2027-02-30\" To=\"2027-03-10\"/>"
+                "</Availability></Publisher>", "Unavailable", "2027-02-30"},
+        {false, "<Publisher Name=\"A\"><Availability><Unavailable From=\"12/03/2027\" To=\"19/03/2027\"/>"
+                "</Availability></Publisher>", "Unavailable", "12/03/2027"},
+        {false, "<Publisher Name=\"A\"><Availability><Unavailable From=\"2027-04-01\" To=\"2027-04-1\"/>"
+                "</Availability></Publisher>", "Unavailable", "2027-04-1"},
+        {false, "<Publisher Name=\"A\"><Availability><Unavailable To=\"2027-03-10\"/></Availability></Publisher>",
+         "Unavailable", "no From"},
+        {true, "<Congregation Name=\"C\"><Speaker Name=\"S\"><Unavailable From=\"\" To=\"2027-03-10\"/></Speaker>"
+               "</Congregation>", "Unavailable", "\"\""},
+        {false, "<Arrangement Day=\"6\" Number=\"1\" Time=\"9:30\"/>", "Arrangement", "9:30"},
+        {false, "<Publisher Name=\"A\" Congregation=\"no\"/>", "Publisher", "no"},
+        {false, "<Publisher Name=\"A\" ForeignGroup=\"yes\"/>", "Publisher", "yes"},
+        {false, "<Publisher Name=\"A\" GroupOverseer=\"yes\"/>", "Publisher", "yes"},
+        {false, "<Publisher Name=\"A\" GroupAssistant=\"0x1\"/>", "Publisher", "0x1"},
+        {false, "<Publisher Name=\"A\"><Availability Midweek=\"no\"/></Publisher>", "Availability", "no"},
+        {false, "<Publisher Name=\"A\"><Availability Midweek=\"False \"/></Publisher>", "Availability", "False "},
+        {false, "<Publisher Name=\"A\"><Availability Weekend=\"\"/></Publisher>", "Availability", "\"\""},
+        {true, "<Congregation Name=\"C\" Local=\"yes\"/>", "Congregation", "yes"},
+        {true, "<Congregation Name=\"C\"><TimeChanges NoChanges=\"no\"/></Congregation>", "TimeChanges", "no"},
+        {true, "<Congregation Name=\"C\"><Speaker Name=\"S\" MinisterialServant=\"Yes\"/></Congregation>", "Speaker",
+         "Yes"},
+        {true, "<Congregation Name=\"C\"><Speaker Name=\"S\" NotAvailable=\"yes\"/></Congregation>", "Speaker", "yes"},
+        {true, "<Congregation Name=\"C\"><Speaker Name=\"S\"><Talk Number=\"5\" Favourite=\"yes\"/></Speaker>"
+               "</Congregation>", "Talk", "yes"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = QByteArray(c.congregation ? congregations : publishers).replace("%1", c.inner);
+        SCOPED_TRACE(bytes.constData());
+        LibraryFolder folder;
+        CToolsLibrary& lib = folder.Library();
+        const CString path = c.congregation ? folder.CongregationPath() : folder.PublisherPath();
+        ASSERT_TRUE(ToolsTest::WriteAll(path.ToQString(), bytes));
+        const HRESULT hr = c.congregation ? lib.OpenCongregationDatabase(path) : lib.OpenPublisherDatabase(path);
+        EXPECT_TRUE(FAILED(hr));
+        const QString text = lib.GetLastErrorText().ToQString();
+        EXPECT_TRUE(text.contains(path.ToQString())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("<%1>").arg(QLatin1String(c.element)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("line 2"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.value))) << text.toStdString();
+        bool saved = true;
+        const HRESULT save = c.congregation ? lib.SaveCongregationDatabase(&saved) : lib.SavePublisherDatabase(&saved);
+        EXPECT_TRUE(FAILED(save));
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ToolsTest::ReadAll(path.ToQString()), bytes) << "the file is kept as it was";
+    }
+}
+
+// The yes/no forms the files hold: "true"/"false" (the library's words in tests and older files),
+// "1"/"0" (the program's words at run time), and their capitalised forms.
+TEST(ToolsDatabaseFiles, TheYesNoFormsTheFilesHoldStillLoad)
+{
+    const struct
+    {
+        const char* text;
+        bool value;
+    } forms[] = {{"true", true}, {"True", true}, {"TRUE", true}, {"1", true},    {"-1", true},
+                 {"false", false}, {"False", false}, {"FALSE", false}, {"0", false}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.text);
+        LibraryFolder folder;
+        CToolsLibrary& lib = folder.Library();
+        const QByteArray flag(form.text);
+        ASSERT_TRUE(ToolsTest::WriteAll(
+            folder.PublisherPath().ToQString(),
+            "<PublisherDatabase Version=\"5\"><Arrangement Day=\"6\" Number=\"1\" Time=\"1899-12-30T09:30:00\"/>"
+            "<Publisher Name=\"A\" Congregation=\"" + flag + "\" GroupOverseer=\"" + flag + "\"><Availability Midweek=\"" +
+                flag + "\"><Unavailable From=\"2027-03-01\" To=\"2027-03-10T00:00:00\"/></Availability></Publisher>"
+                       "</PublisherDatabase>"));
+        ASSERT_TRUE(SUCCEEDED(lib.OpenPublisherDatabase(folder.PublisherPath())));
+        PublisherPtr p;
+        bool found = false;
+        lib.FindPublisher(CString(u"A"), p, &found);
+        ASSERT_TRUE(found && p);
+        EXPECT_EQ(p->GetAssignedToCongregation(), form.value);
+        EXPECT_EQ(p->GetGroupOverseer(), form.value);
+        EXPECT_EQ(p->GetAvailability()->GetMidweek(), form.value);
+        ASSERT_EQ(p->GetAvailability()->GetUnavailableDates().size(), 1u);
+        EXPECT_EQ(p->GetAvailability()->GetUnavailableDates()[0].from, Day(2027, 3, 1));
+        EXPECT_EQ(p->GetAvailability()->GetUnavailableDates()[0].to, Day(2027, 3, 10));
+    }
+}
+
+// A name that begins with U+FEFF (pasted from a file that had a byte-order mark) keeps it.
+TEST(ToolsDatabaseFiles, ANameBeginningWithAByteOrderMarkKeepsIt)
+{
+    LibraryFolder folder;
+    const QByteArray bytes("<PublisherDatabase Version=\"5\"><Publisher Name=\"\xEF\xBB\xBF" "Ann\"/></PublisherDatabase>");
+    ASSERT_TRUE(ToolsTest::WriteAll(folder.PublisherPath().ToQString(), bytes));
+    ASSERT_TRUE(SUCCEEDED(folder.Library().OpenPublisherDatabase(folder.PublisherPath())));
+    bool saved = false;
+    ASSERT_TRUE(SUCCEEDED(folder.Library().SavePublisherDatabase(&saved)));
+    EXPECT_TRUE(ToolsTest::ReadAll(folder.PublisherPath().ToQString()).contains("Name=\"\xEF\xBB\xBF" "Ann\""));
+}

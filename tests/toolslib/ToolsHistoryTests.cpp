@@ -320,6 +320,78 @@ TEST(ToolsAssignmentHistory, ChangesOnDiskAreSeenAndDamageIsAnErrorThatKeepsTheF
     EXPECT_TRUE(folder.Log().contains("damaged XML"));
 }
 
+// A number of ten digits is more than the quick reading of numbers may add up (it overflowed).
+TEST(ToolsAssignmentHistory, NumbersOfTenDigitsReadWithoutOverflow)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><StudentItems><Item>"
+                                          "<Name Counsel=\"4294967296\">Anna Berg</Name><Type>Reading</Type></Item>"
+                                          "<Item><Name Counsel=\"9999999999\">Anna Berg</Name></Item></StudentItems>"
+                                          "</W20240304></AssignmentHistory>"));
+    std::vector<HistoryItemPtr> items;
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
+              S_OK);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetNumber(), 0) << "a counsel point outside 1 to 51 is none";
+}
+
+// A name that begins with U+FEFF is another name: the look-up lists neither person's lines under the
+// other, as the rename (which compares whole texts) leaves it alone.
+TEST(ToolsAssignmentHistory, ANameBeginningWithAByteOrderMarkIsAnotherName)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    ASSERT_TRUE(ToolsTest::WriteAll(path, "<AssignmentHistory><W20240304 MidweekMeeting=\"true\">"
+                                          "<Chairman>\xEF\xBB\xBF" "Anna Berg</Chairman>"
+                                          "<PrayerOpen>Anna Berg</PrayerOpen></W20240304></AssignmentHistory>"));
+    // (CString from a UTF-16 literal would take the U+FEFF as a byte-order mark.)
+    const CString marked(QString(QChar(0xFEFF)) + QStringLiteral("Anna Berg"));
+    const auto lines = [&](const CString& name) {
+        std::vector<HistoryItemPtr> items;
+        EXPECT_EQ(folder.Library().GetPublisherHistory(name, HDay(2000, 1, 1).m_dt, CString(path), items), S_OK);
+        return items.size();
+    };
+    EXPECT_EQ(lines(CString(u"Anna Berg")), 1u);
+    EXPECT_EQ(lines(marked), 1u);
+    bool renamed = false;
+    ASSERT_EQ(folder.Library().RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed), S_OK);
+    EXPECT_EQ(lines(CString(u"A. Berg")), 1u);
+    EXPECT_EQ(lines(marked), 1u);
+}
+
+// A week flag in a form the program never writes is not read as "no": the history is refused with a
+// message naming the file, the week, its line and the value, and no rename saves over it.
+TEST(ToolsAssignmentHistory, AMidweekFlagThatDoesNotReadRefusesTheHistory)
+{
+    LibraryFolder folder;
+    const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+    const QByteArray bytes("<AssignmentHistory>\n<W20240304 MidweekMeeting=\"true\"><Chairman>Anna Berg</Chairman>"
+                           "</W20240304>\n<W20240311 MidweekMeeting=\"yes\"><Chairman>Anna Berg</Chairman></W20240311>"
+                           "\n</AssignmentHistory>");
+    ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
+    auto& lib = folder.Library();
+    std::vector<HistoryItemPtr> items;
+    EXPECT_TRUE(FAILED(lib.GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items)));
+    EXPECT_TRUE(items.empty());
+    const QString message = lib.GetLastErrorText().ToQString();
+    for (const QString& part : {path, QStringLiteral("W20240311"), QStringLiteral("line 3"), QStringLiteral("\"yes\"")}) {
+        EXPECT_TRUE(message.contains(part)) << message.toStdString();
+    }
+    bool renamed = true;
+    EXPECT_TRUE(FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed)));
+    EXPECT_FALSE(renamed);
+    int count = 0;
+    EXPECT_EQ(lib.UpdateHistoryNames(CString(path), {CString(u"Chairman")}, CString(u"Anna Berg"), CString(u"A. Berg"),
+                                     &count), S_OK);
+    EXPECT_EQ(count, -1);
+    count = 0;
+    EXPECT_EQ(lib.RenameSpeakerInHistory(CString(path), CString(u"Elm"), CString(u"Anna Berg"), CString(u"A. Berg"),
+                                         &count), S_OK);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(ToolsTest::ReadAll(path), bytes);
+}
+
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)
 {
     LibraryFolder folder;

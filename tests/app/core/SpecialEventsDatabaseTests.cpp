@@ -109,6 +109,8 @@ TEST(SpecialEventsDatabase, DamagedFileIsNamedWithItsFaultAndNeverSavedOver)
         {QByteArray("<Other/>"), "not a special events database"},
         {QByteArray("\x00\x01garbage", 9), "HLVN_SpecialEventsDatabase.xml: "},
         {QByteArray(""), "the file is empty"},
+        {QByteArray("<SpecialEvents>\n<SpecialEvent><Event>\xC0\xAF</Event></SpecialEvent></SpecialEvents>"),
+         "line 2 holds bytes that are not UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -127,6 +129,47 @@ TEST(SpecialEventsDatabase, DamagedFileIsNamedWithItsFaultAndNeverSavedOver)
         app.SaveSpecialEventsDatabase();
         EXPECT_EQ(f.messages.size(), 2);
         EXPECT_EQ(f.File(), c.text);
+    }
+}
+
+// A flag or number that does not read refuses the file as a damaged one is refused: read as false or
+// 0, a convention day would become a 0-minute event and a reminder would be dropped, for good at the
+// first save.
+TEST(SpecialEventsDatabase, AValueThatDoesNotReadRefusesTheFileWithItsElementAndValue)
+{
+    const struct
+    {
+        const char* event;  // on line 2
+        const char* element;
+        const char* value;
+    } cases[] = {
+        {"<DateTime AllDayEvent=\"yes\"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime>", "DateTime", "yes"},
+        {"<DateTime EventAllDay=\"1 \"><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime>", "DateTime", "1 "},
+        {"<DateTime><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime><Reminder SetReminder=\"yes\">"
+         "<ReminderInterval Units=\"Days\">7</ReminderInterval></Reminder>", "Reminder", "yes"},
+        {"<DateTime><Date Day=\"6\" Month=\"1\" Year=\"2025\"/></DateTime><Reminder SetReminder=\"true\">"
+         "<ReminderInterval Units=\"Days\">a week</ReminderInterval></Reminder>", "ReminderInterval", "a week"},
+        {"<DateTime><Date Day=\"6\" Month=\"Jan\" Year=\"2025\"/></DateTime>", "Date", "Jan"},
+        {"<DateTime><Date Day=\"6\" Month=\"1\" Year=\"2025\"/><Time StartHour=\"9h\"/></DateTime>", "Time", "9h"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = QByteArray("<SpecialEvents Version=\"1.1\">\n<SpecialEvent>") + c.event +
+                                "</SpecialEvent>\n</SpecialEvents>";
+        SCOPED_TRACE(text.constData());
+        DatabaseFixture f;
+        f.Write(text);
+        CHalvornApp& app = f.env.App();
+        app.LoadSpecialEventsDatabase();
+        ASSERT_EQ(f.messages.size(), 1);
+        const std::string message = f.messages[0].toStdString();
+        EXPECT_TRUE(f.messages[0].contains(f.path)) << message;
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("<%1> on line 2").arg(QLatin1String(c.element)))) << message;
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.value)))) << message;
+        EXPECT_TRUE(app.m_mapSpecialEvents.empty());
+        app.m_mapSpecialEvents[u"2025-01-06"].EventDate = COleDateTime(2025, 1, 6, 0, 0, 0);
+        app.SaveSpecialEventsDatabase();
+        EXPECT_EQ(f.File(), text) << "nothing is saved over it";
+        EXPECT_TRUE(f.Beside("HLVN_SpecialEventsDatabase.*-*.xml").isEmpty()) << "nothing is moved";
     }
 }
 

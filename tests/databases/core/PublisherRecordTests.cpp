@@ -395,3 +395,20 @@ TEST_F(PublisherStore, ExclusionsAreKeptPerKindAndScheduleTypeAndOlderFilesStill
 }
 
 }  // namespace
+
+// The date list shows days from today; a stored range it cannot place (no first day) is kept by the
+// save of the form, as the parts of ranges outside the list are.
+TEST(PublisherUnavailableDays, ARangeWithoutAFirstDayIsKeptAsItIs)
+{
+    COleDateTime none;
+    none.SetStatus(COleDateTime::null);
+    const COleDateTime to(2027, 3, 10, 0, 0, 0);
+    const std::vector<ToolsLib::DateRange> stored{{none, to}};
+    std::map<int, COleDateTime> days;
+    ReadUnavailableDays(stored, 20270101, 20271231, days);
+    EXPECT_TRUE(days.empty());
+    const std::vector<ToolsLib::DateRange> merged = MergeUnavailableDays(stored, days, 20270101, 20271231);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].from.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(merged[0].to, to);
+}
