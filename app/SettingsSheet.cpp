@@ -325,7 +325,7 @@ void CSettingsGeneralPage::FillScheduleTypes()
     combo->clear();
     std::vector<ScheduleTypeList::Entry> sorted = m_types.entries;
     std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return a.description.CompareNoCase(b.description) < 0; });
+              [](const auto& a, const auto& b) { return a.description.CollateNoCase(b.description) < 0; });
     combo->addItem(Str(232).ToQString(), 0);
     for (const auto& e : sorted)
         combo->addItem(e.description.ToQString(), e.type);

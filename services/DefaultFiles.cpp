@@ -3,12 +3,14 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "services/DataFolders.h"
+#include "services/ProcessRunner.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -121,6 +123,13 @@ CString GetDefaultFileTarget(const CString& name)
 
 bool InstallDefaultFiles()
 {
+    std::optional<CServiceWaitCursor> waitCursor(std::in_place);
+    // The error dialog that ends start-up gets the normal cursor back.
+    const auto fail = [&waitCursor](DWORD error, const QString& source, const QString& target) {
+        waitCursor.reset();
+        ReportFatalFileError(error, kInstallingFilesStringId, CString(source), CString(target));
+        return false;
+    };
     const CString sourceFolder = GetCommonAppDataFolder();
     if (sourceFolder.IsEmpty()) {
         AfxThrowFileException(CFileException::badPath, -1);
@@ -141,18 +150,15 @@ bool InstallDefaultFiles()
             // A read-only template is refreshed all the same.
             QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
             if (const DWORD error = CopyDefaultFile(source, target); error != 0) {
-                ReportFatalFileError(error, kInstallingFilesStringId, CString(source), CString(target));
-                return false;
+                return fail(error, source, target);
             }
             continue;
         }
         if (!QFileInfo::exists(source)) {
-            ReportFatalFileError(ENOENT, kInstallingFilesStringId, CString(source), CString());
-            return false;
+            return fail(ENOENT, source, QString());
         }
         if (const DWORD error = CopyDefaultFile(source, target); error != 0) {
-            ReportFatalFileError(error, kInstallingFilesStringId, CString(source), CString(target));
-            return false;
+            return fail(error, source, target);
         }
     }
     return true;

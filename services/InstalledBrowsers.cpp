@@ -1,9 +1,11 @@
 #include "services/InstalledBrowsers.h"
 
 #include "services/HalvornApp.h"
+#include "services/Helpers.h"
 #include "services/ProcessRunner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,21 @@ QString BrowserProgramOf(QStringList words)
     return words.isEmpty() ? QString() : ResolveProgram(words.first());
 }
 
+// The desktop files of an application folder and its sub-folders by desktop id (the path below
+// the folder with "-" for each "/"), in the order of their ids.
+std::vector<std::pair<QString, QString>> DesktopFilesById(const QString& folder)
+{
+    std::vector<std::pair<QString, QString>> files;
+    const QDir dir(folder);
+    QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.emplace_back(dir.relativeFilePath(path).replace(u'/', u'-'), path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 QStringList GetApplicationFolders()
@@ -130,14 +149,13 @@ std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders
     QSet<QString> seenNames;
     int nextId = BROWSER_FIRST_COMMAND;
     for (const QString& folder : applicationFolders) {
-        const QDir dir(folder);
-        for (const QString& file : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+        for (const auto& [id, path] : DesktopFilesById(folder)) {
             // An entry of a more important folder hides the one of the same id further down.
-            if (seenIds.contains(file)) {
+            if (seenIds.contains(id)) {
                 continue;
             }
-            seenIds.insert(file);
-            const DesktopEntry entry = ReadDesktopEntry(dir.filePath(file));
+            seenIds.insert(id);
+            const DesktopEntry entry = ReadDesktopEntry(path);
             if (!entry.application || entry.hidden || entry.name.isEmpty()
                 || !entry.categories.contains(QStringLiteral("WebBrowser")) || seenNames.contains(entry.name)) {
                 continue;
@@ -146,7 +164,7 @@ std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders
             if (!SplitExecLine(entry.exec, words)) {
                 continue;
             }
-            words = ExpandExecFieldCodes(words, entry.name, entry.icon, dir.absoluteFilePath(file));
+            words = ExpandExecFieldCodes(words, entry.name, entry.icon, QFileInfo(path).absoluteFilePath());
             const QString program = BrowserProgramOf(words);
             const QFileInfo info(program);
             const QString command = words.isEmpty() ? QString() : ResolveProgram(words.first());
@@ -159,7 +177,9 @@ std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders
             browser.m_strPath = CString(info.absoluteFilePath());
             browser.m_strCommand = CString(command == program ? info.absoluteFilePath() : command);
             browser.m_arguments = words.mid(1);
-            browser.m_bDefault = file == defaultDesktopId;
+            // Programs built for Windows carry a version resource; others leave the version empty.
+            GetFileVersionString(browser.m_strPath, browser.m_strVersion, false);
+            browser.m_bDefault = id == defaultDesktopId;
             browsers.push_back(browser);
             seenNames.insert(entry.name);
         }

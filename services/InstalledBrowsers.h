@@ -14,7 +14,7 @@ struct InstalledBrowser
     int m_nCommandId = 0;
     CString m_strName;
     CString m_strPath;     // the browser's program file
-    CString m_strVersion;  // empty: desktop entries carry no version
+    CString m_strVersion;  // major.minor from the program's version resource; empty without one
     bool m_bDefault = false;  // the desktop's default web browser
     // The desktop entry's command line: the program it starts (a launcher such as flatpak or env,
     // or the browser itself) and its arguments with the field codes expanded, the page's place
@@ -28,8 +28,9 @@ inline constexpr char16_t kBrowserPageUrl = u'\x2';
 
 // The application folders to search, most important first ($XDG_DATA_HOME, then $XDG_DATA_DIRS).
 QStringList GetApplicationFolders();
-// Finds the browsers: ids from 35312 in the order found (one per display name, the first folder
-// wins), then sorted by name with an ordinal comparison.
+// Finds the browsers in the folders and their sub-folders: ids from 35312 in the order found (one per
+// desktop id and per display name, the first folder wins), then sorted by name with an ordinal
+// comparison.
 std::list<InstalledBrowser> FindBrowsersIn(const QStringList& applicationFolders, const QString& defaultDesktopId);
 // The desktop id of the default browser from the mimeapps.list files; empty when none is set.
 QString FindDefaultBrowserDesktopId();

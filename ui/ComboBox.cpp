@@ -1,26 +1,11 @@
 #include "ui/ComboBox.h"
 
 #include <QAbstractItemView>
-#include <QCollator>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-const QCollator& ListCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
-}  // namespace
 
 CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -33,7 +18,7 @@ int CComboBox::SortedPosition(const QString& text) const
     int hi = count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (ListCollator().compare(itemText(mid), text) <= 0) {
+        if (CompareListTexts(itemText(mid), text) <= 0) {
             lo = mid + 1;
         } else {
             hi = mid;
@@ -169,7 +154,7 @@ void CComboBox::SortItems()
             rows.push_back(standard->takeRow(0));
         }
         std::stable_sort(rows.begin(), rows.end(), [](const QList<QStandardItem*>& a, const QList<QStandardItem*>& b) {
-            return ListCollator().compare(a.first()->text(), b.first()->text()) < 0;
+            return CompareListTexts(a.first()->text(), b.first()->text()) < 0;
         });
         int newSelected = -1;
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -9,6 +9,9 @@
 
 inline constexpr int CB_ERR = -1;
 
+// The order of sorted lists and combos: the user's collation, without regard to case (<0, 0, >0).
+inline int CompareListTexts(const QString& a, const QString& b) { return CString(a).CollateNoCase(CString(b)); }
+
 class CComboBox : public QComboBox
 {
 public:

@@ -129,27 +129,6 @@ TEST(ProfileHelpers, BinaryVectorWithSizeCompanion)
     EXPECT_TRUE(GetProfileBinaryVector(u"Options", u"Empty").empty());
 }
 
-QByteArray VersionResourceBlock(WORD major, WORD minor, WORD build, WORD revision, DWORD signature)
-{
-    QByteArray block = HelpersHex("5C03 3400 0000");  // wLength, wValueLength, wType
-    for (const char16_t ch : u"VS_VERSION_INFO") {
-        block.append(static_cast<char>(ch & 0xFF));
-        block.append(static_cast<char>(ch >> 8));
-    }
-    block.append(2, '\0');  // padding to 32 bits
-    auto dword = [&block](DWORD v) {
-        for (int i = 0; i < 4; ++i)
-            block.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    dword(signature);
-    dword(0x00010000);
-    dword((DWORD(major) << 16) | minor);
-    dword((DWORD(build) << 16) | revision);
-    dword(0);  // product version
-    dword(0);
-    return block;
-}
-
 TEST(FileVersionHelpers, ReadsTheFixedVersionBlock)
 {
     QTemporaryDir dir;

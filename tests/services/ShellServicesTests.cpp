@@ -113,8 +113,21 @@ TEST(DefaultFilesTest, FreshUserThenUpdatesAndEdits)
         WriteFile(installed + name.ToQString(), "v1 " + name.ToQString().toUtf8(), old);
     }
     ASSERT_TRUE(CreateDataFolders());
+    // The copying runs under the wait cursor; the error dialog that ends start-up shows without it.
+    std::vector<bool> cursor;
+    ProcessRunnerUi ui;
+    ui.waitCursor = [&cursor](bool on) { cursor.push_back(on); };
+    SetProcessRunnerUi(ui);
+    struct ResetUi
+    {
+        ~ResetUi() { SetProcessRunnerUi({}); }
+    } resetUi;
+    std::vector<bool> cursorAtError;
     FatalErrorCatcher catcher;
+    const FatalFileErrorHandler record = SetFatalFileErrorHandler(
+        [&](DWORD e, UINT id, const CString& s, const CString& t) { cursorAtError = cursor; catcher.errors.push_back({e, id, s.ToQString(), t.ToQString()}); });
     ASSERT_TRUE(InstallDefaultFiles());
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
     const QString user = GetAppDataFolder().ToQString();
     EXPECT_TRUE(QFile::exists(user + QStringLiteral("Images/copy_paste.png")));
     EXPECT_FALSE(QFile::exists(user + QStringLiteral("copy_paste.png")));
@@ -150,6 +163,9 @@ TEST(DefaultFilesTest, FreshUserThenUpdatesAndEdits)
     EXPECT_EQ(catcher.errors[0].error, static_cast<DWORD>(ENOENT));
     EXPECT_EQ(catcher.errors[0].source, installed + QStringLiteral("Reminders.XML"));
     EXPECT_TRUE(catcher.errors[0].target.isEmpty());
+    EXPECT_EQ(cursorAtError, (std::vector<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(cursor.size(), 6u);
+    SetFatalFileErrorHandler(record);
 }
 
 // --- Process runner ---------------------------------------------------------------------------------
@@ -302,6 +318,51 @@ TEST(InstalledBrowsersTest, DesktopEntriesSortedWithIdsInFoundOrder)
     EXPECT_TRUE(found.back().m_bDefault);
     EXPECT_EQ(found.back().m_strPath, CString(QFileInfo(kFake).absoluteFilePath()));
     EXPECT_TRUE(FindBrowsersIn({dir.filePath(QStringLiteral("none"))}, QString()).empty());
+}
+
+// Entries in sub-folders count under the desktop id with "-" for each folder step (so they hide
+// a flat file of that id further down), and a program with a version resource gives its version.
+TEST(InstalledBrowsersTest, SubFolderEntriesByDesktopIdAndVersionsFromThePrograms)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/applications"));
+    const QString system = dir.filePath(QStringLiteral("system/applications"));
+    const QString versioned = dir.filePath(QStringLiteral("bin/browser.exe"));
+    WriteFile(versioned, QByteArray("MZ") + QByteArray(99, '\x90') + VersionResourceBlock(128, 4, 2, 9, 0xFEEF04BD));
+    QFile::setPermissions(versioned, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto entry = [](const QString& name, const QString& exec) {
+        return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %u\nCategories=WebBrowser;\n")
+            .arg(name, exec)
+            .toUtf8();
+    };
+    WriteFile(user + QStringLiteral("/kde4/konq.desktop"), entry(QStringLiteral("Konqueror"), versioned));
+    WriteFile(user + QStringLiteral("/alpha.desktop"), entry(QStringLiteral("Alpha"), kFake));
+    WriteFile(system + QStringLiteral("/kde4-konq.desktop"), entry(QStringLiteral("Hidden Konqueror"), kFake));
+    WriteFile(system + QStringLiteral("/org/example/deep.desktop"), entry(QStringLiteral("Deep"), kFake));
+
+    struct Row
+    {
+        const char16_t* name;
+        int commandId;
+        const char16_t* version;
+        bool isDefault;
+    };
+    const std::vector<Row> expected{
+        {u"Alpha", 35312, u"", false},
+        {u"Deep", 35314, u"", true},
+        {u"Konqueror", 35313, u"128.4", false},
+    };
+    const std::list<InstalledBrowser> found = FindBrowsersIn({user, system}, QStringLiteral("org-example-deep.desktop"));
+    ASSERT_EQ(found.size(), expected.size());
+    auto it = found.begin();
+    for (const Row& row : expected) {
+        SCOPED_TRACE(QString::fromUtf16(row.name).toStdString());
+        EXPECT_EQ(it->m_strName, CString(row.name));
+        EXPECT_EQ(it->m_nCommandId, row.commandId);
+        EXPECT_EQ(it->m_strVersion, CString(row.version));
+        EXPECT_EQ(it->m_bDefault, row.isDefault);
+        ++it;
+    }
 }
 
 // A desktop entry's whole command line, as the desktop entry rules read it: launchers keep their

@@ -2,6 +2,7 @@
 // remembered entries with the Delete key, item tool tips and the lesson lists.
 #include "platform/afx/StringTable.h"
 #include "services/HalvornApp.h"
+#include "ui/DialogTemplate.h"
 #include "ui/DatesComboBoxEx.h"
 #include "ui/DynComboBox.h"
 #include "ui/MyComboBox.h"
@@ -14,6 +15,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -57,6 +60,42 @@ TEST(ComboBox, ItemDataSurvivesSortedInsertionSortingAndDeletion)
     }
     EXPECT_EQ(plain.GetLBText(plain.GetCurSel()), CString(u"c"));
     EXPECT_EQ(plain.GetItemData(9), static_cast<DWORD_PTR>(CB_ERR));
+}
+
+TEST(DialogTemplateControls, SortedCombosAndListsFollowTheUsersCollation)
+{
+    SetCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList given = {"Zulu", "\u00C7esky", "Deutsch", "\u010De\u0161tina", "English"};
+    const QStringList expected = {"\u00C7esky", "\u010De\u0161tina", "Deutsch", "English", "Zulu"};
+    QWidget host;
+    for (DlgCtrl kind : {DlgCtrl::ComboBox, DlgCtrl::ComboBoxEdit}) {
+        std::unique_ptr<QWidget> widget(CreateDialogControl({1, kind, "", 0, 0, 80, 60, DlgStyle::Sort}, &host));
+        auto* combo = dynamic_cast<CComboBox*>(widget.get());
+        ASSERT_NE(combo, nullptr);
+        for (const QString& name : given) {
+            combo->AddString(CString(name));
+        }
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i) {
+            shown << combo->itemText(i);
+        }
+        EXPECT_EQ(shown, expected);
+    }
+    std::unique_ptr<QWidget> widget(CreateDialogControl({1, DlgCtrl::ListBox, "", 0, 0, 80, 60, DlgStyle::Sort}, &host));
+    auto* list = qobject_cast<QListWidget*>(widget.get());
+    ASSERT_NE(list, nullptr);
+    list->addItems(given.mid(0, 2));
+    for (const QString& name : given.mid(2)) {
+        list->addItem(name);
+    }
+    list->item(list->count() - 1)->setText("Afrikaans");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+        shown << list->item(i)->text();
+    }
+    EXPECT_EQ(shown, QStringList({"Afrikaans", "\u00C7esky", "\u010De\u0161tina", "Deutsch", "English"}))
+        << "a renamed item moves to its place too";
+    SetCollationLocale(QLocale::system());
 }
 
 TEST(MyComboBox, BoldColoursByMapAndByDataWord)
