@@ -1,11 +1,13 @@
 // The public talk operations: who gives a talk, when it was given, and the user's own figures of
 // each talk in the talk information file.
 #include "toolslib/ToolsLibrary.h"
+#include "toolslib/ToolsTalkInformation.h"
 #include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace ToolsLib {
@@ -21,6 +23,33 @@ QByteArray InfoDateText(const COleDateTime& date)
 }
 
 } // namespace
+
+TalkInformation ReadTalkInformation(const tinyxml2::XMLElement* talk)
+{
+    TalkInformation info;
+    info.number = Xml::IntAttr(talk, "Number");
+    info.excluded = Xml::BoolAttr(talk, "Excluded");
+    info.excludedFrom = Xml::CheckedDateAttr(talk, "ExcludedFromDate");
+    info.note = Xml::Attr(talk, "Note");
+    info.timesHeard = Xml::IntAttr(talk, "TimesHeard");
+    const char* lastHeard = talk->Attribute("LastHeard");
+    if (lastHeard && std::strcmp(lastHeard, "1900-01-01") != 0) {
+        info.lastHeard = Xml::CheckedDateAttr(talk, "LastHeard");
+        info.hasLastHeard = info.lastHeard.GetStatus() == COleDateTime::valid;
+    }
+    return info;
+}
+
+void CheckTalkInformation(const tinyxml2::XMLDocument& document)
+{
+    const tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    for (const tinyxml2::XMLElement* group = root ? root->FirstChildElement() : nullptr; group;
+         group = group->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* talk = group->FirstChildElement("PublicTalk"); talk;
+             talk = talk->NextSiblingElement("PublicTalk"))
+            ReadTalkInformation(talk);
+    }
+}
 
 HRESULT CToolsLibrary::OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath,
                                            const CString& historyPath, const CString& language)
@@ -99,6 +128,12 @@ HRESULT CToolsLibrary::UpdateTalkInformation(const CString& infoPath, int number
     CString reason;
     if (Xml::Load(infoPath, document, reason) == Xml::LoadResult::Failed)
         return Fail(E_FAIL, reason);  // a damaged file is kept as it is, never replaced
+    try {
+        CheckTalkInformation(document);
+    } catch (const Xml::BadValue& bad) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(infoPath.ToQString(), bad.Text())));
+    }
     tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
     if (!root) {
         if (!document.FirstChild())

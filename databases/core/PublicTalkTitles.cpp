@@ -6,9 +6,13 @@
 #include "services/Languages.h"
 #include "services/StaticTables.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsTalkInformation.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -224,6 +228,7 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
     if (titlesPath.IsEmpty())
         return;
     clear();
+    m_infoError.Empty();
 
     XMLDocument titles;
     if (LoadXmlDocument(titlesPath, titles)) {
@@ -252,25 +257,30 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
 
     if (withInfo && QFileInfo::exists(GetPublicTalksInfoPath().ToQString())) {
         XMLDocument info;
-        if (LoadXmlDocument(GetPublicTalksInfoPath(), info)) {
-            if (const XMLElement* language = LanguageElement(info, code)) {
-                for (const XMLElement* talk = language->FirstChildElement("PublicTalk"); talk;
-                     talk = talk->NextSiblingElement("PublicTalk")) {
-                    PublicTalkTitle& record = try_emplace(AttributeInt(talk, "Number")).first->second;
-                    record.Excluded = AttributeBool(talk, "Excluded");
-                    record.ExcludedFromDate = ParseDate(AttributeText(talk, "ExcludedFromDate"));
-                    record.Note = AttributeText(talk, "Note");
-                    record.TimesHeard = AttributeInt(talk, "TimesHeard");
-                    // Only a real date counts as heard: a missing or unreadable one stays "never".
-                    const char* lastHeard = talk->Attribute("LastHeard");
-                    if (lastHeard && CString(QString::fromUtf8(lastHeard)) != CString(u"1900-01-01")) {
-                        const COleDateTime date = ParseDate(Utf8Text(lastHeard));
-                        if (date.GetStatus() == COleDateTime::valid) {
-                            record.HasLastHeard = true;
-                            record.LastHeard = date;
-                        }
-                    }
-                }
+        std::vector<ToolsLib::TalkInformation> infos;
+        try {
+            const XMLElement* language =
+                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? LanguageElement(info, code) : nullptr;
+            for (const XMLElement* talk = language ? language->FirstChildElement("PublicTalk") : nullptr; talk;
+                 talk = talk->NextSiblingElement("PublicTalk"))
+                infos.push_back(ToolsLib::ReadTalkInformation(talk));
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Shown with the talks of the titles file alone; the writer refuses the file the same way.
+            m_infoError = CString(QStringLiteral("%1: %2").arg(GetPublicTalksInfoPath().ToQString(), bad.Text()));
+            infos.clear();
+        }
+        for (const ToolsLib::TalkInformation& info : infos) {
+            PublicTalkTitle& record = try_emplace(info.number).first->second;
+            record.Excluded = info.excluded;
+            // An absent date stays the unread one it always was (invalid, value 0).
+            record.ExcludedFromDate =
+                info.excludedFrom.GetStatus() == COleDateTime::null ? ParseDate(CString()) : info.excludedFrom;
+            record.Note = info.note;
+            record.TimesHeard = info.timesHeard;
+            // Only a real date counts as heard: a missing one stays "never".
+            if (info.hasLastHeard) {
+                record.HasLastHeard = true;
+                record.LastHeard = info.lastHeard;
             }
         }
     }

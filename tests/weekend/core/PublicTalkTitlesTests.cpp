@@ -67,9 +67,9 @@ TEST(PublicTalkTitles, InformationFileAddsTheUsersFigures)
     files.WriteInfo("eng",
                     "<PublicTalk Number=\"7\" Excluded=\"true\" ExcludedFromDate=\"2024-02-03\" Note=\"Ask &amp; check\" "
                     "TimesHeard=\"4\" LastHeard=\"2023-11-12\"/>"
-                    "<PublicTalk Number=\"16\" Excluded=\"false\" TimesHeard=\"x\" LastHeard=\"1900-01-01\"/>"
+                    "<PublicTalk Number=\"16\" Excluded=\"false\" LastHeard=\"1900-01-01\"/>"
                     "<PublicTalk Number=\"20\" TimesHeard=\"2\"/>"
-                    "<PublicTalk Number=\"99\" Note=\"Only here\" LastHeard=\"not a date\"/>");
+                    "<PublicTalk Number=\"99\" Note=\"Only here\" LastHeard=\"\"/>");
     PublicTalkTitles talks;
     talks.Load(true, false);
     const PublicTalkTitle& seven = talks[7];
@@ -86,7 +86,7 @@ TEST(PublicTalkTitles, InformationFileAddsTheUsersFigures)
     // A missing "LastHeard" is not a last-heard date; a missing "ExcludedFromDate" reads invalid.
     EXPECT_FALSE(talks[20].HasLastHeard);
     EXPECT_EQ(talks[20].ExcludedFromDate.GetStatus(), COleDateTime::invalid);
-    EXPECT_FALSE(talks[99].HasLastHeard) << "an unreadable date is not a last-heard date";
+    EXPECT_FALSE(talks[99].HasLastHeard) << "an empty date is not a last-heard date";
     EXPECT_EQ(talks[99].Number, 0) << "a talk known only from the information file";
     EXPECT_EQ(talks[99].Note, CString(u"Only here"));
     EXPECT_TRUE(files.messages.isEmpty());
