@@ -93,24 +93,30 @@ HRESULT CToolsLibrary::GetTalkHistory(const CString& historyPath, int number, CS
     };
     std::vector<Line> found;
     const tinyxml2::XMLElement* root = document.FirstChildElement("AssignmentHistory");
-    for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
-         week = week->NextSiblingElement()) {
-        const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-        if (!info)
-            continue;
-        int talk = 0;
-        const tinyxml2::XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
-        if (!numberElement || numberElement->QueryIntText(&talk) != tinyxml2::XML_SUCCESS || talk != number)
-            continue;
-        const COleDateTime date = Xml::ParseDate(info->FirstChildElement("MeetingDate")
-                                                     ? info->FirstChildElement("MeetingDate")->GetText()
-                                                     : nullptr);
-        if (date.GetStatus() != COleDateTime::valid)
-            continue;
-        CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
-        if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
-            text += u" (" + congregation + u")";
-        found.push_back({date, text});
+    try {
+        for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
+             week = week->NextSiblingElement()) {
+            const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+            const tinyxml2::XMLElement* numberElement = info ? info->FirstChildElement("PublicTalkNumber") : nullptr;
+            // Read exactly: a number or date that does not read refuses the history, never a guess.
+            if (!numberElement || Xml::IntText(numberElement) != number)
+                continue;
+            const tinyxml2::XMLElement* dateElement = info->FirstChildElement("MeetingDate");
+            const char* dateText = dateElement ? dateElement->GetText() : nullptr;
+            const COleDateTime date = Xml::ParseDate(dateText);
+            if (date.GetStatus() != COleDateTime::valid) {
+                if (dateText)
+                    Xml::ThrowBadValue(dateElement, "the text", dateText, QStringLiteral("a date"));
+                continue;
+            }
+            CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
+            if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
+                text += u" (" + congregation + u")";
+            found.push_back({date, text});
+        }
+    } catch (const Xml::BadValue& bad) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(historyPath.ToQString(), bad.Text())));
     }
     std::stable_sort(found.begin(), found.end(), [](const Line& a, const Line& b) { return a.date > b.date; });
     for (const Line& line : found)

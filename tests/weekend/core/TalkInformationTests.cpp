@@ -140,6 +140,17 @@ TEST(TalkInformation, SpeakersAndHistoryOfATalk)
     EXPECT_TRUE(lines.GetAt(1).ToQString().endsWith(QStringLiteral(": A (North)")));
     ASSERT_EQ(library.GetTalkHistory(u"/nonexistent/AssignHistory.XML", 7, lines), S_OK);
     EXPECT_EQ(lines.GetSize(), 0);
+
+    // A number or date that does not read refuses the history with its element and value.
+    for (const QByteArray& week : {HistoryWeek("2024-02-30", 7), HistoryWeek("", 7).replace("<PublicTalkNumber>7", "<PublicTalkNumber>0x7")}) {
+        SCOPED_TRACE(week.toStdString());
+        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week);
+        EXPECT_LT(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), 0);
+        const QString reason = library.GetLastErrorText().ToQString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("AssignHistory.XML: the value \""))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"")))
+            << reason.toStdString();
+    }
 }
 
 }  // namespace
