@@ -1,11 +1,13 @@
 // The public talk operations: who gives a talk, when it was given, and the user's own figures of
 // each talk in the talk information file.
 #include "toolslib/ToolsLibrary.h"
+#include "toolslib/ToolsTalkInformation.h"
 #include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace ToolsLib {
@@ -21,6 +23,33 @@ QByteArray InfoDateText(const COleDateTime& date)
 }
 
 } // namespace
+
+TalkInformation ReadTalkInformation(const tinyxml2::XMLElement* talk)
+{
+    TalkInformation info;
+    info.number = Xml::IntAttr(talk, "Number");
+    info.excluded = Xml::BoolAttr(talk, "Excluded");
+    info.excludedFrom = Xml::CheckedDateAttr(talk, "ExcludedFromDate");
+    info.note = Xml::Attr(talk, "Note");
+    info.timesHeard = Xml::IntAttr(talk, "TimesHeard");
+    const char* lastHeard = talk->Attribute("LastHeard");
+    if (lastHeard && std::strcmp(lastHeard, "1900-01-01") != 0) {
+        info.lastHeard = Xml::CheckedDateAttr(talk, "LastHeard");
+        info.hasLastHeard = info.lastHeard.GetStatus() == COleDateTime::valid;
+    }
+    return info;
+}
+
+void CheckTalkInformation(const tinyxml2::XMLDocument& document)
+{
+    const tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    for (const tinyxml2::XMLElement* group = root ? root->FirstChildElement() : nullptr; group;
+         group = group->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* talk = group->FirstChildElement("PublicTalk"); talk;
+             talk = talk->NextSiblingElement("PublicTalk"))
+            ReadTalkInformation(talk);
+    }
+}
 
 HRESULT CToolsLibrary::OpenPublicTalkFiles(const CString& titlesPath, const CString& infoPath,
                                            const CString& historyPath, const CString& language)
@@ -64,24 +93,30 @@ HRESULT CToolsLibrary::GetTalkHistory(const CString& historyPath, int number, CS
     };
     std::vector<Line> found;
     const tinyxml2::XMLElement* root = document.FirstChildElement("AssignmentHistory");
-    for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
-         week = week->NextSiblingElement()) {
-        const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-        if (!info)
-            continue;
-        int talk = 0;
-        const tinyxml2::XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
-        if (!numberElement || numberElement->QueryIntText(&talk) != tinyxml2::XML_SUCCESS || talk != number)
-            continue;
-        const COleDateTime date = Xml::ParseDate(info->FirstChildElement("MeetingDate")
-                                                     ? info->FirstChildElement("MeetingDate")->GetText()
-                                                     : nullptr);
-        if (date.GetStatus() != COleDateTime::valid)
-            continue;
-        CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
-        if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
-            text += u" (" + congregation + u")";
-        found.push_back({date, text});
+    try {
+        for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
+             week = week->NextSiblingElement()) {
+            const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+            const tinyxml2::XMLElement* numberElement = info ? info->FirstChildElement("PublicTalkNumber") : nullptr;
+            // Read exactly: a number or date that does not read refuses the history, never a guess.
+            if (!numberElement || Xml::IntText(numberElement) != number)
+                continue;
+            const tinyxml2::XMLElement* dateElement = info->FirstChildElement("MeetingDate");
+            const char* dateText = dateElement ? dateElement->GetText() : nullptr;
+            const COleDateTime date = Xml::ParseDate(dateText);
+            if (date.GetStatus() != COleDateTime::valid) {
+                if (dateText)
+                    Xml::ThrowBadValue(dateElement, "the text", dateText, QStringLiteral("a date"));
+                continue;
+            }
+            CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
+            if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
+                text += u" (" + congregation + u")";
+            found.push_back({date, text});
+        }
+    } catch (const Xml::BadValue& bad) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(historyPath.ToQString(), bad.Text())));
     }
     std::stable_sort(found.begin(), found.end(), [](const Line& a, const Line& b) { return a.date > b.date; });
     for (const Line& line : found)
@@ -99,6 +134,12 @@ HRESULT CToolsLibrary::UpdateTalkInformation(const CString& infoPath, int number
     CString reason;
     if (Xml::Load(infoPath, document, reason) == Xml::LoadResult::Failed)
         return Fail(E_FAIL, reason);  // a damaged file is kept as it is, never replaced
+    try {
+        CheckTalkInformation(document);
+    } catch (const Xml::BadValue& bad) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(QStringLiteral("%1: %2").arg(infoPath.ToQString(), bad.Text())));
+    }
     tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
     if (!root) {
         if (!document.FirstChild())

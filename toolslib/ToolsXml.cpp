@@ -310,8 +310,7 @@ CString Attr(const tinyxml2::XMLElement* e, const char* name)
     return Text(e ? e->Attribute(name) : nullptr);
 }
 
-[[noreturn]] static void ThrowBadValue(const tinyxml2::XMLElement* e, const char* name, const char* text,
-                                       const QString& expected)
+void ThrowBadValue(const tinyxml2::XMLElement* e, const char* name, const char* text, const QString& expected)
 {
     throw BadValue(QStringLiteral("the value \"%1\" of %2 in <%3> on line %4 is not %5")
                        .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(e->Name()))
@@ -377,6 +376,22 @@ bool BoolAttr(const tinyxml2::XMLElement* e, const char* name, bool fallback)
     bool value = fallback;
     if (text && !ParseBool(text, value)) {
         ThrowBadValue(e, name, text, QStringLiteral("true or false"));
+    }
+    return value;
+}
+
+int IntText(const tinyxml2::XMLElement* e, int fallback)
+{
+    const char* text = e ? e->GetText() : nullptr;
+    return text ? static_cast<int>(WholeNumber(e, "the text", text, INT_MIN, INT_MAX)) : fallback;
+}
+
+bool BoolText(const tinyxml2::XMLElement* e, bool fallback)
+{
+    const char* text = e ? e->GetText() : nullptr;
+    bool value = fallback;
+    if (text && !ParseBool(text, value)) {
+        ThrowBadValue(e, "the text", text, QStringLiteral("true or false"));
     }
     return value;
 }

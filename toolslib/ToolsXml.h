@@ -55,6 +55,10 @@ public:
     QString Text() const { return QString::fromStdString(what()); }
 };
 
+// Throws BadValue: the value of attribute name (or of a text) of e is not what is expected there.
+[[noreturn]] void ThrowBadValue(const tinyxml2::XMLElement* e, const char* name, const char* text,
+                                const QString& expected);
+
 // Attribute and child-text readers with defaults (the default when the attribute is absent).
 CString Attr(const tinyxml2::XMLElement* e, const char* name);
 // Throws BadValue for a text that is not a whole number in [minimum, maximum].
@@ -74,6 +78,9 @@ COleDateTime CheckedDateAttr(const tinyxml2::XMLElement* e, const char* name, bo
 // The same for a date the element must hold (the first day of a range): absent or empty throws too.
 COleDateTime RequiredDateAttr(const tinyxml2::XMLElement* e, const char* name);
 CString ChildText(const tinyxml2::XMLElement* e, const char* name);
+// IntAttr and BoolAttr for the element's own text: the fallback when there is no element or text.
+int IntText(const tinyxml2::XMLElement* e, int fallback = 0);
+bool BoolText(const tinyxml2::XMLElement* e, bool fallback = false);
 void SetAttr(tinyxml2::XMLElement* e, const char* name, const CString& value);
 void SetDateAttr(tinyxml2::XMLElement* e, const char* name, const COleDateTime& value);
 // A child element with a text (the text is left out when empty).

@@ -198,7 +198,7 @@ void CPublicTalksDatabaseDlg::FillTalkList(bool reload)
     const int sel = combo ? combo->GetCurSel() : -1;
     const int filter = sel < 0 ? kAllTalkCategories : static_cast<int>(combo->GetItemData(sel));
     if (reload)
-        m_talks.Load(true, false);
+        m_talks.Load(true, false);  // a refused information file is shown by Load
     m_rows = FilterTalks(m_talks, filter);
     QListWidget* list = TalkList();
     const bool writing = std::exchange(m_bWriting, true);

@@ -1,14 +1,20 @@
 #include "databases/core/PublicTalkTitles.h"
 
 #include "platform/afx/Clock.h"
+#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/StaticTables.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsTalkInformation.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <map>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -32,15 +38,6 @@ int AttributeInt(const XMLElement* element, const char* name)
 {
     int value = 0;
     const char* text = element->Attribute(name);
-    if (text == nullptr || !tinyxml2::XMLUtil::ToInt(text, &value))
-        return 0;
-    return value;
-}
-
-int TextInt(const XMLElement* element)
-{
-    int value = 0;
-    const char* text = element ? element->GetText() : nullptr;
     if (text == nullptr || !tinyxml2::XMLUtil::ToInt(text, &value))
         return 0;
     return value;
@@ -114,10 +111,13 @@ bool ReadHistoryTalk(const XMLElement* week, HistoryTalk& talk)
     const XMLElement* date = info->FirstChildElement("MeetingDate");
     if (!number || !date)
         return false;
-    talk.number = TextInt(number);
+    // Read exactly (Xml::BadValue otherwise): a guessed number or date would be shown as a booking.
+    talk.number = ToolsLib::Xml::IntText(number);
     if (talk.number == 0)
         return false;
     talk.date = ParseDate(Utf8Text(date->GetText()));
+    if (date->GetText() && talk.date.GetStatus() != COleDateTime::valid)
+        ToolsLib::Xml::ThrowBadValue(date, "the text", date->GetText(), QStringLiteral("a date"));
     talk.speaker = info->FirstChildElement("PublicTalkSpeaker");
     talk.congregation = info->FirstChildElement("PublicTalkCongregation");
     return true;
@@ -126,6 +126,13 @@ bool ReadHistoryTalk(const XMLElement* week, HistoryTalk& talk)
 CString HistoryPath()
 {
     return GetAppDataFolder() + u"AssignHistory.XML";
+}
+
+CString Refusal(const CString& path, const ToolsLib::Xml::BadValue& bad)
+{
+    const CString text(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text()));
+    AfxMessageBox(text.ToQString(), MB_ICONWARNING);
+    return text;
 }
 
 }  // namespace
@@ -224,6 +231,7 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
     if (titlesPath.IsEmpty())
         return;
     clear();
+    m_infoError.Empty();
 
     XMLDocument titles;
     if (LoadXmlDocument(titlesPath, titles)) {
@@ -252,46 +260,58 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
 
     if (withInfo && QFileInfo::exists(GetPublicTalksInfoPath().ToQString())) {
         XMLDocument info;
-        if (LoadXmlDocument(GetPublicTalksInfoPath(), info)) {
-            if (const XMLElement* language = LanguageElement(info, code)) {
-                for (const XMLElement* talk = language->FirstChildElement("PublicTalk"); talk;
-                     talk = talk->NextSiblingElement("PublicTalk")) {
-                    PublicTalkTitle& record = try_emplace(AttributeInt(talk, "Number")).first->second;
-                    record.Excluded = AttributeBool(talk, "Excluded");
-                    record.ExcludedFromDate = ParseDate(AttributeText(talk, "ExcludedFromDate"));
-                    record.Note = AttributeText(talk, "Note");
-                    record.TimesHeard = AttributeInt(talk, "TimesHeard");
-                    // Only a real date counts as heard: a missing or unreadable one stays "never".
-                    const char* lastHeard = talk->Attribute("LastHeard");
-                    if (lastHeard && CString(QString::fromUtf8(lastHeard)) != CString(u"1900-01-01")) {
-                        const COleDateTime date = ParseDate(Utf8Text(lastHeard));
-                        if (date.GetStatus() == COleDateTime::valid) {
-                            record.HasLastHeard = true;
-                            record.LastHeard = date;
-                        }
-                    }
-                }
+        std::vector<ToolsLib::TalkInformation> infos;
+        try {
+            const XMLElement* language =
+                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? LanguageElement(info, code) : nullptr;
+            for (const XMLElement* talk = language ? language->FirstChildElement("PublicTalk") : nullptr; talk;
+                 talk = talk->NextSiblingElement("PublicTalk"))
+                infos.push_back(ToolsLib::ReadTalkInformation(talk));
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Shown with the talks of the titles file alone; the writer refuses the file the same way.
+            m_infoError = Refusal(GetPublicTalksInfoPath(), bad);
+            infos.clear();
+        }
+        for (const ToolsLib::TalkInformation& info : infos) {
+            PublicTalkTitle& record = try_emplace(info.number).first->second;
+            record.Excluded = info.excluded;
+            // An absent date stays the unread one it always was (invalid, value 0).
+            record.ExcludedFromDate =
+                info.excludedFrom.GetStatus() == COleDateTime::null ? ParseDate(CString()) : info.excludedFrom;
+            record.Note = info.note;
+            record.TimesHeard = info.timesHeard;
+            // Only a real date counts as heard: a missing one stays "never".
+            if (info.hasLastHeard) {
+                record.HasLastHeard = true;
+                record.LastHeard = info.lastHeard;
             }
         }
     }
 
     if (withBookings && QFileInfo::exists(HistoryPath().ToQString())) {
         XMLDocument history;
-        if (LoadXmlDocument(HistoryPath(), history)) {
+        std::map<int, COleDateTime> bookings;
+        try {
             const COleDateTime now = GetClock().Now();
-            if (const XMLElement* root = history.FirstChildElement("AssignmentHistory")) {
-                for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-                    HistoryTalk talk;
-                    if (!ReadHistoryTalk(week, talk) || talk.date.GetStatus() != COleDateTime::valid || !(talk.date > now))
-                        continue;
-                    PublicTalkTitle& record = try_emplace(talk.number).first->second;
-                    // The next booking is the earliest one still to come, wherever it stands in the file.
-                    if (!record.HasNextBooked || talk.date < record.NextBooked) {
-                        record.NextBooked = talk.date;
-                        record.HasNextBooked = true;
-                    }
-                }
+            const XMLElement* root =
+                LoadXmlDocument(HistoryPath(), history) ? history.FirstChildElement("AssignmentHistory") : nullptr;
+            for (const XMLElement* week = root ? root->FirstChildElement() : nullptr; week; week = week->NextSiblingElement()) {
+                HistoryTalk talk;
+                if (!ReadHistoryTalk(week, talk) || talk.date.GetStatus() != COleDateTime::valid || !(talk.date > now))
+                    continue;
+                // The next booking is the earliest one still to come, wherever it stands in the file.
+                const auto [found, added] = bookings.emplace(talk.number, talk.date);
+                if (!added && talk.date < found->second)
+                    found->second = talk.date;
             }
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            Refusal(HistoryPath(), bad);
+            bookings.clear();
+        }
+        for (const auto& [number, date] : bookings) {
+            PublicTalkTitle& record = try_emplace(number).first->second;
+            record.NextBooked = date;
+            record.HasNextBooked = true;
         }
     }
 }
@@ -343,31 +363,38 @@ void LoadTalkYearHistory(TalkYearHistoryMap& map, int fromYear, int toYear)
     const XMLElement* root = history.FirstChildElement("AssignmentHistory");
     if (!root)
         return;
-    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-        HistoryTalk talk;
-        if (!ReadHistoryTalk(week, talk))
-            continue;
-        const int year = talk.date.GetStatus() == COleDateTime::valid ? talk.date.GetYear() : -1;
-        if (year < fromYear || year > toYear)
-            continue;
-        TalkYearHistory& entry = map[talk.number];
-        const auto found = entry.Years.find(year);
-        if (found != entry.Years.end()) {
-            TalkYearEntry& y = found->second;
-            ++y.Count;
-            y.LastDate = talk.date;
-            if (talk.speaker)
-                y.Speaker = Utf8Text(talk.speaker->GetText());
-            if (talk.congregation)
-                y.Congregation = Utf8Text(talk.congregation->GetText());
-        } else {
-            TalkYearEntry y;
-            y.Count = 1;
-            y.LastDate = talk.date;
-            y.Speaker = talk.speaker ? Utf8Text(talk.speaker->GetText()) : CString();
-            y.Congregation = talk.congregation ? Utf8Text(talk.congregation->GetText()) : CString();
-            entry.Years.emplace(year, y);
+    // Of a refused history nothing is counted.
+    const TalkYearHistoryMap titled = map;
+    try {
+        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+            HistoryTalk talk;
+            if (!ReadHistoryTalk(week, talk))
+                continue;
+            const int year = talk.date.GetStatus() == COleDateTime::valid ? talk.date.GetYear() : -1;
+            if (year < fromYear || year > toYear)
+                continue;
+            TalkYearHistory& entry = map[talk.number];
+            const auto found = entry.Years.find(year);
+            if (found != entry.Years.end()) {
+                TalkYearEntry& y = found->second;
+                ++y.Count;
+                y.LastDate = talk.date;
+                if (talk.speaker)
+                    y.Speaker = Utf8Text(talk.speaker->GetText());
+                if (talk.congregation)
+                    y.Congregation = Utf8Text(talk.congregation->GetText());
+            } else {
+                TalkYearEntry y;
+                y.Count = 1;
+                y.LastDate = talk.date;
+                y.Speaker = talk.speaker ? Utf8Text(talk.speaker->GetText()) : CString();
+                y.Congregation = talk.congregation ? Utf8Text(talk.congregation->GetText()) : CString();
+                entry.Years.emplace(year, y);
+            }
         }
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        Refusal(HistoryPath(), bad);
+        map = titled;
     }
 }
 

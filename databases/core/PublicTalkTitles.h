@@ -45,6 +45,12 @@ public:
     // What the talk lists offer: the talks of the titles file, with the excluded flags of the
     // information file (an excluded number the titles lack stays, so that it is still left out).
     void LoadOffered();
+    // Why the information file was refused by the last Load (a value that does not read); empty when
+    // it was read or there is none. The talks then carry the titles file alone.
+    const CString& InfoError() const { return m_infoError; }
+
+private:
+    CString m_infoError;
 };
 
 // Talk number to theme of the titles file alone (empty without one): what the congregation

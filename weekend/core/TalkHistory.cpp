@@ -1,10 +1,12 @@
 #include "weekend/core/TalkHistory.h"
 
+#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QFileInfo>
 
@@ -21,32 +23,35 @@ CString Text(const XMLElement* element)
     return text ? CString(QString::fromUtf8(text)) : CString();
 }
 
+// Numbers, yes/no and dates read exactly: a value that does not read throws Xml::BadValue and the
+// reader refuses the history rather than show a guess.
 int Int(const XMLElement* element)
 {
-    int value = 0;
-    const char* text = element ? element->GetText() : nullptr;
-    return text && tinyxml2::XMLUtil::ToInt(text, &value) ? value : 0;
+    return ToolsLib::Xml::IntText(element);
 }
 
-// tinyxml2's own reading: "true"/"false", "1"/"0"; anything else is false.
 bool Bool(const XMLElement* element)
 {
-    bool value = false;
-    return element && element->QueryBoolText(&value) == tinyxml2::XML_SUCCESS && value;
+    return ToolsLib::Xml::BoolText(element);
+}
+
+COleDateTime Date(const XMLElement* element, DWORD flags)
+{
+    COleDateTime date;
+    const char* text = element ? element->GetText() : nullptr;
+    if (!date.ParseDateTime(Text(element), flags) && text)
+        ToolsLib::Xml::ThrowBadValue(element, "the text", text, QStringLiteral("a date"));
+    return date;
 }
 
 COleDateTime DateTime(const XMLElement* element)
 {
-    COleDateTime date;
-    date.ParseDateTime(Text(element));
-    return date;
+    return Date(element, 0);
 }
 
 COleDateTime DateOnly(const XMLElement* element)
 {
-    COleDateTime date;
-    date.ParseDateTime(Text(element), VAR_DATEVALUEONLY);
-    return date;
+    return Date(element, VAR_DATEVALUEONLY);
 }
 
 bool IsValid(const COleDateTime& date)
@@ -55,9 +60,19 @@ bool IsValid(const COleDateTime& date)
 }
 
 // The history document's root, or null (a missing or unreadable file has been reported).
+CString HistoryPath()
+{
+    return GetAppDataFolder() + u"AssignHistory.XML";
+}
+
+void ShowRefusal(const ToolsLib::Xml::BadValue& bad)
+{
+    AfxMessageBox(QStringLiteral("%1: %2").arg(HistoryPath().ToQString(), bad.Text()), MB_ICONWARNING);
+}
+
 const XMLElement* LoadHistory(XMLDocument& document)
 {
-    const CString path = GetAppDataFolder() + u"AssignHistory.XML";
+    const CString path = HistoryPath();
     if (!LoadXmlDocument(path, document))
         return nullptr;
     return document.FirstChildElement("AssignmentHistory");
@@ -102,24 +117,29 @@ void ReadTalkHistory(TalkHistoryMap& map)
     const XMLElement* root = LoadHistory(document);
     if (!root)
         return;
-    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-        if (!info)
-            continue;
-        const XMLElement* number = info->FirstChildElement("PublicTalkNumber");
-        const XMLElement* date = info->FirstChildElement("MeetingDate");
-        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
-        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
-        if (!number || !date || !speaker || !congregation || Int(number) == 0)
-            continue;
-        TalkHistoryEntry entry;
-        entry.MeetingDate = DateTime(date);
-        // The map is keyed by date, and an unreadable one would stand for any other week's.
-        if (entry.MeetingDate.GetStatus() != COleDateTime::valid)
-            continue;
-        entry.Speaker = Text(speaker);
-        entry.Congregation = Text(congregation);
-        map[Int(number)][entry.MeetingDate] = entry;
+    try {
+        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+            const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+            if (!info)
+                continue;
+            const XMLElement* number = info->FirstChildElement("PublicTalkNumber");
+            const XMLElement* date = info->FirstChildElement("MeetingDate");
+            const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+            const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+            if (!number || !date || !speaker || !congregation || Int(number) == 0)
+                continue;
+            TalkHistoryEntry entry;
+            entry.MeetingDate = DateTime(date);
+            // The map is keyed by date, and an unreadable one would stand for any other week's.
+            if (entry.MeetingDate.GetStatus() != COleDateTime::valid)
+                continue;
+            entry.Speaker = Text(speaker);
+            entry.Congregation = Text(congregation);
+            map[Int(number)][entry.MeetingDate] = entry;
+        }
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        map.clear();
+        ShowRefusal(bad);
     }
 }
 
@@ -153,101 +173,106 @@ void ReadTalkSummary(TalkSummaryMap& map, int minYear, int maxYear)
     const XMLElement* root = LoadHistory(document);
     if (!root)
         return;
-    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-        if (!info)
-            continue;
-        const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
-        const XMLElement* dateElement = info->FirstChildElement("MeetingDate");
-        if (!numberElement || !dateElement)
-            continue;
-        const int number = Int(numberElement);
-        const COleDateTime date = DateTime(dateElement);
-        if (!IsValid(date) || date.GetYear() < minYear || date.GetYear() > maxYear)
-            continue;
-        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
-        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
-        const XMLElement* awayTalks = info->FirstChildElement("AwayTalks");
-        const int key = DateToKey(date);
+    try {
+        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+            const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+            if (!info)
+                continue;
+            const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
+            const XMLElement* dateElement = info->FirstChildElement("MeetingDate");
+            if (!numberElement || !dateElement)
+                continue;
+            const int number = Int(numberElement);
+            const COleDateTime date = DateTime(dateElement);
+            if (!IsValid(date) || date.GetYear() < minYear || date.GetYear() > maxYear)
+                continue;
+            const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+            const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+            const XMLElement* awayTalks = info->FirstChildElement("AwayTalks");
+            const int key = DateToKey(date);
 
-        auto found = map.find(key);
-        if (found == map.end()) {
-            SummaryMeeting meeting;
-            meeting.Date = date;
-            if (speaker) {
-                meeting.HasHomeTalk = true;
-                meeting.HomeTalk.Speaker = Text(speaker);
-                meeting.HomeTalk.TalkNumber = number;
+            auto found = map.find(key);
+            if (found == map.end()) {
+                SummaryMeeting meeting;
+                meeting.Date = date;
+                if (speaker) {
+                    meeting.HasHomeTalk = true;
+                    meeting.HomeTalk.Speaker = Text(speaker);
+                    meeting.HomeTalk.TalkNumber = number;
+                }
+                if (congregation)
+                    meeting.HomeTalk.Congregation = Text(congregation);
+                auto addUnknown = [&meeting](const CString& name) {
+                    meeting.HasAwayTalks = true;
+                    if (name.IsEmpty())
+                        return;
+                    SummaryTalk talk;
+                    talk.Speaker = name;
+                    talk.Congregation = u"Unknown";
+                    meeting.AwayTalks.push_back(talk);
+                };
+                if (awayTalks) {
+                    for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
+                         away = away->NextSiblingElement("AwayTalk"))
+                        addUnknown(Text(away->FirstChildElement("Speaker")));
+                } else {
+                    for (const char* name : {"AwaySpeaker1", "AwaySpeaker2"}) {
+                        if (const CString text = Text(info->FirstChildElement(name)); !text.IsEmpty())
+                            addUnknown(text);
+                    }
+                }
+                map.emplace(key, meeting);
+                continue;
             }
-            if (congregation)
-                meeting.HomeTalk.Congregation = Text(congregation);
-            auto addUnknown = [&meeting](const CString& name) {
-                meeting.HasAwayTalks = true;
-                if (name.IsEmpty())
-                    return;
-                SummaryTalk talk;
-                talk.Speaker = name;
-                talk.Congregation = u"Unknown";
-                meeting.AwayTalks.push_back(talk);
-            };
+
+            SummaryMeeting& meeting = found->second;
+            SummaryTalk& home = meeting.HomeTalk;
+            home.Confirmed = true;
+            if (const XMLElement* e = info->FirstChildElement("PublicTalkConfirmed"))
+                home.Confirmed = Bool(e);
+            home.Symposium = false;
+            if (const XMLElement* e = info->FirstChildElement("PublicTalkSymposium"))
+                home.Symposium = Bool(e);
+            if (const CString name = Text(speaker); !name.IsEmpty()) {
+                home.Speaker = name;
+                home.TalkNumber = number;
+            }
+            if (home.Symposium) {
+                if (const CString name = Text(info->FirstChildElement("PublicTalkSpeaker2")); !name.IsEmpty())
+                    home.Speaker2 = name;
+            }
+            if (congregation) {
+                home.Congregation = Text(congregation);
+                if (!home.Congregation.IsEmpty())
+                    meeting.HasHomeTalk = true;
+            }
+            if (const XMLElement* e = info->FirstChildElement("ExchangeNotes"))
+                home.ExchangeNotes = Text(e);
+
             if (awayTalks) {
                 for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
-                     away = away->NextSiblingElement("AwayTalk"))
-                    addUnknown(Text(away->FirstChildElement("Speaker")));
-            } else {
-                for (const char* name : {"AwaySpeaker1", "AwaySpeaker2"}) {
-                    if (const CString text = Text(info->FirstChildElement(name)); !text.IsEmpty())
-                        addUnknown(text);
+                     away = away->NextSiblingElement("AwayTalk")) {
+                    meeting.HasAwayTalks = true;
+                    SummaryTalk talk;
+                    talk.Confirmed = true;
+                    if (const XMLElement* e = away->FirstChildElement("Confirmed"))
+                        talk.Confirmed = Bool(e);
+                    talk.Speaker = Text(away->FirstChildElement("Speaker"));
+                    talk.TalkNumber = Int(away->FirstChildElement("TalkNumber"));
+                    talk.Congregation = Text(away->FirstChildElement("Congregation"));
+                    talk.ExchangeNotes = Text(away->FirstChildElement("ExchangeNotes"));
+                    const COleDateTime awayDate = DateOnly(away->FirstChildElement("MeetingDate"));
+                    if (!IsValid(awayDate))
+                        continue;
+                    PlaceAwayTalk(map, awayDate, talk);
                 }
+            } else {
+                ReadOlderAwayTalk(map, meeting, info, 1);
+                ReadOlderAwayTalk(map, meeting, info, 2);
             }
-            map.emplace(key, meeting);
-            continue;
         }
-
-        SummaryMeeting& meeting = found->second;
-        SummaryTalk& home = meeting.HomeTalk;
-        home.Confirmed = true;
-        if (const XMLElement* e = info->FirstChildElement("PublicTalkConfirmed"))
-            home.Confirmed = Bool(e);
-        home.Symposium = false;
-        if (const XMLElement* e = info->FirstChildElement("PublicTalkSymposium"))
-            home.Symposium = Bool(e);
-        if (const CString name = Text(speaker); !name.IsEmpty()) {
-            home.Speaker = name;
-            home.TalkNumber = number;
-        }
-        if (home.Symposium) {
-            if (const CString name = Text(info->FirstChildElement("PublicTalkSpeaker2")); !name.IsEmpty())
-                home.Speaker2 = name;
-        }
-        if (congregation) {
-            home.Congregation = Text(congregation);
-            if (!home.Congregation.IsEmpty())
-                meeting.HasHomeTalk = true;
-        }
-        if (const XMLElement* e = info->FirstChildElement("ExchangeNotes"))
-            home.ExchangeNotes = Text(e);
-
-        if (awayTalks) {
-            for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
-                 away = away->NextSiblingElement("AwayTalk")) {
-                meeting.HasAwayTalks = true;
-                SummaryTalk talk;
-                talk.Confirmed = true;
-                if (const XMLElement* e = away->FirstChildElement("Confirmed"))
-                    talk.Confirmed = Bool(e);
-                talk.Speaker = Text(away->FirstChildElement("Speaker"));
-                talk.TalkNumber = Int(away->FirstChildElement("TalkNumber"));
-                talk.Congregation = Text(away->FirstChildElement("Congregation"));
-                talk.ExchangeNotes = Text(away->FirstChildElement("ExchangeNotes"));
-                const COleDateTime awayDate = DateOnly(away->FirstChildElement("MeetingDate"));
-                if (!IsValid(awayDate))
-                    continue;
-                PlaceAwayTalk(map, awayDate, talk);
-            }
-        } else {
-            ReadOlderAwayTalk(map, meeting, info, 1);
-            ReadOlderAwayTalk(map, meeting, info, 2);
-        }
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        PrefillSummaryMeetings(map, minYear, maxYear);
+        ShowRefusal(bad);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -87,13 +88,36 @@ bool IsReminderElement(const tinyxml2::XMLElement* element)
 
 // The element's text: its text and CDATA children one after the other, so that a text written in
 // several sections (one holding "]]>") reads back whole; comments are passed over.
-CString ReminderText(const tinyxml2::XMLElement* element)
+QByteArray ReminderBytes(const tinyxml2::XMLElement* element)
 {
-    std::string text;
+    QByteArray text;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
         if (node->ToText() != nullptr)
             text += node->Value();
-    return CString::FromUtf8(text.c_str(), static_cast<int>(text.size()));
+    return text;
+}
+
+CString ReminderText(const tinyxml2::XMLElement* element)
+{
+    const QByteArray text = ReminderBytes(element);
+    return CString::FromUtf8(text.constData(), static_cast<int>(text.size()));
+}
+
+// Why a reminder's text does not read (bytes that are not UTF-8), or empty: read with replacement
+// marks it would be saved with them, so the file is refused instead.
+QString UnreadableReminder(const tinyxml2::XMLElement& root)
+{
+    for (const tinyxml2::XMLElement* element = root.FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement()) {
+        if (!IsReminderElement(element))
+            continue;
+        const QByteArray text = ReminderBytes(element);
+        if (ToolsLib::Xml::FirstBadUtf8Line(text) != 0)
+            return QStringLiteral("the text \"%1\" of <%2> on line %3 is not UTF-8")
+                .arg(QString::fromLatin1(text.left(40)), QString::fromUtf8(element->Name()))
+                .arg(element->GetLineNum());
+    }
+    return QString();
 }
 
 int KeyOfName(const CString& name)
@@ -210,6 +234,12 @@ bool CReminderStore::Load()
     tinyxml2::XMLElement* root = LoadXmlDocument(m_strPath, m_document) ? FindRemindersRoot(m_document) : nullptr;
     if (root == nullptr) {
         m_document.Clear();
+        return false;
+    }
+    // Refused as it stands: nothing loaded, and Save writes nothing over it.
+    if (const QString why = UnreadableReminder(*root); !why.isEmpty()) {
+        m_document.Clear();
+        AfxMessageBox(QStringLiteral("%1: %2").arg(m_strPath.ToQString(), why), MB_OK | MB_ICONWARNING);
         return false;
     }
     for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;

@@ -8,6 +8,7 @@
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
@@ -247,12 +248,21 @@ bool LoadAssignmentHistory(AssignmentHistoryMap& map, const CString& path, const
         COleDateTime weekend = context.weekendMeetingTime;
         week.InitialiseWeek(date, midweek, weekend, true);
 
-        const bool midweekMeeting = element->BoolAttribute("MidweekMeeting", true);
         const tinyxml2::XMLElement* publicTalk = element->FirstChildElement("PublicTalkInfo");
+        bool midweekMeeting = true;
         bool weekendMeeting = publicTalk != nullptr && publicTalk->FirstChild() != nullptr;
-        bool stored = false;
-        if (element->QueryBoolAttribute("WeekendMeeting", &stored) == tinyxml2::XML_SUCCESS)
-            weekendMeeting = stored;
+        try
+        {
+            midweekMeeting = ToolsLib::Xml::BoolAttr(element, "MidweekMeeting", true);
+            weekendMeeting = ToolsLib::Xml::BoolAttr(element, "WeekendMeeting", weekendMeeting);
+        }
+        catch (const ToolsLib::Xml::BadValue& bad)
+        {
+            // Not guessed: the week is named and left out, and left in the file as it is.
+            unreadable.push_back(CString(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text())));
+            element = next;
+            continue;
+        }
 
         if (midweekMeeting)
         {

@@ -67,9 +67,9 @@ TEST(PublicTalkTitles, InformationFileAddsTheUsersFigures)
     files.WriteInfo("eng",
                     "<PublicTalk Number=\"7\" Excluded=\"true\" ExcludedFromDate=\"2024-02-03\" Note=\"Ask &amp; check\" "
                     "TimesHeard=\"4\" LastHeard=\"2023-11-12\"/>"
-                    "<PublicTalk Number=\"16\" Excluded=\"false\" TimesHeard=\"x\" LastHeard=\"1900-01-01\"/>"
+                    "<PublicTalk Number=\"16\" Excluded=\"false\" LastHeard=\"1900-01-01\"/>"
                     "<PublicTalk Number=\"20\" TimesHeard=\"2\"/>"
-                    "<PublicTalk Number=\"99\" Note=\"Only here\" LastHeard=\"not a date\"/>");
+                    "<PublicTalk Number=\"99\" Note=\"Only here\" LastHeard=\"\"/>");
     PublicTalkTitles talks;
     talks.Load(true, false);
     const PublicTalkTitle& seven = talks[7];
@@ -86,7 +86,7 @@ TEST(PublicTalkTitles, InformationFileAddsTheUsersFigures)
     // A missing "LastHeard" is not a last-heard date; a missing "ExcludedFromDate" reads invalid.
     EXPECT_FALSE(talks[20].HasLastHeard);
     EXPECT_EQ(talks[20].ExcludedFromDate.GetStatus(), COleDateTime::invalid);
-    EXPECT_FALSE(talks[99].HasLastHeard) << "an unreadable date is not a last-heard date";
+    EXPECT_FALSE(talks[99].HasLastHeard) << "an empty date is not a last-heard date";
     EXPECT_EQ(talks[99].Number, 0) << "a talk known only from the information file";
     EXPECT_EQ(talks[99].Note, CString(u"Only here"));
     EXPECT_TRUE(files.messages.isEmpty());
@@ -111,6 +111,48 @@ TEST(PublicTalkTitles, NextBookingIsTheEarliestStillToCome)
     EXPECT_FALSE(talks[20].HasNextBooked);
     EXPECT_TRUE(talks[42].HasNextBooked) << "a booked talk the titles do not list";
     EXPECT_TRUE(talks[42].Theme.IsEmpty());
+}
+
+// A talk number or date of the history that does not read books nothing and counts nothing: the
+// history is refused with its element and value.
+TEST(PublicTalkTitles, AHistoryValueThatDoesNotReadRefusesTheHistory)
+{
+    struct Case
+    {
+        QByteArray week;
+        const char* element;
+        const char* value;
+    };
+    const Case cases[] = {
+        {HistoryWeek("2027-02-30", 16), "MeetingDate", "2027-02-30"},
+        {HistoryWeek("next week", 16), "MeetingDate", "next week"},
+        {"<W><PublicTalkInfo><PublicTalkNumber>16 b</PublicTalkNumber><MeetingDate>2027-01-10</MeetingDate></PublicTalkInfo></W>",
+         "PublicTalkNumber", "16 b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.week.toStdString());
+        WeekendFiles files;
+        files.WriteTitles("ENG", kEnglish);
+        files.WriteHistory(HistoryWeek("2027-01-03", 7) + c.week);
+        const QString path = files.Data() + QStringLiteral("AssignHistory.XML");
+        const QByteArray bytes = ServicesTestEnvironment::ReadBytes(path);
+        const ScopedFixedClock clock(COleDateTime(2026, 12, 16, 9, 0, 0));
+        PublicTalkTitles talks;
+        talks.Load(false, true);
+        EXPECT_FALSE(talks[7].HasNextBooked);
+        EXPECT_FALSE(talks[16].HasNextBooked);
+        TalkYearHistoryMap years;
+        LoadTalkYearHistory(years, 2026, 2028);
+        EXPECT_TRUE(years[7].Years.empty());
+        EXPECT_EQ(years[7].Theme, CString(u"Mercy again")) << "the titles still list";
+        ASSERT_EQ(files.messages.size(), 2);
+        for (const QString& message : files.messages) {
+            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
+        }
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), bytes);
+    }
 }
 
 TEST(PublicTalkTitles, MissingOrDamagedSources)
@@ -140,7 +182,7 @@ TEST(PublicTalkTitles, YearHistory)
         HistoryWeek("2024-03-03", 7, "<PublicTalkSpeaker>A</PublicTalkSpeaker><PublicTalkCongregation>North</PublicTalkCongregation>")
         + HistoryWeek("2024-09-08", 7, "<PublicTalkSpeaker>B</PublicTalkSpeaker>")
         + HistoryWeek("2025-01-05", 7, "<PublicTalkSpeaker>C</PublicTalkSpeaker>")
-        + HistoryWeek("2023-01-01", 7) + HistoryWeek("2024-05-05", 55) + HistoryWeek("bad", 16));
+        + HistoryWeek("2023-01-01", 7) + HistoryWeek("2024-05-05", 55) + HistoryWeek("", 16));  // no date: in no year
     TalkYearHistoryMap history;
     LoadTalkYearHistory(history, 2024, 2025);
     ASSERT_EQ(history.size(), 4u);

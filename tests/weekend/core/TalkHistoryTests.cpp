@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const QByteArray kHome = "<PublicTalkSpeaker>Brother A</PublicTalkSpeaker><PublicTalkCongregation>North</PublicTalkCongregation>";
@@ -27,16 +29,55 @@ TEST(TalkHistory, DeliveriesOfEachTalk)
     EXPECT_EQ(history[7].rbegin()->second.Speaker, CString(u"B")) << "the entry read last replaces the first";
 }
 
-TEST(TalkHistory, AnUnreadableDateTakesNoOtherWeeksDelivery)
+// A number, yes/no or date that does not read is not guessed (an unreadable date would also stand
+// for another week's): both readers refuse the history with its element and value.
+TEST(TalkHistory, AValueThatDoesNotReadRefusesTheHistory)
 {
-    WeekendFiles files;
-    files.WriteHistory(HistoryWeek("2024-03-03", 7, kHome) + HistoryWeek("not a date", 7, "<PublicTalkSpeaker>X</PublicTalkSpeaker><PublicTalkCongregation>South</PublicTalkCongregation>")
-                       + HistoryWeek("2024-04-07", 7, kHome));
-    TalkHistoryMap history;
-    ReadTalkHistory(history);
-    ASSERT_EQ(history[7].size(), 2u);
-    for (const auto& [date, entry] : history[7])
-        EXPECT_EQ(entry.Speaker, CString(u"Brother A")) << date.Format(u"%Y-%m-%d").ToQString().toStdString();
+    struct Case
+    {
+        QByteArray week;
+        const char* element;
+        const char* value;
+    };
+    const Case cases[] = {
+        {HistoryWeek("not a date", 7, kHome), "MeetingDate", "not a date"},
+        {"<W><PublicTalkInfo><PublicTalkNumber>7x</PublicTalkNumber><MeetingDate>2024-03-10</MeetingDate>" + kHome
+             + "</PublicTalkInfo></W>",
+         "PublicTalkNumber", "7x"},
+        {HistoryWeek("2024-03-10", 7, kHome + "<PublicTalkConfirmed>yes</PublicTalkConfirmed>"), "PublicTalkConfirmed", "yes"},
+        {HistoryWeek("2024-03-10", 7, kHome + "<AwayTalks><AwayTalk><Speaker>A</Speaker><TalkNumber>0x10</TalkNumber>"
+                                              "<MeetingDate>2024-03-10</MeetingDate></AwayTalk></AwayTalks>"),
+         "TalkNumber", "0x10"},
+        {HistoryWeek("2024-03-10", 7, kHome + "<AwayTalks><AwayTalk><Speaker>A</Speaker><Confirmed>no</Confirmed>"
+                                              "<MeetingDate>2024-03-10</MeetingDate></AwayTalk></AwayTalks>"),
+         "Confirmed", "no"},
+        {HistoryWeek("2024-03-10", 7, kHome + "<AwaySpeaker1>Old</AwaySpeaker1><AwaySpeaker1MeetingDate>2024-02-30"
+                                              "</AwaySpeaker1MeetingDate>"),
+         "AwaySpeaker1MeetingDate", "2024-02-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.week.toStdString());
+        WeekendFiles files;
+        files.WriteHistory(HistoryWeek("2024-03-03", 7, kHome) + c.week);
+        const QString path = files.Data() + QStringLiteral("AssignHistory.XML");
+        const QByteArray bytes = ServicesTestEnvironment::ReadBytes(path);
+        TalkSummaryMap summary;
+        ReadTalkSummary(summary, 2024, 2024);
+        for (const auto& [key, meeting] : summary)
+            EXPECT_FALSE(meeting.HasHomeTalk) << key << ": nothing of a refused history";
+        if (std::strcmp(c.element, "MeetingDate") == 0 || std::strcmp(c.element, "PublicTalkNumber") == 0) {
+            TalkHistoryMap history;
+            ReadTalkHistory(history);
+            EXPECT_TRUE(history.empty());
+        }
+        ASSERT_FALSE(files.messages.isEmpty());
+        for (const QString& message : files.messages) {
+            EXPECT_TRUE(message.contains(QStringLiteral("AssignHistory.XML"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
+        }
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), bytes);
+    }
 }
 
 TEST(TalkHistory, PrefillTakesTheLocalMeetingDay)

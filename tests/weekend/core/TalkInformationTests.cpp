@@ -42,6 +42,77 @@ TEST(TalkInformation, StoredFiguresReadBack)
     EXPECT_EQ(ServicesTestEnvironment::ReadBytes(info.ToQString()), QByteArray("<PublicTalkTitles><eng>"));
 }
 
+// A value that does not read is not guessed: the talks show the titles file alone with the reason,
+// and no store writes over the file.
+TEST(TalkInformation, AValueThatDoesNotReadRefusesTheFileAndItIsNeverSavedOver)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* element;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Excluded=\"yes\"", "PublicTalk", "yes"},
+        {"Excluded=\"false \"", "PublicTalk", "false "},
+        {"ExcludedFromDate=\"2027-02-30\"", "PublicTalk", "2027-02-30"},
+        {"LastHeard=\"12/03/2027\"", "PublicTalk", "12/03/2027"},
+        {"TimesHeard=\"3x\"", "PublicTalk", "3x"},
+        {"TimesHeard=\"0x10\"", "PublicTalk", "0x10"},
+        {"TimesHeard=\"9999999999\"", "PublicTalk", "9999999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        WeekendFiles files;
+        files.WriteTitles("ENG", "<PublicTalk Number=\"7\" CategoryId=\"BG\">Mercy</PublicTalk>");
+        ToolsLib::CToolsLibrary& library = files.LibraryWithLocal(0);
+        const CString info = GetPublicTalksInfoPath();
+        QByteArray bytes("<?xml version=\"1.0\"?>\n<PublicTalkTitles>\n<eng>\n<PublicTalk Number=\"9\" Excluded=\"true\"/>\n"
+                         "<PublicTalk Number=\"7\" ");
+        bytes += c.attributes;
+        bytes += "/>\n</eng>\n</PublicTalkTitles>\n";
+        files.Write(QStringLiteral("HLVN_PublicTalks_Info.xml"), bytes);
+
+        PublicTalkTitles talks;
+        talks.Load(true, false);
+        const QString reason = talks.InfoError().ToQString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("HLVN_PublicTalks_Info.xml"))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("<%1> on line 5").arg(QString::fromUtf8(c.element)))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << reason.toStdString();
+        EXPECT_FALSE(talks[9].Excluded);  // no half-read file
+        EXPECT_EQ(talks[7].Theme, CString(u"Mercy"));
+
+        EXPECT_LT(library.UpdateTalkInformation(info, 7, u"eng", false, NoTalkDate(), u"", 0, NoTalkDate()), 0);
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(info.ToQString()), bytes);
+    }
+}
+
+// The forms the program writes and older files hold read as they stand.
+TEST(TalkInformation, TheValuesTheFilesHoldStillLoad)
+{
+    WeekendFiles files;
+    files.WriteTitles("ENG", "<PublicTalk Number=\"7\" CategoryId=\"BG\">Mercy</PublicTalk>");
+    files.Write(QStringLiteral("HLVN_PublicTalks_Info.xml"),
+                "<PublicTalkTitles><eng>"
+                "<PublicTalk Number=\"7\" Excluded=\"1\" ExcludedFromDate=\"2024-02-03\" Note=\"n\" TimesHeard=\"4\" "
+                "LastHeard=\"1900-01-01\"/>"
+                "<PublicTalk Number=\"8\" Excluded=\"False\" ExcludedFromDate=\"\" LastHeard=\"2023-06-04T00:00:00\"/>"
+                "<PublicTalk Number=\"9\"/>"
+                "</eng></PublicTalkTitles>");
+    PublicTalkTitles talks;
+    talks.Load(true, false);
+    EXPECT_TRUE(talks.InfoError().IsEmpty()) << talks.InfoError().ToQString().toStdString();
+    EXPECT_TRUE(talks[7].Excluded);
+    EXPECT_EQ(talks[7].ExcludedFromDate.GetDay(), 3);
+    EXPECT_EQ(talks[7].TimesHeard, 4);
+    EXPECT_FALSE(talks[7].HasLastHeard);
+    EXPECT_FALSE(talks[8].Excluded);
+    EXPECT_TRUE(talks[8].HasLastHeard);
+    EXPECT_EQ(talks[8].LastHeard.GetDay(), 4);
+    EXPECT_NE(talks[9].ExcludedFromDate.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(talks[9].TimesHeard, 0);
+}
+
 TEST(TalkInformation, SpeakersAndHistoryOfATalk)
 {
     WeekendFiles files;
@@ -69,6 +140,17 @@ TEST(TalkInformation, SpeakersAndHistoryOfATalk)
     EXPECT_TRUE(lines.GetAt(1).ToQString().endsWith(QStringLiteral(": A (North)")));
     ASSERT_EQ(library.GetTalkHistory(u"/nonexistent/AssignHistory.XML", 7, lines), S_OK);
     EXPECT_EQ(lines.GetSize(), 0);
+
+    // A number or date that does not read refuses the history with its element and value.
+    for (const QByteArray& week : {HistoryWeek("2024-02-30", 7), HistoryWeek("", 7).replace("<PublicTalkNumber>7", "<PublicTalkNumber>0x7")}) {
+        SCOPED_TRACE(week.toStdString());
+        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week);
+        EXPECT_LT(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), 0);
+        const QString reason = library.GetLastErrorText().ToQString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("AssignHistory.XML: the value \""))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"")))
+            << reason.toStdString();
+    }
 }
 
 }  // namespace

@@ -235,4 +235,33 @@ TEST(ReminderStore, AFileThatCannotBeReadOrWrittenIsNeverReplaced)
     EXPECT_EQ(lost.GetReminderText(20240108), CString(u"kept"));
 }
 
+// Bytes that are not UTF-8 in a reminder would be saved back as replacement marks: the file is
+// refused with its element, line and text, and no save writes over it.
+TEST(ReminderStore, ATextThatIsNotUtf8RefusesTheFileAndItIsNeverSavedOver)
+{
+    const QByteArray cases[] = {
+        "<Reminders>\r\n<W20240101>fine</W20240101>\r\n<W20240108>Caf\xE9</W20240108>\r\n</Reminders>\r\n",
+        "<Reminders>\r\n<W20240101>fine</W20240101>\r\n<W20240108><![CDATA[Caf\xE9]]></W20240108>\r\n</Reminders>\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        StoreFixture f;
+        QString shown;
+        AfxSetMessageBoxHandler([&shown](const QString& text, UINT, UINT) {
+            shown += text;
+            return IDOK;
+        });
+        f.Write(bytes);
+        CReminderStore store(f.path);
+        EXPECT_FALSE(store.Load());
+        EXPECT_TRUE(shown.contains(f.path.ToQString())) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("<W20240108> on line 3"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\"Caf\u00E9\""))) << shown.toStdString();
+        EXPECT_EQ(store.GetReminderText(20240101), CString()) << "nothing of a refused file is taken";
+        store.AddReminder(20240115, CString(u"would replace"));
+        EXPECT_THROW(store.Save(), CFileException);
+        EXPECT_EQ(f.File(), bytes);
+    }
+}
+
 }  // namespace reminder_store_test

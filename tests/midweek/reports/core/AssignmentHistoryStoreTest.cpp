@@ -185,6 +185,39 @@ TEST(AssignmentHistoryStore, AnUnreadableWeekIsNamedAndSkipped)
     EXPECT_TRUE(f.File().contains("<W20250113")) << "the damaged week stays in the file";
 }
 
+// A meeting flag that does not read is not guessed: the week is named with its value and left out,
+// the others are read, and the file keeps it as it stands.
+TEST(AssignmentHistoryStore, AMeetingFlagThatDoesNotReadLeavesItsWeekOut)
+{
+    const char* const cases[] = {"MidweekMeeting=\"no\"", "MidweekMeeting=\"False \"", "WeekendMeeting=\"yes\"",
+                                 "WeekendMeeting=\"0x1\""};
+    for (const char* attribute : cases) {
+        SCOPED_TRACE(attribute);
+        HistoryFixture f;
+        f.WriteFile(R"(<?xml version="1.0" encoding="UTF-8"?><AssignmentHistory Version="25010000" DateLastPurged="2025-03-01"/>)");
+        ASSERT_TRUE(SaveAssignmentHistory(f.path, f.Weeks(2), false));
+        QByteArray file = f.File();
+        const int second = file.indexOf("<W20250113");
+        ASSERT_GE(second, 0);
+        const int attributes = file.indexOf("MidweekMeeting", second);
+        const int close = file.indexOf('>', second);
+        file.replace(attributes, close - attributes, QByteArray(attribute));
+        ServicesTestEnvironment::WriteBytes(f.path.ToQString(), file);
+
+        AssignmentHistoryMap map;
+        EXPECT_TRUE(LoadAssignmentHistory(map, f.path, f.Context(COleDateTime(2025, 3, 3, 0, 0, 0))));
+        EXPECT_EQ(map.size(), 1u);
+        EXPECT_EQ(map.count(CString(u"20250106")), 1u);
+        ASSERT_EQ(f.messages.size(), 1);
+        const std::string message = f.messages[0].toStdString();
+        EXPECT_TRUE(f.messages[0].contains(f.path.ToQString())) << message;
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("<W20250113>"))) << message;
+        const QByteArray value = QByteArray(attribute).split('"')[1];
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(value)))) << message;
+        EXPECT_EQ(f.File(), file);
+    }
+}
+
 TEST(AssignmentHistoryStore, UpgradesOfOldFiles)
 {
     HistoryFixture f;
