@@ -111,12 +111,19 @@ private:
 
     void Record()
     {
-        if (m_pWindow->isVisible() && IsInNormalState(m_pWindow))
-            m_corner = m_pWindow->frameGeometry().topLeft();
+        if (!m_pWindow->isVisible() || !IsInNormalState(m_pWindow))
+            return;
+        // A window manager may take a maximised window's borders off before the window hears that it
+        // is maximised: the normal frame's borders are the widest seen in the normal state.
+        const QPoint client = m_pWindow->geometry().topLeft();
+        const QPoint border = client - m_pWindow->frameGeometry().topLeft();
+        m_border = QPoint(std::max(m_border.x(), border.x()), std::max(m_border.y(), border.y()));
+        m_corner = client - m_border;
     }
 
     QWidget* m_pWindow;
     std::optional<QPoint> m_corner;
+    QPoint m_border;
 };
 
 }  // namespace
