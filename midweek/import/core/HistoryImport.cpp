@@ -1,6 +1,7 @@
 #include "midweek/import/core/HistoryImport.h"
 
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
@@ -74,23 +75,6 @@ void ImportHistoryText(const std::vector<bool>& roles, int role, const tinyxml2:
         target = ElementText(child);
 }
 
-// The leading decimal digits as a number; 0 without digits or beyond what an int holds.
-int LeadingNumber(const CString& text)
-{
-    const QString s = text.ToQString();
-    qint64 value = 0;
-    int digits = 0;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > INT_MAX)
-            return 0;
-        ++digits;
-    }
-    return digits > 0 ? static_cast<int>(value) : 0;
-}
-
 // The date parser's three outcomes: the value (valid), 0 when the text is no date or time, -1 on
 // any other failure (both invalid).
 COleDateTime ParseHistoryDate(const CString& text, DWORD flags)
@@ -98,6 +82,27 @@ COleDateTime ParseHistoryDate(const CString& text, DWORD flags)
     COleDateTime result;
     result.ParseDateTime(text, flags, LOCALE_USER_DEFAULT);
     return result;
+}
+
+// A date or time of the history that does not read throws Xml::BadValue; an empty text is none.
+COleDateTime ReadHistoryDate(const tinyxml2::XMLElement* parent, const char* tag, const CString& text, DWORD flags)
+{
+    const COleDateTime result = ParseHistoryDate(text, flags);
+    if (result.GetStatus() != COleDateTime::valid && !text.IsEmpty())
+        ToolsLib::Xml::ThrowBadValue(parent->FirstChildElement(tag), "the text", text.ToUtf8().constData(),
+                                     flags == VAR_TIMEVALUEONLY ? QStringLiteral("a time") : QStringLiteral("a date"));
+    return result;
+}
+
+// The week's talk number: none (0) when the element or its text is missing; throws Xml::BadValue for
+// a text that is not a talk number.
+int ReadTalkNumber(const tinyxml2::XMLElement* info)
+{
+    const tinyxml2::XMLElement* element = info->FirstChildElement("PublicTalkNumber");
+    const int number = ToolsLib::Xml::IntText(element);
+    if (number < 0)
+        ToolsLib::Xml::ThrowBadValue(element, "the text", element->GetText(), QStringLiteral("a talk number"));
+    return number;
 }
 
 COleDateTime TenOClock()
@@ -232,12 +237,12 @@ AwayTalk ReadAwayTalk(const tinyxml2::XMLElement* parent, const char* speakerTag
 
     CString text;
     if (FindChildElementText(parent, dateTag, text))
-        talk.MeetingDate = ParseHistoryDate(text, VAR_DATEVALUEONLY);
+        talk.MeetingDate = ReadHistoryDate(parent, dateTag, text, VAR_DATEVALUEONLY);
 
     talk.MeetingTime = TenOClock();
     if (timeTag) {
         if (FindChildElementText(parent, timeTag, text)) {
-            talk.MeetingTime = ParseHistoryDate(text, VAR_TIMEVALUEONLY);
+            talk.MeetingTime = ReadHistoryDate(parent, timeTag, text, VAR_TIMEVALUEONLY);
         } else if (services.congregationExists && services.congregationExists(talk.Congregation)) {
             COleDateTime time;
             if (services.meetingTime && services.meetingTime(talk.Congregation, talk.MeetingDate, time))
@@ -266,7 +271,7 @@ void ImportWeekendHistory(const std::vector<bool>& roles, const tinyxml2::XMLEle
         ImportHistoryText(roles, 5, info, "PublicTalkSpeaker", copy.PublicTalkSpeaker);
         ImportHistoryText(roles, 5, info, "PublicTalkCongregation", copy.PublicTalkCongregation);
         ImportHistoryText(roles, 5, info, "PublicTalkTheme", copy.PublicTalkTheme);
-        copy.PublicTalkNumber = LeadingNumber(GetChildElementText(info, "PublicTalkNumber"));
+        copy.PublicTalkNumber = ReadTalkNumber(info);
     }
     if (Ticked(roles, 6)) {
         copy.AwayTalks.clear();
@@ -310,8 +315,15 @@ void ImportAssignmentHistory(const tinyxml2::XMLDocument& history, const ImportW
         if (!element || element->NoChildren())
             continue;
         report.BeforeChange(i, *week);
+        try {
+            // The weekend first: it changes the week only when all its values read.
+            ImportWeekendHistory(weekendRoles, element, *week, services);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Not guessed: the week is named and keeps what it had.
+            report.AddError(CString(QStringLiteral("<%1>: %2").arg(QString::fromUtf8(key), bad.Text())));
+            continue;
+        }
         ImportMidweekHistory(midweekRoles, element, *week);
-        ImportWeekendHistory(weekendRoles, element, *week, services);
     }
 }
 
