@@ -369,6 +369,44 @@ void ImportDutyAssignments(int meeting, const std::vector<AssignmentLink>& links
     }
 }
 
+namespace {
+
+// A duty entry's day: invalid when it has none or it is not a day in the written form ("yyyy-MM-dd").
+COleDateTime DutyEntryDate(const tinyxml2::XMLElement* entry)
+{
+    const char* text = entry->Attribute("Date");
+    const QList<QByteArray> parts = QByteArray(text ? text : "").split('-');
+    bool ok[3] = {false, false, false};
+    const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
+    const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
+    const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
+    COleDateTime date;
+    date.SetStatus(COleDateTime::invalid);
+    if (ok[0] && ok[1] && ok[2])
+        date = COleDateTime(y, m, d, 0, 0, 0);
+    return date;
+}
+
+// The numbers and day of the week's entries read exactly, or Xml::BadValue names the first that does not.
+void CheckDutyEntries(const tinyxml2::XMLElement* list, const QByteArray& key)
+{
+    for (const tinyxml2::XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
+         entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
+        const char* weekKey = entry->Attribute("Week");
+        if (!weekKey || key != weekKey)
+            continue;
+        ToolsLib::Xml::IntAttr(entry, "Template", 0);
+        const char* date = entry->Attribute("Date");
+        if (date && QByteArray(date).trimmed().size() > 0 && DutyEntryDate(entry).GetStatus() != COleDateTime::valid)
+            ToolsLib::Xml::ThrowBadValue(entry, "Date", date, QStringLiteral("a date"));
+        for (const tinyxml2::XMLElement* a = entry->FirstChildElement("Assignment"); a;
+             a = a->NextSiblingElement("Assignment"))
+            ToolsLib::Xml::IntAttr(a, "Index", 0);
+    }
+}
+
+}  // namespace
+
 void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekList& weeks,
                        const std::vector<AssignmentLink>& midweekLinks,
                        const std::vector<AssignmentLink>& weekendLinks, const ImportServices& services,
@@ -381,6 +419,13 @@ void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekLis
         if (!week || !list)
             continue;
         const QByteArray key = DateToWeekKey(GetMondayOfWeek(week->WeekDate)).ToUtf8();
+        try {
+            CheckDutyEntries(list, key);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Not guessed: the week is named and keeps what it had.
+            report.AddError(CString(QStringLiteral("%1: %2").arg(QString::fromUtf8(key), bad.Text())));
+            continue;
+        }
         bool midweekWanted = false, weekendWanted = false, midweekDone = false, weekendDone = false;
         for (const tinyxml2::XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
              entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
@@ -398,19 +443,12 @@ void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekLis
             } else if (mode == "Weekend") {
                 weekendWanted = true;
             } else {
-                const QList<QByteArray> parts = QByteArray(entry->Attribute("Date") ? entry->Attribute("Date") : "").split('-');
-                bool ok[3] = {false, false, false};
-                const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
-                const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
-                const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
-                if (ok[0] && ok[1] && ok[2]) {
-                    const COleDateTime date(y, m, d, 0, 0, 0);
-                    if (date.GetStatus() == COleDateTime::valid && date == week->SpecialEventDate) {
-                        if (IsWeekendDay(date))
-                            weekendWanted = true;
-                        else
-                            midweekWanted = true;
-                    }
+                const COleDateTime date = DutyEntryDate(entry);
+                if (date.GetStatus() == COleDateTime::valid && date == week->SpecialEventDate) {
+                    if (IsWeekendDay(date))
+                        weekendWanted = true;
+                    else
+                        midweekWanted = true;
                 }
             }
             if (midweekWanted && !midweekDone) {

@@ -467,4 +467,47 @@ TEST(DutyHistoryImport, EachMeetingTakesTheFirstEntryOfItsWeek)
     }
 }
 
+TEST(DutyHistoryImport, ANumberOrDayThatDoesNotReadLeavesItsWeekAsItWas)
+{
+    struct Case
+    {
+        const char* entry;  // the attributes of the week's second entry
+        const char* assignment;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Template=\"x\" Mode=\"Midweek\"", "Index=\"1\"", "x"},
+        {"Template=\"0 \" Mode=\"Midweek\"", "Index=\"one\"", "one"},
+        {"Template=\"0\" Mode=\"Event\" Date=\"2025-01-30x\"", "Index=\"1\"", "2025-01-30x"},
+        {"Template=\"0\" Mode=\"Event\" Date=\"2025-02-30\"", "Index=\"1\"", "2025-02-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string xml =
+            std::string("<DutyAssignmentHistory><DutyAssignments>"
+                        "<DutyAssignmentEntry Week=\"W20250106\" Template=\"0\" Mode=\"Midweek\">"
+                        "<Assignment Index=\"1\" IndexType=\"Fixed\">New</Assignment></DutyAssignmentEntry>"
+                        "<DutyAssignmentEntry Week=\"W20250106\" ") +
+            c.entry + "><Assignment " + c.assignment + " IndexType=\"Fixed\">Bad</Assignment></DutyAssignmentEntry>"
+            "<DutyAssignmentEntry Week=\"W20250113\" Template=\"0\" Mode=\"Midweek\">"
+            "<Assignment Index=\"1\" IndexType=\"Fixed\">New</Assignment></DutyAssignmentEntry>"
+            "</DutyAssignments></DutyAssignmentHistory>";
+        tinyxml2::XMLDocument history;
+        Parse(history, xml.c_str());
+        Schedule schedule;
+        for (int n = 0; n < 2; ++n) {
+            auto week = MakeWeek(n, false);
+            week->VideoConferenceHost = CString(u"old");
+            schedule.Add(std::move(week));
+        }
+        ImportReport report;
+        ImportDutyHistory(history, schedule.list, {{0, 1, IndexTypeFixed}}, {}, ImportServices(), report);
+        EXPECT_EQ(schedule.owned[0]->VideoConferenceHost, CString(u"old"));
+        EXPECT_EQ(schedule.owned[1]->VideoConferenceHost, CString(u"New")) << "the other week is read";
+        const QString log = report.GetLog().ToQString();
+        EXPECT_TRUE(log.contains(QStringLiteral("W20250106"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << log.toStdString();
+    }
+}
+
 }  // namespace history_import_test
