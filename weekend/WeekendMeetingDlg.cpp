@@ -19,6 +19,7 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "toolslib/ToolsXml.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -894,8 +895,12 @@ void CWeekendMeetingDlg::RebuildTalkHistory()
     tinyxml2::XMLDocument document;
     const CString path = GetAssignHistoryPath();
     const bool loaded = QFileInfo::exists(path.ToQString()) && LoadXmlDocument(path, document);
-    BuildWeekendTalkHistory(weeks, m_nCurrentWeek, m_record.PublicTalkCongregation, loaded ? &document : nullptr,
-                            m_talkHistoryByCongregation, m_talkHistoryBySpeaker);
+    try {
+        BuildWeekendTalkHistory(weeks, m_nCurrentWeek, m_record.PublicTalkCongregation, loaded ? &document : nullptr,
+                                m_talkHistoryByCongregation, m_talkHistoryBySpeaker);
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        AfxMessageBox(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text()), MB_ICONWARNING);
+    }
 }
 
 void CWeekendMeetingDlg::ShowTalkHistoryInPane(int role)

@@ -6,6 +6,7 @@
 #include "services/HalvornApp.h"
 #include "services/Helpers.h"
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
@@ -72,13 +73,29 @@ void SetStudyAttributes(tinyxml2::XMLElement* name, int scheme, WORD studyPoint)
     name->SetAttribute("Completed", true);
 }
 
-// "Counsel" and "NextCounsel" outside 0-51 (or missing) count as 0.
-UINT CounselAttribute(const tinyxml2::XMLElement* name, const char* attribute)
+// A number of the week that does not read is not taken as 0: the week is refused, naming the value.
+// code, when given, leads the message (the code the week's error has always named).
+int WeekInt(const CChristianLifeMinistryEntry& week, const tinyxml2::XMLElement* e, const char* attribute,
+            int fallback, const char* code = nullptr)
 {
-    int value = 0;
-    if (name->QueryIntAttribute(attribute, &value) != tinyxml2::XML_SUCCESS || value < 0 || value > kMaxCounsel)
-        return 0;
-    return static_cast<UINT>(value);
+    try
+    {
+        return ToolsLib::Xml::IntAttr(e, attribute, fallback);
+    }
+    catch (const ToolsLib::Xml::BadValue& bad)
+    {
+        const QString text = code != nullptr ? QStringLiteral("%1: %2").arg(QString::fromUtf8(code), bad.Text())
+                                             : bad.Text();
+        week.ThrowWorkbookError(text.toUtf8().constData(), CString(u"%s"), kHistoryError);
+    }
+}
+
+// "Counsel" and "NextCounsel" outside 0-51 (or missing) count as 0.
+UINT CounselAttribute(const CChristianLifeMinistryEntry& week, const tinyxml2::XMLElement* name,
+                      const char* attribute)
+{
+    const int value = WeekInt(week, name, attribute, 0);
+    return value < 0 || value > kMaxCounsel ? 0 : static_cast<UINT>(value);
 }
 
 }  // namespace history_xml
@@ -93,8 +110,8 @@ void CChristianLifeMinistryEntry::WriteHistoryXml(tinyxml2::XMLDocument& documen
     const QByteArray key = DateToWeekKey(WeekDate).ToUtf8();
     tinyxml2::XMLElement* week = root->FirstChildElement(key.constData());
     // The next-counsel values belong to the history, not to the week record: a student item that
-    // keeps its place and its student keeps them when the week is written again.
-    std::vector<std::pair<CString, int>> formerNextCounsel;
+    // keeps its place and its student keeps them when the week is written again, as they were written.
+    std::vector<std::pair<CString, QByteArray>> formerNextCounsel;
     if (week != nullptr)
     {
         if (const tinyxml2::XMLElement* students = week->FirstChildElement("StudentItems"))
@@ -103,13 +120,11 @@ void CChristianLifeMinistryEntry::WriteHistoryXml(tinyxml2::XMLDocument& documen
                  item = item->NextSiblingElement("Item"))
             {
                 const tinyxml2::XMLElement* name = item->FirstChildElement("Name");
-                int next = -1;
-                if (name != nullptr)
-                    name->QueryIntAttribute("NextCounsel", &next);
+                const char* next = name != nullptr ? name->Attribute("NextCounsel") : nullptr;
                 formerNextCounsel.emplace_back(name != nullptr && name->GetText() != nullptr
                                                    ? CString::FromUtf8(name->GetText())
                                                    : CString(),
-                                               next);
+                                               QByteArray(next));
             }
         }
     }
@@ -215,10 +230,10 @@ void CChristianLifeMinistryEntry::WriteHistoryXml(tinyxml2::XMLDocument& documen
         {
             tinyxml2::XMLElement* name = item->FirstChildElement("Name");
             const auto& [formerName, next] = formerNextCounsel[index];
-            if (name == nullptr || next < 0 || formerName.IsEmpty() || name->Attribute("NextCounsel") != nullptr ||
+            if (name == nullptr || next.isNull() || formerName.IsEmpty() || name->Attribute("NextCounsel") != nullptr ||
                 formerName != CString::FromUtf8(name->GetText() != nullptr ? name->GetText() : ""))
                 continue;
-            name->SetAttribute("NextCounsel", next);
+            name->SetAttribute("NextCounsel", next.constData());
         }
 
         WriteDemoItems(document, week, Living1Demos);
@@ -306,9 +321,9 @@ void CChristianLifeMinistryEntry::ReadHistoryXml(const tinyxml2::XMLElement* wee
     record.Counsellor2 = optionalText("AuxCounsellor2");
 
     const tinyxml2::XMLElement* items = required(weekElement, "Items");
-    int itemCount = 0;
-    if (items->QueryIntAttribute("ItemCount", &itemCount) != tinyxml2::XML_SUCCESS)
+    if (items->Attribute("ItemCount") == nullptr)
         ThrowWorkbookError("ItemCount", CString(u"%s QueryIntAttribute"), kHistoryError);
+    const int itemCount = WeekInt(*this, items, "ItemCount", 0, "ItemCount QueryIntAttribute");
     if (itemCount != 5 && itemCount != 6)
     {
         CString detail;
@@ -357,8 +372,8 @@ void CChristianLifeMinistryEntry::ReadHistoryXml(const tinyxml2::XMLElement* wee
         for (const tinyxml2::XMLElement* name = teaching->FirstChildElement("Name"); name != nullptr;
              name = name->NextSiblingElement("Name"))
         {
-            int nClass = -1;
-            if (name->QueryIntAttribute("Class", &nClass) != tinyxml2::XML_SUCCESS || nClass < 0 || nClass > 2)
+            const int nClass = WeekInt(*this, name, "Class", -1);
+            if (nClass < 0 || nClass > 2)
                 continue;
             const char* value = name->GetText();
             record.TeachingNames[part * 3 + nClass] = value != nullptr ? CString::FromUtf8(value) : CString();
@@ -372,8 +387,8 @@ void CChristianLifeMinistryEntry::ReadHistoryXml(const tinyxml2::XMLElement* wee
     {
         const tinyxml2::XMLElement* name = required(student, "Name");
         record.StudentNames.Add(text(student, "Name"));
-        record.StudentCounsel.Add(CounselAttribute(name, "Counsel"));
-        record.StudentNextCounsel.Add(CounselAttribute(name, "NextCounsel"));
+        record.StudentCounsel.Add(CounselAttribute(*this, name, "Counsel"));
+        record.StudentNextCounsel.Add(CounselAttribute(*this, name, "NextCounsel"));
         record.StudentTypes.Add(text(student, "Type"));
         record.StudentPositions.Add(static_cast<UINT>(index % kItemsPerBlock));
     }

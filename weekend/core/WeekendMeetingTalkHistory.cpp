@@ -3,10 +3,12 @@
 #include "databases/core/PublicTalkTitles.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 #include <tinyxml2.h>
 
@@ -21,11 +23,14 @@ void AppendTalkEntry(WeekendTalkHistory& history, const CString& name, const Wee
         found->second.push_back(entry);
 }
 
-int ReadTalkNumberText(const tinyxml2::XMLElement* element)
+// A week's meeting date: invalid when empty; a text that is not a date throws Xml::BadValue.
+COleDateTime ReadMeetingDate(const tinyxml2::XMLElement* info, const tinyxml2::XMLElement* element)
 {
-    int value = 0;
+    const COleDateTime date = ParseHistoryMeetingDate(GetChildElementText(info, "MeetingDate"));
     const char* text = element->GetText();
-    return text && tinyxml2::XMLUtil::ToInt(text, &value) ? value : 0;
+    if (!IsValidTalkDate(date) && text != nullptr && QByteArray(text).trimmed().size() > 0)
+        ToolsLib::Xml::ThrowBadValue(element, "the text", text, QStringLiteral("a date"));
+    return date;
 }
 
 }  // namespace
@@ -71,8 +76,17 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
             AppendTalkEntry(bySpeaker, info.PublicTalkSpeaker, entry);
     }
 
+    // The history's talks are taken only when all of them read: a number or date that does not read
+    // refuses the history (Xml::BadValue) and the schedule's weeks are all there is.
+    struct HistoryTalk
+    {
+        CString congregation;
+        WeekendTalkHistoryEntry entry;
+    };
+    std::vector<HistoryTalk> talks;
+    std::optional<ToolsLib::Xml::BadValue> refused;
     const tinyxml2::XMLElement* root = history ? history->RootElement() : nullptr;
-    if (root && std::string_view(root->Name()) == "AssignmentHistory") {
+    if (root && std::string_view(root->Name()) == "AssignmentHistory") try {
         for (const tinyxml2::XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
             const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
             if (!info)
@@ -83,7 +97,8 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
             const auto* dateElement = info->FirstChildElement("MeetingDate");
             if (!congElement || !speakerElement || !numberElement || !dateElement)
                 continue;
-            const COleDateTime date = ParseHistoryMeetingDate(GetChildElementText(info, "MeetingDate"));
+            const COleDateTime date = ReadMeetingDate(info, dateElement);
+            const int number = ToolsLib::Xml::IntText(numberElement);
             if (!IsValidTalkDate(date))
                 continue;
             const COleDateTime monday = GetMondayOfWeek(date);
@@ -91,12 +106,17 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
                 continue;
             const CString cong = GetChildElementText(info, "PublicTalkCongregation");
             const bool later = IsValidTalkDate(selected) && monday > selected;
-            const WeekendTalkHistoryEntry entry{date, GetChildElementText(info, "PublicTalkSpeaker"),
-                                                ReadTalkNumberText(numberElement), later};
-            AppendTalkEntry(byCongregation, cong, entry);
-            if (cong == congregation)
-                AppendTalkEntry(bySpeaker, entry.Speaker, entry);
+            talks.push_back({cong, WeekendTalkHistoryEntry{date, GetChildElementText(info, "PublicTalkSpeaker"),
+                                                           number, later}});
         }
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        refused = bad;
+        talks.clear();
+    }
+    for (const HistoryTalk& talk : talks) {
+        AppendTalkEntry(byCongregation, talk.congregation, talk.entry);
+        if (talk.congregation == congregation)
+            AppendTalkEntry(bySpeaker, talk.entry.Speaker, talk.entry);
     }
 
     for (WeekendTalkHistory* map : {&byCongregation, &bySpeaker}) {
@@ -106,6 +126,8 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
                                  return a.MeetingDate < b.MeetingDate;
                              });
     }
+    if (refused)
+        throw *refused;
 }
 
 std::vector<TalkHistoryGridRow> BuildTalkHistoryGridRows(const PublicTalkTitles& titles,

@@ -10,7 +10,9 @@ class XMLDocument;
 
 // The keys of both maps must be there already (the names the editor lists); names not among them
 // are not collected. Weeks without a record are skipped. The history document may be null (no
-// file, or one that could not be read). Every vector ends sorted by meeting date.
+// file, or one that could not be read). Every vector ends sorted by meeting date. A talk number or
+// meeting date of the history that does not read throws ToolsLib::Xml::BadValue after the maps are
+// filled from the schedule's weeks alone.
 void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
                              const CString& congregation, const tinyxml2::XMLDocument* history,
                              WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker);

@@ -1,6 +1,7 @@
 #include "midweek/import/core/HistoryImport.h"
 
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
@@ -74,23 +75,6 @@ void ImportHistoryText(const std::vector<bool>& roles, int role, const tinyxml2:
         target = ElementText(child);
 }
 
-// The leading decimal digits as a number; 0 without digits or beyond what an int holds.
-int LeadingNumber(const CString& text)
-{
-    const QString s = text.ToQString();
-    qint64 value = 0;
-    int digits = 0;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > INT_MAX)
-            return 0;
-        ++digits;
-    }
-    return digits > 0 ? static_cast<int>(value) : 0;
-}
-
 // The date parser's three outcomes: the value (valid), 0 when the text is no date or time, -1 on
 // any other failure (both invalid).
 COleDateTime ParseHistoryDate(const CString& text, DWORD flags)
@@ -98,6 +82,27 @@ COleDateTime ParseHistoryDate(const CString& text, DWORD flags)
     COleDateTime result;
     result.ParseDateTime(text, flags, LOCALE_USER_DEFAULT);
     return result;
+}
+
+// A date or time of the history that does not read throws Xml::BadValue; an empty text is none.
+COleDateTime ReadHistoryDate(const tinyxml2::XMLElement* parent, const char* tag, const CString& text, DWORD flags)
+{
+    const COleDateTime result = ParseHistoryDate(text, flags);
+    if (result.GetStatus() != COleDateTime::valid && !text.IsEmpty())
+        ToolsLib::Xml::ThrowBadValue(parent->FirstChildElement(tag), "the text", text.ToUtf8().constData(),
+                                     flags == VAR_TIMEVALUEONLY ? QStringLiteral("a time") : QStringLiteral("a date"));
+    return result;
+}
+
+// The week's talk number: none (0) when the element or its text is missing; throws Xml::BadValue for
+// a text that is not a talk number.
+int ReadTalkNumber(const tinyxml2::XMLElement* info)
+{
+    const tinyxml2::XMLElement* element = info->FirstChildElement("PublicTalkNumber");
+    const int number = ToolsLib::Xml::IntText(element);
+    if (number < 0)
+        ToolsLib::Xml::ThrowBadValue(element, "the text", element->GetText(), QStringLiteral("a talk number"));
+    return number;
 }
 
 COleDateTime TenOClock()
@@ -232,12 +237,12 @@ AwayTalk ReadAwayTalk(const tinyxml2::XMLElement* parent, const char* speakerTag
 
     CString text;
     if (FindChildElementText(parent, dateTag, text))
-        talk.MeetingDate = ParseHistoryDate(text, VAR_DATEVALUEONLY);
+        talk.MeetingDate = ReadHistoryDate(parent, dateTag, text, VAR_DATEVALUEONLY);
 
     talk.MeetingTime = TenOClock();
     if (timeTag) {
         if (FindChildElementText(parent, timeTag, text)) {
-            talk.MeetingTime = ParseHistoryDate(text, VAR_TIMEVALUEONLY);
+            talk.MeetingTime = ReadHistoryDate(parent, timeTag, text, VAR_TIMEVALUEONLY);
         } else if (services.congregationExists && services.congregationExists(talk.Congregation)) {
             COleDateTime time;
             if (services.meetingTime && services.meetingTime(talk.Congregation, talk.MeetingDate, time))
@@ -266,7 +271,7 @@ void ImportWeekendHistory(const std::vector<bool>& roles, const tinyxml2::XMLEle
         ImportHistoryText(roles, 5, info, "PublicTalkSpeaker", copy.PublicTalkSpeaker);
         ImportHistoryText(roles, 5, info, "PublicTalkCongregation", copy.PublicTalkCongregation);
         ImportHistoryText(roles, 5, info, "PublicTalkTheme", copy.PublicTalkTheme);
-        copy.PublicTalkNumber = LeadingNumber(GetChildElementText(info, "PublicTalkNumber"));
+        copy.PublicTalkNumber = ReadTalkNumber(info);
     }
     if (Ticked(roles, 6)) {
         copy.AwayTalks.clear();
@@ -310,8 +315,15 @@ void ImportAssignmentHistory(const tinyxml2::XMLDocument& history, const ImportW
         if (!element || element->NoChildren())
             continue;
         report.BeforeChange(i, *week);
+        try {
+            // The weekend first: it changes the week only when all its values read.
+            ImportWeekendHistory(weekendRoles, element, *week, services);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Not guessed: the week is named and keeps what it had.
+            report.AddError(CString(QStringLiteral("<%1>: %2").arg(QString::fromUtf8(key), bad.Text())));
+            continue;
+        }
         ImportMidweekHistory(midweekRoles, element, *week);
-        ImportWeekendHistory(weekendRoles, element, *week, services);
     }
 }
 
@@ -357,6 +369,44 @@ void ImportDutyAssignments(int meeting, const std::vector<AssignmentLink>& links
     }
 }
 
+namespace {
+
+// A duty entry's day: invalid when it has none or it is not a day in the written form ("yyyy-MM-dd").
+COleDateTime DutyEntryDate(const tinyxml2::XMLElement* entry)
+{
+    const char* text = entry->Attribute("Date");
+    const QList<QByteArray> parts = QByteArray(text ? text : "").split('-');
+    bool ok[3] = {false, false, false};
+    const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
+    const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
+    const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
+    COleDateTime date;
+    date.SetStatus(COleDateTime::invalid);
+    if (ok[0] && ok[1] && ok[2])
+        date = COleDateTime(y, m, d, 0, 0, 0);
+    return date;
+}
+
+// The numbers and day of the week's entries read exactly, or Xml::BadValue names the first that does not.
+void CheckDutyEntries(const tinyxml2::XMLElement* list, const QByteArray& key)
+{
+    for (const tinyxml2::XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
+         entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
+        const char* weekKey = entry->Attribute("Week");
+        if (!weekKey || key != weekKey)
+            continue;
+        ToolsLib::Xml::IntAttr(entry, "Template", 0);
+        const char* date = entry->Attribute("Date");
+        if (date && QByteArray(date).trimmed().size() > 0 && DutyEntryDate(entry).GetStatus() != COleDateTime::valid)
+            ToolsLib::Xml::ThrowBadValue(entry, "Date", date, QStringLiteral("a date"));
+        for (const tinyxml2::XMLElement* a = entry->FirstChildElement("Assignment"); a;
+             a = a->NextSiblingElement("Assignment"))
+            ToolsLib::Xml::IntAttr(a, "Index", 0);
+    }
+}
+
+}  // namespace
+
 void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekList& weeks,
                        const std::vector<AssignmentLink>& midweekLinks,
                        const std::vector<AssignmentLink>& weekendLinks, const ImportServices& services,
@@ -369,6 +419,13 @@ void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekLis
         if (!week || !list)
             continue;
         const QByteArray key = DateToWeekKey(GetMondayOfWeek(week->WeekDate)).ToUtf8();
+        try {
+            CheckDutyEntries(list, key);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // Not guessed: the week is named and keeps what it had.
+            report.AddError(CString(QStringLiteral("%1: %2").arg(QString::fromUtf8(key), bad.Text())));
+            continue;
+        }
         bool midweekWanted = false, weekendWanted = false, midweekDone = false, weekendDone = false;
         for (const tinyxml2::XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
              entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
@@ -386,19 +443,12 @@ void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekLis
             } else if (mode == "Weekend") {
                 weekendWanted = true;
             } else {
-                const QList<QByteArray> parts = QByteArray(entry->Attribute("Date") ? entry->Attribute("Date") : "").split('-');
-                bool ok[3] = {false, false, false};
-                const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
-                const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
-                const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
-                if (ok[0] && ok[1] && ok[2]) {
-                    const COleDateTime date(y, m, d, 0, 0, 0);
-                    if (date.GetStatus() == COleDateTime::valid && date == week->SpecialEventDate) {
-                        if (IsWeekendDay(date))
-                            weekendWanted = true;
-                        else
-                            midweekWanted = true;
-                    }
+                const COleDateTime date = DutyEntryDate(entry);
+                if (date.GetStatus() == COleDateTime::valid && date == week->SpecialEventDate) {
+                    if (IsWeekendDay(date))
+                        weekendWanted = true;
+                    else
+                        midweekWanted = true;
                 }
             }
             if (midweekWanted && !midweekDone) {

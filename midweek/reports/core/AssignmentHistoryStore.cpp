@@ -274,7 +274,7 @@ bool LoadAssignmentHistory(AssignmentHistoryMap& map, const CString& path, const
             catch (const CChristianLifeMinistryEntryException& error)
             {
                 // This week is left out (and left in the file as it is); the later weeks are read.
-                unreadable.push_back(error.m_strMessage);
+                unreadable.push_back(CString(QStringLiteral("%1: %2").arg(path.ToQString(), error.m_strMessage.ToQString())));
                 record.reset();
             }
             if (record)

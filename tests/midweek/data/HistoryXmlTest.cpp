@@ -205,6 +205,13 @@ TEST_F(HistoryXmlTest, SecondLivingDemosAndNextCounselSurviveARewrite)
     ASSERT_EQ(record.DemoParticipantNames.GetSize(), 3);
     EXPECT_EQ(record.DemoParticipantNames.GetAt(2), Text("Second Living"));
     EXPECT_EQ(record.StudentNextCounsel.GetAt(0), 7u);
+
+    // A value that does not read is kept as it was written, not replaced by a guessed number.
+    reading->FirstChildElement("Name")->SetAttribute("NextCounsel", "7x");
+    week.WriteHistoryXml(document);
+    written = document.RootElement()->FirstChildElement("W20250106");
+    reading = written->FirstChildElement("StudentItems")->FirstChildElement("Item");
+    EXPECT_STREQ(reading->FirstChildElement("Name")->Attribute("NextCounsel"), "7x");
 }
 
 TEST_F(HistoryXmlTest, ReaderFillsTheHistoryRecordFromTheGoldenFile)
@@ -351,7 +358,9 @@ TEST_F(HistoryXmlTest, BrokenWeeksRaiseTheirCodes)
     const std::pair<std::string, const char*> cases[] = {
         {"<W><PrayerOpen/></W>", "Chairman"},
         {head + "</W>", "Items"},
-        {head + "<Items ItemCount='x'><Item/></Items></W>", "ItemCount QueryIntAttribute"},
+        {head + "<Items ItemCount='x'><Item/></Items></W>",
+         "ItemCount QueryIntAttribute: the value \"x\" of ItemCount in <Items> on line 1 is not a number from "
+         "-2147483648 to 2147483647"},
         {head + "<Items><Item/></Items></W>", "ItemCount QueryIntAttribute"},
         {head + "<Items ItemCount='4'><Item/></Items></W>", "ItemCount QueryIntAttribute value 4"},
         {head + "<Items ItemCount='7'><Item/></Items></W>", "ItemCount QueryIntAttribute value 7"},

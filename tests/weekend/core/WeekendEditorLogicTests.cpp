@@ -3,6 +3,7 @@
 // control states, the pane's focus rules, the theme list and the editor's profile values.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 #include "weekend/core/WeekendMeetingRules.h"
 #include "weekend/core/WeekendMeetingSwaps.h"
 #include "weekend/core/WeekendMeetingTalkHistory.h"
@@ -226,10 +227,10 @@ TEST_F(WeekendTalkHistories, ScheduleWeeksAndHistoryOutsideTheirRange)
         "</PublicTalkSpeaker><PublicTalkNumber>6</PublicTalkNumber><MeetingDate>2026-12-13</MeetingDate></PublicTalkInfo></W>"
         // After the schedule: a later week.
         "<W><PublicTalkInfo><PublicTalkCongregation>North</PublicTalkCongregation><PublicTalkSpeaker>Bob"
-        "</PublicTalkSpeaker><PublicTalkNumber>x</PublicTalkNumber><MeetingDate>2027-02-07</MeetingDate></PublicTalkInfo></W>"
-        // Dates in any other form are not guessed at.
+        "</PublicTalkSpeaker><PublicTalkNumber>0</PublicTalkNumber><MeetingDate>2027-02-07</MeetingDate></PublicTalkInfo></W>"
+        // A week without a date: skipped.
         "<W><PublicTalkInfo><PublicTalkCongregation>North</PublicTalkCongregation><PublicTalkSpeaker>Ann"
-        "</PublicTalkSpeaker><PublicTalkNumber>7</PublicTalkNumber><MeetingDate>05/03/2026</MeetingDate></PublicTalkInfo></W>"
+        "</PublicTalkSpeaker><PublicTalkNumber>7</PublicTalkNumber><MeetingDate/></PublicTalkInfo></W>"
         // Missing a child: skipped.
         "<W><PublicTalkInfo><PublicTalkCongregation>North</PublicTalkCongregation><PublicTalkNumber>8</PublicTalkNumber>"
         "<MeetingDate>2026-01-04</MeetingDate></PublicTalkInfo></W>"
@@ -261,6 +262,40 @@ TEST_F(WeekendTalkHistories, ScheduleWeeksAndHistoryOutsideTheirRange)
     BuildWeekendTalkHistory(list, 2, u"South", nullptr, none, speakers);
     EXPECT_TRUE(speakers[u"Ann"].empty());
     EXPECT_EQ(none[u"North"].size(), 2u) << "without a history file: the schedule's weeks alone";
+}
+
+TEST_F(WeekendTalkHistories, ANumberOrDateThatDoesNotReadRefusesTheHistory)
+{
+    std::vector<CChristianLifeMinistryEntry> weeks(1);
+    Fill(weeks[0], Day(2026, 12, 7), u"North", u"Ann", 10);
+    std::vector<const CChristianLifeMinistryEntry*> list{&weeks[0]};
+    const auto week = [](const char* number, const char* date) {
+        return std::string("<W><PublicTalkInfo><PublicTalkCongregation>North</PublicTalkCongregation>"
+                           "<PublicTalkSpeaker>Ann</PublicTalkSpeaker><PublicTalkNumber>") +
+               number + "</PublicTalkNumber><MeetingDate>" + date + "</MeetingDate></PublicTalkInfo></W>";
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"x", "2026-06-07"}, {"12a", "2026-06-07"}, {"0x10", "2026-06-07"}, {"5", "05/03/2026"}, {"5", "2026-02-30"},
+    };
+    for (const auto& [number, date] : cases) {
+        SCOPED_TRACE(std::string(number) + " " + date);
+        // A good week first: nothing of a refused history is taken.
+        const std::string xml = "<AssignmentHistory>" + week("4", "2026-05-03") + week(number, date) + "</AssignmentHistory>";
+        tinyxml2::XMLDocument history;
+        ASSERT_EQ(history.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        WeekendTalkHistory byCongregation{{u"North", {}}};
+        WeekendTalkHistory bySpeaker{{u"Ann", {}}};
+        try {
+            BuildWeekendTalkHistory(list, 0, u"North", &history, byCongregation, bySpeaker);
+            ADD_FAILURE() << "accepted";
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            const QString value = QString::fromUtf8(std::string(number) == "5" ? date : number);
+            EXPECT_TRUE(bad.Text().contains(QStringLiteral("\"%1\"").arg(value))) << bad.Text().toStdString();
+        }
+        ASSERT_EQ(byCongregation[u"North"].size(), 1u) << "the schedule's week alone";
+        EXPECT_EQ(byCongregation[u"North"][0].TalkNumber, 10);
+        EXPECT_EQ(bySpeaker[u"Ann"].size(), 1u);
+    }
 }
 
 TEST(WeekendTalkHistoryDates, OnlyTheWrittenFormIsRead)

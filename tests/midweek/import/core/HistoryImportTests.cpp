@@ -274,7 +274,7 @@ TEST(AssignmentHistoryImport, WeekendTalksAndAwayTalks)
           <AwayTalk><Speaker>A</Speaker><Congregation>Known</Congregation><TalkNumber>007</TalkNumber>
                     <MeetingDate>2025-02-02</MeetingDate></AwayTalk>
           <AwayTalk><Speaker>B</Speaker><Congregation>Unknown</Congregation><TalkNumber>000</TalkNumber>
-                    <MeetingTime>not a time</MeetingTime></AwayTalk>
+                    <MeetingTime></MeetingTime></AwayTalk>
         </AwayTalks></PublicTalkInfo></W>)");
     ImportServices services;
     services.congregationExists = [](const CString& name) { return name == CString(u"Known"); };
@@ -299,7 +299,7 @@ TEST(AssignmentHistoryImport, WeekendTalksAndAwayTalks)
     EXPECT_TRUE(talk.AwayTalks[1].TalkNumber.IsEmpty());
     EXPECT_EQ(talk.AwayTalks[1].MeetingDate.m_dt, 0.0);  // no date element: day zero, valid
     EXPECT_TRUE(IsValidDate(talk.AwayTalks[1].MeetingDate));
-    EXPECT_FALSE(IsValidDate(talk.AwayTalks[1].MeetingTime));  // unreadable time stored invalid
+    EXPECT_FALSE(IsValidDate(talk.AwayTalks[1].MeetingTime));  // an empty time stored invalid
     EXPECT_EQ(talk.AwayTalks[1].MeetingTime.m_dt, 0.0);
 
     // Neither form of away talks: the list is emptied; the older form adds only named speakers.
@@ -314,6 +314,47 @@ TEST(AssignmentHistoryImport, WeekendTalksAndAwayTalks)
     Parse(none, "<W><PublicTalkInfo><Misc>m</Misc></PublicTalkInfo></W>");
     ImportWeekendHistory(kAll, none.RootElement(), week, services);
     EXPECT_TRUE(week.PublicTalkInfo.AwayTalks.empty());
+}
+
+TEST(AssignmentHistoryImport, AWeekendValueThatDoesNotReadLeavesItsWeekAsItWas)
+{
+    struct Case
+    {
+        const char* info;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"<PublicTalkNumber>12a</PublicTalkNumber>", "12a"},
+        {"<PublicTalkNumber>x</PublicTalkNumber>", "x"},
+        {"<PublicTalkNumber>-3</PublicTalkNumber>", "-3"},
+        {"<AwayTalks><AwayTalk><Speaker>A</Speaker><MeetingDate>2025-02-30</MeetingDate></AwayTalk></AwayTalks>",
+         "2025-02-30"},
+        {"<AwayTalks><AwayTalk><Speaker>A</Speaker><MeetingDate>someday</MeetingDate></AwayTalk></AwayTalks>",
+         "someday"},
+        {"<AwayTalks><AwayTalk><Speaker>A</Speaker><MeetingTime>not a time</MeetingTime></AwayTalk></AwayTalks>",
+         "not a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        const std::string xml = std::string("<AssignmentHistory><W20250106><Chairman>New</Chairman><PublicTalkInfo>") +
+                                c.info + "</PublicTalkInfo></W20250106><W20250113><Chairman>New</Chairman>"
+                                "<PublicTalkInfo><PublicTalkNumber>21</PublicTalkNumber></PublicTalkInfo></W20250113>"
+                                "</AssignmentHistory>";
+        tinyxml2::XMLDocument history;
+        Parse(history, xml.c_str());
+        Schedule schedule;
+        for (int n = 0; n < 2; ++n)
+            schedule.Add(MakeWeek(n, true));
+        ImportReport report;
+        ImportAssignmentHistory(history, schedule.list, kAll, kAll, NoLibrary(), report);
+        EXPECT_EQ(report.ChangedWeeks(), std::set<int>{1}) << "the other week is read";
+        EXPECT_EQ(schedule.owned[0]->GetChairman(), Name("Chairman", 0));
+        EXPECT_EQ(schedule.owned[0]->PublicTalkInfo.PublicTalkNumber, 10);
+        EXPECT_EQ(schedule.owned[1]->PublicTalkInfo.PublicTalkNumber, 21);
+        const QString log = report.GetLog().ToQString();
+        EXPECT_TRUE(log.contains(QStringLiteral("W20250106"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << log.toStdString();
+    }
 }
 
 TEST(AssignmentHistoryImport, WeeksWithoutTheirElementOrUntickedStayAsTheyWere)
@@ -423,6 +464,49 @@ TEST(DutyHistoryImport, EachMeetingTakesTheFirstEntryOfItsWeek)
                                                         CString(c.weekendHost) != CString(u"old")
                                                     ? 1u
                                                     : 0u);
+    }
+}
+
+TEST(DutyHistoryImport, ANumberOrDayThatDoesNotReadLeavesItsWeekAsItWas)
+{
+    struct Case
+    {
+        const char* entry;  // the attributes of the week's second entry
+        const char* assignment;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Template=\"x\" Mode=\"Midweek\"", "Index=\"1\"", "x"},
+        {"Template=\"0 \" Mode=\"Midweek\"", "Index=\"one\"", "one"},
+        {"Template=\"0\" Mode=\"Event\" Date=\"2025-01-30x\"", "Index=\"1\"", "2025-01-30x"},
+        {"Template=\"0\" Mode=\"Event\" Date=\"2025-02-30\"", "Index=\"1\"", "2025-02-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string xml =
+            std::string("<DutyAssignmentHistory><DutyAssignments>"
+                        "<DutyAssignmentEntry Week=\"W20250106\" Template=\"0\" Mode=\"Midweek\">"
+                        "<Assignment Index=\"1\" IndexType=\"Fixed\">New</Assignment></DutyAssignmentEntry>"
+                        "<DutyAssignmentEntry Week=\"W20250106\" ") +
+            c.entry + "><Assignment " + c.assignment + " IndexType=\"Fixed\">Bad</Assignment></DutyAssignmentEntry>"
+            "<DutyAssignmentEntry Week=\"W20250113\" Template=\"0\" Mode=\"Midweek\">"
+            "<Assignment Index=\"1\" IndexType=\"Fixed\">New</Assignment></DutyAssignmentEntry>"
+            "</DutyAssignments></DutyAssignmentHistory>";
+        tinyxml2::XMLDocument history;
+        Parse(history, xml.c_str());
+        Schedule schedule;
+        for (int n = 0; n < 2; ++n) {
+            auto week = MakeWeek(n, false);
+            week->VideoConferenceHost = CString(u"old");
+            schedule.Add(std::move(week));
+        }
+        ImportReport report;
+        ImportDutyHistory(history, schedule.list, {{0, 1, IndexTypeFixed}}, {}, ImportServices(), report);
+        EXPECT_EQ(schedule.owned[0]->VideoConferenceHost, CString(u"old"));
+        EXPECT_EQ(schedule.owned[1]->VideoConferenceHost, CString(u"New")) << "the other week is read";
+        const QString log = report.GetLog().ToQString();
+        EXPECT_TRUE(log.contains(QStringLiteral("W20250106"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << log.toStdString();
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace history_store_test {
 
 using namespace report_test;
@@ -214,6 +216,48 @@ TEST(AssignmentHistoryStore, AMeetingFlagThatDoesNotReadLeavesItsWeekOut)
         EXPECT_TRUE(f.messages[0].contains(QStringLiteral("<W20250113>"))) << message;
         const QByteArray value = QByteArray(attribute).split('"')[1];
         EXPECT_TRUE(f.messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(value)))) << message;
+        EXPECT_EQ(f.File(), file);
+    }
+}
+
+TEST(AssignmentHistoryStore, AWeekNumberThatDoesNotReadLeavesItsWeekOut)
+{
+    struct Case
+    {
+        const char* find;  // up to its closing quote when it ends with one
+        const char* replacement;
+        const char* value;
+    };
+    const Case cases[] = {
+        {" Counsel=\"", " Counsel=\"x\"", "x"},
+        {" Counsel=\"", " Counsel=\"12a\"", "12a"},
+        {" Counsel=\"", " NextCounsel=\"+\" Counsel=\"0\"", "+"},
+        {" ItemCount=\"", " ItemCount=\"6 items\"", "6 items"},
+        {"<Teaching2/>", "<Teaching2><Name Class=\"first\">n</Name></Teaching2>", "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replacement);
+        HistoryFixture f;
+        f.WriteFile(kCurrentEmpty);
+        ASSERT_TRUE(SaveAssignmentHistory(f.path, f.Weeks(2), false));
+        QByteArray file = f.File();
+        const int second = file.indexOf("<W20250113");
+        const int at = file.indexOf(c.find, second);
+        ASSERT_GE(second, 0);
+        ASSERT_GT(at, second);
+        const int findSize = static_cast<int>(std::strlen(c.find));
+        const int end = c.find[findSize - 1] == '"' ? file.indexOf('"', at + findSize) + 1 : at + findSize;
+        file.replace(at, end - at, QByteArray(c.replacement));
+        ServicesTestEnvironment::WriteBytes(f.path.ToQString(), file);
+
+        AssignmentHistoryMap map;
+        EXPECT_TRUE(LoadAssignmentHistory(map, f.path, f.Context(COleDateTime(2025, 3, 3, 0, 0, 0))));
+        EXPECT_EQ(map.size(), 1u);
+        EXPECT_EQ(map.count(CString(u"20250106")), 1u);
+        ASSERT_EQ(f.messages.size(), 1);
+        const std::string message = f.messages[0].toStdString();
+        EXPECT_TRUE(f.messages[0].contains(f.path.ToQString())) << message;
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message;
         EXPECT_EQ(f.File(), file);
     }
 }
