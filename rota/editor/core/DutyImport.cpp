@@ -4,6 +4,7 @@
 #include "platform/kit/CsvReader.h"
 #include "rota/editor/core/DutyRota.h"
 #include "services/WeekHelpers.h"
+#include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
 
@@ -65,13 +66,31 @@ void ImpLogUnreadableDate(CString& log, int line)
     ImpAddError(log, text);
 }
 
+// Throws BadValue when the week's flag is in no form the program writes: not guessed as held.
 bool ImpMidweekMeetingHeld(const XMLElement* week)
 {
-    const char* value = week->Attribute("MidweekMeeting");
-    if (!value)
+    return ToolsLib::Xml::BoolAttr(week, "MidweekMeeting", true);
+}
+
+// Throws BadValue for the first of an entry's day, Template and duty numbers that does not read:
+// guessed as none or 0, the entry would land on another row, schedule type or column.
+void ImpCheckDutyEntry(const XMLElement* entry)
+{
+    ToolsLib::Xml::CheckedDateAttr(entry, "Date", false);
+    ToolsLib::Xml::IntAttr(entry, "Template", 0);
+    for (const XMLElement* assignment = entry->FirstChildElement("Assignment"); assignment;
+         assignment = assignment->NextSiblingElement("Assignment"))
+        ToolsLib::Xml::IntAttr(assignment, "Index", -1);
+}
+
+bool ImpDutyEntryReads(const XMLElement* entry)
+{
+    try {
+        ImpCheckDutyEntry(entry);
         return true;
-    bool held = true;
-    return tinyxml2::XMLUtil::ToBool(value, &held) ? held : true;
+    } catch (const ToolsLib::Xml::BadValue&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -135,11 +154,19 @@ DutyImportOutcome ImportMidweekHistory(CDutyRota& rota, const tinyxml2::XMLDocum
                 ImpWriteCell(rota, row, targets[i], GetChildElementText(element, ImpkItemElements[i]), outcome);
     };
     for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-        if (week->NoChildren() || !ImpMidweekMeetingHeld(week))
+        if (week->NoChildren())
             continue;
         const COleDateTime monday = WeekKeyToDate(week->Name());
         if (monday.GetStatus() != COleDateTime::valid || monday < startWeek || monday > endWeek)
             continue;
+        try {
+            if (!ImpMidweekMeetingHeld(week))
+                continue;
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            // The week's rows keep what they had, and the log says why.
+            ImpAddError(outcome.strLog, CString(bad.Text()));
+            continue;
+        }
         const XMLElement* weekend = week->FirstChildElement("PublicTalkInfo");
         for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
             // Unticked rows stay as they are in either report mode.
@@ -182,11 +209,16 @@ const XMLElement* FindDutyHistoryEntry(const XMLElement* dutyAssignments, const 
 {
     if (!dutyAssignments)
         return nullptr;
-    const QByteArray wanted = date.ToQString().toUtf8();
+    const COleDateTime wanted = ToolsLib::Xml::ParseDate(date.ToUtf8().constData());
+    if (wanted.GetStatus() != COleDateTime::valid)
+        return nullptr;
     for (const XMLElement* entry = dutyAssignments->FirstChildElement("DutyAssignmentEntry"); entry;
          entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
-        const char* entryDate = entry->Attribute("Date");
-        if (entryDate && wanted == entryDate && entry->IntAttribute("Template", 0) == scheduleType)
+        if (!ImpDutyEntryReads(entry))
+            continue;
+        const COleDateTime entryDate = ToolsLib::Xml::ParseDate(entry->Attribute("Date"));
+        if (entryDate.GetStatus() == COleDateTime::valid && DateToKey(entryDate) == DateToKey(wanted)
+            && ToolsLib::Xml::IntAttr(entry, "Template", 0) == scheduleType)
             return entry;
     }
     return nullptr;
@@ -197,11 +229,12 @@ int ApplyDutyHistoryEntry(CDutyRota& rota, int row, const HistoryColumnMap& colu
     DutyImportOutcome outcome;
     if (!entry)
         return 0;
+    ImpCheckDutyEntry(entry);
     for (const auto& [col, reference] : columns) {
         for (const XMLElement* assignment = entry->FirstChildElement("Assignment"); assignment;
              assignment = assignment->NextSiblingElement("Assignment")) {
             const char* type = assignment->Attribute("IndexType");
-            if (assignment->IntAttribute("Index", -1) != reference.index || !type
+            if (ToolsLib::Xml::IntAttr(assignment, "Index", -1) != reference.index || !type
                 || std::strcmp(type, DutyReferenceTypeName(reference.indexType)) != 0)
                 continue;
             const char* text = assignment->GetText();
@@ -228,6 +261,15 @@ DutyImportOutcome ImportDutyHistory(CDutyRota& rota, const tinyxml2::XMLDocument
     if (!list) {
         outcome.strLog = CString(u"Could not find DutyAssignments element.");
         return outcome;
+    }
+    // An entry that does not read is named once and passed over: its row keeps what it had.
+    for (const XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
+         entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
+        try {
+            ImpCheckDutyEntry(entry);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            ImpAddError(outcome.strLog, CString(bad.Text()));
+        }
     }
     for (int r = 1; r < rota.GetDataRowEnd(); ++r) {
         if (!ImpRowFlag(rowFlags, r) || rota.IsMergedCell(r, 1))

@@ -45,6 +45,8 @@ DutyImportOutcome ImportMidweekHistory(CDutyRota& rota, const tinyxml2::XMLDocum
 // Source 1: the entries of the schedule type in "DutyAssignmentHistory" > "DutyAssignments".
 using HistoryColumnMap = std::map<int, DutyReference>;
 void BuildHistoryColumnMap(const CDutyRota& rota, HistoryColumnMap& out, const FieldMappingJson& mapping);
+// An entry whose day, Template or duty numbers do not read is never found; applying one throws
+// ToolsLib::Xml::BadValue before any cell is written.
 const tinyxml2::XMLElement* FindDutyHistoryEntry(const tinyxml2::XMLElement* dutyAssignments, const CString& date,
                                                  int scheduleType);
 int ApplyDutyHistoryEntry(CDutyRota& rota, int row, const HistoryColumnMap& columns, const tinyxml2::XMLElement* entry);

@@ -171,6 +171,53 @@ TEST_F(DutyImportTest, DutyHistoryMatchesDateScheduleTypeAndDuty)
     }
 }
 
+TEST_F(DutyImportTest, HistoryValuesThatDoNotReadLeaveTheirRowsAndAreNamed)
+{
+    // Guessed, "yes" was a meeting held, "x" template 0 and "one" duty 0 of another column.
+    struct Case
+    {
+        const char* name;
+        std::string xml;
+        bool midweek;
+        std::vector<std::string> cells;
+        std::vector<const char*> logged;
+    };
+    const std::string wanted = R"(<DutyAssignmentEntry Date="2025-01-12" Template="0"><Assignment Index="1" IndexType="Fixed">Al</Assignment></DutyAssignmentEntry>)";
+    const Case cases[] = {
+        {"meeting flag",
+         R"(<AssignmentHistory><W20241230 MidweekMeeting="yes"><Chairman>Cal</Chairman></W20241230>
+            <W20250106 MidweekMeeting="false"><Chairman>No</Chairman></W20250106>
+            <W20250106 MidweekMeeting="1"><Chairman>Ok</Chairman></W20250106></AssignmentHistory>)",
+         true, {"1=Old", "1=Old", "1=Ok", "1=Old"}, {"\"yes\" of MidweekMeeting in <W20241230> on line 1"}},
+        {"template, duty number and day",
+         R"(<DutyAssignmentHistory><DutyAssignments>
+            <DutyAssignmentEntry Date="2025-01-01" Template="x"><Assignment Index="1" IndexType="Fixed">T</Assignment></DutyAssignmentEntry>
+            <DutyAssignmentEntry Date="2025-01-05"><Assignment Index="one" IndexType="Fixed">I</Assignment></DutyAssignmentEntry>
+            <DutyAssignmentEntry Date="2025-01-8" Template="0"><Assignment Index="1" IndexType="Fixed">D</Assignment></DutyAssignmentEntry>
+            )" + wanted + "</DutyAssignments></DutyAssignmentHistory>",
+         false, {"1=Old", "1=Old", "1=Old", "1=Al"},
+         {"\"x\" of Template in <DutyAssignmentEntry> on line 2", "\"one\" of Index in <Assignment> on line 3",
+          "\"2025-01-8\" of Date in <DutyAssignmentEntry> on line 4"}},
+    };
+    const FieldMappingJson mapping = Mapping(R"({"FieldMapping": [
+        {"Column": "Sound 1", "ColumnIndex": 1, "Include": true, "LinksToIndex": 3}]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tinyxml2::XMLDocument history;
+        ASSERT_EQ(history.Parse(c.xml.c_str()), tinyxml2::XML_SUCCESS);
+        CDutyRota rota = MakeRota();
+        for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+            rota.SetItemText(r, 1, u"Old");
+        const DutyImportOutcome outcome = c.midweek ? ImportMidweekHistory(rota, history, mapping, m_all)
+                                                    : ImportDutyHistory(rota, history, mapping, m_all, 0);
+        EXPECT_EQ(Cells(rota), c.cells);
+        const QString log = outcome.strLog.ToQString();
+        for (const char* text : c.logged)
+            EXPECT_TRUE(log.contains(QString::fromUtf8(text))) << log.toStdString() << "\nlacks " << text;
+        EXPECT_EQ(log.count(QStringLiteral("ERROR: ")), static_cast<int>(c.logged.size())) << log.toStdString();
+    }
+}
+
 TEST_F(DutyImportTest, CsvOfOneLinePerAssignment)
 {
     ScopedDateLocale british("en_GB");
