@@ -124,9 +124,9 @@ inline bool ShowPreviewTab(CMidweekPreviewPane& pane, int tab)
     if (!WaitFor(settled, 20000))
         return false;
     while (loads.endsWith(u'F')) {
+        // The load that cut it short may start late on a busy machine: wait for it, up to a limit.
         const qsizetype seen = loads.size();
-        Settle(500);
-        if (loads.size() == seen)
+        if (!WaitFor([&loads, seen] { return loads.size() != seen; }, 5000))
             break;
         if (!WaitFor(settled, 20000))
             return false;
