@@ -134,6 +134,46 @@ TEST_F(MidweekEditorMenuTest, ItemsReadAsTheUserExpects)
     }
 }
 
+// Where the user finds each command: the weekend meeting in File, the reminders in View, and the
+// pop-ups of both menus at their places (by position, counting separators).
+TEST_F(MidweekEditorMenuTest, CommandsSitInTheirMenus)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    struct Place
+    {
+        const char* menu;
+        int position;
+        UINT command;       // 0 for a pop-up
+        const char* popup;  // its title
+    };
+    const Place places[] = {
+        {"File", 2, 0, "Zivivuv Eziruziz Transfer"},
+        {"File", 11, 0, "Export"},
+        {"File", 15, 35014, nullptr},
+        {"File", 16, 0, "Preview in Browser"},
+        {"View", 2, 0, "Quick Summary of Assignments"},
+        {"View", 3, 35015, nullptr},
+        {"View", 5, 0, "Zoom"},
+    };
+    for (const Place& place : places) {
+        QMenu* menu = TopMenu(editor, QString::fromLatin1(place.menu));
+        ASSERT_NE(menu, nullptr) << place.menu;
+        ASSERT_GT(menu->actions().size(), place.position) << place.menu;
+        const QAction* item = menu->actions().at(place.position);
+        if (place.command) {
+            EXPECT_EQ(GetCommandId(item), place.command) << place.menu << " " << place.position;
+        } else {
+            ASSERT_NE(item->menu(), nullptr) << place.menu << " " << place.position;
+            // The zoom pop-up shows the zoom in its title.
+            EXPECT_TRUE(item->menu()->title().remove(u'&').startsWith(QString::fromLatin1(place.popup)))
+                << place.menu << " " << place.position << " " << item->menu()->title().toStdString();
+        }
+    }
+    for (const UINT moved : {35014u, 35015u})
+        for (const QAction* action : TopMenu(editor, QStringLiteral("Edit"))->actions())
+            EXPECT_NE(GetCommandId(action), moved) << "still in Edit: " << moved;
+}
+
 // The status bar's page-break selector shows the mode chosen in the menu, and the menu the mode
 // chosen in the selector.
 TEST_F(MidweekEditorMenuTest, PageBreakMenuAndSelectorAgree)
@@ -300,7 +340,7 @@ TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
 
 namespace midweek_editor_menu_test {
 
-// Edit > Reminders from the editor, then Add: the week chooser offers this week and the next 51,
+// View > Reminders from the editor, then Add: the week chooser offers this week and the next 51,
 // as from the main window, whatever weeks the schedule holds.
 TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
 {
