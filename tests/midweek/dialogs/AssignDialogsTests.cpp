@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
 
 #include "support/TestDates.h"
 
@@ -129,6 +131,23 @@ TEST_F(AssignDialogsTest, AutoAssignSettingsEditsTheOrderAndFlags)
     dlg.OnCommand(IDCANCEL);
     dlg.DestroyWindow();
     EXPECT_EQ(CAutoAssignSettings().m_ColumnIndexInfo[2], 4);
+}
+
+// The 18 rows overflow the grid, so the columns are stretched beside the vertical scroll bar:
+// they fill the grid and never scroll sideways (a click on a box would push the labels away).
+TEST_F(AssignDialogsTest, AutoAssignSettingsColumnsFitBesideTheScrollBar)
+{
+    CChristianLifeMinistryAutoAssignSettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    CGridCtrl* grid = dlg.GetGrid();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    const int used = grid->GetColumnWidth(0) + grid->GetColumnWidth(1) + grid->GetColumnWidth(2);
+    EXPECT_LE(used, grid->viewport()->width());
+    EXPECT_GE(used, grid->viewport()->width() - 2) << "the columns still fill the grid";
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    dlg.DestroyWindow();
 }
 
 // --- Student picker -----------------------------------------------------------------------------------
