@@ -257,6 +257,36 @@ TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
     picker.DestroyWindow();
 }
 
+// Someone assigned only after the week has a blank Lookup cell; a click there still shows the
+// assignments to come, as it does for everyone with history.
+TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarlierOnes)
+{
+    AddPublisher(u"Ben", 0, 0, 1, {0x80000});
+    CChristianLifeMinistryEntry week;
+    week.WeekDate = Day(2024, 9, 2);
+    StudentHistoryLine later{Day(2024, 10, 7), CString(u"Ben"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
+    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
+    picker.SetHistoryLines({&later});
+    std::vector<CString> shown;
+    picker.m_showLookup = [&shown](const PickerRecord& record, const COleDateTime&) {
+        for (const PickerHistoryItem& item : record.HistoryUpTo)
+            shown.push_back(item.Text);
+    };
+    ASSERT_TRUE(picker.Create());
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    CGridCtrl* grid = picker.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_EQ(grid->GetItemText(1, 6), CString()) << "no history up to the week: no Lookup text";
+    grid->EnsureVisible(1, 6);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->GetModel()->index(1, 6)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<CString>{CString(u"Initial Call (Main)")}));
+    picker.DestroyWindow();
+}
+
 // --- Name edit and students dialog ---------------------------------------------------------------
 
 TEST_F(AssignDialogsTest, PickingAStudentFillsTheWeekThroughTheNameEdit)
