@@ -7,6 +7,8 @@
 #include "ui/GridImages.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,8 +84,18 @@ BOOL CChristianLifeMinistryAutoAssignSettingsDlg::OnInitDialog()
                 [this](const QModelIndex& index) { ClickCell(index.row(), index.column()); });
         FillGrid();
         m_pGrid->AutoSizeColumns();
-        const int room = m_pGrid->viewport()->width() - m_pGrid->GetColumnWidth(0) - m_pGrid->GetColumnWidth(1)
-                         - m_pGrid->GetColumnWidth(2);
+        // The grid has not placed its vertical scroll bar before the dialog shows; leave room for
+        // it when the rows overflow, or the stretched columns scroll sideways.
+        const int frame = 2 * m_pGrid->frameWidth();
+        int rowsHeight = 0;
+        for (int row = 0; row < m_pGrid->GetRowCount(); ++row) {
+            rowsHeight += m_pGrid->GetRowHeight(row);
+        }
+        int width = m_pGrid->width() - frame;
+        if (rowsHeight > m_pGrid->height() - frame) {
+            width -= m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pGrid->verticalScrollBar());
+        }
+        const int room = width - m_pGrid->GetColumnWidth(0) - m_pGrid->GetColumnWidth(1) - m_pGrid->GetColumnWidth(2);
         if (room > 0) {
             m_pGrid->SetColumnWidth(1, m_pGrid->GetColumnWidth(1) + room / 2);
             m_pGrid->SetColumnWidth(2, m_pGrid->GetColumnWidth(2) + room - room / 2);

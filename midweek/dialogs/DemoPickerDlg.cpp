@@ -434,8 +434,9 @@ void CDemoPickerDlg::OnGridClick(int row, int col)
     if (col != 6 || row > static_cast<int>(m_rows.size()) || m_pWeek == nullptr) {
         return;
     }
+    // Someone with assignments only after the week has a blank cell here, and a click shows them.
     const PickerRecord* record = m_rows[static_cast<size_t>(row - 1)].record;
-    if (record == nullptr || record->HistoryUpTo.empty()) {
+    if (record == nullptr) {
         return;
     }
     std::vector<ToolsLib::HistoryItemPtr> libraryItems;

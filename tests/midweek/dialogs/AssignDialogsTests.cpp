@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
 
 #include "support/TestDates.h"
 
@@ -129,6 +131,23 @@ TEST_F(AssignDialogsTest, AutoAssignSettingsEditsTheOrderAndFlags)
     dlg.OnCommand(IDCANCEL);
     dlg.DestroyWindow();
     EXPECT_EQ(CAutoAssignSettings().m_ColumnIndexInfo[2], 4);
+}
+
+// The 18 rows overflow the grid, so the columns are stretched beside the vertical scroll bar:
+// they fill the grid and never scroll sideways (a click on a box would push the labels away).
+TEST_F(AssignDialogsTest, AutoAssignSettingsColumnsFitBesideTheScrollBar)
+{
+    CChristianLifeMinistryAutoAssignSettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    CGridCtrl* grid = dlg.GetGrid();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    const int used = grid->GetColumnWidth(0) + grid->GetColumnWidth(1) + grid->GetColumnWidth(2);
+    EXPECT_LE(used, grid->viewport()->width());
+    EXPECT_GE(used, grid->viewport()->width() - 2) << "the columns still fill the grid";
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    dlg.DestroyWindow();
 }
 
 // --- Student picker -----------------------------------------------------------------------------------
@@ -235,6 +254,36 @@ TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
     EXPECT_EQ(picker.GetGrid()->GetModel()->GetCell(2, 3)->background, QColor(255, 255, 102)) << "Cid as student";
     EXPECT_TRUE(picker.GetCopyText().ToQString().startsWith(QStringLiteral("Name\tLast used for\t")));
     EXPECT_EQ(picker.GetGrid()->GetColumnWidth(4), 0) << "no study columns in the current series";
+    picker.DestroyWindow();
+}
+
+// Someone assigned only after the week has a blank Lookup cell; a click there still shows the
+// assignments to come, as it does for everyone with history.
+TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarlierOnes)
+{
+    AddPublisher(u"Ben", 0, 0, 1, {0x80000});
+    CChristianLifeMinistryEntry week;
+    week.WeekDate = Day(2024, 9, 2);
+    StudentHistoryLine later{Day(2024, 10, 7), CString(u"Ben"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
+    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
+    picker.SetHistoryLines({&later});
+    std::vector<CString> shown;
+    picker.m_showLookup = [&shown](const PickerRecord& record, const COleDateTime&) {
+        for (const PickerHistoryItem& item : record.HistoryUpTo)
+            shown.push_back(item.Text);
+    };
+    ASSERT_TRUE(picker.Create());
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    CGridCtrl* grid = picker.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_EQ(grid->GetItemText(1, 6), CString()) << "no history up to the week: no Lookup text";
+    grid->EnsureVisible(1, 6);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->GetModel()->index(1, 6)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<CString>{CString(u"Initial Call (Main)")}));
     picker.DestroyWindow();
 }
 
