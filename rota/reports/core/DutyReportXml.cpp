@@ -136,9 +136,13 @@ void SaveDutySlipLabels(const std::array<CString, 3>& labels)
 {
     CHalvornApp& app = TheApp();
     const CString section = app.GetScheduleTypeSection(CString(u"DutyExportSettings"));
-    app.WriteProfileString(section, u"ReportTitle", labels[0]);
-    app.WriteProfileString(section, u"DateHeading", labels[1]);
-    app.WriteProfileString(section, u"AssignHeading", labels[2]);
+    // A label left as it reads now is not written, so that an unstored one keeps following the
+    // program language's text.
+    const std::array<CString, 3> current = LoadDutySlipLabels();
+    static const char16_t* const values[3] = {u"ReportTitle", u"DateHeading", u"AssignHeading"};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] != current[i])
+            app.WriteProfileString(section, values[i], labels[i]);
 }
 
 CString StyleSheetInstruction(const CString& styleSheet)

@@ -161,6 +161,25 @@ TEST_F(DutyReportStyleTest, EachScheduleTypeKeepsItsOwnRecord)
     EXPECT_EQ(Loaded().CellPadding, 9);
 }
 
+TEST_F(DutyReportStyleTest, DutySlipLabelsStoreOnlyWhatWasChanged)
+{
+    CHalvornApp& app = m_env.App();
+    const CString section = app.GetScheduleTypeSection(CString(u"DutyExportSettings"));
+    const auto stored = [&](const char16_t* value) { return app.GetProfileString(section, value, u"none"); };
+    std::array<CString, 3> labels = LoadDutySlipLabels();
+    SaveDutySlipLabels(labels);
+    for (const char16_t* value : {u"ReportTitle", u"DateHeading", u"AssignHeading"})
+        EXPECT_EQ(stored(value), CString(u"none")) << CString(value).ToQString().toStdString();
+
+    labels[1] = u"Day";
+    labels[2].Empty();
+    SaveDutySlipLabels(labels);
+    EXPECT_EQ(stored(u"ReportTitle"), CString(u"none"));
+    EXPECT_EQ(stored(u"DateHeading"), CString(u"Day"));
+    EXPECT_EQ(stored(u"AssignHeading"), CString());
+    EXPECT_EQ(LoadDutySlipLabels()[0], CString(u"Assignment Duties"));
+}
+
 // --- The style sheet ---------------------------------------------------------------------------
 
 QByteArray Css(const ReportStyleSettings& settings)
