@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QStyle>
@@ -106,6 +107,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
+        if (index.column() == m_pGrid->m_nSortColumn && index.row() < m_pGrid->m_pModel->GetFixedRowCount())
+            PaintSortMark(painter, option, index);
         if (!m_pGrid->m_bHorizontalLinesOnly)
             return;
         // The line the view would draw under the row, in the view's own grid colour.
@@ -118,6 +121,34 @@ public:
     }
 
     bool m_bMouseStart = false;
+
+private:
+    // A small triangle at the heading's right edge, in the heading's text colour: up for ascending.
+    void PaintSortMark(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        const QRect cell = option.rect;
+        const int size = std::clamp(cell.height() / 3, 4, 8);
+        if (cell.width() < 2 * size + 4)
+            return;
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QColor colour = foreground.canConvert<QBrush>() && foreground.value<QBrush>().style() != Qt::NoBrush
+                                  ? foreground.value<QBrush>().color()
+                                  : option.palette.color(QPalette::Text);
+        const int left = cell.right() - 4 - size;
+        const int top = cell.center().y() - size / 4;
+        const int bottom = top + size / 2;
+        QPolygon mark;
+        if (m_pGrid->m_bSortAscending)
+            mark << QPoint(left, bottom) << QPoint(left + size, bottom) << QPoint(left + size / 2, top - size / 4);
+        else
+            mark << QPoint(left, top) << QPoint(left + size, top) << QPoint(left + size / 2, bottom + size / 4);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawPolygon(mark);
+        painter->restore();
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -193,6 +224,16 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent), m_pModel(new CGridMo
     connect(m_pModel, &CGridModel::columnsInserted, this, [this] { UpdateFixedPanes(); });
     connect(m_pModel, &CGridModel::cellChanged, this, &CGridCtrl::cellChanged);
     ApplyLook();
+}
+
+void CGridCtrl::SetSortColumn(int col, bool ascending)
+{
+    m_nSortColumn = col;
+    m_bSortAscending = ascending;
+    for (QTableView* view : {static_cast<QTableView*>(this), m_pTop, m_pCorner}) {
+        if (view)
+            view->viewport()->update();
+    }
 }
 
 CGridCtrl::~CGridCtrl()

@@ -39,6 +39,10 @@ public:
     {
         m_pModel->SortItems(col, ascending, comparator);
     }
+    // The column whose heading shows the sort mark (-1: none) and the mark's direction.
+    void SetSortColumn(int col, bool ascending);
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool GetSortAscending() const { return m_bSortAscending; }
 
     void SetColumnWidth(int col, int width) { setColumnWidth(col, width); }
     int GetColumnWidth(int col) const { return columnWidth(col); }
@@ -113,4 +117,6 @@ private:
     QTableView* m_pCorner = nullptr;
     bool m_bEditable = true;
     bool m_bHorizontalLinesOnly = false;
+    int m_nSortColumn = -1;
+    bool m_bSortAscending = true;
 };

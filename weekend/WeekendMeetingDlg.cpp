@@ -864,6 +864,8 @@ void CWeekendMeetingDlg::FillHistoryGrid(const std::vector<WeekendHistoryRow>& r
         }
         ++r;
     }
+    // The rows come sorted by date: that heading shows it, an empty pane shows no sort.
+    m_pHistoryGrid->SetSortColumn(rows.empty() ? -1 : 0, true);
     m_pHistoryGrid->setEnabled(true);
     if (QWidget* title = GetDlgItem(IDC_WME_HISTORY_TITLE))
         title->setEnabled(true);
@@ -919,6 +921,7 @@ void CWeekendMeetingDlg::ClearHistoryPane()
     if (m_pHistoryGrid) {
         m_pHistoryGrid->GetModel()->DeleteNonFixedRows();
         m_pHistoryGrid->SetRowCount(1);
+        m_pHistoryGrid->SetSortColumn(-1, true);
     }
     UpdateData(TRUE);
     UpdateData(FALSE);
@@ -1437,6 +1440,7 @@ void CWeekendMeetingDlg::ShowTalkHistRows()
         }
         ++r;
     }
+    grid->SetSortColumn(m_nTalkHistSortColumn, m_bTalkHistAscending);
     // The number column fits its widest cell, bold ones included.
     grid->resizeColumnToContents(0);
     grid->setUpdatesEnabled(true);
@@ -1470,7 +1474,8 @@ void CWeekendMeetingDlg::OnTalkHistGridRightClick(int row, int col)
 void CWeekendMeetingDlg::OnTalkHistGridClick(int row, int col)
 {
     if (row == 0) {
-        m_bTalkHistAscending = m_nTalkHistSortColumn == col ? !m_bTalkHistAscending : true;
+        // Every heading click turns the direction of the last sort, whichever column it was.
+        m_bTalkHistAscending = !m_bTalkHistAscending;
         m_nTalkHistSortColumn = col;
         const bool ascending = m_bTalkHistAscending;
         std::stable_sort(m_talkHistRows.begin(), m_talkHistRows.end(), [col, ascending](const auto& a, const auto& b) {

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -361,6 +363,53 @@ TEST_F(GridTest, WheelOverAnyPartScrollsTheWholeGrid)
     EXPECT_EQ(top.row(), 0);
     const QModelIndex left = m_grid.GetFixedColumnsView()->indexAt(QPoint(5, m_grid.GetRowHeight(0) + 2));
     EXPECT_EQ(left.row(), m_grid.indexAt(QPoint(m_grid.GetColumnWidth(0) + 5, m_grid.GetRowHeight(0) + 2)).row());
+}
+
+TEST_F(GridTest, TheSortColumnsHeadingShowsAMarkPointingTheWayOfTheSort)
+{
+    QTableView* top = m_grid.GetFixedRowsView();
+    const auto heading = [&](int col) {
+        QApplication::processEvents();
+        return top->viewport()->grab(top->visualRect(Model().index(0, col))).toImage();
+    };
+    // The rows of the heading where a marked picture differs from the plain one, and how many
+    // pixels differ in the first and the last of them.
+    struct Mark
+    {
+        int rows = 0;
+        int firstWidth = 0;
+        int lastWidth = 0;
+    };
+    const auto markOf = [](const QImage& plain, const QImage& marked) {
+        Mark mark;
+        for (int y = 0; y < plain.height(); ++y) {
+            int width = 0;
+            for (int x = 0; x < plain.width(); ++x)
+                width += plain.pixel(x, y) != marked.pixel(x, y) ? 1 : 0;
+            if (width == 0)
+                continue;
+            if (mark.rows++ == 0)
+                mark.firstWidth = width;
+            mark.lastWidth = width;
+        }
+        return mark;
+    };
+    const QImage plain = heading(2);
+    const QImage other = heading(1);
+
+    m_grid.SetSortColumn(2, true);
+    const Mark up = markOf(plain, heading(2));
+    ASSERT_GT(up.rows, 1) << "the sort column's heading shows a mark";
+    EXPECT_LT(up.firstWidth, up.lastWidth) << "ascending: the point at the top";
+    EXPECT_EQ(heading(1), other) << "no other heading has one";
+
+    m_grid.SetSortColumn(2, false);
+    const Mark down = markOf(plain, heading(2));
+    ASSERT_GT(down.rows, 1);
+    EXPECT_GT(down.firstWidth, down.lastWidth) << "descending: the point at the bottom";
+
+    m_grid.SetSortColumn(-1, true);
+    EXPECT_EQ(heading(2), plain) << "no sort column, no mark";
 }
 
 TEST_F(GridTest, FixedPanesCoverTheHeadersAndTheCursorStaysOutOfThem)

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <tinyxml2.h>
 
@@ -97,6 +99,46 @@ TEST_F(WeekendMeetingEditor, PlansAWeekendAndKeepsItOnOk)
     EXPECT_EQ(record.WeekendSongEnd, 150);
     EXPECT_EQ(record.WatchtowerStudyTheme, CString(u"Stay awake"));
     EXPECT_EQ(record.MeetingDate, m_weeks[1]->PublicTalkInfo.MeetingDate) << "the date is shown, not edited";
+}
+
+TEST_F(WeekendMeetingEditor, TalkHistoryHeadingsShowTheSortAndEveryClickTurnsIt)
+{
+    Run([](CWeekendMeetingDlg& dlg) {
+        CGridCtrl* grid = dlg.TalkHistoryGrid();
+        ASSERT_EQ(grid->GetRowCount(), 4);
+        const auto numbers = [grid] {
+            QList<int> shown;
+            for (int r = 1; r < grid->GetRowCount(); ++r)
+                shown << static_cast<int>(grid->GetItemData(r, 0));
+            return shown;
+        };
+        QTableView* headings = grid->GetFixedRowsView();
+        const auto clickHeading = [&](int col) {
+            QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                              headings->visualRect(grid->GetModel()->index(0, col)).center());
+        };
+        EXPECT_EQ(grid->GetSortColumn(), 1) << "sorted by date when it opens";
+        EXPECT_TRUE(grid->GetSortAscending());
+
+        // A click sorts the other way of the last sort, also on another heading.
+        clickHeading(0);
+        EXPECT_EQ(grid->GetSortColumn(), 0);
+        EXPECT_FALSE(grid->GetSortAscending());
+        EXPECT_EQ(numbers(), (QList<int>{30, 12, 7}));
+        clickHeading(0);
+        EXPECT_TRUE(grid->GetSortAscending());
+        EXPECT_EQ(numbers(), (QList<int>{7, 12, 30}));
+
+        // The speaker's talks moved to the top take the mark away; the next click brings it back.
+        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
+        Choose(dlg, IDC_WME_SPEAKER, QStringLiteral("Brother A"));
+        EXPECT_EQ(numbers().front(), 30);
+        EXPECT_EQ(grid->GetSortColumn(), -1);
+        clickHeading(1);
+        EXPECT_EQ(grid->GetSortColumn(), 1);
+        EXPECT_FALSE(grid->GetSortAscending());
+        static_cast<QDialog&>(dlg).reject();
+    });
 }
 
 TEST_F(WeekendMeetingEditor, ATypedThemeAndAStoredTalkComeBackAsTheyWere)
@@ -256,6 +298,8 @@ TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
         EXPECT_EQ(grid->GetItemText(1, 1), CString(u"Ben"));
         EXPECT_EQ(grid->GetItemData(1, 0), 20261220) << "the earlier week of the schedule is the latest";
         EXPECT_EQ(grid->GetModel()->GetItemImage(1, 2), 2) << "and a later week has him too";
+        EXPECT_EQ(grid->GetSortColumn(), 0) << "the rows are by date, and the Date heading says so";
+        EXPECT_TRUE(grid->GetSortAscending());
         dlg.OnAssignmentHistoryClick(1, 1);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_READER), CString(u"Ben"));
         const QStringList dates{Day(2027, 1, 3).Format(VAR_DATEVALUEONLY).ToQString(),
@@ -270,6 +314,7 @@ TEST_F(WeekendMeetingEditor, HistoryPaneFollowsTheFieldsAndFillsThem)
         EXPECT_EQ(grid->GetRowCount(), 1);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_WME_HISTORY_TITLE), CString(u"Assignment:"));
         EXPECT_FALSE(grid->isEnabled());
+        EXPECT_EQ(grid->GetSortColumn(), -1);
         dlg.GetDlgItem(IDC_WME_CHAIRMAN)->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(dlg.GetHistoryRole(), 0);
