@@ -439,8 +439,9 @@ void CPublishersDatabaseDlg::FillAvailabilityDates()
     const bool loading = std::exchange(m_bLoading, true);
     list->ResetContent();
     m_dateKeys = AvailabilityDateKeys(COleDateTime::GetCurrentTime());
+    const CString format = AvailabilityDateFormat();
     for (int key : m_dateKeys) {
-        const int index = list->AddString(FormatDateForLanguage(KeyToDate(key), CString()));
+        const int index = list->AddString(FormatDateForLanguage(KeyToDate(key), format));
         list->SetItemData(index, static_cast<DWORD_PTR>(key));
         list->SetCheck(index, 1);
     }

@@ -982,6 +982,22 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     EXPECT_FALSE(Find(u"Dan"));
 }
 
+// The availability dates follow the general settings' custom date format while it is on.
+TEST_F(PublishersWindowTest, AvailabilityDatesTakeTheCustomDateFormat)
+{
+    const CString section = env.App().GetScheduleTypeSection(CString(u"Options"));
+    env.App().WriteProfileInt(section, u"UseCustomDate", 1);
+    env.App().WriteProfileString(section, u"CustomDateFormat", u"%Y.%m.%d");
+    CPublishersDatabaseDlg dialog;
+    QString first;
+    WhenModalShown([&](QWidget*) {
+        first = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES)->GetText(0).ToQString();
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(first, COleDateTime::GetCurrentTime().Format(u"%Y.%m.%d").ToQString());
+}
+
 // The lines of the lookup window that the user's action opens (none when no window comes).
 QStringList LookupLinesAfter(const std::function<void()>& act)
 {
