@@ -131,7 +131,18 @@ void CPublishersDatabaseDlg::OnCustomAssignments()
     WriteLabelsInfoXml(app && IsLabelsFileLanguage(app->m_nProgramLanguage));
     // The flags of the types added, renamed or deleted there.
     BuildAssignmentGrid();
-    LoadSelectedPublisher();
+    ReadForm();
+    ToolsLib::PublisherPtr publisher;
+    try {
+        if (m_strSelected.IsEmpty() || !ToolsFindPublisher(PublishersLibrary(), m_strSelected, publisher) || !publisher)
+            return;
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        return;
+    }
+    // The rebuilt rows are an edit of the shown publisher, so that Apply stores them at once.
+    ShowPublisherAssignments(*publisher);
+    BeginEditing();
 }
 
 // --- Find: the listed publishers (in list order) with their name and notes; a match selects the
