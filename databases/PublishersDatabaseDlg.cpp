@@ -1215,8 +1215,8 @@ void CPublishersDatabaseDlg::ImportFromCLMExplorer()
     } catch (const _com_error&) {
         // The rota reads the file again when it opens; the publishers matter here.
     }
+    // The list is filled again with nothing chosen: the publisher shown may be gone with "-r".
     FillPublisherList();
-    SelectFirstOrUpdate();
     UpdateControlStates();
     if (result == ClmExplorerImportResult::Imported)
         ShowPublisherMessage(46885, MB_ICONINFORMATION);

@@ -717,13 +717,18 @@ TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList
         return IDOK;
     });
     ScriptedMessageBoxes boxes;
+    Add(u"Ann", 1, 1, 0);
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
         Add(u"Imported", 0, 1, 0);  // what the tools program would have written
         bool saved = false;
         library->SavePublisherDatabase(&saved);
         dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
-        EXPECT_TRUE(PublishersWindowDriver{dialog}.Names().contains(QStringLiteral("Imported")));
+        EXPECT_TRUE(w.Names().contains(QStringLiteral("Imported")));
+        EXPECT_EQ(w.List()->selectedItems().size(), 0) << "the refilled list chooses no one";
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_DELETE));
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();
