@@ -68,8 +68,9 @@ void FillAvailabilityDates(DarkModeTools::CDarkModeCheckListBox& list)
 {
     const QSignalBlocker block(&list);
     list.ResetContent();
+    const CString format = AvailabilityDateFormat();
     for (int key : AvailabilityDateKeys(COleDateTime::GetCurrentTime())) {
-        const int index = list.AddString(FormatDateForLanguage(KeyToDate(key), CString()));
+        const int index = list.AddString(FormatDateForLanguage(KeyToDate(key), format));
         list.SetItemData(index, static_cast<DWORD_PTR>(key));
         list.SetCheck(index, 1);
     }

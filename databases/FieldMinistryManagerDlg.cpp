@@ -98,8 +98,15 @@ void CFieldMinistryManagerDlg::FillDayList()
     auto* days = GetDlgItemAs<QListWidget>(IDC_FMM_DAYS);
     const QSignalBlocker quiet(days);
     days->clear();
-    for (int day = 0; day < 7; ++day)
-        days->addItem(GetMeetingDayName(day).ToQString());
+    // Punjabi, Maltese and Xitsonga name the days here as their locale does, not as their labels do.
+    const CHalvornApp* app = AfxGetHalvornApp();
+    const int language = app ? app->m_nProgramLanguage : LANGUAGE_ENGLISH;
+    const CString code = GetLanguageCode(language);
+    const bool localeNames = code == CString(u"PAN") || code == CString(u"MLT") || code == CString(u"TSO");
+    for (int day = 0; day < 7; ++day) {
+        const CString name = localeNames ? GetLocaleDateName(language, DateNameDays, day) : GetMeetingDayName(day);
+        days->addItem(name.ToQString());
+    }
 }
 
 void CFieldMinistryManagerDlg::DestroyTabs()

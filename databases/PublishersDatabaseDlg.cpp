@@ -131,7 +131,18 @@ void CPublishersDatabaseDlg::OnCustomAssignments()
     WriteLabelsInfoXml(app && IsLabelsFileLanguage(app->m_nProgramLanguage));
     // The flags of the types added, renamed or deleted there.
     BuildAssignmentGrid();
-    LoadSelectedPublisher();
+    ReadForm();
+    ToolsLib::PublisherPtr publisher;
+    try {
+        if (m_strSelected.IsEmpty() || !ToolsFindPublisher(PublishersLibrary(), m_strSelected, publisher) || !publisher)
+            return;
+    } catch (const _com_error& e) {
+        AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+        return;
+    }
+    // The rebuilt rows are an edit of the shown publisher, so that Apply stores them at once.
+    ShowPublisherAssignments(*publisher);
+    BeginEditing();
 }
 
 // --- Find: the listed publishers (in list order) with their name and notes; a match selects the
@@ -439,8 +450,9 @@ void CPublishersDatabaseDlg::FillAvailabilityDates()
     const bool loading = std::exchange(m_bLoading, true);
     list->ResetContent();
     m_dateKeys = AvailabilityDateKeys(COleDateTime::GetCurrentTime());
+    const CString format = AvailabilityDateFormat();
     for (int key : m_dateKeys) {
-        const int index = list->AddString(FormatDateForLanguage(KeyToDate(key), CString()));
+        const int index = list->AddString(FormatDateForLanguage(KeyToDate(key), format));
         list->SetItemData(index, static_cast<DWORD_PTR>(key));
         list->SetCheck(index, 1);
     }
@@ -1203,8 +1215,8 @@ void CPublishersDatabaseDlg::ImportFromCLMExplorer()
     } catch (const _com_error&) {
         // The rota reads the file again when it opens; the publishers matter here.
     }
+    // The list is filled again with nothing chosen: the publisher shown may be gone with "-r".
     FillPublisherList();
-    SelectFirstOrUpdate();
     UpdateControlStates();
     if (result == ClmExplorerImportResult::Imported)
         ShowPublisherMessage(46885, MB_ICONINFORMATION);

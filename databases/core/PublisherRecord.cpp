@@ -2,6 +2,7 @@
 
 #include "services/HalvornApp.h"
 #include "services/PublisherRenames.h"
+#include "services/SettingsRecords.h"
 
 #include "platform/com/ComError.h"
 #include "platform/profile/ProfileApp.h"
@@ -155,6 +156,15 @@ std::vector<int> AvailabilityDateKeys(const COleDateTime& today)
     for (int i = 0; i <= 365; ++i)
         keys.push_back(PublisherKeyOfDate(first.addDays(i)));
     return keys;
+}
+
+CString AvailabilityDateFormat()
+{
+    if (!AfxGetHalvornApp())
+        return CString();
+    CGeneralSettings settings;
+    settings.LoadScheduleTypeSettings();
+    return settings.m_bUseCustomDate ? settings.m_strCustomDateFormat : CString();
 }
 
 void ReadUnavailableDays(const std::vector<ToolsLib::DateRange>& stored, int firstKey, int lastKey,

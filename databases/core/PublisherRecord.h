@@ -124,6 +124,9 @@ struct PublisherForm
 
 // The days the date list shows: from today to 365 days later (366 keys, yyyymmdd).
 std::vector<int> AvailabilityDateKeys(const COleDateTime& today);
+// The format of the date list's texts: the general settings' custom date format while that option
+// is on, else empty (the short date).
+CString AvailabilityDateFormat();
 // The stored unavailable days inside [firstKey, lastKey], one entry per day (midnight).
 void ReadUnavailableDays(const std::vector<ToolsLib::DateRange>& stored, int firstKey, int lastKey,
                          std::map<int, COleDateTime>& days);

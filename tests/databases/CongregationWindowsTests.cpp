@@ -264,6 +264,24 @@ TEST_F(CongregationWindowTest, ThreeCongregationsThroughTheMainWindowAreAllKept)
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(QLatin1Char('|')).toStdString();
 }
 
+// The availability dates follow the general settings' custom date format while it is on.
+TEST_F(CongregationWindowTest, SpeakerAvailabilityDatesTakeTheCustomDateFormat)
+{
+    AddCongregation(u"Home", 0, 0);
+    const CString section = env.App().GetScheduleTypeSection(CString(u"Options"));
+    env.App().WriteProfileInt(section, u"UseCustomDate", 1);
+    env.App().WriteProfileString(section, u"CustomDateFormat", u"%Y.%m.%d");
+    CCongregationSpeakerDlg dialog;
+    dialog.m_strCongregation = CString(u"Home");
+    QString first;
+    WhenModalShown([&](QWidget*) {
+        first = Item<DarkModeTools::CDarkModeCheckListBox>(dialog, IDC_SPK_DATES)->GetText(0).ToQString();
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(first, COleDateTime::GetCurrentTime().Format(u"%Y.%m.%d").ToQString());
+}
+
 TEST_F(CongregationWindowTest, SpeakerDialogTalkNumbersAndItsRefusals)
 {
     AddCongregation(u"Home", 2, 0);

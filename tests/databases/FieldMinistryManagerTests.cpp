@@ -4,6 +4,8 @@
 #include "databases/FieldMinistryManagerDlg.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
+#include "services/Labels.h"
+#include "services/Languages.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TabCtrlComplex.h"
 
@@ -53,6 +55,35 @@ protected:
     ToolsLib::CToolsLibrary* m_library = nullptr;
     CString m_path;
 };
+
+// The day list takes a labels file's names, except for the three languages that take the locale's.
+TEST_F(FieldMinistryWindow, DayNamesFollowTheLabelsFileOrTheLocale)
+{
+    const auto languageOf = [](const char16_t* code) {
+        for (int language = 0; language < LANGUAGE_COUNT; ++language)
+            if (GetLanguageCode(language) == CString(code))
+                return language;
+        return -1;
+    };
+    CHalvornApp& app = m_env.App();
+    app.m_mapProgramLabels[CString(u"Days")][CString(u"Day0")] = CString(u"Labelday");
+    for (const char16_t* code : {u"AFK", u"PAN", u"MLT", u"TSO"}) {
+        const int language = languageOf(code);
+        ASSERT_GE(language, 0) << QString::fromUtf16(code).toStdString();
+        app.m_nProgramLanguage = language;
+        CFieldMinistryManagerDlg dlg;
+        dlg.Create(nullptr);
+        const QString sunday = dlg.GetDlgItemAs<QListWidget>(IDC_FMM_DAYS)->item(0)->text();
+        if (CString(code) == CString(u"AFK"))
+            EXPECT_EQ(sunday, QStringLiteral("Labelday"));
+        else
+            EXPECT_EQ(sunday, GetLocaleDateName(language, DateNameDays, 0).ToQString())
+                << QString::fromUtf16(code).toStdString();
+        dlg.OnCommand(IDCANCEL);
+    }
+    app.m_nProgramLanguage = LANGUAGE_ENGLISH;
+    app.m_mapProgramLabels.clear();
+}
 
 TEST_F(FieldMinistryWindow, FromTheMainWindowOkStoresTheDefaults)
 {

@@ -7,6 +7,7 @@
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
+#include "rota/editor/core/AssignmentTypes.h"
 #include "services/Languages.h"
 #include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
@@ -59,6 +60,7 @@ protected:
         CPublishersDatabaseDlg::SetFolderPrompt(nullptr);
         CPublishersDatabaseDlg::SetClmOptionsPrompt(nullptr);
         CFieldServiceGroupManagerDlg::SetNamePrompt(nullptr);
+        CPublishersDatabaseDlg::SetCustomAssignmentsDialog(nullptr);
         SetProcessRunnerUi({});
     }
     void OpenLibrary()
@@ -715,13 +717,18 @@ TEST_F(PublishersWindowTest, ClmExplorerImportRunsTheStudentsAndRefreshesTheList
         return IDOK;
     });
     ScriptedMessageBoxes boxes;
+    Add(u"Ann", 1, 1, 0);
     CPublishersDatabaseDlg dialog;
     WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Ann"));
         Add(u"Imported", 0, 1, 0);  // what the tools program would have written
         bool saved = false;
         library->SavePublisherDatabase(&saved);
         dialog.OnCommand(ID_PUBDB_IMPORT_CLM);
-        EXPECT_TRUE(PublishersWindowDriver{dialog}.Names().contains(QStringLiteral("Imported")));
+        EXPECT_TRUE(w.Names().contains(QStringLiteral("Imported")));
+        EXPECT_EQ(w.List()->selectedItems().size(), 0) << "the refilled list chooses no one";
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_DELETE));
         dialog.EndDialog(IDCANCEL);
     });
     dialog.DoModal();
@@ -980,6 +987,63 @@ TEST_F(PublishersWindowTest, ExportLookupAndTheDeleteKey)
     EXPECT_TRUE(boxes.asked.contains(QStringLiteral("Publisher names exported.")));
     EXPECT_TRUE(ServicesTestEnvironment::ReadBytes(exported).contains("Carl East"));
     EXPECT_FALSE(Find(u"Dan"));
+}
+
+// The availability dates follow the general settings' custom date format while it is on.
+TEST_F(PublishersWindowTest, AvailabilityDatesTakeTheCustomDateFormat)
+{
+    const CString section = env.App().GetScheduleTypeSection(CString(u"Options"));
+    env.App().WriteProfileInt(section, u"UseCustomDate", 1);
+    env.App().WriteProfileString(section, u"CustomDateFormat", u"%Y.%m.%d");
+    CPublishersDatabaseDlg dialog;
+    QString first;
+    WhenModalShown([&](QWidget*) {
+        first = dialog.GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_PUBDB_DATES)->GetText(0).ToQString();
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(first, COleDateTime::GetCurrentTime().Format(u"%Y.%m.%d").ToQString());
+}
+
+// A new custom type while a publisher is shown: his rows come back with it, and the window is
+// editing, so that one Apply stores the new row with what he already held.
+TEST_F(PublishersWindowTest, CustomAssignmentsLeaveTheShownPublisherReadyToApply)
+{
+    Add(u"Al", 0, 1, 0);
+    Find(u"Al")->SetAssignment(0x100, true);
+    bool saved = false;
+    library->SavePublisherDatabase(&saved);
+    ASSERT_TRUE(saved);
+    CPublishersDatabaseDlg::SetCustomAssignmentsDialog([](QWidget*) {
+        AddCustomAssignmentType(CString(u"Doors"), CString(u"Doors"));
+        return true;
+    });
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Al"));
+        QCoreApplication::processEvents();
+        auto* button = dialog.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_CUSTOM);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        CGridModel* grid = dialog.GetGrid()->GetModel();
+        ASSERT_GT(w.Row(u"Doors"), 0);
+        EXPECT_EQ(grid->GetItemImage(w.Row(u"Sound"), 0), 2);
+        EXPECT_EQ(grid->GetItemImage(w.Row(u"Doors"), 0), 1);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_APPLY));
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_CANCEL));
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_LIST));
+        w.Tick(u"Doors");
+        w.Click(IDC_PUBDB_APPLY);
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    OpenLibrary();
+    const PublisherPtr al = Find(u"Al");
+    ASSERT_TRUE(al);
+    EXPECT_TRUE(al->HasAssignment(0x100, -1));
+    EXPECT_TRUE(al->HasAssignment(0x400, 0));
 }
 
 // The lines of the lookup window that the user's action opens (none when no window comes).
