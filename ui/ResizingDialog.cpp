@@ -93,6 +93,9 @@ public:
             case QEvent::Move:
             case QEvent::Show:
             case QEvent::WindowStateChange:
+            // A window shown where it was asked to be is framed without a move: its first paint
+            // comes after the window manager has framed it.
+            case QEvent::Paint:
                 Record();
                 break;
             default:

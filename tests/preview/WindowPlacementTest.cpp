@@ -100,4 +100,33 @@ TEST_F(WindowManagerPlacementTest, ClosingMaximisedKeepsTheNormalPlace)
     }
 }
 
+// The first run: nothing stored, the window opens where it is centred and is never moved, so the
+// window manager frames it without a move; maximised and closed, it keeps that frame's corner.
+TEST_F(WindowManagerPlacementTest, ClosingMaximisedWithoutAMoveKeepsTheFramesCorner)
+{
+    const CString key(u"PlacementFirstRun");
+    for (const char16_t* entry : {u"Top", u"Left", u"Bottom", u"Right"})
+        GetUiProfile()->WriteProfileInt(key, CString(entry), -1);
+    QPoint opened;
+    {
+        PlacedDialog window(key);
+        ASSERT_TRUE(window.Create());
+        ASSERT_TRUE(Settled(window, false));
+        opened = window.frameGeometry().topLeft();
+        window.showMaximized();
+        ASSERT_TRUE(Settled(window, true));
+        window.DestroyWindow();
+    }
+    const QPoint expected = opened - Work().topLeft() + QGuiApplication::primaryScreen()->geometry().topLeft();
+    EXPECT_EQ(Stored(key, u"Left"), expected.x());
+    EXPECT_EQ(Stored(key, u"Top"), expected.y());
+
+    PlacedDialog again(key);
+    ASSERT_TRUE(again.Create());
+    ASSERT_TRUE(Settled(again, true));
+    again.showNormal();
+    ASSERT_TRUE(Settled(again, false));
+    EXPECT_EQ(again.frameGeometry().topLeft(), opened);
+}
+
 }  // namespace
