@@ -145,15 +145,19 @@ TEST_F(MidweekEditorMenuTest, CommandsSitInTheirMenus)
         int position;
         UINT command;       // 0 for a pop-up
         const char* popup;  // its title
+        const char* prompt; // a pop-up's own prompt, found by its place in the menu
     };
     const Place places[] = {
-        {"File", 2, 0, "Zivivuv Eziruziz Transfer"},
-        {"File", 11, 0, "Export"},
-        {"File", 15, 35014, nullptr},
-        {"File", 16, 0, "Preview in Browser"},
-        {"View", 2, 0, "Quick Summary of Assignments"},
-        {"View", 3, 35015, nullptr},
-        {"View", 5, 0, "Zoom"},
+        {"File", 2, 0, "Zivivuv Eziruziz Transfer", "Move the schedule to or from another computer"},
+        {"File", 11, 0, "Export", "Save the schedule shown in the preview"},
+        {"File", 15, 35014, nullptr, nullptr},
+        {"File", 16, 0, "Preview in Browser", "Show the schedule in your web browser"},
+        {"View", 2, 0, "Quick Summary of Assignments", "Count each person's assignments"},
+        {"View", 3, 35015, nullptr, nullptr},
+        {"View", 5, 0, "Zoom", "Make the preview larger or smaller"},
+        {"Options", 4, 0, "Page Breaks", "Where the printed schedule starts a new page"},
+        {"Options", 6, 0, "Foreign-Language Group", "Plan the schedule for the congregation"},
+        {"Help", 1, 0, "Sample Scripts", "Open a sample chairman's script"},
     };
     for (const Place& place : places) {
         QMenu* menu = TopMenu(editor, QString::fromLatin1(place.menu));
@@ -167,6 +171,8 @@ TEST_F(MidweekEditorMenuTest, CommandsSitInTheirMenus)
             // The zoom pop-up shows the zoom in its title.
             EXPECT_TRUE(item->menu()->title().remove(u'&').startsWith(QString::fromLatin1(place.popup)))
                 << place.menu << " " << place.position << " " << item->menu()->title().toStdString();
+            EXPECT_TRUE(item->statusTip().startsWith(QString::fromLatin1(place.prompt)))
+                << place.popup << ": " << item->statusTip().toStdString();
         }
     }
     for (const UINT moved : {35014u, 35015u})

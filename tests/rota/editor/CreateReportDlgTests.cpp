@@ -220,6 +220,8 @@ TEST_F(CreateReportDlgTest, TwoLineNotesShowAndPrintOnTwoLines)
         auto* notes = dynamic_cast<CNotesDialog*>(w);
         ASSERT_NE(notes, nullptr);
         notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
+        // On a busy machine the dialog may not be active yet when it shows.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(notes)) << "the notes window to become active";
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
