@@ -9,6 +9,9 @@
 
 #include <tinyxml2.h>
 
+#include <QByteArray>
+#include <QList>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -59,6 +62,32 @@ int ValueOf(const char* const (&names)[N], const XMLElement* e, const char* attr
     return Xml::IntAttr(e, attribute, fallback);
 }
 } // namespace DutyFile
+
+COleDateTime DutyEntryDate(const XMLElement* entry)
+{
+    const char* text = entry->Attribute("Date");
+    const QList<QByteArray> parts = QByteArray(text ? text : "").split('-');
+    bool ok[3] = {false, false, false};
+    const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
+    const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
+    const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
+    COleDateTime date;
+    date.SetStatus(COleDateTime::invalid);
+    if (ok[0] && ok[1] && ok[2])
+        date = COleDateTime(y, m, d, 0, 0, 0);
+    return date;
+}
+
+void CheckDutyEntry(const XMLElement* entry)
+{
+    Xml::IntAttr(entry, "Template", 0);
+    const char* date = entry->Attribute("Date");
+    if (date && !QByteArray(date).trimmed().isEmpty() && DutyEntryDate(entry).GetStatus() != COleDateTime::valid)
+        Xml::ThrowBadValue(entry, "Date", date, QStringLiteral("a date"));
+    for (const XMLElement* assignment = entry->FirstChildElement("Assignment"); assignment;
+         assignment = assignment->NextSiblingElement("Assignment"))
+        Xml::IntAttr(assignment, "Index", -1);
+}
 
 HRESULT CToolsLibrary::OpenDutyHistory(const CString& path)
 {

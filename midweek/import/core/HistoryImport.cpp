@@ -1,6 +1,7 @@
 #include "midweek/import/core/HistoryImport.h"
 
 #include "services/WeekHelpers.h"
+#include "toolslib/DutyHistoryFile.h"
 #include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
@@ -371,37 +372,14 @@ void ImportDutyAssignments(int meeting, const std::vector<AssignmentLink>& links
 
 namespace {
 
-// A duty entry's day: invalid when it has none or it is not a day in the written form ("yyyy-MM-dd").
-COleDateTime DutyEntryDate(const tinyxml2::XMLElement* entry)
-{
-    const char* text = entry->Attribute("Date");
-    const QList<QByteArray> parts = QByteArray(text ? text : "").split('-');
-    bool ok[3] = {false, false, false};
-    const int y = parts.size() == 3 ? parts[0].trimmed().toInt(&ok[0]) : 0;
-    const int m = parts.size() == 3 ? parts[1].trimmed().toInt(&ok[1]) : 0;
-    const int d = parts.size() == 3 ? parts[2].trimmed().toInt(&ok[2]) : 0;
-    COleDateTime date;
-    date.SetStatus(COleDateTime::invalid);
-    if (ok[0] && ok[1] && ok[2])
-        date = COleDateTime(y, m, d, 0, 0, 0);
-    return date;
-}
-
 // The numbers and day of the week's entries read exactly, or Xml::BadValue names the first that does not.
 void CheckDutyEntries(const tinyxml2::XMLElement* list, const QByteArray& key)
 {
     for (const tinyxml2::XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
          entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
         const char* weekKey = entry->Attribute("Week");
-        if (!weekKey || key != weekKey)
-            continue;
-        ToolsLib::Xml::IntAttr(entry, "Template", 0);
-        const char* date = entry->Attribute("Date");
-        if (date && QByteArray(date).trimmed().size() > 0 && DutyEntryDate(entry).GetStatus() != COleDateTime::valid)
-            ToolsLib::Xml::ThrowBadValue(entry, "Date", date, QStringLiteral("a date"));
-        for (const tinyxml2::XMLElement* a = entry->FirstChildElement("Assignment"); a;
-             a = a->NextSiblingElement("Assignment"))
-            ToolsLib::Xml::IntAttr(a, "Index", 0);
+        if (weekKey && key == weekKey)
+            ToolsLib::CheckDutyEntry(entry);
     }
 }
 
@@ -443,7 +421,7 @@ void ImportDutyHistory(const tinyxml2::XMLDocument& history, const ImportWeekLis
             } else if (mode == "Weekend") {
                 weekendWanted = true;
             } else {
-                const COleDateTime date = DutyEntryDate(entry);
+                const COleDateTime date = ToolsLib::DutyEntryDate(entry);
                 if (date.GetStatus() == COleDateTime::valid && date == week->SpecialEventDate) {
                     if (IsWeekendDay(date))
                         weekendWanted = true;

@@ -4,6 +4,7 @@
 #include "platform/kit/CsvReader.h"
 #include "rota/editor/core/DutyRota.h"
 #include "services/WeekHelpers.h"
+#include "toolslib/DutyHistoryFile.h"
 #include "toolslib/ToolsXml.h"
 
 #include <tinyxml2.h>
@@ -72,21 +73,10 @@ bool ImpMidweekMeetingHeld(const XMLElement* week)
     return ToolsLib::Xml::BoolAttr(week, "MidweekMeeting", true);
 }
 
-// Throws BadValue for the first of an entry's day, Template and duty numbers that does not read:
-// guessed as none or 0, the entry would land on another row, schedule type or column.
-void ImpCheckDutyEntry(const XMLElement* entry)
-{
-    ToolsLib::Xml::CheckedDateAttr(entry, "Date", false);
-    ToolsLib::Xml::IntAttr(entry, "Template", 0);
-    for (const XMLElement* assignment = entry->FirstChildElement("Assignment"); assignment;
-         assignment = assignment->NextSiblingElement("Assignment"))
-        ToolsLib::Xml::IntAttr(assignment, "Index", -1);
-}
-
 bool ImpDutyEntryReads(const XMLElement* entry)
 {
     try {
-        ImpCheckDutyEntry(entry);
+        ToolsLib::CheckDutyEntry(entry);
         return true;
     } catch (const ToolsLib::Xml::BadValue&) {
         return false;
@@ -216,7 +206,7 @@ const XMLElement* FindDutyHistoryEntry(const XMLElement* dutyAssignments, const 
          entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
         if (!ImpDutyEntryReads(entry))
             continue;
-        const COleDateTime entryDate = ToolsLib::Xml::ParseDate(entry->Attribute("Date"));
+        const COleDateTime entryDate = ToolsLib::DutyEntryDate(entry);
         if (entryDate.GetStatus() == COleDateTime::valid && DateToKey(entryDate) == DateToKey(wanted)
             && ToolsLib::Xml::IntAttr(entry, "Template", 0) == scheduleType)
             return entry;
@@ -229,7 +219,7 @@ int ApplyDutyHistoryEntry(CDutyRota& rota, int row, const HistoryColumnMap& colu
     DutyImportOutcome outcome;
     if (!entry)
         return 0;
-    ImpCheckDutyEntry(entry);
+    ToolsLib::CheckDutyEntry(entry);
     for (const auto& [col, reference] : columns) {
         for (const XMLElement* assignment = entry->FirstChildElement("Assignment"); assignment;
              assignment = assignment->NextSiblingElement("Assignment")) {
@@ -266,7 +256,7 @@ DutyImportOutcome ImportDutyHistory(CDutyRota& rota, const tinyxml2::XMLDocument
     for (const XMLElement* entry = list->FirstChildElement("DutyAssignmentEntry"); entry;
          entry = entry->NextSiblingElement("DutyAssignmentEntry")) {
         try {
-            ImpCheckDutyEntry(entry);
+            ToolsLib::CheckDutyEntry(entry);
         } catch (const ToolsLib::Xml::BadValue& bad) {
             ImpAddError(outcome.strLog, CString(bad.Text()));
         }

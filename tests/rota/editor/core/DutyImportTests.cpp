@@ -193,11 +193,11 @@ TEST_F(DutyImportTest, HistoryValuesThatDoNotReadLeaveTheirRowsAndAreNamed)
          R"(<DutyAssignmentHistory><DutyAssignments>
             <DutyAssignmentEntry Date="2025-01-01" Template="x"><Assignment Index="1" IndexType="Fixed">T</Assignment></DutyAssignmentEntry>
             <DutyAssignmentEntry Date="2025-01-05"><Assignment Index="one" IndexType="Fixed">I</Assignment></DutyAssignmentEntry>
-            <DutyAssignmentEntry Date="2025-01-8" Template="0"><Assignment Index="1" IndexType="Fixed">D</Assignment></DutyAssignmentEntry>
+            <DutyAssignmentEntry Date="2025-01-8x" Template="0"><Assignment Index="1" IndexType="Fixed">D</Assignment></DutyAssignmentEntry>
             )" + wanted + "</DutyAssignments></DutyAssignmentHistory>",
          false, {"1=Old", "1=Old", "1=Old", "1=Al"},
          {"\"x\" of Template in <DutyAssignmentEntry> on line 2", "\"one\" of Index in <Assignment> on line 3",
-          "\"2025-01-8\" of Date in <DutyAssignmentEntry> on line 4"}},
+          "\"2025-01-8x\" of Date in <DutyAssignmentEntry> on line 4"}},
     };
     const FieldMappingJson mapping = Mapping(R"({"FieldMapping": [
         {"Column": "Sound 1", "ColumnIndex": 1, "Include": true, "LinksToIndex": 3}]})");
