@@ -20,6 +20,7 @@
 
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsTestSupport.h"
+#include "ui/LookupWindowLines.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -1044,26 +1045,6 @@ TEST_F(PublishersWindowTest, CustomAssignmentsLeaveTheShownPublisherReadyToApply
     ASSERT_TRUE(al);
     EXPECT_TRUE(al->HasAssignment(0x100, -1));
     EXPECT_TRUE(al->HasAssignment(0x400, 0));
-}
-
-// The lines of the lookup window that the user's action opens (none when no window comes).
-QStringList LookupLinesAfter(const std::function<void()>& act)
-{
-    QStringList lines;
-    bool opened = false;
-    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CDemoLookupDlg*>(w) != nullptr; },
-                           [&](QWidget* w) {
-                               opened = true;
-                               auto* lookup = dynamic_cast<CDemoLookupDlg*>(w);
-                               if (auto* list = lookup->GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST))
-                                   for (int i = 0; i < list->count(); ++i)
-                                       lines << list->item(i)->text();
-                               static_cast<QDialog*>(lookup)->done(IDOK);
-                           },
-                           5000, QStringLiteral("the lookup window"));
-    act();
-    QApplication::processEvents();
-    return opened ? lines : QStringList{QStringLiteral("no window")};
 }
 
 // Chooses the item of the popup menu that opens next, by its text.

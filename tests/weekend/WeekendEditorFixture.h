@@ -11,6 +11,7 @@
 
 #include "support/TestDates.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
+#include "ui/LookupWindowLines.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/core/WeekendTestSupport.h"
 
@@ -128,22 +129,11 @@ protected:
     // lookup window that opens (empty when none opens).
     static QStringList LookupLines(CWeekendMeetingDlg& dlg, int row)
     {
-        QStringList lines;
-        bool opened = false;
-        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CDemoLookupDlg*>(w) != nullptr; },
-                               [&](QWidget* w) {
-                                   opened = true;
-                                   auto* lookup = dynamic_cast<CDemoLookupDlg*>(w);
-                                   if (auto* list = lookup->GetDlgItemAs<CFontStyleListBox>(IDC_LOOKUP_LIST))
-                                       for (int i = 0; i < list->count(); ++i)
-                                           lines << list->item(i)->text();
-                                   static_cast<QDialog*>(lookup)->done(IDOK);
-                               },
-                               5000, QStringLiteral("the lookup window"));
         CGridCtrl* grid = dlg.HistoryGrid();
         const QRect cell = grid->visualRect(grid->model()->index(row, 2));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        EXPECT_TRUE(opened) << "no lookup window for row " << row;
+        const QStringList lines =
+            LookupLinesAfter([&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center()); });
+        EXPECT_NE(lines, QStringList{QStringLiteral("no window")}) << "no lookup window for row " << row;
         // Without a window manager no window becomes active when the lookup closes.
         dlg.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));

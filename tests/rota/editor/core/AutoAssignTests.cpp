@@ -190,22 +190,35 @@ TEST(AutoAssignRun, KeptDutiesKeepTheirTextAndExcludedCellsAreEmptied)
     EXPECT_EQ(Column(rota, 1), Texts({u"A", u"", u"B"}));
 }
 
-TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
+namespace {
+
+// Sound offers only names outside its list on 12 January; two microphones share one name.
+std::vector<CString> SharedMicrophoneRule(int id, const COleDateTime& date)
 {
-    // Sound offers only names outside its list on 12 January; two microphones share one name.
-    RuleCellSetup setup([](int id, const COleDateTime& date) {
-        if (id == 1)
-            return date == Day(2025, 1, 12) ? Texts({u"Z"}) : Texts({u"A", u"B", u"C"});
-        if (id == 5)
-            return Texts({u"P", u"Q", u"R"});
-        if (id == 7 || id == 8)
-            return Texts({u"M"});
-        return std::vector<CString>();
-    });
+    if (id == 1)
+        return date == Day(2025, 1, 12) ? Texts({u"Z"}) : Texts({u"A", u"B", u"C"});
+    if (id == 5)
+        return Texts({u"P", u"Q", u"R"});
+    if (id == 7 || id == 8)
+        return Texts({u"M"});
+    return std::vector<CString>();
+}
+
+CDutyRota SharedMicrophoneRota(const RuleCellSetup& setup)
+{
     CDutyRota rota = SmallRota(3, &setup);
     rota.m_nNumMikeUsers = 2;
     rota.m_arrMicrophoneNames = Texts({u"M"});
     rota.BuildNewSchedule();
+    return rota;
+}
+
+}  // namespace
+
+TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
+{
+    const RuleCellSetup setup(SharedMicrophoneRule);
+    CDutyRota rota = SharedMicrophoneRota(setup);
     const AutoAssignResult result = AutoAssignRota(rota, 0);
     // Not the previous row's name, not a name the cell does not offer.
     EXPECT_EQ(Column(rota, 1), Texts({u"A", u"", u"B"}));
@@ -226,19 +239,8 @@ TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
 // before. A run that fills the cell drops the note; so does clearing the marks.
 TEST(AutoAssignRun, ACellLeftEmptySaysWhy)
 {
-    RuleCellSetup setup([](int id, const COleDateTime& date) {
-        if (id == 1)
-            return date == Day(2025, 1, 12) ? Texts({u"Z"}) : Texts({u"A", u"B", u"C"});
-        if (id == 5)
-            return Texts({u"P", u"Q", u"R"});
-        if (id == 7 || id == 8)
-            return Texts({u"M"});
-        return std::vector<CString>();
-    });
-    CDutyRota rota = SmallRota(3, &setup);
-    rota.m_nNumMikeUsers = 2;
-    rota.m_arrMicrophoneNames = Texts({u"M"});
-    rota.BuildNewSchedule();
+    const RuleCellSetup setup(SharedMicrophoneRule);
+    CDutyRota rota = SharedMicrophoneRota(setup);
     CRowBusyNames busy;
     for (const char16_t* name : {u"P", u"Q", u"R"})
         busy.SetBusy(3, CString(name));
