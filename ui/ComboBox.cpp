@@ -110,28 +110,6 @@ int CComboBox::FindStringExact(int start, const CString& text) const
     return CB_ERR;
 }
 
-int CComboBox::FindString(int start, const CString& text) const
-{
-    const QString wanted = text.ToQString();
-    const int n = count();
-    for (int k = 0; k < n; ++k) {
-        const int i = (start + 1 + k) % n;
-        if (itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
-            return i;
-        }
-    }
-    return CB_ERR;
-}
-
-int CComboBox::SelectString(int start, const CString& text)
-{
-    const int i = FindString(start, text);
-    if (i != CB_ERR) {
-        setCurrentIndex(i);
-    }
-    return i;
-}
-
 int CComboBox::FindItemData(DWORD_PTR data) const
 {
     for (int i = 0; i < count(); ++i) {

@@ -35,11 +35,9 @@ public:
     int GetLBTextLen(int index) const;
     int SetItemData(int index, DWORD_PTR data);
     DWORD_PTR GetItemData(int index) const;
-    // The first item from after `start` (-1 = from the top) whose text equals / begins with the text,
-    // without regard to case; CB_ERR when none.
+    // The first item from after `start` (-1 = from the top) whose text equals the text, without
+    // regard to case; CB_ERR when none.
     int FindStringExact(int start, const CString& text) const;
-    int FindString(int start, const CString& text) const;
-    int SelectString(int start, const CString& text);
     // The first item carrying this item data; CB_ERR when none.
     int FindItemData(DWORD_PTR data) const;
     // Sorts the items by their texts; each keeps its item data, and the selected item stays selected.

@@ -6,13 +6,11 @@
 
 namespace {
 
-// The entry of the name, when the list has it; no selection for an empty name or one it lacks.
+// The entry of the name, when the list has it; no selection for an empty name or one it lacks
+// (not a namesake whose name begins with it: OK would store him).
 void SelectSymposiumSpeaker(CMyComboBox& combo, const CString& name)
 {
-    int found = name.IsEmpty() ? -1 : combo.FindStringExact(-1, name);
-    if (found < 0 && !name.IsEmpty())
-        found = combo.FindString(-1, name);
-    combo.SetCurSel(found);
+    combo.SetCurSel(name.IsEmpty() ? -1 : combo.FindStringExact(-1, name));
 }
 
 CString SymposiumSpeakerOf(const CMyComboBox& combo)

@@ -540,6 +540,8 @@ TEST_F(WeekendTalkDialogs, SymposiumPicksTwoSpeakersOfTheCongregation)
         {u"Home", u"Brother A", u"", nullptr, u"Brother C", u"Brother A", u"Brother C"},
         // A name no longer among the speakers cannot be shown and comes back empty.
         {u"Home", u"Brother A", u"Gone Brother", nullptr, nullptr, u"Brother A", u""},
+        // A removed speaker whose name begins another's is not replaced by that namesake.
+        {u"Home", u"Brother", u"Brother B", nullptr, nullptr, u"", u"Brother B"},
         // The same brother in both boxes is allowed.
         {u"Home", u"Brother B", u"", nullptr, u"Brother B", u"Brother B", u"Brother B"},
         {u"Quiet", u"Brother A", u"Brother B", nullptr, nullptr, u"", u""},
