@@ -83,6 +83,14 @@ int FindListEntry(QListWidget* list, const CString& name)
     return -1;
 }
 
+QListWidgetItem* ExactListEntry(const QListWidget* list, const CString& name)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (CString(list->item(i)->text()) == name)
+            return list->item(i);
+    return nullptr;
+}
+
 DarkModeTools::CDarkModeDateTimeCtrl* ManagerPicker(const DarkModeTools::CDarkModeDialogEx& dialog, int id)
 {
     return dialog.GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(id);
@@ -577,18 +585,21 @@ bool CCongregationDlg::OnApply()
     QListWidget* list = CongregationList();
     {
         const QSignalBlocker block(list);
+        // The library tells names apart by case, so the list does too: a look-up that ignores case
+        // would take "Alpha" for "alpha" and drop or keep the wrong entry.
+        QListWidgetItem* entry = nullptr;
         if (result.renamed) {
-            const int old = FindListEntry(list, m_strLoadedName);
-            if (old >= 0)
-                delete list->takeItem(old);
+            QListWidgetItem* shown = list->currentItem();
+            entry = shown && CString(shown->text()) == m_strLoadedName ? shown : ExactListEntry(list, m_strLoadedName);
+            if (entry)
+                entry->setText(m_form.name.ToQString());
         }
-        int row = FindListEntry(list, m_form.name);
-        if (row < 0) {
-            list->addItem(m_form.name.ToQString());
-            list->sortItems();
-            row = FindListEntry(list, m_form.name);
-        }
-        list->setCurrentRow(row);
+        if (!entry)
+            entry = ExactListEntry(list, m_form.name);
+        if (!entry)
+            entry = new QListWidgetItem(m_form.name.ToQString(), list);
+        list->sortItems();
+        list->setCurrentItem(entry);
     }
     const bool added = m_bAdding || result.added;
     m_strLoadedName = m_form.name;

@@ -44,6 +44,23 @@ constexpr UINT IDS_SPK_INVALID_TEXT = 7206;
 constexpr UINT IDS_SPK_NOT_SAVED = 47122;
 constexpr UINT IDS_SPK_HISTORY = 47123;
 
+// The talk search's arrows: every press is a search step, up (+1) or down (-1), also at either
+// end of the range, where a spin box would neither move nor tell. The position is set by the search.
+class CSearchSpin : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+    std::function<void(int)> m_onArrow;
+
+protected:
+    StepEnabled stepEnabled() const override { return isEnabled() ? StepUpEnabled | StepDownEnabled : StepNone; }
+    void stepBy(int steps) override
+    {
+        if (m_onArrow)
+            m_onArrow(steps);
+    }
+};
+
 AvailabilityRangePrompt& SpeakerRangePrompt()
 {
     static AvailabilityRangePrompt prompt;
@@ -172,6 +189,11 @@ QWidget* CCongregationSpeakerDlg::CreateControl(const DialogControlTemplate& con
         m_pLinkButton = CreateLinkButton(control, parent, [this](UINT command) { OnLinkCommand(command); });
         return m_pLinkButton;
     }
+    if (control.id == IDC_SPK_SEARCH_SPIN) {
+        auto* spin = new CSearchSpin(parent);
+        spin->m_onArrow = [this](int delta) { OnSearchStep(delta); };
+        return spin;
+    }
     if (control.id == IDC_SPK_APPLY) {
         auto* button = new QToolButton(parent);
         button->setText(QString::fromUtf8(control.caption));
@@ -238,10 +260,6 @@ BOOL CCongregationSpeakerDlg::OnInitDialog()
         // Arrows only: the position is the talk list's selection, not a number to read.
         if (auto* text = spin->findChild<QLineEdit*>())
             text->hide();
-        connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
-            if (!m_bLoading)
-                OnSearchStep(value - m_nSpinPosition);
-        });
     }
     GetDlgItem(IDC_SPK_UPDATE_LIST)->setEnabled(false);
     m_bLoading = false;
@@ -449,12 +467,8 @@ void CCongregationSpeakerDlg::OnSearchText()
                 found = i;
     }
     talks->SetCurSel(found);
-    if (found >= 0 && spin) {
-        const bool loading = std::exchange(m_bLoading, true);
+    if (found >= 0 && spin)
         spin->setValue(found);
-        m_nSpinPosition = found;
-        m_bLoading = loading;
-    }
 }
 
 void CCongregationSpeakerDlg::OnSearchStep(int delta)
@@ -471,13 +485,11 @@ void CCongregationSpeakerDlg::OnSearchStep(int delta)
             break;
         }
     }
-    if (found >= 0)
-        talks->SetCurSel(found);
-    const bool loading = std::exchange(m_bLoading, true);
-    m_nSpinPosition = found >= 0 ? found : std::max(0, talks->GetCurSel());
+    if (found < 0)
+        return;
+    talks->SetCurSel(found);
     if (spin)
-        spin->setValue(m_nSpinPosition);
-    m_bLoading = loading;
+        spin->setValue(found);
 }
 
 void CCongregationSpeakerDlg::ShowInvalidInput()

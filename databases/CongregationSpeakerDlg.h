@@ -69,6 +69,5 @@ private:
     SpeakerTalkTitles m_titles;
     std::vector<int> m_dateKeys;
     QToolButton* m_pLinkButton = nullptr;
-    int m_nSpinPosition = 0;
     bool m_bLoading = false;
 };

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
@@ -349,13 +350,39 @@ TEST_F(CongregationWindowTest, SpeakerDialogTalkNumbersAndItsRefusals)
         talks->m_onCheckChange(1);
         EXPECT_EQ(numbers->text(), QStringLiteral("*2, 12, *34"));
 
-        // Search: the first match, then the next one downwards.
-        Type(dialog, IDC_SPK_SEARCH, QStringLiteral("theme 19"));
-        EXPECT_TRUE(IsEnabled(dialog, IDC_SPK_SEARCH_SPIN));
-        EXPECT_EQ(talks->GetCurSel(), 18);
+        // Search: the first match; a click on the down arrow finds the next match below, on the up
+        // arrow the one above, also from the first and the last entry; no wrap-around.
         auto* spin = Item<QSpinBox>(dialog, IDC_SPK_SEARCH_SPIN);
-        spin->setValue(spin->value() - 1);
-        EXPECT_EQ(talks->GetCurSel(), 189) << "talk 190";
+        const auto clickArrow = [spin](QStyle::SubControl arrow) {
+            QStyleOptionSpinBox option;
+            option.initFrom(spin);
+            option.subControls = QStyle::SC_All;
+            option.buttonSymbols = spin->buttonSymbols();
+            option.frame = spin->hasFrame();
+            const QRect area = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+            QTest::mouseClick(spin, Qt::LeftButton, {}, area.center());
+        };
+        const struct {
+            const char* search;  // typed before the step; nullptr: an arrow
+            QStyle::SubControl arrow;
+            int talk;  // selected afterwards
+        } steps[] = {
+            {"theme 1", QStyle::SC_None, 1},      {nullptr, QStyle::SC_SpinBoxDown, 10},
+            {nullptr, QStyle::SC_SpinBoxUp, 1},   {nullptr, QStyle::SC_SpinBoxUp, 1},
+            {"theme 19", QStyle::SC_None, 19},    {nullptr, QStyle::SC_SpinBoxDown, 190},
+            {nullptr, QStyle::SC_SpinBoxDown, 191}, {nullptr, QStyle::SC_SpinBoxDown, 192},
+            {nullptr, QStyle::SC_SpinBoxDown, 193}, {nullptr, QStyle::SC_SpinBoxDown, 194},
+            {nullptr, QStyle::SC_SpinBoxDown, 194}, {nullptr, QStyle::SC_SpinBoxUp, 193},
+        };
+        for (const auto& step : steps) {
+            if (step.search)
+                Type(dialog, IDC_SPK_SEARCH, QString::fromLatin1(step.search));
+            else
+                clickArrow(step.arrow);
+            EXPECT_TRUE(IsEnabled(dialog, IDC_SPK_SEARCH_SPIN));
+            EXPECT_EQ(talks->GetCurSel(), step.talk - 1) << (step.search ? step.search : "arrow") << " to " << step.talk;
+            EXPECT_EQ(spin->value(), step.talk - 1);
+        }
 
         // Date range today to today unticks the first entry only.
         SetAvailabilityRangePrompt([](QWidget*, COleDateTime& from, COleDateTime& to, bool& notAvailable) {
@@ -519,6 +546,57 @@ TEST_F(CongregationWindowTest, ManagerWithoutAPresetShowsNothingUntilChosen)
     CStringArray names;
     ToolsGetCongregationNames(library, names);
     EXPECT_EQ(names.GetSize(), 3) << "A and B kept, C added";
+}
+
+// Names that differ only in case are two congregations to the library: the list keeps both, and
+// a rename or a Delete acts on the entry the user chose.
+TEST_F(CongregationWindowTest, NamesThatDifferOnlyInCaseKeepEntriesOfTheirOwn)
+{
+    AddCongregation(u"Alpha", 0, 0);
+    AddCongregation(u"Gamma", 0, 0);
+    ScriptedMessageBoxes boxes;
+    CCongregationDlg manager;
+    WhenModalShown([&](QWidget*) {
+        auto* list = Item<QListWidget>(manager, IDC_CONG_LIST);
+        const auto entries = [list] {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+            texts.sort(Qt::CaseSensitive);
+            return texts;
+        };
+        const auto choose = [&](const QString& name) {
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            ASSERT_EQ(found.size(), 1) << name.toStdString();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+            ASSERT_EQ(manager.GetDlgItemText(IDC_CONG_NAME), CString(name));
+        };
+        const auto rename = [&](const QString& name) {
+            auto* edit = Item<QLineEdit>(manager, IDC_CONG_NAME);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, name);
+            Click(manager, IDC_CONG_APPLY);
+            ASSERT_TRUE(list->currentItem());
+            EXPECT_EQ(list->currentItem()->text(), name);
+        };
+        choose(QStringLiteral("Gamma"));
+        rename(QStringLiteral("alpha"));
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha")}));
+        choose(QStringLiteral("alpha"));
+        rename(QStringLiteral("ALPHA"));
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("Alpha")}));
+        boxes.answers = {IDYES};
+        Click(manager, IDC_CONG_DELETE);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Alpha")});
+        Click(manager, IDOK);
+    });
+    EXPECT_EQ(manager.DoModal(), IDOK);
+    Open();
+    CStringArray names;
+    ToolsGetCongregationNames(library, names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(u"Alpha"));
 }
 
 TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)
