@@ -14,6 +14,7 @@
 #include "services/DataFolders.h"
 #include "services/DateFormats.h"
 #include "services/HalvornApp.h"
+#include "services/HistoryLookupLines.h"
 #include "services/Help.h"
 #include "services/LabelsInfoXml.h"
 #include "services/Languages.h"
@@ -1145,7 +1146,7 @@ void CPublishersDatabaseDlg::LookupAssignmentHistory(UINT command)
     CDemoLookupDlg lookup(this);
     for (const ToolsLib::HistoryItemPtr& item : items) {
         if (item)
-            lookup.m_recordEntries.push_back({item->GetDate(), item->GetAssignment(), item->GetNumber()});
+            lookup.m_recordEntries.push_back({item->GetDate(), HistoryAssignmentText(item->GetAssignment()), item->GetNumber()});
     }
     lookup.m_bRecordMode = true;
     lookup.m_dtReference = COleDateTime::GetCurrentTime();

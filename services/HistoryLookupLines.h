@@ -45,5 +45,9 @@ struct HistoryLookupInput
 };
 
 std::vector<HistoryLookupLine> BuildHistoryLookupLines(const HistoryLookupInput& input);
+// What the user reads for an assignment of a person's history: the tools library names a role by
+// its element in the history file ("PrayerClose"), which becomes the program's word for it
+// ("Concluding Prayer") in the program's language; any other text (a theme, a student part) stays.
+CString HistoryAssignmentText(const CString& assignment);
 // The date alone in the user's locale; empty for a null date.
 CString FormatLookupDate(const COleDateTime& date);

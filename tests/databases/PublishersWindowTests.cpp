@@ -6,6 +6,7 @@
 #include "databases/DDXHelpers.h"
 #include "databases/FieldServiceGroupManagerDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
+#include "platform/afx/StringTable.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "rota/editor/core/AssignmentTypes.h"
 #include "services/Languages.h"
@@ -1091,11 +1092,23 @@ TEST_F(PublishersWindowTest, LookupListsTheHistoryByDateAndAssignment)
         for (const QString& line : congregation)
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ - [^\\[\\]]+( \\(\\d+\\))?$")).match(line).hasMatch())
                 << line.toStdString();
-        // The tools library gives Carl's four entries of the first week and the one of the second.
-        EXPECT_EQ(congregation, (QStringList{QStringLiteral("03/04/24 - Teaching (1)"), QStringLiteral("03/04/24 - Gems (2)"),
-                                             QStringLiteral("03/04/24 - PrayerClose"),
-                                             QStringLiteral("03/04/24 - AuxCounsellor1"),
-                                             QStringLiteral("03/10/24 - WatchtowerReader")}));
+        // The tools library gives Carl's four entries of the first week and the one of the second,
+        // each role in the words of the program, not of the file.
+        EXPECT_EQ(congregation, (QStringList{QStringLiteral("03/04/24 - Apply Yourself 1 (1)"),
+                                             QStringLiteral("03/04/24 - Gems (2)"),
+                                             QStringLiteral("03/04/24 - Concluding Prayer"),
+                                             QStringLiteral("03/04/24 - Counsellor 1"),
+                                             QStringLiteral("03/10/24 - Watchtower Reader")}));
+        {
+            // In the program's language.
+            CStringTable pack;
+            pack.LoadFromText(QStringLiteral("5142\tSchlussgebet\n7166\tWachtturm-Leser\n"));
+            AfxSetResourceStrings(&pack);
+            const QStringList translated = LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, face); });
+            AfxSetResourceStrings(nullptr);
+            EXPECT_EQ(translated.value(2), QStringLiteral("03/04/24 - Schlussgebet"));
+            EXPECT_EQ(translated.value(4), QStringLiteral("03/10/24 - Wachtturm-Leser"));
+        }
         ChooseInNextPopup(QStringLiteral("Foreign-Language Group"));
         EXPECT_EQ(LookupLinesAfter([&] { QTest::mouseClick(button, Qt::LeftButton, {}, arrow); }),
                   QStringList{QStringLiteral("no window")})

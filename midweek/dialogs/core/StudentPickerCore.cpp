@@ -2,6 +2,7 @@
 
 #include "midweek/reports/core/StudentHistory.h"
 #include "services/HalvornApp.h"
+#include "services/HistoryLookupLines.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 
@@ -459,7 +460,7 @@ std::vector<PickerHistoryItem> PickerFullHistory(const PickerRecord& record, int
             if (item) {
                 PickerHistoryItem h;
                 h.Date = item->GetDate();
-                h.Text = item->GetAssignment();
+                h.Text = HistoryAssignmentText(item->GetAssignment());
                 h.Study = item->GetNumber();
                 all.push_back(h);
             }

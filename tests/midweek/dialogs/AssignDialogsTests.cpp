@@ -11,6 +11,7 @@
 #include "midweek/reports/core/StudentHistory.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
+#include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 #include "toolslib/ToolsLibrary.h"
@@ -258,12 +259,20 @@ TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
 }
 
 // Someone assigned only after the week has a blank Lookup cell; a click there still shows the
-// assignments to come, as it does for everyone with history.
+// assignments to come, as it does for everyone with history: those of the schedule, then those of
+// the history file after it, each role in the program's words.
 TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarlierOnes)
 {
     AddPublisher(u"Ben", 0, 0, 1, {0x80000});
+    QDir().mkpath(GetAppDataFolder().ToQString());
+    ServicesTestEnvironment::WriteBytes(GetAssignHistoryPath().ToQString(),
+                                        "<AssignmentHistory><W20241104 MidweekMeeting=\"false\" WeekendMeeting=\"true\">"
+                                        "<PublicTalkInfo><MeetingDate>2024-11-10</MeetingDate>"
+                                        "<WatchtowerReader>Ben</WatchtowerReader></PublicTalkInfo>"
+                                        "</W20241104></AssignmentHistory>");
     CChristianLifeMinistryEntry week;
     week.WeekDate = Day(2024, 9, 2);
+    week.ScheduleLastWeek = Day(2024, 10, 28);
     StudentHistoryLine later{Day(2024, 10, 7), CString(u"Ben"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
     CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
     picker.SetHistoryLines({&later});
@@ -283,7 +292,7 @@ TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarli
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                       grid->visualRect(grid->GetModel()->index(1, 6)).center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown, (std::vector<CString>{CString(u"Initial Call (Main)")}));
+    EXPECT_EQ(shown, (std::vector<CString>{CString(u"Initial Call (Main)"), CString(u"Watchtower Reader")}));
     picker.DestroyWindow();
 }
 
