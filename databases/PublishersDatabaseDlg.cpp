@@ -284,10 +284,11 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
         map.OnControl(EN_CHANGE, static_cast<UINT>(id), [this] { if (!m_bLoading) BeginEditing(); });
     map.OnControl(CLBN_CHKCHANGE, IDC_PUBDB_DATES, [this] { if (!m_bLoading) BeginEditing(); });
     // The list side.
+    // No name is chosen afterwards, and the controls stay as they were: an empty list must not
+    // grey Display itself, or the user could not choose another audience.
     map.OnControl(CBN_SELCHANGE, IDC_PUBDB_DISPLAY, [this] {
         ReadForm();
         FillPublisherList();
-        UpdateControlStates();
     });
     map.OnControl(CBN_SELCHANGE, IDC_PUBDB_GROUP_FILTER, [this] {
         ReadForm();

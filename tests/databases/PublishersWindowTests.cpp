@@ -271,6 +271,39 @@ TEST_F(PublishersWindowTest, ThirtyPublishersThroughTheMainWindowRenameAndDelete
     EXPECT_EQ(pickers.count(CString(u"Brother 7")), 1u);
 }
 
+// Display changes the list only: with nobody to show it stays usable, and the form and its
+// controls stay as they were, with no name chosen, so Delete asks nothing.
+TEST_F(PublishersWindowTest, DisplayChangesOnlyTheList)
+{
+    Add(u"Al", 0, 1, 0);
+    Add(u"Bo", 0, 1, 0);
+    Add(u"Cy", 0, 1, 0);
+    ScriptedMessageBoxes boxes;
+    CPublishersDatabaseDlg dialog;
+    WhenModalShown([&](QWidget*) {
+        PublishersWindowDriver w{dialog};
+        w.Select(QStringLiteral("Bo"));
+        auto* display = dialog.GetDlgItemAs<QComboBox>(IDC_PUBDB_DISPLAY);
+        display->setFocus();
+        QTest::keyClick(display, Qt::Key_End);
+        EXPECT_EQ(display->currentText(), QStringLiteral("Foreign-Language Group"));
+        EXPECT_TRUE(w.Names().isEmpty());
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_DISPLAY));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_PUBDB_NAME), CString(u"Bo"));
+        for (int id : {IDC_PUBDB_NAME, IDC_PUBDB_DELETE, IDC_PUBDB_LOOKUP})
+            EXPECT_TRUE(w.Enabled(id)) << id;
+        w.Click(IDC_PUBDB_DELETE);
+        EXPECT_TRUE(boxes.asked.isEmpty()) << "no name chosen, nothing to delete";
+        QTest::keyClick(display, Qt::Key_Home);
+        EXPECT_EQ(display->currentText(), QStringLiteral("Everyone"));
+        EXPECT_EQ(w.Names(), (QStringList{QStringLiteral("Al"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
+        EXPECT_TRUE(w.List()->selectedItems().isEmpty());
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(Find(u"Bo"));
+}
+
 TEST_F(PublishersWindowTest, ClosingAsksAndAFailedApplyKeepsTheWindowOpen)
 {
     Add(u"Ann", 1, 1, 0);
