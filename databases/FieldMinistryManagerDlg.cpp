@@ -14,10 +14,15 @@
 #include "toolslib/IToolsLibrary.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/TabCtrlComplex.h"
 
+#include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -27,6 +32,7 @@ constexpr UINT IDS_MEETING_NUMBER = 7219;
 constexpr UINT IDS_UPDATE_DEFAULTS = 7220;
 constexpr UINT IDS_ADD_MEETING = 7325;
 constexpr UINT IDS_REMOVE_MEETING = 7326;
+constexpr UINT IDP_ADD_MEETING = 7324;
 constexpr int kFirstTabId = 3000;
 
 ToolsLib::IToolsLibrary* Library()
@@ -78,7 +84,8 @@ BOOL CFieldMinistryManagerDlg::OnInitDialog()
     tabs->InstallStyle(*this);
     tabs->setTabsClosable(true);
     auto* add = new QToolButton(tabs);
-    add->setText(QStringLiteral("+"));
+    add->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(IDP_ADD_MEETING))));
+    add->setAutoRaise(true);
     add->setToolTip(LoadText(IDS_ADD_MEETING).ToQString());
     tabs->setCornerWidget(add, Qt::TopRightCorner);
     connect(add, &QToolButton::clicked, this, [this] { AddMeeting(); });
@@ -139,7 +146,12 @@ void CFieldMinistryManagerDlg::CreateMeetingTab(FieldMinistryMeeting& meeting, i
     CString text;
     text.Format(LoadText(IDS_MEETING_NUMBER), meeting.number);
     const int index = Tabs()->addTab(page.get(), text.ToQString());
-    Tabs()->tabBar()->setTabToolTip(index, LoadText(IDS_REMOVE_MEETING).ToQString());
+    // The tab's close mark removes the meeting, and says so instead of the tab bar's "Close Tab".
+    QTabBar* bar = Tabs()->tabBar();
+    const auto side = static_cast<QTabBar::ButtonPosition>(
+        bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+    if (QWidget* close = bar->tabButton(index, side))
+        close->setToolTip(LoadText(IDS_REMOVE_MEETING).ToQString());
     m_pages.push_back(std::move(page));
 }
 

@@ -144,6 +144,8 @@ constexpr DrawnPicture g_pngs[] = {
     {25072, DrawnShape::Disc, 0xFF64B5F6, "\xE2\x97\x80"},
     {25073, DrawnShape::Disc, 0xFF1565C0, "\xE2\x96\xB6"},
     {25074, DrawnShape::Disc, 0xFF64B5F6, "\xE2\x96\xB6"},
+    // The field ministry window's button that adds a meeting tab.
+    {7324, DrawnShape::Disc, 0xFF2E7D32, "+"},
 };
 
 // The settings sheet's page pictures, one strip in page order: General, E-mail, Monthly Workbook

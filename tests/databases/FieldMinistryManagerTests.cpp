@@ -7,6 +7,7 @@
 #include "services/Labels.h"
 #include "services/Languages.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/TabCtrlComplex.h"
 
 #include "services/ServicesTestSupport.h"
@@ -129,6 +130,54 @@ TEST_F(FieldMinistryWindow, FromTheMainWindowOkStoresTheDefaults)
     EXPECT_EQ(StoredCount(0), 2);
     EXPECT_EQ(StoredCount(3), 1) << "a day that was shown keeps its new meeting";
     EXPECT_EQ(StoredCount(1), 0);
+}
+
+// The tab row's own buttons: the "+" picture adds a meeting, a tab's close mark removes it, each
+// with its tooltip; the last meeting's close mark does nothing.
+TEST_F(FieldMinistryWindow, TheAddButtonAndTheCloseMarksAddAndRemoveMeetings)
+{
+    CFieldMinistryManagerDlg dlg;
+    dlg.Create(nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* add = qobject_cast<QToolButton*>(dlg.Tabs()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), QStringLiteral("Add Meeting"));
+    EXPECT_TRUE(add->text().isEmpty());
+    const QImage picture = LoadPngBitmap(7324);
+    EXPECT_FALSE(picture.isNull());
+    if (!picture.isNull()) {
+        EXPECT_EQ(add->icon().pixmap(add->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  picture.scaled(add->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32));
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(dlg.Tabs()->count(), 3);
+    QTabBar* bar = dlg.Tabs()->tabBar();
+    const auto closeMark = [bar](int tab) {
+        for (const auto side : {QTabBar::RightSide, QTabBar::LeftSide})
+            if (QWidget* button = bar->tabButton(tab, side))
+                return button;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (int tab = 0; tab < 3; ++tab) {
+        QWidget* mark = closeMark(tab);
+        ASSERT_NE(mark, nullptr) << tab;
+        EXPECT_EQ(mark->toolTip(), QStringLiteral("Remove Meeting")) << tab;
+        EXPECT_TRUE(bar->tabToolTip(tab).isEmpty()) << "the tab's text is no button";
+    }
+    m_boxes.answers = {IDYES};
+    QTest::mouseClick(closeMark(1), Qt::LeftButton);
+    ASSERT_EQ(dlg.Tabs()->count(), 2);
+    EXPECT_EQ(dlg.Tabs()->tabText(1), QStringLiteral("Meeting 3"));
+    m_boxes.answers = {IDYES, IDYES};
+    QTest::mouseClick(closeMark(0), Qt::LeftButton);
+    m_boxes.asked.clear();
+    QTest::mouseClick(closeMark(0), Qt::LeftButton);
+    EXPECT_EQ(dlg.Tabs()->count(), 1);
+    EXPECT_TRUE(m_boxes.asked.isEmpty()) << "the last meeting stays without a question";
+    dlg.OnCommand(IDCANCEL);
 }
 
 TEST_F(FieldMinistryWindow, WeekModeStoresOnlyWhenAsked)
