@@ -25,7 +25,8 @@ constexpr UINT kSkippedTimeChangesText = 9894;  // the congregations whose time 
 constexpr UINT kNotSavedText = 47400;            // "The congregation database could not be saved.\n\n%s"
 
 // The import's flag columns reach us as the drivers' text of a yes/no value: "1" is true, and
-// anything else ("-1", "True", "0", empty) is false.
+// anything else ("-1", "True", "0", empty) is false. Local is read as the reader reads it when it
+// looks for the local congregation (IsYesValue: Access stores yes as -1).
 bool IsImportFlagSet(const CString& text)
 {
     return text == CString(u"1");
@@ -184,7 +185,7 @@ bool CKVDXDatabase::ImportCongregations()
         row.time = field(QStringLiteral("Time"));
         row.coordinator = field(QStringLiteral("Coordinator"));
         row.memos.notes = field(QStringLiteral("Notes"));
-        row.local = IsImportFlagSet(field(QStringLiteral("Local")));
+        row.local = IsYesValue(field(QStringLiteral("Local")));
         row.timeChanges = field(QStringLiteral("CongMeetTimeChanges"));
         row.link = field(QStringLiteral("Congregation Link"));
         row.locationMap = field(QStringLiteral("Location Map"));

@@ -38,7 +38,7 @@
 namespace {
 
 const char* kBrothers = R"SQL(
-INSERT INTO [Congregations] ([Congregations], [Local], [Time]) VALUES ('Northside', 1, '10:00'), ('Riverside', 0, '');
+INSERT INTO [Congregations] ([Congregations], [Local], [Time]) VALUES ('Northside', -1, '10:00'), ('Riverside', 0, '');
 INSERT INTO [Congregation Speakers] ([id], [Speaker], [Congregation], [MinisterialServant]) VALUES
   (1, 'Zeno Abbot', 'Northside', 1), (2, 'Already Here', 'Northside', 0), (3, 'Visiting Vic', 'Riverside', 0);
 INSERT INTO [Brothers] VALUES ('Adam Cole', -1, 0, 0, 0, 0, 0), ('Bartholomew Longname-Featherstonehaugh', 0, 0, -1, 0, 0, 0);

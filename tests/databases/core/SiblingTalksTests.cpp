@@ -384,7 +384,7 @@ TEST_P(SiblingQueries, ImportCopiesCongregationsSpeakersDatesTalksAndMemoCaption
 {
     Build(QStringLiteral(R"SQL(
 INSERT INTO [Congregations] VALUES
-  ('Northside', '2023-11-05 00:00:00', '1899-12-30 10:00:00', 'Cora Coord', 'cong notes', 1,
+  ('Northside', '2023-11-05 00:00:00', '1899-12-30 10:00:00', 'Cora Coord', 'cong notes', -1,
    '1000' || char(172) || '01.03.2024' || char(172) || '06' || char(172) || '1330' || char(172) || '03' || char(172) || '0930',
    'm1', 'm2', 'm3', 'm4', 'm5', 'https://north.example', 'map-north', 'coord notes', 'c1', 'c2', 'c3', 'c4', 'c5'),
   ('O''Brien; DROP TABLE x', NULL, 'not a time', '', '', 0, '', '', '', '', '', '', '', '', '', '', '', '', '', ''),
@@ -418,7 +418,7 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     library = reread;
     const ToolsLib::CongregationPtr north = Congregation(u"Northside");
     ASSERT_TRUE(north);
-    EXPECT_TRUE(north->GetLocal());
+    EXPECT_TRUE(north->GetLocal()) << "Access's yes (-1) marks the local congregation";
     EXPECT_EQ(north->GetLink(), CString(u"https://north.example"));
     EXPECT_EQ(north->GetLocationMap(), CString(u"map-north"));
     EXPECT_EQ(north->GetWeekendMeetingTime().GetHour(), 10);
@@ -461,6 +461,7 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     // A name full of SQL still finds its speakers: it is a value, not part of the statement.
     const ToolsLib::CongregationPtr quoted = Congregation(u"O'Brien; DROP TABLE x");
     ASSERT_TRUE(quoted);
+    EXPECT_FALSE(quoted->GetLocal());
     EXPECT_TRUE(quoted->GetTimeChanges()->GetNoChanges());
     const ToolsLib::SpeakerPtr quoteSpeaker = quoted->FindSpeaker(CString(u"Quote Speaker"));
     ASSERT_TRUE(quoteSpeaker);
