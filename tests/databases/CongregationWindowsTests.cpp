@@ -76,6 +76,17 @@ protected:
         library = tools;
         env.App().m_pToolsLibrary = library;
     }
+    // The congregations of the database file, read again.
+    QStringList StoredCongregations()
+    {
+        Open();
+        CStringArray names;
+        ToolsGetCongregationNames(library, names);
+        QStringList stored;
+        for (int i = 0; i < names.GetSize(); ++i)
+            stored << names[i].ToQString();
+        return stored;
+    }
     QString DatabasePath() const
     {
         return GetAppDataFolder().ToQString() + QStringLiteral("HLVN_CongregationDatabase.XML");
@@ -500,11 +511,7 @@ TEST_F(CongregationWindowTest, ManagerRulesDeleteLocalAndAFailedApplyOnClose)
         Click(manager, IDOK);
     });
     EXPECT_EQ(manager.DoModal(), IDOK);
-    Open();
-    CStringArray names;
-    ToolsGetCongregationNames(library, names);
-    ASSERT_EQ(names.GetSize(), 1);
-    EXPECT_EQ(names[0], CString(u"A"));
+    EXPECT_EQ(StoredCongregations(), QStringList{QStringLiteral("A")});
 }
 
 // Opened without a name, the manager shows no congregation even after its list takes the focus:
@@ -542,10 +549,7 @@ TEST_F(CongregationWindowTest, ManagerWithoutAPresetShowsNothingUntilChosen)
         Click(again, IDOK);
     });
     again.DoModal();
-    Open();
-    CStringArray names;
-    ToolsGetCongregationNames(library, names);
-    EXPECT_EQ(names.GetSize(), 3) << "A and B kept, C added";
+    EXPECT_EQ(StoredCongregations().size(), 3) << "A and B kept, C added";
 }
 
 // Names that differ only in case are two congregations to the library: the list keeps both, and
@@ -592,11 +596,7 @@ TEST_F(CongregationWindowTest, NamesThatDifferOnlyInCaseKeepEntriesOfTheirOwn)
         Click(manager, IDOK);
     });
     EXPECT_EQ(manager.DoModal(), IDOK);
-    Open();
-    CStringArray names;
-    ToolsGetCongregationNames(library, names);
-    ASSERT_EQ(names.GetSize(), 1);
-    EXPECT_EQ(names[0], CString(u"Alpha"));
+    EXPECT_EQ(StoredCongregations(), QStringList{QStringLiteral("Alpha")});
 }
 
 TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)
