@@ -24,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -290,6 +293,44 @@ TEST_F(EditorPrintKeyTest, MidweekCtrlFOpensThePagesFindBarOnceFromTheFormAndThe
         EXPECT_TRUE(CtrlFShowsTheFindBar(*page, "the preview page"));
     });
     EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+// Edit > Select All and Edit > Copy chosen while the keyboard is in the form copy the whole preview.
+TEST_F(EditorPrintKeyTest, MidweekSelectAllAndCopyFromTheMenuCopyThePageWhereverTheFocusIs)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        Settle(300);
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
+        QWidget* field = editor.GetDlgItem(IDC_MWE_CHAIRMAN);
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QString shown;
+        page->GetView()->page()->toPlainText([&shown](const QString& text) { shown = text.trimmed(); });
+        ASSERT_TRUE(WaitFor([&shown] { return !shown.isEmpty(); }, test_support::kWaitLimitMs)) << "the page shows no text";
+
+        auto* bar = editor.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto item = [bar](UINT id) -> QAction* {
+            for (QAction* menu : bar->actions())
+                for (QAction* action : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+                    if (GetCommandId(action) == id)
+                        return action;
+            return nullptr;
+        };
+        QAction* selectAll = item(57642);
+        QAction* copy = item(57634);
+        ASSERT_TRUE(selectAll && copy);
+        QGuiApplication::clipboard()->setText(QStringLiteral("marker"));
+        selectAll->trigger();
+        copy->trigger();
+        EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() != QStringLiteral("marker"); }, 10000))
+            << "the clipboard kept what it had";
+        const QString copied = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(copied.contains(shown.left(40))) << copied.left(200).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays where it was";
+    });
 }
 
 // No box of the midweek form keeps Ctrl+P for itself: from each one the print dialog comes up once.
