@@ -22,9 +22,11 @@
 
 #include <deque>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -254,6 +256,49 @@ TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
     EXPECT_EQ(picker.GetGrid()->GetModel()->GetCell(2, 3)->background, QColor(255, 255, 102)) << "Cid as student";
     EXPECT_TRUE(picker.GetCopyText().ToQString().startsWith(QStringLiteral("Name\tLast used for\t")));
     EXPECT_EQ(picker.GetGrid()->GetColumnWidth(4), 0) << "no study columns in the current series";
+    picker.DestroyWindow();
+}
+
+// Ctrl+C anywhere in the picker copies the list: the header and every row, columns 0 to 5, tab
+// separated, each row ended by CR LF. A filter box with selected text copies that text.
+TEST_F(AssignDialogsTest, PickerCopiesItsListWithCtrlCWhereverTheKeyboardIs)
+{
+    AddPublisher(u"Ben Berg", 0, 0, 1, {0x80000});
+    AddPublisher(u"Cid Cole", 0, 0, 1, {0x80000});
+    CChristianLifeMinistryEntry week;
+    week.WeekDate = Day(2024, 9, 2);
+    StudentHistoryLine old{Day(2024, 1, 8), CString(u"Ben Berg"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
+    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
+    picker.SetHistoryLines({&old});
+    ASSERT_TRUE(picker.Create());
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    const QString list = picker.GetCopyText().ToQString();
+    const QStringList lines = list.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << list.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Name\tLast used for\t"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].count(u'\t'), 5) << "no Lookup column";
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Ben Berg\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].isEmpty()) << "every row ends with CR LF";
+
+    QWidget* places[] = {picker.GetDlgItem(IDC_PICK_NAME_FILTER), picker.GetDlgItem(IDC_PICK_BROTHER), picker.GetGrid(),
+                         picker.GetDlgItem(IDC_PICK_NOTES)};
+    for (QWidget* place : places) {
+        SCOPED_TRACE(place->metaObject()->className());
+        place->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), place);
+        QGuiApplication::clipboard()->setText(QStringLiteral("marker"));
+        QTest::keyClick(place, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), list.toStdString());
+    }
+
+    QWidget* name = picker.GetDlgItem(IDC_PICK_NAME_FILTER);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Be"));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Be");
     picker.DestroyWindow();
 }
 
