@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -74,6 +75,16 @@ protected:
         }
     }
 
+    // A student picker (slot 1) of the week of 2 September 2024 with these history lines, not yet
+    // made; the fixture keeps the week.
+    std::unique_ptr<CDemoPickerDlg> StudentPicker(const std::vector<const StudentHistoryLine*>& lines)
+    {
+        m_pickerWeek.WeekDate = Day(2024, 9, 2);
+        auto picker = std::make_unique<CDemoPickerDlg>(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &m_pickerWeek);
+        picker->SetHistoryLines(lines);
+        return picker;
+    }
+
     static std::vector<CString> Names(const CDemoPickerDlg& picker)
     {
         std::vector<CString> out;
@@ -87,6 +98,7 @@ protected:
     MessageBoxHandler m_previous;
     QStringList m_asked;
     int m_answer = IDYES;
+    CChristianLifeMinistryEntry m_pickerWeek;
 };
 
 // --- Auto-assign settings ---------------------------------------------------------------------------
@@ -265,11 +277,9 @@ TEST_F(AssignDialogsTest, PickerCopiesItsListWithCtrlCWhereverTheKeyboardIs)
 {
     AddPublisher(u"Ben Berg", 0, 0, 1, {0x80000});
     AddPublisher(u"Cid Cole", 0, 0, 1, {0x80000});
-    CChristianLifeMinistryEntry week;
-    week.WeekDate = Day(2024, 9, 2);
     StudentHistoryLine old{Day(2024, 1, 8), CString(u"Ben Berg"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
-    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
-    picker.SetHistoryLines({&old});
+    const std::unique_ptr<CDemoPickerDlg> made = StudentPicker({&old});
+    CDemoPickerDlg& picker = *made;
     ASSERT_TRUE(picker.Create());
     picker.show();
     picker.activateWindow();
@@ -307,11 +317,9 @@ TEST_F(AssignDialogsTest, PickerCopiesItsListWithCtrlCWhereverTheKeyboardIs)
 TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarlierOnes)
 {
     AddPublisher(u"Ben", 0, 0, 1, {0x80000});
-    CChristianLifeMinistryEntry week;
-    week.WeekDate = Day(2024, 9, 2);
     StudentHistoryLine later{Day(2024, 10, 7), CString(u"Ben"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
-    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
-    picker.SetHistoryLines({&later});
+    const std::unique_ptr<CDemoPickerDlg> made = StudentPicker({&later});
+    CDemoPickerDlg& picker = *made;
     std::vector<CString> shown;
     picker.m_showLookup = [&shown](const PickerRecord& record, const COleDateTime&) {
         for (const PickerHistoryItem& item : record.HistoryUpTo)
