@@ -76,6 +76,8 @@ public:
     virtual void SetPageScriptsEnabled(bool enabled) = 0;
     // An empty text ends the search and takes the highlight away.
     virtual void FindText(const QString& text, bool backwards, bool caseSensitive) = 0;
+    // The page's Copy and Select All, wherever the keyboard is; Copy only in a view whose page
+    // scripts are off (SetPageScriptsEnabled).
     virtual void Copy() = 0;
     virtual void SelectAll() = 0;
     // The engine's menu for the last context-menu request (null when there is none) and what it

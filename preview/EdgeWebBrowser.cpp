@@ -670,6 +670,20 @@ QWidget* CWebBrowser::CommandTarget() const
     return target;
 }
 
+namespace preview_detail {
+namespace {
+
+// Ctrl+F: the page's own find bar.
+bool IsFindKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_F
+        && (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier))
+               == Qt::ControlModifier;
+}
+
+}  // namespace
+}  // namespace preview_detail
+
 void CWebBrowser::WatchForKeys(QObject* object)
 {
     object->installEventFilter(this);
@@ -694,7 +708,9 @@ bool CWebBrowser::eventFilter(QObject* watched, QEvent* event)
             const Qt::KeyboardModifiers mods = key->modifiers();
             GetAcceleratorKeyCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
                                      mods & (Qt::AltModifier | Qt::MetaModifier), m_nHostKind, handled);
-            if (m_bAcceleratorKeys && handled) {
+            // The find key belongs to the page, as its own browser would have it: a window's Find
+            // command sends the key here, and a shortcut of the window would send it back again.
+            if ((m_bAcceleratorKeys && handled) || IsFindKey(key)) {
                 event->accept();
                 return true;
             }
@@ -729,7 +745,7 @@ bool CWebBrowser::HandleViewKey(QKeyEvent* key)
         }
     }
     // The browser's own find.
-    if (key->key() == Qt::Key_F && ctrl && !shift && !alt) {
+    if (IsFindKey(key)) {
         key->accept();
         ShowFindBar();
         return true;
@@ -747,8 +763,13 @@ void CWebBrowser::SendFindKey()
     QWidget* target = view != nullptr && view->focusProxy() != nullptr ? view->focusProxy() : view;
     if (target == nullptr)
         return;
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
+    // The keys go where the keyboard is: into the page first. Ctrl down, F down, F up, Ctrl up.
+    view->setFocus(Qt::OtherFocusReason);
+    const QString f = QStringLiteral("\x06");
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, f));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier, f));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
 }
 
 void CWebBrowser::CopySelection()

@@ -1,9 +1,12 @@
 #include "ui/EditEx.h"
 
 #include "platform/afx/MessageBox.h"
+#include "services/Helpers.h"
 #include "ui/DarkModeColorDialog.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextCursor>
 
 namespace {
@@ -198,6 +201,28 @@ CString FontColourOpenTag(COLORREF colour)
     CString tag;
     tag.Format(u"<font color=\"%s\">", name);
     return tag;
+}
+
+QLineEdit* LineEditOfControl(QObject* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    return combo != nullptr ? combo->lineEdit() : nullptr;
+}
+
+bool WrapLineEditSelection(QLineEdit* edit, const CString& tag)
+{
+    if (edit == nullptr || !edit->hasSelectedText())
+        return false;
+    const int start = edit->selectionStart();
+    const int end = edit->selectionEnd();
+    CString text(edit->text());
+    InsertHtmlTagPair(text, tag, start, end);
+    edit->setText(text.ToQString());
+    // Both tags: "<" ">" "<" "/" ">" and the tag twice.
+    edit->setSelection(start, end - start + 5 + 2 * tag.GetLength());
+    return true;
 }
 
 CEditEx::CEditEx(QWidget* parent) : QPlainTextEdit(parent)

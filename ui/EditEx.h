@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QLineEdit;
+class QObject;
+
 // The HTML name of a colour ("Aqua" for RGB(0, 255, 255)), empty when it has none. The first name
 // of a shared value wins.
 CString HtmlColourName(COLORREF colour);
@@ -15,6 +18,14 @@ CString HtmlColourName(COLORREF colour);
 bool HtmlColourFromName(const CString& name, COLORREF& colour);
 // "<font color=\"Aqua\">", or with the "#RRGGBB" value for an unnamed colour.
 CString FontColourOpenTag(COLORREF colour);
+
+// The one-line edit that the keys typed into a control act on: the control itself, or the edit part
+// of an editable combo box (the box has the keyboard focus and hands its keys on to the edit part,
+// past any event filter of that part); null for any other control.
+QLineEdit* LineEditOfControl(QObject* control);
+// Puts "<tag>" before and "</tag>" after the selection of a one-line edit and selects the result;
+// false, with nothing changed, when nothing is selected.
+bool WrapLineEditSelection(QLineEdit* edit, const CString& tag);
 
 class CEditEx : public QPlainTextEdit
 {

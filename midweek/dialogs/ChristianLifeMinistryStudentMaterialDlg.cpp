@@ -6,9 +6,9 @@
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
-#include "services/Helpers.h"
 #include "services/StudyPoints.h"
 #include "ui/CheckListHelpers.h"
+#include "ui/EditEx.h"
 #include "ui/TTComboBox.h"
 
 #include <QAbstractButton>
@@ -152,8 +152,9 @@ BOOL CChristianLifeMinistryStudentMaterialDlg::OnInitDialog()
         if (QComboBox* source = Box(MaterialSourceId(k))) {
             connect(source, &QComboBox::activated, this, [this, k] { FillStudyList(k); });
         }
+        // The box has the focus and takes the keys, not its edit part.
         if (QComboBox* material = Box(MaterialMaterialId(k)); material != nullptr && material->lineEdit() != nullptr) {
-            material->lineEdit()->installEventFilter(this);
+            material->installEventFilter(this);
         }
     }
     for (int id : {VideoCheckId(1), VideoCheckId(2), IDC_MAT_PLACEMENT_FIRST, IDC_MAT_PLACEMENT_BEFORE,
@@ -389,13 +390,7 @@ bool CChristianLifeMinistryStudentMaterialDlg::eventFilter(QObject* watched, QEv
         auto* key = static_cast<QKeyEvent*>(event);
         const bool bold = key->key() == Qt::Key_B;
         if ((key->modifiers() & Qt::ControlModifier) && (bold || key->key() == Qt::Key_I)) {
-            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit->hasSelectedText()) {
-                const int start = edit->selectionStart();
-                const int end = start + static_cast<int>(edit->selectedText().size());
-                CString text(edit->text());
-                InsertHtmlTagPair(text, CString(bold ? u"b" : u"i"), start, end);
-                edit->setText(text.ToQString());
-            }
+            WrapLineEditSelection(LineEditOfControl(watched), CString(bold ? u"b" : u"i"));
             return true;
         }
     }

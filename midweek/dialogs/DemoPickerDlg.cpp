@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -189,10 +191,34 @@ BOOL CDemoPickerDlg::OnInitDialog()
     }
     ShowControls();
     FillGrid();
+    // Ctrl+C copies the list wherever the keyboard is in the window (the grid would copy only its
+    // selection); a text box with selected text copies that.
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    copy->setContext(Qt::WindowShortcut);
+    connect(copy, &QShortcut::activated, this, [this] { OnCommand(ID_EDIT_COPY_COMMAND); });
+    for (int id : {IDC_PICK_NAME_FILTER, IDC_PICK_NOTES_FILTER, IDC_PICK_NOTES}) {
+        if (QWidget* box = GetDlgItem(id)) {
+            box->installEventFilter(this);
+        }
+    }
     if (QWidget* name = GetDlgItem(IDC_PICK_NAME_FILTER)) {
         name->setFocus();
     }
     return TRUE;
+}
+
+bool CDemoPickerDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text box claims Ctrl+C even with nothing selected: then the key is the window's.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        const auto* line = qobject_cast<QLineEdit*>(watched);
+        const auto* text = qobject_cast<QPlainTextEdit*>(watched);
+        if ((line != nullptr && !line->hasSelectedText()) || (text != nullptr && !text->textCursor().hasSelection())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return CResizingDialog::eventFilter(watched, event);
 }
 
 void CDemoPickerDlg::FillGroupCombo()

@@ -44,6 +44,7 @@ protected:
     void OnOK() override;
     void OnSize(UINT type, int cx, int cy) override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReadControls();

@@ -27,6 +27,7 @@
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeBase.h"
 #include "ui/DarkModeTools.h"
+#include "ui/EditEx.h"
 #include "ui/EditTextDlg.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/PersistentWaitCursor.h"
@@ -56,6 +57,7 @@
 
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -896,32 +898,19 @@ void CChristianLifeMinistryEditorDlg::OnLinkChairmanPrayer()
 
 int CChristianLifeMinistryEditorDlg::WrapSelectionInTag(QWidget* focus, const CString& tag)
 {
-    auto* edit = qobject_cast<QLineEdit*>(focus);
-    if (!edit)
+    // The focus is on a note or theme combo box itself (its edit part takes the keys from it), or
+    // on one of the two edits.
+    static const int targets[] = {IDC_MWE_NOTE, IDC_MWE_LIVING1_THEME, IDC_MWE_LIVING2_THEME, IDC_MWE_TALK_THEME,
+                                  IDC_MWE_CBS_SOURCE};
+    QLineEdit* edit = LineEditOfControl(focus);
+    if (edit == nullptr)
         return 0;
-    static const int combos[] = {IDC_MWE_NOTE, IDC_MWE_LIVING1_THEME, IDC_MWE_LIVING2_THEME};
-    static const int edits[] = {IDC_MWE_TALK_THEME, IDC_MWE_CBS_SOURCE};
-    bool target = false;
-    for (int id : combos)
-        target = target || (edit->parentWidget() && edit->parentWidget() == GetDlgItem(id));
-    for (int id : edits)
-        target = target || edit == GetDlgItem(id);
-    if (!target)
+    auto* box = qobject_cast<QComboBox*>(edit->parentWidget());
+    QWidget* control = box != nullptr && box->lineEdit() == edit ? static_cast<QWidget*>(box) : edit;
+    if (std::none_of(std::begin(targets), std::end(targets), [&](int id) { return GetDlgItem(id) == control; }))
         return 0;
-    const int start = edit->selectionStart();
-    const int end = start < 0 ? -1 : start + static_cast<int>(edit->selectedText().size());
-    if (start >= 0 && end > start) {
-        CString open;
-        open.Format(CString(u"<%s>"), tag);
-        CString close;
-        close.Format(CString(u"</%s>"), tag);
-        QString text = edit->text();
-        text.insert(end, close.ToQString());
-        text.insert(start, open.ToQString());
-        edit->setText(text);
-        edit->setSelection(start, end + 7 - start);
+    if (WrapLineEditSelection(edit, tag))
         SetModified(true);
-    }
     return 1;
 }
 

@@ -110,6 +110,9 @@ public:
     void SetPageScriptsEnabled(bool enabled) override
     {
         page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+        // Copy runs a script of the program's own in the page (Copy below), which needs the page's
+        // clipboard; only where no script of the page itself runs may it have it.
+        page()->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, !enabled);
     }
     void RunScript(const QString& script) override
     {
@@ -128,8 +131,10 @@ public:
             flags |= QWebEnginePage::FindCaseSensitively;
         page()->findText(text, flags);
     }
-    void Copy() override { page()->triggerAction(QWebEnginePage::Copy); }
-    void SelectAll() override { page()->triggerAction(QWebEnginePage::SelectAll); }
+    // The page's editing actions act only while the view has the keyboard; the page's own commands
+    // act wherever the keyboard is (a menu chosen while the form has it).
+    void Copy() override { RunScript(QStringLiteral("document.execCommand(\"Copy\")")); }
+    void SelectAll() override { RunScript(QStringLiteral("document.execCommand(\"SelectAll\")")); }
     QMenu* CreateStandardContextMenu() override { return createStandardContextMenu(); }
     ContextMenuTarget LastContextMenuTarget() const override
     {

@@ -1421,7 +1421,7 @@ TEST_F(ProgramKeepsCalendarsTest, CalendarsChosenThroughBothPagesComeBackAndFail
             auto* unit = outlook->GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_UNIT);
             unit->setFocus();
             QTest::keyClick(unit, Qt::Key_Up);
-            TypeInto(outlook->GetDlgItemAs<QComboBox>(IDC_CAL_REMINDER_INTERVAL)->lineEdit(), QStringLiteral("3"));
+            TypeInto(outlook->GetDlgItem(IDC_CAL_REMINDER_INTERVAL), QStringLiteral("3"));
             TypeInto(outlook->GetDlgItem(IDC_OCAL_LOCATION), QStringLiteral("Assembly Hall Annex"));
             TypeInto(outlook->GetDlgItem(IDC_OCAL_EVENT_MWB), QStringLiteral("Our midweek meeting"));
             ClickCheckBox(outlook->GetDlgItem(IDC_OCAL_WEEKEND_EVENTS));

@@ -1,6 +1,7 @@
 // Ctrl+P in the two schedule editors as the main window opens them, with their preview page: the
 // print dialog comes up once for each press, whether the keys reach a control of the editor or the
-// page, and no two shortcuts of the window claim the keys.
+// page, and no two shortcuts of the window claim the keys. Ctrl+F in the midweek editor opens the
+// page's find bar once.
 #include "app/HalvornDlg.h"
 #include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
@@ -23,9 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,6 +38,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -50,6 +55,27 @@ void KeepMessages(QtMsgType type, const QMessageLogContext& context, const QStri
     if (g_previousHandler)
         g_previousHandler(type, context, text);
 }
+
+// Counts the Ctrl+F presses that reach any widget, as a key or as the offer to the window's shortcuts
+// that comes first.
+class FindKeyCounter : public QObject
+{
+public:
+    FindKeyCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FindKeyCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && watched->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier)
+                ++presses;
+        }
+        return false;
+    }
+};
 
 class EditorPrintKeyTest : public ::testing::Test
 {
@@ -170,6 +196,26 @@ protected:
         }, 5000);
     }
 
+    // Ctrl+F typed into whatever has the keyboard focus now: the page's find bar comes, and after it
+    // no further Ctrl+F goes round (a key that goes round keeps a core busy and the window deaf).
+    ::testing::AssertionResult CtrlFShowsTheFindBar(CWebBrowser& page, const char* where)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            return ::testing::AssertionFailure() << where << ": nothing has the focus";
+        FindKeyCounter keys;
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+        if (!WaitFor([&page] { return page.IsFindBarVisible(); }, 10000))
+            return ::testing::AssertionFailure() << where << " (" << focus->metaObject()->className() << "): no find bar after "
+                                                 << keys.presses << " Ctrl+F presses";
+        const int shown = keys.presses;
+        Settle(500);
+        if (keys.presses != shown)
+            return ::testing::AssertionFailure() << where << ": Ctrl+F went round " << keys.presses - shown
+                                                 << " more times after the find bar came";
+        return ::testing::AssertionSuccess();
+    }
+
     static QStringList Ambiguous()
     {
         return g_messages.filter(QStringLiteral("Ambiguous"));
@@ -224,6 +270,67 @@ TEST_F(EditorPrintKeyTest, MidweekEditorOpensReadyForKeysAndPrintsOnceFromItsFor
         EXPECT_TRUE(CtrlPPrintsOnce("the preview page"));
     });
     EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+// Ctrl+F in a field of the form, and in the page, opens the page's find bar once; the window then
+// rests, and its other keys still work (Ctrl+P from the find bar prints).
+TEST_F(EditorPrintKeyTest, MidweekCtrlFOpensThePagesFindBarOnceFromTheFormAndThePage)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [this](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        Settle(300);
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
+        ASSERT_EQ(QApplication::focusWidget(), editor.GetDlgItem(IDC_MWE_BIBLE_READING));
+
+        ASSERT_TRUE(CtrlFShowsTheFindBar(*page, "the form"));
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << "the keyboard is not in the find bar";
+        EXPECT_TRUE(CtrlPPrintsOnce("the find bar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitFor([page] { return !page->IsFindBarVisible(); }, test_support::kWaitLimitMs));
+
+        ASSERT_TRUE(ClickIntoThePage(*page));
+        EXPECT_TRUE(CtrlFShowsTheFindBar(*page, "the preview page"));
+    });
+    EXPECT_EQ(Ambiguous().join(u'\n').toStdString(), "");
+}
+
+// Edit > Select All and Edit > Copy chosen while the keyboard is in the form copy the whole preview.
+TEST_F(EditorPrintKeyTest, MidweekSelectAllAndCopyFromTheMenuCopyThePageWhereverTheFocusIs)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        CWebBrowser* page = ShownPage(editor);
+        ASSERT_NE(page, nullptr) << "the preview never showed a page";
+        Settle(300);
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
+        QWidget* field = editor.GetDlgItem(IDC_MWE_CHAIRMAN);
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QString shown;
+        page->GetView()->page()->toPlainText([&shown](const QString& text) { shown = text.trimmed(); });
+        ASSERT_TRUE(WaitFor([&shown] { return !shown.isEmpty(); }, test_support::kWaitLimitMs)) << "the page shows no text";
+
+        auto* bar = editor.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        const auto item = [bar](UINT id) -> QAction* {
+            for (QAction* menu : bar->actions())
+                for (QAction* action : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+                    if (GetCommandId(action) == id)
+                        return action;
+            return nullptr;
+        };
+        QAction* selectAll = item(57642);
+        QAction* copy = item(57634);
+        ASSERT_TRUE(selectAll && copy);
+        QGuiApplication::clipboard()->setText(QStringLiteral("marker"));
+        selectAll->trigger();
+        copy->trigger();
+        EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() != QStringLiteral("marker"); }, 10000))
+            << "the clipboard kept what it had";
+        const QString copied = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(copied.contains(shown.left(40))) << copied.left(200).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays where it was";
+    });
 }
 
 // No box of the midweek form keeps Ctrl+P for itself: from each one the print dialog comes up once.

@@ -232,7 +232,7 @@ void EnterSomething(QWidget* dialog)
             // A date box takes no letters: the next box then.
             const QString was = edit->text();
             edit->setFocus();
-            QTest::keyClicks(edit, QStringLiteral("kept"));
+            QTest::keyClicks(KeyboardTarget(edit), QStringLiteral("kept"));
             if (edit->text() != was)
                 return;
         }

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -229,4 +230,24 @@ inline QImage GrabImage(QWidget* widget)
 inline QColor PixelAt(const QImage& image, int x, int y)
 {
     return QColor(image.pixel(x, y));
+}
+
+// The widget that takes a user's keys while `widget` has the focus: the end of its chain of focus
+// proxies (the editable combo box for its edit part, the spin box for its text).
+inline QWidget* KeyboardTarget(QWidget* widget)
+{
+    while (widget != nullptr && widget->focusProxy() != nullptr)
+        widget = widget->focusProxy();
+    return widget;
+}
+
+// Selects `length` characters from `start` in the text box that has the keyboard focus, with the
+// keys a user presses.
+inline void SelectWithKeys(QWidget* focus, int start, int length)
+{
+    QTest::keyClick(focus, Qt::Key_Home);
+    for (int n = 0; n < start; ++n)
+        QTest::keyClick(focus, Qt::Key_Right);
+    for (int n = 0; n < length; ++n)
+        QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
 }

@@ -22,10 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,6 +76,16 @@ protected:
         }
     }
 
+    // A student picker (slot 1) of the week of 2 September 2024 with these history lines, not yet
+    // made; the fixture keeps the week.
+    std::unique_ptr<CDemoPickerDlg> StudentPicker(const std::vector<const StudentHistoryLine*>& lines)
+    {
+        m_pickerWeek.WeekDate = Day(2024, 9, 2);
+        auto picker = std::make_unique<CDemoPickerDlg>(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &m_pickerWeek);
+        picker->SetHistoryLines(lines);
+        return picker;
+    }
+
     static std::vector<CString> Names(const CDemoPickerDlg& picker)
     {
         std::vector<CString> out;
@@ -86,6 +99,7 @@ protected:
     MessageBoxHandler m_previous;
     QStringList m_asked;
     int m_answer = IDYES;
+    CChristianLifeMinistryEntry m_pickerWeek;
 };
 
 // --- Auto-assign settings ---------------------------------------------------------------------------
@@ -258,6 +272,47 @@ TEST_F(AssignDialogsTest, PickerWithoutRowsAsksForANameAndSuggestsInOrder)
     picker.DestroyWindow();
 }
 
+// Ctrl+C anywhere in the picker copies the list: the header and every row, columns 0 to 5, tab
+// separated, each row ended by CR LF. A filter box with selected text copies that text.
+TEST_F(AssignDialogsTest, PickerCopiesItsListWithCtrlCWhereverTheKeyboardIs)
+{
+    AddPublisher(u"Ben Berg", 0, 0, 1, {0x80000});
+    AddPublisher(u"Cid Cole", 0, 0, 1, {0x80000});
+    StudentHistoryLine old{Day(2024, 1, 8), CString(u"Ben Berg"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
+    const std::unique_ptr<CDemoPickerDlg> made = StudentPicker({&old});
+    CDemoPickerDlg& picker = *made;
+    ASSERT_TRUE(picker.Create());
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    const QString list = picker.GetCopyText().ToQString();
+    const QStringList lines = list.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << list.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Name\tLast used for\t"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].count(u'\t'), 5) << "no Lookup column";
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Ben Berg\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].isEmpty()) << "every row ends with CR LF";
+
+    QWidget* places[] = {picker.GetDlgItem(IDC_PICK_NAME_FILTER), picker.GetDlgItem(IDC_PICK_BROTHER), picker.GetGrid(),
+                         picker.GetDlgItem(IDC_PICK_NOTES)};
+    for (QWidget* place : places) {
+        SCOPED_TRACE(place->metaObject()->className());
+        place->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), place);
+        QGuiApplication::clipboard()->setText(QStringLiteral("marker"));
+        QTest::keyClick(place, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), list.toStdString());
+    }
+
+    QWidget* name = picker.GetDlgItem(IDC_PICK_NAME_FILTER);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Be"));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Be");
+    picker.DestroyWindow();
+}
+
 // Someone assigned only after the week has a blank Lookup cell; a click there still shows the
 // assignments to come, as it does for everyone with history: those of the schedule, then those of
 // the history file after it, each role in the program's words.
@@ -270,12 +325,10 @@ TEST_F(AssignDialogsTest, PickerLookupShowsLaterAssignmentsOfSomeoneWithoutEarli
                                         "<PublicTalkInfo><MeetingDate>2024-11-10</MeetingDate>"
                                         "<WatchtowerReader>Ben</WatchtowerReader></PublicTalkInfo>"
                                         "</W20241104></AssignmentHistory>");
-    CChristianLifeMinistryEntry week;
-    week.WeekDate = Day(2024, 9, 2);
-    week.ScheduleLastWeek = Day(2024, 10, 28);
+    m_pickerWeek.ScheduleLastWeek = Day(2024, 10, 28);
     StudentHistoryLine later{Day(2024, 10, 7), CString(u"Ben"), CString(u"Initial Call (Main)"), CString(), 1, 0, 0};
-    CDemoPickerDlg picker(nullptr, PickerTypeStudent, 1, Day(2024, 9, 5), &week);
-    picker.SetHistoryLines({&later});
+    const std::unique_ptr<CDemoPickerDlg> made = StudentPicker({&later});
+    CDemoPickerDlg& picker = *made;
     std::vector<CString> shown;
     picker.m_showLookup = [&shown](const PickerRecord& record, const COleDateTime&) {
         for (const PickerHistoryItem& item : record.HistoryUpTo)

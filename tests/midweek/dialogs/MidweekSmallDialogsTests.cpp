@@ -436,7 +436,8 @@ TEST_F(SmallDialogsTest, HistoryViewerFilterEnterAndKeys)
     EXPECT_FALSE(apply->isEnabled());
     filter->setEditText(QStringLiteral("nothing like it"));
     EXPECT_TRUE(apply->isEnabled());
-    QTest::keyClick(filter->lineEdit(), Qt::Key_Return);
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
     EXPECT_TRUE(viewer.isVisible()) << "Enter does nothing";
     viewer.OnCommand(IDC_HISTORY_APPLY);
     // Nobody kept an entry: all wait equally, in name order.

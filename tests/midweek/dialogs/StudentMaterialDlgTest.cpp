@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QAbstractButton>
+#include <QTest>
 
 namespace student_material_dlg_test {
 
@@ -40,12 +40,6 @@ protected:
 
     QComboBox* Combo(CChristianLifeMinistryStudentMaterialDlg& dlg, int id) { return dlg.GetDlgItemAs<QComboBox>(id); }
 
-    static void Press(QWidget* target, Qt::Key key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-        QApplication::sendEvent(target, &press);
-    }
-
     ServicesTestEnvironment m_env;
     CChristianLifeMinistryEntry m_week;
 };
@@ -65,15 +59,31 @@ TEST_F(StudentMaterialDlgTest, ShowsTheWeekAndWritesKindsAndStudiesOnOK)
     EXPECT_EQ(Combo(dlg, MaterialStudyId(3))->currentData(CComboBox::ItemDataRole).toLongLong(), (2 << 16) | 3);
     EXPECT_FALSE(Combo(dlg, MaterialMethodId(4))->isEnabled());
 
-    // Ctrl+B around a selection; Ctrl+I without one changes nothing and is swallowed.
-    QLineEdit* material2 = Combo(dlg, MaterialMaterialId(2))->lineEdit();
-    ASSERT_NE(material2, nullptr);
-    material2->setSelection(8, 19);
-    Press(material2, Qt::Key_B);
-    EXPECT_EQ(material2->text(), QStringLiteral("Use the <b>sample conversation</b>."));
-    material2->deselect();
-    Press(material2, Qt::Key_I);
-    EXPECT_EQ(material2->text(), QStringLiteral("Use the <b>sample conversation</b>."));
+    // Ctrl+B and Ctrl+I where the keyboard is: on a material list that is the list itself (which
+    // hands its keys to its edit part), on a video's theme or material the edit. Without a
+    // selection nothing changes.
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    for (int id : {MaterialItemCheckId(4), VideoCheckId(1), VideoCheckId(2)})
+        QTest::mouseClick(dlg.GetDlgItemAs<QAbstractButton>(id), Qt::LeftButton);
+    const int targets[] = {MaterialMaterialId(1), MaterialMaterialId(2), MaterialMaterialId(3), MaterialMaterialId(4),
+                           VideoThemeId(1), VideoMaterialId(2)};
+    for (int id : targets) {
+        SCOPED_TRACE(id);
+        QWidget* box = dlg.GetDlgItem(id);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("Use the sample conversation."));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_I, Qt::ControlModifier);
+        SelectWithKeys(box, 8, 19);
+        QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+        SelectWithKeys(box, 0, 3);
+        QTest::keyClick(box, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(dlg.GetDlgItemText(id), CString(u"<i>Use</i> the <b>sample conversation</b>."));
+    }
 
     dlg.OnCommand(IDOK);
     EXPECT_EQ(dlg.GetModalResult(), IDOK);
@@ -82,7 +92,10 @@ TEST_F(StudentMaterialDlgTest, ShowsTheWeekAndWritesKindsAndStudiesOnOK)
     EXPECT_EQ(m_week.GetLesson(1), 0);
     EXPECT_EQ(m_week.GetLesson(2), 1);
     EXPECT_EQ(m_week.GetLesson(3), 0x0203);
-    EXPECT_EQ(m_week.StudentMaterials.GetAt(2), CString(u"Use the <b>sample conversation</b>."));
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(m_week.StudentMaterials.GetAt(k), CString(u"<i>Use</i> the <b>sample conversation</b>.")) << k;
+    EXPECT_EQ(m_week.DiscussionVideoTheme, CString(u"<i>Use</i> the <b>sample conversation</b>."));
+    EXPECT_EQ(m_week.Teaching2SourceMaterial, CString(u"<i>Use</i> the <b>sample conversation</b>."));
     dlg.DestroyWindow();
 }
 

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <memory>
@@ -396,22 +397,51 @@ TEST_F(MidweekEditorViewTest, LivingPartsClassesQuickSaveAndWeekendTime)
     EXPECT_TRUE(editor.GetModifiedState().m_bModified);
 }
 
-TEST_F(MidweekEditorViewTest, TagsAroundTheSelectionOfANote)
+// Ctrl+B and Ctrl+I typed where the keyboard is: in the note and the two themes that is the combo
+// box itself (its edit part takes the keys from it).
+TEST_F(MidweekEditorViewTest, TagsAroundTheSelectionOfTheNoteAndTheThemes)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
-    QLineEdit* note = Item<QComboBox>(editor, IDC_MWE_NOTE)->lineEdit();
-    ASSERT_NE(note, nullptr);
-    note->setText(QStringLiteral("Bring a Bible"));
-    note->setSelection(8, 5);
-    EXPECT_EQ(editor.WrapSelectionInTag(note, CString(u"b")), 1);
-    EXPECT_EQ(note->text(), QStringLiteral("Bring a <b>Bible</b>"));
-    EXPECT_EQ(note->selectedText(), QStringLiteral("<b>Bible</b>"));
-    // Another control is not a target.
-    QLineEdit* reading = Item<QLineEdit>(editor, IDC_MWE_BIBLE_READING);
-    reading->setText(QStringLiteral("Genesis"));
-    reading->selectAll();
-    EXPECT_EQ(editor.WrapSelectionInTag(reading, CString(u"i")), 0);
-    EXPECT_EQ(reading->text(), QStringLiteral("Genesis"));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    // The second theme is there with two parts.
+    if (auto* two = Item<QAbstractButton>(editor, IDC_MWE_LIVING_PART2); !two->isChecked())
+        QTest::mouseClick(two, Qt::LeftButton);
+    const struct
+    {
+        int id;
+        int lastPartKind;  // 1: the circuit overseer's talk in place of the study
+        const char16_t* after;
+    } cases[] = {
+        {IDC_MWE_NOTE, 0, u"<i>Use</i> the <b>sample conversation</b>."},
+        {IDC_MWE_LIVING1_THEME, 0, u"<i>Use</i> the <b>sample conversation</b>."},
+        {IDC_MWE_LIVING2_THEME, 0, u"<i>Use</i> the <b>sample conversation</b>."},
+        {IDC_MWE_CBS_SOURCE, 0, u"<i>Use</i> the <b>sample conversation</b>."},
+        {IDC_MWE_TALK_THEME, 1, u"<i>Use</i> the <b>sample conversation</b>."},
+        {IDC_MWE_BIBLE_READING, 1, u"Use the sample conversation."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* kind = Item<QComboBox>(editor, IDC_MWE_LAST_PART_KIND);
+        if (kind->currentIndex() != c.lastPartKind)
+            Choose(kind, c.lastPartKind);
+        QWidget* box = editor.GetDlgItem(c.id);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("Use the sample conversation."));
+        editor.SetModified(false);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_FALSE(editor.GetModifiedState().m_bModified) << "nothing selected, nothing changed";
+        SelectWithKeys(box, 8, 19);
+        QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+        SelectWithKeys(box, 0, 3);
+        QTest::keyClick(box, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(editor.GetDlgItemText(c.id), CString(c.after));
+    }
 }
 
 TEST_F(MidweekEditorViewTest, GroupChangeWithUnsavedChangesAnsweredNoKeepsEverything)

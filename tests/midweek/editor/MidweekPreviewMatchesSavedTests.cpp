@@ -144,7 +144,7 @@ protected:
         auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
         ASSERT_TRUE(chairman && chairman->lineEdit());
         chairman->setFocus();
-        QTest::keyClicks(chairman->lineEdit(), name);
+        QTest::keyClicks(chairman, name);
         ASSERT_FALSE(Shown(editor).contains(name.toUtf8()));  // not with every key
     }
 
@@ -441,7 +441,8 @@ TEST_F(MidweekPreviewMatchesSavedTest, ExportTakesTheNameStillBeingTyped)
     WaitForPreview(editor, "the first week");
     auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
     ASSERT_TRUE(chairman && chairman->lineEdit());
-    QTest::keyClicks(chairman->lineEdit(), QStringLiteral("Typed Chairman"));
+    chairman->setFocus();
+    QTest::keyClicks(chairman, QStringLiteral("Typed Chairman"));
     QCoreApplication::processEvents();
     ASSERT_FALSE(Shown(editor).contains("Typed Chairman"));
 
