@@ -614,11 +614,14 @@ void CChristianLifeMinistryEditorDlg::OnOpenFileLocation()
 
 void CChristianLifeMinistryEditorDlg::OnForeignLanguageGroup(UINT id)
 {
-    if (IsExternalProgramRunning())
+    // The item's tick moved with the click: where the command ends here, the ticks show the group
+    // in use again.
+    if (IsExternalProgramRunning() ||
+        (m_modified.IsAnyModified() &&
+         AfxMessageBox(LoadText(STRING_CLOSE_UNSAVED).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)) {
+        UpdateMenuCheckStates(false);
         return;
-    if (m_modified.IsAnyModified() &&
-        AfxMessageBox(LoadText(STRING_CLOSE_UNSAVED).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    }
     SetForeignGroupLanguage(static_cast<int>(id));
     if (CHalvornApp* app = AfxGetHalvornApp())
         app->LoadActiveGroupLanguage();
