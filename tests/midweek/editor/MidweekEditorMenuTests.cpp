@@ -60,6 +60,16 @@ protected:
         return keys.isEmpty() ? action->text() : action->text() + u'\t' + keys;
     }
 
+    // The editor on the screen and active, as a user finds it.
+    static ::testing::AssertionResult ShowActive(CChristianLifeMinistryEditorDlg& editor)
+    {
+        editor.show();
+        editor.activateWindow();
+        if (QTest::qWaitForWindowActive(&editor))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the editor never became the active window";
+    }
+
     static QMenu* TopMenu(CChristianLifeMinistryEditorDlg& editor, const QString& title)
     {
         for (QAction* top : editor.GetMenu()->actions())
@@ -247,9 +257,7 @@ TEST_F(MidweekEditorMenuTest, ABrowserChoiceStartsTheBrowserOnce)
     SetProcessRunnerUi(ui);
 
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor)) << "the editor takes the clicks";
+    ASSERT_TRUE(ShowActive(editor)) << "the editor takes the clicks";
     QMenuBar* bar = editor.GetMenu();
     QMenu* file = TopMenu(editor, QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
@@ -294,9 +302,7 @@ TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
         asked.push_back(kind);
         return false;
     });
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     const auto item = [&editor](UINT id) {
         for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
             if (GetCommandId(action) == id)
@@ -327,9 +333,7 @@ TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
 TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     auto* button = editor.GetDlgItemAs<QPushButton>(IDC_MWE_CHAIRMAN_NOTES);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
@@ -352,9 +356,7 @@ TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
 TEST_F(MidweekEditorMenuTest, TalkNotesMenuShowsItsPicture)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     auto* kind = editor.GetDlgItemAs<QComboBox>(IDC_MWE_LAST_PART_KIND);
     ASSERT_NE(kind, nullptr);
     kind->setFocus();
@@ -399,9 +401,7 @@ TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
 {
     const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
     CChristianLifeMinistryEditorDlg& editor = NewEditor(monday, monday + COleDateTimeSpan(27, 0, 0, 0));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     QAction* reminders = nullptr;
     for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
         if (GetCommandId(action) == 35015)
