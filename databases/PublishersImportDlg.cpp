@@ -10,7 +10,6 @@
 #include "ui/PersistentWaitCursor.h"
 
 #include <QHeaderView>
-#include <QMetaObject>
 
 namespace {
 
@@ -78,7 +77,7 @@ BOOL CPublishersImportDlg::OnInitDialog()
     FillImportGrid();
     if (!GetGrid() || GetGrid()->GetRowCount() <= 1) {
         AfxMessageBox(LoadText(kNoPublishersText).ToQString(), MB_ICONINFORMATION);
-        QMetaObject::invokeMethod(this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+        EndDialog(IDCANCEL);
     }
     return TRUE;
 }

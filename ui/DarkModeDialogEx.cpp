@@ -514,20 +514,27 @@ INT_PTR CDarkModeDialogEx::DoModal()
     if (!CreateWindowFromTemplate()) {
         return -1;
     }
+    m_bEndRequested = false;
     if (!m_bInitialised || m_bDestroyed) {
         CallOnInitDialog();
     }
     m_bDestroyed = false;
-    m_nModalResult = 0;
-    RegisterIdleHandler(this, [this] {
-        if (isVisible()) {
-            OnKickIdle();
-        }
-    });
-    m_bInModalLoop = true;
-    const int result = exec();
-    m_bInModalLoop = false;
-    UnregisterIdleHandler(this);
+    int result = 0;
+    if (m_bEndRequested) {
+        // Ended while it was being set up: it goes without ever being shown.
+        result = static_cast<int>(m_nModalResult);
+    } else {
+        m_nModalResult = 0;
+        RegisterIdleHandler(this, [this] {
+            if (isVisible()) {
+                OnKickIdle();
+            }
+        });
+        m_bInModalLoop = true;
+        result = exec();
+        m_bInModalLoop = false;
+        UnregisterIdleHandler(this);
+    }
     m_nModalResult = result;
     OnDestroy();
     m_bDestroyed = true;
@@ -594,6 +601,7 @@ BOOL CDarkModeDialogEx::DestroyWindow()
 void CDarkModeDialogEx::done(int result)
 {
     m_nModalResult = result;
+    m_bEndRequested = true;
     QDialog::done(result);
 }
 

@@ -172,6 +172,8 @@ private:
     bool m_bCreated = false;
     bool m_bInitialised = false;
     bool m_bInModalLoop = false;
+    // EndDialog was called since DoModal began (also from OnInitDialog, before the loop runs).
+    bool m_bEndRequested = false;
     bool m_bDestroyed = false;
     WId m_shownWinId = 0;
     INT_PTR m_nModalResult = 0;

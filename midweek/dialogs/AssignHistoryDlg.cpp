@@ -452,11 +452,24 @@ void CAssignHistoryDlg::OnCancel()
     // Only the editor closes this window.
 }
 
+void CAssignHistoryDlg::SetServedDialog(QWidget* dialog)
+{
+    m_pServedDialog = dialog;
+    QWindow* own = windowHandle();
+    if (own == nullptr)
+        return;
+    QWidget* owner = dialog != nullptr ? dialog : parentWidget();
+    own->setTransientParent(owner != nullptr ? owner->window()->windowHandle() : nullptr);
+}
+
 void CAssignHistoryDlg::closeEvent(QCloseEvent* event)
 {
     // The close box (and the window manager's close key) does what View > Assignment History does:
     // the editor takes the window down and remembers it closed. Posted: it deletes this window.
+    // Not while a dialog uses it: the dialog holds it until it ends.
     event->ignore();
+    if (m_pServedDialog)
+        return;
     if (QWidget* editor = parentWidget()) {
         hide();
         PostCommand(editor, ID_ASSIGNMENT_HISTORY_TOGGLE);
@@ -465,7 +478,8 @@ void CAssignHistoryDlg::closeEvent(QCloseEvent* event)
 
 bool CAssignHistoryDlg::RunAccelerator(QKeyEvent* event)
 {
-    if (m_accelerators.empty() || event->key() == Qt::Key_unknown)
+    // While a dialog uses the window, the editor behind that dialog takes no commands.
+    if (m_accelerators.empty() || event->key() == Qt::Key_unknown || m_pServedDialog)
         return false;
     const QKeySequence pressed(event->keyCombination());
     for (const auto& [keys, command] : m_accelerators) {

@@ -7,6 +7,7 @@
 #include "ui/ResizingDialog.h"
 
 #include <QKeySequence>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -50,6 +51,10 @@ public:
     void SetOwnerWindow(QWidget* owner) { m_pOwner = owner; }
     // The editor's keys: pressed in this window they run the editor's command.
     void SetAccelerators(std::vector<std::pair<QKeySequence, UINT>> keys) { m_accelerators = std::move(keys); }
+    // A modal dialog that drives this window while it is shown (the discussion with video), or
+    // none. While it runs, the window is the dialog's: the dialog's modality, which keeps the editor
+    // and every other window from the user, lets the dialog's own windows through.
+    void SetServedDialog(QWidget* dialog);
 
     // Shows the context menu at a point of the screen and remembers it for the deletion.
     void ShowContextMenu(const QPoint& globalPos);
@@ -111,6 +116,7 @@ private:
     QTreeWidget* m_pFullTree = nullptr;
     std::vector<std::pair<QKeySequence, UINT>> m_accelerators;
     QWidget* m_pOwner = nullptr;
+    QPointer<QWidget> m_pServedDialog;
     COleDateTime m_dtReference;
     QPoint m_ptLastRightClick;
 };

@@ -232,6 +232,21 @@ void CChristianLifeMinistryDiscussionsDlg::SetCurrentAssignment(int n)
     }
 }
 
+void CChristianLifeMinistryDiscussionsDlg::showEvent(QShowEvent* event)
+{
+    CResizingDialog::showEvent(event);
+    // Names are picked in the history window while this dialog runs modal.
+    if (m_pPane != nullptr)
+        m_pPane->SetServedDialog(this);
+}
+
+void CChristianLifeMinistryDiscussionsDlg::hideEvent(QHideEvent* event)
+{
+    if (m_pPane != nullptr)
+        m_pPane->SetServedDialog(nullptr);
+    CResizingDialog::hideEvent(event);
+}
+
 void CChristianLifeMinistryDiscussionsDlg::SetHistoryPane(CAssignHistoryDlg* pane, const NameHistoryIndex& history)
 {
     m_pPane = pane;

@@ -48,6 +48,8 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     void OnOK() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QComboBox* Combo(int n) const;

@@ -32,8 +32,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include <gsl/narrow>
 
@@ -44,7 +46,7 @@
 namespace {
 
 constexpr UINT ID_MWE_VALIDATE_EXPORT = 34490, ID_MWE_VALIDATE_EXPORT_LOG = 34491;
-constexpr UINT ID_MWE_NOTES_IMAGES = 33066, ID_MWE_DATE_TIME_SETTINGS = 33013;
+constexpr UINT ID_MWE_DATE_TIME_SETTINGS = 33013;
 constexpr UINT ID_MWE_WEEKEND_DATE = 35434, ID_MWE_MEETING_TIMES = 35061;
 constexpr UINT ID_MWE_SUMMARY_BY_COUNT = 32844, ID_MWE_SUMMARY_BY_NAME = 32845;
 constexpr UINT ID_MWE_DEMONSTRATIONS = 32864, ID_MWE_CUSTOMIZE_LISTS = 32885;
@@ -174,6 +176,8 @@ void CChristianLifeMinistryEditorDlg::AddSideDialogCommands(CMessageMap& map)
         // The button beside the service talk's theme offers its notes and images.
         QMenu menu(this);
         QAction* action = CreateCommandAction(CString(u"Notes and Images"), ID_MWE_NOTES_IMAGES, &menu);
+        if (const auto picture = m_mapMenuBitmaps.find(ID_MWE_NOTES_IMAGES); picture != m_mapMenuBitmaps.end())
+            action->setIcon(QIcon(QPixmap::fromImage(picture->second)));
         menu.addAction(action);
         if (QWidget* button = GetDlgItem(IDC_MWE_TALK_NOTES)) {
             if (menu.exec(button->mapToGlobal(QPoint(0, button->height()))) == action)

@@ -171,6 +171,9 @@ constexpr MenuPicture kMenuPictures[] = {
     {32898, 20257, true},  {35114, 20242, true},  {32772, 20270, false}, {32778, 20235, false},
 };
 
+// "Notes and Images" in the menu of the button beside the circuit overseer's talk.
+constexpr WORD kTalkNotesPicture = 20252;
+
 QAction* FindCommandAction(QMenuBar* bar, UINT command, QMenu** owner)
 {
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
@@ -344,6 +347,10 @@ void CChristianLifeMinistryEditorDlg::SetMenuBitmaps()
         SetMenuItemBitmap(m_mapMenuBitmaps, parentMenu, static_cast<UINT>(position) * 65536 + static_cast<UINT>(top),
                           picture.bitmap, true, false);
     }
+    // The service talk's button makes its menu each time it opens; the picture is made once here.
+    QImage notes = LoadBitmapResource(kTalkNotesPicture);
+    ApplyMenuBackgroundToBitmap(notes);
+    m_mapMenuBitmaps[ID_MWE_NOTES_IMAGES] = notes;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -616,11 +623,14 @@ void CChristianLifeMinistryEditorDlg::OnOpenFileLocation()
 
 void CChristianLifeMinistryEditorDlg::OnForeignLanguageGroup(UINT id)
 {
-    if (IsExternalProgramRunning())
+    // The item's tick moved with the click: where the command ends here, the ticks show the group
+    // in use again.
+    if (IsExternalProgramRunning() ||
+        (m_modified.IsAnyModified() &&
+         AfxMessageBox(LoadText(STRING_CLOSE_UNSAVED).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)) {
+        UpdateMenuCheckStates(false);
         return;
-    if (m_modified.IsAnyModified() &&
-        AfxMessageBox(LoadText(STRING_CLOSE_UNSAVED).ToQString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    }
     SetForeignGroupLanguage(static_cast<int>(id));
     if (CHalvornApp* app = AfxGetHalvornApp())
         app->LoadActiveGroupLanguage();

@@ -23,6 +23,7 @@
 #include "weekend/WeekendMeetingDlg.h"
 
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QProcess>
 
 #include <functional>
 #include <memory>
@@ -310,6 +314,90 @@ TEST_F(EditorWindowsFromMainWindow, WeekendThemeListSaysWhichTitlesFileToInstall
         Pump();
         EXPECT_TRUE(shown) << "no weekend editor came up";
     });
+}
+
+// True when the screen has this size. Otherwise, offscreen, the test runs again in a process of its
+// own whose screen has it, and its outcome is checked here (false: the test is done); on another
+// platform it is skipped (false).
+::testing::AssertionResult RanOnScreenOfSize(const QSize& size, bool& here)
+{
+    here = false;
+    if (QGuiApplication::primaryScreen() != nullptr && QGuiApplication::primaryScreen()->size() == size) {
+        here = true;
+        return ::testing::AssertionSuccess();
+    }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return ::testing::AssertionSuccess();
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return ::testing::AssertionFailure() << "cannot write the screen's settings";
+    config.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .toUtf8());
+    config.close();
+    const ::testing::TestInfo* test = test_support::CurrentTest();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                            QString::fromLatin1(test->name()))});
+    const bool ended = test_support::WaitUntil([&child] { return child.state() == QProcess::NotRunning; },
+                                               QStringLiteral("the test on the smaller screen"));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+        return ::testing::AssertionFailure() << output.toStdString();
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
+        || !output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        return ::testing::AssertionFailure() << "on a screen of " << size.width() << " x " << size.height() << ":\n"
+                                             << output.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// On a screen below 1024 x 768 the editor asks whether to close; Yes closes it before anything of
+// it is built or shown: the main window goes on, and no editor or history window ever appears.
+TEST_F(EditorWindowsFromMainWindow, SmallScreenYesClosesTheEditorUnbuilt)
+{
+    bool here = false;
+    ASSERT_TRUE(RanOnScreenOfSize(QSize(1000, 700), here));
+    if (!here)
+        return;
+    QStringList asked;
+    const MessageBoxHandler previous = AfxSetMessageBoxHandler([&asked](const QString& text, UINT type, UINT) {
+        asked << text;
+        return text.startsWith(QStringLiteral("Your screen resolution")) ? IDYES : AfxDefaultMessageBoxAnswer(type);
+    });
+    // An editor that shows would wait for the user: the watch notes it and closes it.
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (dynamic_cast<CChristianLifeMinistryEditorDlg*>(top) != nullptr
+                                     || dynamic_cast<CAssignHistoryDlg*>(top) != nullptr)) {
+                shown << QString::fromLatin1(top->metaObject()->className());
+                top->hide();
+                if (auto* editor = dynamic_cast<CChristianLifeMinistryEditorDlg*>(top))
+                    editor->EndDialog(IDABORT);
+            }
+        }
+    });
+    watch.start();
+    OpenMainWindow().OnCreateMeetingSchedule();
+    Pump();
+    watch.stop();
+    AfxSetMessageBoxHandler(previous);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Your screen resolution is set to 1000 x 700 pixels.\nThe minimum "
+                                                "requirement is 1024 x 768.\n\n\tClose the editor?")});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u',').toStdString();
+    EXPECT_TRUE(m_main->isEnabled());
 }
 
 }  // namespace editor_windows_from_main_test

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using DarkModeTools::CDarkModeDialogEx;
 
@@ -69,6 +70,9 @@ public:
     explicit LayoutTestDialog(const DialogTemplate& t = LayoutTestTemplate()) : CDarkModeDialogEx(t) {}
     using CDarkModeDialogEx::GetInitialClientSize;
     int initCount = 0;
+    // A code the dialog ends itself with while it is set up (0: none).
+    int endOnInit = 0;
+    int destroyCount = 0;
     int radioA = -1;
     int radioB = -1;
     CString name;
@@ -78,7 +82,14 @@ protected:
     {
         CDarkModeDialogEx::OnInitDialog();
         ++initCount;
+        if (endOnInit != 0)
+            EndDialog(endOnInit);
         return TRUE;
+    }
+    void OnDestroy() override
+    {
+        ++destroyCount;
+        CDarkModeDialogEx::OnDestroy();
     }
     void DoDataExchange(CDataExchange* pDX) override
     {
@@ -264,6 +275,37 @@ TEST(DialogBase, DoModalReturnsTheEndDialogCode)
         dlg->GetDlgItemAs<QPushButton>(IDC_LAYOUT_NEW)->click();
     });
     EXPECT_EQ(dialog.DoModal(), 4123);
+}
+
+// A dialog that ends itself while it is set up is never shown: DoModal returns its code at once,
+// and the window is torn down as after any other end; the next DoModal runs as usual.
+TEST(DialogBase, EndDialogDuringInitialisationEndsDoModalUnshown)
+{
+    LayoutTestDialog dialog;
+    dialog.endOnInit = 4123;
+    bool shown = false;
+    // Were it shown, its loop would wait for a user: the watch records it and closes it.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            ui_test_detail::CloseModal(modal);
+        }
+    });
+    watch.start();
+    EXPECT_EQ(dialog.DoModal(), 4123);
+    watch.stop();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetModalResult(), 4123);
+    EXPECT_EQ(dialog.destroyCount, 1);
+
+    dialog.endOnInit = 0;
+    WhenModalShown([](QWidget* modal) { static_cast<CDarkModeDialogEx*>(modal)->EndDialog(IDOK); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.initCount, 2);
+    EXPECT_EQ(dialog.destroyCount, 2);
 }
 
 TEST(DialogBase, EscapeCancelsAndEnterMeansOk)

@@ -22,13 +22,16 @@
 #include <QWindow>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,6 +40,7 @@
 #include <memory>
 #include "support/TestDates.h"
 #include "support/Waits.h"
+#include "support/WindowSystemClicks.h"
 
 using test_support::Day;
 
@@ -511,6 +515,136 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheDiscussionWithVideoBoxes)
     EXPECT_EQ(classroom, QStringList{QStringLiteral("Abel")}) << classroom.join(u',').toStdString();
     EXPECT_FALSE(tree->isEnabled());
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->TeachingNames.GetAt(0), CString(u"Boaz"));
+}
+
+class WindowManagerDiscussionPaneTest : public MidweekEditorAssignTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+
+    // The middle of the history window's line of that name, on the screen.
+    static QPoint NameInPane(QTreeWidget* tree, const QString& name)
+    {
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (QTreeWidgetItem* item = tree->topLevelItem(n); item->text(0).startsWith(name))
+                return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
+        return QPoint(-1, -1);
+    }
+    static bool OnScreenAndListed(CAssignHistoryDlg* pane, const QString& name)
+    {
+        return pane->isVisible() && pane->windowHandle() && pane->windowHandle()->isExposed()
+               && pane->GetRoleTree()->isEnabled() && NameInPane(pane->GetRoleTree(), name) != QPoint(-1, -1);
+    }
+};
+
+// The editor runs modal, as the program runs it, and Discussion with Video runs modal over it. A
+// name clicked in the history window goes into the dialog's box that had the focus, while a click
+// on the editor behind the dialog does nothing. Once the dialog is closed, the window serves the
+// editor's own boxes again.
+TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTheDialogsBox)
+{
+    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+    editor->GetSchedule().m_dateStart = Day(2025, 3, 3);
+    editor->GetSchedule().m_dateEnd = Day(2025, 3, 16);
+    QString dialogBox, afterBlockedClick, editorBox;
+    CString weekName;
+    bool ranDialog = false;
+    bool noMeetingClicked = true;
+    WhenModalShownMatching(
+        [&editor](QWidget* w) { return w == editor.get(); },
+        [&](QWidget*) {
+            // Both had the discussion before, in the second week: the history window lists them.
+            for (int n = 0; n < 2; ++n)
+                editor->GetSchedule().GetWeek(n)->TeachingIncluded = true;
+            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
+            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(1, CString(u"Abel"));
+            editor->SelectWeek(1);
+            editor->SelectWeek(0);
+            CAssignHistoryDlg* pane = editor->GetAssignmentHistoryPane();
+            ASSERT_NE(pane, nullptr);
+            ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
+                                                QStringLiteral("the history window")));
+            auto* noMeeting = editor->GetDlgItemAs<QCheckBox>(IDC_MWE_NO_MEETING);
+            ASSERT_NE(noMeeting, nullptr);
+
+            WhenModalShownMatching(
+                [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; },
+                [&](QWidget* w) {
+                    auto* dialog = static_cast<CChristianLifeMinistryDiscussionsDlg*>(w);
+                    ranDialog = true;
+                    ASSERT_TRUE(test_support::WaitUntil(
+                        [&] { return dialog->windowHandle()->isExposed() && OnScreenAndListed(pane, QStringLiteral("Boaz")); },
+                        QStringLiteral("the history window serving the main hall's box")));
+                    // The window stands beside the dialog, where a user sees it whole.
+                    const QRect dialogFrame = dialog->frameGeometry();
+                    const QRect screen = dialog->screen()->availableGeometry();
+                    const int right = dialogFrame.right() + 10;
+                    pane->move(right + pane->frameGeometry().width() <= screen.right() ? right
+                                                                                       : screen.left(),
+                               screen.top());
+                    ASSERT_TRUE(test_support::WaitUntil(
+                        [&] {
+                            const QPoint boaz = NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz"));
+                            return pane->windowHandle()->isExposed() && !dialogFrame.contains(boaz)
+                                   && pane->frameGeometry().contains(boaz);
+                        },
+                        QStringLiteral("the history window beside the dialog")));
+                    ASSERT_TRUE(test_support::ClickOnScreen(NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz"))));
+                    auto* mainHall = dialog->GetDlgItemAs<QComboBox>(34530);
+                    ASSERT_NE(mainHall, nullptr);
+                    ASSERT_TRUE(test_support::WaitUntil([&] { return mainHall->currentText() == QStringLiteral("Boaz"); },
+                                                        QStringLiteral("the clicked name in the main hall's box")));
+                    dialogBox = mainHall->currentText();
+
+                    // The editor stays out of reach: its box is not ticked by a click that the later
+                    // click, seen to arrive, followed.
+                    const QPoint box = noMeeting->mapToGlobal(noMeeting->rect().center());
+                    noMeetingClicked = dialogFrame.contains(box) || pane->frameGeometry().contains(box);
+                    if (!noMeetingClicked) {
+                        EXPECT_TRUE(test_support::ClickOnScreen(box));
+                        EXPECT_TRUE(test_support::ClickOnScreen(NameInPane(pane->GetRoleTree(), QStringLiteral("Abel"))));
+                        EXPECT_TRUE(test_support::WaitUntil([&] { return mainHall->currentText() == QStringLiteral("Abel"); },
+                                                            QStringLiteral("the second clicked name")));
+                        afterBlockedClick = noMeeting->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+                    }
+                    // Its close box leaves it open while the dialog holds it.
+                    pane->close();
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(editor->GetAssignmentHistoryPane(), pane);
+                    EXPECT_TRUE(pane->isVisible());
+                    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+                },
+                5000, QStringLiteral("Discussion with Video"));
+            QTest::mouseClick(editor->GetDlgItem(IDC_MWE_EDIT_DISCUSSIONS), Qt::LeftButton);
+            weekName = editor->GetSchedule().GetWeek(0)->TeachingNames.GetAt(0);
+
+            // The editor's own box of the first Treasures part, clicked by the user, and a name in
+            // the window.
+            auto* item1 = editor->GetDlgItemAs<QComboBox>(IDC_MWE_ITEM1_NAME);
+            ASSERT_NE(item1, nullptr);
+            EXPECT_TRUE(test_support::ClickOnScreen(item1->mapToGlobal(item1->rect().center())));
+            ASSERT_TRUE(test_support::WaitUntil([&] { return OnScreenAndListed(pane, QStringLiteral("Boaz")) && pane->GetRole() == 4; },
+                                                QStringLiteral("the history window serving the editor's box")));
+            EXPECT_TRUE(test_support::ClickOnScreen(NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz"))));
+            EXPECT_TRUE(test_support::WaitUntil([&] { return item1->currentText() == QStringLiteral("Boaz"); },
+                                                QStringLiteral("the clicked name in the editor's box")));
+            editorBox = item1->currentText();
+            editor->EndDialog(IDCANCEL);
+        },
+        5000, QStringLiteral("the midweek editor"));
+    editor->DoModal();
+    EXPECT_TRUE(ranDialog);
+    EXPECT_EQ(dialogBox, QStringLiteral("Boaz"));
+    EXPECT_FALSE(noMeetingClicked) << "the editor's box was under another window";
+    EXPECT_EQ(afterBlockedClick, QStringLiteral("unticked"));
+    EXPECT_EQ(weekName, CString(u"Abel"));
+    EXPECT_EQ(editorBox, QStringLiteral("Boaz"));
 }
 
 // The group's history is read once into one map of records that the index, the pane and the side

@@ -9,6 +9,8 @@
 #include "services/WeekHelpers.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "ui/MessageRouting.h"
+#include "ui/DarkModeTools.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 
 #include "support/TestDates.h"
@@ -29,6 +31,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QColor>
+#include <QApplication>
+#include <QTimer>
 
 #include <vector>
 
@@ -53,6 +58,16 @@ protected:
     {
         const QString keys = action->shortcut().toString(QKeySequence::PortableText);
         return keys.isEmpty() ? action->text() : action->text() + u'\t' + keys;
+    }
+
+    // The editor on the screen and active, as a user finds it.
+    static ::testing::AssertionResult ShowActive(CChristianLifeMinistryEditorDlg& editor)
+    {
+        editor.show();
+        editor.activateWindow();
+        if (QTest::qWaitForWindowActive(&editor))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the editor never became the active window";
     }
 
     static QMenu* TopMenu(CChristianLifeMinistryEditorDlg& editor, const QString& title)
@@ -242,9 +257,7 @@ TEST_F(MidweekEditorMenuTest, ABrowserChoiceStartsTheBrowserOnce)
     SetProcessRunnerUi(ui);
 
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor)) << "the editor takes the clicks";
+    ASSERT_TRUE(ShowActive(editor)) << "the editor takes the clicks";
     QMenuBar* bar = editor.GetMenu();
     QMenu* file = TopMenu(editor, QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
@@ -289,9 +302,7 @@ TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
         asked.push_back(kind);
         return false;
     });
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     const auto item = [&editor](UINT id) {
         for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
             if (GetCommandId(action) == id)
@@ -322,9 +333,7 @@ TEST_F(MidweekEditorMenuTest, CalendarUpdatesWaitForAChosenCalendar)
 TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     auto* button = editor.GetDlgItemAs<QPushButton>(IDC_MWE_CHAIRMAN_NOTES);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
@@ -342,6 +351,46 @@ TEST_F(MidweekEditorMenuTest, NotesButtonOpensTheChairmansNotes)
     EXPECT_EQ(shown, QStringLiteral("CChristianLifeMinistryChairmanNotesDlg"));
 }
 
+// With the circuit overseer's talk as the last part, the button beside the talk offers "Notes and
+// Images" with its picture, on the menu's own colour as the menu bar's pictures are.
+TEST_F(MidweekEditorMenuTest, TalkNotesMenuShowsItsPicture)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 6), Day(2025, 1, 19));
+    ASSERT_TRUE(ShowActive(editor));
+    auto* kind = editor.GetDlgItemAs<QComboBox>(IDC_MWE_LAST_PART_KIND);
+    ASSERT_NE(kind, nullptr);
+    kind->setFocus();
+    kind->setCurrentIndex(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    auto* button = editor.GetDlgItemAs<QPushButton>(IDC_MWE_TALK_NOTES);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << "the button beside the circuit overseer's talk";
+
+    QStringList items;
+    QImage picture;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        look.stop();
+        for (const QAction* action : menu->actions()) {
+            items << action->text();
+            if (GetCommandId(action) == 33066 && !action->icon().isNull())
+                picture = action->icon().pixmap(16, 16).toImage();
+        }
+        menu->close();
+    });
+    look.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !items.isEmpty(); }, QStringLiteral("the talk's menu")));
+    EXPECT_EQ(items, QStringList{QStringLiteral("Notes and Images")});
+    ASSERT_FALSE(picture.isNull()) << "no picture beside Notes and Images";
+    EXPECT_EQ(QColor(picture.pixel(0, 15)), DarkModeTools::ToQColor(GetMenuBackgroundColour()));
+}
+
 } // namespace midweek_editor_menu_test
 
 namespace midweek_editor_menu_test {
@@ -352,9 +401,7 @@ TEST_F(MidweekEditorMenuTest, RemindersFromTheEditorOfferFiftyTwoWeeks)
 {
     const COleDateTime monday = GetMondayOfWeek(COleDateTime::GetCurrentTime());
     CChristianLifeMinistryEditorDlg& editor = NewEditor(monday, monday + COleDateTimeSpan(27, 0, 0, 0));
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     QAction* reminders = nullptr;
     for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
         if (GetCommandId(action) == 35015)

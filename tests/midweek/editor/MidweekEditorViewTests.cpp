@@ -444,16 +444,45 @@ TEST_F(MidweekEditorViewTest, TagsAroundTheSelectionOfTheNoteAndTheThemes)
     }
 }
 
+// A name typed, then Options > Foreign-Language Group > another group, No: the editor stays, the
+// group stays, and the menu ticks the group in use, not the one clicked.
 TEST_F(MidweekEditorViewTest, GroupChangeWithUnsavedChangesAnsweredNoKeepsEverything)
 {
     SetForeignGroupLanguage(GROUP_COMMAND_NONE);
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
-    editor.SetModified(true);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* chairman = Item<QComboBox>(editor, IDC_MWE_CHAIRMAN);
+    chairman->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Adam Brown"));
+    ASSERT_TRUE(editor.GetModifiedState().IsAnyModified());
+
+    QMenu* groups = nullptr;
+    for (QMenu* menu : editor.GetMenu()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Foreign-Language Group"))
+            groups = menu;
+    ASSERT_NE(groups, nullptr);
+    QAction* none = nullptr;
+    QAction* italian = nullptr;
+    for (QAction* action : groups->actions()) {
+        if (GetCommandId(action) == GROUP_COMMAND_NONE)
+            none = action;
+        if (action->text().remove(u'&') == QStringLiteral("Italiano (Italian)"))
+            italian = action;
+    }
+    ASSERT_NE(none, nullptr);
+    ASSERT_NE(italian, nullptr);
+    ASSERT_TRUE(none->isChecked());
+    m_boxes.asked.clear();
     m_boxes.answers.push_back(IDNO);
-    editor.OnForeignLanguageGroup(GROUP_COMMAND_NONE + 3);
+    italian->trigger();  // what a click on the item does
+    Pump();
+    EXPECT_EQ(m_boxes.asked.size(), 1);
     EXPECT_EQ(GetForeignGroupLanguage(), GROUP_COMMAND_NONE);
-    EXPECT_TRUE(editor.isVisible() || editor.IsWindowCreated());
-    EXPECT_FALSE(m_boxes.asked.isEmpty());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(none->isChecked());
+    EXPECT_FALSE(italian->isChecked());
 }
 
 TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
