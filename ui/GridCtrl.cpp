@@ -104,6 +104,14 @@ public:
         editor->setGeometry(option.rect);
     }
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The grid keeps its cells on one line; a cell that asks for it breaks between words.
+        if (index.data(GridWordWrapRole).toBool())
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
