@@ -44,6 +44,27 @@ using test_support::Day;
 
 namespace {
 
+// When the notes window shows: its text replaced by the lines, typed with Enter between them, and OK.
+void TypeNotesWhenShown(const QStringList& lines)
+{
+    WhenModalShown([lines](QWidget* w) {
+        auto* notes = dynamic_cast<CNotesDialog*>(w);
+        ASSERT_NE(notes, nullptr);
+        notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
+        // On a busy machine the dialog may not be active yet when it shows.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(notes)) << "the notes window to become active";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClicks(focus, lines[i]);
+        }
+        notes->OnCommand(IDOK);
+    });
+}
+
 class CreateReportDlgTest : public ::testing::Test
 {
 protected:
@@ -216,20 +237,7 @@ TEST_F(CreateReportDlgTest, TwoLineNotesShowAndPrintOnTwoLines)
         return std::string(note && note->GetText() ? note->GetText() : "<none>");
     };
 
-    WhenModalShown([](QWidget* w) {
-        auto* notes = dynamic_cast<CNotesDialog*>(w);
-        ASSERT_NE(notes, nullptr);
-        notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
-        // On a busy machine the dialog may not be active yet when it shows.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(notes)) << "the notes window to become active";
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus, QStringLiteral("Line A"));
-        QTest::keyClick(focus, Qt::Key_Return);
-        QTest::keyClicks(focus, QStringLiteral("Line B"));
-        notes->OnCommand(IDOK);
-    });
+    TypeNotesWhenShown({QStringLiteral("Line A"), QStringLiteral("Line B")});
     editor.OnEditNotes();
     EXPECT_EQ(rota.GetNotesText(), u"Line A\r\nLine B");
     EXPECT_EQ(grid->GetItemText(notesRow, 0), u"Line A\nLine B");
@@ -265,17 +273,7 @@ TEST_F(CreateReportDlgTest, LongNotesWrapOnTheLinesOfTheirRow)
     while (grid->fontMetrics().horizontalAdvance(words.join(u' ')) < 5 * grid->viewport()->width() / 2)
         words << (words.size() % 2 ? QStringLiteral("Bring") : QStringLiteral("keys"));
     const QString notes = words.join(u' ');
-    WhenModalShown([&notes](QWidget* w) {
-        auto* dialog = dynamic_cast<CNotesDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << "the notes window to become active";
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus, notes);
-        dialog->OnCommand(IDOK);
-    });
+    TypeNotesWhenShown({notes});
     editor.OnEditNotes();
     ASSERT_EQ(editor.GetRota().GetNotesText(), CString(notes));
     const int lines = (grid->rowHeight(notesRow) - 10) / grid->fontMetrics().lineSpacing();
