@@ -997,8 +997,7 @@ TEST_F(ProgramAcceptanceTest, AllDayEventsOfASavedRotaAreNotNewAtALaterStart)
     bool modified = true;
     run = StartProgram([&] {
         OpenRecentRota(document, [&](CCreateReportDlg& editor) {
-            // The announcement comes as a posted message once the editor is up.
-            WaitUntil([&] { return m_answers.Said(QStringLiteral("automatically updated")); }, 500);
+            // The merge runs as the document is read: the rota is modified before the editor shows.
             EXPECT_EQ(kindsOf(editor.GetRota()), eventKinds);
             modified = editor.GetRota().IsModified();
             editor.close();
