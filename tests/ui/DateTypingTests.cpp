@@ -2,6 +2,7 @@
 // that moves on by itself after a field's last digit takes the typed separator as that same step.
 #include "databases/PublisherImportDialogs.h"
 #include "midweek/dialogs/EditMeetingDialogs.h"
+#include "platform/afx/MessageBox.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
