@@ -4,6 +4,7 @@
 #include "ui/DarkModeTools.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 
 namespace DarkModeTools {
 
@@ -59,6 +60,38 @@ DWORD CDarkModeDateTimeCtrl::GetTime(COleDateTime& time) const
     }
     time = COleDateTime(dateTime());
     return 0;
+}
+
+bool CDarkModeDateTimeCtrl::IsSeparatorOfFormat(QChar c) const
+{
+    return !c.isLetterOrNumber() && c != QLatin1Char('\'') && displayFormat().contains(c);
+}
+
+void CDarkModeDateTimeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    const bool one = plain && typed.size() == 1;
+    if (m_bMovedOnByDigit && one && IsSeparatorOfFormat(typed.at(0))) {
+        m_bMovedOnByDigit = false;
+        event->accept();
+        return;
+    }
+    const int before = currentSectionIndex();
+    QDateTimeEdit::keyPressEvent(event);
+    m_bMovedOnByDigit = one && typed.at(0).isDigit() && currentSectionIndex() > before;
+}
+
+void CDarkModeDateTimeCtrl::focusInEvent(QFocusEvent* event)
+{
+    m_bMovedOnByDigit = false;
+    QDateTimeEdit::focusInEvent(event);
+}
+
+void CDarkModeDateTimeCtrl::mousePressEvent(QMouseEvent* event)
+{
+    m_bMovedOnByDigit = false;
+    QDateTimeEdit::mousePressEvent(event);
 }
 
 void CDarkModeDateTimeCtrl::SetFormat(const CString& picture)

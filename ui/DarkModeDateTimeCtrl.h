@@ -23,8 +23,19 @@ public:
     // back as it was given.
     void SetNeverText(const QString& text);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    bool IsSeparatorOfFormat(QChar c) const;
+
     bool m_bNeverShown = false;
+    // The last digit filled its field and the picker moved on to the next by itself: a separator
+    // typed now is the user's own step to that field, not one more (01/08/27 is the 8th of January,
+    // not the 18th of 2008).
+    bool m_bMovedOnByDigit = false;
     COleDateTime m_dtNever;
 };
 

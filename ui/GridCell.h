@@ -41,6 +41,8 @@ struct CGridCell
     QColor background;
     bool bold = false;
     int alignment = 0;  // Qt::Alignment, 0 = left and centred vertically
+    // The text breaks between words to fit the cell's width (otherwise it stays on one line).
+    bool wordWrap = false;
     // The picture before the text: an index into the grid's image list, -1 for none.
     int image = -1;
 };

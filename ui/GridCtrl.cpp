@@ -5,6 +5,7 @@
 #include "ui/InPlaceDT.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,9 +17,34 @@
 #include <QCoreApplication>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// Whether a drop-down's list is open, or has just closed with the choice it reports: a choice made
+// there ends the editing, one made with the arrow keys on the closed box does not.
+class ListShownWatch final : public QObject
+{
+public:
+    explicit ListShownWatch(QComboBox* combo) : QObject(combo) { combo->view()->window()->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown = true;
+        else if (event->type() == QEvent::Hide)
+            // The choice is reported after the list hides, in the same turn.
+            QTimer::singleShot(0, this, [this] { shown = false; });
+        return false;
+    }
+
+    bool shown = false;
+};
+
+}  // namespace
 
 // The in-place editors by cell kind. Date editors handle their own keys (ESC puts the start date
 // back and still commits), so the delegate's own key filter leaves them alone.
@@ -55,7 +81,11 @@ public:
                 combo->setEditText(cell->text.ToQString());
             }
             combo->setAutoFillBackground(true);
-            connect(combo, &QComboBox::activated, combo, [this, combo] {
+            auto* list = new ListShownWatch(combo);
+            connect(combo, &QComboBox::activated, combo, [this, combo, list] {
+                // The arrow keys on the closed box only change what it shows: Enter takes it.
+                if (!list->shown)
+                    return;
                 auto* self = const_cast<CGridDelegate*>(this);
                 emit self->commitData(combo);
                 emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
@@ -102,6 +132,14 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         editor->setGeometry(option.rect);
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The grid keeps its cells on one line; a cell that asks for it breaks between words.
+        if (index.data(GridWordWrapRole).toBool())
+            option->features |= QStyleOptionViewItem::WrapText;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -155,6 +193,19 @@ protected:
     {
         if (dynamic_cast<CInPlaceDT*>(object) != nullptr) {
             return false;
+        }
+        // Enter takes what the cell's editor shows and ends the editing; it never goes on to the
+        // window, whose default button answers an Enter only when no cell is being edited. (An open
+        // list of a drop-down takes its own Enter first: the choice, which ends the editing too.)
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }

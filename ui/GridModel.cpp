@@ -712,6 +712,8 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
         return static_cast<int>(c->kind);
     case GridFixedRole:
         return fixed;
+    case GridWordWrapRole:
+        return c->wordWrap;
     default:
         return {};
     }

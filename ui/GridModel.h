@@ -10,10 +10,11 @@
 #include <functional>
 #include <vector>
 
-// Roles beyond Qt's: the item data, the cell kind and the fixed flag.
+// Roles beyond Qt's: the item data, the cell kind, the fixed flag and the cell's word wrapping.
 inline constexpr int GridItemDataRole = Qt::UserRole + 1;
 inline constexpr int GridCellKindRole = Qt::UserRole + 2;
 inline constexpr int GridFixedRole = Qt::UserRole + 3;
+inline constexpr int GridWordWrapRole = Qt::UserRole + 4;
 
 class CGridModel : public QAbstractTableModel
 {

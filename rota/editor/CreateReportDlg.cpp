@@ -50,6 +50,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QShortcut>
+#include <QStyle>
 
 #include <gsl/narrow>
 
@@ -484,6 +485,8 @@ void CCreateReportDlg::RefreshGrid()
             }
             if (merge >= 0 && c == merge) {
                 cell.alignment = static_cast<int>(Qt::AlignCenter);
+                // The notes take as many lines as they need (the row is made that high below).
+                cell.wordWrap = m_rota.IsNotesRow(r);
                 cell.kind = GridCellKind::Text;
                 cell.state |= GVIS_READONLY;
             }
@@ -505,19 +508,28 @@ void CCreateReportDlg::RefreshGrid()
         if (m_pGrid->rowHeight(r) != line)
             m_pGrid->setRowHeight(r, line);
     }
-    if (m_rota.m_bNotesRow && rows > 1) {
-        // As high as the notes need, plus a margin.
-        int width = 0;
-        for (int c = 0; c < cols; ++c)
-            width += m_pGrid->isColumnHidden(c) ? 0 : m_pGrid->columnWidth(c);
-        const QRect needed = m_pGrid->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 100), 10000),
-                                                                 Qt::AlignCenter | Qt::TextWordWrap,
-                                                                 RotaGridNotesText(m_rota.GetNotesText()).ToQString());
-        const int height = m_rota.GetNotesText().IsEmpty() ? m_pGrid->rowHeight(0) : needed.height() + 10;
-        m_pGrid->setRowHeight(rows - 1, std::max(height, m_pGrid->rowHeight(0)));
-    }
     m_bRefreshing = false;
     StretchColumns();
+    FitNotesRow();
+}
+
+void CCreateReportDlg::FitNotesRow()
+{
+    const int rows = m_rota.GetRowCount();
+    if (!m_pGrid || !m_rota.m_bNotesRow || rows < 2)
+        return;
+    // As high as the notes need, broken between words on the width the cell paints them in, plus a
+    // margin; the widths are the stretched ones.
+    int width = 0;
+    for (int c = 0; c < m_rota.GetColumnCount(); ++c)
+        width += m_pGrid->isColumnHidden(c) ? 0 : m_pGrid->columnWidth(c);
+    const int textMargin = m_pGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pGrid) + 1;
+    width -= 2 * textMargin;
+    const QRect needed = m_pGrid->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 100), 10000),
+                                                             Qt::AlignCenter | Qt::TextWordWrap,
+                                                             RotaGridNotesText(m_rota.GetNotesText()).ToQString());
+    const int height = m_rota.GetNotesText().IsEmpty() ? m_pGrid->rowHeight(0) : needed.height() + 10;
+    m_pGrid->setRowHeight(rows - 1, std::max(height, m_pGrid->rowHeight(0)));
 }
 
 void CCreateReportDlg::StretchColumns()
@@ -562,6 +574,7 @@ void CCreateReportDlg::OnSize(UINT type, int cx, int cy)
 {
     CResizingDialog::OnSize(type, cx, cy);
     StretchColumns();
+    FitNotesRow();
     if (m_pReports)
         m_pReports->PlaceBrowserOverGrid();
 }

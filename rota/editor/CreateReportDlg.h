@@ -214,6 +214,8 @@ private:
     void OnGridContextMenu(const QPoint& pos);
     void OnRefreshedSpecialEvents();
     void StretchColumns();
+    // The notes row as high as its words need across the grid's width.
+    void FitNotesRow();
     int FocusRow() const;
     int FocusColumn() const;
     void OnGridClicked(int row, int col);

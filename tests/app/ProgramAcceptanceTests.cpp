@@ -20,6 +20,7 @@
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "ui/NotesDialog.h"
+#include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CalendarTemplates.h"
@@ -723,6 +724,75 @@ int RowOfDate(const CDutyRota& rota, const QDate& day)
     return -1;
 }
 
+// The main window's Create button for a duty rota of the chosen days, clicked once it is enabled.
+void ClickCreateRota()
+{
+    auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    QWidget* create = main->GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS);
+    ASSERT_NE(create, nullptr);
+    // The buttons follow the range when the program is idle: the wait lets the event loop sleep.
+    QDeadlineTimer deadline(5000);
+    while (!create->isEnabled() && !deadline.hasExpired()) {
+        QEventLoop idle;
+        QTimer::singleShot(50, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    ASSERT_TRUE(create->isEnabled()) << main->GetRangeText().ToQString().toStdString();
+    Click(create);
+}
+
+// File > Save of a new rota asks for its name: the folder is gone to in the file dialog and the
+// name typed. True once the document is written.
+bool SaveNewRota(CCreateReportDlg& editor, const QString& document)
+{
+    const auto named = WhenOpened<QFileDialog>([&document](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        const QFileInfo target(document);
+        dialog.setDirectory(target.absolutePath());
+        TypeInto(name, target.fileName());
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ChooseMenuCommand(kRotaSave, &editor);
+    return WaitUntil([&] { return *named && QFileInfo::exists(document); });
+}
+
+// Opens the document from the list of recent rotas under the main window's Edit button, runs
+// `drive` on its editor, which drive closes.
+void OpenRecentRota(const QString& document, const std::function<void(CCreateReportDlg&)>& drive)
+{
+    auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
+    ASSERT_NE(main, nullptr);
+    auto* edit = main->GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->menu(), nullptr);
+    const auto opened = WhenOpened<CCreateReportDlg>(drive);
+    // The button's menu runs its own event loop: the recent rota is chosen from a timer.
+    bool listed = false;
+    QTimer choose;
+    choose.setInterval(20);
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+        QMenu* menu = edit->menu();
+        if (!menu->isVisible())
+            return;
+        choose.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->toolTip() == document && !listed) {
+                listed = true;
+                Click(menu, menu->actionGeometry(action).center());
+            }
+        }
+        if (!listed)
+            menu->close();
+    });
+    choose.start();
+    // The arrow at the button's right opens its list of recent rotas.
+    Click(edit, QPoint(edit->width() - 4, edit->height() / 2));
+    EXPECT_TRUE(WaitUntil([&] { return *opened && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(listed);
+}
+
 }  // namespace
 
 // A settings file that cannot be read is kept aside and the settings start empty: the start says
@@ -847,34 +917,10 @@ TEST_F(ProgramAcceptanceTest, FirstQuarterOfDutiesIsAssignedAroundMeetingPartsAn
             }
             saved = NamesOf(rota);
 
-            // File > Save asks for the name of a new rota.
-            const auto named = WhenOpened<QFileDialog>([&document](QFileDialog& dialog) {
-                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                // The folder as the user goes to it in the dialog's list; the name typed.
-                const QFileInfo target(document);
-                dialog.setDirectory(target.absolutePath());
-                TypeInto(name, target.fileName());
-                QTest::keyClick(name, Qt::Key_Return);
-            });
-            ChooseMenuCommand(kRotaSave, &editor);
-            EXPECT_TRUE(WaitUntil([&] { return *named && QFileInfo::exists(document); }))
-                << m_answers.said.join(u'|').toStdString();
+            EXPECT_TRUE(SaveNewRota(editor, document)) << m_answers.said.join(u'|').toStdString();
             editor.close();
         });
-        auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
-        ASSERT_NE(main, nullptr);
-        QWidget* create = main->GetDlgItem(IDC_MAIN_CREATE_ASSIGNMENTS);
-        ASSERT_NE(create, nullptr);
-        // The buttons follow the range when the program is idle: the wait lets the event loop sleep.
-        QDeadlineTimer deadline(5000);
-        while (!create->isEnabled() && !deadline.hasExpired()) {
-            QEventLoop idle;
-            QTimer::singleShot(50, &idle, &QEventLoop::quit);
-            idle.exec();
-        }
-        ASSERT_TRUE(create->isEnabled()) << main->GetRangeText().ToQString().toStdString();
-        Click(create);
+        ClickCreateRota();
         EXPECT_TRUE(*edited);
         CloseAsAUserDoes();
     });
@@ -886,42 +932,82 @@ TEST_F(ProgramAcceptanceTest, FirstQuarterOfDutiesIsAssignedAroundMeetingPartsAn
     // Started again: the rota is among the recent ones under the Edit button, and opens as saved.
     RotaNames reopened;
     run = StartProgram([&] {
-        auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
-        ASSERT_NE(main, nullptr);
-        auto* edit = main->GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
-        ASSERT_NE(edit, nullptr);
-        ASSERT_NE(edit->menu(), nullptr);
-        const auto opened = WhenOpened<CCreateReportDlg>([&](CCreateReportDlg& editor) {
+        OpenRecentRota(document, [&](CCreateReportDlg& editor) {
             reopened = NamesOf(editor.GetRota());
             editor.close();
         });
-        // The button's menu runs its own event loop: the recent rota is chosen from a timer.
-        bool listed = false;
-        QTimer choose;
-        choose.setInterval(20);
-        QObject::connect(&choose, &QTimer::timeout, [&] {
-            QMenu* menu = edit->menu();
-            if (!menu->isVisible())
-                return;
-            choose.stop();
-            for (QAction* action : menu->actions()) {
-                if (action->toolTip() == document && !listed) {
-                    listed = true;
-                    Click(menu, menu->actionGeometry(action).center());
-                }
-            }
-            if (!listed)
-                menu->close();
-        });
-        choose.start();
-        // The arrow at the button's right opens its list of recent rotas.
-        Click(edit, QPoint(edit->width() - 4, edit->height() / 2));
-        EXPECT_TRUE(WaitUntil([&] { return *opened && QApplication::activeModalWidget() == nullptr; }));
-        EXPECT_TRUE(listed);
         CloseAsAUserDoes();
     });
     ASSERT_TRUE(run.reachedWindow);
     EXPECT_EQ(reopened, saved);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// The events file keeps no times of an all-day event: each start reads it with its own clock. A
+// rota that took over an assembly and a circuit overseer's visit in a morning's start opens in an
+// evening's start as it was saved: no new events to announce, nothing to save on closing.
+TEST_F(ProgramAcceptanceTest, AllDayEventsOfASavedRotaAreNotNewAtALaterStart)
+{
+    const QDate today = QDate::currentDate();
+    ScopedFixedClock clock(COleDateTime(today.year(), today.month(), today.day(), 8, 5, 10));
+    const QDate monday = FirstMondayOfThisMonth();
+    const QDate assembly = monday.addDays(12);
+    const QDate visit = monday.addDays(15);
+    const auto event = [](const QDate& day, const char* name, const char* rotaType, const char* midweekType) {
+        return QStringLiteral("<SpecialEvent><Event>%1</Event><Location>Assembly Hall</Location>"
+                              "<TMBLEventType>%2</TMBLEventType><MWBEventType>%3</MWBEventType>"
+                              "<DateTime AllDayEvent=\"true\"><Date Day=\"%4\" Month=\"%5\" Year=\"%6\"/></DateTime>"
+                              "<Reminder SetReminder=\"false\"/></SpecialEvent>")
+            .arg(QString::fromLatin1(name), QString::fromLatin1(rotaType), QString::fromLatin1(midweekType))
+            .arg(day.day())
+            .arg(day.month())
+            .arg(day.year());
+    };
+    ASSERT_TRUE(QDir().mkpath(m_home.DataFolder()));
+    QFile events(m_home.DataFolder() + QStringLiteral("/HLVN_SpecialEventsDatabase.xml"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SpecialEvents Version=\"1.1\">")
+                  + event(assembly, "Circuit Assembly", "TMBLSpecialEvent", "MWBSpecialEvent")
+                  + event(visit, "Circuit Overseer Visit", "TMBLMeeting", "MWBCircuitOverseerMeeting")
+                  + QStringLiteral("</SpecialEvents>\n"))
+                     .toUtf8());
+    events.close();
+    const QString document = m_home.Path(QStringLiteral("Events.TMBL"));
+    const auto kindsOf = [&](const CDutyRota& rota) {
+        return std::make_pair(rota.GetRowKind(RowOfDate(rota, assembly)), rota.GetRowKind(RowOfDate(rota, visit)));
+    };
+    const std::pair<int, int> eventKinds{RowSpecialEvent, RowSpecialEventMeeting};
+
+    ProgramRun run = StartProgram([&] {
+        ChooseRange(monday, monday.addDays(27));
+        const auto made = WhenOpened<CCreateReportDlg>([&](CCreateReportDlg& editor) {
+            EXPECT_EQ(kindsOf(editor.GetRota()), eventKinds);
+            EXPECT_TRUE(SaveNewRota(editor, document)) << m_answers.said.join(u'|').toStdString();
+            editor.close();
+        });
+        ClickCreateRota();
+        EXPECT_TRUE(WaitUntil([&] { return *made && QApplication::activeModalWidget() == nullptr; }));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    ASSERT_TRUE(QFileInfo::exists(document));
+
+    clock.Set(COleDateTime(today.year(), today.month(), today.day(), 19, 42, 37));
+    m_answers.said.clear();
+    bool modified = true;
+    run = StartProgram([&] {
+        OpenRecentRota(document, [&](CCreateReportDlg& editor) {
+            // The merge runs as the document is read: the rota is modified before the editor shows.
+            EXPECT_EQ(kindsOf(editor.GetRota()), eventKinds);
+            modified = editor.GetRota().IsModified();
+            editor.close();
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_FALSE(modified);
+    EXPECT_FALSE(m_answers.Said(QStringLiteral("automatically updated"))) << m_answers.said.join(u'|').toStdString();
+    EXPECT_FALSE(m_answers.Said(QStringLiteral("save your changes"))) << m_answers.said.join(u'|').toStdString();
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include "ui/MyMonthCalCtrl.h"
 #include "UiTestSupport.h"
 
+#include "support/Waits.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -281,11 +283,28 @@ TEST_F(GridTest, TextAndDropDownEditorsCommitThroughTheModel)
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable());
     EXPECT_EQ(combo->currentText(), QStringLiteral("Alpha"));
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
+    // Chosen in its list, the name is taken at once.
+    combo->showPopup();
+    ASSERT_TRUE(test_support::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
+                                        QStringLiteral("the list to open")));
+    QWidget* list = QApplication::activePopupWidget();
+    QWidget* keys = list->focusWidget() ? list->focusWidget() : list;
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(m_grid.GetItemText(1, 3), CString(u"Beta"));
     EXPECT_EQ(changed.count(), 2);
+
+    // Stepped to with the arrow keys on the closed box, it waits for Enter.
+    ASSERT_TRUE(m_grid.EditCell(1, 3));
+    auto* box = qobject_cast<QComboBox*>(m_grid.indexWidget(Model().index(1, 3)));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_grid.GetItemText(1, 3), CString(u"Beta"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(m_grid.GetItemText(1, 3), CString(u"Alpha"));
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(GridTest, SelectionCopiesAsTabSeparatedText)

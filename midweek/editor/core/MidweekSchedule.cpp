@@ -1,5 +1,6 @@
 #include "midweek/editor/core/MidweekSchedule.h"
 
+#include "events/EventTimes.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DateFormats.h"
 #include "services/DatePictures.h"
@@ -106,12 +107,10 @@ bool WeekMatchesSpecialEvent(const CChristianLifeMinistryEntry& week, const Spec
         return false;
     if (event.Description != week.SpecialEventTitle || event.Location != week.SpecialEventLocation)
         return false;
-    // An all-day event has no times in the events file: each run reads it with its own clock, so
-    // its times tell nothing about whether it changed.
-    const bool allDay = event.AllDay && week.EventAllDay;
-    if (!allDay && (!(event.Start == week.EventStartTime) || !(event.End == week.EventFinishTime)))
+    if (!SameEventTimes(event.AllDay, event.Start, event.End, week.EventAllDay, week.EventStartTime,
+                        week.EventFinishTime))
         return false;
-    if (event.AllDay != week.EventAllDay || event.SetReminder != (week.SetReminder ? 1 : 0) ||
+    if (event.SetReminder != (week.SetReminder ? 1 : 0) ||
         event.ReminderUnit != week.ReminderUnit || event.ReminderInterval != week.ReminderInterval)
         return false;
 

@@ -188,7 +188,7 @@ CString CRotaAutoAssign::WhyNobody(int slot, const std::vector<CString>& options
         if (!Offers(options, name))
             continue;
         if (IsBusy(params.nRow, name)) {
-            offered.emplace_back(name, EmptyCellHold::Part);
+            offered.emplace_back(name, PartHold(*m_pBusy, params.nRow, name));
             continue;
         }
         current[static_cast<size_t>(slot)] = name;
@@ -203,22 +203,31 @@ CString CRotaAutoAssign::WhyNobody(int slot, const std::vector<CString>& options
     return EmptyCellNote(offered);
 }
 
+EmptyCellHold PartHold(const CRowBusyNames& busy, int row, const CString& name)
+{
+    return busy.IsBusyThatDay(row, name) ? EmptyCellHold::Part : EmptyCellHold::WeekPart;
+}
+
 CString EmptyCellNote(const std::vector<std::pair<CString, EmptyCellHold>>& offered)
 {
     if (offered.empty())
         return CString(u"Left empty by Auto Assign: nobody may take this duty on this date (no name of its list "
                        u"is offered here).");
     QStringList held;
+    bool weekPart = false;
     for (const auto& [name, hold] : offered) {
-        const char16_t* why = hold == EmptyCellHold::Part ? u"a part of the meeting"
-                              : hold == EmptyCellHold::Duty ? u"another duty"
-                                                            : u"this duty at the meeting before";
+        const char16_t* why = hold == EmptyCellHold::Part       ? u"a part of the meeting"
+                              : hold == EmptyCellHold::WeekPart ? u"a part of a meeting that week"
+                              : hold == EmptyCellHold::Duty     ? u"another duty"
+                                                                : u"this duty at the meeting before";
+        weekPart = weekPart || hold == EmptyCellHold::WeekPart;
         held << QStringLiteral("%1 (%2)").arg(name.ToQString(), QString::fromUtf16(why));
     }
+    const QString kept = weekPart ? QStringLiteral("has a part of a meeting that week or another duty that day")
+                                  : QStringLiteral("has a part of the meeting or another duty that day");
     return CString(QStringLiteral("Left empty by Auto Assign: everyone who may take this duty on this date already "
-                                  "has a part of the meeting or another duty that day, or had this one at the "
-                                  "meeting before: %1.")
-                       .arg(held.join(QStringLiteral(", "))));
+                                  "%1, or had this one at the meeting before: %2.")
+                       .arg(kept, held.join(QStringLiteral(", "))));
 }
 
 CString UnofferedHolderNote(const CString& holder)
@@ -628,7 +637,7 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
             std::vector<std::pair<CString, EmptyCellHold>> held;
             for (const CString& name : names) {
                 if (Offers(options, name))
-                    held.emplace_back(name, isBusy(row, name) ? EmptyCellHold::Part : EmptyCellHold::Duty);
+                    held.emplace_back(name, isBusy(row, name) ? PartHold(*busy, row, name) : EmptyCellHold::Duty);
             }
             rota.Cell(row, col).note = EmptyCellNote(held);
             if (unfilled)

@@ -161,8 +161,11 @@ void AssignColumn(CDutyRota& rota, const SingleColumnAction& action, std::vector
 
 // What keeps a brother the cell offers from an empty cell, and the cell's note that says why it
 // stays empty: nobody of the list is offered there, every one offered is kept (each named with what
-// keeps him), or the meeting's schedule gives the role to one the cell does not offer.
-enum class EmptyCellHold { Part, Duty, Before };
+// keeps him), or the meeting's schedule gives the role to one the cell does not offer. A part on
+// another day of the week (WeekPart) is said to be "that week", not "that day".
+enum class EmptyCellHold { Part, WeekPart, Duty, Before };
+// Part or WeekPart for a brother the row's meetings keep busy.
+EmptyCellHold PartHold(const CRowBusyNames& busy, int row, const CString& name);
 CString EmptyCellNote(const std::vector<std::pair<CString, EmptyCellHold>>& offered);
 CString UnofferedHolderNote(const CString& holder);
 // "Auto Assign left n cells empty ...", said at the end of a run that left any.

@@ -539,7 +539,7 @@ CRowBusyNames CRowBusyNames::Of(const CDutyRota& rota, const IAvailabilitySource
                 if (part.name.IsEmpty())
                     continue;
                 if (part.busy)
-                    busy.SetBusy(row, part.name);
+                    busy.SetBusy(row, part.name, weekend ? held.weekend : held.midweek);
                 if (part.bits != 0)
                     parts.push_back(std::move(part));
             }
@@ -578,6 +578,12 @@ bool CRowBusyNames::IsBusy(int row, const CString& name) const
 {
     const auto it = m_rows.find(row);
     return it != m_rows.end() && it->second.count(name) != 0;
+}
+
+bool CRowBusyNames::IsBusyThatDay(int row, const CString& name) const
+{
+    const auto it = m_thatDay.find(row);
+    return it != m_thatDay.end() && it->second.count(name) != 0;
 }
 
 CString NotAvailableText(const MeetingPart& entry)

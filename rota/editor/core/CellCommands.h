@@ -165,7 +165,15 @@ public:
     // With the parts of a meeting known, meeting-role columns follow them.
     bool KnowsMeetings() const { return m_bKnowsMeetings; }
     bool IsBusy(int row, const CString& name) const;
-    void SetBusy(int row, const CString& name) { m_rows[row].insert(name); }
+    // Whether a part of a meeting held on the row's own day keeps him; otherwise the part that keeps
+    // him is on another day of the week (the weekend parts on a circuit overseer's Tuesday).
+    bool IsBusyThatDay(int row, const CString& name) const;
+    void SetBusy(int row, const CString& name, bool thatDay = true)
+    {
+        m_rows[row].insert(name);
+        if (thatDay)
+            m_thatDay[row].insert(name);
+    }
     // The first holder of the role at the row's meeting; empty when the history names none there
     // (the week is not planned yet, or the row's meeting has no such role).
     CString RoleHolder(const CDutyRota& rota, int row, int builtInIndex) const;
@@ -181,6 +189,7 @@ private:
     };
     std::map<int, HeldMeetings> m_held;
     std::map<int, std::set<CString>> m_rows;
+    std::map<int, std::set<CString>> m_thatDay;
     std::map<int, std::vector<MeetingPart>> m_parts;
     bool m_bKnowsMeetings = false;
 };

@@ -1,26 +1,15 @@
 #include "rota/editor/core/RotaEvents.h"
 
+#include "events/EventTimes.h"
 #include "services/WeekHelpers.h"
 
-#include <cmath>
-
 namespace {
-
-// Equal when both have the same status and, when valid, lie within half a second.
-bool SameTime(const COleDateTime& a, const COleDateTime& b)
-{
-    if (a.GetStatus() != b.GetStatus())
-        return false;
-    if (a.GetStatus() != COleDateTime::valid)
-        return true;
-    return std::fabs(static_cast<double>(a.m_dt) - static_cast<double>(b.m_dt)) * 86400.0 <= 0.5;
-}
 
 bool SameDate(const COleDateTime& a, const COleDateTime& b)
 {
     if (a.GetStatus() == COleDateTime::null && b.GetStatus() == COleDateTime::null)
         return true;
-    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid && SameTime(a, b);
+    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid && SameMoment(a, b);
 }
 
 COleDateTime DayOf(const COleDateTime& date)
@@ -32,8 +21,8 @@ COleDateTime DayOf(const COleDateTime& date)
 
 bool DiffersFrom(const CSpecialEvent& doc, const RotaDatabaseEvent& db)
 {
-    return (doc.m_bAllDay != 0) != (db.allDay != 0) || (doc.m_bSetReminder != 0) != (db.setReminder != 0)
-           || !SameTime(doc.m_dtStart, db.start) || !SameTime(doc.m_dtFinish, db.finish)
+    return !SameEventTimes(doc.m_bAllDay != 0, doc.m_dtStart, doc.m_dtFinish, db.allDay != 0, db.start, db.finish)
+           || (doc.m_bSetReminder != 0) != (db.setReminder != 0)
            || doc.m_nReminderInterval != db.reminderInterval || doc.m_nReminderUnit != db.reminderUnit
            || doc.m_strLocation != db.location || doc.m_strDescription != db.description;
 }
@@ -68,9 +57,9 @@ void UpdateSpecialEventMarkers(CDutyRota& rota, const std::vector<RotaDatabaseEv
         if (event.date.GetStatus() != COleDateTime::valid)
             continue;
         const COleDateTime day = DayOf(event.date);
-        if (day > last && !SameTime(day, last))
+        if (day > last && !SameMoment(day, last))
             break;
-        if (day < first && !SameTime(day, first))
+        if (day < first && !SameMoment(day, first))
             continue;
         const int row = rota.FindOrInsertDateRow(day);
         if (event.tmblType == 1)

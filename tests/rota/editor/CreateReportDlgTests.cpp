@@ -37,12 +37,34 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
 using test_support::Day;
 
 namespace {
+
+// When the notes window shows: its text replaced by the lines, typed with Enter between them, and OK.
+void TypeNotesWhenShown(const QStringList& lines)
+{
+    WhenModalShown([lines](QWidget* w) {
+        auto* notes = dynamic_cast<CNotesDialog*>(w);
+        ASSERT_NE(notes, nullptr);
+        notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
+        // On a busy machine the dialog may not be active yet when it shows.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(notes)) << "the notes window to become active";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClicks(focus, lines[i]);
+        }
+        notes->OnCommand(IDOK);
+    });
+}
 
 class CreateReportDlgTest : public ::testing::Test
 {
@@ -216,20 +238,7 @@ TEST_F(CreateReportDlgTest, TwoLineNotesShowAndPrintOnTwoLines)
         return std::string(note && note->GetText() ? note->GetText() : "<none>");
     };
 
-    WhenModalShown([](QWidget* w) {
-        auto* notes = dynamic_cast<CNotesDialog*>(w);
-        ASSERT_NE(notes, nullptr);
-        notes->GetDlgItem(IDC_NOTES_TEXT)->setFocus();
-        // On a busy machine the dialog may not be active yet when it shows.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(notes)) << "the notes window to become active";
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus, QStringLiteral("Line A"));
-        QTest::keyClick(focus, Qt::Key_Return);
-        QTest::keyClicks(focus, QStringLiteral("Line B"));
-        notes->OnCommand(IDOK);
-    });
+    TypeNotesWhenShown({QStringLiteral("Line A"), QStringLiteral("Line B")});
     editor.OnEditNotes();
     EXPECT_EQ(rota.GetNotesText(), u"Line A\r\nLine B");
     EXPECT_EQ(grid->GetItemText(notesRow, 0), u"Line A\nLine B");
@@ -246,6 +255,45 @@ TEST_F(CreateReportDlgTest, TwoLineNotesShowAndPrintOnTwoLines)
     WhenModalShown([](QWidget* w) { static_cast<CNotesDialog*>(w)->OnCommand(IDOK); });
     editor.OnEditNotes();
     EXPECT_FALSE(rota.IsModified());
+}
+
+// Notes wider than the grid break between words: the notes row paints them on as many lines as
+// it was made high for, none cut off.
+TEST_F(CreateReportDlgTest, LongNotesWrapOnTheLinesOfTheirRow)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    const int notesRow = editor.GetRota().GetRowCount() - 1;
+    CGridCtrl* grid = editor.GetGrid();
+    // Wide enough for every column: the notes row is whole in view.
+    editor.resize(2400, 700);
+    ASSERT_TRUE(test_support::WaitUntil(
+        [&] { return grid->GetCellRect(notesRow, 0).right() < grid->viewport()->width(); },
+        QStringLiteral("the grid to take the window's width")));
+    QStringList words;
+    while (grid->fontMetrics().horizontalAdvance(words.join(u' ')) < 5 * grid->viewport()->width() / 2)
+        words << (words.size() % 2 ? QStringLiteral("Bring") : QStringLiteral("keys"));
+    const QString notes = words.join(u' ');
+    TypeNotesWhenShown({notes});
+    editor.OnEditNotes();
+    ASSERT_EQ(editor.GetRota().GetNotesText(), CString(notes));
+    const int lines = (grid->rowHeight(notesRow) - 10) / grid->fontMetrics().lineSpacing();
+    EXPECT_EQ(lines, 3) << "the row grows for the notes";
+
+    // The rows of pixels that carry text, grouped into the lines the cell paints.
+    const QRect cell = grid->GetCellRect(notesRow, 0).adjusted(2, 2, -2, -2);
+    const QImage image = grid->viewport()->grab(cell).toImage();
+    const int background = qGray(image.pixel(0, 0));
+    int painted = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = std::abs(qGray(image.pixel(x, y)) - background) > 60;
+        painted += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    EXPECT_EQ(painted, lines);
 }
 
 TEST_F(CreateReportDlgTest, OpenedRotaTakesOverNewDatabaseEventsAndSaysSo)

@@ -19,6 +19,7 @@
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
 #include "support/TestDates.h"
+#include "support/Waits.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
 #include "ui/MessageRouting.h"
@@ -35,8 +36,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
+#include <string>
 
 using test_support::Day;
 
@@ -597,6 +600,67 @@ TEST_F(DutyToolsDlgTest, FailedSaveKeepsTheDialogAndItsEdits)
     EXPECT_FALSE(second.GetDlgItem(IDC_DUTY_MEETING_DATE)->isEnabled());
     second.DestroyWindow();
     dialog.DestroyWindow();
+}
+
+// Enter in a cell's open drop-down (its box, or the box's list) takes the name there and keeps the
+// dialog; only an Enter with no drop-down open is the dialog's Save.
+TEST_F(DutyToolsDlgTest, EnterInAnOpenDropDownTakesTheNameAndOnlyThenSaves)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& rotaEditor = NewRota();
+    const QString path = SaveRota(rotaEditor, QStringLiteral("duties.tmbl"));
+    const auto saved = [&path] {
+        CDutyRota rota;
+        CString error;
+        return LoadTmblFile(CString(path), rota, TmblLoadContext(), error) ? rota.GetItemText(1, 1).ToStdString()
+                                                                            : std::string("?");
+    };
+    ASSERT_EQ(saved(), "Bo");
+
+    CEditDutyAssignmentsDlg dialog;
+    dialog.m_strReportFile = CString(path);
+    dialog.m_dtMeetingDate = rotaEditor.GetRota().GetRowDate(1);
+    std::string taken;
+    WhenModalShown([&](QWidget*) {
+        CGridCtrl* grid = dialog.GetAssignmentGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const bool listOpen : {false, true}) {
+            // A double click opens the cell's box (as the window system gives one: a click, then
+            // the double click and its release); Alt+Down opens its list.
+            const QPoint at = grid->GetCellRect(1, 1).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            ASSERT_TRUE(test_support::WaitUntil([] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); },
+                                                QStringLiteral("the cell's box")));
+            auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+            // The neighbouring name, by the arrow key that reaches it.
+            const bool up = box->currentIndex() + 1 >= box->count();
+            const QString next = box->itemText(box->currentIndex() + (up ? -1 : 1));
+            QWidget* keys = box;
+            if (listOpen) {
+                QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+                ASSERT_TRUE(test_support::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
+                                                    QStringLiteral("the list to open")));
+                QWidget* list = QApplication::activePopupWidget();
+                keys = list->focusWidget() ? list->focusWidget() : list;
+            }
+            QTest::keyClick(keys, up ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(keys, Qt::Key_Return);
+            ASSERT_TRUE(test_support::WaitUntil(
+                [&] { return QApplication::focusWidget() == grid || !dialog.isVisible(); },
+                QStringLiteral("the box to close")));
+            ASSERT_TRUE(dialog.isVisible()) << "Enter closed the dialog; list open " << listOpen;
+            EXPECT_EQ(grid->GetItemText(1, 1).ToQString(), next) << "list open " << listOpen;
+            taken = next.toStdString();
+            EXPECT_EQ(saved(), "Bo") << "list open " << listOpen;
+        }
+        // Nothing open: Enter is Save.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(saved(), taken);
 }
 
 // A document the window cannot read is said, with the reader's reason, and nothing opens.

@@ -235,15 +235,18 @@ TEST(AutoAssignRun, ACellNobodyMayTakeStaysEmptyAndIsReported)
 }
 
 // A cell left empty keeps a note that says why: nobody of the list is offered there, or each one
-// offered is kept by a part of the meeting, another duty of the row or this duty at the meeting
-// before. A run that fills the cell drops the note; so does clearing the marks.
+// offered is kept by a part of the meeting (that day, or another day of its week), another duty of
+// the row or this duty at the meeting before. A run that fills the cell drops the note; so does
+// clearing the marks.
 TEST(AutoAssignRun, ACellLeftEmptySaysWhy)
 {
     const RuleCellSetup setup(SharedMicrophoneRule);
     CDutyRota rota = SharedMicrophoneRota(setup);
     CRowBusyNames busy;
-    for (const char16_t* name : {u"P", u"Q", u"R"})
+    for (const char16_t* name : {u"P", u"Q"})
         busy.SetBusy(3, CString(name));
+    // R's part is on another day of the week (a weekend part on a circuit overseer's Tuesday).
+    busy.SetBusy(3, CString(u"R"), false);
     const AutoAssignResult result = AutoAssignRota(rota, 0, &busy);
     const auto note = [&](int row, int id) { return rota.Cell(row, rota.ColumnOf(id)).note.ToQString(); };
     struct Case
@@ -255,7 +258,9 @@ TEST(AutoAssignRun, ACellLeftEmptySaysWhy)
         {1, 8, "M (another duty)"},
         {2, 7, "M (this duty at the meeting before)"},
         {3, 5, "P (a part of the meeting)"},
-        {3, 5, "R (a part of the meeting)"},
+        {3, 5, "R (a part of a meeting that week)"},
+        {3, 5, "already has a part of a meeting that week or another duty that day"},
+        {1, 8, "already has a part of the meeting or another duty that day"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Holds(result.unfilledCells, rota.ColumnOf(c.id), c.row)) << c.row << "," << c.id;

@@ -429,6 +429,41 @@ TEST_F(CellChoicesTest, NotAvailableListsUnofferedNamesDatabaseAvailabilityAndMe
     EXPECT_EQ(weekly, Texts({u"Cy", u"Nobody", u"Al (Bible Reading, Prayer)", u"Zed (Chairman)", u"Hy (Watchtower Reader)"}));
 }
 
+// A part keeps its holder from a row's duties on the day of its meeting or on another day of the
+// week: a circuit overseer's Tuesday is the week's midweek meeting, and the week's weekend parts
+// keep their holders from its duties too, from Sunday.
+TEST_F(CellChoicesTest, BusyOnTheRowsDayOrOnAnotherDayOfTheWeek)
+{
+    CDutyRota rota = Rota();
+    rota.SetRowDate(7, Day(2025, 1, 21));
+    rota.SetRowKind(7, RowSpecialEventMeeting);
+    // The weekend meeting of Sat 18 Jan on Friday.
+    rota.SetRowDate(6, Day(2025, 1, 17));
+    rota.SetItemData(6, rota.ColumnOf(1), RowOtherMeeting);
+    FakeAvailability source;
+    source.midweek = {{CString(u"Al"), CString(u"Bible Reading")}};
+    source.weekend = {{CString(u"Hy"), CString(u"Watchtower Reader")}};
+    const CRowBusyNames busy = CRowBusyNames::Of(rota, source);
+    struct Case
+    {
+        const char* what;
+        int row;
+        const char16_t* name;
+        bool thatDay;
+    } cases[] = {
+        {"midweek part on its Wednesday", 1, u"Al", true},
+        {"weekend part on its Saturday", 2, u"Hy", true},
+        {"midweek part on the circuit overseer's Tuesday", 7, u"Al", true},
+        {"weekend part on the circuit overseer's Tuesday", 7, u"Hy", false},
+        {"weekend part on the Friday it moved to", 6, u"Hy", true},
+        {"midweek part on the weekend meeting's Friday", 6, u"Al", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(busy.IsBusy(c.row, CString(c.name))) << c.what;
+        EXPECT_EQ(busy.IsBusyThatDay(c.row, CString(c.name)), c.thatDay) << c.what;
+    }
+}
+
 // A meeting on another day stands for the meeting its week lacks on that meeting's own day; a week
 // that has both keeps its extra meeting free of either meeting's roles, and a day before the rota's
 // first date says nothing about a move.

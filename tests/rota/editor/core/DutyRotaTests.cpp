@@ -307,4 +307,35 @@ TEST_F(DutyRotaTest, OpenedScheduleFollowsTheDatabase)
               CString(u"New:\n") + Day(2025, 1, 1).Format(VAR_DATEVALUEONLY) + u": Assembly\n");
 }
 
+// The times of an all-day event are whatever clock read it; only a timed event's times count.
+TEST_F(DutyRotaTest, OnlyATimedEventsTimesMakeItChanged)
+{
+    struct Case
+    {
+        const char* what;
+        int savedAllDay;
+        int databaseAllDay;
+        double laterBy;  // days the database's start and finish lie after the saved ones
+        bool changed;
+    } cases[] = {
+        {"all day, read at another time", 1, 1, 0.4, false},
+        {"timed, same times", 0, 0, 0.0, false},
+        {"timed, an hour later", 0, 0, 1.0 / 24, true},
+        {"no longer all day", 1, 0, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        CDutyRota rota = January();
+        RotaDatabaseEvent saved = Event(Day(2025, 1, 11), 0, u"Visit");
+        saved.allDay = c.savedAllDay;
+        rota.SetSpecialEvent(4, MakeDocumentEvent(saved), false);
+        rota.ClearModified();
+        RotaDatabaseEvent database = saved;
+        database.allDay = c.databaseAllDay;
+        database.start = COleDateTime(saved.start.m_dt + c.laterBy);
+        database.finish = COleDateTime(saved.finish.m_dt + c.laterBy);
+        EXPECT_EQ(MergeDatabaseSpecialEvents(rota, {database}).size(), c.changed ? 1u : 0u) << c.what;
+        EXPECT_EQ(rota.IsModified(), c.changed) << c.what;
+    }
+}
+
 }  // namespace
