@@ -9,6 +9,7 @@
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "preview/ScriptBuilderDlg.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
@@ -1511,6 +1512,13 @@ void CChristianLifeMinistryEditorDlg::OnDestroy()
     CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();
+    // The Script Builder lives as long as the editor; still shown, it keeps its place for the next.
+    if (m_pScriptBuilder) {
+        if (m_pScriptBuilder->isVisible())
+            m_pScriptBuilder->OnCommand(IDOK);
+        delete m_pScriptBuilder;
+        m_pScriptBuilder = nullptr;
+    }
     CResizingDialog::OnDestroy();
 }
 
