@@ -32,6 +32,7 @@
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
 #include "tests/app/StartupHandlersTestSupport.h"
+#include "toolslib/IToolsLibrary.h"
 #include "tests/app/core/CalendarFakes.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
@@ -727,6 +728,68 @@ int RowOfDate(const CDutyRota& rota, const QDate& day)
 
 // A settings file that cannot be read is kept aside and the settings start empty: the start says
 // so once, naming the kept file, and the next start (on the fresh settings) says nothing.
+// A schedule type deleted on the General page takes the publishers' exclusions in it along: the
+// next new type, which gets its number, starts without them. A new type goes to its sorted place.
+TEST_F(ProgramAcceptanceTest, ADeletedScheduleTypeTakesItsExclusionsAlong)
+{
+    const QString database = m_home.DataFolder() + QStringLiteral("/HLVN_PublisherDatabase.XML");
+    const auto useGeneralPage = [](const std::function<void(CSettingsGeneralPage&)>& work) {
+        UseSettingsSheet([&](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            work(*general);
+        });
+    };
+    const auto saveAs = [](CSettingsGeneralPage& general, const QString& name) {
+        TypeInto(general.GetDlgItemAs<QLineEdit>(IDC_GEN_NEW_TYPE), name);
+        Click(general.GetDlgItemAs<QAbstractButton>(IDC_GEN_SAVE_AS));
+    };
+    ProgramRun run = StartProgram([&] {
+        useGeneralPage([&](CSettingsGeneralPage& general) { saveAs(general, QStringLiteral("Hall B")); });
+        ASSERT_EQ(TheApp().GetActiveScheduleType(), 1);
+        // A publisher kept off the sound desk in Hall B.
+        ToolsLib::IToolsLibrary& library = *TheApp().m_pToolsLibrary;
+        bool done = false;
+        ASSERT_EQ(library.AddPublisher(CString(u"Erik Lund"), CString(), 0, 0, 1, false, true, true, &done), S_OK);
+        ToolsLib::PublisherPtr publisher;
+        ASSERT_EQ(library.FindPublisher(CString(u"Erik Lund"), publisher, &done), S_OK);
+        ASSERT_TRUE(publisher);
+        publisher->SetAssignmentExclusion(1, -1, 1, 1);
+        ASSERT_EQ(library.SavePublisherDatabase(&done), S_OK);
+        QFile before(database);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(before.readAll().contains("ScheduleType=\"1\""));
+
+        useGeneralPage([&](CSettingsGeneralPage& general) {
+            auto* types = general.GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+            ASSERT_EQ(types->currentText(), QStringLiteral("Hall B"));
+            Click(general.GetDlgItemAs<QAbstractButton>(IDC_GEN_DELETE));
+            ASSERT_TRUE(WaitUntil([&] { return types->count() == 1; }, 10000)) << "the question answered Yes";
+            saveAs(general, QStringLiteral("Hall C"));
+            saveAs(general, QStringLiteral("Annex"));
+            QStringList listed;
+            for (int i = 0; i < types->count(); ++i)
+                listed << types->itemText(i);
+            EXPECT_EQ(listed, (QStringList{QStringLiteral("(Default)"), QStringLiteral("Annex"), QStringLiteral("Hall C")}));
+            EXPECT_EQ(types->currentText(), QStringLiteral("Annex"));
+        });
+        EXPECT_EQ(TheApp().GetProfileString(u"ScheduleType1", u"Description", u""), CString(u"Hall C"));
+        ToolsLib::PublisherPtr again;
+        ASSERT_EQ(library.FindPublisher(CString(u"Erik Lund"), again, &done), S_OK);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetAssignmentExclusion(1, -1, 1), 0) << "Hall C has Hall B's number, not its exclusions";
+        QFile after(database);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        const QByteArray saved = after.readAll();
+        EXPECT_TRUE(saved.contains("Erik Lund"));
+        EXPECT_FALSE(saved.contains("<Exclusion")) << saved.constData();
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.Said(QStringLiteral("Are you sure you want to delete this schedule type?")));
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
 TEST_F(ProgramAcceptanceTest, ADamagedSettingsFileIsToldOnceWithWhereTheOldOneIsKept)
 {
     const QString settings = m_home.RegistryFile();
