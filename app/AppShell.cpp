@@ -5,6 +5,7 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/os/DetachedStart.h"
 #include "rota/reports/InsertDateDlg.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -235,9 +235,9 @@ void RestartApplication()
     }
     const CString restarter = GetRestarterPath(program);
     if (!QFileInfo(restarter.ToQString()).isExecutable()
-        || !QProcess::startDetached(restarter.ToQString(),
-                                    MakeRestarterArguments(window, QCoreApplication::applicationPid(), program),
-                                    QDir::currentPath())) {
+        || !StartDetachedAlone(restarter.ToQString(),
+                               MakeRestarterArguments(window, QCoreApplication::applicationPid(), program),
+                               QDir::currentPath())) {
         // The program goes on running, so its next close is an ordinary one with its backup.
         app.m_bClosingForRestart = false;
         AfxMessageBox(QStringLiteral("ERROR: Could not run application restarter."), MB_ICONERROR);

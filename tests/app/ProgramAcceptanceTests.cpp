@@ -87,7 +87,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -377,19 +379,23 @@ struct ProgramRun
     bool restartAsked = false;
 };
 
-ProgramRun StartProgram(const std::function<void()>& drive)
+ProgramRun StartProgram(const std::function<void()>& drive, bool standInRestarter = false)
 {
     ProgramRun run;
     // What the restarter would do: close the program the way a close request does; the test then
-    // starts it again.
-    CHalvornDlg::SetRestartHandler([&run] {
-        run.restartAsked = true;
-        TheApp().m_bClosingForRestart = true;
-        QTimer::singleShot(0, qApp, [] {
-            if (QWidget* window = MainWindow())
-                window->close();
+    // starts it again. With the stand-in, the program starts the one beside it, which only tells
+    // what it was started with.
+    CHalvornDlg::SetRestartHandler(nullptr);
+    if (!standInRestarter) {
+        CHalvornDlg::SetRestartHandler([&run] {
+            run.restartAsked = true;
+            TheApp().m_bClosingForRestart = true;
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget* window = MainWindow())
+                    window->close();
+            });
         });
-    });
+    }
     // Polled, not waited for: start-up runs event loops of its own (the splash) that a wait here
     // would hold up.
     QTimer poll;
@@ -788,6 +794,42 @@ TEST_F(ProgramAcceptanceTest, ADeletedScheduleTypeTakesItsExclusionsAlong)
     ASSERT_TRUE(run.reachedWindow);
     EXPECT_TRUE(m_answers.Said(QStringLiteral("Are you sure you want to delete this schedule type?")));
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// Options > Appearance > Dark starts the restarter beside the program with the window, the process
+// and the program file, and with nothing of the program open in it: a descriptor it inherited (the
+// browser engine's sockets) kept the old program's engine alive for as long as the new one ran.
+TEST_F(ProgramAcceptanceTest, TheRestarterStartsWithNothingOfTheProgramOpen)
+{
+    const QString record = m_home.Path(QStringLiteral("restarter-started.txt"));
+    const QString descriptors = m_home.Path(QStringLiteral("restarter-descriptors.txt"));
+    qputenv("HALVORN_FAKE_RECORD", QFile::encodeName(record));
+    qputenv("HALVORN_FAKE_DESCRIPTORS", QFile::encodeName(descriptors));
+    // Held open as the engine's sockets are, without close-on-exec.
+    const int held = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(held, 2);
+    const auto lines = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    const ProgramRun run = StartProgram([&] {
+        ChooseMenuCommand(kDark);
+        EXPECT_TRUE(WaitUntil([&] { return !lines(record).isEmpty() && !lines(descriptors).isEmpty(); }));
+        CloseAsAUserDoes();
+    }, true);
+    qunsetenv("HALVORN_FAKE_RECORD");
+    qunsetenv("HALVORN_FAKE_DESCRIPTORS");
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(lines(descriptors), QStringList{QStringLiteral("open:")});
+    const QStringList started = lines(record).value(0).split(u' ');
+    ASSERT_EQ(started.size(), 4) << started.join(u' ').toStdString();
+    EXPECT_EQ(started[2], QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(started[3], QCoreApplication::applicationFilePath());
+    // The program's own descriptor is as it was.
+    EXPECT_EQ(::fcntl(held, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(held);
+    EXPECT_TRUE(m_answers.Said(QStringLiteral("restart")));
 }
 
 TEST_F(ProgramAcceptanceTest, ADamagedSettingsFileIsToldOnceWithWhereTheOldOneIsKept)
