@@ -1425,6 +1425,18 @@ void CChristianLifeMinistryEditorDlg::OnSave()
     UpdateMenuCheckStates(false);
 }
 
+void CChristianLifeMinistryEditorDlg::KeepUnsavedWorkAside()
+{
+    if (m_bLoadFailed || !m_modified.IsAnyModified())
+        return;
+    UpdateData(TRUE);
+    SaveWeekFromControls();
+    KeepWorkAside(m_strSchedulePath, u"Schedule.MWB", [this](const CString& path, CString& error) {
+        return SaveMwbFile(path, m_schedule.GetDocumentHeader(false, GetForeignGroupLanguage()),
+                           m_schedule.GetDocumentWeeks(false), error);
+    });
+}
+
 void CChristianLifeMinistryEditorDlg::OnSaveAs()
 {
     CString path = m_strSchedulePath;

@@ -17,6 +17,8 @@
 #include "databases/DatabaseOptionsDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/core/MwbFile.h"
+#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "ui/NotesDialog.h"
@@ -24,6 +26,7 @@
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CalendarTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
 #include "resources/dialogs/UiDialogTemplates.h"
@@ -1103,8 +1106,10 @@ std::pair<bool, int> UseDatabaseOptions(bool change)
 
 // The midweek editor opened by the Create button over a week chosen on the calendar by the keyboard (Right to
 // the next day, Shift+Right to the seventh), `drive` run on it, then closed with Escape.
+// A new schedule's editor opened for the week after today's from the main window, `drive` run on
+// it; then it is closed with Escape, unless drive has ended it some other way (closeAfter false).
 template <class Editor>
-void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
+void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive, bool closeAfter = true)
 {
     CHalvornDlg* window = ProgramWindow();
     ASSERT_NE(window, nullptr);
@@ -1116,9 +1121,10 @@ void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
     QTest::keyClick(days, Qt::Key_Right);
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(days, Qt::Key_Right, Qt::ShiftModifier);
-    const auto driven = WhenOpened<Editor>([drive](Editor& editor) {
+    const auto driven = WhenOpened<Editor>([drive, closeAfter](Editor& editor) {
         drive(editor);
-        QTest::keyClick(&editor, Qt::Key_Escape);
+        if (closeAfter)
+            QTest::keyClick(&editor, Qt::Key_Escape);
     });
     auto* create = window->GetDlgItemAs<QAbstractButton>(createButton);
     ASSERT_NE(create, nullptr);
@@ -1127,9 +1133,9 @@ void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
     EXPECT_TRUE(WaitUntil([&] { return *driven && QApplication::activeModalWidget() == nullptr; }, 30000));
 }
 
-void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive)
+void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive, bool closeAfter = true)
 {
-    UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive);
+    UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive, closeAfter);
 }
 
 // The notes of a new duty rota, opened by Edit Notes on the notes row's context menu (a right
@@ -1300,6 +1306,68 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
 
 // Notes longer than one profile value holds, made the default in a duty rota's notes window, are
 // the notes of the next new rota after a restart.
+// A close request (a logout, kill -TERM) while the midweek editor is open ends the program as its own
+// close does: the editor ends as Cancel and keeps its place, the main window keeps its own, the
+// backup asked for at each close is made without asking, and the program ends.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndTheProgramWithTheirSaves)
+{
+    const QString backups = m_home.Path(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    QRect mainPlace;
+    QRect editorPlace;
+    ProgramRun run = StartProgram([&] {
+        UseSettingsSheet([&](CSettingsSheet& sheet) {
+            auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
+            ASSERT_NE(backup, nullptr);
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_MODE_PROMPT));
+            TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), backups);
+            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+        });
+        CHalvornDlg* window = ProgramWindow();
+        ASSERT_NE(window, nullptr);
+        MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
+        mainPlace = PlaceOf(*window);
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
+            editorPlace = PlaceOf(editor);
+            // A change not saved yet.
+            auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+            ASSERT_NE(chairman, nullptr);
+            chairman->setFocus();
+            QTest::keyClicks(chairman, QStringLiteral("Ole Brun"));
+            ::raise(SIGTERM);
+        }, false);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(m_answers.Said(LoadText(1815).ToQString())) << m_answers.said.join(u'|').toStdString();
+    EXPECT_EQ(QDir(backups).entryList({QStringLiteral("HLVN-BACKUP-ESSENTIAL-*.ZIP")}, QDir::Files).size(), 1);
+    // The unsaved schedule is kept aside, with the change.
+    const QStringList kept = QDir(m_home.DataFolder()).entryList({QStringLiteral("Schedule.unsaved-*.MWB")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    MwbFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadMwbFile(CString(m_home.DataFolder() + u'/' + kept[0]), contents, error)) << error.ToStdString();
+    bool chairman = false;
+    for (const MwbWeekBlock& week : contents.Weeks)
+        chairman = chairman || (week.Record && week.Record->GetChairman() == u"Ole Brun");
+    EXPECT_TRUE(chairman);
+
+    run = StartProgram([&] {
+        CHalvornDlg* window = ProgramWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
 TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
 {
     QString text;
