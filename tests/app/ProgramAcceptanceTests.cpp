@@ -373,6 +373,18 @@ void TypeInto(QWidget* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// The backup page of the open sheet set to essential backups into the folder, made at each close
+// (mode: the automatic or the asking button), and applied.
+void ChooseEssentialBackups(CSettingsSheet& sheet, int mode, const QString& folder)
+{
+    auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
+    ASSERT_NE(backup, nullptr);
+    Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
+    Click(backup->GetDlgItemAs<QAbstractButton>(mode));
+    TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), folder);
+    Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+}
+
 // The program started as main() starts it, `drive` working it once its main window shows. drive
 // ends the run by closing the main window (or choosing a command that restarts the program).
 struct ProgramRun
@@ -544,12 +556,7 @@ TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndResto
             auto* workbook = ShowPage<CSettingsMWBPage>(sheet);
             ASSERT_NE(workbook, nullptr);
             Click(workbook->GetDlgItemAs<QAbstractButton>(IDC_MWB_AUTO_SEND));
-            auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
-            ASSERT_NE(backup, nullptr);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_MODE_AUTOMATIC));
-            TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), backups);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+            ChooseEssentialBackups(sheet, IDC_BACKUP_MODE_AUTOMATIC, backups);
         });
         chosen = UseSettingsSheet();
         EXPECT_NE(chosen.weeklyDay, before.weeklyDay);
@@ -1062,6 +1069,24 @@ void MoveAndResize(QWidget& window, QPoint by, QSize grow)
     WaitUntil([&] { return PlaceOf(window) == wanted; }, 2000);
 }
 
+// The main window and an editor above it moved and made larger as a user drags them; their places.
+QRect MoveMainWindow()
+{
+    CHalvornDlg* window = ProgramWindow();
+    if (!window) {
+        ADD_FAILURE() << "no main window";
+        return {};
+    }
+    MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
+    return PlaceOf(*window);
+}
+
+QRect MoveEditor(QWidget& editor)
+{
+    MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
+    return PlaceOf(editor);
+}
+
 // A value of a property grid clicked, as a user clicks it, and its closed list moved one step by
 // the arrow key; the grid takes the choice at once.
 void StepGridChoice(CMyPropertyGridCtrl& grid, DWORD_PTR data, Qt::Key key)
@@ -1138,6 +1163,17 @@ void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)
     UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive, closeAfter);
 }
 
+// The main window and the midweek editor open where they were kept.
+void ExpectWindowsWhereKept(const QRect& mainPlace, const QRect& editorPlace)
+{
+    CHalvornDlg* window = ProgramWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
+    UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
+    });
+}
+
 // The notes of a new duty rota, opened by Edit Notes on the notes row's context menu (a right
 // click), `drive` run on the notes window.
 void UseRotaNotes(const std::function<void(CNotesDialog&)>& drive)
@@ -1191,12 +1227,8 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
     ProgramRun run = StartProgram([&] {
         CHalvornDlg* window = ProgramWindow();
         ASSERT_NE(window, nullptr);
-        MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
-        mainPlace = PlaceOf(*window);
-        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
-            editorPlace = PlaceOf(editor);
-        });
+        mainPlace = MoveMainWindow();
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) { editorPlace = MoveEditor(editor); });
 
         // Two schedule types made on the General page (the last one made is the active one), then
         // the first chosen in the main window.
@@ -1277,10 +1309,7 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
         // The size comes back; the corner too, unless the window then reaches past the screen's
         // work area (this test's screen is smaller than the main window and the editor), where it
         // opens in the work area's corner.
-        EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
-        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
-        });
+        ExpectWindowsWhereKept(mainPlace, editorPlace);
         const auto reopened = WhenOpened<CPublishersDatabaseDlg>([&](CPublishersDatabaseDlg& dialog) {
             EXPECT_EQ(PlaceOf(dialog), RestoredPlace(publishersPlace, dialog));
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -1316,21 +1345,10 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndThePr
     QRect mainPlace;
     QRect editorPlace;
     ProgramRun run = StartProgram([&] {
-        UseSettingsSheet([&](CSettingsSheet& sheet) {
-            auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
-            ASSERT_NE(backup, nullptr);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_MODE_PROMPT));
-            TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), backups);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
-        });
-        CHalvornDlg* window = ProgramWindow();
-        ASSERT_NE(window, nullptr);
-        MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
-        mainPlace = PlaceOf(*window);
+        UseSettingsSheet([&](CSettingsSheet& sheet) { ChooseEssentialBackups(sheet, IDC_BACKUP_MODE_PROMPT, backups); });
+        mainPlace = MoveMainWindow();
         UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
-            editorPlace = PlaceOf(editor);
+            editorPlace = MoveEditor(editor);
             // A change not saved yet.
             auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
             ASSERT_NE(chairman, nullptr);
@@ -1356,12 +1374,7 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndThePr
     EXPECT_TRUE(chairman);
 
     run = StartProgram([&] {
-        CHalvornDlg* window = ProgramWindow();
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
-        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
-        });
+        ExpectWindowsWhereKept(mainPlace, editorPlace);
         CloseAsAUserDoes();
     });
     ASSERT_TRUE(run.reachedWindow);
