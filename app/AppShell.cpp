@@ -5,12 +5,15 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/os/DetachedStart.h"
 #include "rota/reports/InsertDateDlg.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/DarkModeDialogEx.h"
+#include "ui/DarkModePropertySheet.h"
 #include "ui/FeatureWindows.h"
 #include "ui/HttpDownloadDlg.h"
 #include "ui/LogDlg.h"
@@ -25,8 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -91,6 +94,58 @@ QPointer<QWidget>& CloseRequestTarget()
     return target;
 }
 #endif
+
+bool g_endingOnCloseRequest = false;
+
+// A modal window ends as its Cancel ends it: the dialogs of the program with IDCANCEL (their
+// openers then act as on a Cancel; the questions a Cancel button asks are not asked), Qt's own
+// dialogs rejected.
+void EndAsCancel(QWidget* modal)
+{
+    if (auto* keeper = dynamic_cast<CCloseRequestAware*>(modal))
+        keeper->KeepUnsavedWorkAside();
+    if (auto* dialog = dynamic_cast<DarkModeTools::CDarkModeDialogEx*>(modal)) {
+        dialog->EndDialog(IDCANCEL);
+    } else if (auto* own = qobject_cast<QDialog*>(modal)) {
+        if (dynamic_cast<DarkModeTools::CDarkModeMFCPropertySheet*>(modal) || modal->objectName() == u"TaskDialog")
+            own->done(IDCANCEL);
+        else
+            own->reject();
+    } else {
+        modal->close();
+    }
+}
+
+// One step of the end on a close request. Each modal window's loop must unwind before the one
+// below it can end (its opener still acts on the answer, and may open a window of its own), so the
+// steps run from the event loop; the main window's close runs inside them and its windows end the
+// same way. A window that keeps coming back stops the steps after a while: the next request then
+// ends the process.
+void EndOnCloseRequestStep(QPointer<QWidget> window, bool closeAsked, int step)
+{
+    constexpr int kMostSteps = 200;
+    if (step > kMostSteps)
+        return;
+    const auto next = [window, step](bool asked) {
+        QTimer::singleShot(0, qApp, [window, asked, step] { EndOnCloseRequestStep(window, asked, step + 1); });
+    };
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window.data()) {
+        EndAsCancel(modal);
+        next(closeAsked);
+        return;
+    }
+    if (!window || !window->isVisible() || closeAsked)
+        return;
+    // The windows the close opens (a question, a progress window) end as the steps go on.
+    next(true);
+    window->close();
+#ifdef Q_OS_UNIX
+    // A window that stays (its close was refused) takes the next request politely again; once it is
+    // closed, nothing is left to ask.
+    if (window && window->isVisible())
+        g_closeRequestPending = 0;
+#endif
+}
 
 }  // namespace
 
@@ -235,9 +290,9 @@ void RestartApplication()
     }
     const CString restarter = GetRestarterPath(program);
     if (!QFileInfo(restarter.ToQString()).isExecutable()
-        || !QProcess::startDetached(restarter.ToQString(),
-                                    MakeRestarterArguments(window, QCoreApplication::applicationPid(), program),
-                                    QDir::currentPath())) {
+        || !StartDetachedAlone(restarter.ToQString(),
+                               MakeRestarterArguments(window, QCoreApplication::applicationPid(), program),
+                               QDir::currentPath())) {
         // The program goes on running, so its next close is an ordinary one with its backup.
         app.m_bClosingForRestart = false;
         AfxMessageBox(QStringLiteral("ERROR: Could not run application restarter."), MB_ICONERROR);
@@ -272,11 +327,8 @@ void InstallCloseRequestHandler(QWidget* mainWindow)
                 QCoreApplication::quit();
                 return;
             }
-            window->close();
-            // A window that stays (its close was refused) takes the next request politely again;
-            // once it is closed, nothing is left to ask.
-            if (window && window->isVisible())
-                g_closeRequestPending = 0;
+            g_endingOnCloseRequest = true;
+            EndOnCloseRequestStep(window, false, 0);
         });
     }
     if (!g_closeRequestHandlerSet) {
@@ -290,6 +342,8 @@ void InstallCloseRequestHandler(QWidget* mainWindow)
     Q_UNUSED(mainWindow);
 #endif
 }
+
+bool IsEndingOnCloseRequest() { return g_endingOnCloseRequest; }
 
 void RemoveCloseRequestHandler(QWidget* mainWindow)
 {

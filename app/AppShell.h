@@ -34,9 +34,13 @@ QStringList MakeRestarterArguments(quint64 window, qint64 processId, const CStri
 // goes on running (and will back up on its next close, as usual).
 void RestartApplication();
 
-// A polite close request from outside (SIGTERM, as Relvion sends it) closes the window as its close
-// box would. A SIGTERM that no window can take (the window is gone, or the request before is still
-// unanswered) ends the process as it would without the handler.
+// A polite close request from outside (SIGTERM, as Relvion sends it, or the session's end) ends the
+// program as its own close does: the modal windows open above the main window end as Cancel,
+// innermost first, and the main window closes as its close box would. A SIGTERM that no window can
+// take (the window is gone, or the request before is still unanswered) ends the process as it would
+// without the handler.
 void InstallCloseRequestHandler(QWidget* mainWindow);
+// True once a close request has come: nobody is there to answer a question, so a close asks none.
+bool IsEndingOnCloseRequest();
 // Gives SIGTERM back its former handling when the window is the one the requests go to.
 void RemoveCloseRequestHandler(QWidget* mainWindow);

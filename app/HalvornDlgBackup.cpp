@@ -1,6 +1,7 @@
 // The main window's backups and restore of settings archives, its close and the backup reminder.
 #include "app/HalvornDlg.h"
 
+#include "app/AppShell.h"
 #include "app/core/BackupRules.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/SettingsArchive.h"
@@ -190,7 +191,9 @@ bool CHalvornDlg::RunAutomaticBackup(bool fromReminder)
     settings.Load();
     if (settings.kind == 0)
         return true;
-    if (settings.mode == 1 && !fromReminder) {
+    // A close on request (a logout, the restarter) has nobody to ask: the backup the close would
+    // make is made.
+    if (settings.mode == 1 && !fromReminder && !IsEndingOnCloseRequest()) {
         const int answer = AfxMessageBox(LoadText(settings.kind == 1 ? 1814 : 1815).ToQString(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return false;
@@ -236,7 +239,8 @@ void CHalvornDlg::OnClose()
                 return;
         } catch (const CException& error) {
             error.ReportError();
-            return;  // the window stays open
+            if (!IsEndingOnCloseRequest())
+                return;  // the window stays open
         }
     }
     m_bClosingDone = true;

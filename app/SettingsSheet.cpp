@@ -441,8 +441,12 @@ void CSettingsGeneralPage::OnSaveAs()
         return;
     }
     const int type = CreateScheduleType(m_types, m_strNewType);
-    combo->addItem(m_strNewType.ToQString(), type);
-    combo->setCurrentIndex(combo->count() - 1);
+    // The list is sorted: the new type goes to its place after "(Default)".
+    int place = 1;
+    while (place < combo->count() && CString(combo->itemText(place)).CollateNoCase(m_strNewType) <= 0)
+        ++place;
+    combo->insertItem(place, m_strNewType.ToQString(), type);
+    combo->setCurrentIndex(place);
     TheApp().SetActiveScheduleType(type);
     SaveAll();
     m_nLoadedIndex = combo->currentIndex();

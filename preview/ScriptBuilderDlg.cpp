@@ -65,7 +65,8 @@ QWidget* CScriptBuilderDlg::CreateControl(const DialogControlTemplate& control, 
 
 void CScriptBuilderDlg::ShowBuilder()
 {
-    if (!IsWindowCreated() || !isVisible())
+    // Made once; after a Close it comes back as it was left, choices and all.
+    if (!IsWindowCreated())
         Create(parentWidget());
     show();
     raise();
@@ -204,13 +205,15 @@ void CScriptBuilderDlg::OnKickIdle()
 
 void CScriptBuilderDlg::OnOK()
 {
-    // "Close" ends the modeless run; the window comes back on the next request.
-    DestroyWindow();
+    // "Close" only hides the window: the next request shows it again with the user's choices. Its
+    // place is kept now, as the window may not be shown again before the editor goes.
+    SaveWindowPlacement(m_strLayoutKey, this);
+    hide();
 }
 
 void CScriptBuilderDlg::OnCancel()
 {
-    DestroyWindow();
+    OnOK();
 }
 
 #include "moc_ScriptBuilderDlg.cpp"

@@ -10,6 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>  // with glibc 2.34 and later also close_range
+#endif
+
 namespace relvion {
 
 const char* const kCannotAskToTerminate = "ERROR: Relvion was not able to ask the calling app to terminate.";
@@ -22,6 +27,28 @@ const char* const kNotInstalledBesideRelvion =
 namespace {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The program starts afresh: nothing Relvion holds open (and with it what the closed program handed
+// down, such as its browser engine's sockets) goes over to it. Relvion ends right after the start,
+// so its own descriptors may simply all close on exec.
+void CloseDescriptorsOnExec()
+{
+#ifdef Q_OS_UNIX
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+#endif
+    // Kernels before 5.11: one descriptor at a time.
+    long last = ::sysconf(_SC_OPEN_MAX);
+    if (last < 0 || last > 1048576)
+        last = 1048576;
+    for (int fd = 3; fd < last; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+#endif
+}
 
 // The first token (up to a blank or tab), converted as the C library's unsigned conversion does;
 // the conversion must use the whole token.
@@ -181,6 +208,7 @@ bool CloseWaitAndRestart(std::uint32_t window, std::uint32_t processId, const QS
         }
     }
 
+    CloseDescriptorsOnExec();
     if (!QProcess::startDetached(path, QStringList(), QDir::currentPath())) {
         hooks.showError(QString::fromLatin1(kCannotRestart));
         return false;

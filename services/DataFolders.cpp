@@ -130,6 +130,18 @@ CString& GetAppPath(CString& out)
     return out;
 }
 
+QString FreeNameBeside(const QString& path, const QString& why, const COleDateTime& now)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString start = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') + why +
+                          QLatin1Char('-') + now.Format(u"%Y%m%d-%H%M%S").ToQString();
+    QString name = start + suffix;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = start + QStringLiteral("-%1").arg(n) + suffix;
+    return name;
+}
+
 CString GetAppPath()
 {
     CString path;

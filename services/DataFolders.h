@@ -5,7 +5,11 @@
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 
+#include <QString>
+
 #include <functional>
+
+class COleDateTime;
 
 // "$XDG_DATA_HOME/Halvorn/" ("~/.local/share/Halvorn/" by default). Not created here.
 CString GetAppDataFolder();
@@ -31,6 +35,9 @@ CString& GetAppPath(CString& out);
 CString GetAppPath();
 // The system's temporary folder.
 CString GetTempFolder();
+// A free name beside the file for a copy kept aside: "<name>.<why>-<yyyymmdd>-<hhmmss>.<ext>", with
+// "-2", "-3", ... before the extension while that name is taken.
+QString FreeNameBeside(const QString& path, const QString& why, const COleDateTime& now);
 
 // Points the installed data somewhere else for the object's lifetime (tests).
 class ScopedCommonAppDataFolder

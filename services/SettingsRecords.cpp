@@ -137,6 +137,9 @@ bool DeleteScheduleType(ScheduleTypeList& list, int type)
     if (type <= 0 || app.DelRegTree(app.GetSectionPath(TypeSectionName(type))) != 0)
         return false;
     app.WriteProfileString(TypeSectionName(type), u"Description", kDeleted);
+    // The number is given to the next new type: nothing of this one may come back with it. A
+    // failing library stops the deletion here.
+    ToolsRemoveScheduleType(app.m_pToolsLibrary, type);
     list.deleted.push_back(type);
     list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
                                       [type](const ScheduleTypeList::Entry& e) { return e.type == type; }),

@@ -51,7 +51,8 @@ bool IsScheduleTypeNameTaken(const ScheduleTypeList& list, const CString& name);
 // Makes a new type with the name: the first reserved number, or NumScheduleTypes + 1 (written).
 // Returns its number.
 int CreateScheduleType(ScheduleTypeList& list, const CString& name);
-// Removes the type's key and marks the number reserved; false when the key could not be removed.
+// Removes the type's key and the publishers' exclusions in it (the publisher database is saved) and
+// marks the number reserved; false when the key could not be removed.
 bool DeleteScheduleType(ScheduleTypeList& list, int type);
 
 // --- Exclusion choices of a custom assignment type -------------------------------------------------

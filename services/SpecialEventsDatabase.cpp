@@ -41,20 +41,6 @@ CString SpecialEventsPath()
     return lower;
 }
 
-// A free name beside the file: "<name>.<what>-<stamp>.<ext>".
-QString NameBeside(const QString& path, const char* what)
-{
-    const QFileInfo file(path);
-    const QString stem = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') +
-                         QLatin1String(what) + QLatin1Char('-') +
-                         COleDateTime::GetCurrentTime().Format(u"%Y%m%d-%H%M%S").ToQString();
-    const QString ext = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    QString name = stem + ext;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + QStringLiteral("-%1").arg(n) + ext;
-    return name;
-}
-
 void Warn(UINT id, const CString& first, const CString& second = CString(), int count = -1)
 {
     CString text;
@@ -100,7 +86,7 @@ ParseOutcome ParseFile(const CString& path, tinyxml2::XMLDocument& document, CSt
 // Moves a damaged file aside and puts an empty database in its place; false when it could not.
 bool SetAside(const CString& path)
 {
-    const QString aside = NameBeside(path.ToQString(), "damaged");
+    const QString aside = FreeNameBeside(path.ToQString(), QStringLiteral("damaged"), COleDateTime::GetCurrentTime());
     if (!QFile::rename(path.ToQString(), aside) || !WriteFileAtomically(path, QByteArray(kEmptyDatabase))) {
         Warn(IDS_EVENTS_UNUSABLE, path);
         return false;
@@ -216,7 +202,7 @@ void CHalvornApp::LoadSpecialEventsDatabase()
     // Events without a date and earlier events of a date stay in the file at every save.
     const bool newer = SpecialEventsFileIsNewer(*root);
     if (newer) {
-        const QString copy = NameBeside(path.ToQString(), "newer");
+        const QString copy = FreeNameBeside(path.ToQString(), QStringLiteral("newer"), COleDateTime::GetCurrentTime());
         const bool kept = QFile::copy(path.ToQString(), copy);
         if (!kept)
             m_bSpecialEventsFileBlocked = true;

@@ -91,6 +91,16 @@ void ToolsAddPublisher(IToolsLibraryPtr& library, const CString& name, const CSt
     }
 }
 
+void ToolsRemoveScheduleType(IToolsLibraryPtr& library, int scheduleType)
+{
+    if (!library) {
+        return;
+    }
+    ThrowIfFailed(library->RemoveScheduleType(scheduleType));
+    bool saved = false;
+    ThrowIfFailed(library->SavePublisherDatabase(&saved));
+}
+
 bool ToolsRefreshPublishers(IToolsLibraryPtr& library)
 {
     return Ask(library, true, &IToolsLibrary::RefreshPublishers);

@@ -41,6 +41,8 @@ bool ToolsFindPublisher(IToolsLibraryPtr& library, const CString& name, ToolsLib
 bool ToolsDeletePublisher(IToolsLibraryPtr& library, const CString& name);
 bool ToolsPublisherExists(IToolsLibraryPtr& library, const CString& name);
 int ToolsGetPublisherDatabaseVersion(IToolsLibraryPtr& library);
+// A deleted schedule type: the publishers' exclusions in it are dropped and the database saved.
+void ToolsRemoveScheduleType(IToolsLibraryPtr& library, int scheduleType);
 void ToolsGetPickerRecords(IToolsLibraryPtr& library, int assignmentBit, const COleDateTime& week,
                            bool foreignGroupActive, PublisherSummaryMap& records);
 void ToolsGetFieldServiceGroups(IToolsLibraryPtr& library, PublisherSummaryMap& records);

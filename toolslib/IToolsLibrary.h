@@ -78,6 +78,9 @@ public:
     virtual HRESULT RemoveCustomAssignmentType(int index) = 0;
     virtual HRESULT SetHighestCustomAssignment(int highest, bool* ok) = 0;
     virtual HRESULT SetPublisherDatabaseVersion(int version, bool* ok) = 0;
+    // A deleted schedule type: every publisher's exclusions in it go (a later new type takes the
+    // number and must start without them). The caller saves.
+    virtual HRESULT RemoveScheduleType(int scheduleType) = 0;
     // Brings a database from before version 3 to version 3 and saves it: the old student
     // assignment is dropped, and with automatic set every publisher who held it is given the three
     // student parts. A database of version 3 or later is left alone.

@@ -410,6 +410,18 @@ HRESULT CToolsLibrary::RemoveCustomAssignmentType(int index)
     return S_OK;
 }
 
+HRESULT CToolsLibrary::RemoveScheduleType(int scheduleType)
+{
+    // Type 0 is the built-in one, which is never deleted.
+    if (scheduleType <= 0) {
+        return E_INVALIDARG;
+    }
+    for (const auto& pub : m_publishers) {
+        pub->RemoveScheduleTypeExclusions(scheduleType);
+    }
+    return S_OK;
+}
+
 HRESULT CToolsLibrary::SetHighestCustomAssignment(int highest, bool* ok)
 {
     if (!ok) {

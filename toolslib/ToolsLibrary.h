@@ -59,6 +59,7 @@ public:
     HRESULT GetPublisherDatabaseVersion(int* version) override;
     HRESULT RemoveCustomAssignmentType(int index) override;
     HRESULT SetHighestCustomAssignment(int highest, bool* ok) override;
+    HRESULT RemoveScheduleType(int scheduleType) override;
     HRESULT SetPublisherDatabaseVersion(int version, bool* ok) override;
     HRESULT UpgradePublisherDatabase(bool automatic, bool* ok) override;
     int GetHighestCustomAssignment() const { return m_nHighestCustomAssignment; }

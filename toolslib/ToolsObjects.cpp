@@ -234,6 +234,11 @@ void Publisher::RemoveAssignmentEntries(int bit, int number)
                     m_entries.end());
 }
 
+void Publisher::RemoveScheduleTypeExclusions(int scheduleType)
+{
+    std::erase_if(m_exclusions, [scheduleType](const auto& entry) { return entry.first.scheduleType == scheduleType; });
+}
+
 int Publisher::GetDutyAvailability(int bit, int number, int scheduleType) const
 {
     const int code = GetAssignmentExclusion(bit, number, scheduleType);

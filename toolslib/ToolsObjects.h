@@ -291,6 +291,7 @@ public:
         auto operator<=>(const ExclusionKey&) const = default;
     };
     const std::map<ExclusionKey, int>& AssignmentExclusions() const { return m_exclusions; }
+    void RemoveScheduleTypeExclusions(int scheduleType);
     // Holds or drops one assignment kind: a bit as a whole (number -1), or the numbered entry of
     // the bit (the custom assignment types).
     void SetAssignmentKind(int bit, int number, bool holds);

@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr UINT IDS_DELETE_REMINDER = 159;
@@ -55,17 +58,15 @@ BOOL CEditTextDlg::OnInitDialog()
     CResizingDialog::OnInitDialog();
     UpdateData(FALSE);
     QWidget* edit = GetDlgItem(IDC_EDIT_TEXT);
-    if (m_bHideInsertDate)
-        GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE)->hide();
     if (m_bShowDelete)
         GetDlgItem(IDC_EDIT_TEXT_DELETE)->show();
     if (m_bTitleAndHint) {
         setWindowTitle(LoadText(IDS_APPLICATION_TITLE).ToQString());
         GetDlgItem(IDC_EDIT_TEXT_HINT)->show();
     }
-    if (m_bShowWeekChooser) {
+    auto* weeks = GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK);
+    if (m_bShowWeekChooser && weeks != nullptr) {
         GetDlgItem(IDC_EDIT_TEXT_WEEK_LABEL)->show();
-        auto* weeks = GetDlgItemAs<QComboBox>(IDC_EDIT_TEXT_WEEK);
         weeks->show();
         int selected = 0;
         COleDateTime date = m_dtWeekStart;
@@ -77,19 +78,56 @@ BOOL CEditTextDlg::OnInitDialog()
             date += COleDateTimeSpan(7, 0, 0, 0);
         }
         weeks->setCurrentIndex(weeks->count() > 0 ? selected : -1);
-    } else if (edit != nullptr) {
-        // Without the chooser the text takes its place.
-        QRect area = edit->geometry();
-        area.setTop(GetDlgItem(IDC_EDIT_TEXT_WEEK)->geometry().top());
-        edit->setGeometry(area);
-        AddDynamicLayoutItem(edit, LayoutRule{0, 0, 100, 100});
     }
+    LayOutDetails();
     if (edit != nullptr) {
         if (m_bEnterIsOk)
             edit->installEventFilter(this);
         edit->setFocus();
     }
     return FALSE;
+}
+
+void CEditTextDlg::LayOutDetails()
+{
+    QWidget* group = GetDlgItem(IDC_EDIT_TEXT_DETAILS);
+    QWidget* edit = GetDlgItem(IDC_EDIT_TEXT);
+    QWidget* button = GetDlgItem(IDC_EDIT_TEXT_INSERT_DATE);
+    QWidget* note = GetDlgItem(IDC_EDIT_TEXT_HINT);
+    QWidget* label = GetDlgItem(IDC_EDIT_TEXT_WEEK_LABEL);
+    QWidget* weeks = GetDlgItem(IDC_EDIT_TEXT_WEEK);
+    if (!group || !edit || !button || !note || !label || !weeks)
+        return;
+    // The margins inside the box are the template's: the text's from the box's left edge, the week
+    // row's from its bottom edge.
+    const QRect box = group->geometry();
+    const int boxRight = box.x() + box.width();
+    const int boxBottom = box.y() + box.height();
+    const int mx = std::abs(edit->x() - box.x());
+    const int my = std::abs(boxBottom - (weeks->y() + weeks->height()));
+    // Stacked from the bottom: Insert Date in the corner, the note, the week row, then the text.
+    int bottom = boxBottom - my;
+    if (m_bHideInsertDate) {
+        button->hide();
+    } else {
+        button->move(boxRight - mx - button->width(), boxBottom - my - button->height());
+        bottom = button->y() - my;
+        AddDynamicLayoutItem(button, LayoutRule{100, 100, 0, 0});
+    }
+    if (m_bTitleAndHint) {
+        note->setGeometry(edit->x(), bottom - note->height(), boxRight - mx - edit->x(), note->height());
+        bottom = note->y() - my / 2;
+        AddDynamicLayoutItem(note, LayoutRule{0, 100, 100, 0});
+    }
+    if (m_bShowWeekChooser) {
+        weeks->move(weeks->x(), bottom - weeks->height());
+        label->move(label->x(), weeks->y() + (weeks->height() - label->height()) / 2);
+        bottom = weeks->y() - my;
+        AddDynamicLayoutItem(weeks, LayoutRule{0, 100, 0, 0});
+        AddDynamicLayoutItem(label, LayoutRule{0, 100, 0, 0});
+    }
+    edit->setGeometry(edit->x(), edit->y(), boxRight - mx - edit->x(), std::max(1, bottom - edit->y()));
+    AddDynamicLayoutItem(edit, LayoutRule{0, 0, 100, 100});
 }
 
 bool CEditTextDlg::eventFilter(QObject* watched, QEvent* event)

@@ -38,4 +38,6 @@ protected:
 private:
     void OnInsertDate();
     void OnDelete();
+    // Places the rows inside the Details box for the parts that are shown.
+    void LayOutDetails();
 };

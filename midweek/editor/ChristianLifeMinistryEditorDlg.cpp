@@ -9,6 +9,7 @@
 #include "midweek/reports/MidweekPreviewPane.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "preview/ScriptBuilderDlg.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
@@ -1424,6 +1425,18 @@ void CChristianLifeMinistryEditorDlg::OnSave()
     UpdateMenuCheckStates(false);
 }
 
+void CChristianLifeMinistryEditorDlg::KeepUnsavedWorkAside()
+{
+    if (m_bLoadFailed || !m_modified.IsAnyModified())
+        return;
+    UpdateData(TRUE);
+    SaveWeekFromControls();
+    KeepWorkAside(m_strSchedulePath, u"Schedule.MWB", [this](const CString& path, CString& error) {
+        return SaveMwbFile(path, m_schedule.GetDocumentHeader(false, GetForeignGroupLanguage()),
+                           m_schedule.GetDocumentWeeks(false), error);
+    });
+}
+
 void CChristianLifeMinistryEditorDlg::OnSaveAs()
 {
     CString path = m_strSchedulePath;
@@ -1511,6 +1524,13 @@ void CChristianLifeMinistryEditorDlg::OnDestroy()
     CloseAssignments();
     m_pCurrentWeek = nullptr;
     m_schedule.Clear();
+    // The Script Builder lives as long as the editor; still shown, it keeps its place for the next.
+    if (m_pScriptBuilder) {
+        if (m_pScriptBuilder->isVisible())
+            m_pScriptBuilder->OnCommand(IDOK);
+        delete m_pScriptBuilder;
+        m_pScriptBuilder = nullptr;
+    }
     CResizingDialog::OnDestroy();
 }
 

@@ -7,6 +7,7 @@
 #include "midweek/reports/core/StudentHistory.h"
 #include "midweek/editor/core/WeekForm.h"
 #include "platform/afx/Arrays.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/DarkModeBars.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
@@ -39,7 +40,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 
-class CChristianLifeMinistryEditorDlg : public CResizingDialog
+class CChristianLifeMinistryEditorDlg : public CResizingDialog, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -70,6 +71,9 @@ public:
     // False when the schedule was not written (the old file is kept and the user was told why).
     bool SaveSchedule(bool updateTitleAndRecent, bool skipCalendarSync);
     void OnSave();
+    // The program ends on a close request: unsaved changes are written beside the schedule (into
+    // the data folder for a new one), and the schedule's own file stays as it was.
+    void KeepUnsavedWorkAside() override;
     void OnSaveAs();
     void OnDateRange();
     void OnUpdateGoogleCalendar();

@@ -111,15 +111,17 @@ const DialogTemplate& EditTextDialogTemplate()
         8,
         DlgFrame::Resizable,
         {
+            // The rows inside the box are stacked from its bottom when the dialog opens: Insert Date in
+            // the corner, above it the note, then the week row, and the text above them all.
             {IDC_EDIT_TEXT_DETAILS, DlgCtrl::GroupBox, "Details", 7, 3, 246, 143, 0, 0, 0, 100, 100},
-            {IDC_EDIT_TEXT_WEEK_LABEL, DlgCtrl::LText, "Week of meeting:", 14, 17, 64, 8, Hidden},
-            {IDC_EDIT_TEXT_WEEK, DlgCtrl::ComboBox, "", 80, 15, 110, 150, Group | VScroll | Hidden},
-            {IDC_EDIT_TEXT, DlgCtrl::Edit, "", 14, 32, 232, 99, Group | Multiline | VScroll | WantReturn | Border, 0,
+            {IDC_EDIT_TEXT, DlgCtrl::Edit, "", 14, 17, 232, 92, Group | Multiline | VScroll | WantReturn | Border, 0,
              0, 100, 100},
-            {IDC_EDIT_TEXT_HINT, DlgCtrl::LText, "Text will automatically word wrap as you type.", 14, 134, 232, 8,
+            {IDC_EDIT_TEXT_WEEK_LABEL, DlgCtrl::LText, "Week of meeting:", 14, 129, 64, 8, Hidden, 0, 100},
+            {IDC_EDIT_TEXT_WEEK, DlgCtrl::ComboBox, "", 80, 127, 100, 150, Group | VScroll | Hidden, 0, 100},
+            {IDC_EDIT_TEXT_HINT, DlgCtrl::LText, "Text will automatically word wrap as you type.", 14, 114, 232, 8,
              Hidden | NoWrap, 0, 100, 100},
-            {IDC_EDIT_TEXT_INSERT_DATE, DlgCtrl::PushButton, "Insert Date", 7, 151, 60, 14, Group, 0, 100},
-            {IDC_EDIT_TEXT_DELETE, DlgCtrl::PushButton, "Delete", 71, 151, 50, 14, Hidden, 0, 100},
+            {IDC_EDIT_TEXT_INSERT_DATE, DlgCtrl::PushButton, "Insert Date", 186, 125, 60, 14, Group, 100, 100},
+            {IDC_EDIT_TEXT_DELETE, DlgCtrl::PushButton, "Delete", 7, 151, 50, 14, Hidden, 0, 100},
             {IDOK, DlgCtrl::DefPushButton, "OK", 149, 151, 50, 14, Group, 100, 100},
             {IDCANCEL, DlgCtrl::PushButton, "Cancel", 203, 151, 50, 14, 0, 100, 100},
         },

@@ -748,6 +748,14 @@ bool CCreateReportDlg::SaveReportFile(const CString& path, bool updateCalendars)
     return false;
 }
 
+void CCreateReportDlg::KeepUnsavedWorkAside()
+{
+    if (m_bLoadFailed || !m_rota.IsModified() || m_bHidden)
+        return;
+    KeepWorkAside(m_strFilePath, u"Duty Rota.TMBL",
+                  [this](const CString& path, CString& error) { return SaveTmblFile(path, m_rota, error); });
+}
+
 void CCreateReportDlg::OnFileSave()
 {
     if (m_strFilePath.IsEmpty()) {

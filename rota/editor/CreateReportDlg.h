@@ -6,6 +6,7 @@
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/RotaEvents.h"
 #include "rota/editor/MeetingAssignmentListsPane.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/MultilineToolTipCtrl.h"
 #include "ui/ResizingDialog.h"
 
@@ -38,7 +39,7 @@ class IDutyNameSource;
 class QListWidget;
 class QMenu;
 
-class CCreateReportDlg : public CResizingDialog
+class CCreateReportDlg : public CResizingDialog, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -72,6 +73,9 @@ public:
     bool SaveReportFile(const CString& path, bool updateCalendars);
 
     void OnFileSave();
+    // The program ends on a close request: unsaved changes are written beside the rota's file (into
+    // the data folder for a new rota), which stays as it was.
+    void KeepUnsavedWorkAside() override;
     void OnFileSaveAs();
     void OnInsertMeeting();
     void OnDeleteMeeting();

@@ -17,6 +17,8 @@
 #include "databases/DatabaseOptionsDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/editor/core/MwbFile.h"
+#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "ui/NotesDialog.h"
@@ -25,6 +27,7 @@
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CalendarTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
 #include "resources/dialogs/UiDialogTemplates.h"
@@ -33,6 +36,7 @@
 #include "services/ProcessRunner.h"
 #include "ui/DarkModeDialogEx.h"
 #include "tests/app/StartupHandlersTestSupport.h"
+#include "toolslib/IToolsLibrary.h"
 #include "tests/app/core/CalendarFakes.h"
 #include "ui/DarkModeTools.h"
 #include "ui/GridCtrl.h"
@@ -87,7 +91,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -368,6 +374,18 @@ void TypeInto(QWidget* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// The backup page of the open sheet set to essential backups into the folder, made at each close
+// (mode: the automatic or the asking button), and applied.
+void ChooseEssentialBackups(CSettingsSheet& sheet, int mode, const QString& folder)
+{
+    auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
+    ASSERT_NE(backup, nullptr);
+    Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
+    Click(backup->GetDlgItemAs<QAbstractButton>(mode));
+    TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), folder);
+    Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+}
+
 // The program started as main() starts it, `drive` working it once its main window shows. drive
 // ends the run by closing the main window (or choosing a command that restarts the program).
 struct ProgramRun
@@ -377,19 +395,23 @@ struct ProgramRun
     bool restartAsked = false;
 };
 
-ProgramRun StartProgram(const std::function<void()>& drive)
+ProgramRun StartProgram(const std::function<void()>& drive, bool standInRestarter = false)
 {
     ProgramRun run;
     // What the restarter would do: close the program the way a close request does; the test then
-    // starts it again.
-    CHalvornDlg::SetRestartHandler([&run] {
-        run.restartAsked = true;
-        TheApp().m_bClosingForRestart = true;
-        QTimer::singleShot(0, qApp, [] {
-            if (QWidget* window = MainWindow())
-                window->close();
+    // starts it again. With the stand-in, the program starts the one beside it, which only tells
+    // what it was started with.
+    CHalvornDlg::SetRestartHandler(nullptr);
+    if (!standInRestarter) {
+        CHalvornDlg::SetRestartHandler([&run] {
+            run.restartAsked = true;
+            TheApp().m_bClosingForRestart = true;
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget* window = MainWindow())
+                    window->close();
+            });
         });
-    });
+    }
     // Polled, not waited for: start-up runs event loops of its own (the splash) that a wait here
     // would hold up.
     QTimer poll;
@@ -535,12 +557,7 @@ TEST_F(ProgramAcceptanceTest, KeepsLookLanguageAndSettingsAcrossRestartsAndResto
             auto* workbook = ShowPage<CSettingsMWBPage>(sheet);
             ASSERT_NE(workbook, nullptr);
             Click(workbook->GetDlgItemAs<QAbstractButton>(IDC_MWB_AUTO_SEND));
-            auto* backup = ShowPage<CSettingsAutomaticBackupPage>(sheet);
-            ASSERT_NE(backup, nullptr);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_KIND_ESSENTIAL));
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_MODE_AUTOMATIC));
-            TypeInto(backup->GetDlgItemAs<QLineEdit>(IDC_BACKUP_FOLDER), backups);
-            Click(backup->GetDlgItemAs<QAbstractButton>(IDC_BACKUP_APPLY));
+            ChooseEssentialBackups(sheet, IDC_BACKUP_MODE_AUTOMATIC, backups);
         });
         chosen = UseSettingsSheet();
         EXPECT_NE(chosen.weeklyDay, before.weeklyDay);
@@ -797,6 +814,104 @@ void OpenRecentRota(const QString& document, const std::function<void(CCreateRep
 
 // A settings file that cannot be read is kept aside and the settings start empty: the start says
 // so once, naming the kept file, and the next start (on the fresh settings) says nothing.
+// A schedule type deleted on the General page takes the publishers' exclusions in it along: the
+// next new type, which gets its number, starts without them. A new type goes to its sorted place.
+TEST_F(ProgramAcceptanceTest, ADeletedScheduleTypeTakesItsExclusionsAlong)
+{
+    const QString database = m_home.DataFolder() + QStringLiteral("/HLVN_PublisherDatabase.XML");
+    const auto useGeneralPage = [](const std::function<void(CSettingsGeneralPage&)>& work) {
+        UseSettingsSheet([&](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            work(*general);
+        });
+    };
+    const auto saveAs = [](CSettingsGeneralPage& general, const QString& name) {
+        TypeInto(general.GetDlgItemAs<QLineEdit>(IDC_GEN_NEW_TYPE), name);
+        Click(general.GetDlgItemAs<QAbstractButton>(IDC_GEN_SAVE_AS));
+    };
+    ProgramRun run = StartProgram([&] {
+        useGeneralPage([&](CSettingsGeneralPage& general) { saveAs(general, QStringLiteral("Hall B")); });
+        ASSERT_EQ(TheApp().GetActiveScheduleType(), 1);
+        // A publisher kept off the sound desk in Hall B.
+        ToolsLib::IToolsLibrary& library = *TheApp().m_pToolsLibrary;
+        bool done = false;
+        ASSERT_EQ(library.AddPublisher(CString(u"Erik Lund"), CString(), 0, 0, 1, false, true, true, &done), S_OK);
+        ToolsLib::PublisherPtr publisher;
+        ASSERT_EQ(library.FindPublisher(CString(u"Erik Lund"), publisher, &done), S_OK);
+        ASSERT_TRUE(publisher);
+        publisher->SetAssignmentExclusion(1, -1, 1, 1);
+        ASSERT_EQ(library.SavePublisherDatabase(&done), S_OK);
+        QFile before(database);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(before.readAll().contains("ScheduleType=\"1\""));
+
+        useGeneralPage([&](CSettingsGeneralPage& general) {
+            auto* types = general.GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
+            ASSERT_EQ(types->currentText(), QStringLiteral("Hall B"));
+            Click(general.GetDlgItemAs<QAbstractButton>(IDC_GEN_DELETE));
+            ASSERT_TRUE(WaitUntil([&] { return types->count() == 1; }, 10000)) << "the question answered Yes";
+            saveAs(general, QStringLiteral("Hall C"));
+            saveAs(general, QStringLiteral("Annex"));
+            QStringList listed;
+            for (int i = 0; i < types->count(); ++i)
+                listed << types->itemText(i);
+            EXPECT_EQ(listed, (QStringList{QStringLiteral("(Default)"), QStringLiteral("Annex"), QStringLiteral("Hall C")}));
+            EXPECT_EQ(types->currentText(), QStringLiteral("Annex"));
+        });
+        EXPECT_EQ(TheApp().GetProfileString(u"ScheduleType1", u"Description", u""), CString(u"Hall C"));
+        ToolsLib::PublisherPtr again;
+        ASSERT_EQ(library.FindPublisher(CString(u"Erik Lund"), again, &done), S_OK);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetAssignmentExclusion(1, -1, 1), 0) << "Hall C has Hall B's number, not its exclusions";
+        QFile after(database);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        const QByteArray saved = after.readAll();
+        EXPECT_TRUE(saved.contains("Erik Lund"));
+        EXPECT_FALSE(saved.contains("<Exclusion")) << saved.constData();
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.Said(QStringLiteral("Are you sure you want to delete this schedule type?")));
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// Options > Appearance > Dark starts the restarter beside the program with the window, the process
+// and the program file, and with nothing of the program open in it: a descriptor it inherited (the
+// browser engine's sockets) kept the old program's engine alive for as long as the new one ran.
+TEST_F(ProgramAcceptanceTest, TheRestarterStartsWithNothingOfTheProgramOpen)
+{
+    const QString record = m_home.Path(QStringLiteral("restarter-started.txt"));
+    const QString descriptors = m_home.Path(QStringLiteral("restarter-descriptors.txt"));
+    qputenv("HALVORN_FAKE_RECORD", QFile::encodeName(record));
+    qputenv("HALVORN_FAKE_DESCRIPTORS", QFile::encodeName(descriptors));
+    // Held open as the engine's sockets are, without close-on-exec.
+    const int held = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(held, 2);
+    const auto lines = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    const ProgramRun run = StartProgram([&] {
+        ChooseMenuCommand(kDark);
+        EXPECT_TRUE(WaitUntil([&] { return !lines(record).isEmpty() && !lines(descriptors).isEmpty(); }));
+        CloseAsAUserDoes();
+    }, true);
+    qunsetenv("HALVORN_FAKE_RECORD");
+    qunsetenv("HALVORN_FAKE_DESCRIPTORS");
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(lines(descriptors), QStringList{QStringLiteral("open:")});
+    const QStringList started = lines(record).value(0).split(u' ');
+    ASSERT_EQ(started.size(), 4) << started.join(u' ').toStdString();
+    EXPECT_EQ(started[2], QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(started[3], QCoreApplication::applicationFilePath());
+    // The program's own descriptor is as it was.
+    EXPECT_EQ(::fcntl(held, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(held);
+    EXPECT_TRUE(m_answers.Said(QStringLiteral("restart")));
+}
+
 TEST_F(ProgramAcceptanceTest, ADamagedSettingsFileIsToldOnceWithWhereTheOldOneIsKept)
 {
     const QString settings = m_home.RegistryFile();
@@ -1040,6 +1155,24 @@ void MoveAndResize(QWidget& window, QPoint by, QSize grow)
     WaitUntil([&] { return PlaceOf(window) == wanted; }, 2000);
 }
 
+// The main window and an editor above it moved and made larger as a user drags them; their places.
+QRect MoveMainWindow()
+{
+    CHalvornDlg* window = ProgramWindow();
+    if (!window) {
+        ADD_FAILURE() << "no main window";
+        return {};
+    }
+    MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
+    return PlaceOf(*window);
+}
+
+QRect MoveEditor(QWidget& editor)
+{
+    MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
+    return PlaceOf(editor);
+}
+
 // A value of a property grid clicked, as a user clicks it, and its closed list moved one step by
 // the arrow key; the grid takes the choice at once.
 void StepGridChoice(CMyPropertyGridCtrl& grid, DWORD_PTR data, Qt::Key key)
@@ -1084,8 +1217,10 @@ std::pair<bool, int> UseDatabaseOptions(bool change)
 
 // The midweek editor opened by the Create button over a week chosen on the calendar by the keyboard (Right to
 // the next day, Shift+Right to the seventh), `drive` run on it, then closed with Escape.
+// A new schedule's editor opened for the week after today's from the main window, `drive` run on
+// it; then it is closed with Escape, unless drive has ended it some other way (closeAfter false).
 template <class Editor>
-void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
+void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive, bool closeAfter = true)
 {
     CHalvornDlg* window = ProgramWindow();
     ASSERT_NE(window, nullptr);
@@ -1097,9 +1232,10 @@ void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
     QTest::keyClick(days, Qt::Key_Right);
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(days, Qt::Key_Right, Qt::ShiftModifier);
-    const auto driven = WhenOpened<Editor>([drive](Editor& editor) {
+    const auto driven = WhenOpened<Editor>([drive, closeAfter](Editor& editor) {
         drive(editor);
-        QTest::keyClick(&editor, Qt::Key_Escape);
+        if (closeAfter)
+            QTest::keyClick(&editor, Qt::Key_Escape);
     });
     auto* create = window->GetDlgItemAs<QAbstractButton>(createButton);
     ASSERT_NE(create, nullptr);
@@ -1108,9 +1244,20 @@ void UseNewSchedule(int createButton, const std::function<void(Editor&)>& drive)
     EXPECT_TRUE(WaitUntil([&] { return *driven && QApplication::activeModalWidget() == nullptr; }, 30000));
 }
 
-void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive)
+void UseMidweekEditor(const std::function<void(CChristianLifeMinistryEditorDlg&)>& drive, bool closeAfter = true)
 {
-    UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive);
+    UseNewSchedule<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, drive, closeAfter);
+}
+
+// The main window and the midweek editor open where they were kept.
+void ExpectWindowsWhereKept(const QRect& mainPlace, const QRect& editorPlace)
+{
+    CHalvornDlg* window = ProgramWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
+    UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+        EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
+    });
 }
 
 // The notes of a new duty rota, opened by Edit Notes on the notes row's context menu (a right
@@ -1166,12 +1313,8 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
     ProgramRun run = StartProgram([&] {
         CHalvornDlg* window = ProgramWindow();
         ASSERT_NE(window, nullptr);
-        MoveAndResize(*window, QPoint(23, 17), QSize(61, 43));
-        mainPlace = PlaceOf(*window);
-        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            MoveAndResize(editor, QPoint(31, 12), QSize(57, 39));
-            editorPlace = PlaceOf(editor);
-        });
+        mainPlace = MoveMainWindow();
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) { editorPlace = MoveEditor(editor); });
 
         // Two schedule types made on the General page (the last one made is the active one), then
         // the first chosen in the main window.
@@ -1252,10 +1395,7 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
         // The size comes back; the corner too, unless the window then reaches past the screen's
         // work area (this test's screen is smaller than the main window and the editor), where it
         // opens in the work area's corner.
-        EXPECT_EQ(PlaceOf(*window), RestoredPlace(mainPlace, *window));
-        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
-            EXPECT_EQ(PlaceOf(editor), RestoredPlace(editorPlace, editor));
-        });
+        ExpectWindowsWhereKept(mainPlace, editorPlace);
         const auto reopened = WhenOpened<CPublishersDatabaseDlg>([&](CPublishersDatabaseDlg& dialog) {
             EXPECT_EQ(PlaceOf(dialog), RestoredPlace(publishersPlace, dialog));
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -1281,6 +1421,52 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, PlacesScheduleTypesGroupAndExchangeChe
 
 // Notes longer than one profile value holds, made the default in a duty rota's notes window, are
 // the notes of the next new rota after a restart.
+// A close request (a logout, kill -TERM) while the midweek editor is open ends the program as its own
+// close does: the editor ends as Cancel and keeps its place, the main window keeps its own, the
+// backup asked for at each close is made without asking, and the program ends.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndTheProgramWithTheirSaves)
+{
+    const QString backups = m_home.Path(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    QRect mainPlace;
+    QRect editorPlace;
+    ProgramRun run = StartProgram([&] {
+        UseSettingsSheet([&](CSettingsSheet& sheet) { ChooseEssentialBackups(sheet, IDC_BACKUP_MODE_PROMPT, backups); });
+        mainPlace = MoveMainWindow();
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            editorPlace = MoveEditor(editor);
+            // A change not saved yet.
+            auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+            ASSERT_NE(chairman, nullptr);
+            chairman->setFocus();
+            QTest::keyClicks(chairman, QStringLiteral("Ole Brun"));
+            ::raise(SIGTERM);
+        }, false);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(m_answers.Said(LoadText(1815).ToQString())) << m_answers.said.join(u'|').toStdString();
+    EXPECT_EQ(QDir(backups).entryList({QStringLiteral("HLVN-BACKUP-ESSENTIAL-*.ZIP")}, QDir::Files).size(), 1);
+    // The unsaved schedule is kept aside, with the change.
+    const QStringList kept = QDir(m_home.DataFolder()).entryList({QStringLiteral("Schedule.unsaved-*.MWB")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    MwbFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadMwbFile(CString(m_home.DataFolder() + u'/' + kept[0]), contents, error)) << error.ToStdString();
+    bool chairman = false;
+    for (const MwbWeekBlock& week : contents.Weeks)
+        chairman = chairman || (week.Record && week.Record->GetChairman() == u"Ole Brun");
+    EXPECT_TRUE(chairman);
+
+    run = StartProgram([&] {
+        ExpectWindowsWhereKept(mainPlace, editorPlace);
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
 TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
 {
     QString text;

@@ -243,6 +243,8 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     CHalvornApp& app = m_env.App();
     app.WriteProfileInt(u"", u"NumScheduleTypes", 1);
     app.WriteProfileString(u"ScheduleType1", u"Description", u"Second Hall");
+    // Start-up opens the publisher database, which a deleted type's clean-up saves.
+    ASSERT_EQ(app.m_pToolsLibrary->OpenPublisherDatabase(CString(m_dir.filePath(QStringLiteral("HLVN_PublisherDatabase.XML")))), S_OK);
     QWidget host;  // outlives the page it hosts
     CSettingsGeneralPage page;
     ASSERT_TRUE(page.CreateAsChild(&host));

@@ -6,16 +6,43 @@
 //   --ignore-term         (with --hang) ignore the polite close request
 // HALVORN_FAKE_RECORD names a file to which every start appends "started <arguments>".
 // HALVORN_FAKE_FAIL_ON names an argument: a start that has it ends with 1.
+// HALVORN_FAKE_DESCRIPTORS names a file to which every start appends the line "open:" followed by
+// each descriptor above 2 it was started with (what it inherited).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
 #include <unistd.h>
+
+namespace {
+
+void RecordDescriptors(const char* path)
+{
+    std::string line = "open:";
+    if (DIR* folder = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const int fd = std::atoi(entry->d_name);
+            if (fd > 2 && fd != ::dirfd(folder))
+                line += ' ' + std::to_string(fd);
+        }
+        ::closedir(folder);
+    }
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\n", line.c_str());
+        std::fclose(file);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // First of all, before anything of its own is open.
+    if (const char* descriptors = std::getenv("HALVORN_FAKE_DESCRIPTORS"))
+        RecordDescriptors(descriptors);
     // Ignore the close request before the start is recorded: tests signal as soon as they see it.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ignore-term") == 0)

@@ -15,6 +15,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace relvion;
 
 namespace {
@@ -210,6 +213,23 @@ TEST_F(RestarterTest, AProcessThatCannotBeOpenedIsRestartedAtOnce)
     EXPECT_TRUE(WaitForLines(3));
     EXPECT_EQ(stranger->state(), QProcess::Running);
     EXPECT_EQ(m_asked, 0);
+}
+
+// The program starts afresh: a descriptor Relvion holds (as it would hold what the closed program
+// handed down to it) does not reach the new program.
+TEST_F(RestarterTest, TheRestartedProgramInheritsNoDescriptor)
+{
+    const QString descriptors = m_folder.filePath(QStringLiteral("descriptors.txt"));
+    qputenv("HALVORN_FAKE_DESCRIPTORS", QFile::encodeName(descriptors));
+    const int held = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(held, 2);
+    EXPECT_TRUE(CloseWaitAndRestart(0, 0, m_program, m_folder.path(), m_hooks));
+    qunsetenv("HALVORN_FAKE_DESCRIPTORS");
+    ::close(held);
+    ASSERT_TRUE(WaitForLines(1));
+    QFile file(descriptors);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("open:\n"));
 }
 
 TEST_F(RestarterTest, RefusesACommandLineNamingAnotherProgram)

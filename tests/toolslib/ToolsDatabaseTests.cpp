@@ -11,6 +11,33 @@ using ToolsTest::Day;
 
 namespace {
 
+// A deleted schedule type takes its exclusions along; those of the other types and of the default
+// stay. Type 0 cannot be deleted.
+TEST(ToolsPublisherDatabase, RemovingAScheduleTypeDropsOnlyItsExclusions)
+{
+    LibraryFolder folder;
+    CToolsLibrary& lib = folder.Library();
+    ASSERT_EQ(lib.OpenPublisherDatabase(folder.PublisherPath()), S_OK);
+    bool added = false;
+    ASSERT_EQ(lib.AddPublisher(CString(u"Ada"), CString(), 0, 0, 1, false, true, true, &added), S_OK);
+    PublisherPtr p;
+    ASSERT_EQ(lib.FindPublisher(CString(u"Ada"), p, &added), S_OK);
+    ASSERT_TRUE(p);
+    for (int type : {0, 1, 2}) {
+        p->SetAssignmentExclusion(1, -1, type, 1);
+        p->SetAssignmentExclusion(kAssignNumbered, 4, type, 2);
+    }
+    EXPECT_EQ(lib.RemoveScheduleType(0), E_INVALIDARG);
+    ASSERT_EQ(lib.RemoveScheduleType(1), S_OK);
+    for (int type : {0, 2}) {
+        EXPECT_EQ(p->GetAssignmentExclusion(1, -1, type), 1) << type;
+        EXPECT_EQ(p->GetAssignmentExclusion(kAssignNumbered, 4, type), 2) << type;
+    }
+    EXPECT_EQ(p->GetAssignmentExclusion(1, -1, 1), 0);
+    EXPECT_EQ(p->GetAssignmentExclusion(kAssignNumbered, 4, 1), 0);
+    EXPECT_EQ(p->AssignmentExclusions().size(), 4u);
+}
+
 TEST(ToolsPublisherDatabase, EveryPublisherFieldSurvivesSaveAndReopen)
 {
     LibraryFolder folder;

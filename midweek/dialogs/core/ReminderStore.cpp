@@ -41,19 +41,6 @@ bool IsUsableRemindersDocument(const QByteArray& bytes)
     return false;
 }
 
-// "<stem>.<why>-<date>-<time>.<suffix>" beside the file, never the name of another file.
-QString FreeAsideName(const QFileInfo& file, const COleDateTime& now, const QString& why)
-{
-    const QString stem = file.completeBaseName();
-    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    const QString stamp = now.Format(u"%Y%m%d-%H%M%S").ToQString();
-    const QString start = file.absolutePath() + QLatin1Char('/') + stem + QLatin1Char('.') + why + QLatin1Char('-') + stamp;
-    QString name = start + suffix;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = start + QStringLiteral("-%1").arg(n) + suffix;
-    return name;
-}
-
 tinyxml2::XMLElement* FindRemindersRoot(tinyxml2::XMLDocument& document)
 {
     for (tinyxml2::XMLElement* element = document.FirstChildElement(); element != nullptr;
@@ -177,7 +164,7 @@ ReminderFileState PrepareReminderFile(const CString& path, const COleDateTime& n
     file.close();
     if (IsUsableRemindersDocument(bytes))
         return ReminderFileState::Ready;
-    const QString aside = FreeAsideName(QFileInfo(name), now, QStringLiteral("damaged"));
+    const QString aside = FreeNameBeside(name, QStringLiteral("damaged"), now);
     if (!QFile::rename(name, aside))
         return ReminderFileState::Failed;
     if (asidePath)
@@ -259,8 +246,8 @@ bool CReminderStore::KeepAsideWhatSaveDrops()
 {
     if (m_nWeekNamedTwice == 0 || !m_strDroppedAside.IsEmpty() || !FileNamesAWeekTwice(m_strPath))
         return false;
-    const QString aside = FreeAsideName(QFileInfo(m_strPath.ToQString()), COleDateTime::GetCurrentTime(),
-                                        QStringLiteral("replaced"));
+    const QString aside = FreeNameBeside(m_strPath.ToQString(), QStringLiteral("replaced"),
+                                         COleDateTime::GetCurrentTime());
     if (!QFile::copy(m_strPath.ToQString(), aside)) {
         CString text;
         text.Format(IDS_SAVE_FILE_ERROR, CString(aside), LoadText(IDS_REMINDERS_NOT_KEPT), 0);

@@ -33,6 +33,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/EditEx.h"
+#include "ui/EditTextDlg.h"
 #include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "ui/UiTestSupport.h"
@@ -636,6 +637,75 @@ TEST_F(EditorSideDialogsTest, CustomisedListsAddInsertsADateCode)
     SetInsertDateWindow(nullptr);
     SetCalendarOptionsWindow(nullptr);
     CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+}
+
+// The text dialog keeps its rows inside the Details box: Insert Date in the box's bottom-right
+// corner with the text above it (Customize Lists), and the reminders' text above the week row above
+// the note (Reminders > Add); so they stay when the window grows.
+TEST_F(EditorSideDialogsTest, TheTextDialogsRowsLieInsideTheDetailsBox)
+{
+    NewEditor(Day(2025, 3, 3), Day(2025, 3, 23));
+    const auto place = [](QWidget* dialog, int id) {
+        QWidget* control = static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->GetDlgItem(id);
+        return control && control->isVisible() ? control->geometry() : QRect();
+    };
+    const auto check = [&](QWidget* text, bool reminder) {
+        ASSERT_NE(dynamic_cast<CEditTextDlg*>(text), nullptr);
+        QTest::qWait(0);
+        for (const QSize grow : {QSize(0, 0), QSize(120, 90)}) {
+            text->resize(text->size() + grow);
+            QCoreApplication::processEvents();
+            const QRect box = place(text, IDC_EDIT_TEXT_DETAILS);
+            const QRect edit = place(text, IDC_EDIT_TEXT);
+            ASSERT_TRUE(box.isValid() && edit.isValid());
+            EXPECT_TRUE(box.contains(edit)) << grow.width();
+            const int mx = edit.left() - box.left();
+            EXPECT_GT(mx, 0);
+            if (!reminder) {
+                const QRect insert = place(text, IDC_EDIT_TEXT_INSERT_DATE);
+                ASSERT_TRUE(insert.isValid());
+                EXPECT_TRUE(box.contains(insert)) << grow.width();
+                EXPECT_EQ(box.right() - insert.right(), mx) << grow.width();
+                const int my = box.bottom() - insert.bottom();
+                EXPECT_GT(my, 0);
+                EXPECT_EQ(insert.top() - edit.bottom() - 1, my) << grow.width();
+                EXPECT_EQ(edit.right(), insert.right());
+                continue;
+            }
+            const QRect week = place(text, IDC_EDIT_TEXT_WEEK);
+            const QRect label = place(text, IDC_EDIT_TEXT_WEEK_LABEL);
+            const QRect note = place(text, IDC_EDIT_TEXT_HINT);
+            ASSERT_TRUE(week.isValid() && label.isValid() && note.isValid());
+            EXPECT_FALSE(place(text, IDC_EDIT_TEXT_INSERT_DATE).isValid());
+            for (const QRect& row : {week, label, note})
+                EXPECT_TRUE(box.contains(row)) << grow.width();
+            EXPECT_LT(edit.bottom(), week.top()) << "the week row is under the text";
+            EXPECT_LT(week.bottom(), note.top()) << "the note is under the week row";
+            EXPECT_FALSE(label.intersects(week));
+        }
+    };
+    ASSERT_TRUE(RunWithModal(32885, [&](QWidget* lists) {
+        auto* d = static_cast<CSMCustomizeDlg*>(lists);
+        d->CheckRadioButton(IDC_CUST_RADIO_FIRST, IDC_CUST_RADIO_FIRST + 6, IDC_CUST_RADIO_FIRST);
+        d->OnCommand(IDC_CUST_RADIO_FIRST);
+        WhenModalShownMatching([lists](QWidget* w) { return w != lists; }, [&](QWidget* text) {
+            check(text, false);
+            text->grab().save(QStringLiteral("/tmp/halvorn-edit-text-insert-date.png"));
+            ui_test_detail::CloseModal(text);
+        }, 5000, QStringLiteral("the edit text dialog"));
+        QTest::mouseClick(d->GetDlgItemAs<QPushButton>(IDC_CUST_ADD), Qt::LeftButton);
+        ui_test_detail::CloseModal(lists);
+    }));
+    ASSERT_TRUE(RunWithModal(35015, [&](QWidget* reminders) {
+        WhenModalShownMatching([reminders](QWidget* w) { return w != reminders; }, [&](QWidget* text) {
+            check(text, true);
+            text->grab().save(QStringLiteral("/tmp/halvorn-edit-text-reminder.png"));
+            ui_test_detail::CloseModal(text);
+        }, 5000, QStringLiteral("the reminder's text dialog"));
+        QTest::mouseClick(static_cast<DarkModeTools::CDarkModeDialogEx*>(reminders)->GetDlgItemAs<QPushButton>(IDC_REMINDERS_ADD),
+                          Qt::LeftButton);
+        ui_test_detail::CloseModal(reminders);
+    }));
 }
 
 // The quick summary counts the chosen weeks; a cancelled choice shows nothing.

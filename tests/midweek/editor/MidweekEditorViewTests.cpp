@@ -14,7 +14,9 @@
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
+#include "resources/dialogs/TemplateEditorTemplates.h"
 #include "ui/DarkModeBars.h"
+#include "ui/DarkModeCheckListBox.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -485,19 +491,62 @@ TEST_F(MidweekEditorViewTest, GroupChangeWithUnsavedChangesAnsweredNoKeepsEveryt
     EXPECT_FALSE(italian->isChecked());
 }
 
-TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowAndOptionsToggle)
+// Tools > Script Builder, choices made, Close, Script Builder again: the one window comes back as
+// it was left.
+TEST_F(MidweekEditorViewTest, ScriptBuilderIsOneWindowThatKeepsTheChoicesOverClose)
 {
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
+    editor.show();
     RunIdleHandlers();
-    EXPECT_TRUE(Command(editor, 32772)->isEnabled());
-    editor.OnCommand(32772);
+    QAction* open = Command(editor, 32772);
+    ASSERT_TRUE(open != nullptr && open->isEnabled());
+    open->trigger();
     CScriptBuilderDlg* builder = editor.GetScriptBuilder();
     ASSERT_NE(builder, nullptr);
-    EXPECT_TRUE(builder->isVisible());
-    builder->hide();
-    editor.OnCommand(32772);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(builder));
+    auto* duties = builder->GetDlgItemAs<DarkModeTools::CDarkModeCheckListBox>(IDC_SB_DUTIES);
+    auto* tabs = builder->GetDlgItemAs<QTabWidget>(IDC_SB_TABS);
+    ASSERT_TRUE(duties && tabs);
+    const auto row = [duties](const QString& text) {
+        const QList<QListWidgetItem*> found = duties->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : duties->row(found.first());
+    };
+    const auto clickRow = [duties](int index) {
+        QTest::mouseClick(duties->viewport(), Qt::LeftButton, {}, duties->visualItemRect(duties->item(index)).center());
+    };
+    // "Platform" unticked with the space bar, "Attendant 1" one place up, the XSL tab.
+    ASSERT_GE(row(QStringLiteral("Platform")), 0);
+    clickRow(row(QStringLiteral("Platform")));
+    QTest::keyClick(duties, Qt::Key_Space);
+    ASSERT_EQ(duties->GetCheck(row(QStringLiteral("Platform"))), 0);
+    const int attendant = row(QStringLiteral("Attendant 1"));
+    ASSERT_GT(attendant, 0);
+    clickRow(attendant);
+    QTest::mouseClick(builder->findChild<QToolButton*>(QStringLiteral("up")), Qt::LeftButton);
+    ASSERT_EQ(row(QStringLiteral("Attendant 1")), attendant - 1);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const std::vector<DutyItem> chosen = builder->GetDutyItems();
+    const QByteArray text = builder->m_ctrlEditor.GetText();
+    ASSERT_TRUE(text.contains("xsl:template"));
+
+    QTest::mouseClick(builder->GetDlgItemAs<QAbstractButton>(IDOK), Qt::LeftButton);
+    EXPECT_FALSE(builder->isVisible());
+    open->trigger();
     EXPECT_EQ(editor.GetScriptBuilder(), builder);
     EXPECT_TRUE(builder->isVisible());
+    ASSERT_EQ(builder->GetDutyItems().size(), chosen.size());
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        EXPECT_EQ(builder->GetDutyItems()[i].text, chosen[i].text) << i;
+        EXPECT_EQ(builder->GetDutyItems()[i].checked, chosen[i].checked) << i;
+    }
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(builder->m_ctrlEditor.GetText(), text);
+}
+
+TEST_F(MidweekEditorViewTest, OptionsToggle)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 1, 5), Day(2026, 1, 18));
 
     // Include next week's students: every week takes the new default.
     const int before = m_app.GetProfileInt(u"Options", u"MWB_IncludeNextWeeksStudentsDefault", 0);
