@@ -48,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -887,6 +888,62 @@ TEST_P(MainWindowLookTest, Screenshot)
     QCoreApplication::processEvents();
     GrabImage(options).save(QStringLiteral("/tmp/halvorn-main-menu-%1.png").arg(lookName));
     options->hide();
+}
+
+// Where the picture stands in the painted item: the place where every pixel of the picture that is
+// not its background (the colour of its bottom-left pixel) is painted as it is; null when it is
+// not painted as it is anywhere in the item.
+std::optional<QPoint> PictureInItem(const QImage& painted, const QRect& item, const QImage& picture)
+{
+    const QRgb key = picture.pixel(0, picture.height() - 1);
+    for (int y = item.top(); y + picture.height() <= item.bottom() + 1; ++y) {
+        for (int x = item.left(); x + picture.width() <= item.right() + 1; ++x) {
+            bool same = true;
+            for (int py = 0; py < picture.height() && same; ++py)
+                for (int px = 0; px < picture.width() && same; ++px)
+                    same = picture.pixel(px, py) == key || picture.pixel(px, py) == painted.pixel(x + px, y + py);
+            if (same)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// Every menu picture of the window, on an item that is on or greyed, sits on the colour the menu is
+// painted in: no square of another colour around it.
+TEST_P(MainWindowLookTest, MenuPicturesSitOnTheColourOfTheirMenu)
+{
+    ScopedUiLook look(GetParam());
+    CHalvornDlg& w = Open();
+    ASSERT_FALSE(w.FindCommandAction(MainCmd::CreateMeetingSchedule)->isEnabled()) << "a one-day range greys Create";
+    int pictures = 0;
+    int greyed = 0;
+    for (QAction* top : w.findChild<QMenuBar*>()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr)
+            continue;
+        menu->popup(w.mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        const QImage painted = GrabImage(menu).convertToFormat(QImage::Format_RGB32);
+        menu->hide();
+        for (QAction* action : menu->actions()) {
+            if (action->icon().isNull() || !action->isVisible())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect item = menu->actionGeometry(action);
+            const std::optional<QPoint> at = PictureInItem(painted, item, picture);
+            ASSERT_TRUE(at) << "the picture is not painted as it was made";
+            // The menu's own colour, just left of the picture.
+            const QRgb menuColour = painted.pixel(at->x() - 1, at->y() + picture.height() / 2);
+            const QRgb key = picture.pixel(0, picture.height() - 1);
+            EXPECT_EQ(QColor(key).name().toStdString(), QColor(menuColour).name().toStdString());
+            ++pictures;
+            greyed += action->isEnabled() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pictures, 10);
+    EXPECT_GT(greyed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainWindowLookTest, ::testing::Bool());
