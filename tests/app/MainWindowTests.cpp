@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
@@ -832,6 +833,68 @@ TEST_F(MainWindowTest, ReferenceLinkOpensTheLibraryInTheWindowsFont)
     link->setFocus();
     QTest::keyClick(link, Qt::Key_Space);
     EXPECT_EQ(desktop.opened, (QStringList{"https://lib.example.org/od", "https://lib.example.org/od"}));
+}
+
+// Whether the item shows a line that the plain bar does not: a run of pixels of one row, at least
+// three long, painted over what was the item's background.
+bool HasNewLine(const QImage& plain, const QImage& shown, const QRect& item)
+{
+    const QRgb background = plain.pixel(item.left() + 2, item.top() + 2);
+    for (int y = item.top(); y <= item.bottom(); ++y) {
+        int run = 0;
+        for (int x = item.left(); x <= item.right(); ++x) {
+            run = plain.pixel(x, y) == background && shown.pixel(x, y) != background ? run + 1 : 0;
+            if (run >= 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Dark look: Alt, typed where the keyboard is, underlines every item's accelerator while it is held
+// and while the bar is then worked from the keyboard; Esc gives the bar back as it was.
+TEST_F(MainWindowTest, AltUnderlinesTheAcceleratorsOfTheDarkMenuBar)
+{
+    ScopedUiLook dark(true);
+    CHalvornDlg& w = Open();
+    w.show();
+    auto* bar = w.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(focus, bar);
+    // What the screen shows of the bar once the window has painted what it was to paint: the bar is
+    // not asked to paint again for the picture.
+    const auto painted = [&w, bar] {
+        for (int n = 0; n < 3; ++n) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const QPoint at = bar->mapTo(&w, QPoint(0, 0));
+        return w.screen()->grabWindow(w.winId(), at.x(), at.y(), bar->width(), bar->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = painted();
+    const QList<QAction*> items = bar->actions();
+    ASSERT_GE(items.size(), 4);
+    // An underline in every item (from the first one on).
+    const auto underlined = [&](const QImage& shown, int from) {
+        for (int n = from; n < items.size(); ++n) {
+            if (!HasNewLine(plain, shown, bar->actionGeometry(items[n])))
+                return ::testing::AssertionFailure() << items[n]->text().toStdString() << " shows no underline";
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(underlined(painted(), 0)) << "Alt held";
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(bar->hasFocus()) << "Alt alone gives the bar the keyboard";
+    // The first item is the one the keyboard is on (drawn hot); the others show their underlines.
+    EXPECT_TRUE(underlined(painted(), 1)) << "Alt tapped";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_FALSE(bar->hasFocus());
+    EXPECT_EQ(painted(), plain);
 }
 
 class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInterface<bool>
