@@ -155,12 +155,14 @@ protected:
             GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
     }
 
-    // Esc, typed where the keyboard is, closes the editor as a user closes it.
-    static void CloseWithEscape()
+    // Esc, typed where the keyboard is once the window manager has given it to the editor, closes
+    // the editor as a user closes it.
+    static void CloseWithEscape(QWidget& editor)
     {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
-        QTest::keyClick(focus, Qt::Key_Escape);
+        ASSERT_TRUE(test_support::WaitUntil(
+            [&] { return QApplication::activeWindow() == &editor && QApplication::focusWidget() != nullptr; },
+            QStringLiteral("the keyboard in the editor")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
 
     // Opened, moved and closed; opened and closed again; maximised and closed; opened: each time the
@@ -178,7 +180,7 @@ protected:
             editor.move(place);
             ASSERT_TRUE(test_support::WaitUntil([&] { return editor.frameGeometry().topLeft() == place; },
                                                 QStringLiteral("the editor at its place")));
-            CloseWithEscape();
+            CloseWithEscape(editor);
         });
         EXPECT_TRUE(storedPlace());
         for (int round = 1; round <= 2; ++round) {
@@ -190,7 +192,7 @@ protected:
                     editor.showMaximized();
                     ASSERT_TRUE(Settled(editor, true));
                 }
-                CloseWithEscape();
+                CloseWithEscape(editor);
             });
             EXPECT_TRUE(storedPlace());
         }
@@ -202,7 +204,7 @@ protected:
             EXPECT_EQ(editor.frameGeometry().topLeft(), place);
             editor.showMaximized();
             ASSERT_TRUE(Settled(editor, true));
-            CloseWithEscape();
+            CloseWithEscape(editor);
         });
         EXPECT_TRUE(storedPlace());
         EXPECT_EQ(Stored(key, u"ShowCmd"), SW_SHOWMAXIMIZED);
