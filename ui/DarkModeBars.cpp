@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +21,74 @@
 namespace DarkModeTools {
 
 namespace {
+
+// The keyboard cues of a dark menu bar: its accelerators are underlined while Alt is held in its
+// window and while the bar is worked from the keyboard (Alt alone gives it the keyboard), as the
+// desktop's own bars show them; the bar is painted again whenever that changes.
+class MenuBarKeyboardCues final : public QObject
+{
+public:
+    explicit MenuBarKeyboardCues(QMenuBar* bar) : QObject(bar), m_pBar(bar)
+    {
+        // Alt goes to whatever has the keyboard in the bar's window.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    static MenuBarKeyboardCues* Of(const QWidget* bar)
+    {
+        for (QObject* child : bar->children()) {
+            if (auto* cues = dynamic_cast<MenuBarKeyboardCues*>(child))
+                return cues;
+        }
+        return nullptr;
+    }
+
+    static bool Shown(const QWidget* bar)
+    {
+        const MenuBarKeyboardCues* cues = bar ? Of(bar) : nullptr;
+        return cues != nullptr && (cues->m_bAltDown || bar->hasFocus());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && widget != nullptr
+                && widget->window() == m_pBar->window())
+                SetAltDown(event->type() == QEvent::KeyPress);
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (watched == m_pBar)
+                m_pBar->update();
+            break;
+        case QEvent::WindowDeactivate:
+            // Alt let go in another window.
+            if (watched == m_pBar->window())
+                SetAltDown(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void SetAltDown(bool down)
+    {
+        if (down != m_bAltDown) {
+            m_bAltDown = down;
+            m_pBar->update();
+        }
+    }
+
+    QMenuBar* m_pBar;
+    bool m_bAltDown = false;
+};
 
 // Draws the menu bar of a dark dialog: its background, each item filled and framed by its state,
 // the items a third wider than the desktop would make them.
@@ -63,8 +131,7 @@ public:
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(item->rect.adjusted(0, 0, -1, -1));
             painter->setPen(ToQColor(colours.text));
-            // Accelerators are underlined only while Alt is held, as the desktop shows them.
-            const bool showAccel = (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0;
+            const bool showAccel = MenuBarKeyboardCues::Shown(widget);
             const int flags = Qt::AlignCenter | Qt::TextSingleLine
                               | (showAccel ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
             painter->drawText(item->rect, flags, item->text);
@@ -528,6 +595,8 @@ void ApplyDarkMenuBar(QMenuBar* menuBar)
     p.setColor(QPalette::ButtonText, ToQColor(DarkMenuBarTextColour));
     menuBar->setPalette(p);
     menuBar->setAutoFillBackground(true);
+    if (MenuBarKeyboardCues::Of(menuBar) == nullptr)
+        new MenuBarKeyboardCues(menuBar);
 }
 
 }  // namespace DarkModeTools

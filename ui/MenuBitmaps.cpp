@@ -11,8 +11,10 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -66,7 +68,26 @@ void RecolourBitmapBackground(QImage& image, RecolourMode mode, COLORREF colour)
 
 COLORREF MenuBackgroundColour(bool dark)
 {
-    return dark ? DarkModeTools::DarkMenuColour : GetSysColor(COLOR_MENU);
+    if (dark) {
+        // The dark look's style sheet paints menus in it.
+        return DarkModeTools::DarkMenuColour;
+    }
+    // The light look leaves menus to the style, which paints them in a colour of its own (white
+    // with the light palette, not the system's menu colour).
+    static const COLORREF painted = [] {
+        QImage panel(8, 8, QImage::Format_RGB32);
+        panel.fill(Qt::black);
+        QStyleOption option;
+        option.rect = panel.rect();
+        option.palette = DarkModeTools::LightPalette();
+        option.state = QStyle::State_Enabled;
+        QPainter painter(&panel);
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelMenu, &option, &painter);
+        painter.end();
+        const QRgb centre = panel.pixel(panel.width() / 2, panel.height() / 2);
+        return static_cast<COLORREF>(RGB(qRed(centre), qGreen(centre), qBlue(centre)));
+    }();
+    return painted;
 }
 
 // The look is decided once for the run, so the colour is too.
@@ -122,7 +143,13 @@ void SetMenuItemBitmap(MenuBitmapCache& cache, QMenu* menu, UINT item, WORD bitm
         }
     }
     if (action != nullptr) {
-        action->setIcon(QIcon(QPixmap::fromImage(entry)));
+        // A greyed item shows the picture as made too: the caller asks for the faded one, and the
+        // style's own greying would lighten the picture's square against the menu.
+        const QPixmap pixmap = QPixmap::fromImage(entry);
+        QIcon icon;
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Disabled);
+        action->setIcon(icon);
     }
 }
 

@@ -294,17 +294,33 @@ void CMyMonthCalCtrl::OnMouseMove(const QPoint& viewPos)
     MCHITTESTINFO info;
     info.pt = point;
     const UINT hit = HitTest(&info);
-    QToolTip::hideText();
-    if ((hit != MCHT_CALENDARDATE && hit != MCHT_CALENDARDATEPREV && hit != MCHT_CALENDARDATENEXT)
-        || info.st.GetStatus() != COleDateTime::valid) {
+    const bool onDay = (hit == MCHT_CALENDARDATE || hit == MCHT_CALENDARDATEPREV || hit == MCHT_CALENDARDATENEXT)
+                       && info.st.GetStatus() == COleDateTime::valid;
+    const QDate day = onDay ? info.st.ToQDate() : QDate();
+    const CString text = onDay ? GetDayTipText(day) : CString();
+    if (text.IsEmpty()) {
+        HideDayTip();
         return;
     }
-    const CString text = GetDayTipText(info.st.ToQDate());
-    if (!text.IsEmpty()) {
-        QString shown = text.ToQString();
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QToolTip::showText(table->viewport()->mapToGlobal(viewPos), shown, table->viewport());
+    // Shown again only for another day or text: hiding and showing it on every move made it come
+    // and go, and the hide asked for last took it away while the pointer rested on the day.
+    if (day == m_tipDay && text == m_strTipText) {
+        return;
     }
+    m_tipDay = day;
+    m_strTipText = text;
+    QString shown = text.ToQString();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QToolTip::showText(table->viewport()->mapToGlobal(viewPos), shown, table->viewport());
+}
+
+void CMyMonthCalCtrl::HideDayTip()
+{
+    if (m_tipDay.isValid()) {
+        QToolTip::hideText();
+    }
+    m_tipDay = QDate();
+    m_strTipText.Empty();
 }
 
 bool CMyMonthCalCtrl::eventFilter(QObject* watched, QEvent* event)
@@ -335,7 +351,7 @@ bool CMyMonthCalCtrl::eventFilter(QObject* watched, QEvent* event)
         case QEvent::ToolTip:
             return true;  // the day tips replace the view's own
         case QEvent::Leave:
-            QToolTip::hideText();
+            HideDayTip();
             break;
         default:
             break;

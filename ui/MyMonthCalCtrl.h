@@ -79,6 +79,7 @@ private:
     void OnSelectionChanged();
     void ApplyRange(const QDate& from, const QDate& to);
     void OnMouseMove(const QPoint& viewPos);
+    void HideDayTip();
 
     QWidget* m_pView = nullptr;
     int m_nMaxSelCount = 1;
@@ -87,4 +88,7 @@ private:
     QDate m_to;
     Qt::KeyboardModifiers m_lastModifiers;
     bool m_bSettingRange = false;
+    // The day whose tip shows, and its text.
+    QDate m_tipDay;
+    CString m_strTipText;
 };

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -37,22 +38,20 @@ QScreen* ScreenNearestTo(const QPoint& point)
     return nearest;
 }
 
-void ApplyShowCommand(QWidget* window, int showCmd)
+// The window state a stored show command asks for; none for SW_HIDE, which leaves the state alone.
+std::optional<Qt::WindowStates> WindowStatesFor(Qt::WindowStates current, int showCmd)
 {
     switch (showCmd) {
     case SW_HIDE:
-        break;
+        return std::nullopt;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-        window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
-        break;
+        return (current & ~Qt::WindowMaximized) | Qt::WindowMinimized;
     case SW_SHOWMAXIMIZED:
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-        break;
+        return (current & ~Qt::WindowMinimized) | Qt::WindowMaximized;
     default:
-        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        break;
+        return current & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     }
 }
 
@@ -86,12 +85,26 @@ public:
     // The corner a restored placement asked for, until the window shows itself elsewhere.
     void SetFrameCorner(const QPoint& corner) { m_corner = corner; }
 
+    // A placement restored before the window's first show is given again as it shows. On the way
+    // there a window is resized (a menu bar joins it), and its native window may be made before the
+    // show (by an owned window or the surface a browser needs): geometry set on a native window
+    // not yet shown puts the client area, not the frame, on the corner and drops "maximised".
+    void PlaceAtShow(std::optional<QPoint> frameCorner, std::optional<Qt::WindowStates> states)
+    {
+        m_atShow = AtShow{frameCorner, states};
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_pWindow) {
             switch (event->type()) {
-            case QEvent::Move:
             case QEvent::Show:
+                // Before the native window is mapped.
+                if (m_atShow && !event->spontaneous())
+                    ApplyAtShow();
+                Record();
+                break;
+            case QEvent::Move:
             case QEvent::WindowStateChange:
             // A window shown where it was asked to be is framed without a move: its first paint
             // comes after the window manager has framed it.
@@ -106,6 +119,32 @@ public:
     }
 
 private:
+    struct AtShow
+    {
+        std::optional<QPoint> frameCorner;
+        std::optional<Qt::WindowStates> states;
+    };
+
+    void ApplyAtShow()
+    {
+        const AtShow atShow = *m_atShow;
+        m_atShow.reset();
+        QWindow* handle = m_pWindow->windowHandle();
+        if (atShow.frameCorner) {
+            m_pWindow->move(*atShow.frameCorner);
+            if (handle != nullptr) {
+                // The native window takes the widget's size, and the corner as its frame's.
+                handle->setGeometry(m_pWindow->geometry());
+                handle->setFramePosition(*atShow.frameCorner);
+            }
+        }
+        if (atShow.states) {
+            m_pWindow->setWindowState(*atShow.states);
+            if (handle != nullptr)
+                handle->setWindowStates(*atShow.states & ~Qt::WindowActive);
+        }
+    }
+
     explicit NormalPlacementWatch(QWidget* window) : QObject(window), m_pWindow(window)
     {
         window->installEventFilter(this);
@@ -126,6 +165,7 @@ private:
 
     QWidget* m_pWindow;
     std::optional<QPoint> m_corner;
+    std::optional<AtShow> m_atShow;
     QPoint m_border;
 };
 
@@ -321,19 +361,28 @@ void CResizingDialog::RestoreWindowPlacement(const CString& section, QWidget* wi
     if (!record.IsComplete()) {
         return;
     }
+    NormalPlacementWatch* watch = NormalPlacementWatch::Of(window, true);
+    std::optional<QPoint> corner;
     QScreen* screen = ScreenNearestTo(QPoint(record.left, record.top));
     if (screen == nullptr) {
         AfxMessageBox(QStringLiteral("GetMonitorInfo failed"), MB_OK);
     } else {
         const QRect target = ComputeRestoredWindowRect(record, screen->geometry(), screen->availableGeometry(),
                                                        window->size(), keepSize);
+        corner = target.topLeft();
         window->move(target.topLeft());
-        NormalPlacementWatch::Of(window, true)->SetFrameCorner(target.topLeft());
+        watch->SetFrameCorner(target.topLeft());
         if (!keepSize && target.width() > 0 && target.height() > 0) {
             window->resize(target.size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
         }
     }
-    ApplyShowCommand(window, record.showCmd);
+    const std::optional<Qt::WindowStates> states = WindowStatesFor(window->windowState(), record.showCmd);
+    if (states) {
+        window->setWindowState(*states);
+    }
+    if (!window->isVisible()) {
+        watch->PlaceAtShow(corner, states);
+    }
 }
 
 // ---- scrolling -------------------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
@@ -48,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -833,6 +835,68 @@ TEST_F(MainWindowTest, ReferenceLinkOpensTheLibraryInTheWindowsFont)
     EXPECT_EQ(desktop.opened, (QStringList{"https://lib.example.org/od", "https://lib.example.org/od"}));
 }
 
+// Whether the item shows a line that the plain bar does not: a run of pixels of one row, at least
+// three long, painted over what was the item's background.
+bool HasNewLine(const QImage& plain, const QImage& shown, const QRect& item)
+{
+    const QRgb background = plain.pixel(item.left() + 2, item.top() + 2);
+    for (int y = item.top(); y <= item.bottom(); ++y) {
+        int run = 0;
+        for (int x = item.left(); x <= item.right(); ++x) {
+            run = plain.pixel(x, y) == background && shown.pixel(x, y) != background ? run + 1 : 0;
+            if (run >= 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Dark look: Alt, typed where the keyboard is, underlines every item's accelerator while it is held
+// and while the bar is then worked from the keyboard; Esc gives the bar back as it was.
+TEST_F(MainWindowTest, AltUnderlinesTheAcceleratorsOfTheDarkMenuBar)
+{
+    ScopedUiLook dark(true);
+    CHalvornDlg& w = Open();
+    w.show();
+    auto* bar = w.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(focus, bar);
+    // What the screen shows of the bar once the window has painted what it was to paint: the bar is
+    // not asked to paint again for the picture.
+    const auto painted = [&w, bar] {
+        for (int n = 0; n < 3; ++n) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const QPoint at = bar->mapTo(&w, QPoint(0, 0));
+        return w.screen()->grabWindow(w.winId(), at.x(), at.y(), bar->width(), bar->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = painted();
+    const QList<QAction*> items = bar->actions();
+    ASSERT_GE(items.size(), 4);
+    // An underline in every item (from the first one on).
+    const auto underlined = [&](const QImage& shown, int from) {
+        for (int n = from; n < items.size(); ++n) {
+            if (!HasNewLine(plain, shown, bar->actionGeometry(items[n])))
+                return ::testing::AssertionFailure() << items[n]->text().toStdString() << " shows no underline";
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(underlined(painted(), 0)) << "Alt held";
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(bar->hasFocus()) << "Alt alone gives the bar the keyboard";
+    // The first item is the one the keyboard is on (drawn hot); the others show their underlines.
+    EXPECT_TRUE(underlined(painted(), 1)) << "Alt tapped";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_FALSE(bar->hasFocus());
+    EXPECT_EQ(painted(), plain);
+}
+
 class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -887,6 +951,62 @@ TEST_P(MainWindowLookTest, Screenshot)
     QCoreApplication::processEvents();
     GrabImage(options).save(QStringLiteral("/tmp/halvorn-main-menu-%1.png").arg(lookName));
     options->hide();
+}
+
+// Where the picture stands in the painted item: the place where every pixel of the picture that is
+// not its background (the colour of its bottom-left pixel) is painted as it is; null when it is
+// not painted as it is anywhere in the item.
+std::optional<QPoint> PictureInItem(const QImage& painted, const QRect& item, const QImage& picture)
+{
+    const QRgb key = picture.pixel(0, picture.height() - 1);
+    for (int y = item.top(); y + picture.height() <= item.bottom() + 1; ++y) {
+        for (int x = item.left(); x + picture.width() <= item.right() + 1; ++x) {
+            bool same = true;
+            for (int py = 0; py < picture.height() && same; ++py)
+                for (int px = 0; px < picture.width() && same; ++px)
+                    same = picture.pixel(px, py) == key || picture.pixel(px, py) == painted.pixel(x + px, y + py);
+            if (same)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// Every menu picture of the window, on an item that is on or greyed, sits on the colour the menu is
+// painted in: no square of another colour around it.
+TEST_P(MainWindowLookTest, MenuPicturesSitOnTheColourOfTheirMenu)
+{
+    ScopedUiLook look(GetParam());
+    CHalvornDlg& w = Open();
+    ASSERT_FALSE(w.FindCommandAction(MainCmd::CreateMeetingSchedule)->isEnabled()) << "a one-day range greys Create";
+    int pictures = 0;
+    int greyed = 0;
+    for (QAction* top : w.findChild<QMenuBar*>()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr)
+            continue;
+        menu->popup(w.mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        const QImage painted = GrabImage(menu).convertToFormat(QImage::Format_RGB32);
+        menu->hide();
+        for (QAction* action : menu->actions()) {
+            if (action->icon().isNull() || !action->isVisible())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect item = menu->actionGeometry(action);
+            const std::optional<QPoint> at = PictureInItem(painted, item, picture);
+            ASSERT_TRUE(at) << "the picture is not painted as it was made";
+            // The menu's own colour, just left of the picture.
+            const QRgb menuColour = painted.pixel(at->x() - 1, at->y() + picture.height() / 2);
+            const QRgb key = picture.pixel(0, picture.height() - 1);
+            EXPECT_EQ(QColor(key).name().toStdString(), QColor(menuColour).name().toStdString());
+            ++pictures;
+            greyed += action->isEnabled() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pictures, 10);
+    EXPECT_GT(greyed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainWindowLookTest, ::testing::Bool());

@@ -6,19 +6,14 @@
 #include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/dialogs/ChristianLifeMinistryWeeksToPrint.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
-#include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/EditorsFromMainWindow.h"
 #include "preview/WebTestSupport.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/DutyRotaReports.h"
-#include "services/DataFolders.h"
-#include "services/ServicesTestSupport.h"
-#include "support/ShippedStyleSheets.h"
-#include "toolslib/ToolsLibrary.h"
 #include "ui/MessageRouting.h"
-#include "ui/MyMonthCalCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +27,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -77,24 +71,11 @@ protected:
     }
 };
 
-class EditorPrintKeyTest : public ::testing::Test
+class EditorPrintKeyTest : public EditorsFromMainWindowTest
 {
 protected:
     EditorPrintKeyTest()
     {
-        m_env.App().m_pToolsLibrary = std::make_shared<ToolsLib::CToolsLibrary>();
-        const QString data = GetAppDataFolder().ToQString();
-        QDir().mkpath(data);
-        // The files start-up puts into a fresh data folder.
-        for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML", "TMBLSchedule.xsl"})
-            QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name), data + QLatin1String(name));
-        test_support::CopyShippedStyleSheets(data);
-        // Every question (the small screen, printing the editor tab, closing) is answered with OK.
-        m_previousBox = AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
-            m_boxes << text;
-            RunEventLoopWhileBoxIsUp();
-            return IDOK;
-        });
         CWebBrowser::SetPrintDialogRunner([this](QPrinter&, QWidget* browser) {
             ++m_printDialogs;
             if (auto* page = dynamic_cast<CWebBrowser*>(browser); page && page->IsNavigating())
@@ -111,42 +92,6 @@ protected:
         m_main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CWebBrowser::SetPrintDialogRunner(nullptr);
-        AfxSetMessageBoxHandler(m_previousBox);
-    }
-
-    // The main window over a range of two weeks, from which the editor is opened by its Create
-    // button; drive runs once the editor is on the screen, and the editor then closes.
-    template <typename Editor>
-    void OpenFromTheMainWindow(int createButton, const std::function<void(Editor&)>& drive)
-    {
-        m_main = std::make_unique<CHalvornDlg>();
-        m_main->Create(nullptr);
-        m_main->show();
-        // Two weeks of the month the calendar shows.
-        const COleDateTime now = COleDateTime::GetCurrentTime();
-        const COleDateTime first(now.GetYear(), now.GetMonth(), 1, 0, 0, 0);
-        ASSERT_TRUE(m_main->GetCalendar()->SetSelRange(first, first + COleDateTimeSpan(13, 0, 0, 0)));
-        auto* create = qobject_cast<QPushButton*>(m_main->GetDlgItem(createButton));
-        ASSERT_NE(create, nullptr);
-        // The buttons follow the range when the window is idle.
-        ASSERT_TRUE(WaitFor([create] { return create->isEnabled(); }, test_support::kWaitLimitMs));
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* editor = dynamic_cast<Editor*>(QApplication::activeModalWidget());
-            if (editor == nullptr || !editor->isVisible())
-                return;
-            poll.stop();
-            driven = true;
-            drive(*editor);
-            editor->EndDialog(IDCANCEL);
-        });
-        poll.start();
-        // The editor runs modally from this click until drive is done.
-        QTest::mouseClick(create, Qt::LeftButton);
-        poll.stop();
-        EXPECT_TRUE(driven) << "no editor came up";
     }
 
     // Ctrl+P typed into whatever has the keyboard focus now, as a keyboard types it; true when the
@@ -221,12 +166,8 @@ protected:
         return g_messages.filter(QStringLiteral("Ambiguous"));
     }
 
-    ServicesTestEnvironment m_env{QStringLiteral(HALVORN_SOURCE_DIR "/resources")};
-    MessageBoxHandler m_previousBox;
-    QStringList m_boxes;
     int m_printDialogs = 0;
     int m_printsOfLoadingPages = 0;
-    std::unique_ptr<CHalvornDlg> m_main;
 };
 
 // The editor opens with the keyboard in its form and the (empty) assignment history above it, also

@@ -1,14 +1,22 @@
 // The placement a resizable window keeps between runs, as the window manager places the window:
-// closing it maximised, again and again, leaves its normal place where it was.
+// closing it maximised, again and again, leaves its normal place where it was; and the two schedule
+// editors, opened from the main window with their menu bar and preview, come back where they were
+// left, maximised when they were closed so.
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/EditorsFromMainWindow.h"
+#include "resources/dialogs/MainWindowTemplates.h"
+#include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
 #include "ui/ResizingDialog.h"
 #include "ui/UiProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 namespace {
@@ -36,34 +44,45 @@ public:
     explicit PlacedDialog(const CString& key) : CResizingDialog(key, PlacementTemplate(), nullptr) {}
 };
 
+bool OnAWindowManager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+int Stored(const CString& key, const char16_t* entry)
+{
+    return GetUiProfile()->GetProfileInt(key, CString(entry), -1);
+}
+
+QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The stored corner of a frame that stood at place (screen coordinates): in the work area's.
+QPoint StoredFor(const QPoint& place)
+{
+    return place - Work().topLeft() + QGuiApplication::primaryScreen()->geometry().topLeft();
+}
+
+// The window manager has framed and placed the window, maximised or not as asked.
+::testing::AssertionResult Settled(QWidget& window, bool maximised)
+{
+    return test_support::WaitUntil(
+        [&] {
+            if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+                return false;
+            const QMargins frame = window.windowHandle()->frameMargins();
+            const bool fills = window.frameGeometry().width() >= Work().width() - 2;
+            return !frame.isNull() && fills == maximised && window.isMaximized() == maximised;
+        },
+        maximised ? QStringLiteral("the window maximised") : QStringLiteral("the window in its normal place"));
+}
+
 class WindowManagerPlacementTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!OnAWindowManager())
             GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
-    }
-
-    static int Stored(const CString& key, const char16_t* entry)
-    {
-        return GetUiProfile()->GetProfileInt(key, CString(entry), -1);
-    }
-
-    static QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-
-    // The window manager has framed and placed the window, maximised or not as asked.
-    static ::testing::AssertionResult Settled(QWidget& window, bool maximised)
-    {
-        return test_support::WaitUntil(
-            [&] {
-                if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
-                    return false;
-                const QMargins frame = window.windowHandle()->frameMargins();
-                const bool fills = window.frameGeometry().width() >= Work().width() - 2;
-                return !frame.isNull() && fills == maximised && window.isMaximized() == maximised;
-            },
-            maximised ? QStringLiteral("the window maximised") : QStringLiteral("the window in its normal place"));
     }
 };
 
@@ -93,9 +112,8 @@ TEST_F(WindowManagerPlacementTest, ClosingMaximisedKeepsTheNormalPlace)
         window.DestroyWindow();
         // Stored in the work area's coordinates, as the frame stood in its normal place.
         const QPoint stored(Stored(key, u"Left"), Stored(key, u"Top"));
-        const QPoint expected = place - Work().topLeft() + QGuiApplication::primaryScreen()->geometry().topLeft();
-        EXPECT_EQ(stored.x(), expected.x());
-        EXPECT_EQ(stored.y(), expected.y());
+        EXPECT_EQ(stored.x(), StoredFor(place).x());
+        EXPECT_EQ(stored.y(), StoredFor(place).y());
         EXPECT_EQ(Stored(key, u"ShowCmd"), SW_SHOWMAXIMIZED);
     }
 }
@@ -117,9 +135,8 @@ TEST_F(WindowManagerPlacementTest, ClosingMaximisedWithoutAMoveKeepsTheFramesCor
         ASSERT_TRUE(Settled(window, true));
         window.DestroyWindow();
     }
-    const QPoint expected = opened - Work().topLeft() + QGuiApplication::primaryScreen()->geometry().topLeft();
-    EXPECT_EQ(Stored(key, u"Left"), expected.x());
-    EXPECT_EQ(Stored(key, u"Top"), expected.y());
+    EXPECT_EQ(Stored(key, u"Left"), StoredFor(opened).x());
+    EXPECT_EQ(Stored(key, u"Top"), StoredFor(opened).y());
 
     PlacedDialog again(key);
     ASSERT_TRUE(again.Create());
@@ -127,6 +144,81 @@ TEST_F(WindowManagerPlacementTest, ClosingMaximisedWithoutAMoveKeepsTheFramesCor
     again.showNormal();
     ASSERT_TRUE(Settled(again, false));
     EXPECT_EQ(again.frameGeometry().topLeft(), opened);
+}
+
+class WindowManagerEditorPlacementTest : public EditorsFromMainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnAWindowManager())
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+
+    // Esc, typed where the keyboard is once the window manager has given it to the editor, closes
+    // the editor as a user closes it.
+    static void CloseWithEscape(QWidget& editor)
+    {
+        ASSERT_TRUE(test_support::WaitUntil(
+            [&] { return QApplication::activeWindow() == &editor && QApplication::focusWidget() != nullptr; },
+            QStringLiteral("the keyboard in the editor")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    // Opened, moved and closed; opened and closed again; maximised and closed; opened: each time the
+    // editor stands where it was left, and it comes back maximised with its normal place kept.
+    template <typename Editor>
+    void KeepsItsPlace(int createButton, const CString& key)
+    {
+        const QPoint place = Work().topLeft() + QPoint(150, 90);
+        const auto storedPlace = [&] {
+            return QPoint(Stored(key, u"Left"), Stored(key, u"Top")) == StoredFor(place);
+        };
+        OpenFromTheMainWindow<Editor>(createButton, [&](Editor& editor) {
+            ASSERT_TRUE(Settled(editor, false));
+            // Where a drag of its title bar leaves it.
+            editor.move(place);
+            ASSERT_TRUE(test_support::WaitUntil([&] { return editor.frameGeometry().topLeft() == place; },
+                                                QStringLiteral("the editor at its place")));
+            CloseWithEscape(editor);
+        });
+        EXPECT_TRUE(storedPlace());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            OpenFromTheMainWindow<Editor>(createButton, [&](Editor& editor) {
+                ASSERT_TRUE(Settled(editor, false));
+                EXPECT_EQ(editor.frameGeometry().topLeft(), place);
+                if (round == 2) {
+                    editor.showMaximized();
+                    ASSERT_TRUE(Settled(editor, true));
+                }
+                CloseWithEscape(editor);
+            });
+            EXPECT_TRUE(storedPlace());
+        }
+        EXPECT_EQ(Stored(key, u"ShowCmd"), SW_SHOWMAXIMIZED);
+        OpenFromTheMainWindow<Editor>(createButton, [&](Editor& editor) {
+            ASSERT_TRUE(Settled(editor, true)) << "opened as it was closed";
+            editor.showNormal();
+            ASSERT_TRUE(Settled(editor, false));
+            EXPECT_EQ(editor.frameGeometry().topLeft(), place);
+            editor.showMaximized();
+            ASSERT_TRUE(Settled(editor, true));
+            CloseWithEscape(editor);
+        });
+        EXPECT_TRUE(storedPlace());
+        EXPECT_EQ(Stored(key, u"ShowCmd"), SW_SHOWMAXIMIZED);
+    }
+};
+
+TEST_F(WindowManagerEditorPlacementTest, MidweekEditorKeepsItsPlaceAndComesBackMaximised)
+{
+    KeepsItsPlace<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, CString(u"RORORavovu"));
+}
+
+TEST_F(WindowManagerEditorPlacementTest, DutyRotaEditorKeepsItsPlaceAndComesBackMaximised)
+{
+    KeepsItsPlace<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, CString(u"CreateReport"));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST(MenuBitmaps, BlendModeFadesEveryOtherPixelHalfWay)
 
 TEST(MenuBitmaps, MenuColourOfEachLook)
 {
-    EXPECT_EQ(MenuBackgroundColour(false), GetSysColor(COLOR_MENU));
+    // The light menu as the style paints it, not the system's menu colour.
+    EXPECT_EQ(MenuBackgroundColour(false), RGB(255, 255, 255));
     EXPECT_EQ(MenuBackgroundColour(true), DarkModeTools::DarkMenuColour);
 }
 

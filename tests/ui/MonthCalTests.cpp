@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
+#include <algorithm>
 #include <set>
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 using test_support::Day;
 
@@ -178,6 +183,60 @@ TEST_F(MonthCalTest, DayTipsJoinTheEventAndTheReminderAndBoldDaysComeFromTheCall
     const QRect r = m_cal.GetDayRect(QDate(2024, 3, 20));
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->viewport()->mapFrom(&m_cal, r.center()));
     EXPECT_EQ(clicked, r.center());
+}
+
+QWidget* ShownTip()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Whether a timer of the tip would end it before its display time (ten seconds and more): a hide
+// asked for and not yet carried out.
+bool TipHidePending(QWidget* tip)
+{
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(tip);
+    return std::any_of(timers.begin(), timers.end(), [](const auto& timer) { return timer.interval < 10000; });
+}
+
+// The tip comes when the pointer reaches a day with an event or a reminder and then stays as it is
+// while the pointer moves on that day (it came and went with every move, and a pending hide took
+// it away once the pointer rested); another day's text takes its place, a day without one takes
+// it away.
+TEST_F(MonthCalTest, DayTipComesOnceForADayAndStaysWhileThePointerMovesOnIt)
+{
+    std::map<CString, SpecialEventInfo> events;
+    events[CString(u"2024-03-20")].Description = CString(u"Circuit assembly");
+    m_cal.m_pSpecialEvents = &events;
+    m_cal.m_reminderText = [](int key) { return key == 20240321 ? CString(u"Bring the keys") : CString(); };
+    QWidget* view = qobject_cast<QTableView*>(m_cal.GetDayView())->viewport();
+    const auto moveTo = [&](const QDate& day, const QPoint& offset) {
+        QTest::mouseMove(view, view->mapFrom(&m_cal, m_cal.GetDayRect(day).center() + offset));
+    };
+
+    moveTo(QDate(2024, 3, 20), QPoint(0, 0));
+    ASSERT_TRUE(test_support::WaitUntil([] { return ShownTip() != nullptr; }, QStringLiteral("the day's tip")));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Circuit assembly"));
+    const QPointer<QWidget> tip = ShownTip();
+    for (const QPoint offset : {QPoint(1, 0), QPoint(2, 1), QPoint(-2, 1), QPoint(-1, -1)}) {
+        moveTo(QDate(2024, 3, 20), offset);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ShownTip(), tip);
+    }
+    // Resting there: whatever would take the tip away has run, and the tip is still up.
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !tip || !tip->isVisible() || !TipHidePending(tip); },
+                                        QStringLiteral("a pending hide of the tip")));
+    EXPECT_TRUE(tip && tip->isVisible()) << "the tip went while the pointer rested on the day";
+
+    moveTo(QDate(2024, 3, 21), QPoint(0, 0));
+    EXPECT_TRUE(test_support::WaitUntil([] { return ShownTip() != nullptr && QToolTip::text() == QStringLiteral("Bring the keys"); },
+                                        QStringLiteral("the next day's tip")));
+    moveTo(QDate(2024, 3, 22), QPoint(0, 0));
+    EXPECT_TRUE(test_support::WaitUntil([] { return ShownTip() == nullptr; }, QStringLiteral("the tip to go")));
+    m_cal.m_pSpecialEvents = nullptr;
+    m_cal.m_reminderText = nullptr;
 }
 
 }  // namespace

@@ -551,7 +551,7 @@ TEST_F(CreateReportDlgTest, ContextMenuItemsHavePicturesFadedWhenUnavailable)
         QImage image = LoadBitmapResource(bitmap);
         ApplyMenuBackgroundToBitmap(image);
         if (faded)
-            RecolourBitmapBackground(image, RecolourMode::Blend, GetSysColor(COLOR_MENU));
+            RecolourBitmapBackground(image, RecolourMode::Blend, GetMenuBackgroundColour());
         return image.convertToFormat(QImage::Format_RGB32);
     };
     for (const int row : {1, rota.GetRowCount() - 1}) {
