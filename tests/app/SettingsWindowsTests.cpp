@@ -420,7 +420,7 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(1);
     EXPECT_EQ(about.m_creditsPage.GetBrowser(), browser);
-    EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION).Left(8), CString(u"Version "));
+    EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION), CString(u"Version 25.4.3"));
     // The program's icon, and no empty "Links" box when the packager set no address.
     auto* icon = about.m_aboutPage.GetDlgItemAs<QLabel>(IDC_ABOUT_ICON);
     ASSERT_NE(icon, nullptr);
@@ -444,6 +444,8 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     EXPECT_TRUE(info.GetDlgItem(IDC_SYSINFO_COPY)->isVisible());
     EXPECT_EQ(info.GetGrid()->topLevelItemCount(), static_cast<int>(info.GetFacts().size()));
     EXPECT_GE(info.GetGrid()->topLevelItemCount(), 4);
+    ASSERT_EQ(info.GetFacts().count(CString(u"Application")), 1u);
+    EXPECT_EQ(info.GetFacts().at(CString(u"Application")).at(CString(u"Version")), CString(u"25.4.3.0"));
     info.OnCopy();
     EXPECT_TRUE(m_boxes.contains(QStringLiteral("Copied to clipboard!")));
 }
