@@ -84,6 +84,7 @@
 #include <ostream>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 
 #include <sys/stat.h>
@@ -1637,4 +1638,51 @@ TEST(ProgramProcessTest, AFifoInPlaceOfTheSettingsFileDoesNotHoldTheStart)
         << run.errors.toStdString();
     const QFileInfo left(home.RegistryFile());
     EXPECT_TRUE(left.exists() && !left.isFile());
+}
+
+// What the program says when something it needs is missing from the machine.
+class ProgramMissingPartsTest : public ProgramAcceptanceTest
+{
+protected:
+    // The search path without any program of the desktop (xdg-mime among them).
+    void WithoutDesktopPrograms()
+    {
+        m_savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_emptyFolder.path()));
+    }
+    void TearDown() override
+    {
+        if (!m_savedPath.isEmpty())
+            qputenv("PATH", m_savedPath);
+        ProgramAcceptanceTest::TearDown();
+    }
+
+    QTemporaryDir m_emptyFolder;
+    QByteArray m_savedPath;
+};
+
+TEST_F(ProgramMissingPartsTest, FileAssociationsWithoutXdgMimeSayWhyInTheSystemsWords)
+{
+    WithoutDesktopPrograms();
+    const ProgramRun run = StartProgram([this] {
+        const auto driven = WhenOpened<CSettingsSheet>([this](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            QWidget* button = general->GetDlgItem(IDC_GEN_FILE_ASSOCIATIONS);
+            ASSERT_TRUE(button->isEnabled());
+            Click(button);
+            EXPECT_TRUE(WaitUntil([this] { return m_answers.Said(QStringLiteral("Launch Application")); }));
+            ClickSheetButton(sheet, IDCANCEL);
+        });
+        ChooseMenuCommand(MainCmd::Settings);
+        EXPECT_TRUE(WaitUntil([&] { return *driven && QApplication::activeModalWidget() == nullptr; }));
+        CloseAsAUserDoes();
+    });
+    EXPECT_TRUE(run.reachedWindow);
+    QString launch;
+    for (const QString& text : m_answers.said)
+        if (text.contains(QStringLiteral("Launch Application")))
+            launch = text;
+    EXPECT_TRUE(launch.contains(qt_error_string(ENOENT))) << launch.toStdString();
+    EXPECT_FALSE(launch.contains(QStringLiteral("execvp"))) << launch.toStdString();
 }
