@@ -12,6 +12,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
+#include "ui/LogDlg.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 #include "support/Waits.h"
@@ -381,6 +382,38 @@ TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
     page.OnTestAccountSettings();
     EXPECT_FALSE(page.m_strLastReport.IsEmpty());
     EXPECT_NE(page.m_strLastReport, CString(u"Congratulations! All tests completed successfully."));
+}
+
+// A server that takes the test message and answers QUIT with 554: no congratulations, the log
+// viewer with the line about the connection.
+TEST_F(SettingsWindowsTest, EmailTestWhoseConnectionDoesNotCloseCleanlySaysSo)
+{
+    QTemporaryDir mails;
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain-badquit"), mails.path()});
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
+    const QString port = QString::fromLatin1(server.readLine().trimmed());
+    QWidget host;
+    CSettingsEmailInfoPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    host.show();
+    page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
+    page.SetDlgItemText(IDC_MAIL_PORT, CString(port));
+    page.SetDlgItemText(IDC_MAIL_ADDRESS, CString(u"elder@example.org"));
+    QString logged;
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                           [&logged](QWidget* w) {
+                               logged = static_cast<CLogDlg*>(w)->m_strText.ToQString();
+                               static_cast<QDialog*>(w)->done(IDOK);
+                           },
+                           30000);
+    QTest::mouseClick(page.GetDlgItemAs<QAbstractButton>(IDC_MAIL_TEST), Qt::LeftButton);
+    EXPECT_EQ(logged, QStringLiteral("Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(m_boxes.contains(LoadText(1494).ToQString()));
+    EXPECT_EQ(QDir(mails.path()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 1) << "the mail went out";
+    server.kill();
+    server.waitForFinished(3000);
 }
 
 TEST_F(SettingsWindowsTest, EmailTestToASlowServerCanBeCancelled)

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QTest>
 #include <QThread>
 
@@ -303,11 +304,11 @@ TEST_F(PublicTalksWindows, SetupModesAndDateFormats)
 class LocalSmtpServer
 {
 public:
-    LocalSmtpServer()
+    explicit LocalSmtpServer(const char* mode = "plain")
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain"), m_out.path()});
+                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QString::fromLatin1(mode), m_out.path()});
         if (m_process.waitForReadyRead(30000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -395,6 +396,36 @@ TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_MESSAGE), CString(u"Typed with care"));
     EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+}
+
+TEST_F(PublicTalksWindows, CorrectionMailWhoseConnectionDoesNotCloseCleanlyShowsTheLine)
+{
+    LocalSmtpServer server("plain-badquit");
+    ASSERT_GT(server.Port(), 0);
+    CHalvornApp& app = m_files.App();
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
+    app.WriteProfileString(u"Options", u"Email_SMTPHost", u"127.0.0.1");
+    app.WriteProfileInt(u"Options", u"Email_Port", server.Port());
+    ScriptedMessageBoxes boxes;
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    CPublicTalksSubmitUpdate dlg;
+    dlg.m_nTalkNumber = 7;
+    dlg.m_talk = talks[7];
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.show();
+    CString logText;
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                           [&logText](QWidget* w) {
+                               logText = qobject_cast<CLogDlg*>(w)->m_strText;
+                               static_cast<QDialog*>(w)->done(IDOK);
+                           },
+                           30000);
+    QTest::mouseClick(dlg.GetDlgItemAs<QAbstractButton>(IDOK), Qt::LeftButton);
+    EXPECT_EQ(logText, CString(u"Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+    EXPECT_FALSE(server.WaitForMail(".eml").isEmpty());
+    EXPECT_FALSE(dlg.isVisible()) << "the mail went out: the window closes";
 }
 
 TEST_F(PublicTalksWindows, SubmitNeedsACategory)

@@ -84,10 +84,10 @@ private:
 class SmtpServer
 {
 public:
-    SmtpServer()
+    explicit SmtpServer(const char* mode = "plain")
     {
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain"), m_out.path()});
+                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QString::fromLatin1(mode), m_out.path()});
         if (m_process.waitForReadyRead(30000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -484,6 +484,25 @@ TEST_F(WorkbookExportTest, TheDataFileIsMailedToTheMakerWithItsArchive)
     const qsizetype start = mail.indexOf("\r\n\r\n", at) + 4;
     EXPECT_EQ(QByteArray::fromBase64(mail.mid(start, mail.indexOf("\r\n--", start) - start)), archive);
     EXPECT_TRUE(archive.contains("MWBData_ENG.XML"));
+}
+
+TEST_F(WorkbookExportTest, AConnectionThatDoesNotCloseCleanlyIsToldInsteadOfTheSuccess)
+{
+    SmtpServer smtp("plain-badquit");
+    ASSERT_GT(smtp.Port(), 0);
+    m_env.App().WriteProfileInt(u"Options", u"Email_Port", smtp.Port());
+    NewEditor();
+    QString shown;
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                           [&shown](QWidget* window) {
+                               auto* log = static_cast<CLogDlg*>(window);
+                               shown = log->m_strText.ToQString();
+                               log->EndDialog(IDOK);
+                           });
+    m_editor->ExportScheduleToWorkbookXml();
+    EXPECT_EQ(shown, QStringLiteral("Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(Asked(QStringLiteral("Mail with attachments sent!")));
+    EXPECT_EQ(smtp.WaitForMessages(1).size(), 1);
 }
 
 TEST_F(WorkbookExportTest, ALoginWithoutEncryptionIsRefusedAndNothingIsSent)
