@@ -670,7 +670,8 @@ void CSettingsEmailInfoPage::OnTestAccountSettings()
     RunCancellableWork(this, Str(57344).ToQString(), QStringLiteral("Sending the test message to %1\u2026").arg(account.host.ToQString()),
                        [&](const std::atomic<bool>& cancel) { sent = SendSmtpMail(account, message, error, &cancel); });
 
-    if (sent) {
+    // A mail that went out but whose connection did not close cleanly has its line in the report.
+    if (sent && error.IsEmpty()) {
         m_strLastReport = Str(1494);
         AfxMessageBox(m_strLastReport.ToQString(), MB_OK | MB_ICONINFORMATION);
         return;

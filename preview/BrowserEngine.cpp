@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+
+#include <cerrno>
 
 // Qt's own (exported, undocumented) hooks for the context every OpenGL context shares with; the
 // engine wants it set up before it starts.
@@ -43,10 +47,32 @@ bool BrowserViewsUseOpenGL()
 namespace {
 
 IBrowserEngine* g_pEngine = nullptr;
+unsigned g_nFailure = 0;
+
+// Where Qt looks for the engine's helper program: the path the environment names, else Qt's
+// folder of helper programs or the program's own folder.
+bool BrowserHelperProgramExists()
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("QtWebEngineProcess.exe");
+#else
+    const QString name = QStringLiteral("QtWebEngineProcess");
+#endif
+    const QString named = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!named.isEmpty())
+        return QFileInfo::exists(named);
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath), QCoreApplication::applicationDirPath()}) {
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 IBrowserEngine* GetOpenedBrowserEngine() { return g_pEngine; }
+
+unsigned GetBrowserEngineFailure() { return g_nFailure; }
 
 IBrowserEngine* GetBrowserEngine()
 {
@@ -54,6 +80,11 @@ IBrowserEngine* GetBrowserEngine()
     if (tried)
         return g_pEngine;
     tried = true;
+    if (!BrowserHelperProgramExists()) {
+        qWarning("the browser engine's helper program QtWebEngineProcess cannot be found");
+        g_nFailure = kBrowserEngineNotFound;
+        return nullptr;
+    }
     ShareGraphicsContexts();
     // Beside the program in the build tree and once installed: bin/ and lib/halvorn/.
     const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(
@@ -61,9 +92,17 @@ IBrowserEngine* GetBrowserEngine()
     // Never unloaded: the engine's threads live to the end of the process.
     auto* library = new QLibrary(path);
     library->setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library->load()) {
+        const QString reason = library->errorString();
+        qWarning("the browser engine cannot be loaded: %s", qPrintable(reason));
+        // The loader names a missing module, or a missing library it needs, by the system's text.
+        g_nFailure = reason.contains(qt_error_string(ENOENT)) ? kBrowserEngineNotFound : kBrowserEngineFailed;
+        return nullptr;
+    }
     const auto create = reinterpret_cast<CreateBrowserEngineFunction>(library->resolve("HalvornCreateBrowserEngine"));
     if (create == nullptr) {
         qWarning("the browser engine cannot be loaded: %s", qPrintable(library->errorString()));
+        g_nFailure = kBrowserEngineFailed;
         return nullptr;
     }
     g_pEngine = create();

@@ -125,8 +125,14 @@ public:
 };
 
 // The engine, its module opened on the first call; null (and logged once) when the module cannot
-// be opened.
+// be opened, or when the engine's helper program (QtWebEngineProcess, which Qt would end the
+// process for lacking) is missing.
 IBrowserEngine* GetBrowserEngine();
+// Why GetBrowserEngine gave null: kBrowserEngineNotFound when the module, a library it needs or
+// the helper program is missing, kBrowserEngineFailed for any other reason; 0 while it has not.
+inline constexpr unsigned kBrowserEngineNotFound = 0x80070002u;
+inline constexpr unsigned kBrowserEngineFailed = 0x80004005u;
+unsigned GetBrowserEngineFailure();
 // The engine if its module has been opened already; null otherwise (never opens it).
 IBrowserEngine* GetOpenedBrowserEngine();
 // Whether the engine's views draw through OpenGL (its shared context, made by the first call, is

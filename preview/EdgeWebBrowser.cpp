@@ -10,6 +10,7 @@
 #include "services/DataFolders.h"
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -353,8 +354,14 @@ void CWebBrowser::InitializeEnvironment()
     CloseWebView();
     m_pView = MakeView(this, false);
     if (m_pView == nullptr) {
-        // The engine cannot start without its module or its storage: the window stays empty but usable.
-        AfxMessageBox(FormatFailure(LoadPreviewString(IDS_PREVIEW_NO_ENVIRONMENT), 0x80004005u).ToQString(), MB_ICONERROR);
+        // The engine cannot start without its module, its helper program or its storage: the
+        // window stays empty but usable.
+        const unsigned failure = GetOpenedBrowserEngine() == nullptr ? GetBrowserEngineFailure() : kBrowserEngineFailed;
+        const bool notFound = failure == kBrowserEngineNotFound;
+        ShowUnownedMessageBox(
+            FormatFailure(LoadPreviewString(notFound ? IDS_PREVIEW_NO_ENGINE : IDS_PREVIEW_NO_ENVIRONMENT),
+                          notFound ? kBrowserEngineNotFound : kBrowserEngineFailed),
+            CString(LoadPreviewString(IDS_PREVIEW_FAILURE_CAPTION)), MB_OK | MB_ICONERROR);
         return;
     }
     ApplyPageBackground();

@@ -3,6 +3,7 @@
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -105,6 +106,27 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
         state->offset += n;
     }
     return static_cast<size_t>(n);
+}
+
+// The server's reply to QUIT. The library sends QUIT as it closes the connection and reports no
+// result for it; its debug feed shows the exchange.
+struct QuitWatch
+{
+    bool quitSent = false;
+    bool replied = false;
+    bool closedCleanly = false;
+};
+
+int WatchQuit(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* watch = static_cast<QuitWatch*>(user);
+    if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "QUIT", 4) == 0) {
+        watch->quitSent = true;
+    } else if (type == CURLINFO_HEADER_IN && watch->quitSent && !watch->replied) {
+        watch->replied = true;
+        watch->closedCleanly = size > 0 && data[0] == '2';
+    }
+    return 0;
 }
 
 struct CurlDeleter
@@ -339,10 +361,19 @@ bool SendSmtpMail(const SmtpAccount& account, const MailMessage& message, CStrin
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    // The connection is closed (QUIT and its reply) inside the send, where the watch sees it.
+    QuitWatch quit;
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &WatchQuit);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, static_cast<void*>(&quit));
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
     const CURLcode result = curl_easy_perform(c);
-    if (result == CURLE_OK)
+    if (result == CURLE_OK) {
+        if (!quit.closedCleanly)
+            error = u"Connection to SMTP server not closed cleanly.";
         return true;
+    }
     if (result == CURLE_ABORTED_BY_CALLBACK) {
         error = u"The mail was not sent: sending was cancelled.";
         return false;

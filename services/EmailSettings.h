@@ -85,7 +85,9 @@ struct SmtpAccount
 
 SmtpAccount SmtpAccountFrom(const CEmailSettings& settings);
 
-// Sends the message. False with the server's or the library's reason; with SSL/TLS or STARTTLS
+// Sends the message. False with the server's or the library's reason. True when the server took
+// the mail; error then holds "Connection to SMTP server not closed cleanly." when the server did
+// not accept the QUIT that ends the connection, else it is empty. With SSL/TLS or STARTTLS
 // nothing goes out unencrypted. A login (user name set) is refused without SSL/TLS or STARTTLS: the
 // password would cross the network in the clear. Without a login a relay takes the mail as it is.
 // Setting *cancel ends the send at once. progress gets the percentage of the message sent, each

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QProcess>
 
-#include <cerrno>
-
 namespace {
 
 ProcessRunnerUi g_ui;
@@ -18,19 +16,14 @@ int g_nWaits = 0;
 QList<QPointer<QProcess>> g_waited;
 
 
-// The system's text for why a program could not be started.
-CString LaunchErrorText(const CString& program, const QProcess& process)
+// The system's text for why a program could not be started. Qt words a failed start as
+// "<call>: <the system's text>" ("execvp: No such file or directory"); the user is given the
+// system's part only.
+CString LaunchErrorText(const QProcess& process)
 {
-    const QFileInfo info(program.ToQString());
-    if (info.isAbsolute() || program.Find(u'/') >= 0) {
-        if (!info.exists()) {
-            return CString(qt_error_string(ENOENT));
-        }
-        if (!info.isExecutable() || info.isDir()) {
-            return CString(qt_error_string(EACCES));
-        }
-    }
-    return CString(process.errorString());
+    const QString text = process.errorString();
+    const qsizetype colon = text.lastIndexOf(QLatin1String(": "));
+    return CString(colon >= 0 ? text.mid(colon + 2) : text);
 }
 
 constexpr UINT kRunnerProgramFailedWithoutLog = 47140;
@@ -108,7 +101,7 @@ bool RunProcessAndWait(const CString& program, const QStringList& arguments, DWO
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1)) {
-        const CString text = LaunchErrorText(program, process);
+        const CString text = LaunchErrorText(process);
         const CString commandLine = DescribeCommandLine(program, arguments);
         if (g_ui.showLaunchFailure) {
             g_ui.showLaunchFailure(text, commandLine);
@@ -145,7 +138,7 @@ bool StartProcessDetached(const CString& program, const QStringList& arguments)
     process.setStandardInputFile(QProcess::nullDevice());
     if (process.startDetached())
         return true;
-    const CString text = LaunchErrorText(program, process);
+    const CString text = LaunchErrorText(process);
     const CString commandLine = DescribeCommandLine(program, arguments);
     if (g_ui.showLaunchFailure) {
         g_ui.showLaunchFailure(text, commandLine);

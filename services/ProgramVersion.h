@@ -5,5 +5,5 @@
 
 // "major.minor.patch" as the build gives it.
 CString GetProgramVersion();
-// The same with four parts, as the update server publishes versions ("25.1.0.0").
+// The same with four parts, as the update server publishes versions ("25.4.3.0").
 CString GetProgramVersionFull();

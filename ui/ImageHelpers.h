@@ -14,6 +14,7 @@ bool SerializeImage(QImage& image, CArchive& ar, ImageFileFormat format);
 
 // Storing: the picture of the file at path goes into the archive. Loading: the record's picture is
 // written to path (an existing file is replaced; a failure to write is ignored, as the picture is
-// not essential to the document). Formats this system cannot encode (GIF, TIFF, an unknown
-// extension) travel as the file's own bytes, which still have to be a picture.
+// not essential to the document). GIF, TIFF and an unknown extension travel as the file's own
+// bytes, which still have to be a picture (decodable, or, without a decoder for the format here,
+// beginning as a file of it), so they do not depend on an image plugin.
 void SaveImageByExtension(CString path, CArchive& ar);

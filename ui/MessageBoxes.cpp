@@ -105,6 +105,14 @@ int DoTaskDialogMessageBox(const QString& prompt, UINT type, UINT helpId)
     return static_cast<int>(dialog.DoModal());
 }
 
+void ShowUnownedMessageBox(const CString& text, const CString& caption, UINT type)
+{
+    CTaskDialog dialog(text, CString(), caption, TDCBF_OK_BUTTON, kTaskMessageOptions);
+    dialog.SetDialogWidth(GetTaskDialogWidth());
+    dialog.SetMainIcon(TaskMainIconFromType(type));
+    dialog.DoModalWithoutOwner();
+}
+
 void InstallTaskDialogMessageBoxes()
 {
     AfxSetMessageBoxHandler(&DoTaskDialogMessageBox);

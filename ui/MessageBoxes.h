@@ -10,6 +10,9 @@
 // Shows a message box as a task dialog and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO,
 // IDRETRY), as a message box would. The handler the application installs for AfxMessageBox.
 int DoTaskDialogMessageBox(const QString& prompt, UINT type, UINT helpId);
+// A message box that belongs to no window, with its own caption and the OK button only: for a
+// failure of something the program needs, met whatever window is in front.
+void ShowUnownedMessageBox(const CString& text, const CString& caption, UINT type);
 // Makes every AfxMessageBox of the program a task dialog; the application calls it at start-up.
 void InstallTaskDialogMessageBoxes();
 

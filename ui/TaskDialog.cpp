@@ -710,8 +710,18 @@ INT_PTR CTaskDialog::DoModal(QWidget* parent)
     if (parent == nullptr) {
         parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     }
+    return Run(parent);
+}
+
+INT_PTR CTaskDialog::DoModalWithoutOwner()
+{
+    return Run(nullptr);
+}
+
+INT_PTR CTaskDialog::Run(QWidget* owner)
+{
     m_nSelectedCommand = 0;
-    TaskDialogWindowBuilder window(*this, parent);
+    TaskDialogWindowBuilder window(*this, owner);
     window.setWindowModality(Qt::ApplicationModal);
     m_pWindow = &window;
     OnInit();

@@ -79,6 +79,8 @@ public:
     // or command link that closed it: IDCANCEL for Escape or the close box where cancelling is
     // allowed, IDOK when OK is the only button.
     INT_PTR DoModal(QWidget* parent = nullptr);
+    // The same as a window of its own, owned by no other window.
+    INT_PTR DoModalWithoutOwner();
 
     int GetSelectedRadioButtonID() const { return m_nSelectedRadio; }
     int GetSelectedCommandControlID() const { return m_nSelectedCommand; }
@@ -108,6 +110,8 @@ public:
 
 private:
     friend class TaskDialogWindowBuilder;
+
+    INT_PTR Run(QWidget* owner);
 
     struct Control
     {

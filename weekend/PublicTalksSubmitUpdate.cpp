@@ -93,16 +93,16 @@ bool CPublicTalksSubmitUpdate::SendUpdate()
     CString error;
     RunCancellableWork(this, windowTitle(), QStringLiteral("Sending to %1\u2026").arg(account.host.ToQString()),
                        [&](const std::atomic<bool>& cancel) { sent = SendSmtpMail(account, mail, error, &cancel); });
-    if (sent) {
-        m_strLastError.Empty();
+    // Sent, but a connection that did not close cleanly shows its line instead of the success message.
+    m_strLastError = error;
+    if (sent && error.IsEmpty()) {
         AfxMessageBox(LoadText(4149).ToQString(), MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    m_strLastError = error;
     CLogDlg log(this);
     log.m_strText = error + u"\r\n";
     log.DoModal();
-    return false;
+    return sent;
 }
 
 bool CPublicTalksSubmitUpdate::SendUpdateWithTools(const CEmailSettings& settings)

@@ -23,8 +23,7 @@ constexpr UINT IDS_TRANSFER_FILTER = 6;
 std::function<INT_PTR(CChristianLifeMinistryTransferDlg&)> g_runTransferDialog;
 std::function<int(QWidget*, bool, CString&)> g_promptTransferFile;
 
-// Pictures travel encoded again in the format of their extension, as the image records of the
-// schedule documents do.
+// Pictures travel as the image records of the schedule documents carry them (ui/ImageHelpers.h).
 void InstallImageCodec()
 {
     static bool installed = false;

@@ -344,6 +344,11 @@ void CChristianLifeMinistryEditorDlg::SendWorkbookDataByMail()
         log.m_strText = progressLog + u"ProgressInfo: SmtpDone, " + CString(kMailSent) + u"\r\n";
         log.DoModal();
     }
+    // Sent, but the connection did not close cleanly: that line instead of the success message.
+    if (!error.IsEmpty()) {
+        ShowErrorViewer(this, error + u"\r\n");
+        return;
+    }
     AfxMessageBox(CString(kMailSent).ToQString(), MB_OK | MB_ICONINFORMATION);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kit/HttpDownload.h"
 
 #include "platform/afx/AtomicFile.h"
+#include "platform/afx/String.h"
 
 #include <QLocale>
 #include <QUrl>
@@ -41,6 +42,46 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// The kit's messages: the string of the step that failed, with the reason (or the status) for %1.
+constexpr UINT kDownloadFailed = 1455;
+constexpr UINT kConnectFailed = 1456;
+constexpr UINT kNoValidResponse = 1457;
+constexpr UINT kBadStatus = 1458;
+constexpr UINT kTransferFailed = 1459;
+constexpr UINT kOpenFileFailed = 1475;
+
+QString KitMessage(UINT id, const QString& detail)
+{
+    CString text;
+    text.FormatMessage(LoadText(id), CString(detail));
+    return text.ToQString();
+}
+
+// Which step a failed transfer stopped in: before the server was reached (name, connection,
+// encryption), before it gave a valid answer, or while the answer came.
+UINT FailedStep(CURL* curl, CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return kConnectFailed;
+    default: break;
+    }
+    curl_off_t ready = 0;  // the connection and its encryption stood by then
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (ready == 0)
+        return kConnectFailed;
+    return status == 0 ? kNoValidResponse : kTransferFailed;
+}
+
 int Progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto* transfer = static_cast<Transfer*>(user);
@@ -65,18 +106,18 @@ HttpDownloadResult HttpDownloadToFile(const QString& address, const QString& tar
     HttpDownloadResult result;
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")) {
-        result.error = QStringLiteral("Not a web address: %1").arg(address);
+        result.error = KitMessage(kDownloadFailed, QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
         return result;
     }
     CAtomicFile file;
     CFileException openError;
     if (!file.Open(CString(targetPath), CFile::modeCreate | CFile::modeWrite, &openError)) {
-        result.error = openError.ErrorText();
+        result.error = KitMessage(kOpenFileFailed, openError.ErrorText());
         return result;
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
-        result.error = QStringLiteral("The download could not be prepared.");
+        result.error = KitMessage(kDownloadFailed, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
         return result;
     }
     Transfer transfer;
@@ -111,33 +152,42 @@ HttpDownloadResult HttpDownloadToFile(const QString& address, const QString& tar
     const CURLcode code = curl_easy_perform(curl);
     curl_off_t expected = -1;
     curl_off_t received = 0;
+    long status = 0;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const UINT step = code == CURLE_OK ? kTransferFailed : FailedStep(curl, code);
     curl_easy_cleanup(curl);
 
     if (code != CURLE_OK) {
         file.Abort();
         result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
-        const QLocale locale;
-        result.error = result.cancelled ? QStringLiteral("The download was cancelled.")
-                       : transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED
-                           ? QStringLiteral("The download is larger than the %1 it may have.")
-                                 .arg(locale.formattedDataSize(limits.maxBytes))
-                       : code == CURLE_OPERATION_TIMEDOUT
-                           ? QStringLiteral("The download did not finish within %1 seconds.").arg(limits.maxSeconds)
-                       : !transfer.writeError.isEmpty() ? transfer.writeError
-                       : QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        if (result.cancelled) {
+            result.error = QStringLiteral("The download was cancelled.");
+        } else if (code == CURLE_HTTP_RETURNED_ERROR) {
+            result.error = KitMessage(kBadStatus, QString::number(static_cast<unsigned long>(status)));
+        } else {
+            const QLocale locale;
+            const QString reason = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED
+                                       ? QStringLiteral("The download is larger than the %1 it may have.")
+                                             .arg(locale.formattedDataSize(limits.maxBytes))
+                                   : code == CURLE_OPERATION_TIMEDOUT
+                                       ? QStringLiteral("The download did not finish within %1 seconds.").arg(limits.maxSeconds)
+                                   : !transfer.writeError.isEmpty() ? transfer.writeError
+                                   : QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+            result.error = KitMessage(transfer.writeError.isEmpty() ? step : kTransferFailed, reason);
+        }
         return result;
     }
     if (expected >= 0 && received != expected) {
         file.Abort();
-        result.error = QStringLiteral("The download was cut short.");
+        result.error = KitMessage(kTransferFailed, QStringLiteral("The download was cut short."));
         return result;
     }
     try {
         file.Close();
     } catch (CFileException& error) {
-        result.error = error.ErrorText();
+        result.error = KitMessage(kTransferFailed, error.ErrorText());
         return result;
     }
     result.ok = true;

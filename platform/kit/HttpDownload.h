@@ -11,7 +11,7 @@ struct HttpDownloadResult
 {
     bool ok = false;
     bool cancelled = false;
-    QString error;  // for the user; empty on success
+    QString error;  // for the user, in the program's words with the reason; empty on success
 };
 
 // A server may send slowly for ever or send without end: every download has a total time, and

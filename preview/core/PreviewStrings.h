@@ -47,6 +47,8 @@ inline constexpr UINT IDS_PREVIEW_FIND_CLOSE = 46116;
 inline constexpr UINT IDS_PREVIEW_RANGE = 46118;  // %1 low, %2 high
 inline constexpr UINT IDS_PREVIEW_PDF_FAILED = 46120;   // %1 path
 inline constexpr UINT IDS_PREVIEW_NO_ENVIRONMENT = 46122;
+inline constexpr UINT IDS_PREVIEW_NO_ENGINE = 46134;
+inline constexpr UINT IDS_PREVIEW_FAILURE_CAPTION = 46133;
 inline constexpr UINT IDS_PREVIEW_PRINT_FAILED = 46123;
 
 // The text of a preview string id (placeholders %1, %2 ... for QString::arg).

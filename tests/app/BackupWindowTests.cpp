@@ -440,7 +440,8 @@ TEST_F(BackupWindowTest, BackupPageEnablesItsControlsAndAsksBeforeLeaving)
     EXPECT_EQ(CSettingsUpdatePage::GetCheckForUpdateMode(), 0);
 }
 
-// A local HTTP server: "/good" the payload, "/cut" promises more than it sends.
+// A local HTTP server: "/good" the payload, "/cut" promises more than it sends, "/missing" is not
+// there.
 class LocalServer
 {
 public:
@@ -451,6 +452,8 @@ import http.server, sys
 class H(http.server.BaseHTTPRequestHandler):
     def log_message(self, *a): pass
     def do_GET(self):
+        if self.path.startswith('/missing'):
+            self.send_error(404); return
         body = b'x' * 200000
         self.send_response(200)
         self.send_header('Content-Length', str(len(body) * (2 if self.path.startswith('/cut') else 1)))
@@ -482,7 +485,7 @@ int RunDownload(CCheckForUpdateDlg& dialog)
 {
     dialog.Create(nullptr);
     dialog.show();
-    dialog.OnYes();
+    QTest::mouseClick(dialog.GetDlgItemAs<QPushButton>(IDOK), Qt::LeftButton);
     EXPECT_TRUE(test_support::WaitUntil([&dialog] { return !dialog.isVisible(); },
                                         QStringLiteral("the update download to end and close its window")));
     return dialog.result();
@@ -514,6 +517,14 @@ TEST_F(BackupWindowTest, UpdateDownloadKeepsOnlyAVerifiedSetup)
         EXPECT_EQ(RunDownload(dialog), IDCANCEL);
         EXPECT_FALSE(QFileInfo::exists(dialog.GetTargetPath().ToQString()));
         EXPECT_FALSE(dialog.GetErrorText().IsEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("An error occurred while downloading the file, Error:")))
+            << messages.last().toStdString();
+    }
+    {
+        CCheckForUpdateDlg dialog(nullptr, CString(), digest);
+        dialog.SetDownloadAddress(CString(server.Address("/missing")));
+        EXPECT_EQ(RunDownload(dialog), IDCANCEL);
+        EXPECT_EQ(messages.last(), QStringLiteral("Failed to receive a valid HTTP response from the server, Response Code:404"));
     }
 }
 

@@ -89,6 +89,7 @@
 #include <ostream>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
@@ -1909,4 +1910,113 @@ TEST(ProgramProcessTest, AFifoInPlaceOfTheSettingsFileDoesNotHoldTheStart)
         << run.errors.toStdString();
     const QFileInfo left(home.RegistryFile());
     EXPECT_TRUE(left.exists() && !left.isFile());
+}
+
+// What the program says when something it needs is missing from the machine.
+class ProgramMissingPartsTest : public ProgramAcceptanceTest
+{
+protected:
+    // The search path without any program of the desktop (xdg-mime among them).
+    void WithoutDesktopPrograms()
+    {
+        m_savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_emptyFolder.path()));
+    }
+    void TearDown() override
+    {
+        if (!m_savedPath.isEmpty())
+            qputenv("PATH", m_savedPath);
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        ProgramAcceptanceTest::TearDown();
+    }
+
+    QTemporaryDir m_emptyFolder;
+    QByteArray m_savedPath;
+};
+
+// Every message box as it comes up: its caption, its texts and whether a window owns it.
+class MessageBoxesSeen : public QObject
+{
+public:
+    MessageBoxesSeen() { qApp->installEventFilter(this); }
+    ~MessageBoxesSeen() override { qApp->removeEventFilter(this); }
+
+    struct Box
+    {
+        QString caption;
+        QString text;
+        bool owned = false;
+    };
+    std::vector<Box> boxes;
+    bool Said(const QString& part) const
+    {
+        return std::any_of(boxes.begin(), boxes.end(), [&part](const Box& box) { return box.text.contains(part); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() && widget->objectName() == u"TaskDialog") {
+            Box box{widget->windowTitle(), QString(), widget->parentWidget() != nullptr};
+            for (QLabel* label : widget->findChildren<QLabel*>())
+                box.text += label->text() + u'\n';
+            boxes.push_back(box);
+        }
+        return false;
+    }
+};
+
+TEST_F(ProgramMissingPartsTest, FileAssociationsWithoutXdgMimeSayWhyInTheSystemsWords)
+{
+    WithoutDesktopPrograms();
+    const ProgramRun run = StartProgram([this] {
+        const auto driven = WhenOpened<CSettingsSheet>([this](CSettingsSheet& sheet) {
+            auto* general = ShowPage<CSettingsGeneralPage>(sheet);
+            ASSERT_NE(general, nullptr);
+            QWidget* button = general->GetDlgItem(IDC_GEN_FILE_ASSOCIATIONS);
+            ASSERT_TRUE(button->isEnabled());
+            Click(button);
+            EXPECT_TRUE(WaitUntil([this] { return m_answers.Said(QStringLiteral("Launch Application")); }));
+            ClickSheetButton(sheet, IDCANCEL);
+        });
+        ChooseMenuCommand(MainCmd::Settings);
+        EXPECT_TRUE(WaitUntil([&] { return *driven && QApplication::activeModalWidget() == nullptr; }));
+        CloseAsAUserDoes();
+    });
+    EXPECT_TRUE(run.reachedWindow);
+    QString launch;
+    for (const QString& text : m_answers.said)
+        if (text.contains(QStringLiteral("Launch Application")))
+            launch = text;
+    EXPECT_TRUE(launch.contains(qt_error_string(ENOENT))) << launch.toStdString();
+    EXPECT_FALSE(launch.contains(QStringLiteral("execvp"))) << launch.toStdString();
+}
+
+// Without the browser engine's helper program each report pane says so in a box of its own, and
+// the editor goes on without its preview.
+TEST_F(ProgramMissingPartsTest, AReportPaneWithoutTheBrowserEngineSaysSoInABoxOfItsOwn)
+{
+    qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(m_emptyFolder.filePath(QStringLiteral("QtWebEngineProcess"))));
+    MessageBoxesSeen seen;
+    const ProgramRun run = StartProgram([&seen] {
+        UseMidweekEditor([&seen](CChristianLifeMinistryEditorDlg&) {
+            EXPECT_TRUE(WaitUntil([&seen] { return seen.Said(QStringLiteral("WebView2")); }));
+        });
+        CloseAsAUserDoes();
+    });
+    EXPECT_TRUE(run.reachedWindow);
+    ASSERT_FALSE(seen.boxes.empty());
+    for (const MessageBoxesSeen::Box& box : seen.boxes) {
+        if (!box.text.contains(QStringLiteral("WebView2")))
+            continue;
+        EXPECT_EQ(box.caption, QStringLiteral("Failure"));
+        EXPECT_FALSE(box.owned);
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Cannot find the WebView2 component. (0x80070002)"))) << box.text.toStdString();
+        return;
+    }
+    QString all;
+    for (const MessageBoxesSeen::Box& box : seen.boxes)
+        all += box.caption + QStringLiteral(": ") + box.text;
+    ADD_FAILURE() << "no box about the browser: " << all.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
+#include "ui/LogDlg.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 #include "support/Waits.h"
@@ -385,6 +386,38 @@ TEST_F(SettingsWindowsTest, EmailTestToAnUnreachableServerShowsTheReason)
     EXPECT_NE(page.m_strLastReport, CString(u"Congratulations! All tests completed successfully."));
 }
 
+// A server that takes the test message and answers QUIT with 554: no congratulations, the log
+// viewer with the line about the connection.
+TEST_F(SettingsWindowsTest, EmailTestWhoseConnectionDoesNotCloseCleanlySaysSo)
+{
+    QTemporaryDir mails;
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain-badquit"), mails.path()});
+    ASSERT_TRUE(server.waitForReadyRead(test_support::kWaitLimitMs));
+    const QString port = QString::fromLatin1(server.readLine().trimmed());
+    QWidget host;
+    CSettingsEmailInfoPage page;
+    ASSERT_TRUE(page.CreateAsChild(&host));
+    host.show();
+    page.SetDlgItemText(IDC_MAIL_HOST, CString(u"127.0.0.1"));
+    page.SetDlgItemText(IDC_MAIL_PORT, CString(port));
+    page.SetDlgItemText(IDC_MAIL_ADDRESS, CString(u"elder@example.org"));
+    QString logged;
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                           [&logged](QWidget* w) {
+                               logged = static_cast<CLogDlg*>(w)->m_strText.ToQString();
+                               static_cast<QDialog*>(w)->done(IDOK);
+                           },
+                           30000);
+    QTest::mouseClick(page.GetDlgItemAs<QAbstractButton>(IDC_MAIL_TEST), Qt::LeftButton);
+    EXPECT_EQ(logged, QStringLiteral("Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(m_boxes.contains(LoadText(1494).ToQString()));
+    EXPECT_EQ(QDir(mails.path()).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 1) << "the mail went out";
+    server.kill();
+    server.waitForFinished(3000);
+}
+
 TEST_F(SettingsWindowsTest, EmailTestToASlowServerCanBeCancelled)
 {
     QProcess server;
@@ -422,7 +455,7 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(1);
     EXPECT_EQ(about.m_creditsPage.GetBrowser(), browser);
-    EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION).Left(8), CString(u"Version "));
+    EXPECT_EQ(about.m_aboutPage.GetDlgItemText(IDC_ABOUT_VERSION), CString(u"Version 25.4.3"));
     // The program's icon, and no empty "Links" box when the packager set no address.
     auto* icon = about.m_aboutPage.GetDlgItemAs<QLabel>(IDC_ABOUT_ICON);
     ASSERT_NE(icon, nullptr);
@@ -446,6 +479,8 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     EXPECT_TRUE(info.GetDlgItem(IDC_SYSINFO_COPY)->isVisible());
     EXPECT_EQ(info.GetGrid()->topLevelItemCount(), static_cast<int>(info.GetFacts().size()));
     EXPECT_GE(info.GetGrid()->topLevelItemCount(), 4);
+    ASSERT_EQ(info.GetFacts().count(CString(u"Application")), 1u);
+    EXPECT_EQ(info.GetFacts().at(CString(u"Application")).at(CString(u"Version")), CString(u"25.4.3.0"));
     info.OnCopy();
     EXPECT_TRUE(m_boxes.contains(QStringLiteral("Copied to clipboard!")));
 }

@@ -425,7 +425,7 @@ TEST_F(ShellTest, SplashShowsPictureAndVersion)
     CSplashDlg splash;
     splash.ShowSplash();
     EXPECT_TRUE(splash.HasPicture());
-    EXPECT_EQ(splash.GetVersionText(), QStringLiteral("Version: 25.1.0"));
+    EXPECT_EQ(splash.GetVersionText(), QStringLiteral("Version: 25.4.3"));
     splash.grab().save(QStringLiteral("/tmp/halvorn-splash.png"));
     splash.LoadPicture(QStringLiteral(":/no/such/picture.png"));
     EXPECT_FALSE(splash.HasPicture());

@@ -100,7 +100,10 @@ TEST(HelpPages, PageMakerRefusesBrokenSources)
         {"no pages", QByteArray(), 1},
         {"no title line", "Some text\n## Not a title\n", 1},
         {"binary junk with a title", QByteArray("# T\n\0\xff\xfe<b>\n", 10), 0},
-        {"a good page", "# Title\n\nText with a [link](hlvn-options-email.html#X).\n", 0},
+        {"a good page",
+         "# Title\n\nText with a [link](hlvn-options-email.html#X).\n\n<a id=\"PART_2\"></a>\n## Part\n\n"
+         "In the report: <NONE>, a brother's <b>name</b>.\n",
+         0},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -119,6 +122,9 @@ TEST(HelpPages, PageMakerRefusesBrokenSources)
             const QByteArray html = ReadAll(dir.filePath(QStringLiteral("out/hlvn-x.htm")));
             EXPECT_TRUE(html.contains("<title>Title - Halvorn Help</title>"));
             EXPECT_TRUE(html.contains("href=\"hlvn-options-email.htm#X\"")) << html.toStdString();
+            // Angle brackets are text; an anchor line is the anchor.
+            EXPECT_TRUE(html.contains("In the report: &lt;NONE&gt;, a brother's &lt;b&gt;name&lt;/b&gt;.")) << html.toStdString();
+            EXPECT_TRUE(html.contains("<a id=\"PART_2\"></a>\n<h2>Part</h2>")) << html.toStdString();
         }
     }
 }

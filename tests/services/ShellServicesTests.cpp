@@ -225,6 +225,36 @@ TEST_F(ProcessRunnerTest, MissingProgramShowsTheLaunchDialog)
     EXPECT_FALSE(IsExternalProgramRunning());
 }
 
+TEST_F(ProcessRunnerTest, EveryFailedStartGivesTheSystemsText)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("notes.txt"));
+    ServicesTestEnvironment::WriteBytes(plain, "not a program");
+    const QString garbage = dir.filePath(QStringLiteral("broken"));
+    ServicesTestEnvironment::WriteBytes(garbage, QByteArray("\x7f" "ELF no program"));
+    QFile::setPermissions(garbage, QFile::permissions(garbage) | QFileDevice::ExeOwner);
+    struct Case
+    {
+        QString program;
+        int error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("halvorn-no-such-program"), ENOENT},  // a name the search path does not hold
+        {plain, EACCES},                                      // not executable
+        {dir.path(), EACCES},                                 // a folder
+        {garbage, ENOEXEC},                                   // no program format
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        launchFailures.clear();
+        DWORD code = 0;
+        EXPECT_FALSE(RunProcessAndWait(CString(c.program), {}, code));
+        EXPECT_FALSE(StartProcessDetached(CString(c.program), {}));
+        const QString expected = qt_error_string(c.error) + u'|' + c.program;
+        EXPECT_EQ(launchFailures.join(u'\n').toStdString(), (expected + u'\n' + expected).toStdString());
+    }
+}
+
 TEST_F(ProcessRunnerTest, HangingProgramIsCancelledAndWaitsNest)
 {
     // While the outer program hangs, the event loop runs: a timer starts an inner run, whose end

@@ -121,31 +121,64 @@ TEST(ImageRecords, BrokenRecordsAreRefusedOrLeaveNoFile)
     }
 }
 
-TEST(ImageRecords, GifTravelsAsItsOwnBytes)
+TEST(ImageRecords, GifAndTiffTravelAsTheirOwnBytes)
 {
-    // No GIF encoder here: a GIF file must still arrive unharmed.
-    QByteArray gif = QByteArray::fromHex(
-        "47494638396101000100800000000000ffffff21f90401000000002c000000000100010000020144003b");
-    QTemporaryDir dir;
-    const QString source = dir.path() + QStringLiteral("/pixel.gif");
-    QFile out(source);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(gif);
-    out.close();
-
-    CMemFile file;
+    // Their encoders are plugins a system may lack: the file itself goes into the record and comes
+    // back unchanged.
+    struct Case
     {
-        CArchive ar(&file, CArchive::store);
-        SaveImageByExtension(CString(source), ar);
-        ar.Close();
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"pixel.gif",
+         QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c000000000100010000020144003b"),
+         QSize(1, 1)},
+        // 2 x 1 grey, uncompressed: black, white.
+        {"Memorial.TIF",
+         QByteArray::fromHex("49492a000800000008000001030001000000020000000101030001000000010000000201030001000000080000"
+                             "000301030001000000010000000601030001000000010000001101040001000000"
+                             "6e0000001601030001000000010000001701040001000000020000000000000000ff"),
+         QSize(2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QString::fromLatin1(c.name));
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            SaveImageByExtension(CString(source), ar);
+            ar.Close();
+        }
+        EXPECT_EQ(file.Data().mid(4), c.bytes);
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        const QString target = dir.filePath(QStringLiteral("copy-") + QString::fromLatin1(c.name));
+        SaveImageByExtension(CString(target), ar);
+        QFile back(target);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), c.bytes);
+        EXPECT_EQ(QImage(target).size(), c.size);
     }
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
-    const QString target = dir.path() + QStringLiteral("/copy.gif");
-    SaveImageByExtension(CString(target), ar);
-    QImage back;
-    ASSERT_TRUE(back.load(target));
-    EXPECT_EQ(back.size(), QSize(1, 1));
+    // Bytes that are no picture under a picture's name travel as nothing.
+    QTemporaryDir dir;
+    const QString fake = dir.filePath(QStringLiteral("notes.tiff"));
+    QFile out(fake);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not a picture");
+    out.close();
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    SaveImageByExtension(CString(fake), ar);
+    ar.Close();
+    EXPECT_EQ(file.Data(), QByteArray(4, '\0'));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QTest>
 #include <QThread>
 
@@ -303,11 +304,11 @@ TEST_F(PublicTalksWindows, SetupModesAndDateFormats)
 class LocalSmtpServer
 {
 public:
-    LocalSmtpServer()
+    explicit LocalSmtpServer(const char* mode = "plain")
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain"), m_out.path()});
+                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QString::fromLatin1(mode), m_out.path()});
         if (m_process.waitForReadyRead(30000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -334,6 +335,36 @@ private:
     int m_port = 0;
 };
 
+// The sender's account, sending through the local server without a login.
+void SendThrough(CHalvornApp& app, const LocalSmtpServer& server)
+{
+    app.WriteProfileString(u"Options", u"Email_Name", u"Brother Sender");
+    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
+    app.WriteProfileString(u"Options", u"Email_SMTPHost", u"127.0.0.1");
+    app.WriteProfileInt(u"Options", u"Email_Port", server.Port());
+    app.WriteProfileInt(u"Options", u"Email_EncryptionType", 0);
+}
+
+// The correction window of talk 7.
+void OpenCorrection(CPublicTalksSubmitUpdate& dlg, PublicTalkTitles& talks)
+{
+    dlg.m_nTalkNumber = 7;
+    dlg.m_talk = talks[7];
+    ASSERT_TRUE(dlg.Create(nullptr));
+}
+
+// Keeps the text of the first log viewer that opens and closes it; the sending progress window may
+// come first on a busy machine.
+void KeepLogText(CString& text)
+{
+    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                           [&text](QWidget* w) {
+                               text = qobject_cast<CLogDlg*>(w)->m_strText;
+                               static_cast<QDialog*>(w)->done(IDOK);
+                           },
+                           30000);
+}
+
 TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
 {
     LocalSmtpServer server;
@@ -341,20 +372,14 @@ TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
     ServicesTestEnvironment::WriteBytes(m_files.Data() + QStringLiteral("../../installed/Product.ini"),
                                         "[Product]\nSupportEmail=support@example.org\n");
     CHalvornApp& app = m_files.App();
-    app.WriteProfileString(u"Options", u"Email_Name", u"Brother Sender");
-    app.WriteProfileString(u"Options", u"Email_EmailAddress", u"sender@example.org");
-    app.WriteProfileString(u"Options", u"Email_SMTPHost", u"127.0.0.1");
-    app.WriteProfileInt(u"Options", u"Email_Port", server.Port());
-    app.WriteProfileInt(u"Options", u"Email_EncryptionType", 0);
+    SendThrough(app, server);
 
     ScriptedMessageBoxes boxes;
     PublicTalkTitles talks;
     talks.Load(false, false);
     {
         CPublicTalksSubmitUpdate dlg;
-        dlg.m_nTalkNumber = 7;
-        dlg.m_talk = talks[7];
-        ASSERT_TRUE(dlg.Create(nullptr));
+        OpenCorrection(dlg, talks);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_LANGUAGE), CString(u"English (English)"));
         EXPECT_EQ(dlg.GetDlgItemAs<CComboBox>(IDC_PTSUB_CATEGORY)->GetLBText(dlg.GetDlgItemAs<CComboBox>(IDC_PTSUB_CATEGORY)->GetCurSel()),
                   CString(u"Bible and God"));
@@ -375,26 +400,37 @@ TEST_F(PublicTalksWindows, CorrectionMailReachesTheServerOrStaysOpen)
     app.WriteProfileString(u"Options", u"Email_UserName", u"brother");
     boxes.asked.clear();
     CPublicTalksSubmitUpdate dlg;
-    dlg.m_nTalkNumber = 7;
-    dlg.m_talk = talks[7];
-    ASSERT_TRUE(dlg.Create(nullptr));
+    OpenCorrection(dlg, talks);
     dlg.SetDlgItemText(IDC_PTSUB_MESSAGE, u"Typed with care");
     dlg.show();
-    // The sending progress window may come first on a busy machine: only the log is answered.
     CString logText;
-    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
-                           [&logText](QWidget* w) {
-                               auto* log = qobject_cast<CLogDlg*>(w);
-                               logText = log->m_strText;
-                               static_cast<QDialog*>(log)->done(IDOK);
-                           },
-                           30000);
+    KeepLogText(logText);
     dlg.OnCommand(IDOK);
     EXPECT_FALSE(dlg.GetLastError().IsEmpty());
     EXPECT_TRUE(logText.Find(dlg.GetLastError()) >= 0) << "the log shows the reason";
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_PTSUB_MESSAGE), CString(u"Typed with care"));
     EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+}
+
+TEST_F(PublicTalksWindows, CorrectionMailWhoseConnectionDoesNotCloseCleanlyShowsTheLine)
+{
+    LocalSmtpServer server("plain-badquit");
+    ASSERT_GT(server.Port(), 0);
+    SendThrough(m_files.App(), server);
+    ScriptedMessageBoxes boxes;
+    PublicTalkTitles talks;
+    talks.Load(false, false);
+    CPublicTalksSubmitUpdate dlg;
+    OpenCorrection(dlg, talks);
+    dlg.show();
+    CString logText;
+    KeepLogText(logText);
+    QTest::mouseClick(dlg.GetDlgItemAs<QAbstractButton>(IDOK), Qt::LeftButton);
+    EXPECT_EQ(logText, CString(u"Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(boxes.asked.contains(QStringLiteral("Updated outline information sent!")));
+    EXPECT_FALSE(server.WaitForMail(".eml").isEmpty());
+    EXPECT_FALSE(dlg.isVisible()) << "the mail went out: the window closes";
 }
 
 TEST_F(PublicTalksWindows, SubmitNeedsACategory)

@@ -2,6 +2,8 @@
 // "<topic>.htm" in the output folder, with links to other topics turned from ".html" (the names the
 // windows ask for, as on the help site) into ".htm". The contents page ("hlvn") gets a list of every
 // page. A source that cannot be read or converted, or that has no "# " title, fails the build.
+// Text in angle brackets ("<NONE>") is text: the one piece of HTML a source may hold is an anchor
+// line of its own, <a id="NAME"></a>, which becomes the anchor.
 //
 //   HelpPages SOURCE_FOLDER OUTPUT_FOLDER
 #include <md4c-html.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +83,14 @@ std::string OfflineLinks(std::string html)
     return html;
 }
 
+// The anchor lines came out as text paragraphs of their own (raw HTML is text to the converter);
+// they go back to anchors.
+std::string RestoreAnchors(const std::string& html)
+{
+    static const std::regex anchor("<p>&lt;a id=&quot;([A-Za-z0-9_-]+)&quot;&gt;&lt;/a&gt;</p>");
+    return std::regex_replace(html, anchor, "<a id=\"$1\"></a>");
+}
+
 void CollectHtml(const MD_CHAR* text, MD_SIZE size, void* out)
 {
     static_cast<std::string*>(out)->append(text, size);
@@ -89,7 +100,7 @@ bool WritePage(const Page& page, const std::vector<Page>& all, const fs::path& o
 {
     std::string body;
     if (md_html(page.body.data(), static_cast<MD_SIZE>(page.body.size()), CollectHtml, &body,
-                MD_DIALECT_GITHUB, 0) != 0) {
+                MD_DIALECT_GITHUB | MD_FLAG_NOHTML, 0) != 0) {
         error = page.name + ": the Markdown could not be converted";
         return false;
     }
@@ -106,7 +117,7 @@ bool WritePage(const Page& page, const std::vector<Page>& all, const fs::path& o
     const std::string title = page.title == "Halvorn Help" ? page.title : page.title + " - Halvorn Help";
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << EscapeHtml(title)
         << "</title>\n<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n"
-        << OfflineLinks(body);
+        << OfflineLinks(RestoreAnchors(body));
     if (page.name != "hlvn")
         out << "<p class=\"contents\"><a href=\"hlvn.htm\">Halvorn Help: all topics</a></p>\n";
     out << "</body>\n</html>\n";

@@ -137,6 +137,7 @@ TEST(SmtpMail, PlainWithoutLoginDeliversHeadersBodyAndAttachment)
     relay.password.Empty();
     CString error;
     ASSERT_TRUE(SendSmtpMail(relay, TestMessage(attachment), error)) << error.ToQString().toStdString();
+    EXPECT_TRUE(error.IsEmpty()) << "the server said goodbye: " << error.ToQString().toStdString();
     const QStringList mails = server.WaitForMessages(1);
     ASSERT_EQ(mails.size(), 1);
     const QByteArray mail = server.Read(mails[0]);
@@ -202,8 +203,21 @@ TEST(SmtpMail, EncryptedModesDeliver)
         ASSERT_GT(server.Port(), 0);
         CString error;
         EXPECT_TRUE(SendSmtpMail(Account(server.Port(), encryption), TestMessage(), error)) << error.ToQString().toStdString();
+        EXPECT_TRUE(error.IsEmpty()) << error.ToQString().toStdString();
         EXPECT_EQ(server.WaitForMessages(1).size(), 1);
     }
+}
+
+TEST(SmtpMail, AMailTakenButAQuitRefusedIsSentWithTheCleanUpLine)
+{
+    SmtpServer server("plain-badquit");
+    ASSERT_GT(server.Port(), 0);
+    SmtpAccount relay = Account(server.Port(), CEmailSettings::EncryptionNone);
+    relay.userName.Empty();
+    CString error;
+    EXPECT_TRUE(SendSmtpMail(relay, TestMessage(), error));
+    EXPECT_EQ(error, CString(u"Connection to SMTP server not closed cleanly."));
+    EXPECT_EQ(server.WaitForMessages(1).size(), 1);
 }
 
 // A server that answers a byte at a time never holds the send: a limit or a cancel ends it.

@@ -84,10 +84,10 @@ private:
 class SmtpServer
 {
 public:
-    SmtpServer()
+    explicit SmtpServer(const char* mode = "plain")
     {
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QStringLiteral("plain"), m_out.path()});
+                        {QStringLiteral(HALVORN_FIXTURES_DIR "/mail/smtp_server.py"), QString::fromLatin1(mode), m_out.path()});
         if (m_process.waitForReadyRead(30000))
             m_port = m_process.readLine().trimmed().toInt();
     }
@@ -446,6 +446,19 @@ protected:
         EXPECT_NE(root->FirstChildElement("W20250106"), nullptr);
         EXPECT_NE(root->FirstChildElement("W20250331"), nullptr);
     }
+    // Exports and gives the text of the log viewer the export shows (closed with OK).
+    QString ExportShowingALog()
+    {
+        QString shown;
+        WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
+                               [&shown](QWidget* window) {
+                                   auto* log = static_cast<CLogDlg*>(window);
+                                   shown = log->m_strText.ToQString();
+                                   log->EndDialog(IDOK);
+                               });
+        m_editor->ExportScheduleToWorkbookXml();
+        return shown;
+    }
     QTemporaryDir m_out;
 };
 
@@ -457,14 +470,7 @@ TEST_F(WorkbookExportTest, TheDataFileIsMailedToTheMakerWithItsArchive)
     NewEditor();
     // As after Ctrl+F7: the mail's progress log comes before the success.
     m_editor->m_bShowMailLog = true;
-    QString progress;
-    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
-                           [&progress](QWidget* window) {
-                               auto* log = static_cast<CLogDlg*>(window);
-                               progress = log->m_strText.ToQString();
-                               log->EndDialog(IDOK);
-                           });
-    m_editor->ExportScheduleToWorkbookXml();
+    const QString progress = ExportShowingALog();
     ExpectExported();
     EXPECT_TRUE(progress.contains(QStringLiteral("PercentDone: 100 percent"))) << progress.toStdString();
     EXPECT_TRUE(Asked(QStringLiteral("Mail with attachments sent!"))) << AskedText().toStdString();
@@ -486,6 +492,17 @@ TEST_F(WorkbookExportTest, TheDataFileIsMailedToTheMakerWithItsArchive)
     EXPECT_TRUE(archive.contains("MWBData_ENG.XML"));
 }
 
+TEST_F(WorkbookExportTest, AConnectionThatDoesNotCloseCleanlyIsToldInsteadOfTheSuccess)
+{
+    SmtpServer smtp("plain-badquit");
+    ASSERT_GT(smtp.Port(), 0);
+    m_env.App().WriteProfileInt(u"Options", u"Email_Port", smtp.Port());
+    NewEditor();
+    EXPECT_EQ(ExportShowingALog(), QStringLiteral("Connection to SMTP server not closed cleanly.\r\n"));
+    EXPECT_FALSE(Asked(QStringLiteral("Mail with attachments sent!")));
+    EXPECT_EQ(smtp.WaitForMessages(1).size(), 1);
+}
+
 TEST_F(WorkbookExportTest, ALoginWithoutEncryptionIsRefusedAndNothingIsSent)
 {
     SmtpServer smtp;
@@ -493,14 +510,7 @@ TEST_F(WorkbookExportTest, ALoginWithoutEncryptionIsRefusedAndNothingIsSent)
     m_env.App().WriteProfileInt(u"Options", u"Email_Port", smtp.Port());
     m_env.App().WriteProfileString(u"Options", u"Email_UserName", CString(u"brother"));
     NewEditor();
-    QString shown;
-    WhenModalShownMatching([](QWidget* w) { return qobject_cast<CLogDlg*>(w) != nullptr; },
-                           [&shown](QWidget* window) {
-                               auto* log = static_cast<CLogDlg*>(window);
-                               shown = log->m_strText.ToQString();
-                               log->EndDialog(IDOK);
-                           });
-    m_editor->ExportScheduleToWorkbookXml();
+    const QString shown = ExportShowingALog();
     EXPECT_TRUE(shown.contains(QStringLiteral("encrypted connection"))) << shown.toStdString();
     EXPECT_FALSE(Asked(QStringLiteral("Mail with attachments sent!")));
     QThread::msleep(100);

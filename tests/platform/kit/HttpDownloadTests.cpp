@@ -1,12 +1,16 @@
 // The download kit against hostile servers on this machine: one that trickles, one that states a
-// length beyond the limit, one that sends without a length and without end.
+// length beyond the limit, one that sends without a length and without end, and the failures a
+// user is told of in the program's words.
 #include "platform/kit/HttpDownload.h"
+
+#include "platform/afx/String.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -83,4 +87,55 @@ TEST(HttpDownloadLimits, MoreThanTheSizeLimitIsRefused)
         EXPECT_TRUE(result.error.contains(QStringLiteral("larger than"))) << result.error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(target));
     }
+}
+
+TEST(HttpDownloadFailures, AreToldInTheProgramsWordsWithTheReason)
+{
+    // A port nobody listens on.
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    struct Case
+    {
+        const char* mode;  // of the server; null: none
+        UINT text;
+        const char* reason;  // a part of %1
+    };
+    const Case cases[] = {
+        {"missing-http", 1458, "404"},
+        {nullptr, 1456, ""},
+        {"silent-http", 1457, ""},
+        {"cut-http", 1459, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode ? c.mode : "no server");
+        std::unique_ptr<SlowServer> server;
+        QString address = QStringLiteral("http://127.0.0.1:%1/file").arg(closedPort);
+        if (c.mode) {
+            server = std::make_unique<SlowServer>(c.mode);
+            ASSERT_GT(server->Port(), 0);
+            address = server->Address();
+        }
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("HalvornSetup.exe"));
+        const HttpDownloadResult result = HttpDownloadToFile(address, target, {}, nullptr, {20, 0});
+        EXPECT_FALSE(result.ok);
+        const QString prefix = LoadText(c.text).ToQString().section(u'%', 0, 0);
+        EXPECT_TRUE(result.error.startsWith(prefix) && result.error.size() > prefix.size()) << result.error.toStdString();
+        EXPECT_TRUE(result.error.mid(prefix.size()).contains(QLatin1String(c.reason))) << result.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    // The exact form of a status.
+    SlowServer missing("missing-http");
+    QTemporaryDir dir;
+    EXPECT_EQ(HttpDownloadToFile(missing.Address(), dir.filePath(QStringLiteral("x")), {}, nullptr, {20, 0}).error,
+              QStringLiteral("Failed to receive a valid HTTP response from the server, Response Code:404"));
+    // A target that cannot be made.
+    const HttpDownloadResult unopened =
+        HttpDownloadToFile(missing.Address(), dir.filePath(QStringLiteral("no/such/folder/x")), {}, nullptr, {20, 0});
+    EXPECT_TRUE(unopened.error.startsWith(QStringLiteral("An error occured while opening the file to be downloaded, Error:")))
+        << unopened.error.toStdString();
 }
