@@ -185,6 +185,8 @@ private:
     // The history index of a file, read again when the file changed on disk. Null on failure
     // (the HRESULT comes back through hr).
     const CHistoryIndex* History(const CString& path, HRESULT& hr);
+    // Fails, named in the log, for a history a look-up refuses or reads only in part.
+    HRESULT CheckHistoryWhole(const CString& path);
     HRESULT ReplaceInHistoryFile(const CString& path, const std::vector<CString>& elementNames,
                                  const CString& oldText, const CString& newText, int& count);
     HRESULT NamesForDate(DATE date, const CString& path, int bits, bool weekend, CStringArray& names);

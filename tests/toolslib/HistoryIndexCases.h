@@ -81,6 +81,9 @@ inline QString Dump(const CHistoryIndex& index)
         }
         out << QStringLiteral("P [") + name + QStringLiteral("] ") + lines.join(QStringLiteral("; "));
     }
+    for (const CString& week : index.Unreadable()) {
+        out << QStringLiteral("left out: ") + week.ToQString();
+    }
     return out.join(QLatin1Char('\n'));
 }
 
@@ -214,7 +217,8 @@ struct Case
 
 
 // Hand-written texts: the reading rules at their edges, and texts the stream leaves to the document
-// reader. The digests were taken from the document reader of the earlier release.
+// reader. The digests were taken from the document reader of the earlier release; those of the
+// cases with values that do not read, from the reader that leaves their weeks out.
 inline std::vector<Case> Cases()
 {
     const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -238,7 +242,17 @@ inline std::vector<Case> Cases()
         {"a midweek flag in no form the program writes", "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A"
                                                           "</Chairman></W20240304>\n<W20240311 MidweekMeeting=\"yes\">"
                                                           "<Chairman>B</Chairman></W20240311></AssignmentHistory>",
-         Path::NotAHistory, "b4e4d14e55f4652a"},
+         Path::Stream, "f5a92f3f0ec9518e"},
+        {"values that do not read leave their week out",
+         "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A</Chairman></W20240304>\n<W20240311 "
+         "MidweekMeeting=\"true\"><Teaching><Name Class=\"x\">C</Name></Teaching></W20240311>\n<W20240318 "
+         "MidweekMeeting=\"true\"><StudentItems><Item Included=\"x\"><Name>I</Name></Item></StudentItems></W20240318>\n"
+         "<W20240325 MidweekMeeting=\"true\"><StudentItems><Item><Name Counsel=\"0x10\">J</Name></Item></StudentItems>"
+         "</W20240325>\n<W20240401><PublicTalkInfo><PublicTalkNumber>abc</PublicTalkNumber><PublicTalkSpeaker>A"
+         "</PublicTalkSpeaker></PublicTalkInfo></W20240401>\n<W20240408><PublicTalkInfo><AwayTalks><AwayTalk><Speaker>B"
+         "</Speaker><TalkNumber>x9</TalkNumber></AwayTalk></AwayTalks></PublicTalkInfo></W20240408>\n"
+         "<W20240415 MidweekMeeting=\"true\"><Chairman>B</Chairman></W20240415></AssignmentHistory>",
+         Path::Stream, "d3e3ac78ee1e7251"},
         {"week names that are no weeks", "<AssignmentHistory><W20240230 MidweekMeeting=\"true\"><Chairman>A</Chairman>"
                                          "</W20240230><W2024030 MidweekMeeting=\"true\"><Chairman>B</Chairman></W2024030>"
                                          "<X20240304 MidweekMeeting=\"true\"><Chairman>C</Chairman></X20240304>"
@@ -253,24 +267,24 @@ inline std::vector<Case> Cases()
                                        "</AssignmentHistory>",
          Path::Stream, "2f74235077c09df7"},
         {"odd dates of the weekend", week("<PublicTalkInfo><MeetingDate>2024-13-01</MeetingDate><Misc>A</Misc>"
-                                          "<AwayTalks><AwayTalk><Speaker>B</Speaker><TalkNumber>x9</TalkNumber>"
+                                          "<AwayTalks><AwayTalk><Speaker>B</Speaker><TalkNumber>+9</TalkNumber>"
                                           "<MeetingDate>2024-03-09T25:00:00</MeetingDate></AwayTalk><AwayTalk><Speaker>C"
                                           "</Speaker><TalkNumber> 12 </TalkNumber><MeetingDate>2024-03-09T10:30:00"
                                           "</MeetingDate></AwayTalk><AwayTalk><TalkNumber>3</TalkNumber></AwayTalk>"
                                           "</AwayTalks></PublicTalkInfo>"),
-         Path::Stream, "687e2ab91e7d077a"},
-        {"a weekend without a date or a list", week("<PublicTalkInfo><PublicTalkNumber>abc</PublicTalkNumber>"
+         Path::Stream, "1af5292666df1448"},
+        {"a weekend without a date or a list", week("<PublicTalkInfo><PublicTalkNumber/>"
                                                     "<PublicTalkSpeaker>A</PublicTalkSpeaker><AwaySpeaker1>B</AwaySpeaker1>"
                                                     "<AwaySpeaker2/></PublicTalkInfo>", ""),
          Path::Stream, "4bf603e685baf9ff"},
-        {"missing and bad attributes", week("<Teaching><Name>A</Name><Name Class=\"3\">B</Name><Name Class=\"x\">C</Name>"
-                                            "<Name Class=\"2\">D</Name><Name Class=\"0\"/><Other Class=\"1\">E</Other>"
+        {"missing and bad attributes", week("<Teaching><Name>A</Name><Name Class=\"3\">B</Name><Name Class=\"-1\">C</Name>"
+                                            "<Name Class=\" 2\">D</Name><Name Class=\"0\"/><Other Class=\"1\">E</Other>"
                                             "</Teaching><Teaching2><Name Class=\"1\">F</Name></Teaching2><StudentItems>"
                                             "<Item><Name>G</Name></Item><Item Included=\"0\"><Name>H</Name></Item>"
-                                            "<Item Included=\"x\"><Name Counsel=\"99\">I</Name><Type>T</Type></Item>"
-                                            "<Item Included=\"2\"><Name Counsel=\"0x10\">J</Name></Item><Other><Name>K"
+                                            "<Item Included=\"false\"><Name Counsel=\"99\">I</Name><Type>T</Type></Item>"
+                                            "<Item Included=\"2\"><Name Counsel=\"-3\">J</Name></Item><Other><Name>K"
                                             "</Name></Other></StudentItems>"),
-         Path::Stream, "21e923ffe6bf4a96"},
+         Path::Stream, "b163b0ecad09e432"},
         {"items beyond the sixth and without names", week("<Items><Item><Name>A</Name></Item><Item/><Item><Name>B</Name>"
                                                           "<Theme/></Item><Extra><Name>C</Name><Theme>Mine</Theme></Extra>"
                                                           "<Item><Name>D</Name></Item><Item><Name>E</Name></Item><Item>"
