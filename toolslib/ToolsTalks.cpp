@@ -40,9 +40,21 @@ TalkInformation ReadTalkInformation(const tinyxml2::XMLElement* talk)
     return info;
 }
 
+const tinyxml2::XMLElement* TalkInformationRoot(const tinyxml2::XMLDocument& document)
+{
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root && std::strcmp(root->Name(), "PublicTalkTitles") != 0) {
+        throw Xml::BadValue(QStringLiteral("not a talk information file (the root element <%1> on line %2 is not "
+                                           "\"PublicTalkTitles\")")
+                                .arg(QString::fromUtf8(root->Name()).left(40))
+                                .arg(root->GetLineNum()));
+    }
+    return root;
+}
+
 void CheckTalkInformation(const tinyxml2::XMLDocument& document)
 {
-    const tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    const tinyxml2::XMLElement* root = TalkInformationRoot(document);
     for (const tinyxml2::XMLElement* group = root ? root->FirstChildElement() : nullptr; group;
          group = group->NextSiblingElement()) {
         for (const tinyxml2::XMLElement* talk = group->FirstChildElement("PublicTalk"); talk;
@@ -140,7 +152,7 @@ HRESULT CToolsLibrary::UpdateTalkInformation(const CString& infoPath, int number
         return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
                     CString(QStringLiteral("%1: %2").arg(infoPath.ToQString(), bad.Text())));
     }
-    tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    tinyxml2::XMLElement* root = document.RootElement();  // checked above: none, or "PublicTalkTitles"
     if (!root) {
         if (!document.FirstChild())
             document.InsertEndChild(document.NewDeclaration());

@@ -262,8 +262,9 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
         XMLDocument info;
         std::vector<ToolsLib::TalkInformation> infos;
         try {
-            const XMLElement* language =
-                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? LanguageElement(info, code) : nullptr;
+            const XMLElement* root =
+                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? ToolsLib::TalkInformationRoot(info) : nullptr;
+            const XMLElement* language = root ? root->FirstChildElement(LanguageElementName(code).constData()) : nullptr;
             for (const XMLElement* talk = language ? language->FirstChildElement("PublicTalk") : nullptr; talk;
                  talk = talk->NextSiblingElement("PublicTalk"))
                 infos.push_back(ToolsLib::ReadTalkInformation(talk));
