@@ -135,12 +135,15 @@ inline QByteArray Generated(unsigned seed, int weeks)
         }
         x += "<Items>";
         for (int i = 0, n = static_cast<int>(next(9)); i < n; ++i) {
-            x += "<Item>" + text("Name") + (next(3) ? text("Theme") : QByteArray()) + "<Method/></Item>";
+            const QByteArray name = text("Name");
+            const QByteArray theme = next(3) ? text("Theme") : QByteArray();
+            x += "<Item>" + name + theme + "<Method/></Item>";
         }
         x += "</Items>\n<Teaching>";
         static const char* const classes[] = {"0", "1", "2", "3", "-1", "x", " 1", "0x1"};
         for (int i = 0, n = static_cast<int>(next(3)); i < n; ++i) {
-            x += "<Name Class=\"" + QByteArray(classes[next(8)]) + "\">" + people[next(10)] + "</Name>";
+            const QByteArray cls = classes[next(8)];
+            x += "<Name Class=\"" + cls + "\">" + people[next(10)] + "</Name>";
         }
         x += "</Teaching>";
         if (next(3) == 0) {
@@ -150,13 +153,18 @@ inline QByteArray Generated(unsigned seed, int weeks)
         static const char* const included[] = {"", " Included=\"1\"", " Included=\"0\"", " Included=\"no\"", " Included='0'"};
         static const char* const counsel[] = {"", " Counsel=\"5\"", " Counsel=\"52\"", " Counsel=\"-3\"", " Counsel=\"7x\""};
         for (int i = 0, n = static_cast<int>(next(6)); i < n; ++i) {
-            x += "<Item" + QByteArray(included[next(5)]) + "><Name" + counsel[next(5)] + ">" + people[next(10)] +
-                 "</Name>" + text("Type") + "</Item>";
+            const QByteArray flag = included[next(5)];
+            const QByteArray point = counsel[next(5)];
+            const QByteArray name = people[next(10)];
+            x += "<Item" + flag + "><Name" + point + ">" + name + "</Name>" + text("Type") + "</Item>";
         }
         x += "</StudentItems>";
         for (int d = 0, n = static_cast<int>(next(3)); d < n; ++d) {
-            x += "<DemoItems><Demo><Participant>" + text("Name") + text("Type") + "</Participant><Participant>" +
-                 text("Name") + "</Participant></Demo></DemoItems>";
+            const QByteArray name = text("Name");
+            const QByteArray type = text("Type");
+            const QByteArray second = text("Name");
+            x += "<DemoItems><Demo><Participant>" + name + type + "</Participant><Participant>" + second +
+                 "</Participant></Demo></DemoItems>";
         }
         if (next(5) != 0) {
             static const char* const dates[] = {"2023-01-08", "2023-01-08T10:30:00", "", "2023-02-30", "08.01.2023",
@@ -171,12 +179,15 @@ inline QByteArray Generated(unsigned seed, int weeks)
             static const char* const numbers[] = {"12", "", " 7", "x", "0x10"};
             x += "<PublicTalkNumber>" + QByteArray(numbers[next(5)]) + "</PublicTalkNumber>";
             if (next(3) == 0) {
-                x += text("AwaySpeaker1") + text("AwaySpeaker2");
+                const QByteArray first = text("AwaySpeaker1");
+                x += first + text("AwaySpeaker2");
             } else {
                 x += "<AwayTalks>";
                 for (int a = 0, n = static_cast<int>(next(3)); a < n; ++a) {
-                    x += "<AwayTalk>" + text("Speaker") + "<TalkNumber>" + QByteArray::number(next(200)) +
-                         "</TalkNumber><MeetingDate>" + QByteArray(dates[next(6)]) + "</MeetingDate></AwayTalk>";
+                    const QByteArray speaker = text("Speaker");
+                    const QByteArray number = QByteArray::number(next(200));
+                    x += "<AwayTalk>" + speaker + "<TalkNumber>" + number + "</TalkNumber><MeetingDate>" +
+                         QByteArray(dates[next(6)]) + "</MeetingDate></AwayTalk>";
                 }
                 x += "</AwayTalks>";
             }
