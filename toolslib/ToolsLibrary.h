@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <tuple>
 
@@ -228,6 +229,7 @@ private:
     QHash<QString, CongregationPtr> m_congregationIndex;
 
     std::map<QString, std::unique_ptr<CHistoryIndex>> m_histories;
+    std::set<QString> m_loggedTalkHistory; // entries of the talk history left out, logged once each
 
     struct DutyEntry
     {

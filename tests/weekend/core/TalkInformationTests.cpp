@@ -188,15 +188,17 @@ TEST(TalkInformation, SpeakersAndHistoryOfATalk)
     ASSERT_EQ(library.GetTalkHistory(u"/nonexistent/AssignHistory.XML", 7, lines), S_OK);
     EXPECT_EQ(lines.GetSize(), 0);
 
-    // A number or date that does not read refuses the history with its element and value.
+    // A week whose number or date does not read is left out and logged once with its element and value.
     for (const QByteArray& week : {HistoryWeek("2024-02-30", 7), HistoryWeek("", 7).replace("<PublicTalkNumber>7", "<PublicTalkNumber>0x7")}) {
         SCOPED_TRACE(week.toStdString());
-        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week);
-        EXPECT_LT(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), 0);
-        const QString reason = library.GetLastErrorText().ToQString();
-        EXPECT_TRUE(reason.contains(QStringLiteral("AssignHistory.XML: the value \""))) << reason.toStdString();
-        EXPECT_TRUE(reason.contains(week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"")))
-            << reason.toStdString();
+        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week + HistoryWeek("2024-03-17", 7));
+        for (int read = 0; read < 2; ++read) {
+            ASSERT_EQ(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), S_OK);
+            EXPECT_EQ(lines.GetSize(), 2);
+        }
+        const QString value = week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"");
+        const QString logged = QString::fromUtf8(ServicesTestEnvironment::ReadBytes(library.GetLogFile().ToQString()));
+        EXPECT_EQ(logged.count(QStringLiteral("AssignHistory.XML: the value ") + value), 1) << logged.toStdString();
     }
 }
 
