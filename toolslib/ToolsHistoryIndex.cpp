@@ -206,9 +206,11 @@ CString UnreadableValue(const WeekTree& tree)
     using Node = WeekTree::Node;
     const Node* w = tree.Week();
     const auto unreadable = [&](const char* text, const char* name, const Node* in, const char* expected) {
-        return CString(QStringLiteral("the value \"%1\" of %2 in <%3> of <%4> on line %5 is not %6")
-                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), QString::fromUtf8(in->name),
-                                QString::fromUtf8(w->name))
+        const QString element = in == w ? QStringLiteral("<%1>").arg(QString::fromUtf8(w->name))
+                                        : QStringLiteral("<%1> of <%2>").arg(QString::fromUtf8(in->name),
+                                                                              QString::fromUtf8(w->name));
+        return CString(QStringLiteral("the value \"%1\" of %2 in %3 on line %4 is not %5")
+                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), element)
                            .arg(tree.Line())
                            .arg(QString::fromUtf8(expected)));
     };

@@ -231,7 +231,7 @@ TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBy
         ASSERT_EQ(Shown(second).toStdString(), Shown(read).toStdString()) << "a save changed what the file shows";
         ASSERT_EQ(twice.toStdString(), once.toStdString()) << "a second save";
     }
-    // The standard run saves 104 of its 2,000 inputs, under every compiler: the mutations are drawn
+    // The standard run saves 102 of its 2,000 inputs, under every compiler: the mutations are drawn
     // in a fixed order.
     EXPECT_GE(saved, inputs / 25);
     EXPECT_GT(refused, 0);

@@ -38,7 +38,7 @@ public:
         static const char* const kTextPieces[] = {
             "<", ">", "&", "\"", "'", "</", "<!--", "]]>", "<!DOCTYPE x [<!ENTITY e 'e'>]>", "&e;", "&#0;",
             "&#xFFFFFF;", "99999999999", "-2147483648", "4294967296", "1e309", "-0", "%s%n%d", "%*d", "\\", "[", "]",
-            "=", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "",
+            "=", "\r", "\n", "\f", "\v", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "",
         };
         const int steps = 1 + Below(4);
         for (int i = 0; i < steps; ++i) {

@@ -253,7 +253,7 @@ inline std::vector<Case> Cases()
         {"a midweek flag in no form the program writes", "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A"
                                                           "</Chairman></W20240304>\n<W20240311 MidweekMeeting=\"yes\">"
                                                           "<Chairman>B</Chairman></W20240311></AssignmentHistory>",
-         Path::Stream, "f5a92f3f0ec9518e"},
+         Path::Stream, "ee213e7cbe2a8640"},
         {"values that do not read leave their week out",
          "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A</Chairman></W20240304>\n<W20240311 "
          "MidweekMeeting=\"true\"><Teaching><Name Class=\"x\">C</Name></Teaching></W20240311>\n<W20240318 "

@@ -402,7 +402,7 @@ TEST(ToolsAssignmentHistory, AWeekWhoseValueDoesNotReadIsLeftOutAndNamedOnce)
         const QString log = QString::fromUtf8(folder.Log());
         const QString named = QStringLiteral("the value \"%1\" of ").arg(QString::fromUtf8(c.value));
         EXPECT_EQ(log.count(named), 1) << log.toStdString();
-        for (const QString& part : {path, QStringLiteral("<W20240311> on line 3"), QStringLiteral("<%1>").arg(c.element)}) {
+        for (const QString& part : {path, QStringLiteral("<W20240311> on line 3"), QStringLiteral("in <%1>").arg(c.element)}) {
             EXPECT_TRUE(log.contains(part)) << log.toStdString();
         }
         bool renamed = true;
