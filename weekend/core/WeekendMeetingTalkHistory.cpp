@@ -48,8 +48,8 @@ COleDateTime ParseHistoryMeetingDate(const CString& text)
 }
 
 QStringList BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
-                             const CString& congregation, const tinyxml2::XMLDocument* history,
-                             WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker)
+                                    const CString& congregation, const tinyxml2::XMLDocument* history,
+                                    WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker)
 {
     COleDateTime first;
     COleDateTime last;

@@ -16,8 +16,8 @@ class XMLDocument;
 // whose talk number or meeting date does not read is left out; the result names each such week
 // (element, line and value), for the caller to show with the file's name.
 QStringList BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
-                             const CString& congregation, const tinyxml2::XMLDocument* history,
-                             WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker);
+                                    const CString& congregation, const tinyxml2::XMLDocument* history,
+                                    WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker);
 
 // A history date written "%Y-%m-%d" (a time may follow); invalid for anything else.
 COleDateTime ParseHistoryMeetingDate(const CString& text);
