@@ -113,7 +113,7 @@ TEST_F(WeekendMeetingEditor, TheTalkHistoryShowsWhatReadsAndNamesTheRestOnce)
     };
     m_files.WriteHistory(week("2026-05-03", 12, "North", "Visiting B") + week("unknown", 30, "North", "Visiting B")
                          + week("2026-06-07", 30, "Home", "Brother A"));
-    Run([this](CWeekendMeetingDlg& dlg) {
+    Run([](CWeekendMeetingDlg& dlg) {
         Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
         Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("North"));
         ASSERT_EQ(dlg.GetHistoryRole(), 10) << "the congregations' talk history";
