@@ -76,8 +76,10 @@ CongregationPtr ReadCongregation(const XMLElement* c)
         changes.SetValidFrom(Xml::CheckedDateAttr(t, "ValidFrom"));
         changes.SetNoChanges(Xml::BoolAttr(t, "NoChanges", true));
         for (const XMLElement* ch = t->FirstChildElement("Change"); ch; ch = ch->NextSiblingElement("Change")) {
-            changes.AddChange(Xml::CheckedDateAttr(ch, "ValidFrom"), Xml::CheckedDateAttr(ch, "MeetingTime"),
-                              Xml::IntAttr(ch, "Months", 0, 0, 36));
+            // A change is its date and its time: without one of them it would move the meeting to
+            // midnight, or never.
+            const COleDateTime validFrom = Xml::RequiredDateAttr(ch, "ValidFrom");
+            changes.AddChange(validFrom, Xml::RequiredDateAttr(ch, "MeetingTime"), Xml::IntAttr(ch, "Months", 0, 0, 36));
         }
     }
     for (const XMLElement* s = c->FirstChildElement("Speaker"); s; s = s->NextSiblingElement("Speaker")) {

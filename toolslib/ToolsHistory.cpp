@@ -58,12 +58,32 @@ const CHistoryIndex* CToolsLibrary::History(const CString& path, HRESULT& hr)
             return nullptr;
         }
     }
+    // Named once, when this version of the file is read; the look-ups show the other weeks.
+    for (const CString& week : index->Unreadable()) {
+        Log(CString(key + QStringLiteral(": ") + week.ToQString() + QStringLiteral("; the week is left out")));
+    }
     index->m_modified = modified;
     index->m_changed = changed;
     index->m_size = size;
     const CHistoryIndex* built = index.get();
     m_histories[key] = std::move(index);
     return built;
+}
+
+HRESULT CToolsLibrary::CheckHistoryWhole(const CString& path)
+{
+    HRESULT hr = S_OK;
+    const CHistoryIndex* index = History(path, hr);
+    if (!index) {
+        return hr;
+    }
+    // A file that is saved back is taken whole or not at all: a rename would write the weeks the
+    // look-ups leave out.
+    if (!index->Unreadable().empty()) {
+        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                    CString(path.ToQString() + QStringLiteral(": ") + index->Unreadable().front().ToQString()));
+    }
+    return S_OK;
 }
 
 HRESULT CToolsLibrary::GetPublisherHistory(const CString& name, DATE from, const CString& path,
@@ -276,9 +296,8 @@ HRESULT CToolsLibrary::ReplaceInHistoryFile(const CString& path, const std::vect
     if (oldText.IsEmpty() || oldText == newText) {
         return S_OK;
     }
-    HRESULT read = S_OK;
-    if (!History(path, read)) {
-        return read; // a history the look-ups refuse is not saved over either
+    if (const HRESULT read = CheckHistoryWhole(path); FAILED(read)) {
+        return read;
     }
     std::vector<QByteArray> names;
     for (const auto& n : elementNames) {
@@ -345,9 +364,8 @@ HRESULT CToolsLibrary::RenameSpeakerInHistory(const CString& path, const CString
         Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), reason);
         return S_OK;
     }
-    HRESULT read = S_OK;
-    if (!oldName.IsEmpty() && oldName != newName && !History(path, read)) {
-        return S_OK; // refused as the look-ups refuse it, and logged: not saved over
+    if (!oldName.IsEmpty() && oldName != newName && FAILED(CheckHistoryWhole(path))) {
+        return S_OK; // logged: not saved over
     }
     CString local;
     GetLocalCongregationName(local);

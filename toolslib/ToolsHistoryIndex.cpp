@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -162,9 +163,9 @@ private:
     std::vector<Attr> m_attributes;
     std::string m_values;
 };
-// tinyxml2's number readers, which both readers use so that they take the same texts; the plain
-// decimal numbers and words of the program's files are read here without sscanf, which was a tenth
-// of the reading.
+// The numbers of the history read as every reader of the file reads them: a whole decimal number,
+// blanks around it allowed; nothing else ("0x12", "12x", "") is taken for a number. The plain decimal
+// numbers of the program's files are read here without a conversion, which was a tenth of the reading.
 bool ToInt(const char* text, int* value)
 {
     const bool negative = text[0] == '-';
@@ -179,7 +180,13 @@ bool ToInt(const char* text, int* value)
         *value = static_cast<int>(negative ? -v : v);
         return true;
     }
-    return tinyxml2::XMLUtil::ToInt(text, value);
+    bool ok = false;
+    const qlonglong whole = QByteArray(text).trimmed().toLongLong(&ok, 10);
+    if (!ok || whole < INT_MIN || whole > INT_MAX) {
+        return false;
+    }
+    *value = static_cast<int>(whole);
+    return true;
 }
 
 int IntValue(const char* text, int fallback)
@@ -189,6 +196,63 @@ int IntValue(const char* text, int fallback)
         ToInt(text, &value);
     }
     return value;
+}
+
+// The first value of the week that does not read, in words that name it; empty when all read. Such
+// a week is left out of the index whole: a guess would list a part that was not held ("Included" of
+// "no"), or another talk or study point than the file holds.
+CString UnreadableValue(const WeekTree& tree)
+{
+    using Node = WeekTree::Node;
+    const Node* w = tree.Week();
+    const auto unreadable = [&](const char* text, const char* name, const Node* in, const char* expected) {
+        const QString element = in == w ? QStringLiteral("<%1>").arg(QString::fromUtf8(w->name))
+                                        : QStringLiteral("<%1> of <%2>").arg(QString::fromUtf8(in->name),
+                                                                              QString::fromUtf8(w->name));
+        return CString(QStringLiteral("the value \"%1\" of %2 in %3 on line %4 is not %5")
+                           .arg(QString::fromUtf8(text).left(40), QString::fromUtf8(name), element)
+                           .arg(tree.Line())
+                           .arg(QString::fromUtf8(expected)));
+    };
+    bool flag = false;
+    int number = 0;
+    if (const char* text = tree.Attribute(w, "MidweekMeeting"); text && !Xml::ParseBool(text, flag)) {
+        return unreadable(text, "MidweekMeeting", w, "true or false");
+    }
+    if (const Node* students = tree.Child(w, "StudentItems")) {
+        for (const Node* it = tree.Child(students, "Item"); it; it = tree.Next(it, "Item")) {
+            if (const char* text = tree.Attribute(it, "Included"); text && !Xml::ParseBool(text, flag)) {
+                return unreadable(text, "Included", it, "true or false");
+            }
+            const Node* n = tree.Child(it, "Name");
+            if (const char* text = n ? tree.Attribute(n, "Counsel") : nullptr; text && !ToInt(text, &number)) {
+                return unreadable(text, "Counsel", n, "a whole number");
+            }
+        }
+    }
+    for (const char* teaching : {"Teaching", "Teaching2"}) {
+        const Node* t = tree.Child(w, teaching);
+        for (const Node* n = t ? tree.Child(t, "Name") : nullptr; n; n = tree.Next(n, "Name")) {
+            if (const char* text = tree.Attribute(n, "Class"); text && !ToInt(text, &number)) {
+                return unreadable(text, "Class", n, "a whole number");
+            }
+        }
+    }
+    if (const Node* pt = tree.Child(w, "PublicTalkInfo")) {
+        const Node* talk = tree.Child(pt, "PublicTalkNumber");
+        const char* text = talk && !talk->commentFirst && talk->text ? talk->text->utf8 : nullptr;
+        if (text && !ToInt(text, &number)) {
+            return unreadable(text, "the text", talk, "a whole number");
+        }
+        const Node* away = tree.Child(pt, "AwayTalks");
+        for (const Node* a = away ? tree.Child(away, "AwayTalk") : nullptr; a; a = tree.Next(a, "AwayTalk")) {
+            const Node* n = tree.Child(a, "TalkNumber");
+            if (const char* value = n && n->text ? n->text->utf8 : nullptr; value && !ToInt(value, &number)) {
+                return unreadable(value, "the text", n, "a whole number");
+            }
+        }
+    }
+    return {};
 }
 
 bool IsHistoryRoot(const char* name)
@@ -231,8 +295,8 @@ public:
     void AddElement(WeekTree& tree, uint32_t parent, const tinyxml2::XMLElement* e);
     void Week(const WeekTree& tree, const COleDateTime& date);
     void Finish();
-    // Why the history is refused: a value of a week that is not read, empty when none.
-    const CString& Refusal() const { return m_refusal; }
+    // The weeks left out, each named by the value that does not read.
+    std::vector<CString>& Unreadable() { return m_unreadable; }
 
 private:
     static const QString& Shared(const SharedText* text)
@@ -260,7 +324,7 @@ private:
 
     CHistoryIndex& m_index;
     bool m_bWeekend = false; // the lines being added belong to the weekend meeting
-    CString m_refusal;
+    std::vector<CString> m_unreadable;
     std::unordered_map<std::string, SharedText, HistoryRead::TextHash, std::equal_to<>> m_texts;
     std::unordered_map<const char*, CString> m_labels; // keyed by the literal's address
     std::vector<std::pair<QString, std::vector<size_t>>> m_names;
@@ -297,20 +361,17 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
     using namespace HistoryBits;
     using namespace HistoryRead;
     const Node* w = tree.Week();
+    if (CString unreadable = UnreadableValue(tree); !unreadable.IsEmpty()) {
+        m_unreadable.push_back(std::move(unreadable));
+        return;
+    }
     CHistoryIndex::Week& week = m_index.m_weeks[date.ToQDate().toJulianDay()];
     week.date = date;
     week.lines.reserve(kLinesPerWeek);
     m_bWeekend = false;
-    // A flag in a form the program never writes is not guessed: the history is refused with it.
     bool midweek = false;
-    const char* flag = tree.Attribute(w, "MidweekMeeting");
-    if (flag && !Xml::ParseBool(flag, midweek)) {
-        if (m_refusal.IsEmpty()) {
-            m_refusal = CString(QStringLiteral("the value \"%1\" of MidweekMeeting in <%2> on line %3 is not true or false")
-                                    .arg(QString::fromUtf8(flag), QString::fromUtf8(w->name))
-                                    .arg(tree.Line()));
-        }
-        return;
+    if (const char* flag = tree.Attribute(w, "MidweekMeeting")) {
+        Xml::ParseBool(flag, midweek);
     }
     if (midweek) {
         auto item = std::make_shared<WeekHistoryItem>();
@@ -378,7 +439,11 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
         }
         if (const Node* students = tree.Child(w, "StudentItems")) {
             for (const Node* it = tree.Child(students, "Item"); it; it = tree.Next(it, "Item")) {
-                if (IntValue(tree.Attribute(it, "Included"), 1) == 0) {
+                bool included = true;
+                if (const char* flag = tree.Attribute(it, "Included")) {
+                    Xml::ParseBool(flag, included);
+                }
+                if (!included) {
                     continue;
                 }
                 const Node* n = tree.Child(it, "Name");
@@ -461,7 +526,9 @@ void CHistoryIndex::Reader::Week(const WeekTree& tree, const COleDateTime& date)
             const Node* speaker = tree.Child(a, "Speaker");
             SharedText* name = speaker ? speaker->text : nullptr;
             item->AddAwaySpeaker(CString(Shared(name)));
-            AddLine(week, name, Label("AwayTalk"), day, ChildText(tree, a, "TalkNumber").toInt(), 0, WeekendAwaySpeaker);
+            const Node* number = tree.Child(a, "TalkNumber");
+            AddLine(week, name, Label("AwayTalk"), day, IntValue(number ? Utf8(number->text) : nullptr, 0), 0,
+                    WeekendAwaySpeaker);
         }
         // Files of earlier versions name at most two speakers away, without a list.
         if (!away) {
@@ -478,6 +545,7 @@ void CHistoryIndex::Clear(size_t expectedLines)
     m_lines->reserve(expectedLines);
     m_weeks.clear();
     m_byName.clear();
+    m_unreadable.clear();
 }
 
 bool CHistoryIndex::Build(const tinyxml2::XMLDocument& doc, CString& reason)
@@ -506,11 +574,7 @@ bool CHistoryIndex::Build(const tinyxml2::XMLDocument& doc, CString& reason)
             reader.Week(tree, date);
         }
     }
-    if (!reader.Refusal().IsEmpty()) {
-        reason = reader.Refusal();
-        Clear(0);
-        return false;
-    }
+    m_unreadable = std::move(reader.Unreadable());
     reader.Finish();
     return true;
 }
@@ -759,12 +823,9 @@ CHistoryIndex::StreamResult CHistoryIndex::Stream(const QByteArray& text, CStrin
     Clear(static_cast<size_t>(text.size()) / HistoryRead::kBytesPerLine);
     Reader reader(*this);
     Streamer streamer(reader);
-    StreamResult result = streamer.Run(text, reason);
-    if (result == StreamResult::Read && !reader.Refusal().IsEmpty()) {
-        reason = reader.Refusal();
-        result = StreamResult::NotAHistory;
-    }
+    const StreamResult result = streamer.Run(text, reason);
     if (result == StreamResult::Read) {
+        m_unreadable = std::move(reader.Unreadable());
         reader.Finish();
     } else {
         Clear(0);

@@ -51,14 +51,15 @@ public:
 
     enum class StreamResult { Read, NotAHistory, NeedsDocument };
     // Reads the file's text in one pass, a week at a time, without a document of the whole file.
-    // NotAHistory: the file is refused (not a history, or a week flag in no form the program
-    // writes); reason says why. NeedsDocument: the text is not well-formed, or holds markup
+    // NotAHistory: the file is not a history; reason says why. A week whose value does not read
+    // (a flag, number or study point in no form the program writes) is left out and named in
+    // Unreadable. NeedsDocument: the text is not well-formed, or holds markup
     // whose meaning the document reader decides (processing instructions, character references, a
     // document type, namespace prefixes, another encoding), or an element with more attributes than
     // the markup check lets through; the caller checks and parses it and calls Build, which gives
     // the same index the stream gives for every other text.
     StreamResult Stream(const QByteArray& text, CString& reason);
-    // Reads the document; false with a reason when it is refused as Stream refuses it.
+    // Reads the document; false with a reason when it is not a history, as Stream says it.
     bool Build(const tinyxml2::XMLDocument& doc, CString& reason);
 
     // Lines of the name dated on or after from, newest first.
@@ -72,6 +73,8 @@ public:
     size_t WeekCount() const { return m_weeks.size(); }
     size_t LineCount() const { return m_lines->size(); }
     const std::map<qint64, Week>& Weeks() const { return m_weeks; }
+    // The weeks left out, one text each naming the week, its line, the element and the value.
+    const std::vector<CString>& Unreadable() const { return m_unreadable; }
 
     // The file version the index was built from.
     QDateTime m_modified;
@@ -88,6 +91,7 @@ private:
     std::shared_ptr<std::vector<Line>> m_lines = std::make_shared<std::vector<Line>>();
     std::map<qint64, Week> m_weeks; // by Julian day of the week's date
     QHash<QString, std::vector<size_t>> m_byName;
+    std::vector<CString> m_unreadable;
 };
 
 } // namespace ToolsLib

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <tuple>
 
@@ -186,6 +187,8 @@ private:
     // The history index of a file, read again when the file changed on disk. Null on failure
     // (the HRESULT comes back through hr).
     const CHistoryIndex* History(const CString& path, HRESULT& hr);
+    // Fails, named in the log, for a history a look-up refuses or reads only in part.
+    HRESULT CheckHistoryWhole(const CString& path);
     HRESULT ReplaceInHistoryFile(const CString& path, const std::vector<CString>& elementNames,
                                  const CString& oldText, const CString& newText, int& count);
     HRESULT NamesForDate(DATE date, const CString& path, int bits, bool weekend, CStringArray& names);
@@ -227,6 +230,7 @@ private:
     QHash<QString, CongregationPtr> m_congregationIndex;
 
     std::map<QString, std::unique_ptr<CHistoryIndex>> m_histories;
+    std::set<QString> m_loggedTalkHistory; // entries of the talk history left out, logged once each
 
     struct DutyEntry
     {

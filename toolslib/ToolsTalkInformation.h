@@ -24,7 +24,11 @@ struct TalkInformation
 
 // Throws Xml::BadValue for a value that is not a number, yes/no or date of its attribute.
 TalkInformation ReadTalkInformation(const tinyxml2::XMLElement* talk);
-// Reads every talk of every language of the document; throws as ReadTalkInformation.
+// The document's "PublicTalkTitles" element; null for a document without a root. Throws Xml::BadValue
+// for another root: the file is someone else's, and a store would write a second root after it.
+const tinyxml2::XMLElement* TalkInformationRoot(const tinyxml2::XMLDocument& document);
+// Reads every talk of every language of the document; throws as ReadTalkInformation and
+// TalkInformationRoot.
 void CheckTalkInformation(const tinyxml2::XMLDocument& document);
 
 } // namespace ToolsLib

@@ -40,9 +40,21 @@ TalkInformation ReadTalkInformation(const tinyxml2::XMLElement* talk)
     return info;
 }
 
+const tinyxml2::XMLElement* TalkInformationRoot(const tinyxml2::XMLDocument& document)
+{
+    const tinyxml2::XMLElement* root = document.RootElement();
+    if (root && std::strcmp(root->Name(), "PublicTalkTitles") != 0) {
+        throw Xml::BadValue(QStringLiteral("not a talk information file (the root element <%1> on line %2 is not "
+                                           "\"PublicTalkTitles\")")
+                                .arg(QString::fromUtf8(root->Name()).left(40))
+                                .arg(root->GetLineNum()));
+    }
+    return root;
+}
+
 void CheckTalkInformation(const tinyxml2::XMLDocument& document)
 {
-    const tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    const tinyxml2::XMLElement* root = TalkInformationRoot(document);
     for (const tinyxml2::XMLElement* group = root ? root->FirstChildElement() : nullptr; group;
          group = group->NextSiblingElement()) {
         for (const tinyxml2::XMLElement* talk = group->FirstChildElement("PublicTalk"); talk;
@@ -93,30 +105,34 @@ HRESULT CToolsLibrary::GetTalkHistory(const CString& historyPath, int number, CS
     };
     std::vector<Line> found;
     const tinyxml2::XMLElement* root = document.FirstChildElement("AssignmentHistory");
-    try {
-        for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
-             week = week->NextSiblingElement()) {
-            const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-            const tinyxml2::XMLElement* numberElement = info ? info->FirstChildElement("PublicTalkNumber") : nullptr;
-            // Read exactly: a number or date that does not read refuses the history, never a guess.
-            if (!numberElement || Xml::IntText(numberElement) != number)
+    for (const tinyxml2::XMLElement* week = root ? root->FirstChildElement() : nullptr; week;
+         week = week->NextSiblingElement()) {
+        const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        const tinyxml2::XMLElement* numberElement = info ? info->FirstChildElement("PublicTalkNumber") : nullptr;
+        if (!numberElement)
+            continue;
+        // Read exactly: a week whose number or date does not read is left out and logged, never guessed.
+        COleDateTime date;
+        try {
+            if (Xml::IntText(numberElement) != number)
                 continue;
             const tinyxml2::XMLElement* dateElement = info->FirstChildElement("MeetingDate");
             const char* dateText = dateElement ? dateElement->GetText() : nullptr;
-            const COleDateTime date = Xml::ParseDate(dateText);
-            if (date.GetStatus() != COleDateTime::valid) {
-                if (dateText)
-                    Xml::ThrowBadValue(dateElement, "the text", dateText, QStringLiteral("a date"));
-                continue;
-            }
-            CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
-            if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
-                text += u" (" + congregation + u")";
-            found.push_back({date, text});
+            date = Xml::ParseDate(dateText);
+            if (date.GetStatus() != COleDateTime::valid && dateText)
+                Xml::ThrowBadValue(dateElement, "the text", dateText, QStringLiteral("a date"));
+        } catch (const Xml::BadValue& bad) {
+            const QString line = QStringLiteral("%1: %2; the week is left out").arg(historyPath.ToQString(), bad.Text());
+            if (m_loggedTalkHistory.insert(line).second)
+                Log(CString(line));
+            continue;
         }
-    } catch (const Xml::BadValue& bad) {
-        return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
-                    CString(QStringLiteral("%1: %2").arg(historyPath.ToQString(), bad.Text())));
+        if (date.GetStatus() != COleDateTime::valid)
+            continue;
+        CString text = date.Format(VAR_DATEVALUEONLY) + u": " + Xml::ChildText(info, "PublicTalkSpeaker");
+        if (const CString congregation = Xml::ChildText(info, "PublicTalkCongregation"); !congregation.IsEmpty())
+            text += u" (" + congregation + u")";
+        found.push_back({date, text});
     }
     std::stable_sort(found.begin(), found.end(), [](const Line& a, const Line& b) { return a.date > b.date; });
     for (const Line& line : found)
@@ -140,7 +156,7 @@ HRESULT CToolsLibrary::UpdateTalkInformation(const CString& infoPath, int number
         return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
                     CString(QStringLiteral("%1: %2").arg(infoPath.ToQString(), bad.Text())));
     }
-    tinyxml2::XMLElement* root = document.FirstChildElement("PublicTalkTitles");
+    tinyxml2::XMLElement* root = document.RootElement();  // checked above: none, or "PublicTalkTitles"
     if (!root) {
         if (!document.FirstChild())
             document.InsertEndChild(document.NewDeclaration());

@@ -17,9 +17,9 @@
 #include "services/Help.h"
 #include "services/ReadableColours.h"
 #include "services/ToolsAccess.h"
+#include "services/UnreadableEntries.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
-#include "toolslib/ToolsXml.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -897,12 +897,9 @@ void CWeekendMeetingDlg::RebuildTalkHistory()
     tinyxml2::XMLDocument document;
     const CString path = GetAssignHistoryPath();
     const bool loaded = QFileInfo::exists(path.ToQString()) && LoadXmlDocument(path, document);
-    try {
-        BuildWeekendTalkHistory(weeks, m_nCurrentWeek, m_record.PublicTalkCongregation, loaded ? &document : nullptr,
-                                m_talkHistoryByCongregation, m_talkHistoryBySpeaker);
-    } catch (const ToolsLib::Xml::BadValue& bad) {
-        AfxMessageBox(QStringLiteral("%1: %2").arg(path.ToQString(), bad.Text()), MB_ICONWARNING);
-    }
+    NameUnreadableEntries(path, BuildWeekendTalkHistory(weeks, m_nCurrentWeek, m_record.PublicTalkCongregation,
+                                                        loaded ? &document : nullptr, m_talkHistoryByCongregation,
+                                                        m_talkHistoryBySpeaker));
 }
 
 void CWeekendMeetingDlg::ShowTalkHistoryInPane(int role)

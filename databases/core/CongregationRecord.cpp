@@ -63,7 +63,8 @@ void ReadMeetingTimeChanges(const ToolsLib::TimeChanges& stored, const COleDateT
     changes.m_dtCurrentMeetingTime = ToMeetingTime(stored.GetCurrentMeetingTime(), MeetingTime(10, 0));
     changes.m_dtValidFrom = stored.GetValidFrom();
     changes.m_nNoChanges = stored.GetNoChanges() ? 1 : 0;
-    if (changes.m_nNoChanges) {
+    // The changes are dated from this day when stored: without a day they could not be stored.
+    if (changes.m_nNoChanges || changes.m_dtValidFrom.GetStatus() != COleDateTime::valid) {
         changes.m_dtValidFrom = TimeChangesFirstOfYear();
         changes.m_dtCurrentMeetingTime = weekendTime;
         return;

@@ -6,6 +6,7 @@
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/StaticTables.h"
+#include "services/UnreadableEntries.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsTalkInformation.h"
 #include "toolslib/ToolsXml.h"
@@ -101,8 +102,9 @@ struct HistoryTalk
     const XMLElement* congregation = nullptr;
 };
 
-// The week's talk when it has a non-zero number and a meeting date.
-bool ReadHistoryTalk(const XMLElement* week, HistoryTalk& talk)
+// The week's talk when it has a non-zero number and a meeting date. A week whose number or date does
+// not read (Xml::BadValue) is left out, named in unreadable: a guessed one would be shown as a booking.
+bool ReadHistoryTalk(const XMLElement* week, HistoryTalk& talk, QStringList& unreadable)
 {
     const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
     if (!info)
@@ -111,13 +113,17 @@ bool ReadHistoryTalk(const XMLElement* week, HistoryTalk& talk)
     const XMLElement* date = info->FirstChildElement("MeetingDate");
     if (!number || !date)
         return false;
-    // Read exactly (Xml::BadValue otherwise): a guessed number or date would be shown as a booking.
-    talk.number = ToolsLib::Xml::IntText(number);
-    if (talk.number == 0)
+    try {
+        talk.number = ToolsLib::Xml::IntText(number);
+        if (talk.number == 0)
+            return false;
+        talk.date = ParseDate(Utf8Text(date->GetText()));
+        if (date->GetText() && talk.date.GetStatus() != COleDateTime::valid)
+            ToolsLib::Xml::ThrowBadValue(date, "the text", date->GetText(), QStringLiteral("a date"));
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        unreadable << bad.Text();
         return false;
-    talk.date = ParseDate(Utf8Text(date->GetText()));
-    if (date->GetText() && talk.date.GetStatus() != COleDateTime::valid)
-        ToolsLib::Xml::ThrowBadValue(date, "the text", date->GetText(), QStringLiteral("a date"));
+    }
     talk.speaker = info->FirstChildElement("PublicTalkSpeaker");
     talk.congregation = info->FirstChildElement("PublicTalkCongregation");
     return true;
@@ -262,8 +268,9 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
         XMLDocument info;
         std::vector<ToolsLib::TalkInformation> infos;
         try {
-            const XMLElement* language =
-                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? LanguageElement(info, code) : nullptr;
+            const XMLElement* root =
+                LoadXmlDocument(GetPublicTalksInfoPath(), info) ? ToolsLib::TalkInformationRoot(info) : nullptr;
+            const XMLElement* language = root ? root->FirstChildElement(LanguageElementName(code).constData()) : nullptr;
             for (const XMLElement* talk = language ? language->FirstChildElement("PublicTalk") : nullptr; talk;
                  talk = talk->NextSiblingElement("PublicTalk"))
                 infos.push_back(ToolsLib::ReadTalkInformation(talk));
@@ -291,23 +298,21 @@ void PublicTalkTitles::Load(bool withInfo, bool withBookings)
     if (withBookings && QFileInfo::exists(HistoryPath().ToQString())) {
         XMLDocument history;
         std::map<int, COleDateTime> bookings;
-        try {
-            const COleDateTime now = GetClock().Now();
-            const XMLElement* root =
-                LoadXmlDocument(HistoryPath(), history) ? history.FirstChildElement("AssignmentHistory") : nullptr;
-            for (const XMLElement* week = root ? root->FirstChildElement() : nullptr; week; week = week->NextSiblingElement()) {
-                HistoryTalk talk;
-                if (!ReadHistoryTalk(week, talk) || talk.date.GetStatus() != COleDateTime::valid || !(talk.date > now))
-                    continue;
-                // The next booking is the earliest one still to come, wherever it stands in the file.
-                const auto [found, added] = bookings.emplace(talk.number, talk.date);
-                if (!added && talk.date < found->second)
-                    found->second = talk.date;
-            }
-        } catch (const ToolsLib::Xml::BadValue& bad) {
-            Refusal(HistoryPath(), bad);
-            bookings.clear();
+        const COleDateTime now = GetClock().Now();
+        const XMLElement* root =
+            LoadXmlDocument(HistoryPath(), history) ? history.FirstChildElement("AssignmentHistory") : nullptr;
+        QStringList unreadable;
+        for (const XMLElement* week = root ? root->FirstChildElement() : nullptr; week; week = week->NextSiblingElement()) {
+            HistoryTalk talk;
+            if (!ReadHistoryTalk(week, talk, unreadable) || talk.date.GetStatus() != COleDateTime::valid
+                || !(talk.date > now))
+                continue;
+            // The next booking is the earliest one still to come, wherever it stands in the file.
+            const auto [found, added] = bookings.emplace(talk.number, talk.date);
+            if (!added && talk.date < found->second)
+                found->second = talk.date;
         }
+        NameUnreadableEntries(HistoryPath(), unreadable);
         for (const auto& [number, date] : bookings) {
             PublicTalkTitle& record = try_emplace(number).first->second;
             record.NextBooked = date;
@@ -363,39 +368,34 @@ void LoadTalkYearHistory(TalkYearHistoryMap& map, int fromYear, int toYear)
     const XMLElement* root = history.FirstChildElement("AssignmentHistory");
     if (!root)
         return;
-    // Of a refused history nothing is counted.
-    const TalkYearHistoryMap titled = map;
-    try {
-        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-            HistoryTalk talk;
-            if (!ReadHistoryTalk(week, talk))
-                continue;
-            const int year = talk.date.GetStatus() == COleDateTime::valid ? talk.date.GetYear() : -1;
-            if (year < fromYear || year > toYear)
-                continue;
-            TalkYearHistory& entry = map[talk.number];
-            const auto found = entry.Years.find(year);
-            if (found != entry.Years.end()) {
-                TalkYearEntry& y = found->second;
-                ++y.Count;
-                y.LastDate = talk.date;
-                if (talk.speaker)
-                    y.Speaker = Utf8Text(talk.speaker->GetText());
-                if (talk.congregation)
-                    y.Congregation = Utf8Text(talk.congregation->GetText());
-            } else {
-                TalkYearEntry y;
-                y.Count = 1;
-                y.LastDate = talk.date;
-                y.Speaker = talk.speaker ? Utf8Text(talk.speaker->GetText()) : CString();
-                y.Congregation = talk.congregation ? Utf8Text(talk.congregation->GetText()) : CString();
-                entry.Years.emplace(year, y);
-            }
+    QStringList unreadable;
+    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+        HistoryTalk talk;
+        if (!ReadHistoryTalk(week, talk, unreadable))
+            continue;
+        const int year = talk.date.GetStatus() == COleDateTime::valid ? talk.date.GetYear() : -1;
+        if (year < fromYear || year > toYear)
+            continue;
+        TalkYearHistory& entry = map[talk.number];
+        const auto found = entry.Years.find(year);
+        if (found != entry.Years.end()) {
+            TalkYearEntry& y = found->second;
+            ++y.Count;
+            y.LastDate = talk.date;
+            if (talk.speaker)
+                y.Speaker = Utf8Text(talk.speaker->GetText());
+            if (talk.congregation)
+                y.Congregation = Utf8Text(talk.congregation->GetText());
+        } else {
+            TalkYearEntry y;
+            y.Count = 1;
+            y.LastDate = talk.date;
+            y.Speaker = talk.speaker ? Utf8Text(talk.speaker->GetText()) : CString();
+            y.Congregation = talk.congregation ? Utf8Text(talk.congregation->GetText()) : CString();
+            entry.Years.emplace(year, y);
         }
-    } catch (const ToolsLib::Xml::BadValue& bad) {
-        Refusal(HistoryPath(), bad);
-        map = titled;
     }
+    NameUnreadableEntries(HistoryPath(), unreadable);
 }
 
 std::map<int, CString> LoadPublicTalkThemes()

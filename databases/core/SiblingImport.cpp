@@ -278,6 +278,10 @@ bool CKVDXDatabase::ImportCongregations()
                 Orvastel::MeetingTimeChanges parsed;
                 try {
                     ParseMeetingTimeChanges(row.timeChanges, parsed);
+                    // Changes without the day they count from (31 February) could not be stored:
+                    // the congregation database refuses a change without its date.
+                    if (parsed.ValidFrom.GetStatus() != COleDateTime::valid)
+                        AfxThrowUserException();
                     changes->SetNoChanges(false);
                     changes->SetCurrentMeetingTime(parsed.CurrentTime);
                     changes->SetValidFrom(parsed.ValidFrom);

@@ -19,9 +19,11 @@ std::size_t SkipPast(const char* data, std::size_t size, std::size_t at, const c
     return size;
 }
 
+// White space as tinyxml2 skips it (isspace of the C locale): form feed and vertical tab as well, or
+// "<\f/Root>" would be an end tag to tinyxml2 and a start tag here.
 bool IsXmlSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
 } // namespace

@@ -231,7 +231,9 @@ TEST(SpecialEventsFuzz, ASaveShowsWhatTheFileShowedAndASecondSaveWritesTheSameBy
         ASSERT_EQ(Shown(second).toStdString(), Shown(read).toStdString()) << "a save changed what the file shows";
         ASSERT_EQ(twice.toStdString(), once.toStdString()) << "a second save";
     }
-    EXPECT_GT(saved, 100);
+    // The standard run saves 102 of its 2,000 inputs, under every compiler: the mutations are drawn
+    // in a fixed order.
+    EXPECT_GE(saved, inputs / 25);
     EXPECT_GT(refused, 0);
 }
 

@@ -385,6 +385,8 @@ TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
         {"CDATA after it", "", "<![CDATA[x]]>", false},
         {"text before it", "abc", "", false},
         {"text after an element whose end tag has a blank after its \"<\"", "", "<Other><x>a< /x></Other>abc", false},
+        {"text after an end tag with a form feed after its \"<\"", "", "<Other><x>a<\f/x></Other>abc", false},
+        {"text after an end tag with a vertical tab after its \"<\"", "", "<Other><x>a<\v/x></Other>abc", false},
     };
     for (const char* kind : kinds) {
         for (const auto& shape : shapes) {

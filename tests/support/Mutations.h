@@ -38,7 +38,7 @@ public:
         static const char* const kTextPieces[] = {
             "<", ">", "&", "\"", "'", "</", "<!--", "]]>", "<!DOCTYPE x [<!ENTITY e 'e'>]>", "&e;", "&#0;",
             "&#xFFFFFF;", "99999999999", "-2147483648", "4294967296", "1e309", "-0", "%s%n%d", "%*d", "\\", "[", "]",
-            "=", "\r", "\n", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "",
+            "=", "\r", "\n", "\f", "\v", "\xEF\xBB\xBF", "\xFF\xFE", "\xC0\xAF", "\xED\xA0\x80", "",
         };
         const int steps = 1 + Below(4);
         for (int i = 0; i < steps; ++i) {
@@ -57,9 +57,13 @@ public:
             case 3: // a run repeated: twin elements, keys and values
                 bytes.insert(at, bytes.mid(at, 1 + Below(200)));
                 break;
-            case 4:
-                bytes.insert(at, QByteArray(1 + Below(8), static_cast<char>(m_random())));
+            case 4: {
+                // One draw per statement: the order in which a compiler evaluates arguments is its own.
+                const int count = 1 + Below(8);
+                const char byte = static_cast<char>(m_random());
+                bytes.insert(at, QByteArray(count, byte));
                 break;
+            }
             case 5:
                 bytes.insert(at, QByteArray(1 + Below(4), char(0xFF)));
                 break;

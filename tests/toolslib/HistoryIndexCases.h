@@ -81,6 +81,9 @@ inline QString Dump(const CHistoryIndex& index)
         }
         out << QStringLiteral("P [") + name + QStringLiteral("] ") + lines.join(QStringLiteral("; "));
     }
+    for (const CString& week : index.Unreadable()) {
+        out << QStringLiteral("left out: ") + week.ToQString();
+    }
     return out.join(QLatin1Char('\n'));
 }
 
@@ -132,12 +135,15 @@ inline QByteArray Generated(unsigned seed, int weeks)
         }
         x += "<Items>";
         for (int i = 0, n = static_cast<int>(next(9)); i < n; ++i) {
-            x += "<Item>" + text("Name") + (next(3) ? text("Theme") : QByteArray()) + "<Method/></Item>";
+            const QByteArray name = text("Name");
+            const QByteArray theme = next(3) ? text("Theme") : QByteArray();
+            x += "<Item>" + name + theme + "<Method/></Item>";
         }
         x += "</Items>\n<Teaching>";
         static const char* const classes[] = {"0", "1", "2", "3", "-1", "x", " 1", "0x1"};
         for (int i = 0, n = static_cast<int>(next(3)); i < n; ++i) {
-            x += "<Name Class=\"" + QByteArray(classes[next(8)]) + "\">" + people[next(10)] + "</Name>";
+            const QByteArray cls = classes[next(8)];
+            x += "<Name Class=\"" + cls + "\">" + people[next(10)] + "</Name>";
         }
         x += "</Teaching>";
         if (next(3) == 0) {
@@ -147,13 +153,18 @@ inline QByteArray Generated(unsigned seed, int weeks)
         static const char* const included[] = {"", " Included=\"1\"", " Included=\"0\"", " Included=\"no\"", " Included='0'"};
         static const char* const counsel[] = {"", " Counsel=\"5\"", " Counsel=\"52\"", " Counsel=\"-3\"", " Counsel=\"7x\""};
         for (int i = 0, n = static_cast<int>(next(6)); i < n; ++i) {
-            x += "<Item" + QByteArray(included[next(5)]) + "><Name" + counsel[next(5)] + ">" + people[next(10)] +
-                 "</Name>" + text("Type") + "</Item>";
+            const QByteArray flag = included[next(5)];
+            const QByteArray point = counsel[next(5)];
+            const QByteArray name = people[next(10)];
+            x += "<Item" + flag + "><Name" + point + ">" + name + "</Name>" + text("Type") + "</Item>";
         }
         x += "</StudentItems>";
         for (int d = 0, n = static_cast<int>(next(3)); d < n; ++d) {
-            x += "<DemoItems><Demo><Participant>" + text("Name") + text("Type") + "</Participant><Participant>" +
-                 text("Name") + "</Participant></Demo></DemoItems>";
+            const QByteArray name = text("Name");
+            const QByteArray type = text("Type");
+            const QByteArray second = text("Name");
+            x += "<DemoItems><Demo><Participant>" + name + type + "</Participant><Participant>" + second +
+                 "</Participant></Demo></DemoItems>";
         }
         if (next(5) != 0) {
             static const char* const dates[] = {"2023-01-08", "2023-01-08T10:30:00", "", "2023-02-30", "08.01.2023",
@@ -168,12 +179,15 @@ inline QByteArray Generated(unsigned seed, int weeks)
             static const char* const numbers[] = {"12", "", " 7", "x", "0x10"};
             x += "<PublicTalkNumber>" + QByteArray(numbers[next(5)]) + "</PublicTalkNumber>";
             if (next(3) == 0) {
-                x += text("AwaySpeaker1") + text("AwaySpeaker2");
+                const QByteArray first = text("AwaySpeaker1");
+                x += first + text("AwaySpeaker2");
             } else {
                 x += "<AwayTalks>";
                 for (int a = 0, n = static_cast<int>(next(3)); a < n; ++a) {
-                    x += "<AwayTalk>" + text("Speaker") + "<TalkNumber>" + QByteArray::number(next(200)) +
-                         "</TalkNumber><MeetingDate>" + QByteArray(dates[next(6)]) + "</MeetingDate></AwayTalk>";
+                    const QByteArray speaker = text("Speaker");
+                    const QByteArray number = QByteArray::number(next(200));
+                    x += "<AwayTalk>" + speaker + "<TalkNumber>" + number + "</TalkNumber><MeetingDate>" +
+                         QByteArray(dates[next(6)]) + "</MeetingDate></AwayTalk>";
                 }
                 x += "</AwayTalks>";
             }
@@ -214,7 +228,8 @@ struct Case
 
 
 // Hand-written texts: the reading rules at their edges, and texts the stream leaves to the document
-// reader. The digests were taken from the document reader of the earlier release.
+// reader. The digests were taken from the document reader of the earlier release; those of the
+// cases with values that do not read, from the reader that leaves their weeks out.
 inline std::vector<Case> Cases()
 {
     const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -238,7 +253,17 @@ inline std::vector<Case> Cases()
         {"a midweek flag in no form the program writes", "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A"
                                                           "</Chairman></W20240304>\n<W20240311 MidweekMeeting=\"yes\">"
                                                           "<Chairman>B</Chairman></W20240311></AssignmentHistory>",
-         Path::NotAHistory, "b4e4d14e55f4652a"},
+         Path::Stream, "ee213e7cbe2a8640"},
+        {"values that do not read leave their week out",
+         "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><Chairman>A</Chairman></W20240304>\n<W20240311 "
+         "MidweekMeeting=\"true\"><Teaching><Name Class=\"x\">C</Name></Teaching></W20240311>\n<W20240318 "
+         "MidweekMeeting=\"true\"><StudentItems><Item Included=\"x\"><Name>I</Name></Item></StudentItems></W20240318>\n"
+         "<W20240325 MidweekMeeting=\"true\"><StudentItems><Item><Name Counsel=\"0x10\">J</Name></Item></StudentItems>"
+         "</W20240325>\n<W20240401><PublicTalkInfo><PublicTalkNumber>abc</PublicTalkNumber><PublicTalkSpeaker>A"
+         "</PublicTalkSpeaker></PublicTalkInfo></W20240401>\n<W20240408><PublicTalkInfo><AwayTalks><AwayTalk><Speaker>B"
+         "</Speaker><TalkNumber>x9</TalkNumber></AwayTalk></AwayTalks></PublicTalkInfo></W20240408>\n"
+         "<W20240415 MidweekMeeting=\"true\"><Chairman>B</Chairman></W20240415></AssignmentHistory>",
+         Path::Stream, "d3e3ac78ee1e7251"},
         {"week names that are no weeks", "<AssignmentHistory><W20240230 MidweekMeeting=\"true\"><Chairman>A</Chairman>"
                                          "</W20240230><W2024030 MidweekMeeting=\"true\"><Chairman>B</Chairman></W2024030>"
                                          "<X20240304 MidweekMeeting=\"true\"><Chairman>C</Chairman></X20240304>"
@@ -253,24 +278,24 @@ inline std::vector<Case> Cases()
                                        "</AssignmentHistory>",
          Path::Stream, "2f74235077c09df7"},
         {"odd dates of the weekend", week("<PublicTalkInfo><MeetingDate>2024-13-01</MeetingDate><Misc>A</Misc>"
-                                          "<AwayTalks><AwayTalk><Speaker>B</Speaker><TalkNumber>x9</TalkNumber>"
+                                          "<AwayTalks><AwayTalk><Speaker>B</Speaker><TalkNumber>+9</TalkNumber>"
                                           "<MeetingDate>2024-03-09T25:00:00</MeetingDate></AwayTalk><AwayTalk><Speaker>C"
                                           "</Speaker><TalkNumber> 12 </TalkNumber><MeetingDate>2024-03-09T10:30:00"
                                           "</MeetingDate></AwayTalk><AwayTalk><TalkNumber>3</TalkNumber></AwayTalk>"
                                           "</AwayTalks></PublicTalkInfo>"),
-         Path::Stream, "687e2ab91e7d077a"},
-        {"a weekend without a date or a list", week("<PublicTalkInfo><PublicTalkNumber>abc</PublicTalkNumber>"
+         Path::Stream, "1af5292666df1448"},
+        {"a weekend without a date or a list", week("<PublicTalkInfo><PublicTalkNumber/>"
                                                     "<PublicTalkSpeaker>A</PublicTalkSpeaker><AwaySpeaker1>B</AwaySpeaker1>"
                                                     "<AwaySpeaker2/></PublicTalkInfo>", ""),
          Path::Stream, "4bf603e685baf9ff"},
-        {"missing and bad attributes", week("<Teaching><Name>A</Name><Name Class=\"3\">B</Name><Name Class=\"x\">C</Name>"
-                                            "<Name Class=\"2\">D</Name><Name Class=\"0\"/><Other Class=\"1\">E</Other>"
+        {"missing and bad attributes", week("<Teaching><Name>A</Name><Name Class=\"3\">B</Name><Name Class=\"-1\">C</Name>"
+                                            "<Name Class=\" 2\">D</Name><Name Class=\"0\"/><Other Class=\"1\">E</Other>"
                                             "</Teaching><Teaching2><Name Class=\"1\">F</Name></Teaching2><StudentItems>"
                                             "<Item><Name>G</Name></Item><Item Included=\"0\"><Name>H</Name></Item>"
-                                            "<Item Included=\"x\"><Name Counsel=\"99\">I</Name><Type>T</Type></Item>"
-                                            "<Item Included=\"2\"><Name Counsel=\"0x10\">J</Name></Item><Other><Name>K"
+                                            "<Item Included=\"false\"><Name Counsel=\"99\">I</Name><Type>T</Type></Item>"
+                                            "<Item Included=\"2\"><Name Counsel=\"-3\">J</Name></Item><Other><Name>K"
                                             "</Name></Other></StudentItems>"),
-         Path::Stream, "21e923ffe6bf4a96"},
+         Path::Stream, "b163b0ecad09e432"},
         {"items beyond the sixth and without names", week("<Items><Item><Name>A</Name></Item><Item/><Item><Name>B</Name>"
                                                           "<Theme/></Item><Extra><Name>C</Name><Theme>Mine</Theme></Extra>"
                                                           "<Item><Name>D</Name></Item><Item><Name>E</Name></Item><Item>"

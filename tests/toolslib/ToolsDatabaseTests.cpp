@@ -558,6 +558,16 @@ TEST(ToolsDatabaseFiles, DamagedFilesAreReportedAndLeftUntouched)
         QByteArray("<CongregationDatabase><Congregation Name=\"C\" LastInvited=\"2024-02-30\"/></CongregationDatabase>"),
         QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges><Change ValidFrom=\"2024-06-01\" "
                    "MeetingTime=\"1899-12-30T25:00:00\"/></TimeChanges></Congregation></CongregationDatabase>"),
+        // A time change without its time or its date: the meeting would move to midnight.
+        ToolsTest::ReadAll(ToolsTest::FixturePath(QStringLiteral("tools-congregations/time-change-without-time.xml"))),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges NoChanges=\"false\"><Change "
+                   "ValidFrom=\"2027-06-01T00:00:00\" MeetingTime=\"\"/></TimeChanges></Congregation></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges NoChanges=\"false\"><Change "
+                   "ValidFrom=\"2027-06-01T00:00:00\"/></TimeChanges></Congregation></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges NoChanges=\"false\"><Change "
+                   "MeetingTime=\"1899-12-30T11:00:00\"/></TimeChanges></Congregation></CongregationDatabase>"),
+        QByteArray("<CongregationDatabase><Congregation Name=\"C\"><TimeChanges><Change ValidFrom=\"\" "
+                   "MeetingTime=\"1899-12-30T11:00:00\"/></TimeChanges></Congregation></CongregationDatabase>"),
         QByteArray("<CongregationDatabase><Congregation Name=\"C\"><Speaker Name=\"S\"><Unavailable From=\"soon\" "
                    "To=\"2024-06-01\"/></Speaker></Congregation></CongregationDatabase>"),
     };

@@ -394,8 +394,10 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
         ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
         SCOPED_TRACE(testing::Message() << "case " << i);
         CToolsLibrary& lib = folder.Reopen();
+        const qsizetype logged = folder.Log().size();
         std::vector<HistoryItemPtr> items;
         const HRESULT hr = lib.GetPublisherHistory(CString(u"Anna Berg"), Day(2000, 1, 1).m_dt, CString(path), items);
+        const bool partly = folder.Log().mid(logged).contains("the week is left out");
         SUCCEEDED(hr) ? ++answered : ++failed;
         std::vector<WeekHistoryItemPtr> week;
         lib.GetWeekHistory(Day(2024, 1, 8).m_dt, CString(path), week);
@@ -408,8 +410,8 @@ TEST(ToolsFuzz, DamagedHistoriesAnswerOrFailAndRenamesNeverHalfWrite)
         const std::vector<QString> renamedBefore = Dated(items);
         bool renamed = false;
         const HRESULT renaming = lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed);
-        if (FAILED(hr)) {
-            EXPECT_TRUE(FAILED(renaming)) << "a history the look-ups refuse is not renamed";
+        if (FAILED(hr) || partly) {
+            EXPECT_TRUE(FAILED(renaming)) << "a history the look-ups refuse or read only in part is not renamed";
         }
         if (FAILED(renaming)) {
             EXPECT_EQ(ToolsTest::ReadAll(path), bytes) << "a failed rename leaves the file alone";

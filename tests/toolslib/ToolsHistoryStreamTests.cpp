@@ -77,8 +77,8 @@ TEST(ToolsHistoryStream, EachTextIsReadAsTheEarlierDocumentReaderReadIt)
 
 TEST(ToolsHistoryStream, GeneratedHistoriesAndTheFixturesAreStreamedAlike)
 {
-    // The generator's text depends on the compiler's order of evaluation, so each generated history
-    // is held against the document reader of this build (the cases above pin that reader itself).
+    // Each generated history is held against the document reader (the cases above pin that reader
+    // itself).
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         const QByteArray text = Generated(seed, 30);

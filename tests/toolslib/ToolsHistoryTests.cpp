@@ -326,8 +326,8 @@ TEST(ToolsAssignmentHistory, NumbersOfTenDigitsReadWithoutOverflow)
     LibraryFolder folder;
     const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
     ASSERT_TRUE(ToolsTest::WriteAll(path, "<AssignmentHistory><W20240304 MidweekMeeting=\"true\"><StudentItems><Item>"
-                                          "<Name Counsel=\"4294967296\">Anna Berg</Name><Type>Reading</Type></Item>"
-                                          "<Item><Name Counsel=\"9999999999\">Anna Berg</Name></Item></StudentItems>"
+                                          "<Name Counsel=\"2147483647\">Anna Berg</Name><Type>Reading</Type></Item>"
+                                          "<Item><Name Counsel=\"1000000000\">Anna Berg</Name></Item></StudentItems>"
                                           "</W20240304></AssignmentHistory>"));
     std::vector<HistoryItemPtr> items;
     ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
@@ -360,36 +360,89 @@ TEST(ToolsAssignmentHistory, ANameBeginningWithAByteOrderMarkIsAnotherName)
     EXPECT_EQ(lines(marked), 1u);
 }
 
-// A week flag in a form the program never writes is not read as "no": the history is refused with a
-// message naming the file, the week, its line and the value, and no rename saves over it.
-TEST(ToolsAssignmentHistory, AMidweekFlagThatDoesNotReadRefusesTheHistory)
+// A value in a form the program never writes is not guessed: its week is left out of the look-ups,
+// which show the other weeks, and named once in the log with the file, the week, its line, the
+// element and the value. No rename saves over such a history.
+TEST(ToolsAssignmentHistory, AWeekWhoseValueDoesNotReadIsLeftOutAndNamedOnce)
+{
+    const struct {
+        const char* week; // the second week's content
+        const char* element;
+        const char* value;
+    } cases[] = {
+        {"<W20240311 MidweekMeeting=\"yes\"><Chairman>Anna Berg</Chairman>", "W20240311", "yes"},
+        {"<W20240311 MidweekMeeting=\"true\"><StudentItems><Item Included=\"no\"><Name>Anna Berg</Name></Item>"
+         "</StudentItems>", "Item", "no"},
+        {"<W20240311 MidweekMeeting=\"true\"><StudentItems><Item><Name Counsel=\"0x12\">Anna Berg</Name></Item>"
+         "</StudentItems>", "Name", "0x12"},
+        {"<W20240311 MidweekMeeting=\"true\"><StudentItems><Item><Name Counsel=\"12x\">Anna Berg</Name></Item>"
+         "</StudentItems>", "Name", "12x"},
+        {"<W20240311 MidweekMeeting=\"true\"><StudentItems><Item><Name Counsel=\"9999999999\">Anna Berg</Name></Item>"
+         "</StudentItems>", "Name", "9999999999"},
+        {"<W20240311 MidweekMeeting=\"true\"><Teaching><Name Class=\"\">Anna Berg</Name></Teaching>", "Name", ""},
+        {"<W20240311 MidweekMeeting=\"true\"><Teaching><Name Class=\"2x\">Anna Berg</Name></Teaching>", "Name", "2x"},
+        {"<W20240311><PublicTalkInfo><PublicTalkNumber>42x</PublicTalkNumber><PublicTalkSpeaker>Anna Berg"
+         "</PublicTalkSpeaker></PublicTalkInfo>", "PublicTalkNumber", "42x"},
+        {"<W20240311><PublicTalkInfo><AwayTalks><AwayTalk><Speaker>Anna Berg</Speaker><TalkNumber>0x7</TalkNumber>"
+         "</AwayTalk></AwayTalks></PublicTalkInfo>", "TalkNumber", "0x7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.week);
+        LibraryFolder folder;
+        const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
+        const QByteArray bytes = QByteArray("<AssignmentHistory>\n<W20240304 MidweekMeeting=\"true\"><Chairman>Anna Berg"
+                                            "</Chairman></W20240304>\n") + c.week + "</W20240311>\n</AssignmentHistory>";
+        ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
+        auto& lib = folder.Library();
+        std::vector<HistoryItemPtr> items;
+        for (int look = 0; look < 2; ++look) {
+            ASSERT_EQ(lib.GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items), S_OK);
+            EXPECT_EQ(Texts(items), std::vector<QString>{QStringLiteral("2024-03-04 Chairman 0")});
+        }
+        const QString log = QString::fromUtf8(folder.Log());
+        const QString named = QStringLiteral("the value \"%1\" of ").arg(QString::fromUtf8(c.value));
+        EXPECT_EQ(log.count(named), 1) << log.toStdString();
+        for (const QString& part : {path, QStringLiteral("<W20240311> on line 3"), QStringLiteral("in <%1>").arg(c.element)}) {
+            EXPECT_TRUE(log.contains(part)) << log.toStdString();
+        }
+        bool renamed = true;
+        EXPECT_TRUE(FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed)));
+        EXPECT_FALSE(renamed);
+        EXPECT_TRUE(lib.GetLastErrorText().ToQString().contains(named));
+        int count = 0;
+        EXPECT_EQ(lib.UpdateHistoryNames(CString(path), {CString(u"Chairman")}, CString(u"Anna Berg"), CString(u"A. Berg"),
+                                         &count), S_OK);
+        EXPECT_EQ(count, -1);
+        count = 0;
+        EXPECT_EQ(lib.RenameSpeakerInHistory(CString(path), CString(u"Elm"), CString(u"Anna Berg"), CString(u"A. Berg"),
+                                             &count), S_OK);
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(ToolsTest::ReadAll(path), bytes);
+    }
+}
+
+// The forms the program writes, and the older ones, still read: both weeks are listed.
+TEST(ToolsAssignmentHistory, TheValuesTheProgramWritesStillRead)
 {
     LibraryFolder folder;
     const QString path = folder.File(QStringLiteral("AssignHistory.XML"));
-    const QByteArray bytes("<AssignmentHistory>\n<W20240304 MidweekMeeting=\"true\"><Chairman>Anna Berg</Chairman>"
-                           "</W20240304>\n<W20240311 MidweekMeeting=\"yes\"><Chairman>Anna Berg</Chairman></W20240311>"
-                           "\n</AssignmentHistory>");
-    ASSERT_TRUE(ToolsTest::WriteAll(path, bytes));
-    auto& lib = folder.Library();
+    ASSERT_TRUE(ToolsTest::WriteAll(
+        path, "<AssignmentHistory><W20240304 MidweekMeeting=\"1\"><StudentItems><Item Included=\"true\"><Name "
+              "Counsel=\"12\">Anna Berg</Name><Type>Reading</Type></Item><Item Included=\"false\"><Name>Anna Berg</Name>"
+              "</Item><Item Included=\"0\"><Name>Anna Berg</Name></Item><Item Included=\"1\"><Name Counsel=\" 7 \">Anna "
+              "Berg</Name><Type>Talk</Type></Item></StudentItems><Teaching><Name Class=\"1\">Anna Berg</Name></Teaching>"
+              "</W20240304><W20240311 MidweekMeeting=\"True\"><PublicTalkInfo><MeetingDate>2024-03-17</MeetingDate>"
+              "<PublicTalkNumber>42</PublicTalkNumber><PublicTalkSpeaker>Anna Berg</PublicTalkSpeaker><AwayTalks><AwayTalk>"
+              "<Speaker>Anna Berg</Speaker><TalkNumber>7</TalkNumber></AwayTalk></AwayTalks></PublicTalkInfo></W20240311>"
+              "</AssignmentHistory>"));
     std::vector<HistoryItemPtr> items;
-    EXPECT_TRUE(FAILED(lib.GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items)));
-    EXPECT_TRUE(items.empty());
-    const QString message = lib.GetLastErrorText().ToQString();
-    for (const QString& part : {path, QStringLiteral("W20240311"), QStringLiteral("line 3"), QStringLiteral("\"yes\"")}) {
-        EXPECT_TRUE(message.contains(part)) << message.toStdString();
-    }
-    bool renamed = true;
-    EXPECT_TRUE(FAILED(lib.RenameInHistory(CString(path), CString(u"Anna Berg"), CString(u"A. Berg"), &renamed)));
-    EXPECT_FALSE(renamed);
-    int count = 0;
-    EXPECT_EQ(lib.UpdateHistoryNames(CString(path), {CString(u"Chairman")}, CString(u"Anna Berg"), CString(u"A. Berg"),
-                                     &count), S_OK);
-    EXPECT_EQ(count, -1);
-    count = 0;
-    EXPECT_EQ(lib.RenameSpeakerInHistory(CString(path), CString(u"Elm"), CString(u"Anna Berg"), CString(u"A. Berg"),
-                                         &count), S_OK);
-    EXPECT_EQ(count, -1);
-    EXPECT_EQ(ToolsTest::ReadAll(path), bytes);
+    ASSERT_EQ(folder.Library().GetPublisherHistory(CString(u"Anna Berg"), HDay(2000, 1, 1).m_dt, CString(path), items),
+              S_OK);
+    const std::vector<QString> expected = {
+        QStringLiteral("2024-03-17 PublicTalkSpeaker 42"), QStringLiteral("2024-03-17 AwayTalk 7"),
+        QStringLiteral("2024-03-04 Teaching 1"), QStringLiteral("2024-03-04 Reading 12"), QStringLiteral("2024-03-04 Talk 7")};
+    EXPECT_EQ(Texts(items), expected);
+    EXPECT_FALSE(folder.Log().contains("left out"));
 }
 
 TEST(ToolsAssignmentHistory, AMissingOrDefaultFileIsAnEmptyHistory)

@@ -34,6 +34,8 @@
 
 #include <tinyxml2.h>
 
+#include <map>
+
 namespace weekend_meeting_editor_test {
 
 using test_support::Day;
@@ -99,6 +101,33 @@ TEST_F(WeekendMeetingEditor, PlansAWeekendAndKeepsItOnOk)
     EXPECT_EQ(record.WeekendSongEnd, 150);
     EXPECT_EQ(record.WatchtowerStudyTheme, CString(u"Stay awake"));
     EXPECT_EQ(record.MeetingDate, m_weeks[1]->PublicTalkInfo.MeetingDate) << "the date is shown, not edited";
+}
+
+// A history week whose meeting date does not read is left out of the talk histories: the other
+// weeks still show, and it is named once, however many of the editor's views read the file.
+TEST_F(WeekendMeetingEditor, TheTalkHistoryShowsWhatReadsAndNamesTheRestOnce)
+{
+    const auto week = [](const char* date, int number, const char* congregation, const char* speaker) {
+        return HistoryWeek(date, number, QByteArray("<PublicTalkSpeaker>") + speaker + "</PublicTalkSpeaker>"
+                                             "<PublicTalkCongregation>" + congregation + "</PublicTalkCongregation>");
+    };
+    m_files.WriteHistory(week("2026-05-03", 12, "North", "Visiting B") + week("unknown", 30, "North", "Visiting B")
+                         + week("2026-06-07", 30, "Home", "Brother A"));
+    Run([](CWeekendMeetingDlg& dlg) {
+        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("Home"));
+        Choose(dlg, IDC_WME_CONGREGATION, QStringLiteral("North"));
+        ASSERT_EQ(dlg.GetHistoryRole(), 10) << "the congregations' talk history";
+        CGridCtrl* grid = dlg.HistoryGrid();
+        std::map<QString, int> dates;
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            dates[grid->GetItemText(row, 1).ToQString()] = static_cast<int>(grid->GetItemData(row, 0));
+        EXPECT_EQ(dates[QStringLiteral("Home")], 20260607);
+        EXPECT_EQ(dates[QStringLiteral("North")], 20260503);
+        dlg.OnCommand(IDCANCEL);
+    });
+    const QString shown = m_files.messages.join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("AssignHistory.XML: the value \"unknown\" of the text in <MeetingDate>")), 1)
+        << shown.toStdString();
 }
 
 TEST_F(WeekendMeetingEditor, TalkHistoryHeadingsShowTheSortAndEveryClickTurnsIt)

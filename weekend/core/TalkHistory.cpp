@@ -1,9 +1,9 @@
 #include "weekend/core/TalkHistory.h"
 
-#include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
+#include "services/UnreadableEntries.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsXml.h"
@@ -23,8 +23,8 @@ CString Text(const XMLElement* element)
     return text ? CString(QString::fromUtf8(text)) : CString();
 }
 
-// Numbers, yes/no and dates read exactly: a value that does not read throws Xml::BadValue and the
-// reader refuses the history rather than show a guess.
+// Numbers, yes/no and dates read exactly: a value that does not read throws Xml::BadValue, and the
+// readers leave out what holds it (a week, an away talk) rather than show a guess, and name it.
 int Int(const XMLElement* element)
 {
     return ToolsLib::Xml::IntText(element);
@@ -65,10 +65,6 @@ CString HistoryPath()
     return GetAppDataFolder() + u"AssignHistory.XML";
 }
 
-void ShowRefusal(const ToolsLib::Xml::BadValue& bad)
-{
-    AfxMessageBox(QStringLiteral("%1: %2").arg(HistoryPath().ToQString(), bad.Text()), MB_ICONWARNING);
-}
 
 const XMLElement* LoadHistory(XMLDocument& document)
 {
@@ -92,7 +88,8 @@ void PlaceAwayTalk(TalkSummaryMap& map, const COleDateTime& date, const SummaryT
     found->second.AwayTalks.push_back(talk);
 }
 
-void ReadOlderAwayTalk(TalkSummaryMap& map, SummaryMeeting& meeting, const XMLElement* info, int n)
+void ReadOlderAwayTalk(TalkSummaryMap& map, SummaryMeeting& meeting, const XMLElement* info, int n,
+                       QStringList& unreadable)
 {
     const std::string prefix = "AwaySpeaker" + std::to_string(n);
     const CString speaker = Text(info->FirstChildElement(prefix.c_str()));
@@ -101,9 +98,15 @@ void ReadOlderAwayTalk(TalkSummaryMap& map, SummaryMeeting& meeting, const XMLEl
     meeting.HasAwayTalks = true;
     SummaryTalk talk;
     talk.Speaker = speaker;
-    talk.TalkNumber = Int(info->FirstChildElement((prefix + "TalkNumber").c_str()));
+    COleDateTime date;
+    try {
+        talk.TalkNumber = Int(info->FirstChildElement((prefix + "TalkNumber").c_str()));
+        date = DateOnly(info->FirstChildElement((prefix + "MeetingDate").c_str()));
+    } catch (const ToolsLib::Xml::BadValue& bad) {
+        unreadable << bad.Text();  // this away talk is left out
+        return;
+    }
     talk.Congregation = Text(info->FirstChildElement((prefix + "Congregation").c_str()));
-    const COleDateTime date = DateOnly(info->FirstChildElement((prefix + "MeetingDate").c_str()));
     if (IsValid(date))
         PlaceAwayTalk(map, date, talk);
 }
@@ -117,30 +120,36 @@ void ReadTalkHistory(TalkHistoryMap& map)
     const XMLElement* root = LoadHistory(document);
     if (!root)
         return;
-    try {
-        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-            const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-            if (!info)
+    QStringList unreadable;
+    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        if (!info)
+            continue;
+        const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
+        const XMLElement* date = info->FirstChildElement("MeetingDate");
+        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+        if (!numberElement || !date || !speaker || !congregation)
+            continue;
+        TalkHistoryEntry entry;
+        int number = 0;
+        try {
+            number = Int(numberElement);
+            if (number == 0)
                 continue;
-            const XMLElement* number = info->FirstChildElement("PublicTalkNumber");
-            const XMLElement* date = info->FirstChildElement("MeetingDate");
-            const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
-            const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
-            if (!number || !date || !speaker || !congregation || Int(number) == 0)
-                continue;
-            TalkHistoryEntry entry;
             entry.MeetingDate = DateTime(date);
-            // The map is keyed by date, and an unreadable one would stand for any other week's.
-            if (entry.MeetingDate.GetStatus() != COleDateTime::valid)
-                continue;
-            entry.Speaker = Text(speaker);
-            entry.Congregation = Text(congregation);
-            map[Int(number)][entry.MeetingDate] = entry;
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            unreadable << bad.Text();
+            continue;
         }
-    } catch (const ToolsLib::Xml::BadValue& bad) {
-        map.clear();
-        ShowRefusal(bad);
+        // The map is keyed by date, and an unreadable one would stand for any other week's.
+        if (entry.MeetingDate.GetStatus() != COleDateTime::valid)
+            continue;
+        entry.Speaker = Text(speaker);
+        entry.Congregation = Text(congregation);
+        map[number][entry.MeetingDate] = entry;
     }
+    NameUnreadableEntries(HistoryPath(), unreadable);
 }
 
 void PrefillSummaryMeetings(TalkSummaryMap& map, int minYear, int maxYear)
@@ -173,106 +182,124 @@ void ReadTalkSummary(TalkSummaryMap& map, int minYear, int maxYear)
     const XMLElement* root = LoadHistory(document);
     if (!root)
         return;
-    try {
-        for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
-            const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
-            if (!info)
-                continue;
-            const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
-            const XMLElement* dateElement = info->FirstChildElement("MeetingDate");
-            if (!numberElement || !dateElement)
-                continue;
-            const int number = Int(numberElement);
-            const COleDateTime date = DateTime(dateElement);
-            if (!IsValid(date) || date.GetYear() < minYear || date.GetYear() > maxYear)
-                continue;
-            const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
-            const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
-            const XMLElement* awayTalks = info->FirstChildElement("AwayTalks");
-            const int key = DateToKey(date);
+    QStringList unreadable;
+    for (const XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
+        const XMLElement* info = week->FirstChildElement("PublicTalkInfo");
+        if (!info)
+            continue;
+        const XMLElement* numberElement = info->FirstChildElement("PublicTalkNumber");
+        const XMLElement* dateElement = info->FirstChildElement("MeetingDate");
+        if (!numberElement || !dateElement)
+            continue;
+        int number = 0;
+        COleDateTime date;
+        try {
+            number = Int(numberElement);
+            date = DateTime(dateElement);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            unreadable << bad.Text();  // the week is left out
+            continue;
+        }
+        if (!IsValid(date) || date.GetYear() < minYear || date.GetYear() > maxYear)
+            continue;
+        const XMLElement* speaker = info->FirstChildElement("PublicTalkSpeaker");
+        const XMLElement* congregation = info->FirstChildElement("PublicTalkCongregation");
+        const XMLElement* awayTalks = info->FirstChildElement("AwayTalks");
+        const int key = DateToKey(date);
 
-            auto found = map.find(key);
-            if (found == map.end()) {
-                SummaryMeeting meeting;
-                meeting.Date = date;
-                if (speaker) {
-                    meeting.HasHomeTalk = true;
-                    meeting.HomeTalk.Speaker = Text(speaker);
-                    meeting.HomeTalk.TalkNumber = number;
-                }
-                if (congregation)
-                    meeting.HomeTalk.Congregation = Text(congregation);
-                auto addUnknown = [&meeting](const CString& name) {
-                    meeting.HasAwayTalks = true;
-                    if (name.IsEmpty())
-                        return;
-                    SummaryTalk talk;
-                    talk.Speaker = name;
-                    talk.Congregation = u"Unknown";
-                    meeting.AwayTalks.push_back(talk);
-                };
-                if (awayTalks) {
-                    for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
-                         away = away->NextSiblingElement("AwayTalk"))
-                        addUnknown(Text(away->FirstChildElement("Speaker")));
-                } else {
-                    for (const char* name : {"AwaySpeaker1", "AwaySpeaker2"}) {
-                        if (const CString text = Text(info->FirstChildElement(name)); !text.IsEmpty())
-                            addUnknown(text);
-                    }
-                }
-                map.emplace(key, meeting);
-                continue;
+        auto found = map.find(key);
+        if (found == map.end()) {
+            SummaryMeeting meeting;
+            meeting.Date = date;
+            if (speaker) {
+                meeting.HasHomeTalk = true;
+                meeting.HomeTalk.Speaker = Text(speaker);
+                meeting.HomeTalk.TalkNumber = number;
             }
-
-            SummaryMeeting& meeting = found->second;
-            SummaryTalk& home = meeting.HomeTalk;
-            home.Confirmed = true;
-            if (const XMLElement* e = info->FirstChildElement("PublicTalkConfirmed"))
-                home.Confirmed = Bool(e);
-            home.Symposium = false;
-            if (const XMLElement* e = info->FirstChildElement("PublicTalkSymposium"))
-                home.Symposium = Bool(e);
-            if (const CString name = Text(speaker); !name.IsEmpty()) {
-                home.Speaker = name;
-                home.TalkNumber = number;
-            }
-            if (home.Symposium) {
-                if (const CString name = Text(info->FirstChildElement("PublicTalkSpeaker2")); !name.IsEmpty())
-                    home.Speaker2 = name;
-            }
-            if (congregation) {
-                home.Congregation = Text(congregation);
-                if (!home.Congregation.IsEmpty())
-                    meeting.HasHomeTalk = true;
-            }
-            if (const XMLElement* e = info->FirstChildElement("ExchangeNotes"))
-                home.ExchangeNotes = Text(e);
-
+            if (congregation)
+                meeting.HomeTalk.Congregation = Text(congregation);
+            auto addUnknown = [&meeting](const CString& name) {
+                meeting.HasAwayTalks = true;
+                if (name.IsEmpty())
+                    return;
+                SummaryTalk talk;
+                talk.Speaker = name;
+                talk.Congregation = u"Unknown";
+                meeting.AwayTalks.push_back(talk);
+            };
             if (awayTalks) {
                 for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
-                     away = away->NextSiblingElement("AwayTalk")) {
-                    meeting.HasAwayTalks = true;
-                    SummaryTalk talk;
-                    talk.Confirmed = true;
+                     away = away->NextSiblingElement("AwayTalk"))
+                    addUnknown(Text(away->FirstChildElement("Speaker")));
+            } else {
+                for (const char* name : {"AwaySpeaker1", "AwaySpeaker2"}) {
+                    if (const CString text = Text(info->FirstChildElement(name)); !text.IsEmpty())
+                        addUnknown(text);
+                }
+            }
+            map.emplace(key, meeting);
+            continue;
+        }
+
+        // The home talk's flags are read before anything of the week is taken.
+        bool confirmed = true;
+        bool symposium = false;
+        try {
+            if (const XMLElement* e = info->FirstChildElement("PublicTalkConfirmed"))
+                confirmed = Bool(e);
+            if (const XMLElement* e = info->FirstChildElement("PublicTalkSymposium"))
+                symposium = Bool(e);
+        } catch (const ToolsLib::Xml::BadValue& bad) {
+            unreadable << bad.Text();
+            continue;
+        }
+        SummaryMeeting& meeting = found->second;
+        SummaryTalk& home = meeting.HomeTalk;
+        home.Confirmed = confirmed;
+        home.Symposium = symposium;
+        if (const CString name = Text(speaker); !name.IsEmpty()) {
+            home.Speaker = name;
+            home.TalkNumber = number;
+        }
+        if (home.Symposium) {
+            if (const CString name = Text(info->FirstChildElement("PublicTalkSpeaker2")); !name.IsEmpty())
+                home.Speaker2 = name;
+        }
+        if (congregation) {
+            home.Congregation = Text(congregation);
+            if (!home.Congregation.IsEmpty())
+                meeting.HasHomeTalk = true;
+        }
+        if (const XMLElement* e = info->FirstChildElement("ExchangeNotes"))
+            home.ExchangeNotes = Text(e);
+
+        if (awayTalks) {
+            for (const XMLElement* away = awayTalks->FirstChildElement("AwayTalk"); away;
+                 away = away->NextSiblingElement("AwayTalk")) {
+                meeting.HasAwayTalks = true;
+                SummaryTalk talk;
+                talk.Confirmed = true;
+                COleDateTime awayDate;
+                try {
                     if (const XMLElement* e = away->FirstChildElement("Confirmed"))
                         talk.Confirmed = Bool(e);
-                    talk.Speaker = Text(away->FirstChildElement("Speaker"));
                     talk.TalkNumber = Int(away->FirstChildElement("TalkNumber"));
-                    talk.Congregation = Text(away->FirstChildElement("Congregation"));
-                    talk.ExchangeNotes = Text(away->FirstChildElement("ExchangeNotes"));
-                    const COleDateTime awayDate = DateOnly(away->FirstChildElement("MeetingDate"));
-                    if (!IsValid(awayDate))
-                        continue;
-                    PlaceAwayTalk(map, awayDate, talk);
+                    awayDate = DateOnly(away->FirstChildElement("MeetingDate"));
+                } catch (const ToolsLib::Xml::BadValue& bad) {
+                    unreadable << bad.Text();  // this away talk is left out, as one without a date is
+                    continue;
                 }
-            } else {
-                ReadOlderAwayTalk(map, meeting, info, 1);
-                ReadOlderAwayTalk(map, meeting, info, 2);
+                talk.Speaker = Text(away->FirstChildElement("Speaker"));
+                talk.Congregation = Text(away->FirstChildElement("Congregation"));
+                talk.ExchangeNotes = Text(away->FirstChildElement("ExchangeNotes"));
+                if (!IsValid(awayDate))
+                    continue;
+                PlaceAwayTalk(map, awayDate, talk);
             }
+        } else {
+            ReadOlderAwayTalk(map, meeting, info, 1, unreadable);
+            ReadOlderAwayTalk(map, meeting, info, 2, unreadable);
         }
-    } catch (const ToolsLib::Xml::BadValue& bad) {
-        PrefillSummaryMeetings(map, minYear, maxYear);
-        ShowRefusal(bad);
     }
+    NameUnreadableEntries(HistoryPath(), unreadable);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The weekend-meeting part of the assignment history ("AssignHistory.XML" in the data folder): the
 // dated deliveries of each talk, and a summary of the home and away talks of every weekend meeting
-// of a span of years. Both read the file each time and write nothing.
+// of a span of years. Both read the file each time and write nothing; a week or away talk whose
+// value does not read is left out and named once (services/UnreadableEntries.h).
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 

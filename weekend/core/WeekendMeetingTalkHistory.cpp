@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <optional>
 
 #include <tinyxml2.h>
 
@@ -48,9 +47,9 @@ COleDateTime ParseHistoryMeetingDate(const CString& text)
     return IsValidTalkDate(parsed) ? parsed : date;
 }
 
-void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
-                             const CString& congregation, const tinyxml2::XMLDocument* history,
-                             WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker)
+QStringList BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
+                                    const CString& congregation, const tinyxml2::XMLDocument* history,
+                                    WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker)
 {
     COleDateTime first;
     COleDateTime last;
@@ -76,17 +75,16 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
             AppendTalkEntry(bySpeaker, info.PublicTalkSpeaker, entry);
     }
 
-    // The history's talks are taken only when all of them read: a number or date that does not read
-    // refuses the history (Xml::BadValue) and the schedule's weeks are all there is.
+    // A history week whose number or date does not read is left out (Xml::BadValue) and named.
     struct HistoryTalk
     {
         CString congregation;
         WeekendTalkHistoryEntry entry;
     };
     std::vector<HistoryTalk> talks;
-    std::optional<ToolsLib::Xml::BadValue> refused;
+    QStringList unreadable;
     const tinyxml2::XMLElement* root = history ? history->RootElement() : nullptr;
-    if (root && std::string_view(root->Name()) == "AssignmentHistory") try {
+    if (root && std::string_view(root->Name()) == "AssignmentHistory") {
         for (const tinyxml2::XMLElement* week = root->FirstChildElement(); week; week = week->NextSiblingElement()) {
             const tinyxml2::XMLElement* info = week->FirstChildElement("PublicTalkInfo");
             if (!info)
@@ -97,8 +95,15 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
             const auto* dateElement = info->FirstChildElement("MeetingDate");
             if (!congElement || !speakerElement || !numberElement || !dateElement)
                 continue;
-            const COleDateTime date = ReadMeetingDate(info, dateElement);
-            const int number = ToolsLib::Xml::IntText(numberElement);
+            COleDateTime date;
+            int number = 0;
+            try {
+                date = ReadMeetingDate(info, dateElement);
+                number = ToolsLib::Xml::IntText(numberElement);
+            } catch (const ToolsLib::Xml::BadValue& bad) {
+                unreadable << bad.Text();
+                continue;
+            }
             if (!IsValidTalkDate(date))
                 continue;
             const COleDateTime monday = GetMondayOfWeek(date);
@@ -109,9 +114,6 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
             talks.push_back({cong, WeekendTalkHistoryEntry{date, GetChildElementText(info, "PublicTalkSpeaker"),
                                                            number, later}});
         }
-    } catch (const ToolsLib::Xml::BadValue& bad) {
-        refused = bad;
-        talks.clear();
     }
     for (const HistoryTalk& talk : talks) {
         AppendTalkEntry(byCongregation, talk.congregation, talk.entry);
@@ -126,8 +128,7 @@ void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry
                                  return a.MeetingDate < b.MeetingDate;
                              });
     }
-    if (refused)
-        throw *refused;
+    return unreadable;
 }
 
 std::vector<TalkHistoryGridRow> BuildTalkHistoryGridRows(const PublicTalkTitles& titles,

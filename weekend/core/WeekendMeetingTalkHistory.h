@@ -3,6 +3,8 @@
 // from the weeks of the open schedule and from the assignment history file outside its range.
 #include "weekend/core/WeekendRoleHistory.h"
 
+#include <QStringList>
+
 class CChristianLifeMinistryEntry;
 namespace tinyxml2 {
 class XMLDocument;
@@ -10,12 +12,12 @@ class XMLDocument;
 
 // The keys of both maps must be there already (the names the editor lists); names not among them
 // are not collected. Weeks without a record are skipped. The history document may be null (no
-// file, or one that could not be read). Every vector ends sorted by meeting date. A talk number or
-// meeting date of the history that does not read throws ToolsLib::Xml::BadValue after the maps are
-// filled from the schedule's weeks alone.
-void BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
-                             const CString& congregation, const tinyxml2::XMLDocument* history,
-                             WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker);
+// file, or one that could not be read). Every vector ends sorted by meeting date. A history week
+// whose talk number or meeting date does not read is left out; the result names each such week
+// (element, line and value), for the caller to show with the file's name.
+QStringList BuildWeekendTalkHistory(const std::vector<const CChristianLifeMinistryEntry*>& weeks, int currentWeek,
+                                    const CString& congregation, const tinyxml2::XMLDocument* history,
+                                    WeekendTalkHistory& byCongregation, WeekendTalkHistory& bySpeaker);
 
 // A history date written "%Y-%m-%d" (a time may follow); invalid for anything else.
 COleDateTime ParseHistoryMeetingDate(const CString& text);

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -366,6 +368,25 @@ bool StorableTransferDate(const COleDateTime& date)
     return date.GetStatus() != COleDateTime::valid || IsCalendarDate(date);
 }
 
+// A meeting time is a time: one of none would be 00:00 in this run and the built-in time after the
+// next start, and a time change to none is refused by the congregation database.
+bool StorableMeetingTime(const COleDateTime& time)
+{
+    return IsCalendarDate(time);
+}
+
+// The databases are XML files, which cannot hold U+0000: a text with it would be cut off there.
+bool StorableTransferText(const CString& text)
+{
+    return !text.ToQString().contains(QChar(u'\0'));
+}
+
+bool StorableTransferTexts(std::initializer_list<const CString*> texts, const CString (&memos)[5])
+{
+    return std::all_of(texts.begin(), texts.end(), [](const CString* text) { return StorableTransferText(*text); })
+           && std::all_of(std::begin(memos), std::end(memos), StorableTransferText);
+}
+
 }  // namespace
 
 CString CheckTransferContents(const TransferFileContents& contents)
@@ -387,12 +408,31 @@ CString CheckTransferContents(const TransferFileContents& contents)
             dates = dates && StorableTransferDate(change.NewTime);
         if (!dates)
             refuse(u"the congregation %s has a date or time out of range", record.Name);
+        if (!StorableMeetingTime(record.MidweekMeetingTime) || !StorableMeetingTime(record.WeekendMeetingTime))
+            refuse(u"the congregation %s has a meeting time that is no time", record.Name);
+        for (const TransferTimeChange& change : record.TimeChanges.Changes) {
+            if (!StorableMeetingTime(change.NewTime))
+                refuse(u"the congregation %s has a time change to a time that is no time", record.Name);
+        }
+        // Each change is dated from the one before, the first from this day.
+        if (!record.TimeChanges.Changes.empty() && !IsCalendarDate(record.TimeChanges.ValidFrom))
+            refuse(u"the congregation %s has time changes without the day they start from", record.Name);
+        if (!StorableTransferTexts({&record.Name, &record.Notes, &record.Coordinator, &record.CoordinatorNotes,
+                                    &record.LocationMap, &record.CongregationLink}, record.Memos)
+            || !std::all_of(std::begin(record.CoordinatorMemos), std::end(record.CoordinatorMemos), StorableTransferText))
+            refuse(u"the congregation %s has a text with the character U+0000, which cannot be stored", record.Name);
         for (const TransferSpeaker& speaker : record.Speakers) {
             for (const COleDateTime& day : speaker.UnavailableDates) {
                 if (!IsCalendarDate(day))
                     refuse(u"the speaker %s has an unavailable day out of range", speaker.Name);
             }
+            if (!StorableTransferTexts({&speaker.Name, &speaker.Notes, &speaker.SpeakerLink}, speaker.Memos))
+                refuse(u"the speaker %s has a text with the character U+0000, which cannot be stored", speaker.Name);
         }
+    }
+    for (const TransferPublisher& publisher : contents.Publishers) {
+        if (!StorableTransferText(publisher.Name) || !StorableTransferText(publisher.Notes))
+            refuse(u"the publisher %s has a text with the character U+0000, which cannot be stored", publisher.Name);
     }
     for (const COleDateTime& week : contents.Options.Weeks) {
         if (!IsCalendarDate(week) && problem.IsEmpty())

@@ -4,6 +4,8 @@
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
 
+#include "support/HexFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -111,6 +113,9 @@ TEST(SpecialEventsDatabase, DamagedFileIsNamedWithItsFaultAndNeverSavedOver)
         {QByteArray(""), "the file is empty"},
         {QByteArray("<SpecialEvents>\n<SpecialEvent><Event>\xC0\xAF</Event></SpecialEvent></SpecialEvents>"),
          "line 2 holds bytes that are not UTF-8 text"},
+        // A form feed after "<" ends the root for tinyxml2: the text beside it loaded, every save failed.
+        {test_support::ReadFileBytes(QStringLiteral(HALVORN_FIXTURES_DIR "/special-events/end-tag-form-feed.xml")),
+         "content outside the root element on line 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

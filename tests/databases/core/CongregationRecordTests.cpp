@@ -158,6 +158,33 @@ TEST_F(CongregationStore, FourTimeChangesAndTheNoChangesFlagSurviveAReload)
     EXPECT_EQ(COleDateTime(time), MeetingTime(13, 30)) << "kept changes do not count with no changes ticked";
 }
 
+// A stored list of changes without its first day (a file of another make) is dated from 1 January
+// when the congregation is applied: a change without its day would refuse the whole database.
+TEST_F(CongregationStore, ChangesWithoutTheirFirstDayAreStoredDated)
+{
+    ScopedFixedClock clock(Day(2026, 12, 16));
+    QFile file(DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<CongregationDatabase><Congregation Name=\"East\"><TimeChanges NoChanges=\"false\">"
+               "<Change ValidFrom=\"2026-04-01T00:00:00\" MeetingTime=\"1899-12-30T14:00:00\"/>"
+               "<Change ValidFrom=\"2026-10-01T00:00:00\" MeetingTime=\"1899-12-30T10:00:00\"/></TimeChanges>"
+               "</Congregation></CongregationDatabase>");
+    file.close();
+    Open();
+    CongregationForm east;
+    ReadCongregationForm(*Get(u"East"), east);
+    EXPECT_EQ(east.timeChanges.m_nNoChanges, 0);
+    EXPECT_EQ(east.timeChanges.m_dtValidFrom, Day(2026, 1, 1));
+    east.name = CString(u"East");
+    ASSERT_EQ(Apply(east, CString(u"East"), false).outcome, CongregationApplyOutcome::Stored);
+    Open();
+    ASSERT_TRUE(Get(u"East")) << "the database loads again";
+    const ToolsLib::TimeChanges& stored = *Get(u"East")->GetTimeChanges();
+    ASSERT_EQ(stored.GetCount(), 2);
+    for (const ToolsLib::TimeChange& change : stored.Changes())
+        EXPECT_EQ(change.validFrom.GetStatus(), COleDateTime::valid);
+}
+
 TEST_F(CongregationStore, RenameReachesBothHistoriesByWholeName)
 {
     const QByteArray history = "<AssignHistory><Week><PublicTalkInfo><PublicTalkCongregation>East</PublicTalkCongregation>"

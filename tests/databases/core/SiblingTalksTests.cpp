@@ -388,7 +388,10 @@ INSERT INTO [Congregations] VALUES
    '1000' || char(172) || '01.03.2024' || char(172) || '06' || char(172) || '1330' || char(172) || '03' || char(172) || '0930',
    'm1', 'm2', 'm3', 'm4', 'm5', 'https://north.example', 'map-north', 'coord notes', 'c1', 'c2', 'c3', 'c4', 'c5'),
   ('O''Brien; DROP TABLE x', NULL, 'not a time', '', '', 0, '', '', '', '', '', '', '', '', '', '', '', '', '', ''),
-  ('Broken Times', NULL, NULL, '', '', 0, '1000' || char(172) || '01.03.2024' || char(172) || '6', '', '', '', '', '', '', '', '', '', '', '', '', '');
+  ('Broken Times', NULL, NULL, '', '', 0, '1000' || char(172) || '01.03.2024' || char(172) || '6', '', '', '', '', '', '', '', '', '', '', '', '', ''),
+  ('Undated Times', NULL, NULL, '', '', 0,
+   '1000' || char(172) || '31.02.2024' || char(172) || '06' || char(172) || '1330' || char(172) || '03' || char(172) || '0930',
+   '', '', '', '', '', '', '', '', '', '', '', '', '');
 INSERT INTO [Congregation Speakers] VALUES
   (1, 'Zeno Abbot', 'Northside', 'sp notes', 's1', 's2', 's3', 's4', 's5', 'https://zeno', 1, 0),
   (2, 'Quote Speaker', 'O''Brien; DROP TABLE x', '', '', '', '', '', '', '', 0, 1),
@@ -407,10 +410,11 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     CKVDXDatabase reader;
     ASSERT_TRUE(ImportCongregationsFromSibling(reader));
 
-    // One message: the congregation whose time changes were left out.
+    // One message: the congregations whose time changes were left out (one of them could not be dated).
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Broken Times")));
-    EXPECT_EQ(ToList(reader.GetSkippedTimeChanges()), QStringList{QStringLiteral("Broken Times")});
+    EXPECT_EQ(ToList(reader.GetSkippedTimeChanges()),
+              (QStringList{QStringLiteral("Broken Times"), QStringLiteral("Undated Times")}));
 
     // Saved, and read back from the file field by field.
     auto reread = std::make_shared<ToolsLib::CToolsLibrary>();

@@ -38,11 +38,11 @@ bool LoadWeekOrArchiveError(const QByteArray& bytes)
 
 QByteArray Mutate(QByteArray bytes, std::mt19937& random)
 {
-    std::uniform_int_distribution<int> kind(0, 5);
+    // Plain draws, one per statement: the same bytes under every compiler and standard library.
     const int steps = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < steps && !bytes.isEmpty(); ++i) {
         const int at = static_cast<int>(random() % static_cast<unsigned>(bytes.size()));
-        switch (kind(random)) {
+        switch (random() % 6) {
         case 0: // flip a byte
             bytes[at] = static_cast<char>(random());
             break;
@@ -57,9 +57,12 @@ QByteArray Mutate(QByteArray bytes, std::mt19937& random)
         case 3: // drop a run
             bytes.remove(at, 1 + static_cast<int>(random() % 16));
             break;
-        case 4: // insert noise
-            bytes.insert(at, QByteArray(1 + static_cast<int>(random() % 8), static_cast<char>(random())));
+        case 4: { // insert noise
+            const int count = 1 + static_cast<int>(random() % 8);
+            const char noise = static_cast<char>(random());
+            bytes.insert(at, QByteArray(count, noise));
             break;
+        }
         default: // an object back-reference or a class index where something else was
             bytes[at] = static_cast<char>(random() % 8);
             if (at + 1 < bytes.size())

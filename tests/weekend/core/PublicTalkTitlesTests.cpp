@@ -113,9 +113,9 @@ TEST(PublicTalkTitles, NextBookingIsTheEarliestStillToCome)
     EXPECT_TRUE(talks[42].Theme.IsEmpty());
 }
 
-// A talk number or date of the history that does not read books nothing and counts nothing: the
-// history is refused with its element and value.
-TEST(PublicTalkTitles, AHistoryValueThatDoesNotReadRefusesTheHistory)
+// A talk number or date of the history that does not read is not guessed: that week books and
+// counts nothing, the others do, and it is named once with the file, element and value.
+TEST(PublicTalkTitles, AHistoryWeekThatDoesNotReadIsLeftOutAndNamedOnce)
 {
     struct Case
     {
@@ -133,24 +133,25 @@ TEST(PublicTalkTitles, AHistoryValueThatDoesNotReadRefusesTheHistory)
         SCOPED_TRACE(c.week.toStdString());
         WeekendFiles files;
         files.WriteTitles("ENG", kEnglish);
-        files.WriteHistory(HistoryWeek("2027-01-03", 7) + c.week);
+        files.WriteHistory(HistoryWeek("2027-01-03", 7) + c.week + HistoryWeek("2027-01-17", 16));
         const QString path = files.Data() + QStringLiteral("AssignHistory.XML");
         const QByteArray bytes = ServicesTestEnvironment::ReadBytes(path);
         const ScopedFixedClock clock(COleDateTime(2026, 12, 16, 9, 0, 0));
         PublicTalkTitles talks;
         talks.Load(false, true);
-        EXPECT_FALSE(talks[7].HasNextBooked);
-        EXPECT_FALSE(talks[16].HasNextBooked);
+        EXPECT_EQ(DateToKey(talks[7].NextBooked), 20270103);
+        EXPECT_EQ(DateToKey(talks[16].NextBooked), 20270117);
         TalkYearHistoryMap years;
         LoadTalkYearHistory(years, 2026, 2028);
-        EXPECT_TRUE(years[7].Years.empty());
+        ASSERT_EQ(years[7].Years.size(), 1u);
+        ASSERT_EQ(years[16].Years.size(), 1u);
+        EXPECT_EQ(years[16].Years.begin()->second.Count, 1);
         EXPECT_EQ(years[7].Theme, CString(u"Mercy again")) << "the titles still list";
-        ASSERT_EQ(files.messages.size(), 2);
-        for (const QString& message : files.messages) {
-            EXPECT_TRUE(message.contains(path)) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
-        }
+        ASSERT_EQ(files.messages.size(), 1) << "named once, though read twice";
+        const QString& message = files.messages.front();
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
         EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), bytes);
     }
 }

@@ -130,6 +130,57 @@ TEST(PublicTalksReport, ReviewAndSummaryModes)
     EXPECT_EQ(march10->FirstChildElement("Date")->IntAttribute("Day"), 10);
 }
 
+// A history with a meeting date and an away talk's date that do not read: each mode shows every
+// other entry, and each of the two is named once for all three.
+TEST(PublicTalksReport, EveryModeShowsWhatReadsAndNamesTheRestOnce)
+{
+    WeekendFiles files;
+    files.WriteTitles("ENG", kTitles);
+    const QByteArray home = "<PublicTalkSpeaker>A</PublicTalkSpeaker><PublicTalkCongregation>N</PublicTalkCongregation>";
+    files.WriteHistory(HistoryWeek("2027-01-03", 7, home)
+                       + HistoryWeek("2027-01-10", 8, home + "<AwayTalks><AwayTalk><Speaker>Away</Speaker><MeetingDate>later"
+                                                             "</MeetingDate></AwayTalk></AwayTalks>")
+                       + HistoryWeek("unknown", 8, home) + HistoryWeek("2027-01-24", 8, home));
+    const ScopedFixedClock clock(COleDateTime(2026, 12, 16, 9, 0, 0));
+    TalkReportSettings settings;
+    settings.m_nMinimumReviewYear = settings.m_nMaximumReviewYear = 2027;
+    settings.m_nMinimumSummaryYear = settings.m_nMaximumSummaryYear = 2027;
+
+    settings.m_nReportMode = TalkReportSettings::List;
+    tinyxml2::XMLDocument list;
+    BuildPublicTalksReport(settings, u"x", list);
+    int booked = 0;
+    for (const XMLElement* talk = list.RootElement()->FirstChildElement("PublicTalkList")->FirstChildElement("PublicTalk"); talk;
+         talk = talk->NextSiblingElement("PublicTalk"))
+        booked += talk->FirstChildElement("NextInvited") ? 1 : 0;
+    EXPECT_EQ(booked, 2);
+
+    settings.m_nReportMode = TalkReportSettings::Review;
+    tinyxml2::XMLDocument review;
+    BuildPublicTalksReport(settings, u"x", review);
+    const XMLElement* eight = review.RootElement()->FirstChildElement("PublicTalkReview")->LastChildElement("PublicTalk");
+    ASSERT_EQ(eight->FirstChildElement("Number")->IntText(), 8);
+    EXPECT_EQ(eight->FirstChildElement("Years")->FirstChildElement("Year")->IntAttribute("Count"), 2);
+
+    settings.m_nReportMode = TalkReportSettings::Summary;
+    tinyxml2::XMLDocument summary;
+    BuildPublicTalksReport(settings, u"x", summary);
+    int homeTalks = 0;
+    for (const XMLElement* meeting = summary.RootElement()->FirstChildElement("PublicTalkSummary")->FirstChildElement("Meeting");
+         meeting; meeting = meeting->NextSiblingElement("Meeting")) {
+        homeTalks += QByteArray(meeting->Attribute("HomeTalk")) == "true" ? 1 : 0;
+        const XMLElement* away = meeting->FirstChildElement("AwayTalks");
+        EXPECT_FALSE(away && away->FirstChildElement("AwayTalk")) << meeting->Attribute("Week");
+    }
+    EXPECT_EQ(homeTalks, 3);
+
+    const QString shown = files.messages.join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("AssignHistory.XML: the value \"unknown\" of the text in <MeetingDate>")), 1)
+        << shown.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("AssignHistory.XML: the value \"later\" of the text in <MeetingDate>")), 1)
+        << shown.toStdString();
+}
+
 TEST(PublicTalksDatabase, RowsAndFilter)
 {
     PublicTalkTitles talks;

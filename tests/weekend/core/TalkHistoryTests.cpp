@@ -30,52 +30,65 @@ TEST(TalkHistory, DeliveriesOfEachTalk)
 }
 
 // A number, yes/no or date that does not read is not guessed (an unreadable date would also stand
-// for another week's): both readers refuse the history with its element and value.
-TEST(TalkHistory, AValueThatDoesNotReadRefusesTheHistory)
+// for another week's): the readers leave out the week or the away talk that holds it, show the rest,
+// and name it once with the file, element and value, however often the history is read.
+TEST(TalkHistory, AnEntryThatDoesNotReadIsLeftOutAndNamedOnce)
 {
     struct Case
     {
-        QByteArray week;
+        QByteArray week;  // of 2024-03-10 unless its date does not read
         const char* element;
         const char* value;
+        bool weekShown;   // its home talk is in the summary (an away talk is what is left out)
     };
     const Case cases[] = {
-        {HistoryWeek("not a date", 7, kHome), "MeetingDate", "not a date"},
+        {HistoryWeek("not a date", 7, kHome), "MeetingDate", "not a date", false},
         {"<W><PublicTalkInfo><PublicTalkNumber>7x</PublicTalkNumber><MeetingDate>2024-03-10</MeetingDate>" + kHome
              + "</PublicTalkInfo></W>",
-         "PublicTalkNumber", "7x"},
-        {HistoryWeek("2024-03-10", 7, kHome + "<PublicTalkConfirmed>yes</PublicTalkConfirmed>"), "PublicTalkConfirmed", "yes"},
+         "PublicTalkNumber", "7x", false},
+        {HistoryWeek("2024-03-10", 7, kHome + "<PublicTalkConfirmed>yes</PublicTalkConfirmed>"), "PublicTalkConfirmed", "yes",
+         false},
         {HistoryWeek("2024-03-10", 7, kHome + "<AwayTalks><AwayTalk><Speaker>A</Speaker><TalkNumber>0x10</TalkNumber>"
                                               "<MeetingDate>2024-03-10</MeetingDate></AwayTalk></AwayTalks>"),
-         "TalkNumber", "0x10"},
+         "TalkNumber", "0x10", true},
         {HistoryWeek("2024-03-10", 7, kHome + "<AwayTalks><AwayTalk><Speaker>A</Speaker><Confirmed>no</Confirmed>"
                                               "<MeetingDate>2024-03-10</MeetingDate></AwayTalk></AwayTalks>"),
-         "Confirmed", "no"},
+         "Confirmed", "no", true},
+        {HistoryWeek("2024-03-10", 7, kHome + "<AwayTalks><AwayTalk><Speaker>A</Speaker><MeetingDate>later</MeetingDate>"
+                                              "</AwayTalk></AwayTalks>"),
+         "MeetingDate", "later", true},
         {HistoryWeek("2024-03-10", 7, kHome + "<AwaySpeaker1>Old</AwaySpeaker1><AwaySpeaker1MeetingDate>2024-02-30"
                                               "</AwaySpeaker1MeetingDate>"),
-         "AwaySpeaker1MeetingDate", "2024-02-30"},
+         "AwaySpeaker1MeetingDate", "2024-02-30", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.week.toStdString());
         WeekendFiles files;
-        files.WriteHistory(HistoryWeek("2024-03-03", 7, kHome) + c.week);
+        files.WriteHistory(HistoryWeek("2024-03-03", 7, kHome) + c.week
+                           + HistoryWeek("2024-03-17", 8, kHome + "<AwayTalks><AwayTalk><Speaker>Away</Speaker>"
+                                                                  "<MeetingDate>2024-03-17</MeetingDate></AwayTalk></AwayTalks>"));
         const QString path = files.Data() + QStringLiteral("AssignHistory.XML");
         const QByteArray bytes = ServicesTestEnvironment::ReadBytes(path);
-        TalkSummaryMap summary;
-        ReadTalkSummary(summary, 2024, 2024);
-        for (const auto& [key, meeting] : summary)
-            EXPECT_FALSE(meeting.HasHomeTalk) << key << ": nothing of a refused history";
-        if (std::strcmp(c.element, "MeetingDate") == 0 || std::strcmp(c.element, "PublicTalkNumber") == 0) {
+        for (int read = 0; read < 2; ++read) {
+            TalkSummaryMap summary;
+            ReadTalkSummary(summary, 2024, 2024);
+            EXPECT_TRUE(summary[20240303].HasHomeTalk);
+            EXPECT_EQ(summary[20240310].HasHomeTalk, c.weekShown);
+            EXPECT_TRUE(summary[20240310].AwayTalks.empty());
+            EXPECT_TRUE(summary[20240317].HasHomeTalk);
+            ASSERT_EQ(summary[20240317].AwayTalks.size(), 1u);
+            EXPECT_EQ(summary[20240317].AwayTalks[0].Speaker, CString(u"Away"));
             TalkHistoryMap history;
             ReadTalkHistory(history);
-            EXPECT_TRUE(history.empty());
+            EXPECT_EQ(history[7].size(), c.weekShown || std::strcmp(c.element, "PublicTalkConfirmed") == 0 ? 2u : 1u);
+            EXPECT_EQ(history[8].size(), 1u);
         }
-        ASSERT_FALSE(files.messages.isEmpty());
-        for (const QString& message : files.messages) {
-            EXPECT_TRUE(message.contains(QStringLiteral("AssignHistory.XML"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
-        }
+        ASSERT_EQ(files.messages.size(), 1) << files.messages.join(QStringLiteral("\n")).toStdString();
+        const QString& message = files.messages.front();
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("<%1>").arg(QString::fromUtf8(c.element)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value)))) << message.toStdString();
+        EXPECT_EQ(message.count(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.value))), 1) << message.toStdString();
         EXPECT_EQ(ServicesTestEnvironment::ReadBytes(path), bytes);
     }
 }

@@ -96,6 +96,16 @@ TEST(TalkInformationFuzz, AFileTakenKeepsEveryValueAndOneRefusedIsLeftAlone)
         tinyxml2::XMLDocument before, after;
         ASSERT_EQ(before.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())), tinyxml2::XML_SUCCESS) << failure();
         ASSERT_EQ(after.Parse(saved.constData(), static_cast<std::size_t>(saved.size())), tinyxml2::XML_SUCCESS) << failure();
+        // Only a talk information file is stored into, and it stays one document of that root.
+        ASSERT_TRUE(!before.RootElement() || std::string(before.RootElement()->Name()) == "PublicTalkTitles") << failure();
+        ASSERT_EQ(std::string(after.RootElement()->Name()), "PublicTalkTitles") << failure();
+        const auto elements = [](const tinyxml2::XMLDocument& d) {
+            int n = 0;
+            for (const tinyxml2::XMLElement* e = d.FirstChildElement(); e; e = e->NextSiblingElement())
+                ++n;
+            return n;
+        };
+        ASSERT_EQ(elements(after), std::max(1, elements(before))) << failure() << "\nsaved: " << saved.toStdString();
         std::vector<std::string> expected, found;
         try {
             expected = Talks(before);

@@ -87,6 +87,53 @@ TEST(TalkInformation, AValueThatDoesNotReadRefusesTheFileAndItIsNeverSavedOver)
     }
 }
 
+// A file that is not a talk information file, or holds something beside its root that tinyxml2
+// would drop, is refused by the reader and the store alike, with the file and what is wrong; a store
+// leaves it as it was (it wrote a second root after another one).
+TEST(TalkInformation, AFileThatIsNotATalkInformationFileIsRefusedAndLeftAsItWas)
+{
+    const struct {
+        const char* bytes;
+        const char* named;
+        bool readerNames;  // else the file's loader has shown its message
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<TalkInfo><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng></TalkInfo>\n",
+         "the root element <TalkInfo> on line 2 is not \"PublicTalkTitles\"", true},
+        {"<publictalktitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng></publictalktitles>",
+         "the root element <publictalktitles> on line 1", true},
+        {"<PublicTalkTitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng><\f/PublicTalkTitles>\ntext",
+         "content outside the root element on line 2", false},
+        {"<PublicTalkTitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng><\v/PublicTalkTitles><x/>text",
+         "content outside the root element on line 1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WeekendFiles files;
+        files.WriteTitles("ENG", "<PublicTalk Number=\"7\" CategoryId=\"BG\">Mercy</PublicTalk>");
+        ToolsLib::CToolsLibrary& library = files.LibraryWithLocal(0);
+        const CString info = GetPublicTalksInfoPath();
+        files.Write(QStringLiteral("HLVN_PublicTalks_Info.xml"), c.bytes);
+
+        PublicTalkTitles talks;
+        talks.Load(true, false);
+        EXPECT_FALSE(talks[7].Excluded);
+        EXPECT_EQ(talks[7].Theme, CString(u"Mercy"));
+        ASSERT_EQ(files.messages.size(), 1);
+        for (const QString& text : {files.messages.front(), talks.InfoError().ToQString()}) {
+            if (text.isEmpty() && !c.readerNames)
+                continue;
+            EXPECT_TRUE(text.contains(QStringLiteral("HLVN_PublicTalks_Info.xml"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.named))) << text.toStdString();
+        }
+
+        EXPECT_LT(library.UpdateTalkInformation(info, 7, u"eng", false, NoTalkDate(), u"", 0, NoTalkDate()), 0);
+        const QString reason = library.GetLastErrorText().ToQString();
+        EXPECT_TRUE(reason.contains(info.ToQString())) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.named))) << reason.toStdString();
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(info.ToQString()), QByteArray(c.bytes));
+    }
+}
+
 // The forms the program writes and older files hold read as they stand.
 TEST(TalkInformation, TheValuesTheFilesHoldStillLoad)
 {
@@ -141,15 +188,17 @@ TEST(TalkInformation, SpeakersAndHistoryOfATalk)
     ASSERT_EQ(library.GetTalkHistory(u"/nonexistent/AssignHistory.XML", 7, lines), S_OK);
     EXPECT_EQ(lines.GetSize(), 0);
 
-    // A number or date that does not read refuses the history with its element and value.
+    // A week whose number or date does not read is left out and logged once with its element and value.
     for (const QByteArray& week : {HistoryWeek("2024-02-30", 7), HistoryWeek("", 7).replace("<PublicTalkNumber>7", "<PublicTalkNumber>0x7")}) {
         SCOPED_TRACE(week.toStdString());
-        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week);
-        EXPECT_LT(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), 0);
-        const QString reason = library.GetLastErrorText().ToQString();
-        EXPECT_TRUE(reason.contains(QStringLiteral("AssignHistory.XML: the value \""))) << reason.toStdString();
-        EXPECT_TRUE(reason.contains(week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"")))
-            << reason.toStdString();
+        files.WriteHistory(HistoryWeek("2024-03-03", 7) + week + HistoryWeek("2024-03-17", 7));
+        for (int read = 0; read < 2; ++read) {
+            ASSERT_EQ(library.GetTalkHistory(CString(files.Data()) + u"AssignHistory.XML", 7, lines), S_OK);
+            EXPECT_EQ(lines.GetSize(), 2);
+        }
+        const QString value = week.contains("0x7") ? QStringLiteral("\"0x7\"") : QStringLiteral("\"2024-02-30\"");
+        const QString logged = QString::fromUtf8(ServicesTestEnvironment::ReadBytes(library.GetLogFile().ToQString()));
+        EXPECT_EQ(logged.count(QStringLiteral("AssignHistory.XML: the value ") + value), 1) << logged.toStdString();
     }
 }
 

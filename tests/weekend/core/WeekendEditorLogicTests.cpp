@@ -264,7 +264,7 @@ TEST_F(WeekendTalkHistories, ScheduleWeeksAndHistoryOutsideTheirRange)
     EXPECT_EQ(none[u"North"].size(), 2u) << "without a history file: the schedule's weeks alone";
 }
 
-TEST_F(WeekendTalkHistories, ANumberOrDateThatDoesNotReadRefusesTheHistory)
+TEST_F(WeekendTalkHistories, AWeekWhoseNumberOrDateDoesNotReadIsLeftOutAndNamed)
 {
     std::vector<CChristianLifeMinistryEntry> weeks(1);
     Fill(weeks[0], Day(2026, 12, 7), u"North", u"Ann", 10);
@@ -279,22 +279,22 @@ TEST_F(WeekendTalkHistories, ANumberOrDateThatDoesNotReadRefusesTheHistory)
     };
     for (const auto& [number, date] : cases) {
         SCOPED_TRACE(std::string(number) + " " + date);
-        // A good week first: nothing of a refused history is taken.
-        const std::string xml = "<AssignmentHistory>" + week("4", "2026-05-03") + week(number, date) + "</AssignmentHistory>";
+        // Good weeks before and after it are shown.
+        const std::string xml = "<AssignmentHistory>" + week("4", "2026-05-03") + week(number, date) +
+                                week("6", "2026-06-14") + "</AssignmentHistory>";
         tinyxml2::XMLDocument history;
         ASSERT_EQ(history.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
         WeekendTalkHistory byCongregation{{u"North", {}}};
         WeekendTalkHistory bySpeaker{{u"Ann", {}}};
-        try {
-            BuildWeekendTalkHistory(list, 0, u"North", &history, byCongregation, bySpeaker);
-            ADD_FAILURE() << "accepted";
-        } catch (const ToolsLib::Xml::BadValue& bad) {
-            const QString value = QString::fromUtf8(std::string(number) == "5" ? date : number);
-            EXPECT_TRUE(bad.Text().contains(QStringLiteral("\"%1\"").arg(value))) << bad.Text().toStdString();
-        }
-        ASSERT_EQ(byCongregation[u"North"].size(), 1u) << "the schedule's week alone";
-        EXPECT_EQ(byCongregation[u"North"][0].TalkNumber, 10);
-        EXPECT_EQ(bySpeaker[u"Ann"].size(), 1u);
+        const QStringList unreadable = BuildWeekendTalkHistory(list, 0, u"North", &history, byCongregation, bySpeaker);
+        ASSERT_EQ(unreadable.size(), 1);
+        const QString value = QString::fromUtf8(std::string(number) == "5" ? date : number);
+        EXPECT_TRUE(unreadable[0].contains(QStringLiteral("\"%1\"").arg(value))) << unreadable[0].toStdString();
+        ASSERT_EQ(byCongregation[u"North"].size(), 3u) << "the history's two readable weeks and the schedule's";
+        EXPECT_EQ(byCongregation[u"North"][0].TalkNumber, 4);
+        EXPECT_EQ(byCongregation[u"North"][1].TalkNumber, 6);
+        EXPECT_EQ(byCongregation[u"North"][2].TalkNumber, 10);
+        EXPECT_EQ(bySpeaker[u"Ann"].size(), 3u);
     }
 }
 

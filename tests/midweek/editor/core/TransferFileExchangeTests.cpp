@@ -10,6 +10,8 @@
 #include "toolslib/ToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
 
+#include "support/HexFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -606,6 +608,13 @@ TEST_F(TransferExchangeTest, ValuesADatabaseCannotReadBackRefuseTheFile)
         {"a speaker's day off the calendar",
          [&](TransferFileContents& c) { c.Congregations[0].Speakers.at(0).UnavailableDates.at(0) = offCalendar; }},
         {"an event without a day", [&](TransferFileContents& c) { c.Weeks[1].Event.EventDate = offCalendar; }},
+        {"a weekend time of none", [](TransferFileContents& c) { c.Congregations[1].WeekendMeetingTime.SetStatus(COleDateTime::null); }},
+        {"time changes without their first day",
+         [](TransferFileContents& c) { c.Congregations[0].TimeChanges.ValidFrom.SetStatus(COleDateTime::null); }},
+        {"a speaker's memo holding U+0000",
+         [](TransferFileContents& c) { c.Congregations[0].Speakers.at(0).Memos[2] = CString(QStringLiteral("a%1b").arg(QChar(u'\0'))); }},
+        {"a publisher's notes holding U+0000",
+         [](TransferFileContents& c) { c.Publishers.at(0).Notes = CString(QString(QChar(u'\0'))); }},
     };
     MoveToTarget();
     const QString congregations = Path(QStringLiteral("b/HLVN_CongregationDatabase.XML"));
@@ -628,12 +637,38 @@ TEST_F(TransferExchangeTest, ValuesADatabaseCannotReadBackRefuseTheFile)
         EXPECT_FALSE(asked) << c.name;
         ASSERT_EQ(m_boxes.size(), 1u) << c.name;
         EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("cannot be imported"))) << c.name << ": " << m_boxes[0].toStdString();
+        EXPECT_TRUE(m_boxes[0].contains(path.ToQString())) << c.name << ": " << m_boxes[0].toStdString();
         EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << c.name;
         EXPECT_EQ(ReadBytes(publishers), publishersBefore) << c.name;
         EXPECT_EQ(ReadBytes(path.ToQString()), file) << c.name;
         EXPECT_TRUE(App().m_mapSpecialEvents.empty()) << c.name;
         EXPECT_FALSE(m_targetWeeks[1]->SpecialEvent) << c.name;
         EXPECT_TRUE(QDir(Path(QStringLiteral("media"))).isEmpty()) << c.name;
+    }
+    // Files as another program's export may write them: a meeting time or a time change of none, a
+    // memo that begins with U+0000.
+    const struct
+    {
+        const char* fixture;
+        const char* named;
+    } fixtures[] = {
+        {"midweek-time-null.hex", "the congregation Eastside has a meeting time that is no time"},
+        {"midweek-time-invalid.hex", "the congregation Eastside has a meeting time that is no time"},
+        {"time-change-null.hex", "the congregation Eastside has a time change to a time that is no time"},
+        {"memo-nul.hex", "the congregation Eastside has a text with the character U+0000"},
+    };
+    for (const auto& f : fixtures) {
+        const QString path = Path(QString::fromLatin1(f.fixture).replace(QStringLiteral(".hex"), QStringLiteral(".MWT")));
+        const QByteArray file = test_support::LoadHexFixture(QStringLiteral("transfer/") + QString::fromLatin1(f.fixture));
+        ASSERT_FALSE(file.isEmpty()) << f.fixture;
+        ASSERT_TRUE(WriteBytes(path, file));
+        m_boxes.clear();
+        EXPECT_FALSE(Import(CString(path), Hooks())) << f.fixture;
+        ASSERT_EQ(m_boxes.size(), 1u) << f.fixture;
+        EXPECT_TRUE(m_boxes[0].contains(path)) << m_boxes[0].toStdString();
+        EXPECT_TRUE(m_boxes[0].contains(QString::fromUtf8(f.named))) << m_boxes[0].toStdString();
+        EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << f.fixture;
+        EXPECT_EQ(ReadBytes(path), file) << f.fixture;
     }
     // The untouched file still imports, and what it stored opens again.
     ASSERT_TRUE(Import(CString(Path(QStringLiteral("out.MWT"))), Hooks()));
