@@ -86,8 +86,12 @@ bool CDynComboBox::DeleteHighlightedEntry()
     }
     const int s = current.row();
     const bool wasLast = s == count() - 1;
+    // Taking out the item shown would empty the edit part; the text stays unless another item's
+    // text replaces it below.
+    const QString shown = currentText();
     removeItem(s);
     if (count() == 0) {
+        setEditText(shown);
         return true;
     }
     const QModelIndex same = model()->index(s, modelColumn());

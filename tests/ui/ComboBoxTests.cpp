@@ -283,14 +283,17 @@ TEST_F(DynComboTest, DeleteKeyRemovesTheHighlightedEntryAndTellsTheParent)
     EXPECT_EQ(sibling.GetCount(), 1);
 }
 
-TEST_F(DynComboTest, DeletingTheOnlyEntryPostsNothing)
+// The box keeps the text it shows (the place typed for an event stays).
+TEST_F(DynComboTest, DeletingTheOnlyEntryPostsNothingAndKeepsTheText)
 {
     m_box->AddString(CString(u"only"));
+    m_box->setCurrentIndex(0);
     m_box->showPopup();
     m_box->view()->setCurrentIndex(m_box->model()->index(0, 0));
     QTest::keyClick(m_box->view(), Qt::Key_Delete);
     QApplication::processEvents();
     EXPECT_EQ(m_box->GetCount(), 0);
+    EXPECT_EQ(m_box->lineEdit()->text(), QStringLiteral("only"));
     EXPECT_TRUE(m_posted.empty());
 }
 
