@@ -890,7 +890,7 @@ bool CPublishersDatabaseDlg::ApplyChanges()
     try {
         result = ApplyPublisherChanges(PublishersLibrary(), request);
     } catch (const _com_error& e) {
-        AfxMessageBox(CString(e.ErrorMessage() + u"\n\n" + ToolsLibraryFailureText(PublishersLibrary())).ToQString(), MB_ICONERROR);
+        AfxMessageBox(ToolsLibraryErrorText(e, PublishersLibrary()).ToQString(), MB_ICONERROR);
         return false;
     }
     switch (result.outcome) {

@@ -1,6 +1,7 @@
 #include "weekend/PublicTalksDatabaseDlg.h"
 
 #include "databases/core/PublicTalkTitles.h"
+#include "databases/core/PublisherRecord.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
@@ -302,7 +303,7 @@ void CPublicTalksDatabaseDlg::ShowSelectedTalk()
             for (INT_PTR i = 0; i < lines.GetSize(); ++i)
                 history->addItem(lines.GetAt(i).ToQString());
         } catch (const _com_error& e) {
-            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+            AfxMessageBox(ToolsLibraryErrorText(e, app->m_pToolsLibrary).ToQString(), MB_ICONERROR);
         }
     }
     CopyTalkToMembers(m_talks[number]);
@@ -361,7 +362,7 @@ void CPublicTalksDatabaseDlg::ApplyChanges()
                                                                        m_dtLastGiven));
         } catch (const _com_error& e) {
             // Not stored: the edits stay in the window to be applied again.
-            AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
+            AfxMessageBox(ToolsLibraryErrorText(e, app->m_pToolsLibrary).ToQString(), MB_ICONERROR);
             return;
         }
     }

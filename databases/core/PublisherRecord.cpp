@@ -299,6 +299,11 @@ CString ToolsLibraryFailureText(const IToolsLibraryPtr& library)
     return library ? library->GetLogFile() : CString();
 }
 
+CString ToolsLibraryErrorText(const _com_error& error, const IToolsLibraryPtr& library)
+{
+    return error.ErrorMessage() + u"\n\n" + ToolsLibraryFailureText(library);
+}
+
 namespace {
 
 bool IsListedName(const CStringArray& names, const CString& name, CString* found = nullptr)

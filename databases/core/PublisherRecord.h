@@ -11,6 +11,7 @@
 #include <vector>
 
 class CWinAppProfile;
+class _com_error;
 
 // The built-in assignment kinds, one bit each; 1024 marks the custom kinds.
 enum PublisherAssignmentFlag : int {
@@ -193,3 +194,5 @@ PublisherDeleteResult DeletePublisherEverywhere(IToolsLibraryPtr& library, const
 
 // The reason of the library's last failure, for a message; the log file when it has no text.
 CString ToolsLibraryFailureText(const IToolsLibraryPtr& library);
+// A failed library call's message: the error's text and that reason below it.
+CString ToolsLibraryErrorText(const _com_error& error, const IToolsLibraryPtr& library);

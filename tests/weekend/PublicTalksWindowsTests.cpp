@@ -132,6 +132,44 @@ TEST_F(PublicTalksWindows, DatabaseBrowsesAndAppliesATalksFigures)
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
 }
 
+// A talk information file of another kind is refused when a talk's figures are stored: the
+// message says which file and what is wrong with it, and the file stays as it was.
+TEST_F(PublicTalksWindows, ApplyIntoAFileOfAnotherKindNamesItAndLeavesItAsItWas)
+{
+    const QByteArray foreign =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TalkNotes><eng><PublicTalk Number=\"12\" TimesHeard=\"3\"/></eng></TalkNotes>\n";
+    m_files.Write(QStringLiteral("HLVN_PublicTalks_Info.xml"), foreign);
+    ScriptedMessageBoxes boxes;
+    qsizetype beforeApply = -1;
+    CPublicTalksDatabaseDlg dlg;
+    WhenModalShown([&](QWidget* window) {
+        auto* talks = dynamic_cast<CPublicTalksDatabaseDlg*>(window);
+        ASSERT_NE(talks, nullptr);
+        QListWidget* list = talks->TalkList();
+        ASSERT_EQ(list->count(), 3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        ASSERT_EQ(talks->GetSelectedTalkNumber(), 12);
+        auto* count = talks->GetDlgItemAs<QLineEdit>(IDC_PTDB_COUNT);
+        QTest::mouseDClick(count, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        auto* apply = talks->GetDlgItemAs<QPushButton>(IDC_PTDB_APPLY);
+        ASSERT_TRUE(apply->isEnabled());
+        beforeApply = boxes.asked.size();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_TRUE(talks->IsModified()) << "the edit stays in the window to be applied again";
+        QTest::mouseClick(talks->GetDlgItemAs<QPushButton>(IDC_PTDB_CANCEL), Qt::LeftButton);
+        QTest::mouseClick(talks->GetDlgItemAs<QPushButton>(IDOK), Qt::LeftButton);
+    });
+    dlg.DoModal();
+    ASSERT_GE(beforeApply, 0);
+    ASSERT_EQ(boxes.asked.size(), beforeApply + 1) << boxes.asked.join(u'\n').toStdString();
+    const QString refusal = boxes.asked.back();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("HLVN_PublicTalks_Info.xml"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("TalkNotes"))) << refusal.toStdString();
+    EXPECT_EQ(Info(), foreign);
+}
+
 TEST_F(PublicTalksWindows, EscAndCloseAskAboutUnappliedChanges)
 {
     ScriptedMessageBoxes boxes;

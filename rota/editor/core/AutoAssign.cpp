@@ -849,8 +849,10 @@ void ApplyStartingNames(const std::vector<StartingNameItem>& items, const std::v
         if (!names)
             continue;
         CString start = i < chosen.size() ? chosen[i] : CString();
+        // The engine's own output, which the standard fixes, not a library's distribution: a
+        // seeded generator starts at the same name whichever library the program is built with.
         if (start.IsEmpty() && !names->empty())
-            start = (*names)[std::uniform_int_distribution<size_t>(0, names->size() - 1)(random)];
+            start = (*names)[static_cast<size_t>(random() % names->size())];
         RotateNameList(start, names);
     }
 }
