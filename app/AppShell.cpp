@@ -102,8 +102,17 @@ bool g_endingOnCloseRequest = false;
 // dialogs rejected.
 void EndAsCancel(QWidget* modal)
 {
-    if (auto* keeper = dynamic_cast<CCloseRequestAware*>(modal))
-        keeper->KeepUnsavedWorkAside();
+    if (auto* keeper = dynamic_cast<CCloseRequestAware*>(modal)) {
+        // A message the keeping shows (a failed store) has nobody to read it either: it ends too.
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, &reader, [modal] {
+            if (QWidget* above = QApplication::activeModalWidget(); above != nullptr && above != modal)
+                EndAsCancel(above);
+        });
+        reader.start(0);
+        if (keeper->KeepUnsavedWorkAside())
+            return;
+    }
     if (auto* dialog = dynamic_cast<DarkModeTools::CDarkModeDialogEx*>(modal)) {
         dialog->EndDialog(IDCANCEL);
     } else if (auto* own = qobject_cast<QDialog*>(modal)) {

@@ -16,17 +16,22 @@
 #include "app/core/SettingsArchive.h"
 #include "databases/DatabaseOptionsDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
+#include "databases/SpecialEventDlg.h"
+#include "databases/SpecialEventManagerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "ui/NotesDialog.h"
+#include "weekend/PublicTalksDatabaseDlg.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CalendarTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "resources/dialogs/WeekendTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -1466,6 +1471,75 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndThePr
     });
     ASSERT_TRUE(run.reachedWindow);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A window opened from the main window's menu, `type` run on it, then a close request raised
+// from inside it.
+template <class Window>
+std::function<void()> TypeThenRequestClose(UINT command, std::function<void(Window&)> type)
+{
+    return [command, type] {
+        const auto typed = WhenOpened<Window>([type](Window& window) {
+            type(window);
+            ::raise(SIGTERM);
+        });
+        ChooseMenuCommand(command);
+        EXPECT_TRUE(WaitUntil([&] { return *typed; }, 10000));
+    };
+}
+
+}  // namespace
+
+// A close request while a database window holds edits not yet applied: the window's close would ask
+// to apply them, nobody is there to answer, so they are applied as Yes does, and the program ends.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestAppliesTheEditsAnOpenDatabaseWindowHolds)
+{
+    struct Case {
+        const char* window;
+        std::function<void()> typeThenRequestClose;
+        QString file;  // in the data folder
+        QByteArray kept;
+    };
+    const Case cases[] = {
+        {"publishers",
+         TypeThenRequestClose<CPublishersDatabaseDlg>(MainCmd::Publishers, [](CPublishersDatabaseDlg& publishers) {
+             Click(publishers.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_ADD));
+             TypeInto(publishers.GetDlgItemAs<QLineEdit>(IDC_PUBDB_NAME), QStringLiteral("Ned Olsen"));
+             ASSERT_TRUE(publishers.GetDlgItem(IDC_PUBDB_APPLY)->isEnabled());
+         }),
+         QStringLiteral("HLVN_PublisherDatabase.XML"), "Ned Olsen"},
+        {"special events",
+         TypeThenRequestClose<CSpecialEventManagerDlg>(MainCmd::SpecialEvents, [](CSpecialEventManagerDlg& events) {
+             const auto added = WhenOpened<CSpecialEventDlg>([](CSpecialEventDlg& event) {
+                 TypeInto(event.GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION), QStringLiteral("Assembly"));
+                 Click(event.GetDlgItemAs<QAbstractButton>(IDOK));
+             });
+             Click(events.GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD));
+             ASSERT_TRUE(WaitUntil([&] { return *added && QApplication::activeModalWidget() == &events; }));
+             TypeInto(events.GetDlgItem(IDC_SE_DESCRIPTION_EDIT), QStringLiteral("Circuit assembly"));
+             ASSERT_TRUE(events.GetDlgItem(IDC_SEM_APPLY)->isEnabled());
+         }),
+         QStringLiteral("HLVN_SpecialEventsDatabase.XML"), "Circuit assembly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ProgramRun run = StartProgram([&] {
+            c.typeThenRequestClose();
+            EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+        });
+        ASSERT_TRUE(run.reachedWindow);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+        EXPECT_TRUE(FileBytes(m_home.DataFolder() + u'/' + c.file).contains(c.kept));
+    }
 }
 
 TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
