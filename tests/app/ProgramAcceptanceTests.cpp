@@ -23,6 +23,7 @@
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
+#include "preview/ScintillaEditorDlg.h"
 #include "ui/NotesDialog.h"
 #include "weekend/PublicTalksDatabaseDlg.h"
 #include "platform/afx/Clock.h"
@@ -1537,9 +1538,49 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestAppliesTheEditsAnOpenData
         });
         ASSERT_TRUE(run.reachedWindow);
         EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(m_answers.said.isEmpty()) << m_answers.said.join(u'|').toStdString();
         EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
         EXPECT_TRUE(FileBytes(m_home.DataFolder() + u'/' + c.file).contains(c.kept));
     }
+}
+
+// A close request while the template editor holds unsaved text (opened by Ctrl+U, the preview's
+// source, from the midweek editor): the text is kept beside the file, and the program ends without
+// asking to save it.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestKeepsTheTemplateEditorsTextBesideItsFile)
+{
+    QString path;
+    QByteArray before;
+    ProgramRun run = StartProgram([&] {
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            const auto typed = WhenOpened<CScintillaEditorDlg>([&](CScintillaEditorDlg& templates) {
+                path = templates.m_ctrlEditor.m_strFilePath.ToQString();
+                before = FileBytes(path);
+                ASSERT_NE(templates.focusWidget(), nullptr);
+                QTest::keyClicks(templates.focusWidget(), QStringLiteral("kept aside"));
+                ASSERT_TRUE(templates.m_ctrlEditor.IsModified());
+                ::raise(SIGTERM);
+            });
+            ASSERT_TRUE(WaitUntil([&] { return editor.isActiveWindow(); }, 5000)) << "the editor has the keys";
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+            EXPECT_TRUE(WaitUntil([&] { return *typed; }, 10000)) << "Ctrl+U opens the template editor";
+        }, false);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(m_answers.said.join(u'|').contains(QStringLiteral("Save changes"))) << m_answers.said.join(u'|').toStdString();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(before.isEmpty());
+    const QFileInfo file(path);
+    const QStringList kept =
+        file.dir().entryList({file.completeBaseName() + QStringLiteral(".unsaved-*.") + file.suffix()}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << path.toStdString();
+    // The whole text, with what was typed.
+    const QByteArray text = FileBytes(file.dir().filePath(kept[0]));
+    EXPECT_TRUE(text.contains("kept aside"));
+    EXPECT_EQ(text.size(), before.size() + 10);
 }
 
 TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)
