@@ -99,11 +99,23 @@ bool g_endingOnCloseRequest = false;
 
 // A modal window ends as its Cancel ends it: the dialogs of the program with IDCANCEL (their
 // openers then act as on a Cancel; the questions a Cancel button asks are not asked), Qt's own
-// dialogs rejected.
+// dialogs rejected. A window holding work first keeps what its own close would keep, and may end
+// itself as that close does.
 void EndAsCancel(QWidget* modal)
 {
-    if (auto* keeper = dynamic_cast<CCloseRequestAware*>(modal))
-        keeper->KeepUnsavedWorkAside();
+    if (auto* keeper = dynamic_cast<CCloseRequestAware*>(modal)) {
+        // A message the keeping shows (a failed store) has nobody to read it either: it ends too.
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, &reader, [keeping = QPointer<QWidget>(modal)] {
+            // Only what opens above the window while it is still there (not the window below it).
+            QWidget* above = QApplication::activeModalWidget();
+            if (keeping && keeping->isVisible() && above != nullptr && above != keeping.data())
+                EndAsCancel(above);
+        });
+        reader.start(0);
+        if (keeper->KeepUnsavedWorkAside())
+            return;
+    }
     if (auto* dialog = dynamic_cast<DarkModeTools::CDarkModeDialogEx*>(modal)) {
         dialog->EndDialog(IDCANCEL);
     } else if (auto* own = qobject_cast<QDialog*>(modal)) {

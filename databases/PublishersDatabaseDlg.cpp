@@ -981,6 +981,13 @@ void CPublishersDatabaseDlg::DeletePublisher()
     EndEditing();
 }
 
+bool CPublishersDatabaseDlg::KeepUnsavedWorkAside()
+{
+    if (GetDlgItem(IDC_PUBDB_APPLY)->isEnabled())
+        ApplyChanges();
+    return false;
+}
+
 bool CPublishersDatabaseDlg::MayLeaveEdits()
 {
     if (!GetDlgItem(IDC_PUBDB_APPLY)->isEnabled())

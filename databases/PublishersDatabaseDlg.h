@@ -4,6 +4,7 @@
 // stores them through the tools library.
 #include "databases/core/PublisherRecord.h"
 #include "databases/core/PublisherToolsProgram.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 
@@ -28,7 +29,7 @@ class CDarkModeCheckListBox;
 // (item data = id) and, when asked, "Unassigned" (0); entry 0 selected.
 void FillFieldServiceGroupCombo(CComboBox& combo, bool addUnassigned);
 
-class CPublishersDatabaseDlg : public CResizingDialog
+class CPublishersDatabaseDlg : public CResizingDialog, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -72,6 +73,9 @@ public:
     void EndEditing();
     void AddPublisher();
     bool ApplyChanges();
+    // The program ends on a close request: the publisher's edits are applied, as Yes to the close's
+    // question does.
+    bool KeepUnsavedWorkAside() override;
     void CancelChanges();
     void DeletePublisher();
     void ExportPublishers();

@@ -409,6 +409,15 @@ void CSpecialEventManagerDlg::closeEvent(QCloseEvent* event)
     OnOK();
 }
 
+bool CSpecialEventManagerDlg::KeepUnsavedWorkAside()
+{
+    if (GetDlgItem(IDC_SEM_APPLY)->isEnabled())
+        OnApplyChanges();
+    OnOK();
+    // A failed apply asks again; the question ended unanswered, the window ends as Cancel.
+    return !isVisible();
+}
+
 void CSpecialEventManagerDlg::OnOK()
 {
     if (GetDlgItem(IDC_SEM_APPLY)->isEnabled()) {

@@ -2,6 +2,7 @@
 // "Special Events": the list of all events by date, the selected event's details, and adding,
 // copying, deleting and applying changes. Every add, copy, delete and apply is saved at once.
 #include "databases/SpecialEventFormDlg.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/MultilineToolTipCtrl.h"
 
 #include <array>
@@ -9,7 +10,7 @@
 
 class QListWidget;
 
-class CSpecialEventManagerDlg : public CSpecialEventFormDlg
+class CSpecialEventManagerDlg : public CSpecialEventFormDlg, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
 
     // The list's date keys, in list order (tests and the look test read them).
     std::vector<int> ListKeys() const;
+    // The program ends on a close request: the event's edits are applied, as Yes to the close box's
+    // question does, and the window closes as that close does.
+    bool KeepUnsavedWorkAside() override;
     // The summaries on "Videoconferencing", "Bethel Speaker Service Talk" and "Memorial".
     const CMultilineToolTipCtrl& GetToolTip(std::size_t index) const { return m_aToolTips.at(index); }
 

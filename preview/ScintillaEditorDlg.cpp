@@ -1,5 +1,6 @@
 #include "preview/ScintillaEditorDlg.h"
 
+#include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
@@ -277,6 +278,21 @@ void CScintillaEditorDlg::OnCancel()
             return;
     }
     EndDialog(IDCANCEL);
+}
+
+bool CScintillaEditorDlg::KeepUnsavedWorkAside()
+{
+    const CString& path = m_ctrlEditor.m_strFilePath;
+    if (path.IsEmpty() || !m_ctrlEditor.IsModified())
+        return false;
+    KeepWorkAside(path, CString(), [this](const CString& aside, CString& error) {
+        CFileException failure;
+        if (WriteFileAtomically(aside, EncodeTemplateText(m_ctrlEditor.GetText(), m_ctrlEditor.m_nEncoding), &failure))
+            return true;
+        error = CString(failure.ErrorText());
+        return false;
+    });
+    return false;
 }
 
 void CScintillaEditorDlg::OnDestroy()

@@ -4,6 +4,7 @@
 // view settings; and its small dialogs: find and replace, indentation settings, the choice of a CSS
 // file.
 #include "platform/afx/String.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/DarkModeFindReplaceDialog.h"
 #include "ui/MyScintillaCtrl.h"
 #include "ui/ResizingDialog.h"
@@ -54,7 +55,7 @@ struct ScintillaSearchState
 };
 ScintillaSearchState& SharedScintillaSearch();
 
-class CScintillaEditorDlg : public CResizingDialog, public CScintillaHelper
+class CScintillaEditorDlg : public CResizingDialog, public CScintillaHelper, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -75,6 +76,9 @@ public:
     void OpenFindReplace(bool bFindOnly);
     void FindNext();
     bool Save();
+    // The program ends on a close request: unsaved text is written beside the file, which stays as
+    // it was.
+    bool KeepUnsavedWorkAside() override;
     bool SaveAs(const CString& path);
 
     CMyScintillaCtrl m_ctrlEditor;

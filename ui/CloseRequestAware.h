@@ -1,7 +1,7 @@
 #pragma once
-// A window holding work its close would ask about (unsaved changes). When the program ends on a
-// close request (a logout, the restarter) nobody is there to answer, so the window keeps that work
-// aside before it ends as Cancel.
+// A window holding work its close would keep or ask about (unsaved changes). When the program ends
+// on a close request (a logout, the restarter) nobody is there to answer, so the window keeps that
+// work (aside, where its close would ask about a document) before it ends as Cancel.
 #include "platform/afx/String.h"
 
 #include <functional>
@@ -9,7 +9,9 @@
 class CCloseRequestAware
 {
 public:
-    virtual void KeepUnsavedWorkAside() = 0;
+    // True when the window has ended itself as its own close ends it (its opener keeps the changes);
+    // false: it ends as Cancel.
+    virtual bool KeepUnsavedWorkAside() = 0;
 
 protected:
     ~CCloseRequestAware() = default;

@@ -389,6 +389,13 @@ void CPublicTalksDatabaseDlg::OnCancelChanges()
     UpdateEditState();
 }
 
+bool CPublicTalksDatabaseDlg::KeepUnsavedWorkAside()
+{
+    if (const QWidget* apply = GetDlgItem(IDC_PTDB_APPLY); apply && apply->isEnabled())
+        ApplyChanges();
+    return false;
+}
+
 bool CPublicTalksDatabaseDlg::ConfirmClose()
 {
     const QWidget* apply = GetDlgItem(IDC_PTDB_APPLY);

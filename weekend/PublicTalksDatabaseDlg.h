@@ -5,6 +5,7 @@
 // and the outline correction e-mail.
 #include "databases/core/PublicTalkTitles.h"
 #include "databases/DatabaseFindDlg.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 #include "weekend/core/PublicTalksDatabase.h"
@@ -20,7 +21,7 @@ namespace DarkModeTools {
 class CDarkModeDateTimeCtrl;
 }
 
-class CPublicTalksDatabaseDlg : public CResizingDialog
+class CPublicTalksDatabaseDlg : public CResizingDialog, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ public:
     void FillTalkList(bool reload);
     void ShowSelectedTalk();
     void ApplyChanges();
+    // The program ends on a close request: the talk's edits are applied, as Yes to the close's
+    // question does.
+    bool KeepUnsavedWorkAside() override;
     void OnCancelChanges();
     void OnExcludeTalk();
     void OnTalkNeverGiven();

@@ -1112,6 +1112,12 @@ void CWeekendMeetingDlg::OnCancel()
     CResizingDialog::OnCancel();
 }
 
+bool CWeekendMeetingDlg::KeepUnsavedWorkAside()
+{
+    // OK ends the window unless a field's check refused it.
+    return IsCloseButtonShown() && CloseKeepingChanges(IDOK) && !isVisible();
+}
+
 void CWeekendMeetingDlg::ShowCloseButton()
 {
     if (QWidget* close = GetDlgItem(IDC_WME_CLOSE))

@@ -3,6 +3,7 @@
 // the week's record that the midweek editor takes back on OK, previous week and next week.
 #include "databases/core/PublicTalkTitles.h"
 #include "midweek/editor/core/WeekendMeetingCommand.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/ResizingDialog.h"
 #include "weekend/core/TalkHistory.h"
@@ -30,7 +31,7 @@ void FillCongregationSpeakersCombo(CMyComboBox& combo, const CString& congregati
 // into it. Returns the editor's result (1, 2, 1000, 1001).
 int RunWeekendMeetingEditor(QWidget* parent, WeekendMeetingRequest& request);
 
-class CWeekendMeetingDlg : public CResizingDialog
+class CWeekendMeetingDlg : public CResizingDialog, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -119,6 +120,9 @@ public:
     // After a change to another week that cannot be undone: Close replaces Cancel.
     void ShowCloseButton();
     bool IsCloseButtonShown() const;
+    // The program ends on a close request: the window ends as its close box ends it, keeping the
+    // record once Close is shown (before that the close drops the edits, as Cancel does).
+    bool KeepUnsavedWorkAside() override;
 
     QAction* MenuAction(UINT id) const;
     // Clicks and commands first pass the history pane's rules.

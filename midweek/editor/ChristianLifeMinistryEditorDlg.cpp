@@ -1425,16 +1425,17 @@ void CChristianLifeMinistryEditorDlg::OnSave()
     UpdateMenuCheckStates(false);
 }
 
-void CChristianLifeMinistryEditorDlg::KeepUnsavedWorkAside()
+bool CChristianLifeMinistryEditorDlg::KeepUnsavedWorkAside()
 {
     if (m_bLoadFailed || !m_modified.IsAnyModified())
-        return;
+        return false;
     UpdateData(TRUE);
     SaveWeekFromControls();
     KeepWorkAside(m_strSchedulePath, u"Schedule.MWB", [this](const CString& path, CString& error) {
         return SaveMwbFile(path, m_schedule.GetDocumentHeader(false, GetForeignGroupLanguage()),
                            m_schedule.GetDocumentWeeks(false), error);
     });
+    return false;
 }
 
 void CChristianLifeMinistryEditorDlg::OnSaveAs()

@@ -73,7 +73,7 @@ public:
     void OnSave();
     // The program ends on a close request: unsaved changes are written beside the schedule (into
     // the data folder for a new one), and the schedule's own file stays as it was.
-    void KeepUnsavedWorkAside() override;
+    bool KeepUnsavedWorkAside() override;
     void OnSaveAs();
     void OnDateRange();
     void OnUpdateGoogleCalendar();

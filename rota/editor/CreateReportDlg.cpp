@@ -748,10 +748,16 @@ bool CCreateReportDlg::SaveReportFile(const CString& path, bool updateCalendars)
     return false;
 }
 
-void CCreateReportDlg::KeepUnsavedWorkAside()
+bool CCreateReportDlg::KeepUnsavedWorkAside()
 {
     if (m_bLoadFailed || !m_rota.IsModified() || m_bHidden)
-        return;
+        return false;
+    KeepRotaAside();
+    return false;
+}
+
+void CCreateReportDlg::KeepRotaAside()
+{
     KeepWorkAside(m_strFilePath, u"Duty Rota.TMBL",
                   [this](const CString& path, CString& error) { return SaveTmblFile(path, m_rota, error); });
 }

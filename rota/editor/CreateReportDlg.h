@@ -75,7 +75,9 @@ public:
     void OnFileSave();
     // The program ends on a close request: unsaved changes are written beside the rota's file (into
     // the data folder for a new rota), which stays as it was.
-    void KeepUnsavedWorkAside() override;
+    bool KeepUnsavedWorkAside() override;
+    // The rota as it is now, beside its file (the Edit Duty Assignments window's editor too).
+    void KeepRotaAside();
     void OnFileSaveAs();
     void OnInsertMeeting();
     void OnDeleteMeeting();

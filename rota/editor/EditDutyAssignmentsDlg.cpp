@@ -283,6 +283,16 @@ void CEditDutyAssignmentsDlg::OnCancel()
     CDarkModeDialogEx::OnCancel();
 }
 
+bool CEditDutyAssignmentsDlg::KeepUnsavedWorkAside()
+{
+    if (!m_pRotaEditor || !IsModified())
+        return false;
+    StoreDateAssignments();
+    UpdateData(TRUE);
+    m_pRotaEditor->KeepRotaAside();
+    return false;
+}
+
 void CEditDutyAssignmentsDlg::OnCloseReport()
 {
     if (IsModified()) {

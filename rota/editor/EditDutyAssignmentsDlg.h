@@ -3,6 +3,7 @@
 // duty rota editor. The document opens in a hidden editor whose rota this dialog borrows; the edits
 // of every date shown go back into that rota and the hidden editor saves it.
 #include "rota/editor/core/EditDutyAssignments.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/DarkModeDialogEx.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ namespace DarkModeTools {
 class CDarkModeEditBrowseCtrl;
 }
 
-class CEditDutyAssignmentsDlg : public DarkModeTools::CDarkModeDialogEx
+class CEditDutyAssignmentsDlg : public DarkModeTools::CDarkModeDialogEx, public CCloseRequestAware
 {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ public:
     void OnSelchangeMeetingDate();
     void OnCloseReport();
     void UpdateControlStates();
+    // The program ends on a close request: unsaved duties are written beside the rota's file, which
+    // stays as it was.
+    bool KeepUnsavedWorkAside() override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -16,17 +16,23 @@
 #include "app/core/SettingsArchive.h"
 #include "databases/DatabaseOptionsDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
+#include "databases/SpecialEventDlg.h"
+#include "databases/SpecialEventManagerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/CreateReportDlg.h"
+#include "preview/ScintillaEditorDlg.h"
 #include "ui/NotesDialog.h"
+#include "weekend/WeekendMeetingDlg.h"
 #include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/BackupUpdateTemplates.h"
 #include "resources/dialogs/CalendarTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/SpecialEventTemplates.h"
+#include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -202,7 +208,8 @@ public:
             said << text;
             // Yes only where this suite means it (the restore's question); No to the others
             // (the small screen, saving an editor's document), OK to what only informs.
-            const bool meant = text.contains(QStringLiteral("Are you sure"));
+            const bool meant = text.contains(QStringLiteral("Are you sure"))
+                               || std::any_of(yesTo.begin(), yesTo.end(), [&text](const QString& part) { return text.contains(part); });
             for (int id : {meant ? IDYES : IDNO, IDOK, IDYES}) {
                 if (auto* button = modal->findChild<QPushButton*>(QStringLiteral("TaskDialogButton_%1").arg(id))) {
                     Click(button);
@@ -222,6 +229,8 @@ public:
     }
     QStringList said;
     QStringList unexpected;
+    // Further questions a test answers Yes (by a part of their text).
+    QStringList yesTo;
 
 private:
     QTimer m_timer;
@@ -652,6 +661,7 @@ namespace {
 constexpr UINT kRotaSave = 57603;
 constexpr UINT kRotaPublishers = 7082;
 constexpr UINT kRotaAutoAssign = 32893;
+constexpr UINT kWeekendMeeting = 35014;
 
 // The first Monday of the month the main window's calendar opens on.
 QDate FirstMondayOfThisMonth()
@@ -1466,6 +1476,199 @@ TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestEndsTheOpenEditorAndThePr
     });
     ASSERT_TRUE(run.reachedWindow);
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A window opened from the main window's menu, `type` run on it, then a close request raised
+// from inside it.
+template <class Window>
+std::function<void()> TypeThenRequestClose(UINT command, std::function<void(Window&)> type)
+{
+    return [command, type] {
+        const auto typed = WhenOpened<Window>([type](Window& window) {
+            type(window);
+            ::raise(SIGTERM);
+        });
+        ChooseMenuCommand(command);
+        EXPECT_TRUE(WaitUntil([&] { return *typed; }, 10000));
+    };
+}
+
+}  // namespace
+
+// A close request while a database window holds edits not yet applied: the window's close would ask
+// to apply them, nobody is there to answer, so they are applied as Yes does, and the program ends.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestAppliesTheEditsAnOpenDatabaseWindowHolds)
+{
+    struct Case {
+        const char* window;
+        std::function<void()> typeThenRequestClose;
+        QString file;  // in the data folder
+        QByteArray kept;
+    };
+    const Case cases[] = {
+        {"publishers",
+         TypeThenRequestClose<CPublishersDatabaseDlg>(MainCmd::Publishers, [](CPublishersDatabaseDlg& publishers) {
+             Click(publishers.GetDlgItemAs<QAbstractButton>(IDC_PUBDB_ADD));
+             TypeInto(publishers.GetDlgItemAs<QLineEdit>(IDC_PUBDB_NAME), QStringLiteral("Ned Olsen"));
+             ASSERT_TRUE(publishers.GetDlgItem(IDC_PUBDB_APPLY)->isEnabled());
+         }),
+         QStringLiteral("HLVN_PublisherDatabase.XML"), "Ned Olsen"},
+        {"special events",
+         TypeThenRequestClose<CSpecialEventManagerDlg>(MainCmd::SpecialEvents, [](CSpecialEventManagerDlg& events) {
+             const auto added = WhenOpened<CSpecialEventDlg>([](CSpecialEventDlg& event) {
+                 TypeInto(event.GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION), QStringLiteral("Assembly"));
+                 Click(event.GetDlgItemAs<QAbstractButton>(IDOK));
+             });
+             Click(events.GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD));
+             ASSERT_TRUE(WaitUntil([&] { return *added && QApplication::activeModalWidget() == &events; }));
+             TypeInto(events.GetDlgItem(IDC_SE_DESCRIPTION_EDIT), QStringLiteral("Circuit assembly"));
+             ASSERT_TRUE(events.GetDlgItem(IDC_SEM_APPLY)->isEnabled());
+         }),
+         QStringLiteral("HLVN_SpecialEventsDatabase.XML"), "Circuit assembly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ProgramRun run = StartProgram([&] {
+            c.typeThenRequestClose();
+            EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+        });
+        ASSERT_TRUE(run.reachedWindow);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(m_answers.said.isEmpty()) << m_answers.said.join(u'|').toStdString();
+        EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+        EXPECT_TRUE(FileBytes(m_home.DataFolder() + u'/' + c.file).contains(c.kept));
+    }
+}
+
+// A close request while the template editor holds unsaved text (opened by Ctrl+U, the preview's
+// source, from the midweek editor): the text is kept beside the file, and the program ends without
+// asking to save it.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestKeepsTheTemplateEditorsTextBesideItsFile)
+{
+    QString path;
+    QByteArray before;
+    ProgramRun run = StartProgram([&] {
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            const auto typed = WhenOpened<CScintillaEditorDlg>([&](CScintillaEditorDlg& templates) {
+                path = templates.m_ctrlEditor.m_strFilePath.ToQString();
+                before = FileBytes(path);
+                ASSERT_NE(templates.focusWidget(), nullptr);
+                QTest::keyClicks(templates.focusWidget(), QStringLiteral("kept aside"));
+                ASSERT_TRUE(templates.m_ctrlEditor.IsModified());
+                ::raise(SIGTERM);
+            });
+            ASSERT_TRUE(WaitUntil([&] { return editor.isActiveWindow(); }, 5000)) << "the editor has the keys";
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+            EXPECT_TRUE(WaitUntil([&] { return *typed; }, 10000)) << "Ctrl+U opens the template editor";
+        }, false);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(m_answers.said.join(u'|').contains(QStringLiteral("Save changes"))) << m_answers.said.join(u'|').toStdString();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(before.isEmpty());
+    const QFileInfo file(path);
+    const QStringList kept =
+        file.dir().entryList({file.completeBaseName() + QStringLiteral(".unsaved-*.") + file.suffix()}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << path.toStdString();
+    // The whole text, with what was typed.
+    const QByteArray text = FileBytes(file.dir().filePath(kept[0]));
+    EXPECT_TRUE(text.contains("kept aside"));
+    EXPECT_EQ(text.size(), before.size() + 10);
+}
+
+namespace {
+
+// Clicks the item of the open pop-up menu, or of its sub-menus, whose text ends with `text`.
+void ChoosePopupItemEndingWith(const QString& text)
+{
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 5000));
+    const std::function<bool(QMenu*)> choose = [&](QMenu* shown) {
+        for (QAction* action : shown->actions()) {
+            if (QMenu* sub = action->menu()) {
+                const auto has = [&](const auto& self, QMenu* m) -> bool {
+                    for (QAction* a : m->actions())
+                        if ((a->menu() && self(self, a->menu())) || (!a->menu() && a->isEnabled() && a->text().endsWith(text)))
+                            return true;
+                    return false;
+                };
+                if (!has(has, sub))
+                    continue;
+                Click(shown, shown->actionGeometry(action).center());
+                if (!WaitUntil([&] { return sub->isVisible(); }, 5000))
+                    return false;
+                return choose(sub);
+            }
+            if (action->isEnabled() && action->text().endsWith(text)) {
+                Click(shown, shown->actionGeometry(action).center());
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(choose(menu)) << "no item ending with " << text.toStdString();
+}
+
+}  // namespace
+
+// A close request while the weekend editor is open after a swap (Cancel has become Close, which keeps
+// the week's record): the record with what was typed since reaches the midweek editor, whose unsaved
+// schedule is kept aside, and the program ends.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestKeepsTheWeekendEditorsRecordOnceCloseIsShown)
+{
+    m_answers.yesTo << QStringLiteral("Swap assignments");
+    ProgramRun run = StartProgram([&] {
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            const auto planned = WhenOpened<CWeekendMeetingDlg>([](CWeekendMeetingDlg& weekend) {
+                TypeInto(weekend.GetDlgItem(IDC_WME_CHAIRMAN), QStringLiteral("Dan"));
+                TypeInto(weekend.GetDlgItem(IDC_WME_READER), QStringLiteral("Ben"));
+                Click(weekend.GetDlgItemAs<QAbstractButton>(IDOK));
+            });
+            ChooseMenuCommand(kWeekendMeeting, &editor);
+            ASSERT_TRUE(WaitUntil([&] { return *planned && QApplication::activeModalWidget() == &editor; }, 10000));
+
+            const auto swapped = WhenOpened<CWeekendMeetingDlg>([](CWeekendMeetingDlg& weekend) {
+                // The chairman swapped with the week's own reader: Close replaces Cancel.
+                QTimer::singleShot(0, [] { ChoosePopupItemEndingWith(QStringLiteral(" - Ben")); });
+                Click(weekend.GetDlgItemAs<QAbstractButton>(IDC_WME_SWAP_CHAIRMAN));
+                ASSERT_TRUE(WaitUntil([&] { return weekend.IsCloseButtonShown(); }, 10000));
+                EXPECT_EQ(weekend.GetDlgItemText(IDC_WME_CHAIRMAN), CString(u"Ben"));
+                TypeInto(weekend.GetDlgItem(IDC_WME_HOSPITALITY), QStringLiteral("Eve"));
+                ::raise(SIGTERM);
+            });
+            ChooseMenuCommand(kWeekendMeeting, &editor);
+            EXPECT_TRUE(WaitUntil([&] { return *swapped; }, 10000));
+        }, false);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+    const QStringList kept = QDir(m_home.DataFolder()).entryList({QStringLiteral("Schedule.unsaved-*.MWB")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    MwbFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadMwbFile(CString(m_home.DataFolder() + u'/' + kept[0]), contents, error)) << error.ToStdString();
+    bool found = false;
+    for (const MwbWeekBlock& week : contents.Weeks) {
+        if (!week.Record || week.Record->PublicTalkInfo.PublicTalkHospitality != u"Eve")
+            continue;
+        found = true;
+        EXPECT_EQ(week.Record->PublicTalkInfo.PublicTalkChairman, u"Ben");
+        EXPECT_EQ(week.Record->PublicTalkInfo.WatchtowerReader, u"Dan");
+    }
+    EXPECT_TRUE(found) << "the week typed in is kept";
 }
 
 TEST_F(ProgramKeepsWindowsAndChoicesTest, LongDefaultNotesComeBackWhole)

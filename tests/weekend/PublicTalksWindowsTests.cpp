@@ -187,6 +187,17 @@ TEST_F(PublicTalksWindows, EscAndCloseAskAboutUnappliedChanges)
     EXPECT_EQ(boxes.asked.size(), 2);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(Info().contains("Note=\"unsaved\"")) << "Yes applies before closing";
+
+    // On a close request nobody answers: the edits are applied as Yes does, then the window ends as
+    // Cancel.
+    boxes.asked.clear();
+    CPublicTalksDatabaseDlg again;
+    ASSERT_TRUE(again.Create(nullptr));
+    again.show();
+    again.SetDlgItemText(IDC_PTDB_NOTES, u"on request");
+    EXPECT_FALSE(again.KeepUnsavedWorkAside());
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(Info().contains("Note=\"on request\"")) << Info().toStdString();
 }
 
 // Greyed for want of the support address, Submit Update says so; with the address it has work.

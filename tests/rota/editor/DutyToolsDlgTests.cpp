@@ -549,6 +549,45 @@ TEST_F(DutyToolsDlgTest, EditTwoDatesFromTheMidweekEditorAndSave)
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
 }
 
+// On a close request (the program ends, nobody to answer "save?") the edited duties are written
+// beside the document, which stays as it was.
+TEST_F(DutyToolsDlgTest, ACloseRequestKeepsTheEditedDutiesBesideTheDocument)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& rotaEditor = NewRota();
+    const QString path = SaveRota(rotaEditor, QStringLiteral("duties.tmbl"));
+    boxes.asked.clear();
+    SetEditDutyAssignmentsRunner([&](CEditDutyAssignmentsDlg& dialog) -> INT_PTR {
+        if (!dialog.Create())
+            return IDCANCEL;
+        dialog.GetMeetingDates()->setCurrentIndex(0);
+        dialog.OnSelchangeMeetingDate();
+        EXPECT_TRUE(dialog.GetAssignmentGrid()->GetModel()->UserSetText(1, 1, CString(u"Al")));
+        EXPECT_FALSE(dialog.KeepUnsavedWorkAside()) << "it then ends as Cancel";
+        dialog.EndDialog(IDCANCEL);
+        return dialog.GetModalResult();
+    });
+    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(nullptr);
+    const CHalvornDlg mainWindow;
+    CChristianLifeMinistryEditorDlg& midweek = NewEditor(Day(2024, 12, 30), Day(2025, 1, 26));
+    CString document(path);
+    SendMessage(&midweek, m_app.UWM_SET_TMBL_FILENAME, reinterpret_cast<WPARAM>(&document), 0);
+    midweek.OnCommand(35423);
+
+    const QFileInfo file(path);
+    const QStringList kept = file.dir().entryList({QStringLiteral("duties.unsaved-*.tmbl")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    for (const auto& [name, duty] : {std::pair{path, u"Bo"}, std::pair{file.dir().filePath(kept[0]), u"Al"}}) {
+        CDutyRota saved;
+        TmblLoadContext context;
+        CString error;
+        ASSERT_TRUE(LoadTmblFile(CString(name), saved, context, error)) << error.ToStdString();
+        EXPECT_EQ(saved.GetItemText(1, 1), duty) << name.toStdString();
+    }
+    boxes.asked.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Your screen resolution")); });
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+}
+
 TEST_F(DutyToolsDlgTest, FailedSaveKeepsTheDialogAndItsEdits)
 {
     ScriptedMessageBoxes boxes;
