@@ -534,6 +534,26 @@ protected:
                 return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
         return QPoint(-1, -1);
     }
+    // Both weeks hold the first discussion with video, and with `second` the second one; `names`
+    // fills the later week. Then the history window is on the screen.
+    [[nodiscard]] static ::testing::AssertionResult ShowWithHistory(CChristianLifeMinistryEditorDlg& editor, bool second,
+                                                                    CAssignHistoryDlg*& pane,
+                                                                    const std::function<void(CChristianLifeMinistryEntry&)>& names)
+    {
+        for (int n = 0; n < 2; ++n) {
+            editor.GetSchedule().GetWeek(n)->TeachingIncluded = true;
+            editor.GetSchedule().GetWeek(n)->Teaching2Included = second;
+        }
+        names(*editor.GetSchedule().GetWeek(1));
+        editor.SelectWeek(1);
+        editor.SelectWeek(0);
+        pane = editor.GetAssignmentHistoryPane();
+        if (pane == nullptr)
+            return ::testing::AssertionFailure() << "the editor has no history window";
+        CAssignHistoryDlg* shown = pane;
+        return test_support::WaitUntil([shown] { return shown->isVisible() && shown->windowHandle()->isExposed(); },
+                                       QStringLiteral("the history window"));
+    }
     // The window stands beside the dialog, where a user sees the name whole.
     [[nodiscard]] static ::testing::AssertionResult PlaceBeside(CAssignHistoryDlg* pane, QWidget* dialog, const QString& name)
     {
@@ -573,16 +593,11 @@ TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTh
         [&editor](QWidget* w) { return w == editor.get(); },
         [&](QWidget*) {
             // Both had the discussion before, in the second week: the history window lists them.
-            for (int n = 0; n < 2; ++n)
-                editor->GetSchedule().GetWeek(n)->TeachingIncluded = true;
-            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
-            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(1, CString(u"Abel"));
-            editor->SelectWeek(1);
-            editor->SelectWeek(0);
-            CAssignHistoryDlg* pane = editor->GetAssignmentHistoryPane();
-            ASSERT_NE(pane, nullptr);
-            ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
-                                                QStringLiteral("the history window")));
+            CAssignHistoryDlg* pane = nullptr;
+            ASSERT_TRUE(ShowWithHistory(*editor, false, pane, [](CChristianLifeMinistryEntry& week) {
+                week.TeachingNames.SetAt(0, CString(u"Boaz"));
+                week.TeachingNames.SetAt(1, CString(u"Abel"));
+            }));
             auto* noMeeting = editor->GetDlgItemAs<QCheckBox>(IDC_MWE_NO_MEETING);
             ASSERT_NE(noMeeting, nullptr);
 
@@ -663,18 +678,11 @@ TEST_F(WindowManagerDiscussionPaneTest, APersonDeletedInTheHistoryWindowStaysDel
     WhenModalShownMatching(
         [&editor](QWidget* w) { return w == editor.get(); },
         [&](QWidget*) {
-            for (int n = 0; n < 2; ++n) {
-                editor->GetSchedule().GetWeek(n)->TeachingIncluded = true;
-                editor->GetSchedule().GetWeek(n)->Teaching2Included = true;
-            }
-            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
-            editor->GetSchedule().GetWeek(1)->Teaching2Names.SetAt(0, CString(u"Abel"));
-            editor->SelectWeek(1);
-            editor->SelectWeek(0);
-            CAssignHistoryDlg* pane = editor->GetAssignmentHistoryPane();
-            ASSERT_NE(pane, nullptr);
-            ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
-                                                QStringLiteral("the history window")));
+            CAssignHistoryDlg* pane = nullptr;
+            ASSERT_TRUE(ShowWithHistory(*editor, true, pane, [](CChristianLifeMinistryEntry& week) {
+                week.TeachingNames.SetAt(0, CString(u"Boaz"));
+                week.Teaching2Names.SetAt(0, CString(u"Abel"));
+            }));
             WhenModalShownMatching(
                 [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; },
                 [&](QWidget* w) {
