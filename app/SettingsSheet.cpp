@@ -469,6 +469,8 @@ void CSettingsGeneralPage::OnDelete()
     combo->setCurrentIndex(0);
     OnLoad();
     // The deleted type's duty history goes with it; each step only after the one before it worked.
+    // Cleared by schedule type: ToolsRemoveDutyAssignmentType takes a custom duty's number and would
+    // drop that duty's history in every type while this type's records stayed for its next owner.
     CHalvornApp& app = TheApp();
     const CString history = GetAppDataFolder() + u"DutyAssignHistory.XML";
     if (QFileInfo::exists(history.ToQString()) && ToolsOpenDutyHistory(app.m_pToolsLibrary, history)

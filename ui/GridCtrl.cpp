@@ -299,7 +299,11 @@ QTableView* CGridCtrl::MakeFixedPane()
 {
     auto* pane = new QTableView(this);
     pane->setModel(m_pModel);
+    // The panes paint with the grid's delegate but never edit: an editor's commit and close are the
+    // grid's alone (a pane that heard them would warn that the editor is not its own).
     pane->setItemDelegate(itemDelegate());
+    disconnect(itemDelegate(), &QAbstractItemDelegate::commitData, pane, nullptr);
+    disconnect(itemDelegate(), &QAbstractItemDelegate::closeEditor, pane, nullptr);
     pane->horizontalHeader()->hide();
     pane->verticalHeader()->hide();
     pane->horizontalHeader()->setMinimumSectionSize(4);

@@ -24,14 +24,6 @@ namespace {
 constexpr UINT kSkippedTimeChangesText = 9894;  // the congregations whose time changes were left out
 constexpr UINT kNotSavedText = 47400;            // "The congregation database could not be saved.\n\n%s"
 
-// The import's flag columns reach us as the drivers' text of a yes/no value: "1" is true, and
-// anything else ("-1", "True", "0", empty) is false. Local is read as the reader reads it when it
-// looks for the local congregation (IsYesValue: Access stores yes as -1).
-bool IsImportFlagSet(const CString& text)
-{
-    return text == CString(u"1");
-}
-
 // A number of exactly `width` decimal digits in [low, high], else the user exception.
 int ReadNumber(const QString& text, int low, int high)
 {
@@ -219,7 +211,7 @@ bool CKVDXDatabase::ImportCongregations()
             const int number = SiblingField(talkTable, t, u"talkno").ToQString().trimmed().toInt(&ok);
             if (ok && number > 0)
                 talksOf[key(SiblingField(talkTable, t, u"congregation")) + QChar(0) + key(SiblingField(talkTable, t, u"speaker"))]
-                    .emplace_back(number, IsImportFlagSet(SiblingField(talkTable, t, u"Favourite")));
+                    .emplace_back(number, IsYesValue(SiblingField(talkTable, t, u"Favourite")));
         }
         for (CongregationRow& congregation : congregations) {
             const CString name = TrimmedName(congregation.name);
@@ -231,8 +223,8 @@ bool CKVDXDatabase::ImportCongregations()
                 for (int k = 0; k < 5; ++k)
                     speaker.memos.memo[k] = field(QStringLiteral("memo%1").arg(k + 1));
                 speaker.link = field(QStringLiteral("Speaker Link"));
-                speaker.ministerialServant = IsImportFlagSet(field(QStringLiteral("MinisterialServant")));
-                speaker.notAvailable = IsImportFlagSet(field(QStringLiteral("notavail")));
+                speaker.ministerialServant = IsYesValue(field(QStringLiteral("MinisterialServant")));
+                speaker.notAvailable = IsYesValue(field(QStringLiteral("notavail")));
                 bool idOk = false;
                 const int id = field(QStringLiteral("id")).ToQString().trimmed().toInt(&idOk);
                 if (idOk) {

@@ -415,6 +415,9 @@ void CAssignHistoryDlg::DeleteFromHistory()
         MarkNameDeletedInHistory(*m_pHistoryMap, name);
     if (QWidget* parent = parentWidget(); parent != nullptr && app != nullptr)
         SendMessage(parent, app->UWM_DELETE_NAME_HISTORY, reinterpret_cast<WPARAM>(&name), 0);
+    // The dialog this window serves keeps copies of the history of its own.
+    if (m_pServedDialog != nullptr && m_pServedDialog != parentWidget() && app != nullptr)
+        SendMessage(m_pServedDialog, app->UWM_DELETE_NAME_HISTORY, reinterpret_cast<WPARAM>(&name), 0);
     if (m_pEditorIndex != nullptr)
         m_pEditorIndex->erase(name);
     m_mapShownHistory.erase(name);

@@ -37,6 +37,18 @@ CChristianLifeMinistryDiscussionsDlg::CChristianLifeMinistryDiscussionsDlg(QWidg
 {
     SetHelpTopic(CString(u"mwb-editor-section3.html#EDIT_DISCUSSION_VIDEO_ASSIGNMENTS"));
     m_messageMap.OnCommand(IDC_DWV_HELP, [this] { OnHelp(); });
+    // A person deleted in the history window goes from this dialog's copies too, or the next box
+    // to get the focus would hand the window the name again.
+    if (CHalvornApp* app = AfxGetHalvornApp(); app != nullptr && app->UWM_DELETE_NAME_HISTORY != 0) {
+        m_messageMap.OnMessage(app->UWM_DELETE_NAME_HISTORY, [this](WPARAM wParam, LPARAM) -> LRESULT {
+            if (const auto* name = reinterpret_cast<const CString*>(wParam)) {
+                m_paneHistory.erase(*name);
+                m_history.RemoveName(*name);
+                FillGrid();
+            }
+            return 0;
+        });
+    }
     m_showLookup = [this](const PickerRecord& record, const COleDateTime& reference) {
         CDemoLookupDlg lookup(this);
         lookup.m_dtReference = reference;

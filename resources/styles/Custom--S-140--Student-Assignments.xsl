@@ -33,6 +33,48 @@
   </xsl:variable>
 
   <!-- A label of the document, else the given default. -->
+  <!-- A text as the editors store it: the tags their keys insert (<b>, <i>, <u>, <em>, <strong>,
+       <font color="...">, <br/>) become formatting; anything else, an unclosed tag included,
+       stays text, so nothing in a week's data can put other markup or script into the page. -->
+  <xsl:template name="inline-markup">
+    <xsl:param name="text"/>
+    <xsl:choose>
+      <xsl:when test="not(contains($text, '&lt;'))"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="substring-before($text, '&lt;')"/>
+        <xsl:variable name="tail" select="substring-after($text, '&lt;')"/>
+        <xsl:variable name="tag" select="substring-before($tail, '&gt;')"/>
+        <xsl:variable name="after" select="substring-after($tail, '&gt;')"/>
+        <xsl:variable name="name">
+          <xsl:choose>
+            <xsl:when test="$tag = 'b' or $tag = 'i' or $tag = 'u' or $tag = 'em' or $tag = 'strong'"><xsl:value-of select="$tag"/></xsl:when>
+            <xsl:when test="starts-with($tag, 'font color=&quot;') and substring($tag, string-length($tag)) = '&quot;'">font</xsl:when>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:variable name="close" select="concat('&lt;/', $name, '&gt;')"/>
+        <xsl:choose>
+          <xsl:when test="$tag = 'br' or $tag = 'br/' or $tag = 'br /'">
+            <br/>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$after"/></xsl:call-template>
+          </xsl:when>
+          <xsl:when test="$name != '' and contains($after, $close)">
+            <xsl:element name="{$name}">
+              <xsl:if test="$name = 'font'">
+                <xsl:attribute name="color"><xsl:value-of select="substring-before(substring-after($tag, '&quot;'), '&quot;')"/></xsl:attribute>
+              </xsl:if>
+              <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-before($after, $close)"/></xsl:call-template>
+            </xsl:element>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-after($after, $close)"/></xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:text>&lt;</xsl:text>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$tail"/></xsl:call-template>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template name="label">
     <xsl:param name="key"/>
     <xsl:param name="default"/>
@@ -141,9 +183,9 @@
               <tr>
                 <td class="item">
                   <span class="number"><xsl:value-of select="../../@Index"/>. </span>
-                  <span class="theme"><xsl:value-of select="../../Type"/></span>
+                  <span class="theme"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="../../Type"/></xsl:call-template></span>
                   <xsl:if test="normalize-space(../../Material) != ''">
-                    <span class="material"><xsl:text> </xsl:text><xsl:value-of select="../../Material"/></span>
+                    <span class="material"><xsl:text> </xsl:text><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="../../Material"/></xsl:call-template></span>
                   </xsl:if>
                 </td>
                 <td class="class">
@@ -163,9 +205,9 @@
               <tr>
                 <td class="item">
                   <span class="number"><xsl:value-of select="../@Index"/>. </span>
-                  <span class="theme"><xsl:value-of select="../Type"/></span>
+                  <span class="theme"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="../Type"/></xsl:call-template></span>
                   <xsl:if test="normalize-space(../Material) != ''">
-                    <span class="material"><xsl:text> </xsl:text><xsl:value-of select="../Material"/></span>
+                    <span class="material"><xsl:text> </xsl:text><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="../Material"/></xsl:call-template></span>
                   </xsl:if>
                 </td>
                 <td class="class">

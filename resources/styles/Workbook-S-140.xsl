@@ -35,6 +35,48 @@
     </xsl:choose>
   </xsl:variable>
 
+  <!-- A text as the editors store it: the tags their keys insert (<b>, <i>, <u>, <em>, <strong>,
+       <font color="...">, <br/>) become formatting; anything else, an unclosed tag included,
+       stays text, so nothing in a week's data can put other markup or script into the page. -->
+  <xsl:template name="inline-markup">
+    <xsl:param name="text"/>
+    <xsl:choose>
+      <xsl:when test="not(contains($text, '&lt;'))"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="substring-before($text, '&lt;')"/>
+        <xsl:variable name="tail" select="substring-after($text, '&lt;')"/>
+        <xsl:variable name="tag" select="substring-before($tail, '&gt;')"/>
+        <xsl:variable name="after" select="substring-after($tail, '&gt;')"/>
+        <xsl:variable name="name">
+          <xsl:choose>
+            <xsl:when test="$tag = 'b' or $tag = 'i' or $tag = 'u' or $tag = 'em' or $tag = 'strong'"><xsl:value-of select="$tag"/></xsl:when>
+            <xsl:when test="starts-with($tag, 'font color=&quot;') and substring($tag, string-length($tag)) = '&quot;'">font</xsl:when>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:variable name="close" select="concat('&lt;/', $name, '&gt;')"/>
+        <xsl:choose>
+          <xsl:when test="$tag = 'br' or $tag = 'br/' or $tag = 'br /'">
+            <br/>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$after"/></xsl:call-template>
+          </xsl:when>
+          <xsl:when test="$name != '' and contains($after, $close)">
+            <xsl:element name="{$name}">
+              <xsl:if test="$name = 'font'">
+                <xsl:attribute name="color"><xsl:value-of select="substring-before(substring-after($tag, '&quot;'), '&quot;')"/></xsl:attribute>
+              </xsl:if>
+              <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-before($after, $close)"/></xsl:call-template>
+            </xsl:element>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-after($after, $close)"/></xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:text>&lt;</xsl:text>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$tail"/></xsl:call-template>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template name="label">
     <xsl:param name="key"/>
     <xsl:param name="default"/>
@@ -254,7 +296,7 @@
           <tr class="meeting-date"><td colspan="{3 + $classes}"><xsl:value-of select="MeetingDate"/></td></tr>
         </xsl:if>
         <xsl:if test="normalize-space(Note) != ''">
-          <tr class="note"><td colspan="{3 + $classes}"><xsl:value-of select="Note"/></td></tr>
+          <tr class="note"><td colspan="{3 + $classes}"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Note"/></xsl:call-template></td></tr>
         </xsl:if>
         <xsl:if test="SongOpen">
           <xsl:call-template name="song-row">
@@ -318,7 +360,7 @@
       <td class="time"><xsl:call-template name="time"><xsl:with-param name="t" select="Time"/></xsl:call-template></td>
       <td class="item">
         <span class="bullet">&#8226;</span>
-        <span class="theme"><xsl:value-of select="Theme"/></span>
+        <span class="theme"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Theme"/></xsl:call-template></span>
         <span class="duration"> (<xsl:value-of select="Time"/>)</span>
       </td>
       <td class="role"/>
@@ -412,7 +454,7 @@
           <span class="theme"><xsl:value-of select="Type"/></span>
           <span class="duration"> (<xsl:value-of select="Time"/>)</span>
           <xsl:if test="normalize-space(Material) != ''">
-            <span class="material"><xsl:text> </xsl:text><xsl:value-of select="Material"/></span>
+            <span class="material"><xsl:text> </xsl:text><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Material"/></xsl:call-template></span>
           </xsl:if>
           <xsl:if test="normalize-space(Material/@StudyPointReference) != ''">
             <span class="study-point"><xsl:text> </xsl:text><xsl:value-of select="Material/@StudyPointReference"/></span>
@@ -438,7 +480,7 @@
       <td class="item">
         <span class="bullet">&#8226;</span>
         <xsl:if test="@Index"><span class="number"><xsl:value-of select="@Index"/>. </span></xsl:if>
-        <span class="theme"><xsl:value-of select="Theme"/></span>
+        <span class="theme"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Theme"/></xsl:call-template></span>
         <xsl:if test="normalize-space(Time) != ''">
           <span class="duration"> (<xsl:value-of select="Time"/>)</span>
         </xsl:if>
@@ -465,10 +507,10 @@
         <td class="item">
           <span class="bullet">&#8226;</span>
           <span class="number"><xsl:value-of select="@Index"/>. </span>
-          <span class="theme"><xsl:value-of select="Theme | Type"/></span>
+          <span class="theme"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Theme | Type"/></xsl:call-template></span>
           <span class="duration"> (<xsl:value-of select="Time"/>)</span>
           <xsl:if test="normalize-space(Material | SourceMaterial) != ''">
-            <span class="material"><xsl:text> </xsl:text><xsl:value-of select="Material | SourceMaterial"/></span>
+            <span class="material"><xsl:text> </xsl:text><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Material | SourceMaterial"/></xsl:call-template></span>
           </xsl:if>
           <xsl:if test="normalize-space(Material/@StudyPointReference) != ''">
             <span class="study-point"><xsl:text> </xsl:text><xsl:value-of select="Material/@StudyPointReference"/></span>
@@ -533,7 +575,7 @@
           </span>
           <span class="duration"> (<xsl:value-of select="Time"/>)</span>
           <xsl:if test="normalize-space(SourceMaterial) != ''">
-            <span class="material"><xsl:text> </xsl:text><xsl:value-of select="SourceMaterial"/></span>
+            <span class="material"><xsl:text> </xsl:text><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="SourceMaterial"/></xsl:call-template></span>
           </xsl:if>
         </td>
         <td class="role">

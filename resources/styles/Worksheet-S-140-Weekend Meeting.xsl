@@ -23,21 +23,6 @@
 
   <xsl:template name="weekend-style"/>
 
-  <!-- A note's text, its stored line breaks ("<br/>" as text) made into lines. -->
-  <xsl:template name="note-lines">
-    <xsl:param name="text"/>
-    <xsl:choose>
-      <xsl:when test="contains($text, '&lt;br/&gt;')">
-        <xsl:value-of select="substring-before($text, '&lt;br/&gt;')"/>
-        <br/>
-        <xsl:call-template name="note-lines">
-          <xsl:with-param name="text" select="substring-after($text, '&lt;br/&gt;')"/>
-        </xsl:call-template>
-      </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:template>
-
   <xsl:template match="/">
     <xsl:variable name="title">
       <xsl:call-template name="text"><xsl:with-param name="id" select="'Title'"/></xsl:call-template>
@@ -70,7 +55,7 @@
         </div>
         <xsl:for-each select="ChairmanNotes//text()[normalize-space(.) != '']">
           <div class="chairman-note">
-            <xsl:call-template name="note-lines"><xsl:with-param name="text" select="string(.)"/></xsl:call-template>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="string(.)"/></xsl:call-template>
           </div>
         </xsl:for-each>
         <div class="note-lines"/>

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The chairman's worksheet: each week's programme with start and finish times, the names, and the
      chairman's own notes beside the items. Reads the plain week form. -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+                xmlns:exsl="http://exslt.org/common" exclude-result-prefixes="exsl">
   <xsl:output method="html" encoding="UTF-8" indent="no"
               doctype-public="-//W3C//DTD HTML 4.01//EN" doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
 
@@ -53,18 +54,56 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- Notes keep their line breaks as a literal "<br/>". -->
-  <xsl:template name="lines">
+  <!-- A text as the editors store it: the tags their keys insert (<b>, <i>, <u>, <em>, <strong>,
+       <font color="...">, <br/>) become formatting; anything else, an unclosed tag included,
+       stays text, so nothing in a week's data can put other markup or script into the page. -->
+  <xsl:template name="inline-markup">
     <xsl:param name="text"/>
     <xsl:choose>
-      <xsl:when test="contains($text, '&lt;br/&gt;')">
-        <xsl:value-of select="substring-before($text, '&lt;br/&gt;')"/>
-        <br/>
-        <xsl:call-template name="lines">
-          <xsl:with-param name="text" select="substring-after($text, '&lt;br/&gt;')"/>
-        </xsl:call-template>
-      </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      <xsl:when test="not(contains($text, '&lt;'))"><xsl:value-of select="$text"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="substring-before($text, '&lt;')"/>
+        <xsl:variable name="tail" select="substring-after($text, '&lt;')"/>
+        <xsl:variable name="tag" select="substring-before($tail, '&gt;')"/>
+        <xsl:variable name="after" select="substring-after($tail, '&gt;')"/>
+        <xsl:variable name="name">
+          <xsl:choose>
+            <xsl:when test="$tag = 'b' or $tag = 'i' or $tag = 'u' or $tag = 'em' or $tag = 'strong'"><xsl:value-of select="$tag"/></xsl:when>
+            <xsl:when test="starts-with($tag, 'font color=&quot;') and substring($tag, string-length($tag)) = '&quot;'">font</xsl:when>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:variable name="close" select="concat('&lt;/', $name, '&gt;')"/>
+        <xsl:choose>
+          <xsl:when test="$tag = 'br' or $tag = 'br/' or $tag = 'br /'">
+            <br/>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$after"/></xsl:call-template>
+          </xsl:when>
+          <xsl:when test="$name != '' and contains($after, $close)">
+            <xsl:element name="{$name}">
+              <xsl:if test="$name = 'font'">
+                <xsl:attribute name="color"><xsl:value-of select="substring-before(substring-after($tag, '&quot;'), '&quot;')"/></xsl:attribute>
+              </xsl:if>
+              <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-before($after, $close)"/></xsl:call-template>
+            </xsl:element>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="substring-after($after, $close)"/></xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:text>&lt;</xsl:text>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="$tail"/></xsl:call-template>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A row's theme or detail: a stored text (with its markup), or a fragment built here. -->
+  <xsl:template name="marked-up">
+    <xsl:param name="content"/>
+    <xsl:choose>
+      <xsl:when test="exsl:node-set($content)/*"><xsl:copy-of select="$content"/></xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="string($content)"/></xsl:call-template>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -88,16 +127,16 @@
       <td class="time"><xsl:call-template name="clock"><xsl:with-param name="t" select="$time"/></xsl:call-template></td>
       <td class="programme">
         <xsl:if test="string($index) != ''"><span class="number"><xsl:value-of select="$index"/>. </span></xsl:if>
-        <span class="theme"><xsl:copy-of select="$theme"/></span>
+        <span class="theme"><xsl:call-template name="marked-up"><xsl:with-param name="content" select="$theme"/></xsl:call-template></span>
         <xsl:if test="normalize-space($time/@DurationShort) != ''">
           <span class="duration"> (<xsl:value-of select="$time/@DurationShort"/>)</span>
         </xsl:if>
         <xsl:if test="normalize-space($detail) != ''">
-          <div class="detail"><xsl:copy-of select="$detail"/></div>
+          <div class="detail"><xsl:call-template name="marked-up"><xsl:with-param name="content" select="$detail"/></xsl:call-template></div>
         </xsl:if>
         <xsl:if test="normalize-space($note) != ''">
           <div class="note">
-            <xsl:call-template name="lines"><xsl:with-param name="text" select="string($note)"/></xsl:call-template>
+            <xsl:call-template name="inline-markup"><xsl:with-param name="text" select="string($note)"/></xsl:call-template>
           </div>
         </xsl:if>
       </td>
@@ -181,7 +220,7 @@
         </span>
       </div>
       <xsl:if test="normalize-space(Note) != ''">
-        <div class="week-note"><xsl:value-of select="Note"/></div>
+        <div class="week-note"><xsl:call-template name="inline-markup"><xsl:with-param name="text" select="Note"/></xsl:call-template></div>
       </xsl:if>
       <xsl:choose>
         <xsl:when test="NoMeeting = '1'"/>

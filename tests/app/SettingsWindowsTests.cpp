@@ -278,8 +278,9 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     const DATE day = COleDateTime(2024, 3, 7, 0, 0, 0).m_dt;
     lib.OpenDutyHistory(history);
     lib.ReadDutyHistory(&ok);
+    // The default type also has a custom duty that bears the deleted type's number.
     for (int type : {0, 2})
-        ASSERT_EQ(lib.UpdateDutyHistory(day, CString(u"W20240304"), type, 2, {1, 2, 3}, {0, 0, 1}, names, &ok), S_OK);
+        ASSERT_EQ(lib.UpdateDutyHistory(day, CString(u"W20240304"), type, 2, {1, 2, 3}, {0, type == 0 ? 2 : 0, 1}, names, &ok), S_OK);
     ASSERT_EQ(lib.SaveDutyHistory(&ok), S_OK);
 
     page.GetDlgItemAs<QAbstractButton>(IDC_GEN_DELETE)->click();
@@ -288,6 +289,8 @@ TEST_F(SettingsWindowsTest, GeneralPageManagesScheduleTypesAtOnce)
     EXPECT_TRUE(records.empty()) << "the deleted type's duty history goes with it";
     lib.GetDutyHistory(day, 0, 1, 0, true, records);
     EXPECT_EQ(records.size(), 1u);
+    lib.GetDutyHistory(day, 0, 2, 2, true, records);
+    EXPECT_EQ(records.size(), 1u) << "another type's custom duty of the same number stays";
     EXPECT_EQ(app.GetActiveScheduleType(), 0);
     EXPECT_EQ(app.GetProfileString(u"ScheduleType2", u"Description", u""), CString(u"*** DELETED ***"));
     EXPECT_EQ(page.GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES)->currentText(), QStringLiteral("(Default)"));

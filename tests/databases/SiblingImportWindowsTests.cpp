@@ -39,10 +39,10 @@ namespace {
 
 const char* kBrothers = R"SQL(
 INSERT INTO [Congregations] ([Congregations], [Local], [Time]) VALUES ('Northside', -1, '10:00'), ('Riverside', 0, '');
-INSERT INTO [Congregation Speakers] ([id], [Speaker], [Congregation], [MinisterialServant]) VALUES
-  (1, 'Zeno Abbot', 'Northside', 1), (2, 'Already Here', 'Northside', 0), (3, 'Visiting Vic', 'Riverside', 0);
+INSERT INTO [Congregation Speakers] ([id], [Speaker], [Congregation], [MinisterialServant], [notavail]) VALUES
+  (1, 'Zeno Abbot', 'Northside', -1, 0), (2, 'Already Here', 'Northside', 0, 0), (3, 'Visiting Vic', 'Riverside', 0, -1);
 INSERT INTO [Brothers] VALUES ('Adam Cole', -1, 0, 0, 0, 0, 0), ('Bartholomew Longname-Featherstonehaugh', 0, 0, -1, 0, 0, 0);
-INSERT INTO [Congregation Speaker Talks] VALUES ('Northside', 'Zeno Abbot', 12, 1);
+INSERT INTO [Congregation Speaker Talks] VALUES ('Northside', 'Zeno Abbot', 12, -1);
 )SQL";
 
 class SiblingWindowsTest : public ::testing::Test
@@ -296,9 +296,23 @@ TEST_F(SiblingWindowsTest, MainWindowImportsCongregationsFromTheDatabaseMenu)
     ASSERT_TRUE(north);
     EXPECT_TRUE(north->GetLocal());
     EXPECT_EQ(north->GetWeekendMeetingTime().GetHour(), 10);
-    ASSERT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot")));
-    EXPECT_TRUE(north->FindSpeaker(CString(u"Zeno Abbot"))->GetMinisterialServant());
-    EXPECT_EQ(north->FindSpeaker(CString(u"Zeno Abbot"))->GetTalkCount(), 1);
+    // Access keeps a yes as -1: every yes/no column comes over as yes.
+    const ToolsLib::SpeakerPtr zeno = north->FindSpeaker(CString(u"Zeno Abbot"));
+    ASSERT_TRUE(zeno);
+    EXPECT_TRUE(zeno->GetMinisterialServant());
+    EXPECT_FALSE(zeno->GetNotAvailable());
+    ASSERT_EQ(zeno->GetTalkCount(), 1);
+    int talk = 0;
+    bool favourite = false;
+    ASSERT_TRUE(zeno->GetTalk(0, talk, favourite));
+    EXPECT_EQ(talk, 12);
+    EXPECT_TRUE(favourite);
+    ToolsLib::CongregationPtr river;
+    library->GetCongregation(CString(u"Riverside"), river);
+    ASSERT_TRUE(river);
+    EXPECT_FALSE(river->GetLocal());
+    ASSERT_TRUE(river->FindSpeaker(CString(u"Visiting Vic")));
+    EXPECT_TRUE(river->FindSpeaker(CString(u"Visiting Vic"))->GetNotAvailable());
 
     // The congregation window shows what came over.
     for (const bool dark : {false, true}) {

@@ -188,3 +188,38 @@ TEST_F(DefaultStyleSheets, ANoMeetingWeekGivesItsHeadingOnly)
     EXPECT_TRUE(schedule.contains(QStringLiteral("January 6-12")));
     EXPECT_FALSE(schedule.contains(QStringLiteral("Chairman:")));
 }
+
+// The tags the editors' keys put into a text print as formatting on every default sheet; any other
+// markup, and a tag left open, prints as the text it is.
+TEST_F(DefaultStyleSheets, InlineTagsOfATextFormatItAndNothingElseDoes)
+{
+    const struct
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"<i>Use</i> the <b>sample</b>.", "<i>Use</i> the <b>sample</b>."},
+        {"<i><b>all</b></i> <u>u</u><em>e</em><strong>s</strong>", "<i><b>all</b></i> <u>u</u><em>e</em><strong>s</strong>"},
+        {"one<br/>two", "one<br>two"},
+        {"<font color=\"red\">red</font>", "<font color=\"red\">red</font>"},
+        {"<font color=\"x\" onclick=\"y\">z</font>", "<font color=\"x\">z</font>"},
+        {"<b>left open", "&lt;b&gt;left open"},
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"<B>upper</B> <img src=x onerror=y>", "&lt;B&gt;upper&lt;/B&gt; &lt;img src=x onerror=y&gt;"},
+        {"1 < 2 & 3 > 2", "1 &lt; 2 &amp; 3 &gt; 2"},
+    };
+    const auto escaped = [](const char* text) {
+        return QByteArray(text).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString shown = QString::fromUtf8(c.shown);
+        QByteArray sectioned = Golden("sectioned-week.xml");
+        sectioned.replace(">M1<", ">" + escaped(c.text) + "<");
+        for (const char* sheet : {"Workbook-S-140.xsl", "Custom--S-140--Student-Assignments.xsl"})
+            EXPECT_TRUE(Transform(sectioned, sheet).contains(shown)) << sheet;
+        QByteArray plain = Golden("normal-week.xml");
+        plain.replace("<Note></Note>", "<Note>" + escaped(c.text) + "</Note>");
+        EXPECT_TRUE(Transform(plain, "Worksheet.xsl").contains(shown)) << "Worksheet.xsl";
+    }
+}

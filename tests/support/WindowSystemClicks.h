@@ -9,12 +9,13 @@
 
 namespace test_support {
 
-// A left click at a point of the screen; false when xdotool could not do it.
-[[nodiscard]] inline bool ClickOnScreen(const QPoint& global)
+// A click at a point of the screen, left (1) or right (3); false when xdotool could not do it.
+[[nodiscard]] inline bool ClickOnScreen(const QPoint& global, int button = 1)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                              QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+                                              QString::number(global.y()), QStringLiteral("click"),
+                                              QString::number(button)});
     return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 

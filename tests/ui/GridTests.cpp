@@ -307,6 +307,31 @@ TEST_F(GridTest, TextAndDropDownEditorsCommitThroughTheModel)
     EXPECT_EQ(changed.count(), 3);
 }
 
+// A cell typed into and committed with Enter, as a user does: the text reaches the cell, and no
+// view of the grid other than the one that owns the editor is asked to take it (Qt warns then).
+TEST_F(GridTest, ACommittedEditGoesToItsOwnViewAlone)
+{
+    QStringList warnings;
+    static QStringList* s_warnings = nullptr;
+    s_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && s_warnings != nullptr)
+            s_warnings->append(text);
+    });
+    m_grid.setFocus();
+    m_grid.setCurrentIndex(Model().index(2, 2));
+    QTest::keyClick(&m_grid, Qt::Key_T);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &m_grid) << "typing opens the cell's editor";
+    QTest::keyClicks(editor, QStringLiteral("yped"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    qInstallMessageHandler(previous);
+    s_warnings = nullptr;
+    EXPECT_EQ(m_grid.GetItemText(2, 2), CString(u"typed"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(GridTest, SelectionCopiesAsTabSeparatedText)
 {
     m_grid.SetItemText(1, 1, CString(u"a"));

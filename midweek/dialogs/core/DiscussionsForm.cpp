@@ -43,6 +43,14 @@ void CDiscussionHistory::SortEarlier()
                      [](const DiscussionRecord& a, const DiscussionRecord& b) { return a.date < b.date; });
 }
 
+void CDiscussionHistory::RemoveName(const CString& name)
+{
+    for (std::vector<DiscussionRecord>* list : {&m_earlier, &m_later}) {
+        list->erase(std::remove_if(list->begin(), list->end(), [&](const DiscussionRecord& r) { return r.name == name; }),
+                    list->end());
+    }
+}
+
 std::vector<CDiscussionHistory::Row> CDiscussionHistory::BuildRows(bool fullHistory, int cls) const
 {
     std::map<CString, const DiscussionRecord*> latest;

@@ -31,6 +31,8 @@ public:
     void AddHistoryEntry(const CString& name, int cls, const COleDateTime& date);
     // By date, records of one date keeping their order.
     void SortEarlier();
+    // A person deleted from the assignment history while the dialog is open leaves both lists.
+    void RemoveName(const CString& name);
 
     struct Row
     {

@@ -399,7 +399,7 @@ INSERT INTO [Congregation Speakers] VALUES
 INSERT INTO [Speaker Availability] VALUES (1, '2024-05-12 00:00:00'), (1, '2024-02-04 00:00:00'), (1, 'garbage');
 INSERT INTO [Congregation Speaker Talks] VALUES
   ('Northside', 'Zeno Abbot', 45, 0), ('Northside', 'Zeno Abbot', 3, 1), ('Northside', 'Someone Else', 7, 0),
-  ('Northside', 'Zeno Abbot', 46, -1), ('Northside', 'Zeno Abbot', 47, 'True'),
+  ('Northside', 'Zeno Abbot', 46, -1),
   ('O''Brien; DROP TABLE x', 'Quote Speaker', 100, 0);
 )SQL"));
     QFile labels(fixture.DatabasePath().replace(QStringLiteral("Orvastel.MDB"), QStringLiteral("DefaultLabels.INI")));
@@ -451,10 +451,10 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     ASSERT_EQ(zeno->GetUnavailableDates().size(), 2u);
     EXPECT_EQ(zeno->GetUnavailableDates()[0].from, Day(2024, 2, 4));
     EXPECT_EQ(zeno->GetUnavailableDates()[1].from, Day(2024, 5, 12));
-    // The flag columns are true for exactly "1": a -1 or a "True" is a talk he gives, no favourite.
-    ASSERT_EQ(zeno->GetTalkCount(), 4);
-    const std::pair<int, bool> talks[] = {{3, true}, {45, false}, {46, false}, {47, false}};
-    for (int i = 0; i < 4; ++i) {
+    // Any yes of a yes/no column is a favourite: the 1 of a driver and Access's own -1.
+    ASSERT_EQ(zeno->GetTalkCount(), 3);
+    const std::pair<int, bool> talks[] = {{3, true}, {45, false}, {46, true}};
+    for (int i = 0; i < 3; ++i) {
         int number = 0;
         bool favourite = true;
         ASSERT_TRUE(zeno->GetTalk(i, number, favourite));
@@ -478,8 +478,8 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     EXPECT_EQ(broken->GetTimeChanges()->GetCount(), 0);
     const ToolsLib::SpeakerPtr late = broken->FindSpeaker(CString(u"Late Speaker"));
     ASSERT_TRUE(late);
-    EXPECT_FALSE(late->GetMinisterialServant()) << "-1 is not \"1\"";
-    EXPECT_FALSE(late->GetNotAvailable());
+    EXPECT_TRUE(late->GetMinisterialServant()) << "Access stores yes as -1";
+    EXPECT_TRUE(late->GetNotAvailable());
 
     // Captions: the program language's section where it has the key, the program's own otherwise.
     CHalvornApp& app = env.App();

@@ -534,6 +534,40 @@ protected:
                 return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
         return QPoint(-1, -1);
     }
+    // Both weeks hold the first discussion with video, and with `second` the second one; `names`
+    // fills the later week. Then the history window is on the screen.
+    [[nodiscard]] static ::testing::AssertionResult ShowWithHistory(CChristianLifeMinistryEditorDlg& editor, bool second,
+                                                                    CAssignHistoryDlg*& pane,
+                                                                    const std::function<void(CChristianLifeMinistryEntry&)>& names)
+    {
+        for (int n = 0; n < 2; ++n) {
+            editor.GetSchedule().GetWeek(n)->TeachingIncluded = true;
+            editor.GetSchedule().GetWeek(n)->Teaching2Included = second;
+        }
+        names(*editor.GetSchedule().GetWeek(1));
+        editor.SelectWeek(1);
+        editor.SelectWeek(0);
+        pane = editor.GetAssignmentHistoryPane();
+        if (pane == nullptr)
+            return ::testing::AssertionFailure() << "the editor has no history window";
+        CAssignHistoryDlg* shown = pane;
+        return test_support::WaitUntil([shown] { return shown->isVisible() && shown->windowHandle()->isExposed(); },
+                                       QStringLiteral("the history window"));
+    }
+    // The window stands beside the dialog, where a user sees the name whole.
+    [[nodiscard]] static ::testing::AssertionResult PlaceBeside(CAssignHistoryDlg* pane, QWidget* dialog, const QString& name)
+    {
+        const QRect dialogFrame = dialog->frameGeometry();
+        const QRect screen = dialog->screen()->availableGeometry();
+        const int right = dialogFrame.right() + 10;
+        pane->move(right + pane->frameGeometry().width() <= screen.right() ? right : screen.left(), screen.top());
+        return test_support::WaitUntil(
+            [&] {
+                const QPoint at = NameInPane(pane->GetRoleTree(), name);
+                return pane->windowHandle()->isExposed() && !dialogFrame.contains(at) && pane->frameGeometry().contains(at);
+            },
+            QStringLiteral("the history window beside the dialog"));
+    }
     static bool OnScreenAndListed(CAssignHistoryDlg* pane, const QString& name)
     {
         return pane->isVisible() && pane->windowHandle() && pane->windowHandle()->isExposed()
@@ -559,16 +593,11 @@ TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTh
         [&editor](QWidget* w) { return w == editor.get(); },
         [&](QWidget*) {
             // Both had the discussion before, in the second week: the history window lists them.
-            for (int n = 0; n < 2; ++n)
-                editor->GetSchedule().GetWeek(n)->TeachingIncluded = true;
-            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
-            editor->GetSchedule().GetWeek(1)->TeachingNames.SetAt(1, CString(u"Abel"));
-            editor->SelectWeek(1);
-            editor->SelectWeek(0);
-            CAssignHistoryDlg* pane = editor->GetAssignmentHistoryPane();
-            ASSERT_NE(pane, nullptr);
-            ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
-                                                QStringLiteral("the history window")));
+            CAssignHistoryDlg* pane = nullptr;
+            ASSERT_TRUE(ShowWithHistory(*editor, false, pane, [](CChristianLifeMinistryEntry& week) {
+                week.TeachingNames.SetAt(0, CString(u"Boaz"));
+                week.TeachingNames.SetAt(1, CString(u"Abel"));
+            }));
             auto* noMeeting = editor->GetDlgItemAs<QCheckBox>(IDC_MWE_NO_MEETING);
             ASSERT_NE(noMeeting, nullptr);
 
@@ -580,20 +609,8 @@ TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTh
                     ASSERT_TRUE(test_support::WaitUntil(
                         [&] { return dialog->windowHandle()->isExposed() && OnScreenAndListed(pane, QStringLiteral("Boaz")); },
                         QStringLiteral("the history window serving the main hall's box")));
-                    // The window stands beside the dialog, where a user sees it whole.
                     const QRect dialogFrame = dialog->frameGeometry();
-                    const QRect screen = dialog->screen()->availableGeometry();
-                    const int right = dialogFrame.right() + 10;
-                    pane->move(right + pane->frameGeometry().width() <= screen.right() ? right
-                                                                                       : screen.left(),
-                               screen.top());
-                    ASSERT_TRUE(test_support::WaitUntil(
-                        [&] {
-                            const QPoint boaz = NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz"));
-                            return pane->windowHandle()->isExposed() && !dialogFrame.contains(boaz)
-                                   && pane->frameGeometry().contains(boaz);
-                        },
-                        QStringLiteral("the history window beside the dialog")));
+                    ASSERT_TRUE(PlaceBeside(pane, dialog, QStringLiteral("Boaz")));
                     ASSERT_TRUE(test_support::ClickOnScreen(NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz"))));
                     auto* mainHall = dialog->GetDlgItemAs<QComboBox>(34530);
                     ASSERT_NE(mainHall, nullptr);
@@ -645,6 +662,84 @@ TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTh
     EXPECT_EQ(afterBlockedClick, QStringLiteral("unticked"));
     EXPECT_EQ(weekName, CString(u"Abel"));
     EXPECT_EQ(editorBox, QStringLiteral("Boaz"));
+}
+
+// Someone deleted in the history window while Discussion with Video is open stays deleted: neither
+// the window, when the dialog's next box takes the focus, nor the dialog's own list shows him again.
+TEST_F(WindowManagerDiscussionPaneTest, APersonDeletedInTheHistoryWindowStaysDeleted)
+{
+    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
+    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+    editor->GetSchedule().m_dateStart = Day(2025, 3, 3);
+    editor->GetSchedule().m_dateEnd = Day(2025, 3, 16);
+    QStringList gridNames;
+    bool ranDialog = false;
+    bool listedAgain = true;
+    WhenModalShownMatching(
+        [&editor](QWidget* w) { return w == editor.get(); },
+        [&](QWidget*) {
+            CAssignHistoryDlg* pane = nullptr;
+            ASSERT_TRUE(ShowWithHistory(*editor, true, pane, [](CChristianLifeMinistryEntry& week) {
+                week.TeachingNames.SetAt(0, CString(u"Boaz"));
+                week.Teaching2Names.SetAt(0, CString(u"Abel"));
+            }));
+            WhenModalShownMatching(
+                [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; },
+                [&](QWidget* w) {
+                    auto* dialog = static_cast<CChristianLifeMinistryDiscussionsDlg*>(w);
+                    ranDialog = true;
+                    ASSERT_TRUE(test_support::WaitUntil(
+                        [&] { return dialog->windowHandle()->isExposed() && OnScreenAndListed(pane, QStringLiteral("Boaz")); },
+                        QStringLiteral("the history window serving the main hall's box")));
+                    ASSERT_TRUE(PlaceBeside(pane, dialog, QStringLiteral("Boaz")));
+                    // Right click on him, "Delete from assignment history", Yes, and No for the publishers.
+                    m_boxes.answers = {IDYES, IDNO};
+                    const auto asked = m_boxes.asked.size();
+                    // The menu runs its own loop: its item is chosen from there.
+                    QTimer menuWatch;
+                    menuWatch.setInterval(10);
+                    QObject::connect(&menuWatch, &QTimer::timeout, &menuWatch, [&menuWatch] {
+                        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                            menuWatch.stop();
+                            QTest::keyClick(menu, Qt::Key_Down);
+                            QTest::keyClick(menu, Qt::Key_Return);
+                        }
+                    });
+                    menuWatch.start();
+                    ASSERT_TRUE(test_support::ClickOnScreen(NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz")), 3));
+                    ASSERT_TRUE(test_support::WaitUntil([&] { return m_boxes.asked.size() >= asked + 3; },
+                                                        QStringLiteral("the deletion's questions and message")));
+                    EXPECT_TRUE(m_boxes.asked.last().contains(QStringLiteral("has been deleted from the assignment history!")));
+                    ASSERT_EQ(NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz")), QPoint(-1, -1));
+
+                    // The user clicks the main hall's box of the second item.
+                    auto* second = dialog->GetDlgItemAs<QComboBox>(6533);
+                    ASSERT_NE(second, nullptr);
+                    ASSERT_TRUE(second->isEnabled());
+                    EXPECT_TRUE(test_support::ClickOnScreen(second->mapToGlobal(second->rect().center())));
+                    ASSERT_TRUE(test_support::WaitUntil(
+                        [&] {
+                            QWidget* focus = QApplication::focusWidget();
+                            return focus && (focus == second || second->isAncestorOf(focus)) && pane->GetRoleTree()->isEnabled();
+                        },
+                        QStringLiteral("the second item's box with the focus")));
+                    listedAgain = NameInPane(pane->GetRoleTree(), QStringLiteral("Boaz")) != QPoint(-1, -1);
+                    CGridCtrl* grid = dialog->GetGrid();
+                    for (int row = 1; row < grid->GetRowCount(); ++row)
+                        gridNames << grid->GetItemText(row, 2).ToQString();
+                    QTest::mouseClick(dialog->GetDlgItem(IDCANCEL), Qt::LeftButton);
+                },
+                5000, QStringLiteral("Discussion with Video"));
+            QTest::mouseClick(editor->GetDlgItem(IDC_MWE_EDIT_DISCUSSIONS), Qt::LeftButton);
+            editor->EndDialog(IDCANCEL);
+        },
+        5000, QStringLiteral("the midweek editor"));
+    editor->DoModal();
+    EXPECT_TRUE(ranDialog);
+    EXPECT_FALSE(listedAgain) << "the window lists the deleted name again";
+    const QString grid = gridNames.join(u'|');
+    EXPECT_FALSE(grid.contains(QStringLiteral("Boaz"))) << grid.toStdString();
+    EXPECT_TRUE(grid.contains(QStringLiteral("Abel"))) << grid.toStdString();
 }
 
 // The group's history is read once into one map of records that the index, the pane and the side

@@ -650,6 +650,39 @@ TEST_F(EditorReportButtonsTest, PageBreakModeReachesTheReport)
     EXPECT_EQ(xml.count(QStringLiteral("PageBreak=\"1\"")), 1) << "before the third week";
 }
 
+// Ctrl+B and Ctrl+I in the week's note print as bold and italic on every preview tab, and markup
+// the keys do not make stays text.
+TEST_F(EditorReportButtonsTest, TagsTypedIntoTheNoteFormatThePreview)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor();
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    CMidweekPreviewPane& pane = *editor.m_pPreviewPane;
+    ASSERT_EQ(pane.GetCurrentTab(), MWB::TabEditor);
+    QWidget* note = editor.GetDlgItem(IDC_MWE_NOTE);
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), note);
+    QTest::keyClicks(note, QStringLiteral("Use the sample conversation. <script>x</script>"));
+    SelectWithKeys(note, 8, 19);
+    QTest::keyClick(note, Qt::Key_B, Qt::ControlModifier);
+    SelectWithKeys(note, 0, 3);
+    QTest::keyClick(note, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(editor.GetDlgItemText(IDC_MWE_NOTE), CString(u"<i>Use</i> the <b>sample conversation</b>. <script>x</script>"));
+    // The text reaches the week when the box loses the focus.
+    QTest::keyClick(note, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), note);
+
+    const QString formatted = QStringLiteral("<i>Use</i> the <b>sample conversation</b>. &lt;script&gt;x&lt;/script&gt;");
+    ASSERT_TRUE(test_support::WaitUntil([&] { return ReadText(pane.GetFiles().previewHtml.ToQString()).contains(formatted); },
+                                        QStringLiteral("the editor tab to show the note")));
+    for (const int tab : {MWB::TabWorkbook, MWB::TabWorksheet}) {
+        pane.SetCurrentTab(tab);
+        EXPECT_TRUE(ReadText(pane.GetFiles().previewHtml.ToQString()).contains(formatted)) << "tab " << tab;
+    }
+}
+
 // The report dialogs in both looks (HALVORN_SCREENSHOT_DIR keeps the pictures).
 TEST(MidweekReportDialogs, DialogsFollowTheLook)
 {
