@@ -1,7 +1,10 @@
 // The placement a resizable window keeps between runs, as the window manager places the window:
 // closing it maximised, again and again, leaves its normal place where it was; and the two schedule
 // editors, opened from the main window with their menu bar and preview, come back where they were
-// left, maximised when they were closed so.
+// left, maximised when they were closed so; the report viewer opens maximised every time and keeps
+// its normal place and size.
+#include "app/core/MainWindowRules.h"
+#include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EditorsFromMainWindow.h"
@@ -219,6 +222,31 @@ TEST_F(WindowManagerEditorPlacementTest, MidweekEditorKeepsItsPlaceAndComesBackM
 TEST_F(WindowManagerEditorPlacementTest, DutyRotaEditorKeepsItsPlaceAndComesBackMaximised)
 {
     KeepsItsPlace<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, CString(u"CreateReport"));
+}
+
+// The report viewer, from the main window's Database menu: maximised at every open; restored, it
+// stands where it was left, with the size it was left with (its menu bar does not add to it).
+TEST_F(WindowManagerEditorPlacementTest, ReportViewerOpensMaximisedAndKeepsItsNormalPlaceAndSize)
+{
+    const QPoint place = Work().topLeft() + QPoint(140, 80);
+    QSize size;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        OpenFromTheMainWindowMenu<CDatabaseReportViewerDlg>(MainCmd::ReportViewer, [&](CDatabaseReportViewerDlg& viewer) {
+            ASSERT_TRUE(Settled(viewer, true));
+            viewer.showNormal();
+            ASSERT_TRUE(Settled(viewer, false));
+            if (round == 0) {
+                size = viewer.frameGeometry().size();
+                viewer.move(place);
+                ASSERT_TRUE(test_support::WaitUntil([&] { return viewer.frameGeometry().topLeft() == place; },
+                                                    QStringLiteral("the viewer at its place")));
+            } else {
+                EXPECT_EQ(viewer.frameGeometry().topLeft(), place);
+                EXPECT_EQ(viewer.frameGeometry().size(), size);
+            }
+        });
+    }
 }
 
 }  // namespace
