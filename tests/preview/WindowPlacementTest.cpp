@@ -2,22 +2,28 @@
 // closing it maximised, again and again, leaves its normal place where it was; and the two schedule
 // editors, opened from the main window with their menu bar and preview, come back where they were
 // left, maximised when they were closed so; the report viewer opens maximised every time and keeps
-// its normal place and size.
+// its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
+// where it was left.
 #include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/ScriptBuilderDlg.h"
 #include "preview/EditorsFromMainWindow.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
+#include "ui/MessageRouting.h"
 #include "ui/ResizingDialog.h"
 #include "ui/UiProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -247,6 +253,30 @@ TEST_F(WindowManagerEditorPlacementTest, ReportViewerOpensMaximisedAndKeepsItsNo
             }
         });
     }
+}
+
+TEST_F(WindowManagerEditorPlacementTest, ScriptBuilderComesBackWhereItWasClosed)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        QAction* open = nullptr;
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == 32772 && !action->menu())
+                open = action;
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        CScriptBuilderDlg* builder = editor.GetScriptBuilder();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_TRUE(Settled(*builder, false));
+        const QPoint place = builder->frameGeometry().topLeft();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            QTest::mouseClick(builder->GetDlgItemAs<QAbstractButton>(IDOK), Qt::LeftButton);
+            ASSERT_FALSE(builder->isVisible());
+            open->trigger();
+            ASSERT_TRUE(Settled(*builder, false));
+            EXPECT_EQ(builder->frameGeometry().topLeft(), place);
+        }
+    });
 }
 
 }  // namespace
