@@ -68,6 +68,9 @@ void CScriptBuilderDlg::ShowBuilder()
     // Made once; after a Close it comes back as it was left, choices and all.
     if (!IsWindowCreated())
         Create(parentWidget());
+    else if (!isVisible())
+        // Mapped again, the window would stand a title bar lower than it was left.
+        RestoreWindowPlacement(m_strLayoutKey, this);
     show();
     raise();
     activateWindow();

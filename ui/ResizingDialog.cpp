@@ -104,8 +104,14 @@ public:
                     ApplyAtShow();
                 Record();
                 break;
-            case QEvent::Move:
             case QEvent::WindowStateChange:
+                // A state the dialog asks for after the restore (the report viewer opens maximised
+                // whatever it was closed as) is the one it shows with.
+                if (m_atShow && !event->spontaneous() && !m_pWindow->isVisible())
+                    m_atShow->states = m_pWindow->windowState();
+                Record();
+                break;
+            case QEvent::Move:
             // A window shown where it was asked to be is framed without a move: its first paint
             // comes after the window manager has framed it.
             case QEvent::Paint:
@@ -258,8 +264,16 @@ void CResizingDialog::ApplySizeConstraints()
     const int menuHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
     m_rcInitial.setSize(QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + menuHeight));
     if (m_restoredSize.isValid() && IsInitialised()) {
-        if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0) {
-            resize(m_restoredSize.expandedTo(m_bMinimumSizeTracking ? m_rcInitial.size() : QSize()));
+        const QSize normal = m_restoredSize.expandedTo(m_bMinimumSizeTracking ? m_rcInitial.size() : QSize());
+        const Qt::WindowStates states = windowState();
+        if (IsInNormalState(this)) {
+            resize(normal);
+        } else if (!isVisible()) {
+            // A window maximised while hidden keeps as its normal size the one it had then, which a
+            // menu bar added since has grown: the kept size is given with the state off.
+            setWindowState(states & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+            resize(normal);
+            setWindowState(states);
         }
         m_restoredSize = QSize();
     }

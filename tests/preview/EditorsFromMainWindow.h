@@ -1,7 +1,8 @@
 #pragma once
-// The two schedule editors as a user opens them: the main window over two weeks, its Create button
-// clicked, and the editor running modally (menu bar, preview browser and all) while the test drives
-// it; every question is answered with OK.
+// The two schedule editors, and the windows of the main window's menu, as a user opens them: the main
+// window over two weeks, its Create button clicked (or the menu item chosen), and the window running
+// modally (menu bar, preview browser and all) while the test drives it; every question is answered
+// with OK.
 #include "app/HalvornDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/WebTestSupport.h"
@@ -10,14 +11,17 @@
 #include "support/ShippedStyleSheets.h"
 #include "support/Waits.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/MessageRouting.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -75,28 +79,47 @@ protected:
         ASSERT_NE(create, nullptr);
         // The buttons follow the range when the window is idle.
         ASSERT_TRUE(WaitFor([create] { return create->isEnabled(); }, test_support::kWaitLimitMs));
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* editor = dynamic_cast<Editor*>(QApplication::activeModalWidget());
-            if (editor == nullptr || !editor->isVisible())
-                return;
-            poll.stop();
-            driven = true;
-            drive(*editor);
-            if (editor->isVisible())
-                editor->EndDialog(IDCANCEL);
-        });
-        poll.start();
-        // The editor runs modally from this click until drive is done.
-        QTest::mouseClick(create, Qt::LeftButton);
-        poll.stop();
-        EXPECT_TRUE(driven) << "no editor came up";
+        RunModally<Editor>([create] { QTest::mouseClick(create, Qt::LeftButton); }, drive);
+    }
+
+    // The window of a main-window menu item, chosen as a user chooses it; driven as above.
+    template <typename Window>
+    void OpenFromTheMainWindowMenu(UINT command, const std::function<void(Window&)>& drive)
+    {
+        QAction* item = nullptr;
+        for (QAction* action : MainWindow().GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == command && !action->menu())
+                item = action;
+        ASSERT_NE(item, nullptr) << command;
+        RunModally<Window>([item] { item->trigger(); }, drive);
     }
 
     ServicesTestEnvironment m_env{QStringLiteral(HALVORN_SOURCE_DIR "/resources")};
     MessageBoxHandler m_previousBox;
     QStringList m_boxes;
     std::unique_ptr<CHalvornDlg> m_main;
+
+private:
+    // The window runs modally from start until drive is done.
+    template <typename Window>
+    void RunModally(const std::function<void()>& start, const std::function<void(Window&)>& drive)
+    {
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible())
+                return;
+            poll.stop();
+            driven = true;
+            drive(*window);
+            if (window->isVisible())
+                window->EndDialog(IDCANCEL);
+        });
+        poll.start();
+        start();
+        poll.stop();
+        EXPECT_TRUE(driven) << "no window came up";
+    }
 };

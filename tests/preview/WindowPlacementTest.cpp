@@ -1,20 +1,29 @@
 // The placement a resizable window keeps between runs, as the window manager places the window:
 // closing it maximised, again and again, leaves its normal place where it was; and the two schedule
 // editors, opened from the main window with their menu bar and preview, come back where they were
-// left, maximised when they were closed so.
+// left, maximised when they were closed so; the report viewer opens maximised every time and keeps
+// its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
+// where it was left.
+#include "app/core/MainWindowRules.h"
+#include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/ScriptBuilderDlg.h"
 #include "preview/EditorsFromMainWindow.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
+#include "ui/MessageRouting.h"
 #include "ui/ResizingDialog.h"
 #include "ui/UiProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -219,6 +228,55 @@ TEST_F(WindowManagerEditorPlacementTest, MidweekEditorKeepsItsPlaceAndComesBackM
 TEST_F(WindowManagerEditorPlacementTest, DutyRotaEditorKeepsItsPlaceAndComesBackMaximised)
 {
     KeepsItsPlace<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, CString(u"CreateReport"));
+}
+
+// The report viewer, from the main window's Database menu: maximised at every open; restored, it
+// stands where it was left, with the size it was left with (its menu bar does not add to it).
+TEST_F(WindowManagerEditorPlacementTest, ReportViewerOpensMaximisedAndKeepsItsNormalPlaceAndSize)
+{
+    const QPoint place = Work().topLeft() + QPoint(140, 80);
+    QSize size;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        OpenFromTheMainWindowMenu<CDatabaseReportViewerDlg>(MainCmd::ReportViewer, [&](CDatabaseReportViewerDlg& viewer) {
+            ASSERT_TRUE(Settled(viewer, true));
+            viewer.showNormal();
+            ASSERT_TRUE(Settled(viewer, false));
+            if (round == 0) {
+                size = viewer.frameGeometry().size();
+                viewer.move(place);
+                ASSERT_TRUE(test_support::WaitUntil([&] { return viewer.frameGeometry().topLeft() == place; },
+                                                    QStringLiteral("the viewer at its place")));
+            } else {
+                EXPECT_EQ(viewer.frameGeometry().topLeft(), place);
+                EXPECT_EQ(viewer.frameGeometry().size(), size);
+            }
+        });
+    }
+}
+
+TEST_F(WindowManagerEditorPlacementTest, ScriptBuilderComesBackWhereItWasClosed)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        QAction* open = nullptr;
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (GetCommandId(action) == 32772 && !action->menu())
+                open = action;
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        CScriptBuilderDlg* builder = editor.GetScriptBuilder();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_TRUE(Settled(*builder, false));
+        const QPoint place = builder->frameGeometry().topLeft();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            QTest::mouseClick(builder->GetDlgItemAs<QAbstractButton>(IDOK), Qt::LeftButton);
+            ASSERT_FALSE(builder->isVisible());
+            open->trigger();
+            ASSERT_TRUE(Settled(*builder, false));
+            EXPECT_EQ(builder->frameGeometry().topLeft(), place);
+        }
+    });
 }
 
 }  // namespace
