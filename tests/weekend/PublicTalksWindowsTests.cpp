@@ -17,6 +17,7 @@
 #include "databases/WindowLookSupport.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/core/WeekendTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -145,12 +146,15 @@ TEST_F(PublicTalksWindows, ApplyIntoAFileOfAnotherKindNamesItAndLeavesItAsItWas)
     WhenModalShown([&](QWidget* window) {
         auto* talks = dynamic_cast<CPublicTalksDatabaseDlg*>(window);
         ASSERT_NE(talks, nullptr);
+        // Keys go to the focus widget of the active window: wait until the window has the keyboard.
+        ASSERT_TRUE(test_support::WaitUntil([talks] { return QApplication::activeWindow() == talks; }, QStringLiteral("the talks window to be active")));
         QListWidget* list = talks->TalkList();
         ASSERT_EQ(list->count(), 3);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         ASSERT_EQ(talks->GetSelectedTalkNumber(), 12);
         auto* count = talks->GetDlgItemAs<QLineEdit>(IDC_PTDB_COUNT);
         QTest::mouseDClick(count, Qt::LeftButton);
+        ASSERT_TRUE(test_support::WaitUntil([count] { return QApplication::focusWidget() == count; }, QStringLiteral("the Count box to have the keyboard")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         auto* apply = talks->GetDlgItemAs<QPushButton>(IDC_PTDB_APPLY);
