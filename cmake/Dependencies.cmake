@@ -12,6 +12,10 @@ find_package(PkgConfig REQUIRED)
 # unixODBC (the other talks program's database; tests use the SQLite ODBC driver).
 find_package(ODBC REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The X server's connection, for the one window manager request Qt has no call for (ui/WindowStacking.cpp).
+if(UNIX AND NOT APPLE)
+    pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+endif()
 add_library(libzip::zip ALIAS PkgConfig::LIBZIP)
 
 # libcsv ships no CMake package and no pkg-config file.

@@ -3,9 +3,11 @@
 // editors, opened from the main window with their menu bar and preview, come back where they were
 // left, maximised when they were closed so; the report viewer opens maximised every time and keeps
 // its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
-// where it was left.
+// where it was left; its Assignment History window stays above it while a dialog of the editor is
+// open, right below that dialog.
 #include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/ScriptBuilderDlg.h"
@@ -13,6 +15,8 @@
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
+#include "support/WindowSystemClicks.h"
+#include "ui/DarkModeDialogEx.h"
 #include "ui/MessageRouting.h"
 #include "ui/ResizingDialog.h"
 #include "ui/UiProfile.h"
@@ -23,7 +27,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -276,6 +282,86 @@ TEST_F(WindowManagerEditorPlacementTest, ScriptBuilderComesBackWhereItWasClosed)
             ASSERT_TRUE(Settled(*builder, false));
             EXPECT_EQ(builder->frameGeometry().topLeft(), place);
         }
+    });
+}
+
+// The window manager's stacking of the program's windows, bottom first, as ids.
+QList<WId> Stacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    const QString line = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    for (const QString& id : line.mid(line.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
+        ids << id.trimmed().toULongLong(nullptr, 16);
+    return ids;
+}
+
+// Each window stands above the one before it.
+bool StackedInOrder(const QList<QWidget*>& bottomFirst)
+{
+    const QList<WId> stacking = Stacking();
+    qsizetype below = -1;
+    for (QWidget* window : bottomFirst) {
+        const qsizetype at = stacking.indexOf(window->winId());
+        if (at <= below)
+            return false;
+        below = at;
+    }
+    return true;
+}
+
+// Edit > Customize Lists, as a user opens it: the editor's menu, then its item, clicked through the
+// window system. The pane stays over the editor, right below the dialog, also after a click into the
+// dialog; once the dialog is closed it is over the editor again.
+TEST_F(WindowManagerEditorPlacementTest, HistoryWindowStaysAboveTheEditorWhileADialogIsOpen)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        ASSERT_TRUE(Settled(editor, false));
+        CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(test_support::WaitUntil([&] { return pane->isVisible() && StackedInOrder({&editor, pane}); },
+                                            QStringLiteral("the history window above the editor")));
+        QAction* edit = nullptr;
+        QAction* lists = nullptr;
+        for (QAction* menu : editor.GetMenu()->actions())
+            for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+                if (GetCommandId(item) == 32885) {
+                    edit = menu;
+                    lists = item;
+                }
+        ASSERT_NE(lists, nullptr);
+
+        bool belowDialog = false, afterClick = false, ran = false;
+        WhenModalShownMatching(
+            [&editor](QWidget* w) { return w != &editor && w->parentWidget() == &editor; },
+            [&](QWidget* dialog) {
+                ran = true;
+                belowDialog = test_support::WaitUntil([&] { return StackedInOrder({&editor, pane, dialog}); },
+                                                      QStringLiteral("the history window right below the dialog"));
+                const QRect inside = dialog->geometry();
+                if (!test_support::ClickOnScreen(inside.topLeft() + QPoint(inside.width() / 2, 8)))
+                    return;
+                afterClick = test_support::WaitUntil(
+                    [&] { return dialog->isActiveWindow() && StackedInOrder({&editor, pane, dialog}); },
+                    QStringLiteral("the history window below the clicked dialog"));
+                static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->EndDialog(IDCANCEL);
+            },
+            5000, QStringLiteral("Customize Lists"));
+        QMenuBar* bar = editor.GetMenu();
+        ASSERT_TRUE(test_support::ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(edit).center())));
+        QMenu* menu = edit->menu();
+        ASSERT_TRUE(test_support::WaitUntil([&] { return menu->isVisible() && menu->windowHandle()->isExposed(); },
+                                            QStringLiteral("the Edit menu")));
+        ASSERT_TRUE(test_support::ClickOnScreen(menu->mapToGlobal(menu->actionGeometry(lists).center())));
+        ASSERT_TRUE(test_support::WaitUntil([&] { return ran && QApplication::activeModalWidget() == &editor; },
+                                            QStringLiteral("Customize Lists opened and closed")));
+        EXPECT_TRUE(belowDialog);
+        EXPECT_TRUE(afterClick);
+        EXPECT_TRUE(test_support::WaitUntil([&] { return StackedInOrder({&editor, pane}); },
+                                            QStringLiteral("the history window above the editor again")));
     });
 }
 
