@@ -10,6 +10,7 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/DarkModeTools.h"
 #include "ui/ListSelChange.h"
+#include "ui/WindowStacking.h"
 
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -553,6 +554,9 @@ BOOL CDarkModeDialogEx::Create(QWidget* parent)
         CallOnInitDialog();
     }
     m_bDestroyed = false;
+    if (isWindow() && parentWidget() != nullptr) {
+        KeepAboveOwner(*this, *parentWidget()->window());
+    }
     RegisterIdleHandler(this, [this] {
         if (isVisible()) {
             OnKickIdle();

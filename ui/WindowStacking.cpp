@@ -1,7 +1,12 @@
 #include "ui/WindowStacking.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(HALVORN_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
@@ -49,4 +54,103 @@ bool StackDirectlyBelow(QWidget* window, QWidget* sibling)
 #else
     return false;
 #endif
+}
+
+namespace {
+
+class OwnedWindowAbove : public QObject
+{
+public:
+    static constexpr const char* kName = "OwnedWindowAbove";
+    OwnedWindowAbove(QWidget& window, QWidget& owner) : QObject(&window), m_window(&window), m_owner(&owner)
+    {
+        setObjectName(QLatin1String(kName));
+        owner.installEventFilter(this);
+        WatchOwnersWindow();
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { KeepBelowDialog(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_dialog) {
+            if (type == QEvent::MouseButtonPress || type == QEvent::Expose)
+                KeepBelowDialog();
+        } else if (type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) {
+            WatchOwnersWindow();
+            QPointer<QWidget> window(m_window);
+            // After the window manager's own restacking of the owner.
+            QTimer::singleShot(0, m_window, [window] {
+                if (window && window->isVisible())
+                    window->raise();
+            });
+        } else if (type == QEvent::WindowBlocked) {
+            KeepBelowDialog();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Clicks anywhere in the owner reach its native window first.
+    void WatchOwnersWindow()
+    {
+        QWindow* handle = m_owner ? m_owner->windowHandle() : nullptr;
+        if (handle != nullptr && handle != m_ownersWindow) {
+            m_ownersWindow = handle;
+            handle->installEventFilter(this);
+        }
+    }
+    // The owner's own modal dialog that is open (the lowest, when that dialog opened another), or
+    // none.
+    QWindow* OwnersDialog() const
+    {
+        QWindow* owner = m_owner ? m_owner->windowHandle() : nullptr;
+        for (QWindow* window = QGuiApplication::modalWindow(); window != nullptr && owner != nullptr;
+             window = window->transientParent()) {
+            if (window->transientParent() == owner)
+                return window;
+        }
+        return nullptr;
+    }
+    void KeepBelowDialog()
+    {
+        QWindow* dialog = OwnersDialog();
+        if (dialog != m_dialog) {
+            if (m_dialog)
+                m_dialog->removeEventFilter(this);
+            m_dialog = dialog;
+            if (dialog != nullptr)
+                dialog->installEventFilter(this);
+        }
+        if (dialog == nullptr)
+            return;
+        QPointer<QWidget> window(m_window);
+        QPointer<QWindow> above(dialog);
+        // After the window manager's own restacking; not while the window belongs to that dialog
+        // (it stands above it then).
+        QTimer::singleShot(0, m_window, [window, above] {
+            QWindow* own = window ? window->windowHandle() : nullptr;
+            if (own == nullptr || above == nullptr || !window->isVisible() || own->transientParent() == above)
+                return;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == above)
+                    StackDirectlyBelow(window, top);
+        });
+    }
+
+    QWidget* m_window;
+    QPointer<QWidget> m_owner;
+    QPointer<QWindow> m_ownersWindow;
+    QPointer<QWindow> m_dialog;
+};
+
+}  // namespace
+
+void KeepAboveOwner(QWidget& window, QWidget& owner)
+{
+    if (&window == &owner
+        || window.findChild<QObject*>(QLatin1String(OwnedWindowAbove::kName), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    new OwnedWindowAbove(window, owner);
 }

@@ -1,9 +1,13 @@
 #pragma once
-// Asks the window manager to stack one top-level window right below another. Windows keeps a window
-// owned by another above its owner by itself; a window manager that raises a modal dialog together
-// with the chain of windows it belongs to can leave another window of the same owner behind them.
+// A window that belongs to another stays above it, as Windows keeps an owned window above its owner.
+// A window manager raises a modal window above its own windows when it is clicked or activated, and
+// raises it with each dialog it opens: the owned window comes back above it each time, right below
+// that dialog while one is open.
 class QWidget;
 
-// True when the request went to the window manager; false where the platform needs none (or no
-// window manager can take it).
+// From now on, for as long as both exist; once per window (a second call does nothing).
+void KeepAboveOwner(QWidget& window, QWidget& owner);
+
+// Asks the window manager to stack one top-level window right below another. True when the request
+// went to it; false where the platform needs none (or no window manager can take it).
 bool StackDirectlyBelow(QWidget* window, QWidget* sibling);

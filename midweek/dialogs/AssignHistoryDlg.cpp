@@ -10,10 +10,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
-#include "ui/WindowStacking.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 #include <QPointer>
@@ -548,92 +545,10 @@ int GetHistoryRoleOfNameBox(int nControlId)
 
 namespace {
 
-// The window belongs to the editor and stays above it, as a window owned by another does. A window
-// manager raises a modal editor above its own windows when it is clicked or activated: the pane comes
-// back above it each time. A dialog the editor opens raises the editor with it, over the pane: the
-// pane goes back right below that dialog, where it stood had the editor not moved.
-class PaneAboveEditor : public QObject
-{
-public:
-    static constexpr const char* kName = "PaneAboveEditor";
-    PaneAboveEditor(CAssignHistoryDlg& pane, QWidget& editor) : QObject(&pane), m_pane(&pane), m_editor(&editor)
-    {
-        setObjectName(QLatin1String(kName));
-        editor.installEventFilter(this);
-        if (QWindow* window = editor.windowHandle())
-            window->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { KeepBelowDialog(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == m_dialog) {
-            if (type == QEvent::MouseButtonPress || type == QEvent::Expose)
-                KeepBelowDialog();
-        } else if (type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) {
-            QPointer<CAssignHistoryDlg> pane(m_pane);
-            // After the window manager's own restacking of the editor.
-            QTimer::singleShot(0, m_pane, [pane] {
-                if (pane && pane->isVisible())
-                    pane->raise();
-            });
-        } else if (type == QEvent::WindowBlocked) {
-            KeepBelowDialog();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // The editor's own modal dialog that is open (above any message box of it), or none.
-    QWindow* EditorsDialog() const
-    {
-        QWindow* editorWindow = m_editor ? m_editor->windowHandle() : nullptr;
-        for (QWindow* window = QGuiApplication::modalWindow(); window != nullptr && editorWindow != nullptr;
-             window = window->transientParent()) {
-            if (window->transientParent() == editorWindow)
-                return window;
-        }
-        return nullptr;
-    }
-    void KeepBelowDialog()
-    {
-        QWindow* dialog = EditorsDialog();
-        if (dialog != m_dialog) {
-            if (m_dialog)
-                m_dialog->removeEventFilter(this);
-            m_dialog = dialog;
-            if (dialog != nullptr)
-                dialog->installEventFilter(this);
-        }
-        if (dialog == nullptr)
-            return;
-        QPointer<CAssignHistoryDlg> pane(m_pane);
-        QPointer<QWindow> above(dialog);
-        // After the window manager's own restacking; not while the dialog has the pane as its own
-        // (it stands above that dialog then).
-        QTimer::singleShot(0, m_pane, [pane, above] {
-            QWindow* own = pane ? pane->windowHandle() : nullptr;
-            if (own == nullptr || above == nullptr || !pane->isVisible() || own->transientParent() == above)
-                return;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->windowHandle() == above)
-                    StackDirectlyBelow(pane, top);
-        });
-    }
-
-    CAssignHistoryDlg* m_pane;
-    QPointer<QWidget> m_editor;
-    QPointer<QWindow> m_dialog;
-};
-
 // Shown above the editor; where the window system gives a new window the keyboard anyway, the
 // editor takes it back.
 void ShowAboveEditor(CAssignHistoryDlg& pane, QWidget& editor)
 {
-    if (pane.findChild<QObject*>(QLatin1String(PaneAboveEditor::kName), Qt::FindDirectChildrenOnly) == nullptr)
-        new PaneAboveEditor(pane, editor);
     // The first time beside the editor, on the side of the screen with more room; afterwards where
     // the user left it (restored with the window).
     if (!CResizingDialog::ReadWindowPlacement(pane.GetLayoutKey()).IsComplete()) {

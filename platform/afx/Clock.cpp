@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include <atomic>
-#include <ctime>
 
 namespace afx_clock {
 
@@ -24,14 +23,15 @@ const CSystemClock& SystemClock()
 
 COleDateTime CSystemClock::Now() const
 {
-    // Whole seconds, as the runtime's time() gives them. Turning them into local time checks the
-    // time zone file each time; within one second the answer cannot change, and a file's records
-    // each read the clock when they are made, so the last answer is kept for its second.
-    thread_local std::time_t lastSecond = -1;
+    // Whole seconds of the precise clock (time() may read a coarse one that lags the true second
+    // by a tick, so that a time read just before it is later). Turning them into local time checks
+    // the time zone file each time; within one second the answer cannot change, and a file's
+    // records each read the clock when they are made, so the last answer is kept for its second.
+    thread_local qint64 lastSecond = -1;
     thread_local COleDateTime lastNow;
-    const std::time_t second = std::time(nullptr);
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
     if (second != lastSecond) {
-        lastNow = COleDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(second)));
+        lastNow = COleDateTime(QDateTime::fromSecsSinceEpoch(second));
         lastSecond = second;
     }
     return lastNow;

@@ -3,8 +3,8 @@
 // editors, opened from the main window with their menu bar and preview, come back where they were
 // left, maximised when they were closed so; the report viewer opens maximised every time and keeps
 // its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
-// where it was left; its Assignment History window stays above it while a dialog of the editor is
-// open, right below that dialog.
+// where it was left; its Assignment History window and Script Builder stay above it, right below a
+// dialog of the editor while one is open.
 #include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/dialogs/AssignHistoryDlg.h"
@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -313,40 +314,62 @@ bool StackedInOrder(const QList<QWidget*>& bottomFirst)
     return true;
 }
 
-// Edit > Customize Lists, as a user opens it: the editor's menu, then its item, clicked through the
-// window system. The pane stays over the editor, right below the dialog, also after a click into the
-// dialog; once the dialog is closed it is over the editor again.
-TEST_F(WindowManagerEditorPlacementTest, HistoryWindowStaysAboveTheEditorWhileADialogIsOpen)
+// The Assignment History window and the Script Builder belong to the midweek editor and stay above
+// it: after a click into the editor, and while Edit > Customize Lists, opened as a user opens it (the
+// editor's menu, then its item, clicked through the window system), is open, right below that
+// dialog, also after a click into it; once the dialog is closed they are above the editor again.
+TEST_F(WindowManagerEditorPlacementTest, ItsWindowsStayAboveTheEditor)
 {
     OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
         ASSERT_TRUE(Settled(editor, false));
         CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
         ASSERT_NE(pane, nullptr);
-        ASSERT_TRUE(test_support::WaitUntil([&] { return pane->isVisible() && StackedInOrder({&editor, pane}); },
-                                            QStringLiteral("the history window above the editor")));
         QAction* edit = nullptr;
         QAction* lists = nullptr;
+        QAction* builderItem = nullptr;
         for (QAction* menu : editor.GetMenu()->actions())
-            for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+            for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
                 if (GetCommandId(item) == 32885) {
                     edit = menu;
                     lists = item;
                 }
+                if (GetCommandId(item) == 32772)
+                    builderItem = item;
+            }
         ASSERT_NE(lists, nullptr);
+        ASSERT_NE(builderItem, nullptr);
+        builderItem->trigger();
+        CScriptBuilderDlg* builder = editor.GetScriptBuilder();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_TRUE(Settled(*builder, false));
+        const auto aboveEditor = [&] { return StackedInOrder({&editor, pane}) && StackedInOrder({&editor, builder}); };
+        ASSERT_TRUE(test_support::WaitUntil([&] { return pane->isVisible() && aboveEditor(); },
+                                            QStringLiteral("the history window and the Script Builder above the editor")));
+
+        // A label of the editor that neither window covers.
+        QPoint inEditor(-1, -1);
+        for (QLabel* label : editor.findChildren<QLabel*>()) {
+            const QPoint at = label->mapToGlobal(label->rect().center());
+            if (label->isVisible() && !pane->frameGeometry().contains(at) && !builder->frameGeometry().contains(at))
+                inEditor = at;
+        }
+        ASSERT_NE(inEditor, QPoint(-1, -1));
+        ASSERT_TRUE(test_support::ClickOnScreen(inEditor));
+        EXPECT_TRUE(test_support::WaitUntil([&] { return editor.isActiveWindow() && aboveEditor(); },
+                                            QStringLiteral("both above the clicked editor")));
 
         bool belowDialog = false, afterClick = false, ran = false;
         WhenModalShownMatching(
             [&editor](QWidget* w) { return w != &editor && w->parentWidget() == &editor; },
             [&](QWidget* dialog) {
                 ran = true;
-                belowDialog = test_support::WaitUntil([&] { return StackedInOrder({&editor, pane, dialog}); },
-                                                      QStringLiteral("the history window right below the dialog"));
+                const auto belowIt = [&] { return StackedInOrder({&editor, pane, dialog}) && StackedInOrder({&editor, builder, dialog}); };
+                belowDialog = test_support::WaitUntil(belowIt, QStringLiteral("both right below the dialog"));
                 const QRect inside = dialog->geometry();
                 if (!test_support::ClickOnScreen(inside.topLeft() + QPoint(inside.width() / 2, 8)))
                     return;
-                afterClick = test_support::WaitUntil(
-                    [&] { return dialog->isActiveWindow() && StackedInOrder({&editor, pane, dialog}); },
-                    QStringLiteral("the history window below the clicked dialog"));
+                afterClick = test_support::WaitUntil([&] { return dialog->isActiveWindow() && belowIt(); },
+                                                     QStringLiteral("both below the clicked dialog"));
                 static_cast<DarkModeTools::CDarkModeDialogEx*>(dialog)->EndDialog(IDCANCEL);
             },
             5000, QStringLiteral("Customize Lists"));
@@ -360,8 +383,7 @@ TEST_F(WindowManagerEditorPlacementTest, HistoryWindowStaysAboveTheEditorWhileAD
                                             QStringLiteral("Customize Lists opened and closed")));
         EXPECT_TRUE(belowDialog);
         EXPECT_TRUE(afterClick);
-        EXPECT_TRUE(test_support::WaitUntil([&] { return StackedInOrder({&editor, pane}); },
-                                            QStringLiteral("the history window above the editor again")));
+        EXPECT_TRUE(test_support::WaitUntil(aboveEditor, QStringLiteral("both above the editor again")));
     });
 }
 
