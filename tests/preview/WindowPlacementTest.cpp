@@ -15,6 +15,7 @@
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
+#include "support/WindowStacking.h"
 #include "support/WindowSystemClicks.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/MessageRouting.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -286,24 +286,10 @@ TEST_F(WindowManagerEditorPlacementTest, ScriptBuilderComesBackWhereItWasClosed)
     });
 }
 
-// The window manager's stacking of the program's windows, bottom first, as ids.
-QList<WId> Stacking()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForFinished(10000))
-        return {};
-    const QString line = QString::fromLatin1(xprop.readAllStandardOutput());
-    QList<WId> ids;
-    for (const QString& id : line.mid(line.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
-        ids << id.trimmed().toULongLong(nullptr, 16);
-    return ids;
-}
-
 // Each window stands above the one before it.
 bool StackedInOrder(const QList<QWidget*>& bottomFirst)
 {
-    const QList<WId> stacking = Stacking();
+    const QList<WId> stacking = test_support::StackingOrder();
     qsizetype below = -1;
     for (QWidget* window : bottomFirst) {
         const qsizetype at = stacking.indexOf(window->winId());
