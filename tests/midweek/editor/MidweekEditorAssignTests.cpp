@@ -526,6 +526,17 @@ protected:
             GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
     }
 
+    // Two publishers who may take the discussion with video, and an editor over two weeks of March
+    // 2025, not yet run.
+    std::unique_ptr<CChristianLifeMinistryEditorDlg> AbelAndBoazInTwoMarchWeeks()
+    {
+        AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
+        auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
+        editor->GetSchedule().m_dateStart = Day(2025, 3, 3);
+        editor->GetSchedule().m_dateEnd = Day(2025, 3, 16);
+        return editor;
+    }
+
     // The middle of the history window's line of that name, on the screen.
     static QPoint NameInPane(QTreeWidget* tree, const QString& name)
     {
@@ -581,10 +592,7 @@ protected:
 // editor's own boxes again.
 TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTheDialogsBox)
 {
-    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
-    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-    editor->GetSchedule().m_dateStart = Day(2025, 3, 3);
-    editor->GetSchedule().m_dateEnd = Day(2025, 3, 16);
+    auto editor = AbelAndBoazInTwoMarchWeeks();
     QString dialogBox, afterBlockedClick, editorBox;
     CString weekName;
     bool ranDialog = false;
@@ -668,10 +676,7 @@ TEST_F(WindowManagerDiscussionPaneTest, ANameClickedInTheHistoryWindowGoesIntoTh
 // the window, when the dialog's next box takes the focus, nor the dialog's own list shows him again.
 TEST_F(WindowManagerDiscussionPaneTest, APersonDeletedInTheHistoryWindowStaysDeleted)
 {
-    AddPublishers({{u"Abel", 0x8000}, {u"Boaz", 0x8000}});
-    auto editor = std::make_unique<CChristianLifeMinistryEditorDlg>();
-    editor->GetSchedule().m_dateStart = Day(2025, 3, 3);
-    editor->GetSchedule().m_dateEnd = Day(2025, 3, 16);
+    auto editor = AbelAndBoazInTwoMarchWeeks();
     QStringList gridNames;
     bool ranDialog = false;
     bool listedAgain = true;

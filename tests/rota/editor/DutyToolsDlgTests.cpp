@@ -118,6 +118,26 @@ protected:
         return path;
     }
 
+    // Edit Duty Assignments of a January midweek editor on that rota document, run as the program
+    // runs it: the main window is what hands the editor's command its dialog.
+    CChristianLifeMinistryEditorDlg& EditDutiesFromTheMidweekEditor(const QString& path)
+    {
+        CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(nullptr);
+        const CHalvornDlg mainWindow;
+        CChristianLifeMinistryEditorDlg& midweek = NewEditor(Day(2024, 12, 30), Day(2025, 1, 26));
+        CString document(path);
+        SendMessage(&midweek, m_app.UWM_SET_TMBL_FILENAME, reinterpret_cast<WPARAM>(&document), 0);
+        midweek.OnCommand(35423);
+        return midweek;
+    }
+
+    // Nothing asked on the way (the small offscreen screen's notice aside).
+    static void ExpectNothingAsked(ScriptedMessageBoxes& boxes)
+    {
+        boxes.asked.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Your screen resolution")); });
+        EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+    }
+
     CHalvornApp m_app;
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<CCreateReportDlg>> m_rotas;
@@ -520,13 +540,7 @@ TEST_F(DutyToolsDlgTest, EditTwoDatesFromTheMidweekEditorAndSave)
         dialog.OnCommand(IDOK);
         return dialog.GetModalResult();
     });
-    // The main window is what hands the midweek editor's command its dialog.
-    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(nullptr);
-    const CHalvornDlg mainWindow;
-    CChristianLifeMinistryEditorDlg& midweek = NewEditor(Day(2024, 12, 30), Day(2025, 1, 26));
-    CString document(path);
-    SendMessage(&midweek, m_app.UWM_SET_TMBL_FILENAME, reinterpret_cast<WPARAM>(&document), 0);
-    midweek.OnCommand(35423);
+    CChristianLifeMinistryEditorDlg& midweek = EditDutiesFromTheMidweekEditor(path);
     EXPECT_EQ(handedFile, CString(path));
     EXPECT_EQ(handedDate, midweek.GetWeekMeetingDate(midweek.GetSchedule().GetWeek(0)->WeekDate));
     int expected = -1;
@@ -544,9 +558,7 @@ TEST_F(DutyToolsDlgTest, EditTwoDatesFromTheMidweekEditorAndSave)
     EXPECT_EQ(saved.GetItemText(2, 1), u"Cy");
     EXPECT_EQ(saved.GetItemText(2, 5), u"Cy");
     EXPECT_EQ(saved.GetItemText(1, 5), u"Al");
-    // Nothing asked on the way (the small offscreen screen's notice aside).
-    boxes.asked.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Your screen resolution")); });
-    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+    ExpectNothingAsked(boxes);
 }
 
 // On a close request (the program ends, nobody to answer "save?") the edited duties are written
@@ -567,12 +579,7 @@ TEST_F(DutyToolsDlgTest, ACloseRequestKeepsTheEditedDutiesBesideTheDocument)
         dialog.EndDialog(IDCANCEL);
         return dialog.GetModalResult();
     });
-    CChristianLifeMinistryEditorDlg::SetDutyAssignmentsDialog(nullptr);
-    const CHalvornDlg mainWindow;
-    CChristianLifeMinistryEditorDlg& midweek = NewEditor(Day(2024, 12, 30), Day(2025, 1, 26));
-    CString document(path);
-    SendMessage(&midweek, m_app.UWM_SET_TMBL_FILENAME, reinterpret_cast<WPARAM>(&document), 0);
-    midweek.OnCommand(35423);
+    EditDutiesFromTheMidweekEditor(path);
 
     const QFileInfo file(path);
     const QStringList kept = file.dir().entryList({QStringLiteral("duties.unsaved-*.tmbl")}, QDir::Files);
@@ -584,8 +591,7 @@ TEST_F(DutyToolsDlgTest, ACloseRequestKeepsTheEditedDutiesBesideTheDocument)
         ASSERT_TRUE(LoadTmblFile(CString(name), saved, context, error)) << error.ToStdString();
         EXPECT_EQ(saved.GetItemText(1, 1), duty) << name.toStdString();
     }
-    boxes.asked.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Your screen resolution")); });
-    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'|').toStdString();
+    ExpectNothingAsked(boxes);
 }
 
 TEST_F(DutyToolsDlgTest, FailedSaveKeepsTheDialogAndItsEdits)
