@@ -5,6 +5,8 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace DarkModeTools {
 
@@ -19,6 +21,8 @@ CDarkModeDateTimeCtrl::CDarkModeDateTimeCtrl(QWidget* parent) : QDateTimeEdit(pa
             ApplyDarkCalendarColors(calendar);
         }
     }
+    // The text's own clicks go to the line edit, not to the picker.
+    lineEdit()->installEventFilter(this);
 }
 
 namespace {
@@ -92,6 +96,23 @@ void CDarkModeDateTimeCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_bMovedOnByDigit = false;
     QDateTimeEdit::mousePressEvent(event);
+}
+
+bool CDarkModeDateTimeCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // The press has put the caret into a part (the picker follows the caret to its part); a
+        // caret there would make the digits typed next go in beside the old ones, which the field
+        // refuses. A drag or a double-click has chosen its own text; a "never" text has no parts.
+        const bool plainClick = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier;
+        const bool neverShown = m_bNeverShown && dateTime() == minimumDateTime();
+        if (plainClick && !neverShown && !lineEdit()->hasSelectedText() && currentSection() != NoSection) {
+            m_bMovedOnByDigit = false;
+            setSelectedSection(currentSection());
+        }
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 void CDarkModeDateTimeCtrl::SetFormat(const CString& picture)

@@ -27,6 +27,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A click on a part of the text selects that part, so that digits typed next replace it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool IsSeparatorOfFormat(QChar c) const;

@@ -16,11 +16,13 @@
 #include "services/WeekHelpers.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/MultilineToolTipCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
 #include "databases/WindowLookSupport.h"
+#include "support/DateParts.h"
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
 
@@ -274,6 +276,40 @@ TEST_F(CongregationWindowTest, ThreeCongregationsThroughTheMainWindowAreAllKept)
     ASSERT_EQ(alan->GetUnavailableDates().size(), 1u);
     EXPECT_EQ(alan->GetUnavailableDates()[0].from, KeyToDate(DateToKey(COleDateTime::GetCurrentTime() + COleDateTimeSpan(2, 0, 0, 0))));
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(QLatin1Char('|')).toStdString();
+}
+
+// A click into the hour of the weekend meeting time and "14" typed make the meeting 14:00.
+TEST_F(CongregationWindowTest, AClickIntoTheHourOfTheWeekendTimeTakesTheDigitsTyped)
+{
+    AddCongregation(u"Eastgate", 0, 0);
+    ToolsLib::CongregationPtr east;
+    library->GetCongregation(CString(u"Eastgate"), east);
+    ASSERT_TRUE(east);
+    east->SetWeekendMeetingTime(COleDateTime(1899, 12, 30, 10, 0, 0));
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    ScriptedMessageBoxes boxes;
+    QString shown;
+    WhenShown<CCongregationDlg>([&](CCongregationDlg& manager) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+        ASSERT_TRUE(manager.SelectCongregation(CString(u"Eastgate")));
+        auto* time = Item<DarkModeTools::CDarkModeDateTimeCtrl>(manager, IDC_CONG_WEEKEND_TIME);
+        ASSERT_TRUE(time);
+        ASSERT_EQ(time->text(), QStringLiteral("10:00"));
+        test_support::ClickDatePartAndType(*time, QDateTimeEdit::HourSection, QStringLiteral("14"));
+        shown = time->text();
+        Click(manager, IDC_CONG_APPLY);
+        Click(manager, IDOK);
+    });
+    main.OnCommand(MainCmd::CongregationsManage);
+    EXPECT_EQ(shown, QStringLiteral("14:00"));
+    Open();
+    library->GetCongregation(CString(u"Eastgate"), east);
+    ASSERT_TRUE(east);
+    EXPECT_EQ(east->GetWeekendMeetingTime().GetHour(), 14);
+    EXPECT_EQ(east->GetWeekendMeetingTime().GetMinute(), 0);
 }
 
 // The availability dates follow the general settings' custom date format while it is on.

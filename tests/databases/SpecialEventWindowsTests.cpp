@@ -1,5 +1,8 @@
 // The special-event windows as the user meets them: the manager's list and form, the event dialog
 // by opener, the details dialogs, and their looks.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
+#include "platform/afx/Clock.h"
 #include "databases/SpecialEventDetailsDlgs.h"
 #include "databases/SpecialEventDlg.h"
 #include "databases/SpecialEventImagePreview.h"
@@ -15,6 +18,7 @@
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "databases/WindowLookSupport.h"
+#include "support/DateParts.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,42 @@ TEST_F(SpecialEventWindows, ManagerAddsInDateOrderAndRefusesATakenDate)
     ASSERT_FALSE(m_boxes.asked.isEmpty());
     EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("There is already a special event for the date")));
     EXPECT_TRUE(m_boxes.asked.last().contains(COleDateTime(2025, 5, 10, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString()));
+}
+
+// Database > Special Events > Add Event: a click into the day of the date and "22" typed make the
+// event's day the 22nd.
+TEST_F(SpecialEventWindows, AClickIntoTheDayOfANewEventsDateTakesTheDigitsTyped)
+{
+    ScopedFixedClock clock(COleDateTime(2026, 12, 18, 9, 0, 0));
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    QString shown;
+    bool added = false;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CSpecialEventManagerDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               auto* manager = dynamic_cast<CSpecialEventManagerDlg*>(w);
+                               WhenModalShownMatching(
+                                   [](QWidget* e) { return dynamic_cast<CSpecialEventDlg*>(e) != nullptr; },
+                                   [&](QWidget* e) {
+                                       auto* event = dynamic_cast<CSpecialEventDlg*>(e);
+                                       ASSERT_TRUE(QTest::qWaitForWindowActive(event));
+                                       auto* date = event->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SE_DATE);
+                                       ASSERT_NE(date, nullptr);
+                                       test_support::ClickDatePartAndType(*date, QDateTimeEdit::DaySection, QStringLiteral("22"));
+                                       shown = date->text();
+                                       event->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QStringLiteral("Convention"));
+                                       event->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+                                   });
+                               manager->GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD)->click();
+                               added = true;
+                               manager->EndDialog(IDCANCEL);
+                           });
+    main.OnCommand(MainCmd::SpecialEvents);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(shown, COleDateTime(2026, 12, 22, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString());
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-22"), 1u);
+    EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-18"), 0u);
 }
 
 TEST_F(SpecialEventWindows, ManagerEditsAskBeforeTheyAreLostAndApplyDropsOtherKindsMedia)

@@ -2,6 +2,8 @@
 // Apply stores, what Close and Esc ask), the report setup's modes and date formats, the talks
 // report through the report viewer's writer, and the outline correction e-mail sent to a real
 // SMTP server on this machine.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
 #include "databases/DatabaseFindDlg.h"
 #include "resources/dialogs/DatabaseFindTemplates.h"
 #include "weekend/PublicTalksDatabaseDlg.h"
@@ -17,6 +19,7 @@
 #include "databases/WindowLookSupport.h"
 #include "ui/UiTestSupport.h"
 #include "weekend/core/WeekendTestSupport.h"
+#include "support/DateParts.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +134,33 @@ TEST_F(PublicTalksWindows, DatabaseBrowsesAndAppliesATalksFigures)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(dlg.GetSelectedTalkNumber(), 12);
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(u'\n').toStdString();
+}
+
+// Orvastel > Manage: a click into the month of "Last given" and the date typed in full give that
+// date, which Apply stores.
+TEST_F(PublicTalksWindows, AClickIntoTheMonthOfLastGivenTakesTheDateTyped)
+{
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    QString shown;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CPublicTalksDatabaseDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               auto* talks = dynamic_cast<CPublicTalksDatabaseDlg*>(w);
+                               ASSERT_TRUE(QTest::qWaitForWindowActive(talks));
+                               talks->TalkList()->setCurrentRow(1);
+                               ASSERT_EQ(talks->GetSelectedTalkNumber(), 12);
+                               auto* last = talks->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_PTDB_LAST_GIVEN);
+                               ASSERT_TRUE(last != nullptr && last->isEnabled());
+                               test_support::ClickDatePartAndType(*last, QDateTimeEdit::MonthSection,
+                                                                  QStringLiteral("11/15/26"));
+                               shown = last->text();
+                               talks->GetDlgItemAs<QAbstractButton>(IDC_PTDB_APPLY)->click();
+                               talks->EndDialog(IDOK);
+                           });
+    main.OnCommand(MainCmd::TalksManage);
+    EXPECT_EQ(shown, QStringLiteral("11/15/26"));
+    EXPECT_TRUE(Info().contains("LastHeard=\"2026-11-15\"")) << Info().toStdString();
 }
 
 // A talk information file of another kind is refused when a talk's figures are stored: the
