@@ -3,6 +3,7 @@
 #include "platform/afx/MessageBox.h"
 #include "ui/DarkModeTools.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <type_traits>
 
@@ -322,6 +324,7 @@ protected:
             done(IDOK);
         }
     }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Build();
@@ -352,6 +355,53 @@ private:
     CTaskDialog& m_owner;
     int m_nFixedWidth = 0;
 };
+
+namespace {
+
+// The letter a "&" underlines in a button's text, in lower case; none for "&&" (a "&" shown as such).
+QChar UnderlinedLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+}  // namespace
+
+// The desktop's message box answers to the underlined letter of a button without Alt: nothing in
+// it takes typed text, so a plain letter can mean nothing else. Where several buttons share the
+// letter it goes from one to the next without pressing any.
+void TaskDialogWindowBuilder::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString typed = event->text();
+    if (held == Qt::NoModifier && typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
+        std::vector<QAbstractButton*> marked;
+        for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() && UnderlinedLetter(button->text()) == typed.at(0).toLower())
+                marked.push_back(button);
+        }
+        if (marked.size() == 1) {
+            marked.front()->setFocus(Qt::ShortcutFocusReason);
+            marked.front()->click();
+            event->accept();
+            return;
+        }
+        if (marked.size() > 1) {
+            const auto at = std::find(marked.begin(), marked.end(), focusWidget());
+            QAbstractButton* next = (at == marked.end() || at + 1 == marked.end()) ? marked.front() : *(at + 1);
+            next->setFocus(Qt::ShortcutFocusReason);
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TaskDialogWindowBuilder::Build()
 {

@@ -1,5 +1,7 @@
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
+#include "ui/EditTextDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
 #include "TextFitCheck.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -270,6 +273,71 @@ TEST(TaskDialogMessages, InstalledHandlerServesAfxMessageBoxWithItsDefaultButton
     });
     EXPECT_EQ(AfxMessageBox(QStringLiteral("Remove?"), MB_YESNO | MB_DEFBUTTON2), IDNO);
     EXPECT_TRUE(noIsDefault);
+    AfxSetMessageBoxHandler(nullptr);
+}
+
+// A message box takes the underlined letter of a button without Alt, as the desktop's does; a
+// letter no button underlines, or one of a button the box lacks, leaves it open (-99: closed by
+// the test).
+TEST(TaskDialogMessages, TheUnderlinedLetterOfAButtonAnswersTheBox)
+{
+    struct Case
+    {
+        UINT type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {{MB_YESNO | MB_ICONQUESTION, Qt::Key_N, Qt::NoModifier, IDNO},
+                          {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, Qt::Key_Y, Qt::NoModifier, IDYES},
+                          {MB_YESNO, Qt::Key_N, Qt::ShiftModifier, IDNO},
+                          {MB_YESNOCANCEL | MB_DEFBUTTON3, Qt::Key_N, Qt::NoModifier, IDNO},
+                          {MB_YESNO, Qt::Key_X, Qt::NoModifier, -99},
+                          {MB_YESNO, Qt::Key_N, Qt::ControlModifier, -99},
+                          {MB_OKCANCEL, Qt::Key_Y, Qt::NoModifier, -99}};
+    InstallTaskDialogMessageBoxes();
+    for (const Case& c : cases) {
+        WhenModalShown(
+            [&c](QWidget* window) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                QTest::keyClick(focus, c.key, c.modifiers);
+            },
+            300);
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("Remove the entry?"), c.type), c.expected) << c.type << " " << c.key;
+    }
+    AfxSetMessageBoxHandler(nullptr);
+}
+
+// The reminder's Delete asks first: "N" keeps the reminder and the window, "Y" deletes it.
+TEST(TaskDialogMessages, TheRemindersDeleteQuestionAnswersToNAndY)
+{
+    InstallTaskDialogMessageBoxes();
+    CEditTextDlg dialog;
+    dialog.m_bHideInsertDate = true;
+    dialog.m_bShowDelete = true;
+    dialog.m_strText = CString(u"Bring the keys");
+    bool keptAfterNo = false;
+    const auto answer = [](Qt::Key key) {
+        WhenModalShownMatching([](QWidget* w) { return w->objectName() == QStringLiteral("TaskDialog"); },
+                               [key](QWidget* box) {
+                                   ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+                                   QTest::keyClick(QApplication::focusWidget(), key);
+                               });
+    };
+    WhenModalShown([&](QWidget*) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* remove = dialog.GetDlgItemAs<QAbstractButton>(IDC_EDIT_TEXT_DELETE);
+        ASSERT_TRUE(remove != nullptr && remove->isVisible());
+        answer(Qt::Key_N);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        keptAfterNo = dialog.isVisible();
+        answer(Qt::Key_Y);
+        QTest::mouseClick(remove, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDC_EDIT_TEXT_DELETE);
+    EXPECT_TRUE(keptAfterNo);
     AfxSetMessageBoxHandler(nullptr);
 }
 
