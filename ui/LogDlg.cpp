@@ -74,7 +74,8 @@ BOOL CLogDlg::OnInitDialog()
     m_pEditor->ClearSelections();
     m_pEditor->ScrollToStart();
     m_pEditor->SetReadOnly(true);
-    // The log is only read: Enter closes it, as OK does, and never moves the caret a line on.
+    // The log is only read: Enter closes it, as OK does, and never moves the caret a line on; Esc
+    // closes it too.
     m_pEditor->installEventFilter(this);
     return TRUE;
 }
@@ -83,9 +84,15 @@ bool CLogDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pEditor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain) {
             OnCommand(IDOK);
+            return true;
+        }
+        // The editor would take Esc for itself; a text that is only read has nothing to cancel,
+        // so Esc closes the viewer as it closes any dialog.
+        if (key->key() == Qt::Key_Escape && plain) {
+            OnCommand(IDCANCEL);
             return true;
         }
     }

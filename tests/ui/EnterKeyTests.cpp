@@ -1,4 +1,5 @@
-// Enter where a user expects it to answer: the log viewer closes, a one-line name box presses OK.
+// Enter where a user expects it to answer: the log viewer closes, a one-line name box presses OK;
+// Esc closes the log viewer with the focus in its text.
 #include "ui/EditTextDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MidweekSmallDialogTemplates.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace enter_key_test {
@@ -26,6 +30,37 @@ TEST(EnterKey, ClosesTheLogWithoutTouchingItsText)
     });
     EXPECT_EQ(log.DoModal(), IDOK);
     EXPECT_EQ(log.GetEditor()->GetText(), QByteArray("ERROR: #2 a line\r\n"));
+}
+
+// The viewer's text is only read: Esc, pressed where the viewer puts the focus (its text), closes
+// it as it closes any dialog, whether it shows a text or a file.
+TEST(EscKey, ClosesTheLogWithTheFocusInItsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.css"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("body { color: red; }\n");
+    file.close();
+    for (const bool fromFile : {false, true}) {
+        CLogDlg log;
+        if (fromFile)
+            log.m_strFilePath = CString(path);
+        else
+            log.m_strText = CString(u"ERROR: #2 a line\r\n");
+        bool focusInText = false;
+        WhenModalShown(
+            [&](QWidget*) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                focusInText = focus == log.GetEditor();
+                QTest::keyClick(focus, Qt::Key_Escape);
+            },
+            1000);
+        EXPECT_EQ(log.DoModal(), IDCANCEL) << (fromFile ? "a file" : "a text");
+        EXPECT_TRUE(focusInText) << "the viewer starts with the focus in its text";
+    }
 }
 
 TEST(EnterKey, ANameBoxTakesEnterAsOkAndAMultiLineTextAsANewLine)
