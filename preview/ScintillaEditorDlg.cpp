@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QShortcut>
+#include <QWheelEvent>
 
 namespace {
 
@@ -244,7 +245,30 @@ BOOL CScintillaEditorDlg::OnInitDialog()
     m_ctrlEditor.setFocus();
     m_ctrlEditor.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0UL);
     m_ctrlEditor.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    // The wheel reaches the text's viewport, under the pointer, whether or not it has the keys.
+    m_ctrlEditor.viewport()->installEventFilter(this);
     return FALSE;
+}
+
+bool CScintillaEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ctrlEditor.viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
+            // Away from the user zooms in, towards the user zooms out: a step a notch, as the
+            // menu's Zoom In and Zoom Out. The text does not scroll as well (with Ctrl the scroll
+            // bar would go a page at a time).
+            constexpr int kNotch = 120;
+            m_nWheelZoomTurn += wheel->angleDelta().y();
+            for (; m_nWheelZoomTurn >= kNotch; m_nWheelZoomTurn -= kNotch)
+                OnCommand(ID_VIEW_ZOOM_IN);
+            for (; m_nWheelZoomTurn <= -kNotch; m_nWheelZoomTurn += kNotch)
+                OnCommand(ID_VIEW_ZOOM_OUT);
+            wheel->accept();
+            return true;
+        }
+    }
+    return CResizingDialog::eventFilter(watched, event);
 }
 
 void CScintillaEditorDlg::RefreshTitle()

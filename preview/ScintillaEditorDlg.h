@@ -94,6 +94,8 @@ protected:
     void OnDestroy() override;
     void OnKickIdle() override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
+    // Ctrl + the wheel over the text zooms.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InstallCommands();
@@ -109,6 +111,9 @@ private:
     // Asks before an XML or XSL text that no longer parses is written; true to go on.
     bool ConfirmUnparsableSave();
     void DoSaveAs();
+
+    // The wheel's turn not yet taken as a zoom step (a fine wheel reports parts of a notch).
+    int m_nWheelZoomTurn = 0;
 };
 
 class CScintillaIndentSettingsDlg : public DarkModeTools::CDarkModeDialogEx

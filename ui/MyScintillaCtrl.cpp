@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -31,6 +34,20 @@ struct MenuItem
 };
 
 COLORREF ScintillaColour(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+// The face the templates are written in where it is installed, else a fixed-pitch face of this
+// machine: asked for a family it lacks, fontconfig gives a proportional face, and the columns of
+// a template no longer line up.
+QByteArray TemplateFontFace()
+{
+    QFont wanted(QStringLiteral("Cascadia Mono"));
+    wanted.setStyleHint(QFont::TypeWriter);
+    wanted.setFixedPitch(true);
+    const QFontInfo resolved(wanted);
+    if (resolved.fixedPitch())
+        return resolved.family().toUtf8();
+    return QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toUtf8();
+}
 
 QString MenuText(UINT id)
 {
@@ -179,8 +196,7 @@ void CMyScintillaCtrl::DefineMarker(int marker, int symbol, COLORREF back)
 void CMyScintillaCtrl::ApplyCommonStyles()
 {
     const EditorColours c = TemplateEditorColours(m_bDark);
-    // The font the templates are written in; the platform falls back to its monospace face.
-    SetAStyle(STYLE_DEFAULT, c.defaultFore, c.defaultBack, 11, "Cascadia Mono");
+    SetAStyle(STYLE_DEFAULT, c.defaultFore, c.defaultBack, 11, TemplateFontFace().constData());
     SendScintilla(SCI_STYLECLEARALL);
     const QPalette palette = QApplication::palette();
     const COLORREF highlight = ScintillaColour(palette.color(QPalette::Active, QPalette::Highlight));
