@@ -511,6 +511,19 @@ void CCreateReportDlg::RefreshGrid()
     m_bRefreshing = false;
     StretchColumns();
     FitNotesRow();
+    // A command that changed the rota may have changed the focus row under the focus (its notes,
+    // its kind, its lists, the meeting that is in its place): what shows the row follows.
+    FollowFocusRow();
+}
+
+void CCreateReportDlg::FollowFocusRow()
+{
+    const int row = FocusRow();
+    if (row < 1)
+        return;
+    ShowRowStatus(row);
+    UpdateAvailabilityLists(row, true);
+    m_assignmentLists.EnableAssignmentLists(row);
 }
 
 void CCreateReportDlg::FitNotesRow()
