@@ -304,6 +304,9 @@ BOOL CCreateReportDlg::OnInitDialog()
             if (m_bRefreshing || !m_rota.IsValid(row, col))
                 return;
             m_rota.SetItemText(row, col, m_pGrid->GetItemText(row, col));
+            // A name typed into a cell left empty takes its tint away.
+            m_pGrid->GetModel()->SetItemBkColour(row, col,
+                                                 ColourOf(m_rota.Cell(row, col).background, m_pGrid->palette()));
         });
         connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
         connect(m_pGrid, &QAbstractItemView::clicked, this,

@@ -350,6 +350,21 @@ TEST_F(AutoAssignDlgTest, TintsGoWithTheNamesAndEmptyCellsTheyMarked)
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(rota.GetItemText(3, platform), u"Zed Young");
     EXPECT_FALSE(tinted(3, platform));
+
+    // A name typed into the cell's own box (F2, the name, Enter): the same.
+    autoAssignLeavingRow3PlatformEmpty();
+    grid->SetFocusCell(3, platform);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* box = grid->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << "the cell's drop-down box is open";
+    QWidget* typing = box->lineEdit();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("Zed Young"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_EQ(rota.GetItemText(3, platform), u"Zed Young");
+    EXPECT_FALSE(tinted(3, platform));
+    EXPECT_TRUE(rota.Cell(3, platform).note.IsEmpty());
     editor.hide();
 }
 
