@@ -17,6 +17,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <any>
 
 namespace {
 
@@ -225,28 +226,29 @@ bool CCongregationSetupDlg::WriteReportXml(const CString& path, const CString& s
 
 void RegisterCongregationReport()
 {
-    // The record the setup leaves behind is what the next report shows.
-    static std::shared_ptr<CongregationReportSettings> kept;
+    // The viewer keeps the record the setup leaves behind for its next reports; a new viewer starts
+    // from the saved settings, as a new setup dialog has them.
+    const auto keptSettings = [](std::any& kept) { return std::any_cast<CongregationReportSettings>(&kept); };
     CDatabaseReportViewerDlg::ReportWriter writer;
-    writer.write = [](const CString& path, const CString& style) {
+    writer.write = [keptSettings](std::any& kept, const CString& path, const CString& style) {
         try {
             CCongregationSetupDlg dialog;
-            if (kept)
-                dialog.m_settings = *kept;
+            if (const CongregationReportSettings* settings = keptSettings(kept))
+                dialog.m_settings = *settings;
             return dialog.WriteReportXml(path, style);
         } catch (const _com_error& e) {
             AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);
             return false;
         }
     };
-    writer.setup = [](QWidget* parent, const CString& path, const CString& style) {
+    writer.setup = [keptSettings](QWidget* parent, std::any& kept, const CString& path, const CString& style) {
         try {
             CCongregationSetupDlg dialog(parent);
-            if (kept)
-                dialog.m_settings = *kept;
+            if (const CongregationReportSettings* settings = keptSettings(kept))
+                dialog.m_settings = *settings;
             if (dialog.DoModal() != IDOK)
                 return false;
-            kept = std::make_shared<CongregationReportSettings>(dialog.m_settings);
+            kept = dialog.m_settings;
             return dialog.WriteReportXml(path, style);
         } catch (const _com_error& e) {
             AfxMessageBox(e.ErrorMessage().ToQString(), MB_ICONERROR);

@@ -253,7 +253,7 @@ bool CDatabaseReportViewerDlg::WriteDataFile()
                                                GetHtmlTextDirection());
     }
     const ReportWriter& writer = ReportWriters()[m_nReportKind];
-    return writer.write && writer.write(m_strTempPreviewXml, m_strStyle);
+    return writer.write && writer.write(m_mapKeptSettings[m_nReportKind], m_strTempPreviewXml, m_strStyle);
 }
 
 void CDatabaseReportViewerDlg::UpdatePreview()
@@ -279,7 +279,7 @@ void CDatabaseReportViewerDlg::OnStyleChanged()
 void CDatabaseReportViewerDlg::OnSetup()
 {
     const ReportWriter& writer = ReportWriters()[m_nReportKind];
-    if (!writer.setup || !writer.setup(this, m_strTempPreviewXml, m_strStyle))
+    if (!writer.setup || !writer.setup(this, m_mapKeptSettings[m_nReportKind], m_strTempPreviewXml, m_strStyle))
         return;
     // Shown through the tools library's transformation, as every other preview.
     if (WaitForFileReadable(m_strTempPreviewXml)

@@ -6,7 +6,9 @@
 #include "preview/BaseEditor.h"
 #include "ui/ResizingDialog.h"
 
+#include <any>
 #include <functional>
+#include <map>
 
 class CWebBrowser;
 class QComboBox;
@@ -24,13 +26,15 @@ public:
     int m_nReportKind = CongDB;
 
     // The report writers of the congregation and talk kinds come with their setup dialogs:
-    // write(xml path, style title) writes the data file from the saved settings; setup(parent,
+    // write(kept, xml path, style title) writes the data file from the settings; setup(parent, kept,
     // xml path, style title) runs the setup dialog and, after OK, writes the file with its settings
-    // (true then). A kind without a writer has its tab disabled.
+    // (true then). `kept` is this viewer's copy of the kind's settings record for the writer to
+    // keep what the setup chose: empty in a new viewer, gone when the viewer closes. A kind without
+    // a writer has its tab disabled.
     struct ReportWriter
     {
-        std::function<bool(const CString& xmlPath, const CString& styleTitle)> write;
-        std::function<bool(QWidget* parent, const CString& xmlPath, const CString& styleTitle)> setup;
+        std::function<bool(std::any& kept, const CString& xmlPath, const CString& styleTitle)> write;
+        std::function<bool(QWidget* parent, std::any& kept, const CString& xmlPath, const CString& styleTitle)> setup;
     };
     static void SetReportWriter(int kind, ReportWriter writer);
 
@@ -69,4 +73,6 @@ private:
     CWebBrowser* m_pBrowser = nullptr;
     bool m_bBrowserReady = false;
     QTabBar* m_pTabs = nullptr;
+    // By report kind: the settings record the kind's writer keeps for this viewer.
+    std::map<int, std::any> m_mapKeptSettings;
 };

@@ -771,9 +771,17 @@ void CPublishersDatabaseDlg::EnableDetailControls(bool enable)
     }
 }
 
+void CPublishersDatabaseDlg::UpdateDisplayCombo()
+{
+    // With nobody to show Display greys, unless it chose the audience that shows nobody: the user
+    // must be able to go back to everyone, whatever emptied the list last (a search, a filter).
+    auto* display = GetDlgItemAs<CComboBox>(IDC_PUBDB_DISPLAY);
+    display->setEnabled(GetNameList()->count() > 0 || display->GetCurSel() > 0);
+}
+
 void CPublishersDatabaseDlg::UpdateControlStates()
 {
-    GetDlgItem(IDC_PUBDB_DISPLAY)->setEnabled(GetNameList()->count() > 0);
+    UpdateDisplayCombo();
     const bool enabled = !SelectedListName().IsEmpty() || m_bAdding;
     EnableDetailControls(enabled);
     if (enabled) {
@@ -827,7 +835,7 @@ void CPublishersDatabaseDlg::EndEditing()
         GetDlgItem(IDC_PUBDB_DELETE)->setEnabled(false);
         GetDlgItem(IDC_PUBDB_LOOKUP)->setEnabled(false);
     }
-    GetDlgItem(IDC_PUBDB_DISPLAY)->setEnabled(GetNameList()->count() > 0);
+    UpdateDisplayCombo();
 }
 
 void CPublishersDatabaseDlg::AddPublisher()

@@ -131,6 +131,7 @@ private:
     CString GroupNameOf(int id) const;
     bool RunTools(const QStringList& arguments);
     void EnableDetailControls(bool enable);
+    void UpdateDisplayCombo();
 
     std::vector<AssignmentKey> m_rowKeys;
     CStringArray m_excludeLabels;

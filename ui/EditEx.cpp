@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,6 +226,59 @@ bool WrapLineEditSelection(QLineEdit* edit, const CString& tag)
     // Both tags: "<" ">" "<" "/" ">" and the tag twice.
     edit->setSelection(start, end - start + 5 + 2 * tag.GetLength());
     return true;
+}
+
+namespace {
+
+constexpr char kKeptSelectionEnd[] = "halvornKeptSelectionEnd";
+
+int LiveSelectionEnd(const QLineEdit* edit)
+{
+    return edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+}
+
+// Sees the focus leave before the edit itself, which drops its selection then.
+class SelectionEndKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                edit->setProperty(kKeptSelectionEnd, LiveSelectionEnd(edit));
+        return false;
+    }
+};
+
+}  // namespace
+
+void KeepLineEditSelectionEnd(QLineEdit* edit)
+{
+    const QString name = QString::fromLatin1(kKeptSelectionEnd);
+    if (edit == nullptr || edit->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto* keeper = new SelectionEndKeeper(edit);
+    keeper->setObjectName(name);
+    edit->installEventFilter(keeper);
+}
+
+void InsertAtLineEditSelectionEnd(QLineEdit* edit, const CString& text)
+{
+    if (edit == nullptr)
+        return;
+    QString content = edit->text();
+    const QVariant kept = edit->property(kKeptSelectionEnd);
+    int at = edit->hasFocus() || !kept.isValid() ? LiveSelectionEnd(edit) : kept.toInt();
+    at = std::clamp(at, 0, static_cast<int>(content.size()));
+    content.insert(at, text.ToQString());
+    edit->setText(content);
+    const int after = at + text.GetLength();
+    edit->setCursorPosition(after);
+    if (kept.isValid())
+        edit->setProperty(kKeptSelectionEnd, after);
 }
 
 CEditEx::CEditEx(QWidget* parent) : QPlainTextEdit(parent)

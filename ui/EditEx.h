@@ -26,6 +26,14 @@ QLineEdit* LineEditOfControl(QObject* control);
 // Puts "<tag>" before and "</tag>" after the selection of a one-line edit and selects the result;
 // false, with nothing changed, when nothing is selected.
 bool WrapLineEditSelection(QLineEdit* edit, const CString& tag);
+// A one-line edit drops its selection when another control takes the keyboard, as a button does
+// when it is clicked. From this call on the edit keeps where its selection ended (its caret when
+// nothing was selected) as the keyboard left it, for the buttons that put text in there.
+void KeepLineEditSelectionEnd(QLineEdit* edit);
+// Puts text into the edit at the end of its selection: the live one while the edit has the
+// keyboard, else the one it had when the keyboard left it (KeepLineEditSelectionEnd). Nothing
+// selected is replaced; the place moves on past the text put in.
+void InsertAtLineEditSelectionEnd(QLineEdit* edit, const CString& text);
 
 class CEditEx : public QPlainTextEdit
 {

@@ -279,11 +279,11 @@ void CPublicTalksSetupDlg::OnOK()
 void RegisterPublicTalksReportWriter()
 {
     CDatabaseReportViewerDlg::ReportWriter writer;
-    writer.write = [](const CString& path, const CString& style) {
+    writer.write = [](std::any&, const CString& path, const CString& style) {
         const CPublicTalksSetupDlg setup;
         return setup.WriteReportXml(path, style);
     };
-    writer.setup = [](QWidget* parent, const CString& path, const CString& style) {
+    writer.setup = [](QWidget* parent, std::any&, const CString& path, const CString& style) {
         CPublicTalksSetupDlg setup(parent);
         if (setup.DoModal() != IDOK)
             return false;

@@ -4,6 +4,7 @@
 #include "services/AssignmentTypeList.h"
 #include "services/HalvornApp.h"
 #include "services/LabelsInfoXml.h"
+#include "ui/EditEx.h"
 #include "ui/GridCtrl.h"
 
 #include <QHeaderView>
@@ -125,6 +126,7 @@ BOOL CHeadingsDlg::OnInitDialog()
     if (QWidget* insert = GetDlgItem(IDC_HEADINGS_INSERT_DATE))
         insert->setEnabled(static_cast<bool>(g_insertDatePrompt));
     UpdateData(FALSE);
+    KeepLineEditSelectionEnd(GetDlgItemAs<QLineEdit>(IDC_HEADINGS_TITLE));
     return TRUE;
 }
 
@@ -170,13 +172,14 @@ void CHeadingsDlg::OnInsertDate()
     CString code;
     if (!g_insertDatePrompt(this, code))
         return;
-    auto* edit = GetDlgItemAs<QLineEdit>(IDC_HEADINGS_TITLE);
-    // At the selection's end; a selection is not replaced.
-    int at = m_strReportTitle.GetLength();
-    if (edit)
-        at = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
-    m_strReportTitle.Insert(std::clamp(at, 0, m_strReportTitle.GetLength()), code);
-    UpdateData(FALSE);
+    // At the end of the selection the title had before the button took the keyboard; a selection
+    // is not replaced.
+    if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_HEADINGS_TITLE)) {
+        InsertAtLineEditSelectionEnd(edit, code);
+        UpdateData(TRUE);
+    } else {
+        m_strReportTitle += code;
+    }
 }
 
 void CHeadingsDlg::OnOK()

@@ -304,6 +304,9 @@ BOOL CCreateReportDlg::OnInitDialog()
             if (m_bRefreshing || !m_rota.IsValid(row, col))
                 return;
             m_rota.SetItemText(row, col, m_pGrid->GetItemText(row, col));
+            // A name typed into a cell left empty takes its tint away.
+            m_pGrid->GetModel()->SetItemBkColour(row, col,
+                                                 ColourOf(m_rota.Cell(row, col).background, m_pGrid->palette()));
         });
         connect(m_pGrid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { ShowRowStatus(index.row()); });
         connect(m_pGrid, &QAbstractItemView::clicked, this,
@@ -511,6 +514,19 @@ void CCreateReportDlg::RefreshGrid()
     m_bRefreshing = false;
     StretchColumns();
     FitNotesRow();
+    // A command that changed the rota may have changed the focus row under the focus (its notes,
+    // its kind, its lists, the meeting that is in its place): what shows the row follows.
+    FollowFocusRow();
+}
+
+void CCreateReportDlg::FollowFocusRow()
+{
+    const int row = FocusRow();
+    if (row < 1)
+        return;
+    ShowRowStatus(row);
+    UpdateAvailabilityLists(row, true);
+    m_assignmentLists.EnableAssignmentLists(row);
 }
 
 void CCreateReportDlg::FitNotesRow()

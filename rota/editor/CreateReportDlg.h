@@ -222,6 +222,9 @@ private:
     void StretchColumns();
     // The notes row as high as its words need across the grid's width.
     void FitNotesRow();
+    // The views of the focus row (the status bar, the Not Available list, the meeting lists) show
+    // what the row holds now.
+    void FollowFocusRow();
     int FocusRow() const;
     int FocusColumn() const;
     void OnGridClicked(int row, int col);

@@ -6,6 +6,7 @@
 #include "rota/editor/core/ColumnHeadings.h"
 #include "rota/reports/InsertDateDlg.h"
 #include "services/Help.h"
+#include "ui/EditEx.h"
 #include "ui/GridCtrl.h"
 
 #include <QHeaderView>
@@ -84,6 +85,7 @@ BOOL CReportHeadingsDlg::OnInitDialog()
     if (m_pDocumentTitle)
         m_strReportTitle = *m_pDocumentTitle;
     UpdateData(FALSE);
+    KeepLineEditSelectionEnd(GetDlgItemAs<QLineEdit>(IDC_RH_TITLE));
     if (m_pGrid && m_pGrid->GetRowCount() > 1)
         m_pGrid->SetFocusCell(1, 0);
     return TRUE;
@@ -130,12 +132,14 @@ void CReportHeadingsDlg::OnInsertDate()
                                                  : RunInsertDateDialog(this, InsertDateRota, code);
     if (!chosen || code.IsEmpty())
         return;
-    auto* edit = GetDlgItemAs<QLineEdit>(IDC_RH_TITLE);
-    int at = m_strReportTitle.GetLength();
-    if (edit)
-        at = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
-    m_strReportTitle.Insert(std::clamp(at, 0, m_strReportTitle.GetLength()), code);
-    UpdateData(FALSE);
+    // At the end of the selection the title had before the button took the keyboard; a selection
+    // is not replaced.
+    if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RH_TITLE)) {
+        InsertAtLineEditSelectionEnd(edit, code);
+        UpdateData(TRUE);
+    } else {
+        m_strReportTitle += code;
+    }
 }
 
 void CReportHeadingsDlg::OnClickedOk()

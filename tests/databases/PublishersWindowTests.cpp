@@ -27,12 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -302,6 +304,65 @@ TEST_F(PublishersWindowTest, DisplayChangesOnlyTheList)
     });
     dialog.DoModal();
     EXPECT_TRUE(Find(u"Bo"));
+}
+
+// With the audience that shows nobody chosen, what else empties the list (a search typed and taken
+// back, the clear-filter button) leaves Display usable, so the user gets back to everyone; an
+// empty list under Everyone greys it as before.
+TEST_F(PublishersWindowTest, DisplayStaysUsableWhateverEmptiesTheListOfTheForeignGroup)
+{
+    Add(u"Al", 0, 1, 0);
+    Add(u"Bo", 0, 1, 0);
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    QAction* item = nullptr;
+    for (QAction* action : main.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == MainCmd::Publishers && !action->menu())
+            item = action;
+    ASSERT_NE(item, nullptr);
+    ScriptedMessageBoxes boxes;
+    bool ran = false;
+    WhenModalShown([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<CPublishersDatabaseDlg*>(shown);
+        ASSERT_TRUE(dialog);
+        ran = true;
+        PublishersWindowDriver w{*dialog};
+        auto* display = dialog->GetDlgItemAs<QComboBox>(IDC_PUBDB_DISPLAY);
+        auto* search = dialog->GetDlgItemAs<QLineEdit>(IDC_PUBDB_SEARCH);
+        const auto chooseAudience = [&](Qt::Key key) {
+            display->setFocus();
+            QTest::keyClick(display, key);
+        };
+        chooseAudience(Qt::Key_End);
+        ASSERT_EQ(display->currentText(), QStringLiteral("Foreign-Language Group"));
+        ASSERT_TRUE(w.Names().isEmpty());
+
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClick(search, Qt::Key_A);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_DISPLAY)) << "after a letter typed";
+        QTest::keyClick(search, Qt::Key_Backspace);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_DISPLAY)) << "after the letter was taken back";
+        w.Click(IDC_PUBDB_CLEAR_FILTER);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_DISPLAY)) << "after the clear-filter button";
+
+        chooseAudience(Qt::Key_Home);
+        EXPECT_EQ(display->currentText(), QStringLiteral("Everyone"));
+        EXPECT_EQ(w.Names(), (QStringList{QStringLiteral("Al"), QStringLiteral("Bo")}));
+
+        // Nobody matches under Everyone: another audience would show nobody either.
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClicks(search, QStringLiteral("Zed"));
+        EXPECT_TRUE(w.Names().isEmpty());
+        EXPECT_FALSE(w.Enabled(IDC_PUBDB_DISPLAY));
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        EXPECT_EQ(w.Names().size(), 2);
+        EXPECT_TRUE(w.Enabled(IDC_PUBDB_DISPLAY));
+        dialog->EndDialog(IDCANCEL);
+    });
+    item->trigger();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PublishersWindowTest, ClosingAsksAndAFailedApplyKeepsTheWindowOpen)

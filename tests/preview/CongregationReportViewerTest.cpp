@@ -1,9 +1,11 @@
 // The congregation report in the report viewer: written from the congregation database and the
 // talk history, shown with the shipped style sheet and saved as PDF; its setup dialog's choices.
 #include "databases/CongregationReportSetupDlg.h"
+#include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EdgeWebBrowser.h"
+#include "preview/EditorsFromMainWindow.h"
 #include "preview/WebTestSupport.h"
 #include "resources/dialogs/CongregationReportTemplates.h"
 #include "resources/dialogs/PublisherDatabaseTemplates.h"
@@ -190,6 +192,81 @@ TEST_F(CongregationReportViewerTest, TheReportShowsTheDatabaseAndTheMonthsTalksA
         EXPECT_FALSE(modeText.contains(QStringLiteral("CongregationList"))) << modeText.toStdString();
     }
     viewer.EndDialog(IDOK);
+}
+
+// Database > Report Viewer from the main window, as a user opens it each time.
+class CongregationReportFromTheMainWindowTest : public EditorsFromMainWindowTest
+{
+protected:
+    CongregationReportFromTheMainWindowTest()
+    {
+        const QString data = GetAppDataFolder().ToQString();
+        const QDir shipped(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data"));
+        for (const QString& name : shipped.entryList({QStringLiteral("CongDB*")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), data + name);
+        auto* tools = dynamic_cast<ToolsLib::CToolsLibrary*>(m_env.App().m_pToolsLibrary.get());
+        EXPECT_NE(tools, nullptr);
+        if (tools) {
+            tools->OpenCongregationDatabase(CString(data + QStringLiteral("HLVN_CongregationDatabase.XML")));
+            ToolsLib::CongregationPtr congregation;
+            bool added = false;
+            tools->AddCongregation(CString(u"Maple Grove"), congregation, &added);
+        }
+        // As start-up registers it.
+        RegisterCongregationReport();
+    }
+    ~CongregationReportFromTheMainWindowTest() override { CDatabaseReportViewerDlg::SetReportWriter(CongDB, {}); }
+
+    // The report data file once the viewer shows its first page.
+    static QByteArray ShownData(CDatabaseReportViewerDlg& viewer)
+    {
+        EXPECT_TRUE(WaitFor(
+            [&viewer] {
+                CWebBrowser* b = viewer.GetBrowser();
+                return viewer.IsBrowserReady() && b && b->HasView() && !b->GetLocationURL().IsEmpty() && !b->IsNavigating();
+            },
+            test_support::kWaitLimitMs))
+            << "the viewer never showed its page";
+        return ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
+    }
+};
+
+// The Setup's choices hold for the viewer they were made in; the next viewer starts with the simple
+// report, its setup too.
+TEST_F(CongregationReportFromTheMainWindowTest, SetupChoicesEndWithTheViewer)
+{
+    OpenFromTheMainWindowMenu<CDatabaseReportViewerDlg>(MainCmd::ReportViewer, [](CDatabaseReportViewerDlg& viewer) {
+        ASSERT_EQ(viewer.m_nReportKind, CongDB);
+        EXPECT_TRUE(ShownData(viewer).contains("<ReportMode>Simple</ReportMode>"));
+        bool chosen = false;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CCongregationSetupDlg*>(w) != nullptr; },
+                               [&chosen](QWidget* w) {
+                                   auto* setup = static_cast<CCongregationSetupDlg*>(w);
+                                   auto* mode = setup->GetDlgItemAs<QComboBox>(IDC_CRS_MODE);
+                                   mode->setFocus();
+                                   QTest::keyClick(mode, Qt::Key_Home);
+                                   EXPECT_EQ(mode->currentText(), QStringLiteral("Hospitality List"));
+                                   chosen = true;
+                                   QTest::mouseClick(setup->GetDlgItem(IDOK), Qt::LeftButton);
+                               });
+        QTest::mouseClick(viewer.GetDlgItem(IDC_DBRV_SETUP), Qt::LeftButton);
+        ASSERT_TRUE(chosen);
+        const QByteArray data = ServicesTestEnvironment::ReadBytes(viewer.m_strTempPreviewXml.ToQString());
+        EXPECT_TRUE(data.contains("<ReportMode>HospitalityList</ReportMode>")) << data.toStdString();
+    });
+    OpenFromTheMainWindowMenu<CDatabaseReportViewerDlg>(MainCmd::ReportViewer, [](CDatabaseReportViewerDlg& viewer) {
+        const QByteArray data = ShownData(viewer);
+        EXPECT_TRUE(data.contains("<ReportMode>Simple</ReportMode>")) << data.toStdString();
+        QString shown;
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CCongregationSetupDlg*>(w) != nullptr; },
+                               [&shown](QWidget* w) {
+                                   auto* setup = static_cast<CCongregationSetupDlg*>(w);
+                                   shown = setup->GetDlgItemAs<QComboBox>(IDC_CRS_MODE)->currentText();
+                                   QTest::mouseClick(setup->GetDlgItem(IDCANCEL), Qt::LeftButton);
+                               });
+        QTest::mouseClick(viewer.GetDlgItem(IDC_DBRV_SETUP), Qt::LeftButton);
+        EXPECT_EQ(shown.toStdString(), "Simple report");
+    });
 }
 
 }  // namespace

@@ -203,12 +203,19 @@ int ClearAssignments(CDutyRota& rota, bool all, const std::vector<int>& columns)
     int cleared = 0;
     for (int r = 1; r < rota.GetRowCount(); ++r) {
         for (int c : targets) {
-            if (c < 1 || !rota.IsValid(r, c) || rota.IsMergedCell(r, c) || rota.GetItemText(r, c).IsEmpty())
+            if (c < 1 || !rota.IsValid(r, c) || rota.IsMergedCell(r, c))
+                continue;
+            // A cleared cell is simply empty: no mark of a name it no longer holds, nor of an
+            // automatic assignment that left it empty.
+            rota.DropCellMarks(r, c);
+            if (rota.GetItemText(r, c).IsEmpty())
                 continue;
             rota.SetItemText(r, c, CString());
             ++cleared;
         }
     }
+    // A name that was marked twice in its row may be there once now.
+    rota.DropSettledConflictMarks();
     return cleared;
 }
 

@@ -47,7 +47,8 @@ void ExcludeFromManyDates(CDutyRota& rota, int col, const std::vector<int>& rows
 std::map<int, CString> BuildColumnHeadingMap(const CDutyRota& rota);
 // Empties the names of the columns (every column from 1 when `all`) in rows 1 to the last; merged
 // rows (special events replacing the meeting, the notes row) keep their text. The emptied cells are
-// marked modified, so the clearing is saved. The number of cells emptied.
+// marked modified, so the clearing is saved; the cells lose their highlight and conflict marks. The
+// number of cells emptied.
 int ClearAssignments(CDutyRota& rota, bool all, const std::vector<int>& columns);
 
 // --- Paste ---------------------------------------------------------------------------------------------

@@ -114,8 +114,9 @@ void CDutyRota::SetItemText(int row, int col, const CString& text)
 {
     DutyRotaCell& cell = Cell(row, col);
     cell.text = text;
-    if (!text.IsEmpty())
-        cell.note.Empty();
+    // A name in a cell automatic assignment left empty: it is not left empty any more.
+    if (!text.IsEmpty() && !cell.note.IsEmpty())
+        DropCellMarks(row, col);
     cell.state |= RotaCellModified;
     m_bModified = true;
 }
@@ -630,10 +631,20 @@ void CDutyRota::RemoveSpecialEvent(int row)
     if (replaced) {
         // The merged cell showed the event: the row's duty cells start empty again. A meeting that
         // only had an event keeps the names already given.
-        FillAssignmentCell(date, kind, row, 1, CString());
         for (int c = m_nColumns - 1; c >= 1; --c)
             SetItemText(row, c, CString());
     }
+    // The lists the row's cells kept from while it was an event are those of another day: each
+    // duty offers who may take it at this meeting now, less the brothers' exclusions that still
+    // hold (those of an event replacing the meeting were dropped with it).
+    {
+        CellSetupPass pass(m_pCellSetup);
+        for (int c = 1; c < m_nColumns; ++c) {
+            if (!IsDateExcluded(row, c))
+                FillAssignmentCell(date, kind, row, c, Cell(row, c).text);
+        }
+    }
+    ApplyBrotherExclusions(*this, m_mapBrotherExclusions);
     m_dwSwapFirst = m_dwSwapSecond = 0xFFFFFFFF;
     m_mapSpecialEvents.erase(GetRowDateKey(row));
     Cell(row, 0).state &= ~RotaCellReadOnly;
@@ -684,6 +695,48 @@ void CDutyRota::ClearCellMarks(std::vector<DWORD>& cells)
         }
     }
     cells.clear();
+}
+
+void CDutyRota::DropCellMarks(int row, int col)
+{
+    if (!IsValid(row, col))
+        return;
+    const DWORD key = MakeCellKey(col, row);
+    bool marked = false;
+    for (std::vector<DWORD>* cells : {&m_arrHighlightCells, &m_arrConflictCells}) {
+        const auto from = std::remove(cells->begin(), cells->end(), key);
+        marked = marked || from != cells->end();
+        cells->erase(from, cells->end());
+    }
+    DutyRotaCell& cell = Cell(row, col);
+    if (marked && key != m_dwSwapFirst && key != m_dwSwapSecond)
+        cell.background = RotaDefaultColour;
+    cell.note.Empty();
+}
+
+void CDutyRota::DropSettledConflictMarks()
+{
+    const auto stillTwice = [this](DWORD key) {
+        const int row = KeyRow(key);
+        const int col = KeyHigh(key);
+        if (!IsValid(row, col) || IsMergedCell(row, col))
+            return false;
+        const CString& text = Cell(row, col).text;
+        if (text.IsEmpty())
+            return true;
+        for (int c = 1; c < m_nColumns; ++c) {
+            if (c != col && !IsMergedCell(row, c) && Cell(row, c).text == text)
+                return true;
+        }
+        return false;
+    };
+    std::vector<DWORD> settled;
+    for (DWORD key : m_arrConflictCells) {
+        if (!stillTwice(key))
+            settled.push_back(key);
+    }
+    for (DWORD key : settled)
+        DropCellMarks(KeyRow(key), KeyHigh(key));
 }
 
 // --- Columns ---------------------------------------------------------------------------------------

@@ -233,7 +233,8 @@ public:
     // Set Special Event: kind 5 (merged, the description shown) when it replaces the meeting,
     // else kind 7; the row's date is read-only afterwards and the event is kept by date key.
     void SetSpecialEvent(int row, const CSpecialEvent& event, bool replacesMeeting);
-    // Remove Special Event: the row becomes a meeting of its weekday again.
+    // Remove Special Event: the row becomes a meeting of its weekday again, and every duty cell of
+    // it offers again who may take the duty at that meeting.
     void RemoveSpecialEvent(int row);
 
     // --- Exclusions ------------------------------------------------------------------------------
@@ -246,6 +247,12 @@ public:
     int MarkCellsWithName(const CString& name, std::vector<DWORD>& cells);
     // The marked cells get the default background again; the list is emptied.
     void ClearCellMarks(std::vector<DWORD>& cells);
+    // The cell leaves the highlight and conflict marks and loses the note of an automatic
+    // assignment that left it empty; a swap pick keeps its colour.
+    void DropCellMarks(int row, int col);
+    // Conflict marks on names that no other cell of their row holds any more go; marks on empty
+    // cells (nobody could take them) stay.
+    void DropSettledConflictMarks();
 
     // --- Columns ---------------------------------------------------------------------------------
     // The heading text of every column, in column order.

@@ -2,13 +2,15 @@
 
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
+#include "rota/editor/core/DutyGroups.h"
 #include "rota/editor/core/DutyRota.h"
 #include "services/HalvornApp.h"
 #include "services/Languages.h"
 #include "services/TextFile.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -23,43 +25,6 @@ struct NoCaseLess
 };
 
 }  // namespace
-
-std::vector<AvailabilityGroup> BuildAvailabilityGroups(const CDutyRota& rota)
-{
-    std::vector<AvailabilityGroup> groups;
-    if (rota.m_nNumSoundUsers > 0)
-        groups.push_back({LoadText(58), rota.m_nNumSoundUsers, AssignSound1});
-    if (!rota.m_bExcludePlatformColumn)
-        groups.push_back({LoadText(59), 1, AssignPlatform});
-    int microphones = std::max(rota.m_nNumMikeUsers, 0);
-    if (!rota.m_bExcludePlatformMikeColumn)
-        ++microphones;
-    if (microphones > 0)
-        groups.push_back({LoadText(227), microphones, rota.m_bExcludePlatformMikeColumn ? AssignMike1 : AssignPlatformMike});
-    if (rota.m_nNumAttendantUsers > 0)
-        groups.push_back({LoadText(228), rota.m_nNumAttendantUsers, AssignAttendant1});
-    for (size_t i = 0; i < rota.m_arrAssignmentTypes.size(); ++i) {
-        const DutyRotaAssignmentType& type = rota.m_arrAssignmentTypes[i];
-        if (type.bExcluded == 0)
-            groups.push_back({type.strDescription, 1, AssignCustomBase + static_cast<int>(i)});
-    }
-    return groups;
-}
-
-std::vector<CString> GetGroupCandidates(const CDutyRota& rota, const AvailabilityGroup& group, int row)
-{
-    for (int id = group.nFirstId; id < group.nFirstId + group.nCount; ++id) {
-        const int col = rota.FindColumn(id);
-        if (col < 0 || !rota.IsValid(row, col) || rota.IsReadOnly(row, col))
-            continue;
-        const DutyRotaCell& cell = rota.Cell(row, col);
-        if (!cell.combo)
-            continue;
-        std::set<CString> unique(cell.options.begin(), cell.options.end());
-        return {unique.begin(), unique.end()};
-    }
-    return {};
-}
 
 CString BuildAvailabilityReport(const CDutyRota& rota, bool rightToLeft)
 {
@@ -83,20 +48,22 @@ CString BuildAvailabilityReport(const CDutyRota& rota, bool rightToLeft)
     line(CString(u"<body style=\"background-color: #ffffff\">\n"));
     line(CString(u"<p style=\"text-align: center\"><b>") + title + CString(u"</b></p>"));
 
-    const std::vector<AvailabilityGroup> groups = BuildAvailabilityGroups(rota);
+    std::vector<DutyGroup> groups;
+    BuildDutyGroups(rota, groups);
     const int end = rota.GetDataRowEnd();
     for (int r = 1; r < end; ++r) {
         line(CString(u"<p><b>") + Escape(rota.GetItemText(r, 0)) + CString(u"</b></p>"));
         if (!rota.IsValid(r, 1) || rota.GetMergeStart(r) == 1)
             continue;
         line(CString(u"<ul>"));
-        for (const AvailabilityGroup& group : groups) {
-            std::set<CString> free;
-            for (const CString& name : GetGroupCandidates(rota, group, r))
-                free.insert(name);
+        for (const DutyGroup& group : groups) {
+            std::map<CString, CString> free;
+            CollectGroupOptions(rota, &group, r, free);
             for (int c = 1; c < rota.GetColumnCount(); ++c)
                 free.erase(rota.GetItemText(r, c));
-            std::vector<CString> names(free.begin(), free.end());
+            std::vector<CString> names;
+            for (const auto& entry : free)
+                names.push_back(entry.first);
             std::stable_sort(names.begin(), names.end(), NoCaseLess());
             CString joined;
             for (const CString& name : names) {
@@ -104,7 +71,7 @@ CString BuildAvailabilityReport(const CDutyRota& rota, bool rightToLeft)
                     joined += CString(u", ");
                 joined += Escape(name);
             }
-            line(CString(u"\t<li><b>") + Escape(group.strLabel) + CString(u"</b> - ") + joined + CString(u"</li>"));
+            line(CString(u"\t<li><b>") + Escape(group.label) + CString(u"</b> - ") + joined + CString(u"</li>"));
         }
         line(CString(u"</ul>"));
     }

@@ -3,10 +3,12 @@
 // Conflicts, Single Column from a chosen starting name, and the three dialogs in both looks.
 #include "rota/editor/AssignSelectedColumnDlg.h"
 #include "rota/editor/AutoAssignSettingsDlg.h"
+#include "rota/editor/ClearAssignmentsDlg.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/SelectStartingNamesDlg.h"
 
 #include "resources/dialogs/DutyRotaAutoAssignTemplates.h"
+#include "resources/dialogs/DutyRotaColumnTemplates.h"
 #include "rota/editor/core/RotaColumns.h"
 #include "services/HalvornApp.h"
 #include "support/TestDates.h"
@@ -19,11 +21,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolTip>
 
 #include <algorithm>
@@ -265,6 +269,102 @@ TEST_F(AutoAssignDlgTest, ShowConflictsMarksPairsAndSaysWhenThereAreNone)
     EXPECT_EQ(boxes.asked.back(), QStringLiteral("There are no conflicts of assignment."));
     EXPECT_FALSE(rota.GetItemText(3, platform).IsEmpty());
     EXPECT_FALSE(tipAt(3, platform).contains(QStringLiteral("Left empty")));
+    editor.hide();
+}
+
+// The tints follow what the cells hold: Clear Assignments takes them from the cells it empties, and
+// from a name it leaves alone in its row; a name given to a cell Auto Assign left empty takes that
+// cell's tint. Through the menu, the real Clear Assignments window and its question.
+TEST_F(AutoAssignDlgTest, TintsGoWithTheNamesAndEmptyCellsTheyMarked)
+{
+    CCreateReportDlg& editor = NewEditor();
+    editor.resize(1100, 640);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ScriptedMessageBoxes boxes;
+    CDutyRota& rota = editor.GetRota();
+    CGridCtrl* grid = editor.GetGrid();
+    const int sound = Column(editor, 1);
+    const int platform = Column(editor, 5);
+    const int mike = Column(editor, 7);
+    const auto tinted = [grid](int row, int col) { return grid->GetModel()->GetCell(row, col)->background.isValid(); };
+    const auto autoAssignLeavingRow3PlatformEmpty = [&] {
+        rota.SetCellCombo(3, platform, Names({u"Zed Young"}), CString());
+        MenuAction(editor, QStringLiteral("Auto Assign"))->trigger();
+        ASSERT_TRUE(rota.GetItemText(3, platform).IsEmpty());
+        ASSERT_TRUE(tinted(3, platform));
+    };
+    // Clear Assignments from the menu: all, or only the columns headed so; Yes to its question.
+    const auto clear = [&](const QStringList& headings) {
+        WhenModalShown([headings](QWidget* w) {
+            auto* dialog = dynamic_cast<CClearAssignmentsDlg*>(w);
+            ASSERT_NE(dialog, nullptr);
+            if (!headings.isEmpty()) {
+                QTest::mouseClick(dialog->GetDlgItem(IDC_CLEAR_SELECTED), Qt::LeftButton);
+                DarkModeTools::CDarkModeCheckListBox* columns = dialog->GetColumnList();
+                columns->setFocus();
+                for (int i = 0; i < columns->GetCount(); ++i) {
+                    if (headings.contains(columns->GetText(i).ToQString())) {
+                        columns->setCurrentRow(i);
+                        QTest::keyClick(columns, Qt::Key_Space);
+                    }
+                }
+            }
+            QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+        });
+        boxes.answers = {IDYES};
+        MenuAction(editor, QStringLiteral("Clear Assignments"))->trigger();
+    };
+
+    // Only the platform column cleared: the cell left empty there is simply empty now.
+    autoAssignLeavingRow3PlatformEmpty();
+    clear({rota.GetItemText(0, platform).ToQString()});
+    EXPECT_FALSE(tinted(3, platform));
+    EXPECT_TRUE(rota.Cell(3, platform).note.IsEmpty()) << "no tip says it was left empty";
+    EXPECT_FALSE(rota.GetItemText(2, sound).IsEmpty()) << "the other columns keep their names";
+
+    // A name twice in a row, marked by Show Conflicts; the sound column cleared: once is no conflict.
+    rota.SetItemText(2, sound, CString(u"Aaron Bell"));
+    rota.SetItemText(2, mike, CString(u"Aaron Bell"));
+    editor.RefreshGrid();
+    MenuAction(editor, QStringLiteral("Show Conflicts"))->trigger();
+    ASSERT_TRUE(tinted(2, sound) && tinted(2, mike));
+    clear({rota.GetItemText(0, sound).ToQString()});
+    EXPECT_EQ(rota.GetItemText(2, mike), u"Aaron Bell");
+    EXPECT_FALSE(tinted(2, sound));
+    EXPECT_FALSE(tinted(2, mike));
+
+    // Everything cleared: no tint anywhere.
+    autoAssignLeavingRow3PlatformEmpty();
+    clear({});
+    for (int r = 1; r < rota.GetDataRowEnd(); ++r)
+        for (int c = 1; c < rota.GetColumnCount(); ++c)
+            EXPECT_FALSE(tinted(r, c)) << r << "," << c;
+    EXPECT_TRUE(rota.m_arrConflictCells.empty());
+
+    // A name pasted into the cell left empty: the cell is not left empty any more.
+    autoAssignLeavingRow3PlatformEmpty();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Zed Young"));
+    grid->SetFocusCell(3, platform);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(rota.GetItemText(3, platform), u"Zed Young");
+    EXPECT_FALSE(tinted(3, platform));
+
+    // A name typed into the cell's own box (F2, the name, Enter): the same.
+    autoAssignLeavingRow3PlatformEmpty();
+    grid->SetFocusCell(3, platform);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* box = grid->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << "the cell's drop-down box is open";
+    QWidget* typing = box->lineEdit();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("Zed Young"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_EQ(rota.GetItemText(3, platform), u"Zed Young");
+    EXPECT_FALSE(tinted(3, platform));
+    EXPECT_TRUE(rota.Cell(3, platform).note.IsEmpty());
     editor.hide();
 }
 

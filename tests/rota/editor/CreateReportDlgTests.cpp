@@ -2,6 +2,7 @@
 // closing with changes, the hidden mode, the Insert Meeting dialog and both looks.
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/InsertMeetingDlg.h"
+#include "tests/rota/editor/RotaGridMenus.h"
 
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "rota/editor/core/TmblFile.h"
@@ -473,6 +474,47 @@ TEST_F(CreateReportDlgTest, MeetingCommandsOfTheContextMenu)
     EXPECT_TRUE(m_app.m_mapSpecialEvents.empty());
     EXPECT_EQ(editor.GetGrid()->GetModel()->GetMergedRange(1, 2).ColSpan(), 1);
     EXPECT_EQ(editor.GetStatusBar()->GetPaneText(0), rota.GetItemText(1, 0));
+}
+
+// The status bar shows the focus row as the last command left it: the notes emptied by Edit Notes,
+// the meeting that took the place of a deleted one.
+TEST_F(CreateReportDlgTest, StatusBarFollowsTheCommandsThatChangeItsRow)
+{
+    ScriptedMessageBoxes boxes;
+    CCreateReportDlg& editor = NewEditor(Day(2025, 1, 1), Day(2025, 1, 31));
+    editor.resize(1100, 640);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    CDutyRota& rota = editor.GetRota();
+    CGridCtrl* grid = editor.GetGrid();
+    const CStatusBar* status = editor.GetStatusBar();
+    const int notesRow = rota.GetRowCount() - 1;
+    ASSERT_TRUE(rota.IsNotesRow(notesRow));
+    ASSERT_FALSE(rota.GetNotesText().IsEmpty()) << "a new rota starts with the default notes";
+
+    WhenModalShown([](QWidget* w) {
+        auto* notes = dynamic_cast<CNotesDialog*>(w);
+        ASSERT_NE(notes, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(notes));
+        QWidget* text = notes->GetDlgItem(IDC_NOTES_TEXT);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_Delete);
+        QTest::mouseClick(notes->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    ASSERT_TRUE(rota_test::ChooseFromCellMenu(grid, notesRow, 1, QStringLiteral("Edit Notes")));
+    EXPECT_TRUE(rota.GetNotesText().IsEmpty());
+    EXPECT_EQ(grid->GetFocusCell().row, notesRow);
+    EXPECT_EQ(status->GetPaneText(0).ToQString().toStdString(), "") << "the notes are gone";
+
+    const CString second = rota.GetItemText(2, 0);
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(rota_test::ChooseFromCellMenu(grid, 1, 1, QStringLiteral("Delete Meeting")));
+    ASSERT_EQ(rota.GetItemText(1, 0), second);
+    EXPECT_EQ(grid->GetFocusCell().row, 1);
+    EXPECT_EQ(status->GetPaneText(0).ToQString().toStdString(), second.ToQString().toStdString())
+        << "the meeting now in the focus row";
+    editor.hide();
 }
 
 TEST_F(CreateReportDlgTest, StatusBarSaysWhatEachRowIs)

@@ -5,10 +5,12 @@
 #include "rota/editor/ColumnOrderDlg.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/ExcludeFromDlg.h"
+#include "tests/rota/editor/RotaGridMenus.h"
 
 #include "resources/dialogs/DutyRotaColumnTemplates.h"
 #include "rota/editor/core/CellCommands.h"
 #include "rota/editor/core/RotaColumns.h"
+#include "rota/editor/core/TmblFile.h"
 #include "services/DataFolders.h"
 #include "services/ServicesTestSupport.h"
 #include "support/TestDates.h"
@@ -413,6 +415,62 @@ TEST_F(RotaColumnsDlgTest, CellCommandsThroughTheEditorAreKeptOverSaveAndReopen)
         printed.push_back(column.assignmentId);
     EXPECT_EQ(printed.front(), 5);
     EXPECT_TRUE(std::find(printed.begin(), printed.end(), 1) == printed.end());
+}
+
+// A rota kept with an event in place of Sunday's meeting, where Bo had been kept off the platform:
+// the opened rota drops that exclusion with the event. Remove Special Event from the row's context
+// menu gives the meeting back with every duty offering its brothers again, Bo on the platform
+// among them, and the Not Available list follows.
+TEST_F(RotaColumnsDlgTest, RemovedSpecialEventGivesTheMeetingsListsBack)
+{
+    ScriptedMessageBoxes boxes;
+    const QString path = m_dir.filePath(QStringLiteral("event.tmbl"));
+    {
+        CCreateReportDlg& first = Editor();
+        CDutyRota& rota = first.GetRota();
+        const int sunday = RowOf(rota, 20250105);
+        const int platform = rota.ColumnOf(5);
+        rota.m_mapBrotherExclusions[CString(u"Bo")].m_arrExcluded.push_back(MakeCellKey(platform, sunday));
+        ApplyBrotherExclusions(rota, rota.m_mapBrotherExclusions);
+        ASSERT_FALSE(rota.Cell(sunday, platform).options.empty());
+        CSpecialEvent assembly;
+        assembly.m_strDescription = u"Circuit Assembly";
+        rota.SetSpecialEvent(sunday, assembly, true);
+        CString error;
+        ASSERT_TRUE(SaveTmblFile(CString(path), rota, error)) << error.ToQString().toStdString();
+    }
+    CCreateReportDlg& editor = Editor(path);
+    editor.resize(1100, 640);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    CDutyRota& rota = editor.GetRota();
+    CGridCtrl* grid = editor.GetGrid();
+    const int sunday = RowOf(rota, 20250105);
+    const int sound = rota.ColumnOf(1);
+    const int platform = rota.ColumnOf(5);
+    ASSERT_EQ(rota.GetRowKind(sunday), RowSpecialEvent);
+    EXPECT_TRUE(rota.m_mapBrotherExclusions[CString(u"Bo")].m_arrExcluded.empty()) << "the exclusion went with the event";
+    QListWidget* list = editor.GetNotAvailableList();
+    const auto notAvailable = [list] {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->data(Qt::UserRole).toString();
+        return names;
+    };
+
+    ASSERT_TRUE(rota_test::ChooseFromCellMenu(grid, sunday, 1, QStringLiteral("Remove Special Event")));
+    ASSERT_EQ(rota.GetRowKind(sunday), RowWeekendMeeting);
+    for (int col : {sound, platform}) {
+        const CGridCell* cell = grid->GetModel()->GetCell(sunday, col);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, GridCellKind::DropDown) << col;
+        EXPECT_FALSE(cell->state & GVIS_READONLY) << col;
+        EXPECT_EQ(cell->options, (QStringList{QStringLiteral("Al"), QStringLiteral("Bo")})) << col;
+    }
+    EXPECT_TRUE(grid->GetModel()->GetCell(sunday, rota.ColumnOf(6))->options.contains(QStringLiteral("Di")));
+    EXPECT_EQ(grid->GetFocusCell().row, sunday);
+    EXPECT_EQ(notAvailable(), (QStringList{QStringLiteral("Cy")})) << "Cy is not at weekend meetings";
+    editor.hide();
 }
 
 TEST_F(RotaColumnsDlgTest, ColumnsDialogUntickedEverywhereMeansNoneAndCancelChangesNothing)

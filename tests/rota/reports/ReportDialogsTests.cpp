@@ -2,15 +2,21 @@
 // change and asking for a new preview, the duty slip labels, Edit Headings on the editor's grid,
 // the menu bar and context menu, the clipboard commands, the tool tips, the calendars pane, and
 // the look of the three windows.
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
+#include "rota/editor/ColumnHeadingsDlg.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/DutyRotaReports.h"
 #include "rota/editor/ReportHeadingsDlg.h"
 #include "rota/reports/core/DutyReportXml.h"
 #include "rota/reports/ExportDutySlipSettings.h"
 #include "rota/reports/ExportSettingsDlg.h"
+#include "rota/reports/InsertDateDlg.h"
+#include "tests/rota/editor/RotaGridMenus.h"
 #include "rota/reports/core/ReportStyleEditing.h"
 
 #include "platform/os/WindowMessages.h"
+#include "resources/dialogs/CustomAssignmentTemplates.h"
 #include "resources/dialogs/DutyRotaReportTemplates.h"
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "services/DataFolders.h"
@@ -20,6 +26,7 @@
 #include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
+#include "ui/MessageRouting.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
 
@@ -469,6 +476,79 @@ TEST_F(ReportDialogsTest, EditHeadingsWorksOnTheEditorsGrid)
                                   QStringLiteral("-"), QStringLiteral("Edit Headings"), QStringLiteral("-"),
                                   QStringLiteral("Copy\tCtrl+C"), QStringLiteral("Paste\tCtrl+V"),
                                   QStringLiteral("Select All\tCtrl+A")}));
+}
+
+// Insert Date in both headings windows, as a user works them: a click at the end of the report
+// title, Shift+Home, the Insert Date button and OK in its window. The code goes at the end of the
+// selection the title had, though the button took the keyboard (and the edit dropped the
+// selection) before the code was asked for; nothing selected is replaced.
+TEST_F(ReportDialogsTest, InsertDateGoesAtTheEndOfTheSelectionTheTitleHad)
+{
+    ScriptedMessageBoxes boxes;
+    // In the shown headings window: the title selected back from its end, then Insert Date; the code
+    // the Insert Date window gave.
+    const auto insertAfterSelectingBack = [](QWidget* window, QLineEdit* title, QWidget* insert) {
+        CString code;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(title->width() - 4, title->height() / 2));
+        EXPECT_TRUE(title->hasFocus());
+        QTest::keyClick(title, Qt::Key_Home, Qt::ShiftModifier);
+        EXPECT_EQ(title->selectedText(), title->text());
+        WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CInsertDateDlg*>(w) != nullptr; },
+                               [&code](QWidget* w) {
+                                   auto* dates = static_cast<CInsertDateDlg*>(w);
+                                   QTest::mouseClick(dates->GetDlgItem(IDOK), Qt::LeftButton);
+                                   code = dates->m_strResultCode;
+                               });
+        QTest::mouseClick(insert, Qt::LeftButton);
+        EXPECT_FALSE(code.IsEmpty()) << "the Insert Date window gave a code";
+        return code.ToQString();
+    };
+
+    // Edit Headings from the context menu of the editor's grid.
+    CCreateReportDlg& editor = NewEditor();
+    editor.resize(1100, 640);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QString expected;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CReportHeadingsDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               auto* headings = static_cast<CReportHeadingsDlg*>(w);
+                               auto* title = headings->GetDlgItemAs<QLineEdit>(IDC_RH_TITLE);
+                               const QString before = title->text();
+                               ASSERT_FALSE(before.isEmpty());
+                               expected = before + insertAfterSelectingBack(headings, title, headings->GetDlgItem(IDC_RH_INSERT_DATE));
+                               EXPECT_EQ(title->text().toStdString(), expected.toStdString());
+                               QTest::mouseClick(headings->GetDlgItem(IDOK), Qt::LeftButton);
+                           });
+    ASSERT_TRUE(rota_test::ChooseFromCellMenu(editor.GetGrid(), 1, 1, QStringLiteral("Edit Headings")));
+    EXPECT_EQ(editor.GetRota().m_strReportTitle.ToQString().toStdString(), expected.toStdString());
+    editor.hide();
+
+    // Options > Headings of the main window, whose Insert Date the main window provides.
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    QAction* item = nullptr;
+    for (QAction* action : main.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == MainCmd::Headings && !action->menu())
+            item = action;
+    ASSERT_NE(item, nullptr);
+    expected.clear();
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CHeadingsDlg*>(w) != nullptr; },
+                           [&](QWidget* w) {
+                               auto* headings = static_cast<CHeadingsDlg*>(w);
+                               auto* title = headings->GetDlgItemAs<QLineEdit>(IDC_HEADINGS_TITLE);
+                               const QString before = title->text();
+                               ASSERT_FALSE(before.isEmpty());
+                               expected = before + insertAfterSelectingBack(headings, title, headings->GetDlgItem(IDC_HEADINGS_INSERT_DATE));
+                               EXPECT_EQ(title->text().toStdString(), expected.toStdString());
+                               QTest::mouseClick(headings->GetDlgItem(IDOK), Qt::LeftButton);
+                           });
+    item->trigger();
+    ASSERT_FALSE(expected.isEmpty()) << "the Headings window came up";
+    EXPECT_EQ(CHeadingsDlg().m_strReportTitle.ToQString().toStdString(), expected.toStdString()) << "stored as shown";
+    CHeadingsDlg::SetInsertDatePrompt(nullptr);
 }
 
 TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)

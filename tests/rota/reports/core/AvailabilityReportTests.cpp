@@ -117,13 +117,14 @@ TEST_F(AvailabilityReportTest, GroupsFollowTheSettings)
     excluded.strDescription = u"Excluded";
     excluded.bExcluded = 1;
     m_rota.m_arrAssignmentTypes = {usher, excluded};
-    std::vector<std::string> groups;
-    for (const AvailabilityGroup& group : BuildAvailabilityGroups(m_rota))
-        groups.push_back(group.strLabel.ToQString().toStdString() + ":" + std::to_string(group.nFirstId) + "+" +
-                         std::to_string(group.nCount));
-    EXPECT_EQ(groups, (std::vector<std::string>{"Sound:1+1", "Microphone:6+2", "Attendant:13+1", "Usher & Door:19+1"}));
+    m_rota.SetCellCombo(1, m_rota.ColumnOf(AssignMike1), {CString(u"Gus")}, CString());
+    EXPECT_EQ(Items(1), (std::vector<CString>{CString(u"\t<li><b>Sound</b> - Al, Bo, bo, Cy &lt;Jr&gt;</li>"),
+                                              CString(u"\t<li><b>Microphone</b> - Di, Ed</li>"),
+                                              CString(u"\t<li><b>Attendant</b> - Ed, Fe</li>"),
+                                              CString(u"\t<li><b>Usher &amp; Door</b> - </li>")}));
+    // Without the platform microphone the group starts at the first microphone.
     m_rota.m_bExcludePlatformMikeColumn = 1;
-    EXPECT_EQ(BuildAvailabilityGroups(m_rota)[1].nFirstId, AssignMike1);
+    EXPECT_EQ(Items(1)[1], u"\t<li><b>Microphone</b> - Gus</li>");
 }
 
 TEST_F(AvailabilityReportTest, EventRowsGetTheirDateOnlyAndExcludedCellsArePassedOver)
@@ -140,6 +141,48 @@ TEST_F(AvailabilityReportTest, EventRowsGetTheirDateOnlyAndExcludedCellsArePasse
     m_rota.SetItemState(2, mike, RotaCellReadOnly);
     m_rota.SetCellCombo(2, m_rota.ColumnOf(AssignMike1), {CString(u"Gus")}, CString());
     EXPECT_EQ(Items(2)[2], u"\t<li><b>Microphone</b> - Gus</li>");
+}
+
+// A rota of every kind of duty group (two sound columns, microphones from the first, two
+// attendants, a custom duty in use beside one switched off), an event replacing a meeting, one
+// held at a meeting, names given and a first microphone cell excluded: the page, line by line.
+TEST_F(AvailabilityReportTest, MixedDutiesGiveTheKeptPage)
+{
+    m_rota.m_dtEnd = test_support::Day(2025, 1, 18);
+    m_rota.m_nNumSoundUsers = 2;
+    m_rota.m_nNumAttendantUsers = 2;
+    m_rota.m_bExcludePlatformColumn = 1;
+    DutyRotaAssignmentType usher;
+    usher.strDescription = u"Usher & Door";
+    usher.strHeading = u"Usher";
+    usher.arrBrotherNames = {CString(u"Gil"), CString(u"Al"), CString(u"Hal")};
+    DutyRotaAssignmentType off;
+    off.strDescription = u"Car park";
+    off.strHeading = u"Car park";
+    off.bExcluded = 1;
+    off.arrBrotherNames = {CString(u"Ivo")};
+    m_rota.m_arrAssignmentTypes = {usher, off};
+    m_rota.BuildNewSchedule();
+    ASSERT_EQ(m_rota.GetDataRowEnd(), 6) << "Saturdays and Wednesdays of 4 to 18 January";
+    CSpecialEvent assembly;
+    assembly.m_strDescription = u"Circuit Assembly";
+    m_rota.SetSpecialEvent(2, assembly, true);
+    CSpecialEvent visit;
+    visit.m_strDescription = u"Visit";
+    m_rota.SetSpecialEvent(3, visit, false);
+    m_rota.SetItemText(1, m_rota.ColumnOf(AssignSound1 + 1), CString(u"Bo"));
+    m_rota.SetItemText(1, m_rota.ColumnOf(AssignCustomBase), CString(u"Al"));
+    m_rota.SetItemText(3, m_rota.ColumnOf(AssignAttendant1 + 1), CString(u"Di"));
+    m_rota.SetItemState(4, m_rota.ColumnOf(AssignPlatformMike), RotaCellReadOnly);
+    m_rota.SetCellCombo(4, m_rota.ColumnOf(AssignMike1), {CString(u"Gus"), CString(u"Ed")}, CString());
+
+    const QByteArray kept = test_support::ReadFileBytes(QStringLiteral(HALVORN_SOURCE_DIR "/tests/fixtures/availability-report/mixed-duties.htm"));
+    ASSERT_FALSE(kept.isEmpty());
+    const QStringList expected = QString::fromUtf8(kept).split(QStringLiteral("\r\n"));
+    const QStringList page = BuildAvailabilityReport(m_rota, false).ToQString().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(page.size(), expected.size());
+    for (qsizetype i = 0; i < std::min(page.size(), expected.size()); ++i)
+        EXPECT_EQ(page[i].toStdString(), expected[i].toStdString()) << "line " << i + 1;
 }
 
 TEST_F(AvailabilityReportTest, FileIsUtf8WithMarkAndAFailureIsReported)
