@@ -70,7 +70,8 @@ void CCreateReportDlg::UpdateDutyAssignHistory()
 {
     constexpr UINT IDS_DUTY_HISTORY_NOT_UPDATED = 47661;
     CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
+    // Without the library (it failed to load) nothing of the history is touched at all.
+    if (!app || !app->m_pToolsLibrary)
         return;
     const CString path = GetDutyHistoryPath();
     CString reason;
