@@ -27,6 +27,7 @@
 #include "services/ToolsAccess.h"
 #include "services/XmlFile.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/CloseRequestAware.h"
 #include "ui/DarkModeTools.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TaskDialog.h"
@@ -293,6 +294,11 @@ CHalvornShell::Outcome CHalvornShell::Start()
     // in the user's language, with where the old settings are.
     if (const CString warning = GetProfileOpenWarning(); !warning.IsEmpty()) {
         AfxMessageBox(warning.ToQString(), MB_ICONWARNING);
+    }
+    // Work a close request of the last run kept aside (a logout with a document changed): the
+    // user learns where it is, once.
+    if (const CString kept = TakeKeptWorkNotice(); !kept.IsEmpty()) {
+        AfxMessageBox(kept.ToQString(), MB_ICONINFORMATION);
     }
 
     // Offline help wanted but missing (only offered when there is a help site to fetch it from).

@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1128,8 +1127,7 @@ void CPublishersDatabaseDlg::ImportLegacyPublisherFiles()
         if (!g_publisherFolderPrompt(this, folder))
             return;
     } else {
-        const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder of the Older Publisher Files"),
-                                                                 QString(), QFileDialog::DontUseNativeDialog);
+        const QString chosen = PromptForFolder(this, QStringLiteral("Folder of the Older Publisher Files"), QString());
         if (chosen.isEmpty())
             return;
         folder = CString(chosen);

@@ -129,7 +129,7 @@ bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDes
 {
     const QStringList filters = MfcFilterToNameFilters(BuildTemplateFilter(strDescription, strPrefix));
     QFileDialog dialog(m_pOwner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);

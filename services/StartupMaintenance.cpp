@@ -1,5 +1,7 @@
 #include "services/StartupMaintenance.h"
 
+#include "platform/afx/Exceptions.h"
+#include "platform/afx/File.h"
 #include "services/DataFolders.h"
 
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,11 +24,23 @@ std::vector<CString> Strings(std::initializer_list<const char16_t*> items)
     return out;
 }
 
-// Errno of a failed removal: the folder or file is still there, so something refused it.
-DWORD RemovalError(const QString& path)
+// The system's own error of a failed removal ("Operation not permitted", "Is a directory"): the
+// user needs that to mend it. 0 when the file is gone.
+DWORD RemoveObsoleteFile(const QString& path)
 {
-    const QFileInfo parent(QFileInfo(path).absolutePath());
-    return parent.isWritable() ? EIO : EACCES;
+    try {
+        CFile::Remove(CString(path));
+    } catch (const CFileException& error) {
+        return error.m_lOsError > 0 ? static_cast<DWORD>(error.m_lOsError) : EIO;
+    }
+    return 0;
+}
+
+DWORD RemoveObsoleteFolder(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(path.toStdU16String()), error);
+    return error ? static_cast<DWORD>(error.value()) : 0;
 }
 
 }  // namespace
@@ -75,9 +91,10 @@ bool CleanUpLogsAndObsoleteFiles()
     const CString data = GetAppDataFolder();
     for (const CString& name : GetObsoleteLogFolders()) {
         const QString folder = (data + name).ToQString();
-        QDir dir(folder);
-        if (dir.exists() && !dir.removeRecursively()) {
-            ReportFatalFileError(RemovalError(folder), kDeletingObsoleteFilesStringId, CString(folder), CString());
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (const DWORD error = RemoveObsoleteFolder(folder); error != 0) {
+            ReportFatalFileError(error, kDeletingObsoleteFilesStringId, CString(folder), CString());
             return false;
         }
     }
@@ -91,8 +108,8 @@ bool CleanUpLogsAndObsoleteFiles()
             continue;
         }
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        if (!QFile::remove(path)) {
-            ReportFatalFileError(RemovalError(path), kDeletingObsoleteFilesStringId, CString(path), CString());
+        if (const DWORD error = RemoveObsoleteFile(path); error != 0) {
+            ReportFatalFileError(error, kDeletingObsoleteFilesStringId, CString(path), CString());
             return false;
         }
     }

@@ -210,7 +210,7 @@ HRESULT CToolsLibrary::UpdateDutyHistory(DATE date, const CString& weekKey, int 
         return E_INVALIDARG;
     }
     if (!m_bDutyRead) {
-        Log(CString(u"Duty history: updated before it was read."));
+        Fail(S_OK, CString(u"Duty history: updated before it was read."));
         return S_OK;
     }
     DutyMeeting meeting;
@@ -241,7 +241,7 @@ HRESULT CToolsLibrary::SaveDutyHistory(bool* ok)
     *ok = false;
     if (m_strDutyPath.IsEmpty() || !m_bDutyRead || m_bDutyLocked) {
         // Never write over a file that was not read (or could not be): its records would be lost.
-        Log(CString(m_strDutyPath.ToQString() + QStringLiteral(": duty history not saved, it was not read")));
+        Fail(S_OK, CString(m_strDutyPath.ToQString() + QStringLiteral(": duty history not saved, it was not read")));
         return S_OK;
     }
     XMLDocument doc;
@@ -266,7 +266,7 @@ HRESULT CToolsLibrary::SaveDutyHistory(bool* ok)
     CString reason;
     *ok = Xml::Save(m_strDutyPath, doc, reason);
     if (!*ok) {
-        Log(reason);
+        Fail(S_OK, reason);
     }
     return S_OK;
 }

@@ -40,6 +40,8 @@ public:
     const TransformLimits& GetTransformLimits() const { return m_transformLimits; }
     // The reason of the last failure (also written to the log).
     CString GetLastErrorText() const { return m_strLastError; }
+    // Before a series of calls whose failure is told with that reason.
+    void ClearLastErrorText() { m_strLastError.Empty(); }
     // Set when the publisher database was written by a newer version: why it is not saved.
     CString GetPublisherDatabaseReadOnlyText() const { return m_strPublishersReadOnly; }
 

@@ -19,6 +19,12 @@ protected:
 
 // Writes the work through `write` beside its document, as "<name>.unsaved-<stamp>.<ext>" (the
 // document's own file stays as it was), or into the data folder under `newName` for a document never
-// saved. Nobody is there to read a message, so the log says where the work went.
+// saved; when the document's folder cannot be written, into the data folder under the document's
+// name. Nobody is there to read a message, so the log says where the work went, and the next start
+// says it once (TakeKeptWorkNotice).
 void KeepWorkAside(const CString& documentPath, const CString& newName,
                    const std::function<bool(const CString& path, CString& error)>& write);
+
+// Where the work kept aside since the last notice went, as a message for the start; empty when
+// nothing was kept. The record is gone afterwards: the notice is given once.
+CString TakeKeptWorkNotice();

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
 
@@ -80,13 +79,11 @@ void CDarkModeEditBrowseCtrl::OnBrowse()
         if (m_folderPicker) {
             chosen = m_folderPicker(this, initial);
         } else {
-            chosen = QFileDialog::getExistingDirectory(this, QString(), initial);
+            chosen = PromptForFolder(this, QString(), initial);
         }
     } else if (m_mode == BrowseMode_File) {
         const QFileInfo current(text());
-        QString selectedFilter;
-        chosen = QFileDialog::getOpenFileName(this, QString(), current.filePath(),
-                                              MfcFilterToNameFilters(m_filter).join(QStringLiteral(";;")), &selectedFilter);
+        chosen = PromptForExistingFile(this, QString(), current.filePath(), MfcFilterToNameFilters(m_filter).join(QStringLiteral(";;")));
         if (!chosen.isEmpty() && !m_defaultExt.IsEmpty() && QFileInfo(chosen).suffix().isEmpty()) {
             chosen += QLatin1Char('.') + m_defaultExt.ToQString();
         }

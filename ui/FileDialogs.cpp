@@ -4,8 +4,95 @@
 #include "services/FileDialogFolders.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
+
+namespace {
+
+// The kind of a file by its name, and the icon of its kind: the stock provider sniffs the contents
+// of a file whose name says nothing, in the window's thread.
+class CNameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot() || info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = m_mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_mimes;
+};
+
+QFileDialog::Options BoxOptions() { return QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons; }
+
+}  // namespace
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    // Shared by every box and the model's worker thread; it lives as long as the program.
+    static CNameOnlyIconProvider* const provider = new CNameOnlyIconProvider;
+    dialog.setOptions(dialog.options() | BoxOptions());
+    dialog.setIconProvider(provider);
+}
+
+QString PromptForExistingFile(QWidget* parent, const QString& title, const QString& start, const QString& filter)
+{
+    QFileDialog dialog(parent, title);
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    const QFileInfo current(start);
+    if (current.isDir()) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(current.absolutePath());
+        dialog.selectFile(current.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QStringList PromptForExistingFiles(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent, title, folder);
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
+QString PromptForFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    QFileDialog dialog(parent, title, start);
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
 
 QStringList MfcFilterToNameFilters(const CString& filter)
 {
@@ -48,6 +135,7 @@ int PromptForFileName(QWidget* parent, bool open, UINT titleId, UINT filterId, c
     const QStringList nameFilters = MfcFilterToNameFilters(filter);
 
     QFileDialog dialog(parent);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (titleId != 0) {
@@ -59,7 +147,6 @@ int PromptForFileName(QWidget* parent, bool open, UINT titleId, UINT filterId, c
         dialog.setNameFilters(nameFilters);
     if (pFilterIndex && *pFilterIndex >= 1 && *pFilterIndex <= nameFilters.size())
         dialog.selectNameFilter(nameFilters.at(*pFilterIndex - 1));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(defaultExtension.ToQString());
 
     const CString kind = FileDialogKind(defaultExtension);

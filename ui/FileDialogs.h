@@ -5,7 +5,18 @@
 
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
+
+// Every file box of the program is the widget box (the same on every desktop) made ready here. Its
+// lists and its completer learn a file's kind and icon from its name alone: a file is never read
+// to list it, so a path that blocks when read (/proc/kmsg) cannot hold the window.
+void PrepareFileDialog(QFileDialog& dialog);
+// The program's boxes for one existing file, several, or a folder: empty when cancelled. filter is
+// in the dialog's own form ("Pictures (*.png *.jpg);;All Files (*)").
+QString PromptForExistingFile(QWidget* parent, const QString& title, const QString& start, const QString& filter);
+QStringList PromptForExistingFiles(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+QString PromptForFolder(QWidget* parent, const QString& title, const QString& start);
 
 // Shows the open (open = true) or save dialog. titleId 0 keeps the dialog's own title; the filter
 // index (1-based, as the filter pairs are numbered) goes in and out when given. Returns IDOK with

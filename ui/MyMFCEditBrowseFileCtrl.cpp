@@ -77,9 +77,9 @@ void CMyMFCEditBrowseFileCtrl::OnBrowse()
     } else {
         const QStringList filters = MfcFilterToNameFilters(GetFilter());
         QFileDialog dialog(this);
+        PrepareFileDialog(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setDefaultSuffix(start.defaultExt.ToQString());
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);

@@ -299,6 +299,12 @@ CString ToolsLibraryFailureText(const IToolsLibraryPtr& library)
     return library ? library->GetLogFile() : CString();
 }
 
+void ToolsClearLastError(const IToolsLibraryPtr& library)
+{
+    if (auto* tools = dynamic_cast<ToolsLib::CToolsLibrary*>(library.get()))
+        tools->ClearLastErrorText();
+}
+
 CString ToolsLibraryErrorText(const _com_error& error, const IToolsLibraryPtr& library)
 {
     return error.ErrorMessage() + u"\n\n" + ToolsLibraryFailureText(library);

@@ -194,5 +194,7 @@ PublisherDeleteResult DeletePublisherEverywhere(IToolsLibraryPtr& library, const
 
 // The reason of the library's last failure, for a message; the log file when it has no text.
 CString ToolsLibraryFailureText(const IToolsLibraryPtr& library);
+// Forgets that reason, so that a failure of the calls that follow is not told with an older one.
+void ToolsClearLastError(const IToolsLibraryPtr& library);
 // A failed library call's message: the error's text and that reason below it.
 CString ToolsLibraryErrorText(const _com_error& error, const IToolsLibraryPtr& library);

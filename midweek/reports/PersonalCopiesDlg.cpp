@@ -10,12 +10,12 @@
 #include "services/DataFolders.h"
 #include "services/FileDialogFolders.h"
 #include "services/HalvornApp.h"
+#include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -172,8 +172,8 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnInstall()
         files = FilesPromptHook()(this);
     } else {
         const CString kind = FileDialogKind(u"XSL");
-        files = QFileDialog::getOpenFileNames(this, QString(), GetFileDialogStart(kind, CString()).folder,
-                                              QStringLiteral("Workbook (Workbook-S-140-Personal*.xsl Workbook-S-140-Personal*.css)"));
+        files = PromptForExistingFiles(this, QString(), GetFileDialogStart(kind, CString()).folder,
+                                       QStringLiteral("Workbook (Workbook-S-140-Personal*.xsl Workbook-S-140-Personal*.css)"));
         if (!files.isEmpty())
             RememberFileDialogFolder(kind, files.constFirst());
     }

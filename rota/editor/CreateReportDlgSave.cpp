@@ -68,10 +68,20 @@ void CCreateReportDlg::RunSaveUpdates(bool updateCalendars)
 
 void CCreateReportDlg::UpdateDutyAssignHistory()
 {
+    constexpr UINT IDS_DUTY_HISTORY_NOT_UPDATED = 47661;
     CHalvornApp* app = AfxGetHalvornApp();
-    if (!app)
+    // Without the library (it failed to load) nothing of the history is touched at all.
+    if (!app || !app->m_pToolsLibrary)
         return;
-    ::UpdateDutyAssignHistory(app->m_pToolsLibrary, m_rota, app->GetActiveScheduleType(), GetDutyHistoryPath());
+    const CString path = GetDutyHistoryPath();
+    CString reason;
+    if (::UpdateDutyAssignHistory(app->m_pToolsLibrary, m_rota, app->GetActiveScheduleType(), path, &reason))
+        return;
+    // The history stays as it was: the user must know, or later rotas are assigned from a history
+    // that misses this one.
+    CString text;
+    text.Format(LoadText(IDS_DUTY_HISTORY_NOT_UPDATED), path.GetString(), reason.GetString());
+    AfxMessageBox(text.ToQString(), MB_ICONERROR);
 }
 
 bool CCreateReportDlg::SyncToGoogleCalendar()

@@ -22,6 +22,7 @@
 #include "midweek/editor/core/MwbFile.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "rota/editor/core/DutyRota.h"
+#include "rota/editor/core/TmblFile.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "preview/ScintillaEditorDlg.h"
 #include "ui/NotesDialog.h"
@@ -49,6 +50,7 @@
 #include "ui/LogDlg.h"
 #include "ui/MyMonthCalCtrl.h"
 #include "ui/PropertyGrid.h"
+#include "support/Unwritable.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -770,9 +772,9 @@ void ClickCreateRota()
     Click(create);
 }
 
-// File > Save of a new rota asks for its name: the folder is gone to in the file dialog and the
-// name typed. True once the document is written.
-bool SaveNewRota(CCreateReportDlg& editor, const QString& document)
+// File > Save of a new document (a rota, a schedule) asks for its name: the folder is gone to in
+// the file dialog and the name typed. True once the document is written.
+bool SaveNewDocument(QWidget& editor, const QString& document)
 {
     const auto named = WhenOpened<QFileDialog>([&document](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -786,16 +788,17 @@ bool SaveNewRota(CCreateReportDlg& editor, const QString& document)
     return WaitUntil([&] { return *named && QFileInfo::exists(document); });
 }
 
-// Opens the document from the list of recent rotas under the main window's Edit button, runs
-// `drive` on its editor, which drive closes.
-void OpenRecentRota(const QString& document, const std::function<void(CCreateReportDlg&)>& drive)
+// Opens the document from the list of recent documents under an Edit button of the main window,
+// runs `drive` on its editor, which drive closes.
+template <class Editor>
+void OpenRecentDocument(int button, const QString& document, const std::function<void(Editor&)>& drive)
 {
     auto* main = dynamic_cast<CHalvornDlg*>(MainWindow());
     ASSERT_NE(main, nullptr);
-    auto* edit = main->GetDlgItemAs<QToolButton>(IDC_MAIN_EDIT_ASSIGNMENTS);
+    auto* edit = main->GetDlgItemAs<QToolButton>(button);
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(edit->menu(), nullptr);
-    const auto opened = WhenOpened<CCreateReportDlg>(drive);
+    const auto opened = WhenOpened<Editor>(drive);
     // The button's menu runs its own event loop: the recent rota is chosen from a timer.
     bool listed = false;
     QTimer choose;
@@ -819,6 +822,11 @@ void OpenRecentRota(const QString& document, const std::function<void(CCreateRep
     Click(edit, QPoint(edit->width() - 4, edit->height() / 2));
     EXPECT_TRUE(WaitUntil([&] { return *opened && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(listed);
+}
+
+void OpenRecentRota(const QString& document, const std::function<void(CCreateReportDlg&)>& drive)
+{
+    OpenRecentDocument<CCreateReportDlg>(IDC_MAIN_EDIT_ASSIGNMENTS, document, drive);
 }
 
 }  // namespace
@@ -1043,7 +1051,7 @@ TEST_F(ProgramAcceptanceTest, FirstQuarterOfDutiesIsAssignedAroundMeetingPartsAn
             }
             saved = NamesOf(rota);
 
-            EXPECT_TRUE(SaveNewRota(editor, document)) << m_answers.said.join(u'|').toStdString();
+            EXPECT_TRUE(SaveNewDocument(editor, document)) << m_answers.said.join(u'|').toStdString();
             editor.close();
         });
         ClickCreateRota();
@@ -1108,7 +1116,7 @@ TEST_F(ProgramAcceptanceTest, AllDayEventsOfASavedRotaAreNotNewAtALaterStart)
         ChooseRange(monday, monday.addDays(27));
         const auto made = WhenOpened<CCreateReportDlg>([&](CCreateReportDlg& editor) {
             EXPECT_EQ(kindsOf(editor.GetRota()), eventKinds);
-            EXPECT_TRUE(SaveNewRota(editor, document)) << m_answers.said.join(u'|').toStdString();
+            EXPECT_TRUE(SaveNewDocument(editor, document)) << m_answers.said.join(u'|').toStdString();
             editor.close();
         });
         ClickCreateRota();
@@ -1273,39 +1281,44 @@ void ExpectWindowsWhereKept(const QRect& mainPlace, const QRect& editorPlace)
 
 // The notes of a new duty rota, opened by Edit Notes on the notes row's context menu (a right
 // click), `drive` run on the notes window.
+// Edit Notes on the notes row's context menu (a right click) of the rota editor, `drive` run on
+// the notes window.
+void EditRotaNotes(CCreateReportDlg& editor, const std::function<void(CNotesDialog&)>& drive)
+{
+    CGridCtrl* grid = editor.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    int row = -1;
+    for (int r = 1; r < grid->GetRowCount(); ++r) {
+        if (editor.GetRota().IsNotesRow(r))
+            row = r;
+    }
+    ASSERT_GE(row, 1) << "the rota shows its notes";
+    auto picked = std::make_shared<bool>(false);
+    auto* chooser = new QTimer(&editor);
+    chooser->setInterval(20);
+    QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->text() == u"Edit Notes" && action->isEnabled()) {
+                chooser->stop();
+                *picked = true;
+                Click(menu, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+    });
+    chooser->start();
+    const auto notes = WhenOpened<CNotesDialog>(drive);
+    grid->EnsureVisible(row, 1);
+    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    EXPECT_TRUE(WaitUntil([&] { return *picked && *notes && QApplication::activeModalWidget() == &editor; }));
+}
+
 void UseRotaNotes(const std::function<void(CNotesDialog&)>& drive)
 {
-    UseNewSchedule<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [drive](CCreateReportDlg& editor) {
-        CGridCtrl* grid = editor.GetGrid();
-        ASSERT_NE(grid, nullptr);
-        int row = -1;
-        for (int r = 1; r < grid->GetRowCount(); ++r) {
-            if (editor.GetRota().IsNotesRow(r))
-                row = r;
-        }
-        ASSERT_GE(row, 1) << "a new rota shows its notes";
-        auto picked = std::make_shared<bool>(false);
-        auto* chooser = new QTimer(&editor);
-        chooser->setInterval(20);
-        QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, picked] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-                if (action->text() == u"Edit Notes" && action->isEnabled()) {
-                    chooser->stop();
-                    *picked = true;
-                    Click(menu, menu->actionGeometry(action).center());
-                    return;
-                }
-            }
-        });
-        chooser->start();
-        const auto notes = WhenOpened<CNotesDialog>(drive);
-        grid->EnsureVisible(row, 1);
-        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid->viewport(), &rightClick);
-        EXPECT_TRUE(WaitUntil([&] { return *picked && *notes && QApplication::activeModalWidget() == &editor; }));
-    });
+    UseNewSchedule<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [drive](CCreateReportDlg& editor) { EditRotaNotes(editor, drive); });
 }
 
 }  // namespace
@@ -1502,6 +1515,105 @@ std::function<void()> TypeThenRequestClose(UINT command, std::function<void(Wind
 }
 
 }  // namespace
+
+// A close request (a logout) while an editor holds changes of a document from a folder the user may
+// read but not write (a shared folder, a protected stick): the work is kept in the data folder
+// under the document's name, the document stays as it was, and the next start says where, once.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestKeepsTheWorkOfAFolderThatCannotBeWrittenInTheDataFolder)
+{
+    const QString shared = m_home.Path(QStringLiteral("Shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString schedule = shared + QStringLiteral("/Spring.MWB");
+    const QString rota = shared + QStringLiteral("/Duties.TMBL");
+    ProgramRun run = StartProgram([&] {
+        UseMidweekEditor([&](CChristianLifeMinistryEditorDlg& editor) {
+            EXPECT_TRUE(SaveNewDocument(editor, schedule)) << m_answers.said.join(u'|').toStdString();
+        });
+        UseNewSchedule<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [&](CCreateReportDlg& editor) {
+            EXPECT_TRUE(SaveNewDocument(editor, rota)) << m_answers.said.join(u'|').toStdString();
+        });
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    const QByteArray scheduleBytes = FileBytes(schedule);
+    const QByteArray rotaBytes = FileBytes(rota);
+    ASSERT_FALSE(scheduleBytes.isEmpty());
+    ASSERT_FALSE(rotaBytes.isEmpty());
+
+    test_support::ScopedUnwritable locked(shared);
+    if (!locked.Refused())
+        GTEST_SKIP() << locked.Why().toStdString();
+    const auto keptIn = [this](const QString& pattern) {
+        QStringList kept = QDir(m_home.DataFolder()).entryList({pattern}, QDir::Files);
+        for (QString& name : kept)
+            name = m_home.DataFolder() + u'/' + name;
+        return kept;
+    };
+    const auto told = [this](const QString& part) {
+        return std::count_if(m_answers.said.begin(), m_answers.said.end(), [&part](const QString& text) {
+            return text.contains(QDir::toNativeSeparators(part));
+        });
+    };
+
+    // The schedule opened again and changed; the session ends.
+    m_answers.said.clear();
+    run = StartProgram([&] {
+        OpenRecentDocument<CChristianLifeMinistryEditorDlg>(IDC_MAIN_EDIT_MEETING, schedule, [](CChristianLifeMinistryEditorDlg& editor) {
+            auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+            ASSERT_NE(chairman, nullptr);
+            chairman->setFocus();
+            QTest::keyClicks(chairman, QStringLiteral("Ole Brun"));
+            ::raise(SIGTERM);
+        });
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FileBytes(schedule), scheduleBytes);
+    EXPECT_TRUE(QDir(shared).entryList(QDir::Files).size() == 2) << QDir(shared).entryList(QDir::Files).join(u' ').toStdString();
+    const QStringList keptSchedules = keptIn(QStringLiteral("Spring.unsaved-*.MWB"));
+    ASSERT_EQ(keptSchedules.size(), 1);
+    MwbFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadMwbFile(CString(keptSchedules[0]), contents, error)) << error.ToStdString();
+    bool chairman = false;
+    for (const MwbWeekBlock& week : contents.Weeks)
+        chairman = chairman || (week.Record && week.Record->GetChairman() == u"Ole Brun");
+    EXPECT_TRUE(chairman);
+
+    // The next start says where that work is; the rota is opened, its notes changed, and the
+    // session ends again.
+    run = StartProgram([&] {
+        OpenRecentRota(rota, [](CCreateReportDlg& editor) {
+            EditRotaNotes(editor, [](CNotesDialog& notes) {
+                auto* field = notes.GetDlgItemAs<QPlainTextEdit>(IDC_NOTES_TEXT);
+                ASSERT_NE(field, nullptr);
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QStringLiteral("Keys at the desk"));
+                Click(notes.GetDlgItemAs<QAbstractButton>(IDOK));
+            });
+            ::raise(SIGTERM);
+        });
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 30000)) << "the program ends";
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(told(keptSchedules[0]), 1) << m_answers.said.join(u'|').toStdString();
+    EXPECT_EQ(FileBytes(rota), rotaBytes);
+    const QStringList keptRotas = keptIn(QStringLiteral("Duties.unsaved-*.TMBL"));
+    ASSERT_EQ(keptRotas.size(), 1);
+    CDutyRota keptRota;
+    ASSERT_TRUE(LoadTmblFile(CString(keptRotas[0]), keptRota, TmblLoadContext(), error)) << error.ToStdString();
+    EXPECT_EQ(keptRota.GetNotesText(), u"Keys at the desk");
+
+    // The start after tells of the rota's work alone.
+    m_answers.said.clear();
+    run = StartProgram([] { CloseAsAUserDoes(); });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_EQ(told(keptRotas[0]), 1) << m_answers.said.join(u'|').toStdString();
+    EXPECT_EQ(told(keptSchedules[0]), 0) << m_answers.said.join(u'|').toStdString();
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
 
 // A close request while a database window holds edits not yet applied: the window's close would ask
 // to apply them, nobody is there to answer, so they are applied as Yes does, and the program ends.

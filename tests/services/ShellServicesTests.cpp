@@ -12,6 +12,7 @@
 #include "services/ProcessRunner.h"
 #include "services/ProductSettings.h"
 #include "services/StartupMaintenance.h"
+#include "support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -496,6 +499,42 @@ TEST(StartupMaintenanceTest, RemovesLogFoldersAndObsoleteFiles)
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("../test-google-log.txt"))) << "not a file of our folder";
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Workbook-S-140.xsl")));
     EXPECT_TRUE(catcher.errors.empty());
+}
+
+// An obsolete file that cannot be removed ends the start with the system's own reason, which the
+// user needs to mend it, not one made up.
+TEST(StartupMaintenanceTest, AFileThatStaysIsToldWithTheRemovalsOwnError)
+{
+    struct Case {
+        const char* what;
+        bool folder;  // a folder of that name, else an immutable file
+        int error;
+    };
+    for (const Case& c : {Case{"a folder of that name", true, EISDIR}, Case{"an immutable file", false, EPERM}}) {
+        SCOPED_TRACE(c.what);
+        ServicesTestEnvironment env;
+        ASSERT_TRUE(CreateDataFolders());
+        const QString path = GetAppDataFolder().ToQString() + QStringLiteral("Workbook.xsl");
+        if (c.folder)
+            WriteFile(path + QStringLiteral("/inside.txt"), "x");
+        else
+            WriteFile(path, "old");
+        std::optional<test_support::ScopedUnwritable> kept;
+        if (!c.folder) {
+            kept.emplace(path);
+            // The last case: a skip leaves what the others found.
+            if (!kept->Immutable())
+                GTEST_SKIP() << c.what << ": " << kept->Why().toStdString();
+        }
+        FatalErrorCatcher catcher;
+        EXPECT_FALSE(CleanUpLogsAndObsoleteFiles());
+        ASSERT_EQ(catcher.errors.size(), 1u);
+        EXPECT_EQ(catcher.errors[0].error, static_cast<DWORD>(c.error))
+            << std::generic_category().message(static_cast<int>(catcher.errors[0].error));
+        EXPECT_EQ(catcher.errors[0].instruction, 760u);
+        EXPECT_EQ(catcher.errors[0].source, path);
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
 }
 
 // --- Help -------------------------------------------------------------------------------------------

@@ -5,13 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -101,6 +112,95 @@ TEST_F(FileDialogPromptTest, OpenStartsWithUntitled)
     });
     EXPECT_EQ(PromptForOpenFileName(nullptr, 0, 6, u"ZIP", path), IDCANCEL);
     EXPECT_EQ(startName, QStringLiteral("Untitled.ZIP"));
+}
+
+// Ends the test program when the window's thread has not come back within the time: a thread
+// stuck in a read cannot be woken, and the batch must not wait for ever.
+class WindowThreadWatch
+{
+public:
+    WindowThreadWatch(int seconds, const char* what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
+                  std::fprintf(stderr, "FAILED: the window's thread did not answer within %d s: %s\n", seconds, what);
+                  std::fflush(stderr);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~WindowThreadWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// "/proc/km" typed into a Save box's name: the completer lists /proc/kmsg, whose read waits for
+// the kernel's next message. The box goes on answering (its kind and icon come from the name),
+// and once it is closed no pop-up of it keeps the pointer or the keyboard.
+TEST_F(FileDialogPromptTest, APathThatBlocksWhenReadDoesNotHoldTheBox)
+{
+    if (!QFileInfo(QStringLiteral("/proc/kmsg")).isFile())
+        GTEST_SKIP() << "this system has no /proc/kmsg";
+    // Files of every name, as a box for any file shows them.
+    m_strings.SetAt(7, QStringLiteral("All Files|*||"));
+    CString path(m_dir.path() + QStringLiteral("/Schedule"));
+    bool listed = false;
+    bool answered = false;
+    WhenDialogShows([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("/proc/"));
+        QCompleter* completer = name->completer();
+        ASSERT_NE(completer, nullptr);
+        const auto lists = [completer] {
+            for (int row = 0; completer->setCurrentRow(row); ++row) {
+                if (completer->currentCompletion().endsWith(QStringLiteral("kmsg")))
+                    return true;
+            }
+            return false;
+        };
+        // Each turn of the loop takes what the model's worker found, as the box takes it.
+        for (int turn = 0; turn < 2000 && !listed; ++turn) {
+            QTest::qWait(10);
+            listed = completer->popup()->isVisible() && lists();
+        }
+        QTest::keyClicks(completer->popup()->isVisible() ? static_cast<QWidget*>(completer->popup()) : name, QStringLiteral("km"));
+        listed = false;
+        for (int turn = 0; turn < 2000 && !listed; ++turn) {
+            QTest::qWait(10);
+            listed = completer->popup()->isVisible() && completer->completionCount() <= 3 && lists();
+        }
+        // The list as it shows: every row's icon and kind asked for.
+        completer->popup()->grab();
+        QTimer::singleShot(0, dialog, [&answered] { answered = true; });
+        for (int turn = 0; turn < 500 && !answered; ++turn)
+            QTest::qWait(10);
+        QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        dialog->reject();
+    });
+    {
+        WindowThreadWatch watch(60, "a Save box with /proc/km typed");
+        EXPECT_EQ(PromptForSaveFileName(nullptr, 0, 7, u"MWT", path, nullptr), IDCANCEL);
+    }
+    EXPECT_TRUE(listed) << "the completer listed /proc/kmsg";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 }
 
 }  // namespace

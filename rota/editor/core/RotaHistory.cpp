@@ -1,5 +1,6 @@
 #include "rota/editor/core/RotaHistory.h"
 
+#include "databases/core/PublisherRecord.h"
 #include "platform/com/ComError.h"
 #include "rota/editor/core/DutyRota.h"
 #include "services/ToolsAccess.h"
@@ -93,22 +94,34 @@ bool FollowRecordedRenames(CDutyRota& rota, const std::vector<PublisherRename>& 
     return changed;
 }
 
-bool UpdateDutyAssignHistory(IToolsLibraryPtr& library, const CDutyRota& rota, int scheduleType, const CString& path)
+bool UpdateDutyAssignHistory(IToolsLibraryPtr& library, const CDutyRota& rota, int scheduleType, const CString& path,
+                             CString* reason)
 {
-    if (!ToolsOpenDutyHistory(library, path))
+    // The library says why it refused (which file, which line); a stale reason of an earlier
+    // failure must not stand for this one.
+    const auto refused = [&library, reason] {
+        if (reason)
+            *reason = ToolsLibraryFailureText(library);
         return false;
+    };
+    ToolsClearLastError(library);
+    if (!ToolsOpenDutyHistory(library, path))
+        return refused();
     // The library starts a new history from a file that is not there yet; only an existing one has
     // a range to clear.
     if (!ToolsReadDutyHistory(library))
-        return false;
+        return refused();
     if (QFileInfo::exists(path.ToQString())) {
-        if (rota.m_dtStart.GetStatus() != COleDateTime::valid || rota.m_dtEnd.GetStatus() != COleDateTime::valid)
+        if (rota.m_dtStart.GetStatus() != COleDateTime::valid || rota.m_dtEnd.GetStatus() != COleDateTime::valid) {
+            if (reason)
+                *reason = CString(u"The rota has no valid date range.");
             return false;
+        }
         ThrowIfFailed(ToolsInstance(library).ClearDutyHistoryRange(rota.m_dtStart.m_dt, rota.m_dtEnd.m_dt, scheduleType));
     }
     for (DutyHistoryRow& row : CollectDutyHistoryRows(rota))
         if (!ToolsUpdateDutyHistory(library, row.date, row.weekKey, scheduleType, row.meetingKind, row.indexes,
                                     row.indexTypes, row.names))
-            return false;
-    return ToolsSaveDutyHistory(library);
+            return refused();
+    return ToolsSaveDutyHistory(library) || refused();
 }

@@ -55,6 +55,7 @@ bool FollowRecordedRenames(CDutyRota& rota, const std::vector<PublisherRename>& 
                            const std::function<bool(const CString&)>& isPublisher);
 
 // Replaces the rota's date range of the schedule type in the history file with the rota's names.
-// False (the file as it was) when the library refused to open, read, clear, update or save.
+// False (the file as it was) when the library refused to open, read, clear, update or save; reason
+// then says why.
 bool UpdateDutyAssignHistory(IToolsLibraryPtr& library, const CDutyRota& rota, int scheduleType,
-                             const CString& path);
+                             const CString& path, CString* reason = nullptr);

@@ -13,6 +13,7 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "support/TestDates.h"
+#include "support/Unwritable.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
 #include "toolslib/ToolsLibrary.h"
 #include "ui/LookChecks.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -202,6 +204,49 @@ TEST_F(CreateReportDlgSaveTest, AClosedRotaFollowsARenameAndItsHistoryGetsTheNew
     historyAnswer = IDYES;
     ASSERT_TRUE(m_editor->SaveReportFile(CString(path), false));
     EXPECT_EQ(History(), (QStringList{Day1() + QStringLiteral(": Alan"), Day2() + QStringLiteral(": Cy Bo")}));
+}
+
+// A history the library refuses (damaged, or its folder not writable) is left as it is, and File >
+// Save says so with the file and the library's reason; the rota itself is saved.
+TEST_F(CreateReportDlgSaveTest, AHistoryThatIsNotUpdatedIsToldWithTheFileAndTheReason)
+{
+    FillNames();
+    SetModes(0, 0);
+    const QByteArray damaged = "<?xml version=\"1.0\"?>\n<DutyAssignmentHistory><DutyAssignments><DutyAssignmentEntry";
+    ServicesTestEnvironment::WriteBytes(GetDutyHistoryFile(), damaged);
+    const QString path = m_env.Root() + QStringLiteral("/rota.tmbl");
+    CCreateReportDlg::SetSaveFileNamePrompt([path](QWidget*, CString& chosen) {
+        chosen = CString(path);
+        return IDOK;
+    });
+    ScriptedMessageBoxes boxes([](const QString& text) -> std::optional<int> {
+        return text.startsWith(QStringLiteral("Update assignment history")) ? std::optional<int>(IDYES) : std::nullopt;
+    });
+    QAction* save = MenuItemByText(m_editor->GetMenu(), QStringLiteral("Save"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    CCreateReportDlg::SetSaveFileNamePrompt(nullptr);
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(boxes.asked.size(), 2) << boxes.asked.join(u'|').toStdString();
+    const QString told = boxes.asked[1];
+    EXPECT_TRUE(told.contains(QStringLiteral("duty assignment history could not be updated"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(GetDutyHistoryFile())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("line"))) << "the library's reason: " << told.toStdString();
+    QFile history(GetDutyHistoryFile());
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), damaged);
+
+    // A history read whole that cannot be written back: the write's own reason.
+    ServicesTestEnvironment::WriteBytes(GetDutyHistoryFile(), "<?xml version=\"1.0\"?>\n<DutyAssignmentHistory/>");
+    const QString folder = GetAppDataFolder().ToQString();
+    test_support::ScopedUnwritable locked(folder.chopped(1));
+    if (!locked.Refused())
+        GTEST_SKIP() << locked.Why().toStdString();
+    boxes.asked.clear();
+    save->trigger();
+    ASSERT_EQ(boxes.asked.size(), 2) << boxes.asked.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.asked[1].contains(GetDutyHistoryFile())) << boxes.asked[1].toStdString();
+    EXPECT_TRUE(boxes.asked[1].contains(QStringLiteral("cannot be saved"))) << boxes.asked[1].toStdString();
 }
 
 TEST_F(CreateReportDlgSaveTest, NothingFollowsADocumentThatWasNotWritten)
