@@ -3,6 +3,7 @@
 // the text as it was: the main window, the two schedule editors, the Script Editor that Ctrl+U opens
 // from the midweek editor, and the database windows of the main window's menu. Run under the window
 // system, whose key scheme makes a line edit claim Ctrl+U for itself.
+#include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "databases/CongregationDlg.h"
@@ -14,19 +15,27 @@
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
+#include "rota/editor/core/DutyRota.h"
 #include "ui/AcceleratorTable.h"
+#include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
 #include "weekend/PublicTalksDatabaseDlg.h"
+#include "weekend/WeekendMeetingDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,13 +57,22 @@ class WindowManagerWindowKeysTest : public EditorsFromMainWindowTest
 protected:
     WindowManagerWindowKeysTest()
     {
+        // The windows the program installs at start-up (the weekend editor among them).
+        InstallFeatureWindows();
         // The commands are counted, not run: each has tests of its own.
         m_previousTap = CAcceleratorTable::SetCommandTap([this](QWidget* window, UINT id) {
             m_ran.emplace_back(window, id);
             return m_bTapOnly;
         });
     }
-    ~WindowManagerWindowKeysTest() override { CAcceleratorTable::SetCommandTap(m_previousTap); }
+    ~WindowManagerWindowKeysTest() override
+    {
+        CAcceleratorTable::SetCommandTap(m_previousTap);
+        m_main.reset();
+        CChristianLifeMinistryEditorDlg::SetWeekendMeetingEditor(nullptr);
+        SetCalendarOptionsWindow(nullptr);
+        SetInsertDateWindow(nullptr);
+    }
 
     static Keys MidweekKeys()
     {
@@ -93,6 +111,34 @@ protected:
                             test_support::kWaitLimitMs));
         QTest::keyClicks(QApplication::focusWidget(), text);
         ASSERT_EQ(TextOf(control), text);
+    }
+
+    // The key, typed where the keyboard is, runs its real command: a window of this kind comes up
+    // modally, and drive runs once the keyboard is in it; the window is closed then.
+    template <typename Window>
+    bool KeyOpens(Qt::KeyboardModifiers modifiers, Qt::Key key, const std::function<void(Window&)>& drive)
+    {
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (window == nullptr || !window->isVisible() || focus == nullptr || focus->window() != window)
+                return;
+            poll.stop();
+            driven = true;
+            m_bTapOnly = true;
+            drive(*window);
+            window->EndDialog(IDCANCEL);
+        });
+        poll.start();
+        m_bTapOnly = false;
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        WaitFor([&] { return driven; }, test_support::kWaitLimitMs);
+        poll.stop();
+        m_bTapOnly = true;
+        return driven;
     }
 
     std::vector<std::pair<QWidget*, UINT>> m_ran;
@@ -134,35 +180,34 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
         }, 30000);
         ASSERT_TRUE(page) << "the preview never showed a page";
         FocusAndType(editor.GetDlgItem(IDC_MWE_BIBLE_READING), QStringLiteral("Gen 6"));
-        m_bTapOnly = false;
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* script = dynamic_cast<CScintillaEditorDlg*>(QApplication::activeModalWidget());
-            if (script == nullptr || !script->isVisible() || QApplication::focusWidget() == nullptr
-                || QApplication::focusWidget()->window() != script)
-                return;
-            poll.stop();
-            driven = true;
-            m_bTapOnly = true;
-            ExpectEveryKeyRuns(*script,
+        ASSERT_TRUE(KeyOpens<CScintillaEditorDlg>(Qt::ControlModifier, Qt::Key_U, [this](CScintillaEditorDlg& script) {
+            ExpectEveryKeyRuns(script,
                                {{"Ctrl+F", 57636}, {"Ctrl+H", 57641}, {"F3", 57640}, {"F11", 33052}, {"Ctrl++", 33054},
                                 {"Ctrl+Num++", 33054}, {"Ctrl+-", 33055}, {"Ctrl+Num+-", 33055}, {"Ctrl+0", 33056},
                                 {"Ctrl+Num+0", 33056}},
                                "the Script Editor");
-            script->EndDialog(IDCANCEL);
-        });
-        poll.start();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
-        EXPECT_TRUE(WaitFor([&] { return driven; }, test_support::kWaitLimitMs)) << "no Script Editor came up";
-        poll.stop();
+        })) << "Ctrl+U opened no Script Editor";
         EXPECT_EQ(TextOf(editor.GetDlgItem(IDC_MWE_BIBLE_READING)), QStringLiteral("Gen 6"));
+
+        // Ctrl+Shift+W from the Chairman box opens the weekend editor; its own keys work from its
+        // Chairman box too.
+        FocusAndType(editor.GetDlgItem(IDC_MWE_CHAIRMAN), QStringLiteral("Ben"));
+        editor.GetDlgItem(IDC_MWE_CHAIRMAN)->setFocus();
+        ASSERT_TRUE(KeyOpens<CWeekendMeetingDlg>(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_W, [this](CWeekendMeetingDlg& weekend) {
+            const Keys keys{{"Ctrl+Shift+D", 35423}, {"Ctrl+Shift+Q", 1676}};
+            ExpectEveryKeyRuns(weekend, keys, "where the weekend editor puts the keyboard");
+            FocusAndType(weekend.GetDlgItem(IDC_WME_CHAIRMAN), QStringLiteral("Ben"));
+            weekend.GetDlgItem(IDC_WME_CHAIRMAN)->setFocus();
+            ExpectEveryKeyRuns(weekend, keys, "the weekend editor's Chairman");
+        })) << "Ctrl+Shift+W opened no weekend editor; ran " << m_ran.size() << ", boxes: " << m_boxes.join(u'|').toStdString()
+            << ", modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(TextOf(editor.GetDlgItem(IDC_MWE_CHAIRMAN)), QStringLiteral("Ben"));
     });
 }
 
-// The duty rota's keys from its grid on the Editor tab and from the style box on the Preview tab.
-TEST_F(WindowManagerWindowKeysTest, DutyRotaKeysRunFromTheGridAndThePreview)
+// The duty rota's keys from its grid and from a cell's drop-down on the Editor tab, from the style
+// box on the Preview tab; a right-click into the drop-down's text field is the rota's menu.
+TEST_F(WindowManagerWindowKeysTest, DutyRotaKeysRunFromTheGridACellsDropDownAndThePreview)
 {
     OpenFromTheMainWindow<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [this](CCreateReportDlg& editor) {
         ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
@@ -173,6 +218,52 @@ TEST_F(WindowManagerWindowKeysTest, DutyRotaKeysRunFromTheGridAndThePreview)
         grid->setFocus();
         ASSERT_TRUE(WaitFor([grid] { return QApplication::focusWidget() == grid; }, test_support::kWaitLimitMs));
         ExpectEveryKeyRuns(editor, editorTab, "the grid");
+
+        // A duty cell's drop-down with its names (the empty database has no brothers for duties),
+        // and a name typed into it.
+        CDutyRota& rota = editor.GetRota();
+        QComboBox* box = nullptr;
+        for (int row = 1; row < rota.GetRowCount() && box == nullptr; ++row)
+            for (int col = 1; col < rota.GetColumnCount() && box == nullptr; ++col) {
+                if (rota.IsMergedCell(row, col))
+                    continue;
+                rota.SetCellCombo(row, col, {CString(u"Ben Ames"), CString(u"Carl Dunn")}, CString());
+                if (rota.IsReadOnly(row, col))
+                    continue;
+                editor.RefreshGrid();
+                if (grid->EditCell(row, col))
+                    box = qobject_cast<QComboBox*>(grid->indexWidget(grid->GetModel()->index(row, col)));
+            }
+        ASSERT_NE(box, nullptr) << "no duty cell takes a drop-down";
+        ASSERT_TRUE(box->isEditable());
+        // Not the start of a name of the list, which the box would complete.
+        FocusAndType(box, QStringLiteral("Zed"));
+        box->setFocus();
+        ExpectEveryKeyRuns(editor, editorTab, "a cell's drop-down");
+
+        // The right-click the window system makes of a click into the drop-down's field: the rota's
+        // menu, not the field's.
+        QLineEdit* field = box->lineEdit();
+        QStringList menu;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr)
+                return;
+            poll.stop();
+            for (QAction* action : popup->actions())
+                menu << action->text().section(u'\t', 0, 0);
+            popup->close();
+        });
+        poll.start();
+        const QPoint at(4, field->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &click);
+        EXPECT_TRUE(WaitFor([&] { return !menu.isEmpty(); }, test_support::kWaitLimitMs));
+        poll.stop();
+        EXPECT_TRUE(menu.contains(QStringLiteral("Insert Meeting"))) << menu.join(u", ").toStdString();
+        EXPECT_FALSE(menu.contains(QStringLiteral("&Undo"))) << menu.join(u", ").toStdString();
 
         auto* tabs = editor.findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);
