@@ -112,7 +112,7 @@ void CAcceleratorTable::SetEnabled(bool enabled)
 
 void CAcceleratorTable::Run(const Key& key)
 {
-    if (key.item && !key.item->isEnabled())
+    if ((key.item && !key.item->isEnabled()) || (m_applies && !m_applies()))
         return;
     if (Tap() && Tap()(m_window, key.id))
         return;
@@ -124,7 +124,7 @@ void CAcceleratorTable::Run(const Key& key)
 
 bool CAcceleratorTable::Holds(const QKeyEvent& pressed) const
 {
-    if (!m_bEnabled || pressed.key() == Qt::Key_unknown)
+    if (!m_bEnabled || pressed.key() == Qt::Key_unknown || (m_applies && !m_applies()))
         return false;
     const QKeyCombination combination = pressed.keyCombination();
     // A key of the keypad also counts as the same key of the main keyboard, as Qt's shortcuts take it.

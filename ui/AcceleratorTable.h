@@ -43,6 +43,8 @@ public:
     // A window that swaps tables switches the one it leaves off.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_bEnabled; }
+    // A table that applies only at times: while applies() is false its keys are the controls'.
+    void SetCondition(std::function<bool()> applies) { m_applies = std::move(applies); }
 
     static QKeySequence KeysFromText(const char* keys);
 
@@ -71,6 +73,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::function<void(UINT)> m_run;
+    std::function<bool()> m_applies;
     std::vector<Key> m_keys;
     bool m_bEnabled = true;
 };

@@ -1,13 +1,15 @@
 // Every key of a window's accelerator table, typed where the window puts the keyboard (a text field
 // with text in it, an editable name box, the grid and a cell's drop-down), runs its command and leaves
-// the text as it was: the main window, the two schedule editors, the Script Editor that Ctrl+U opens
-// from the midweek editor, and the database windows of the main window's menu. Run under the window
+// the text as it was: the main window, the two schedule editors and the midweek editor's Assignment
+// History window, the Script Editor and the weekend editor that the midweek editor's keys open, and
+// the database windows of the main window's menu. Run under the window
 // system, whose key scheme makes a line edit claim Ctrl+U for itself.
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/core/MainWindowRules.h"
 #include "databases/CongregationDlg.h"
 #include "databases/PublishersDatabaseDlg.h"
+#include "midweek/dialogs/AssignHistoryDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "preview/EdgeWebBrowser.h"
 #include "preview/EditorsFromMainWindow.h"
@@ -15,6 +17,7 @@
 #include "resources/dialogs/DutyRotaTemplates.h"
 #include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekSmallDialogTemplates.h"
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/core/DutyRota.h"
@@ -170,6 +173,18 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
         // Keys go to the combo box, as the keyboard sends them.
         editor.GetDlgItem(IDC_MWE_CHAIRMAN)->setFocus();
         ExpectEveryKeyRuns(editor, MidweekKeys(), "Chairman");
+
+        // The Assignment History window takes the editor's keys too, from its filter box.
+        CAssignHistoryDlg* history = editor.findChild<CAssignHistoryDlg*>();
+        ASSERT_NE(history, nullptr);
+        QTest::mouseClick(history->GetDlgItem(IDC_HISTORY_FILTER), Qt::LeftButton);
+        history->activateWindow();
+        ASSERT_TRUE(WaitFor([history] { return QApplication::activeWindow() == history; }, test_support::kWaitLimitMs));
+        FocusAndType(history->GetDlgItem(IDC_HISTORY_FILTER), QStringLiteral("Zeal"));
+        history->GetDlgItem(IDC_HISTORY_FILTER)->setFocus();
+        ExpectEveryKeyRuns(*history, MidweekKeys(), "the history window's filter");
+        editor.activateWindow();
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
 
         // Now for real, once the page has come.
         bool page = WaitFor([&editor] {
