@@ -44,6 +44,7 @@
 #include "services/SettingsRecords.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/IToolsLibrary.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
@@ -74,7 +75,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -638,11 +638,11 @@ void CHalvornDlg::SetMenuBitmaps(QMenuBar* bar)
 
 void CHalvornDlg::BuildAccelerators()
 {
+    auto* table = new CAcceleratorTable(this, [this](UINT id) { OnCommand(id); });
     for (const AcceleratorTemplate& key : MainWindowAccelerators()) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
         // A key whose screen is not part of this build does nothing, as its greyed menu item says.
-        shortcut->setEnabled(m_messageMap.HasCommandHandler(key.id));
-        connect(shortcut, &QShortcut::activated, this, [this, id = key.id] { OnCommand(id); });
+        if (m_messageMap.HasCommandHandler(key.id))
+            table->Add(key.keys, key.id);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "preview/PreviewDialogs.h"
 #include "resources/dialogs/DatabaseFindTemplates.h"
 #include "services/AppMessages.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QShortcut>
 
 namespace {
 
@@ -319,18 +319,26 @@ void ShowFindTextNotFound(CMyFindDialog* findDialog, const CString& text)
 
 // --- The owner side --------------------------------------------------------------------------------
 
+namespace {
+// The owner's accelerator table: Find and Find Next.
+constexpr UINT kFindCommand = 57636;
+constexpr UINT kFindNextCommand = 57640;
+}  // namespace
+
 CDatabaseFindOwner::CDatabaseFindOwner(QWidget* owner, IFindTarget& target, bool installShortcuts)
     : QObject(owner), m_pOwner(owner), m_target(target)
 {
     m_criteria.m_nTextMatch = 1;
     owner->installEventFilter(this);
     if (installShortcuts) {
-        auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), owner);
-        find->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(find, &QShortcut::activated, this, [this] { OnFind(); });
-        auto* next = new QShortcut(QKeySequence(Qt::Key_F3), owner);
-        next->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(next, &QShortcut::activated, this, [this] { OnFindNext(); });
+        auto* table = new CAcceleratorTable(owner, [this](UINT id) {
+            if (id == kFindCommand)
+                OnFind();
+            else
+                OnFindNext();
+        });
+        table->Add("Ctrl+F", kFindCommand);
+        table->Add("F3", kFindNextCommand);
     }
 }
 

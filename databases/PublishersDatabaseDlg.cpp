@@ -21,6 +21,7 @@
 #include "services/ProcessRunner.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/CheckListHelpers.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeCheckListBox.h"
@@ -42,7 +43,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -309,7 +309,6 @@ CPublishersDatabaseDlg::CPublishersDatabaseDlg(QWidget* parent)
 
 CPublishersDatabaseDlg::~CPublishersDatabaseDlg()
 {
-    qApp->removeEventFilter(this);
     // The find owner and its dialog go before the records they search.
     delete m_pFindOwner;
 }
@@ -488,12 +487,9 @@ BOOL CPublishersDatabaseDlg::OnInitDialog()
     // The box narrows when its scroll bar appears, after the window's own resize.
     if (CGridCtrl* grid = GetGrid())
         grid->viewport()->installEventFilter(this);
-    auto* ctrlE = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    ctrlE->setContext(Qt::WindowShortcut);
-    connect(ctrlE, &QShortcut::activated, this, [this] { CreateEmptyHistoryFile(); });
-    // Text boxes take Ctrl+E for themselves where the keyboard scheme makes it "end of line"; the
-    // window's key goes first wherever the focus is.
-    qApp->installEventFilter(this);
+    // Ctrl+E anywhere in the window, also in a text box that would take it as "end of line".
+    auto* keys = new CAcceleratorTable(this, [this](UINT) { CreateEmptyHistoryFile(); });
+    keys->Add("Ctrl+E", 0);
     m_pFind = std::make_unique<CPublishersFind>(*this);
     m_pFindOwner = new CDatabaseFindOwner(this, *m_pFind);
     m_bLoading = false;
@@ -1026,15 +1022,6 @@ void CPublishersDatabaseDlg::OnCancel()
 
 bool CPublishersDatabaseDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier && widget && widget->window() == this) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
     if (event->type() == QEvent::Resize && GetGrid() && watched == GetGrid()->viewport())
         StretchGridColumns();
     if (watched == GetNameList() && event->type() == QEvent::KeyPress

@@ -8,6 +8,7 @@
 #include "preview/core/BrowserUrls.h"
 #include "preview/core/PdfSettings.h"
 #include "services/DataFolders.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/DarkModeTools.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
@@ -145,6 +146,8 @@ CWebBrowser::CWebBrowser()
     m_callbacks[CallbackReady] = nullptr;
     m_callbacks[CallbackNavigationCompleted] = nullptr;
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The page's keys go by the browser's own key table, never through the window's.
+    CAcceleratorTable::LeaveKeysTo(this);
 }
 
 CWebBrowser::~CWebBrowser()

@@ -10,6 +10,7 @@
 #include "preview/core/TemplateText.h"
 #include "resources/dialogs/DialogTemplates.h"
 #include "resources/dialogs/TemplateEditorTemplates.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
-#include <QShortcut>
 #include <QWheelEvent>
 
 namespace {
@@ -224,11 +224,9 @@ void CScintillaEditorDlg::InstallAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_0), ID_VIEW_ZOOM_RESET},
         {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0)), ID_VIEW_ZOOM_RESET},
     };
-    for (const auto& [sequence, id] : keys) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = id] { OnCommand(id); });
-    }
+    auto* table = new CAcceleratorTable(this, [this](UINT id) { OnCommand(id); });
+    for (const auto& [sequence, id] : keys)
+        table->Add(sequence, id);
 }
 
 BOOL CScintillaEditorDlg::OnInitDialog()

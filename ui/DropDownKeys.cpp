@@ -21,6 +21,10 @@ bool Matches(const QKeySequence& shortcut, const QKeySequence& pressed)
 std::function<void()> WindowCommandFor(QWidget* window, const QKeySequence& pressed)
 {
     for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        // Not those of a window that belongs to this one (the midweek editor's history window).
+        const auto* owner = qobject_cast<QWidget*>(shortcut->parent());
+        if (owner != nullptr && owner->window() != window)
+            continue;
         if (shortcut->isEnabled() && shortcut->context() != Qt::WidgetShortcut && Matches(shortcut->key(), pressed)) {
             QPointer<QShortcut> guarded(shortcut);
             return [guarded] {

@@ -8,10 +8,12 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QScrollBar>
 #include <QCoreApplication>
@@ -44,6 +46,38 @@ public:
     bool shown = false;
 };
 
+// A right-click into a cell's editor (a drop-down's text field, a text or date field) is the grid's:
+// the grid's own menu comes, not the field's Undo, Cut, Copy. A grid without a menu of its own
+// leaves the field its menu.
+class EditorRightClickToGrid final : public QObject
+{
+public:
+    EditorRightClickToGrid(QWidget* editor, CGridCtrl* grid) : QObject(editor), m_pGrid(grid)
+    {
+        editor->installEventFilter(this);
+        for (QWidget* part : editor->findChildren<QWidget*>())
+            part->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu || m_pGrid == nullptr || !watched->isWidgetType()
+            || m_pGrid->contextMenuPolicy() != Qt::CustomContextMenu)
+            return false;
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(m_pGrid->viewport(), static_cast<QContextMenuEvent*>(event)->pos());
+        QPointer<CGridCtrl> grid(m_pGrid);
+        // Once the event is done: the menu's command may end the editing and delete this editor.
+        QTimer::singleShot(0, grid, [grid, at] {
+            if (grid)
+                emit grid->customContextMenuRequested(at);
+        });
+        return true;
+    }
+
+private:
+    QPointer<CGridCtrl> m_pGrid;
+};
+
 }  // namespace
 
 // The in-place editors by cell kind. Date editors handle their own keys (ESC puts the start date
@@ -54,6 +88,14 @@ public:
     explicit CGridDelegate(CGridCtrl* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = CreateCellEditor(parent, option, index);
+        if (editor != nullptr)
+            new EditorRightClickToGrid(editor, m_pGrid);
+        return editor;
+    }
+
+    QWidget* CreateCellEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         const CGridCell* cell = m_pGrid->m_pModel->GetCell(index.row(), index.column());
         if (cell == nullptr) {

@@ -13,6 +13,7 @@
 #include "services/Languages.h"
 #include "services/ProductSettings.h"
 #include "toolslib/IToolsLibrary.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/LanguageControls.h"
@@ -142,6 +143,7 @@ BOOL CPublicTalksDatabaseDlg::OnInitDialog()
     search->addAction(find);
     search->addAction(next);
     SetMenu(bar);
+    CAcceleratorTable::FromItemKeys(this);
     SetMenuItemBitmap(m_menuBitmaps, view, ID_PTDB_REPORT_VIEWER, 20267, false, false);
 
     Picker(IDC_PTDB_OUTLINE_DATE)->SetFormat(u"MMMM yyyy");

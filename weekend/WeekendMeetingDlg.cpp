@@ -20,6 +20,7 @@
 #include "services/UnreadableEntries.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeTools.h"
@@ -51,7 +52,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <gsl/gsl>
 #include <tinyxml2.h>
@@ -411,16 +411,12 @@ BOOL CWeekendMeetingDlg::OnInitDialog()
     }
 
     // Accelerators of the menu: Ctrl+Shift+D and Ctrl+Shift+Q.
-    for (const auto& [keys, id] : {std::pair{QKeySequence(QStringLiteral("Ctrl+Shift+D")), ID_WME_DUTY_ASSIGNMENTS},
-                                   std::pair{QKeySequence(QStringLiteral("Ctrl+Shift+Q")), ID_WME_IMPORT_CONGREGATIONS}}) {
-        auto* shortcut = new QShortcut(keys, this);
-        const UINT command = id;
-        connect(shortcut, &QShortcut::activated, this, [this, command] {
-            if (QAction* action = MenuAction(command); action && action->isEnabled())
-                OnCommand(command);
-        });
-        m_accelerators.push_back(shortcut);
-    }
+    m_pAccelerators = new CAcceleratorTable(this, [this](UINT command) {
+        if (QAction* action = MenuAction(command); action && action->isEnabled())
+            OnCommand(command);
+    });
+    m_pAccelerators->Add("Ctrl+Shift+D", ID_WME_DUTY_ASSIGNMENTS);
+    m_pAccelerators->Add("Ctrl+Shift+Q", ID_WME_IMPORT_CONGREGATIONS);
 
     const bool dark = IsDarkModeObject();
     SetButtonPng(IDC_WME_SYMPOSIUM_BUTTON, 25034, 25069);
@@ -1248,9 +1244,7 @@ void CWeekendMeetingDlg::OnDestroy()
 {
     QObject::disconnect(m_focusConnection);
     CResizingDialog::OnDestroy();
-    for (QShortcut* shortcut : m_accelerators)
-        delete shortcut;
-    m_accelerators.clear();
+    delete m_pAccelerators.data();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,16 +11,18 @@
 #include "weekend/core/WeekendMeetingTalkHistory.h"
 #include "weekend/core/WeekendRoleHistory.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <map>
 
+class CAcceleratorTable;
 class CChristianLifeMinistryEntry;
 class CComboBox;
 class CGridCtrl;
 class CMyComboBox;
 class QAction;
 class QMenu;
-class QShortcut;
 
 // Empties the list, adds an empty first entry and then the congregation's speakers (item data:
 // 1 in the high word for a speaker not available, 1 in the low word for a ministerial servant),
@@ -224,7 +226,7 @@ private:
     CGridCtrl* m_pAwayTalksGrid = nullptr;
     CGridCtrl* m_pTalkHistoryGrid = nullptr;
     MenuBitmapCache m_menuBitmaps;
-    std::vector<QShortcut*> m_accelerators;
+    QPointer<CAcceleratorTable> m_pAccelerators;
     void ShowTalkHistRows();
     std::vector<std::pair<TalkHistoryGridRow, bool>> m_talkHistRows;
     int m_nTalkHistSortColumn = 1;

@@ -8,6 +8,7 @@
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/WeekHelpers.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
 
@@ -479,27 +480,17 @@ void CAssignHistoryDlg::closeEvent(QCloseEvent* event)
     }
 }
 
-bool CAssignHistoryDlg::RunAccelerator(QKeyEvent* event)
+void CAssignHistoryDlg::SetAccelerators(const std::vector<std::pair<QKeySequence, UINT>>& keys)
 {
+    delete m_pAccelerators.data();
+    m_pAccelerators = new CAcceleratorTable(this, [this](UINT command) {
+        if (QWidget* target = parentWidget())
+            SendCommand(target, command);
+    });
     // While a dialog uses the window, the editor behind that dialog takes no commands.
-    if (m_accelerators.empty() || event->key() == Qt::Key_unknown || m_pServedDialog)
-        return false;
-    const QKeySequence pressed(event->keyCombination());
-    for (const auto& [keys, command] : m_accelerators) {
-        if (keys.matches(pressed) == QKeySequence::ExactMatch) {
-            if (QWidget* target = parentWidget())
-                SendCommand(target, command);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CAssignHistoryDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && RunAccelerator(static_cast<QKeyEvent*>(event)))
-        return true;
-    return CResizingDialog::eventFilter(watched, event);
+    m_pAccelerators->SetCondition([this] { return m_pServedDialog == nullptr; });
+    for (const auto& [sequence, command] : keys)
+        m_pAccelerators->Add(sequence, command);
 }
 
 void CAssignHistoryDlg::ReturnActivationForAMoment()
@@ -520,8 +511,6 @@ void CAssignHistoryDlg::changeEvent(QEvent* event)
 
 void CAssignHistoryDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (RunAccelerator(event))
-        return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class CAcceleratorTable;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -50,7 +51,8 @@ public:
     // When set, told instead of the parent and disabled while questions are shown.
     void SetOwnerWindow(QWidget* owner) { m_pOwner = owner; }
     // The editor's keys: pressed in this window they run the editor's command.
-    void SetAccelerators(std::vector<std::pair<QKeySequence, UINT>> keys) { m_accelerators = std::move(keys); }
+    // The editor's accelerator table, whose commands go to the editor.
+    void SetAccelerators(const std::vector<std::pair<QKeySequence, UINT>>& keys);
     // A modal dialog that drives this window while it is shown (the discussion with video), or
     // none. While it runs, the window is the dialog's: the dialog's modality, which keeps the editor
     // and every other window from the user, lets the dialog's own windows through.
@@ -75,7 +77,6 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 public:
@@ -99,7 +100,6 @@ private:
     void OnExpandAll();
     void OnTreeSelectionChanged(QTreeWidget* tree, QTreeWidgetItem* current, QTreeWidgetItem* previous);
     QWidget* NotifyTarget() const;
-    bool RunAccelerator(QKeyEvent* event);
 
     QComboBox* m_pNameBox = nullptr;
     CString* m_pName = nullptr;
@@ -114,7 +114,7 @@ private:
     DarkModeTools::TabCtrlComplex* m_pTab = nullptr;
     QTreeWidget* m_pRoleTree = nullptr;
     QTreeWidget* m_pFullTree = nullptr;
-    std::vector<std::pair<QKeySequence, UINT>> m_accelerators;
+    QPointer<CAcceleratorTable> m_pAccelerators;
     QWidget* m_pOwner = nullptr;
     QPointer<QWidget> m_pServedDialog;
     COleDateTime m_dtReference;

@@ -20,6 +20,7 @@
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
 #include "services/XmlFile.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/ComboBox.h"
 #include "ui/DarkModeBars.h"
 #include "ui/DarkModeDateTimeCtrl.h"
@@ -56,7 +57,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QShortcut>
 #include <QWindowStateChangeEvent>
 
 #include <tinyxml2.h>
@@ -553,21 +553,13 @@ void CChristianLifeMinistryEditorDlg::BuildMenu()
 
 void CChristianLifeMinistryEditorDlg::BuildAccelerators()
 {
-    for (const AcceleratorTemplate& key : MidweekEditorAccelerators()) {
-        QKeySequence sequence(QString::fromLatin1(key.keys));
-        if (sequence.isEmpty()) {
-            // "Num" keys: the same key with the keypad modifier.
-            QString text = QString::fromLatin1(key.keys).replace(QStringLiteral("Num+"), QString());
-            sequence = QKeySequence(QKeySequence(text)[0].toCombined() | Qt::KeypadModifier);
-        }
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = key.id] {
-            // Commands that are not available now (no handler, or greyed in the menu) do nothing.
-            if (CanRouteCommand(id) && IsCommandEnabled(m_messageMap, id))
-                OnCommand(id);
-        });
-    }
+    auto* table = new CAcceleratorTable(this, [this](UINT id) {
+        // Commands that are not available now (no handler, or greyed in the menu) do nothing.
+        if (CanRouteCommand(id) && IsCommandEnabled(m_messageMap, id))
+            OnCommand(id);
+    });
+    for (const AcceleratorTemplate& key : MidweekEditorAccelerators())
+        table->Add(key.keys, key.id);
 }
 
 void CChristianLifeMinistryEditorDlg::FillTemplateLists()

@@ -19,6 +19,7 @@
 #include "services/HalvornApp.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/MenuBitmaps.h"
 
@@ -79,14 +80,8 @@ bool ForeignGroupActive() { return GetForeignGroupLanguage() != 35114; }
 std::vector<std::pair<QKeySequence, UINT>> EditorKeys()
 {
     std::vector<std::pair<QKeySequence, UINT>> keys;
-    for (const AcceleratorTemplate& key : MidweekEditorAccelerators()) {
-        QKeySequence sequence(QString::fromLatin1(key.keys));
-        if (sequence.isEmpty()) {
-            QString text = QString::fromLatin1(key.keys).replace(QStringLiteral("Num+"), QString());
-            sequence = QKeySequence(QKeySequence(text)[0].toCombined() | Qt::KeypadModifier);
-        }
-        keys.emplace_back(sequence, key.id);
-    }
+    for (const AcceleratorTemplate& key : MidweekEditorAccelerators())
+        keys.emplace_back(CAcceleratorTable::KeysFromText(key.keys), key.id);
     return keys;
 }
 

@@ -28,6 +28,7 @@
 #include "services/PublisherRenames.h"
 #include "services/ToolsAccess.h"
 #include "services/WeekHelpers.h"
+#include "ui/AcceleratorTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridCtrl.h"
 #include "ui/MenuBitmaps.h"
@@ -49,7 +50,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QShortcut>
 #include <QStyle>
 
 #include <gsl/narrow>
@@ -295,6 +295,7 @@ BOOL CCreateReportDlg::OnInitDialog()
     CResizingDialog::OnInitDialog();
     BuildMenu();
     m_pReports->Create();
+    CAcceleratorTable::FromItemKeys(this);
     InitStatusBar();
     InitToolTips();
     if (m_pGrid) {

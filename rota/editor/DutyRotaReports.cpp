@@ -272,9 +272,9 @@ void CDutyRotaReports::AddViewMenu(QMenuBar* bar)
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     m_pViewMenu->addAction(refresh);
     m_pZoomMenu = m_pViewMenu->addMenu(RotaZoomText(GetZoomFactor()).ToQString());
-    QAction* in = CreateCommandAction(CString(u"Zoom In (Ctrl+Mouse Wheel Up)"), ID_MWB_ZOOM_IN, m_pZoomMenu);
+    QAction* in = CreateCommandAction(CString(u"Zoom In (Ctrl+Mouse Wheel Up)\tCtrl+Plus"), ID_MWB_ZOOM_IN, m_pZoomMenu);
     in->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    QAction* out = CreateCommandAction(CString(u"Zoom Out (Ctrl+Mouse Wheel Down)"), ID_MWB_ZOOM_OUT, m_pZoomMenu);
+    QAction* out = CreateCommandAction(CString(u"Zoom Out (Ctrl+Mouse Wheel Down)\tCtrl+Minus"), ID_MWB_ZOOM_OUT, m_pZoomMenu);
     out->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
     m_pZoomMenu->addAction(in);
     m_pZoomMenu->addAction(out);

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -692,3 +693,45 @@ TEST(GridSetUp, FixedCountsSetFirstKeepTheHeadingWhenTheGridScrolls)
 }
 
 }  // namespace
+
+// A right-click into a cell's editor (the text field of a drop-down, a text field, a date field)
+// brings the grid's own menu at the clicked place, never the field's Undo, Cut, Copy.
+TEST_F(GridTest, RightClickIntoACellEditorIsTheGridsMenu)
+{
+    m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    std::vector<QModelIndex> asked;
+    QObject::connect(&m_grid, &QWidget::customContextMenuRequested, [this, &asked](const QPoint& at) {
+        asked.push_back(m_grid.indexAt(at));
+    });
+    Model().SetItemOptions(1, 3, {QStringLiteral("Alpha"), QStringLiteral("Beta")}, false);
+    m_grid.SetItemText(1, 3, CString(u"Alpha"));
+    m_grid.SetItemText(2, 2, CString(u"text"));
+    struct Case
+    {
+        int row;
+        int col;
+    };
+    for (const Case& cell : {Case{1, 3}, Case{2, 2}}) {
+        SCOPED_TRACE(cell.col);
+        asked.clear();
+        ASSERT_TRUE(m_grid.EditCell(cell.row, cell.col));
+        QWidget* editor = m_grid.indexWidget(Model().index(cell.row, cell.col));
+        ASSERT_NE(editor, nullptr);
+        auto* field = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        // What the window system makes of a right-click into the field.
+        const QPoint at(4, field->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &click);
+        ASSERT_TRUE(test_support::WaitUntil([&] { return !asked.empty() || QApplication::activePopupWidget(); },
+                                            QStringLiteral("a menu")));
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "the field's own menu: " << popup->metaObject()->className();
+            popup->close();
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front(), Model().index(cell.row, cell.col));
+    }
+    // The editor still open commits when the grid goes, after this test's lists.
+    QObject::disconnect(&m_grid, nullptr, nullptr, nullptr);
+}

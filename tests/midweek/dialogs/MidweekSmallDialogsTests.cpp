@@ -447,7 +447,10 @@ TEST_F(SmallDialogsTest, HistoryViewerFilterEnterAndKeys)
     EXPECT_TRUE(viewer.GetRoleTree()->topLevelItem(2)->text(0).endsWith(QStringLiteral("[2]")));
 
     // The editor's keys reach the editor; the close box asks the editor for what its View toggle
-    // does (the editor takes the window down).
+    // does (the editor takes the window down). Keys reach the window once it is active, as after a
+    // click into it.
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     QTest::keyClick(viewer.GetRoleTree(), Qt::Key_S, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(editor.Count(WM_COMMAND), 1);

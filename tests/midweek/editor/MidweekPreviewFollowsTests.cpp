@@ -127,8 +127,10 @@ TEST_F(MidweekPreviewFollowsTest, CtrlPIsOneShortcutOfTheEditor)
     for (QAction* action : editor.findChildren<QAction*>())
         if (action->shortcuts().contains(print) && action->shortcutContext() != Qt::WidgetShortcut)
             claims << QStringLiteral("action %1").arg(action->text());
+    // The Assignment History window is a window of its own, with its own shortcuts.
     for (QShortcut* shortcut : editor.findChildren<QShortcut*>())
-        if (shortcut->key() == print && shortcut->isEnabled())
+        if (shortcut->key() == print && shortcut->isEnabled()
+            && qobject_cast<QWidget*>(shortcut->parent())->window() == &editor)
             claims << QStringLiteral("shortcut of %1").arg(QString::fromLatin1(shortcut->parent()->metaObject()->className()));
     EXPECT_EQ(claims.size(), 1) << claims.join(u", ").toStdString();
 

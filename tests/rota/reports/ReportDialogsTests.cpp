@@ -561,15 +561,15 @@ TEST_F(ReportDialogsTest, MenuBarInItsOrderWithWorkingCommands)
     EXPECT_EQ(tops, (QStringList{QStringLiteral("File"), QStringLiteral("Auto Assign"), QStringLiteral("Edit"),
                                  QStringLiteral("View"), QStringLiteral("Options"), QStringLiteral("Help")}));
     EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("File"))),
-              (QStringList{QStringLiteral("Save"), QStringLiteral("Save As File..."), QStringLiteral("-"),
+              (QStringList{QStringLiteral("Save\tCtrl+S"), QStringLiteral("Save As File..."), QStringLiteral("-"),
                            QStringLiteral("Import"), QStringLiteral("-"), QStringLiteral("Export"), QStringLiteral("-"),
-                           QStringLiteral("Preview in Browser"), QStringLiteral("Print")}));
+                           QStringLiteral("Preview in Browser"), QStringLiteral("Print\tCtrl+P")}));
     EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("Auto Assign"))),
               (QStringList{QStringLiteral("Auto Assign"), QStringLiteral("Single Column"), QStringLiteral("Settings"),
                            QStringLiteral("-"), QStringLiteral("Exclusions"), QStringLiteral("-"),
                            QStringLiteral("Clear Assignments"), QStringLiteral("-"), QStringLiteral("Show Conflicts")}));
     EXPECT_EQ(RotaMenuTexts(RotaTopMenu(bar, QStringLiteral("Options"))),
-              (QStringList{QStringLiteral("Calendar Options"), QStringLiteral("Columns")}));
+              (QStringList{QStringLiteral("Calendar Options"), QStringLiteral("Columns\tCtrl+Shift+O")}));
     QMenu* view = RotaTopMenu(bar, QStringLiteral("View"));
     ASSERT_NE(view, nullptr);
     const QStringList zoom = RotaMenuTexts(view->actions().at(1)->menu());
