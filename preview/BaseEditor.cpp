@@ -120,8 +120,9 @@ void CBaseEditor::AddStyleTitle(QComboBox* pCombo, const QString& fileName)
     const QString title = QFileInfo(fileName).completeBaseName();
     if (pCombo->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
+    // A sorted combo puts the title in its place, not at the end.
     pCombo->addItem(title);
-    pCombo->setCurrentIndex(pCombo->count() - 1);
+    pCombo->setCurrentIndex(pCombo->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
 bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDescription, const CString& strPrefix,

@@ -133,13 +133,12 @@ BOOL CAssignHistoryDlg::OnInitDialog()
     if (filter != nullptr && filter->lineEdit() != nullptr)
         filter->lineEdit()->setMaxLength(255);
     if (filter != nullptr) {
-        // The user's customised "Filter" list, sorted as a sorted list box shows it.
+        // The user's customised "Filter" list; the combo is sorted.
         const CCustomisedLists lists;
         const CStringArray& entries = lists.List(3);
         QStringList items;
         for (INT_PTR n = 0; n < entries.GetSize(); ++n)
             items << entries[n].ToQString();
-        items.sort(Qt::CaseInsensitive);
         filter->clear();
         filter->addItems(items);
     }

@@ -28,7 +28,6 @@
 #include "ui/UiTexts.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -649,18 +648,8 @@ void CDutyRotaReports::FillStylesheetCombo()
     if (!m_cbStyle)
         return;
     const QSignalBlocker block(m_cbStyle);
+    // The combo is sorted: the titles take their places ("TMBLSchedule" first).
     PopulateTemplateList(m_cbStyle, CString(u"TMBLSchedule*.xsl"), CString());
-    // A sorted list, as the system sorts it: letter case aside, a shorter title before a longer
-    // one it begins ("TMBLSchedule" first).
-    QStringList titles;
-    for (int i = 0; i < m_cbStyle->count(); ++i)
-        titles << m_cbStyle->itemText(i);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(titles.begin(), titles.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    m_cbStyle->clear();
-    m_cbStyle->addItems(titles);
     m_cbStyle->setCurrentIndex(m_cbStyle->findText(m_strStylesheet.ToQString(), Qt::MatchFixedString));
 }
 
