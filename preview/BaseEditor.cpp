@@ -14,6 +14,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MessageRouting.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,7 +247,7 @@ void CBaseEditor::BuildBrowserMenu(QMenu* pMenu, int nSubMenu, int nSubSubMenu)
         QString text = entry.name.ToQString();
         if (!entry.version.IsEmpty())
             text += QStringLiteral(" (%1)").arg(entry.version.ToQString());
-        QAction* action = CreateCommandAction(CString(text), entry.commandId, browsers);
+        QAction* action = CreateCommandAction(EscapeMnemonics(CString(text)), entry.commandId, browsers);
         m_mapMenuBitmaps[entry.commandId] = picture;
         action->setIcon(QIcon(picture));
         browsers->addAction(action);

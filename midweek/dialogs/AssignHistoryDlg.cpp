@@ -10,6 +10,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/UiTexts.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -196,7 +197,7 @@ void CAssignHistoryDlg::PopulateHistory(int nRole, const NameHistoryIndex& histo
         m_pName = pName;
         m_nRole = nRole;
         if (m_pTab != nullptr) {
-            m_pTab->setTabText(0, GetHistoryRoleCaption(nRole).ToQString());
+            m_pTab->setTabText(0, EscapeMnemonics(GetHistoryRoleCaption(nRole)).ToQString());
             m_pTab->update();
         }
         m_mapShownHistory = history;

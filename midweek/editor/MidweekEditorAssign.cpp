@@ -21,6 +21,7 @@
 #include "services/WeekHelpers.h"
 #include "ui/FileDialogs.h"
 #include "ui/MenuBitmaps.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -407,7 +408,7 @@ void CChristianLifeMinistryEditorDlg::ShowSwapAssignmentMenu(const QPoint& scree
         const SwapRole& role = SwapRoles()[static_cast<size_t>(row)];
         CString caption(role.caption);
         if (row <= 2 && !CustomLabelOfSwapRole(row, labels).IsEmpty())
-            caption = CustomLabelOfSwapRole(row, labels);
+            caption = EscapeMnemonics(CustomLabelOfSwapRole(row, labels));
         submenus.push_back(swap->addMenu(caption.ToQString()));
     }
 
@@ -421,7 +422,7 @@ void CChristianLifeMinistryEditorDlg::ShowSwapAssignmentMenu(const QPoint& scree
             CChristianLifeMinistryEntry* week = m_schedule.GetWeek(entry.week);
             CString text;
             text.Format(u"%s - %s", week->WeekDate.Format(VAR_DATEVALUEONLY).GetString(), entry.name.GetString());
-            QAction* action = CreateCommandAction(text, entry.command, submenu);
+            QAction* action = CreateCommandAction(EscapeMnemonics(text), entry.command, submenu);
             connect(action, &QAction::triggered, this, [this, id = entry.command] { OnCommand(id); });
             submenu->addAction(action);
             m_pAssign->swapItems.emplace(entry.command, week);

@@ -248,7 +248,7 @@ void CDutyRotaReports::AddFileMenuItems(QMenu* file, UINT csvCommand)
         QString text = browser.m_strName.ToQString();
         if (!browser.m_strVersion.IsEmpty())
             text += QStringLiteral(" (%1)").arg(browser.m_strVersion.ToQString());
-        QAction* item = CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu);
+        QAction* item = CreateCommandAction(EscapeMnemonics(CString(text)), UINT(browser.m_nCommandId), m_pBrowsersMenu);
         CString prompt;
         prompt.Format(LoadText(9984), browser.m_strName.GetString());
         SetActionPrompt(item, prompt.ToQString());
