@@ -25,6 +25,7 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/StatusBar.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/SortedLists.h"
 #include "ui/UiTexts.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ QWidget* CDutyRotaReports::CreateControl(const DialogControlTemplate& control, Q
 {
     if (control.id == IDC_REPORT_STYLE) {
         auto* combo = new CRotaStyleListCombo(parent, [this] { FillStylesheetCombo(); });
-        combo->setProperty("sorted", (control.style & DlgStyle::Sort) != 0);
+        SetComboBoxSorted(*combo, (control.style & DlgStyle::Sort) != 0);
         return combo;
     }
     if (control.id != IDC_REPORT_TABS)
