@@ -299,19 +299,21 @@ TEST_F(MainWindowTest, GroupComboAsksOnlyForARealGroupAndNoRestores)
 
 TEST_F(MainWindowTest, ScheduleTypeComboSkipsDeletedTypes)
 {
-    m_env.App().WriteProfileInt(u"", u"NumScheduleTypes", 3);
+    m_env.App().WriteProfileInt(u"", u"NumScheduleTypes", 4);
     m_env.App().WriteProfileString(u"ScheduleType1", u"Description", u"Zeta Hall");
     m_env.App().WriteProfileString(u"ScheduleType2", u"Description", u"*** DELETED ***");
     m_env.App().WriteProfileString(u"ScheduleType3", u"Description", u"Alpha Hall");
+    m_env.App().WriteProfileString(u"ScheduleType4", u"Description", u"beta Hall");
     m_env.App().SetActiveScheduleType(3);
     CHalvornDlg& w = Open();
     auto* combo = w.GetDlgItemAs<CComboBox>(IDC_MAIN_SCHEDULE_TYPE);
-    ASSERT_EQ(combo->GetCount(), 3);
+    ASSERT_EQ(combo->GetCount(), 4);
     EXPECT_EQ(combo->GetLBText(0), u"(Default)");
     EXPECT_EQ(combo->GetLBText(1), u"Alpha Hall");
-    EXPECT_EQ(combo->GetLBText(2), u"Zeta Hall");
+    EXPECT_EQ(combo->GetLBText(2), u"beta Hall") << "sorted without regard to case";
+    EXPECT_EQ(combo->GetLBText(3), u"Zeta Hall");
     EXPECT_EQ(combo->GetCurSel(), 1);
-    combo->SetCurSel(2);
+    combo->SetCurSel(3);
     w.OnScheduleTypeChanged();
     EXPECT_EQ(m_env.App().GetActiveScheduleType(), 1);
 }
