@@ -12,6 +12,7 @@
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/MessageRouting.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/UiTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,7 +91,7 @@ BOOL CAboutPage::OnInitDialog()
         ++shownLinks;
         link->SetURL(l.mail ? CString(u"mailto:") + address : address);
         if (l.id != IDC_ABOUT_VIDEOS)
-            link->SetWindowText(address);
+            link->SetWindowText(EscapeMnemonics(address));
     }
     // No address at all: no empty "Links" box either.
     if (shownLinks == 0) {

@@ -790,7 +790,8 @@ void CHalvornDlg::UpdateCongregationLink()
     if (name.IsEmpty())
         name = LoadText(1737);
     m_pCongregationLink->SetURL(name);
-    m_pCongregationLink->SetWindowText(name);
+    // The name as it was typed: an "&" in it is no key mark.
+    m_pCongregationLink->SetWindowText(EscapeMnemonics(name));
 }
 
 void CHalvornDlg::OnDestroy()
@@ -1235,7 +1236,7 @@ void CHalvornDlg::BuildRecentFileMenu(std::unique_ptr<CRecentFileList>& list, QM
         if (name.IsEmpty())
             continue;
         const UINT id = kRecentFirst + static_cast<UINT>(i);
-        QAction* action = CreateCommandAction(name, id, buttonMenu);
+        QAction* action = CreateCommandAction(EscapeMnemonics(name), id, buttonMenu);
         action->setToolTip((*list)[i].ToQString());
         action->setStatusTip((*list)[i].ToQString());
         connect(action, &QAction::triggered, this, [this, id, midweek] {
@@ -1374,7 +1375,7 @@ void CHalvornDlg::RebuildFileRecentItems()
     for (int i = 0; i < list.GetSize(); ++i) {
         const UINT id = kRecentFirst + static_cast<UINT>(i);
         CString text;
-        text.Format(u"&%d %s", i + 1, list.GetDisplayName(i).GetString());
+        text.Format(u"&%d %s", i + 1, EscapeMnemonics(list.GetDisplayName(i)).GetString());
         QAction* action = CreateCommandAction(text, id, m_pFileMenu);
         action->setToolTip(list[i].ToQString());
         action->setStatusTip(list[i].ToQString());

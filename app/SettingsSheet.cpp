@@ -23,6 +23,7 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 #include "ui/MultilineToolTipCtrl.h"
+#include "ui/SortedLists.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -323,12 +324,10 @@ void CSettingsGeneralPage::FillScheduleTypes()
     QComboBox* combo = GetDlgItemAs<QComboBox>(IDC_GEN_SCHEDULE_TYPES);
     m_types = ReadScheduleTypes();
     combo->clear();
-    std::vector<ScheduleTypeList::Entry> sorted = m_types.entries;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return a.description.CollateNoCase(b.description) < 0; });
-    combo->addItem(Str(232).ToQString(), 0);
-    for (const auto& e : sorted)
+    // The combo is sorted: the types take their places, and "(Default)" goes on top.
+    for (const auto& e : m_types.entries)
         combo->addItem(e.description.ToQString(), e.type);
+    InsertUnsorted(*combo, [combo] { combo->insertItem(0, Str(232).ToQString(), 0); });
     CString active;
     TheApp().GetActiveScheduleTypeDescription(active);
     const int index = std::max(combo->findText(active.ToQString(), Qt::MatchFixedString | Qt::MatchCaseSensitive), 0);
@@ -441,12 +440,9 @@ void CSettingsGeneralPage::OnSaveAs()
         return;
     }
     const int type = CreateScheduleType(m_types, m_strNewType);
-    // The list is sorted: the new type goes to its place after "(Default)".
-    int place = 1;
-    while (place < combo->count() && CString(combo->itemText(place)).CollateNoCase(m_strNewType) <= 0)
-        ++place;
-    combo->insertItem(place, m_strNewType.ToQString(), type);
-    combo->setCurrentIndex(place);
+    // The combo is sorted: the new type takes its place.
+    combo->addItem(m_strNewType.ToQString(), type);
+    combo->setCurrentIndex(combo->findData(type));
     TheApp().SetActiveScheduleType(type);
     SaveAll();
     m_nLoadedIndex = combo->currentIndex();

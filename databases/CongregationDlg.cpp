@@ -273,7 +273,6 @@ void CCongregationDlg::FillCongregationList()
     for (int i = 0; i < names.GetSize(); ++i)
         items << names[i].ToQString();
     list->addItems(items);
-    list->sortItems();
     list->setCurrentRow(-1);
 }
 
@@ -406,8 +405,6 @@ void CCongregationDlg::FillSpeakers()
     for (int i = 0; i < names.GetSize(); ++i)
         items << names[i].ToQString();
     speakers->addItems(items);
-    speakers->sortItems();
-    items.sort(Qt::CaseInsensitive);
     coordinator->addItems(items);
     coordinator->setEditText(m_form.talkCoordinator.ToQString());
     m_pages[2]->SetTexts(MemoTexts{});
@@ -598,7 +595,6 @@ bool CCongregationDlg::OnApply()
             entry = ExactListEntry(list, m_form.name);
         if (!entry)
             entry = new QListWidgetItem(m_form.name.ToQString(), list);
-        list->sortItems();
         list->setCurrentItem(entry);
     }
     const bool added = m_bAdding || result.added;

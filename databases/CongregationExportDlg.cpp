@@ -7,6 +7,7 @@
 #include "toolslib/IToolsLibrary.h"
 #include "ui/CheckListHelpers.h"
 #include "ui/DarkModeCheckListBox.h"
+#include "ui/SortedLists.h"
 
 #include <QListWidget>
 
@@ -16,12 +17,8 @@ void FillCongregationNameList(QListWidget& list,
     CStringArray names;
     if (CHalvornApp* app = AfxGetHalvornApp(); app && app->m_pToolsLibrary)
         ThrowIfFailed(app->m_pToolsLibrary->GetCongregationNames(names));
-    for (int i = 0; i < names.GetSize(); ++i) {
-        int index = 0;
-        while (index < list.count() && CString(list.item(index)->text()).CollateNoCase(names[i]) <= 0)
-            ++index;
-        insert(list, index, names[i]);
-    }
+    for (int i = 0; i < names.GetSize(); ++i)
+        insert(list, ListBoxAddRow(list, names[i].ToQString()), names[i]);
 }
 
 // --- Choose Congregation -----------------------------------------------------------------------------
@@ -39,8 +36,6 @@ BOOL CCongregationChooseDlg::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
     QListWidget* list = GetList();
-    // Our own collation order, not the widget's code-unit order.
-    list->setSortingEnabled(false);
     FillCongregationNameList(*list, [](QListWidget& l, int index, const CString& name) {
         l.insertItem(index, name.ToQString());
         return index;

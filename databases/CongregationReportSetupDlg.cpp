@@ -72,13 +72,9 @@ BOOL CCongregationSetupDlg::OnInitDialog()
     if (auto* mode = GetDlgItemAs<QComboBox>(IDC_CRS_MODE)) {
         const std::pair<UINT, int> items[] = {{6495, CongReportSimple}, {6497, CongReportCongregations},
                                               {6496, CongReportTalks}, {6498, CongReportHospitality}};
-        QList<std::pair<QString, int>> sorted;
+        // The combo is sorted: the texts take their places.
         for (const auto& [text, data] : items)
-            sorted.append({LoadText(text).ToQString(), data});
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-        for (const auto& [text, data] : sorted)
-            mode->addItem(text, data);
+            mode->addItem(LoadText(text).ToQString(), data);
         mode->setCurrentIndex(std::max(0, mode->findData(m_settings.ReportMode)));
     }
     FillSelectionList();

@@ -14,6 +14,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/MessageRouting.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,8 +121,9 @@ void CBaseEditor::AddStyleTitle(QComboBox* pCombo, const QString& fileName)
     const QString title = QFileInfo(fileName).completeBaseName();
     if (pCombo->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
+    // A sorted combo puts the title in its place, not at the end.
     pCombo->addItem(title);
-    pCombo->setCurrentIndex(pCombo->count() - 1);
+    pCombo->setCurrentIndex(pCombo->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }
 
 bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDescription, const CString& strPrefix,
@@ -245,7 +247,7 @@ void CBaseEditor::BuildBrowserMenu(QMenu* pMenu, int nSubMenu, int nSubSubMenu)
         QString text = entry.name.ToQString();
         if (!entry.version.IsEmpty())
             text += QStringLiteral(" (%1)").arg(entry.version.ToQString());
-        QAction* action = CreateCommandAction(CString(text), entry.commandId, browsers);
+        QAction* action = CreateCommandAction(EscapeMnemonics(CString(text)), entry.commandId, browsers);
         m_mapMenuBitmaps[entry.commandId] = picture;
         action->setIcon(QIcon(picture));
         browsers->addAction(action);

@@ -2,8 +2,6 @@
 
 #include "platform/profile/ProfileApp.h"
 
-#include <QCollator>
-
 #include <algorithm>
 
 std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile)
@@ -18,9 +16,9 @@ std::vector<ScheduleTypeChoice> GetScheduleTypeChoices(CWinAppProfile& profile)
         if (description.Collate(kDeleted) != 0)
             types.push_back({description, i});
     }
-    QCollator collator;
-    std::stable_sort(types.begin(), types.end(), [&collator](const ScheduleTypeChoice& a, const ScheduleTypeChoice& b) {
-        return collator.compare(a.description.ToQString(), b.description.ToQString()) < 0;
+    // The order of the sorted combos that show them: the user's collation, without regard to case.
+    std::stable_sort(types.begin(), types.end(), [](const ScheduleTypeChoice& a, const ScheduleTypeChoice& b) {
+        return a.description.CollateNoCase(b.description) < 0;
     });
     CString defaultName;
     defaultName.LoadString(232);

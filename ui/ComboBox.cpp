@@ -12,25 +12,10 @@ CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-int CComboBox::SortedPosition(const QString& text) const
-{
-    int lo = 0;
-    int hi = count();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (CompareListTexts(itemText(mid), text) <= 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
-
 int CComboBox::AddString(const CString& text)
 {
-    const int at = m_bSorted ? SortedPosition(text.ToQString()) : count();
-    insertItem(at, text.ToQString());
+    const int at = ComboBoxAddRow(*this, text.ToQString());
+    InsertUnsorted(*this, [&] { insertItem(at, text.ToQString()); });
     setItemData(at, QVariant::fromValue(qulonglong(0)), ItemDataRole);
     return at;
 }
@@ -41,7 +26,7 @@ int CComboBox::InsertString(int index, const CString& text)
         return CB_ERR;
     }
     const int at = index == -1 ? count() : index;
-    insertItem(at, text.ToQString());
+    InsertUnsorted(*this, [&] { insertItem(at, text.ToQString()); });
     setItemData(at, QVariant::fromValue(qulonglong(0)), ItemDataRole);
     return at;
 }
@@ -135,12 +120,14 @@ void CComboBox::SortItems()
             return CompareListTexts(a.first()->text(), b.first()->text()) < 0;
         });
         int newSelected = -1;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].first() == keep) {
-                newSelected = static_cast<int>(i);
+        InsertUnsorted(*this, [&] {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].first() == keep) {
+                    newSelected = static_cast<int>(i);
+                }
+                standard->appendRow(rows[i]);
             }
-            standard->appendRow(rows[i]);
-        }
+        });
         setCurrentIndex(newSelected);
     }
 }

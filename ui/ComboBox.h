@@ -4,23 +4,21 @@
 #include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 #include "platform/os/WindowMessages.h"
+#include "ui/SortedLists.h"
 
 #include <QComboBox>
 
 inline constexpr int CB_ERR = -1;
-
-// The order of sorted lists and combos: the user's collation, without regard to case (<0, 0, >0).
-inline int CompareListTexts(const QString& a, const QString& b) { return CString(a).CollateNoCase(CString(b)); }
 
 class CComboBox : public QComboBox
 {
 public:
     explicit CComboBox(QWidget* parent = nullptr);
 
-    // Sorted boxes insert new items in collation order (without regard to case); InsertString still
-    // puts an item where it is told.
-    void SetSorted(bool sorted) { m_bSorted = sorted; }
-    bool IsSorted() const { return m_bSorted; }
+    // Sorted boxes keep new items in collation order (without regard to case), also those added
+    // through QComboBox's own calls; InsertString still puts an item where it is told.
+    void SetSorted(bool sorted) { SetComboBoxSorted(*this, sorted); }
+    bool IsSorted() const { return IsComboBoxSorted(*this); }
 
     int AddString(const CString& text);
     int InsertString(int index, const CString& text);
@@ -50,8 +48,4 @@ public:
     // The item data as a numeric value in the role every combo box of the program uses.
     static constexpr int ItemDataRole = Qt::UserRole + 100;
 
-private:
-    int SortedPosition(const QString& text) const;
-
-    bool m_bSorted = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/DarkModeCheckListBox.h"
 
 #include "ui/DarkModeTools.h"
+#include "ui/SortedLists.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -166,7 +167,7 @@ CDarkModeCheckListBox::ItemColours CDarkModeCheckListBox::DarkItemColours(bool e
 
 int CDarkModeCheckListBox::AddString(const CString& text)
 {
-    return InsertString(-1, text);
+    return InsertString(ListBoxAddRow(*this, text.ToQString()), text);
 }
 
 int CDarkModeCheckListBox::InsertString(int index, const CString& text)
@@ -178,8 +179,7 @@ int CDarkModeCheckListBox::InsertString(int index, const CString& text)
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
     const QSignalBlocker blocker(this);
-    insertItem(index, entry);
-    return index;
+    return ListBoxInsertItem(*this, index, entry);
 }
 
 int CDarkModeCheckListBox::DeleteString(int index)

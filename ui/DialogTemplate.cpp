@@ -5,6 +5,7 @@
 #include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeEditBrowseCtrl.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
+#include "ui/SortedLists.h"
 #include "ui/TabCtrlComplex.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <vector>
 
 int MulDiv(int number, int numerator, int denominator)
@@ -117,56 +117,6 @@ QRect ApplyLayoutRule(const QRect& initial, const QSize& initialHost, const QSiz
 }
 
 namespace {
-
-// Moves the item at `row` to its place among the others, which are in order already.
-void PlaceCollated(QListWidget& list, int row)
-{
-    const QString text = list.item(row)->text();
-    int lo = 0;
-    int hi = list.count() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        const int other = mid < row ? mid : mid + 1;
-        if (CompareListTexts(list.item(other)->text(), text) <= 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    if (lo != row) {
-        QListWidgetItem* item = list.takeItem(row);
-        list.insertItem(lo, item);
-    }
-}
-
-// A sorted list box keeps its items in the user's collation order (QListWidget's own sorting goes by
-// character code, which puts accented names after every plain one).
-void KeepCollated(QListWidget& list)
-{
-    auto placing = std::make_shared<bool>(false);
-    auto place = [&list, placing](int first, int last) {
-        if (*placing) {
-            return;
-        }
-        *placing = true;
-        std::vector<QListWidgetItem*> items;
-        for (int r = first; r <= last; ++r) {
-            items.push_back(list.item(r));
-        }
-        for (QListWidgetItem* item : items) {
-            PlaceCollated(list, list.row(item));
-        }
-        *placing = false;
-    };
-    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list,
-                     [place](const QModelIndex&, int first, int last) { place(first, last); });
-    QObject::connect(list.model(), &QAbstractItemModel::dataChanged, &list,
-                     [place](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
-                             place(topLeft.row(), bottomRight.row());
-                         }
-                     });
-}
 
 Qt::Alignment StaticAlignment(DlgCtrl kind, unsigned style)
 {
@@ -296,7 +246,7 @@ QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* pare
     case DlgCtrl::ListBox: {
         auto* list = new QListWidget(parent);
         if (style & DlgStyle::Sort) {
-            KeepCollated(*list);
+            SetListBoxSorted(*list);
         }
         if (style & DlgStyle::MultipleSel) {
             list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -306,9 +256,14 @@ QWidget* CreateDialogControl(const DialogControlTemplate& control, QWidget* pare
         widget = list;
         break;
     }
-    case DlgCtrl::CheckListBox:
-        widget = new DarkModeTools::CDarkModeCheckListBox(parent);
+    case DlgCtrl::CheckListBox: {
+        auto* list = new DarkModeTools::CDarkModeCheckListBox(parent);
+        if (style & DlgStyle::Sort) {
+            SetListBoxSorted(*list);
+        }
+        widget = list;
         break;
+    }
     case DlgCtrl::ListView: {
         auto* view = new QTreeWidget(parent);
         view->setRootIsDecorated(false);

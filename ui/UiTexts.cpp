@@ -124,6 +124,15 @@ void CompleteMenuPrompts(QMenuBar* bar)
     }
 }
 
+QString EscapeMnemonics(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return escaped;
+}
+
+CString EscapeMnemonics(const CString& text) { return CString(EscapeMnemonics(text.ToQString())); }
+
 QString TranslateDialogCaption(UINT templateId, const QString& english)
 {
     return LookupUiText(QStringLiteral("D%1").arg(templateId), english);

@@ -11,6 +11,7 @@
 //   "T<command>"              the name a tool-bar button of the command gives in its tool tip
 //   "P<menu>#<n>"             the prompt of the n-th item of the menu, for pop-ups
 // A text the pack lacks stays English.
+#include "platform/afx/String.h"
 #include "platform/afx/Types.h"
 #include "resources/dialogs/DialogTemplateTypes.h"
 
@@ -21,6 +22,12 @@
 class QMenu;
 class QMenuBar;
 class QAction;
+
+// A text of the user's, of the databases or of a file (a name, a file name, an address) as a control
+// that takes "&" for the mark of a key (button, link, group box, tab, menu item, label with a buddy)
+// must be given it, so that it shows as typed: every "&" doubled.
+QString EscapeMnemonics(const QString& text);
+CString EscapeMnemonics(const CString& text);
 
 QString TranslateDialogCaption(UINT templateId, const QString& english);
 QString TranslateDialogControlText(UINT templateId, const DialogControlTemplate& control, int index,

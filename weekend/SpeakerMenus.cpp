@@ -107,7 +107,7 @@ void PrepareSpeakerMenu(QMenu& menu, const CString& congregation, UINT firstId)
         delete old;
     }
     for (std::size_t i = 0; i < names.size(); ++i)
-        list->addAction(CreateCommandAction(names[i], firstId + static_cast<UINT>(i), list));
+        list->addAction(CreateCommandAction(EscapeMnemonics(names[i]), firstId + static_cast<UINT>(i), list));
     // The ids of a list end here: say that there are more, and where they are.
     if (leftOut > 0) {
         list->addSeparator();

@@ -31,6 +31,7 @@
 #include "ui/MyComboBox.h"
 #include "ui/PersistentWaitCursor.h"
 #include "ui/ServiceCombos.h"
+#include "ui/UiTexts.h"
 #include "weekend/core/SpeakerLists.h"
 #include "weekend/core/WeekendMeetingRules.h"
 #include "weekend/core/WeekendMeetingSwaps.h"
@@ -1303,9 +1304,9 @@ QMenu* CWeekendMeetingDlg::BuildSwapAssignmentMenu()
         case 3: title = labels.GetZoomAttendantLabel(); break;
         default: title = LoadText(role.LabelString); break;
         }
-        QMenu* sub = swap->addMenu(WithoutTrailingColon(title).ToQString());
+        QMenu* sub = swap->addMenu(EscapeMnemonics(WithoutTrailingColon(title)).ToQString());
         for (const WeekendSwapMenuItem& item : built.SubMenus[position]) {
-            QAction* action = CreateCommandAction(item.Text, item.Id, sub);
+            QAction* action = CreateCommandAction(EscapeMnemonics(item.Text), item.Id, sub);
             if (item.Referenced)
                 action->setIcon(bitmap(20290));
             else if (item.Current)

@@ -317,14 +317,14 @@ void CWeekendMeetingDlg::ShowSpeakerMenu(const QPoint& point, bool awayTalk)
 
     const QIcon referenced(QPixmap::fromImage(TalkMenuBitmap(TM_IDB_REFERENCED_WEEK)));
     for (const TalkMoveItem& item : built.moves) {
-        QAction* action = CreateCommandAction(item.text, item.id, moves);
+        QAction* action = CreateCommandAction(EscapeMnemonics(item.text), item.id, moves);
         if (item.referenced)
             action->setIcon(referenced);
         moves->addAction(action);
         m_moveMap[item.id] = {item.referenced, item.targetDate, item.awayIndex, item.weekPosition};
     }
     for (const TalkSwapItem& item : built.swaps) {
-        QAction* action = CreateCommandAction(item.text, item.id, swaps);
+        QAction* action = CreateCommandAction(EscapeMnemonics(item.text), item.id, swaps);
         if (item.referenced)
             action->setIcon(referenced);
         swaps->addAction(action);

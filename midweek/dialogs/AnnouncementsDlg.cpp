@@ -49,11 +49,8 @@ BOOL CAnnouncementsDlg::OnInitDialog()
 
 int CAnnouncementsDlg::AddSorted(const CString& text)
 {
-    DarkModeTools::CDarkModeCheckListBox* list = GetList();
-    int index = 0;
-    while (index < list->GetCount() && list->GetText(index).CollateNoCase(text) <= 0)
-        ++index;
-    return list->InsertString(index, text);
+    // The list is sorted: the text takes its place.
+    return GetList()->AddString(text);
 }
 
 void CAnnouncementsDlg::UpdateButtons()

@@ -11,6 +11,7 @@
 #include "ui/AcceleratorTable.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/UiTexts.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -134,13 +135,12 @@ BOOL CAssignHistoryDlg::OnInitDialog()
     if (filter != nullptr && filter->lineEdit() != nullptr)
         filter->lineEdit()->setMaxLength(255);
     if (filter != nullptr) {
-        // The user's customised "Filter" list, sorted as a sorted list box shows it.
+        // The user's customised "Filter" list; the combo is sorted.
         const CCustomisedLists lists;
         const CStringArray& entries = lists.List(3);
         QStringList items;
         for (INT_PTR n = 0; n < entries.GetSize(); ++n)
             items << entries[n].ToQString();
-        items.sort(Qt::CaseInsensitive);
         filter->clear();
         filter->addItems(items);
     }
@@ -198,7 +198,7 @@ void CAssignHistoryDlg::PopulateHistory(int nRole, const NameHistoryIndex& histo
         m_pName = pName;
         m_nRole = nRole;
         if (m_pTab != nullptr) {
-            m_pTab->setTabText(0, GetHistoryRoleCaption(nRole).ToQString());
+            m_pTab->setTabText(0, EscapeMnemonics(GetHistoryRoleCaption(nRole)).ToQString());
             m_pTab->update();
         }
         m_mapShownHistory = history;

@@ -13,6 +13,7 @@
 #include "ui/DemoLookupDlg.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridImages.h"
+#include "ui/SortedLists.h"
 
 #include <QHeaderView>
 
@@ -148,7 +149,7 @@ void CChristianLifeMinistryAutoAssignSelectNamesDlg::FillAssignmentGrid()
         for (INT_PTR n = 0; n < names.GetSize(); ++n) {
             combo.options << names[n].ToQString();
         }
-        combo.options.sort(Qt::CaseInsensitive);
+        SortListTexts(combo.options);
         m_pAssignmentGrid->GetModel()->SetCell(i + 1, 1, combo);
     }
     m_pAssignmentGrid->AutoSizeColumns();

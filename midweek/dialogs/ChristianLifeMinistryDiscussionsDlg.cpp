@@ -169,15 +169,15 @@ void CChristianLifeMinistryDiscussionsDlg::FillNames()
             AfxMessageBox(e.ErrorMessage().ToQString(), MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    QStringList sorted;
+    // The combos are sorted: the names take their places.
+    QStringList items;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        sorted << names[i].ToQString();
+        items << names[i].ToQString();
     }
-    sorted.sort(Qt::CaseInsensitive);
     for (int n = 0; n < 6; ++n) {
         if (QComboBox* combo = Combo(n)) {
             combo->clear();
-            combo->addItems(sorted);
+            combo->addItems(items);
         }
     }
 }

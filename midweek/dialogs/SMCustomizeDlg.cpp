@@ -5,6 +5,7 @@
 #include "resources/dialogs/MidweekAssignDialogTemplates.h"
 #include "services/HalvornApp.h"
 #include "ui/EditTextDlg.h"
+#include "ui/SortedLists.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -146,7 +147,6 @@ BOOL CSMCustomizeDlg::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
     if (QListWidget* list = GetListBox()) {
-        list->setSortingEnabled(true);
         list->installEventFilter(new DeleteKeyFilter(list, [this] { OnDelete(); }));
     }
     CheckRadioButton(IDC_CUST_RADIO_FIRST, IDC_CUST_RADIO_FIRST + 6, IDC_CUST_RADIO_FIRST);
@@ -212,7 +212,7 @@ void CSMCustomizeDlg::OnAdd()
     }
     QListWidget* list = GetListBox();
     auto* item = new QListWidgetItem(text.ToQString());
-    list->addItem(item);
+    ListBoxAddItem(*list, item);
     list->setCurrentItem(item);
     m_bModified = true;
     UpdateButtons();
@@ -230,11 +230,8 @@ void CSMCustomizeDlg::OnModify()
         return;
     }
     // The changed entry stays where it was until the list is shown again.
-    list->setSortingEnabled(false);
     delete list->takeItem(row);
-    list->insertItem(row, text.ToQString());
-    list->setCurrentRow(row);
-    list->setSortingEnabled(true);
+    list->setCurrentRow(ListBoxInsertItem(*list, row, new QListWidgetItem(text.ToQString())));
     m_bModified = true;
     UpdateButtons();
 }

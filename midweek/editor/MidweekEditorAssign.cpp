@@ -22,6 +22,7 @@
 #include "ui/AcceleratorTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/MenuBitmaps.h"
+#include "ui/UiTexts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -402,7 +403,7 @@ void CChristianLifeMinistryEditorDlg::ShowSwapAssignmentMenu(const QPoint& scree
         const SwapRole& role = SwapRoles()[static_cast<size_t>(row)];
         CString caption(role.caption);
         if (row <= 2 && !CustomLabelOfSwapRole(row, labels).IsEmpty())
-            caption = CustomLabelOfSwapRole(row, labels);
+            caption = EscapeMnemonics(CustomLabelOfSwapRole(row, labels));
         submenus.push_back(swap->addMenu(caption.ToQString()));
     }
 
@@ -416,7 +417,7 @@ void CChristianLifeMinistryEditorDlg::ShowSwapAssignmentMenu(const QPoint& scree
             CChristianLifeMinistryEntry* week = m_schedule.GetWeek(entry.week);
             CString text;
             text.Format(u"%s - %s", week->WeekDate.Format(VAR_DATEVALUEONLY).GetString(), entry.name.GetString());
-            QAction* action = CreateCommandAction(text, entry.command, submenu);
+            QAction* action = CreateCommandAction(EscapeMnemonics(text), entry.command, submenu);
             connect(action, &QAction::triggered, this, [this, id = entry.command] { OnCommand(id); });
             submenu->addAction(action);
             m_pAssign->swapItems.emplace(entry.command, week);

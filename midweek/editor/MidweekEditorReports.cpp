@@ -141,7 +141,7 @@ void FillBrowsersMenu(CChristianLifeMinistryEditorDlg& editor)
             continue;
         auto* menu = new QMenu(action->text(), bar);
         for (const InstalledBrowser& browser : GetInstalledBrowsers()) {
-            QAction* item = CreateCommandAction(browser.m_strName, static_cast<UINT>(browser.m_nCommandId), menu);
+            QAction* item = CreateCommandAction(EscapeMnemonics(browser.m_strName), static_cast<UINT>(browser.m_nCommandId), menu);
             CString prompt;
             prompt.Format(LoadText(9984), browser.m_strName.GetString());
             SetActionPrompt(item, prompt.ToQString());

@@ -86,7 +86,7 @@ const DialogTemplate& SelectCssFileDialogTemplate()
     static const DialogTemplate t{
         IDD_SELECT_CSS_FILE, "CSS", 309, 139, "MS Shell Dlg", 8, 0,
         {
-            {IDC_CSS_FILE_LIST, DlgCtrl::ListBox, "", 7, 7, 295, 104, DlgStyle::Group | DlgStyle::VScroll},
+            {IDC_CSS_FILE_LIST, DlgCtrl::ListBox, "", 7, 7, 295, 104, DlgStyle::Group | DlgStyle::Sort | DlgStyle::VScroll},
             {IDOK, DlgCtrl::DefPushButton, "OK", 198, 118, 50, 14, DlgStyle::Group},
             {IDCANCEL, DlgCtrl::PushButton, "Cancel", 252, 118, 50, 14},
         },

@@ -25,10 +25,10 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/StatusBar.h"
 #include "ui/TabCtrlComplex.h"
+#include "ui/SortedLists.h"
 #include "ui/UiTexts.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -118,7 +118,7 @@ QWidget* CDutyRotaReports::CreateControl(const DialogControlTemplate& control, Q
 {
     if (control.id == IDC_REPORT_STYLE) {
         auto* combo = new CRotaStyleListCombo(parent, [this] { FillStylesheetCombo(); });
-        combo->setProperty("sorted", (control.style & DlgStyle::Sort) != 0);
+        SetComboBoxSorted(*combo, (control.style & DlgStyle::Sort) != 0);
         return combo;
     }
     if (control.id != IDC_REPORT_TABS)
@@ -249,7 +249,7 @@ void CDutyRotaReports::AddFileMenuItems(QMenu* file, UINT csvCommand)
         QString text = browser.m_strName.ToQString();
         if (!browser.m_strVersion.IsEmpty())
             text += QStringLiteral(" (%1)").arg(browser.m_strVersion.ToQString());
-        QAction* item = CreateCommandAction(CString(text), UINT(browser.m_nCommandId), m_pBrowsersMenu);
+        QAction* item = CreateCommandAction(EscapeMnemonics(CString(text)), UINT(browser.m_nCommandId), m_pBrowsersMenu);
         CString prompt;
         prompt.Format(LoadText(9984), browser.m_strName.GetString());
         SetActionPrompt(item, prompt.ToQString());
@@ -649,18 +649,8 @@ void CDutyRotaReports::FillStylesheetCombo()
     if (!m_cbStyle)
         return;
     const QSignalBlocker block(m_cbStyle);
+    // The combo is sorted: the titles take their places ("TMBLSchedule" first).
     PopulateTemplateList(m_cbStyle, CString(u"TMBLSchedule*.xsl"), CString());
-    // A sorted list, as the system sorts it: letter case aside, a shorter title before a longer
-    // one it begins ("TMBLSchedule" first).
-    QStringList titles;
-    for (int i = 0; i < m_cbStyle->count(); ++i)
-        titles << m_cbStyle->itemText(i);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(titles.begin(), titles.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    m_cbStyle->clear();
-    m_cbStyle->addItems(titles);
     m_cbStyle->setCurrentIndex(m_cbStyle->findText(m_strStylesheet.ToQString(), Qt::MatchFixedString));
 }
 

@@ -6,6 +6,7 @@
 #include "services/ToolsAccess.h"
 #include "ui/DarkModeBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/SortedLists.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -110,7 +111,7 @@ void CSelectNamesDlg::FillGrid()
         choice.optionsOnly = true;
         for (const CString& name : *m_items[i].pNames)
             choice.options << name.ToQString();
-        choice.options.sort(Qt::CaseInsensitive);
+        SortListTexts(choice.options);
         m_pGrid->GetModel()->SetCell(row, 1, choice);
     }
     // Both columns share the grid's width, whatever the scroll bar takes.

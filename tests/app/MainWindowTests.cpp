@@ -12,6 +12,8 @@
 #include "services/HalvornApp.h"
 #include "services/DataFolders.h"
 #include "services/ProcessRunner.h"
+#include "services/ToolsAccess.h"
+#include "toolslib/ToolsLibrary.h"
 #include "midweek/editor/core/TransferFileExchange.h"
 #include "midweek/data/TransferOptions.h"
 #include "services/Languages.h"
@@ -297,19 +299,21 @@ TEST_F(MainWindowTest, GroupComboAsksOnlyForARealGroupAndNoRestores)
 
 TEST_F(MainWindowTest, ScheduleTypeComboSkipsDeletedTypes)
 {
-    m_env.App().WriteProfileInt(u"", u"NumScheduleTypes", 3);
+    m_env.App().WriteProfileInt(u"", u"NumScheduleTypes", 4);
     m_env.App().WriteProfileString(u"ScheduleType1", u"Description", u"Zeta Hall");
     m_env.App().WriteProfileString(u"ScheduleType2", u"Description", u"*** DELETED ***");
     m_env.App().WriteProfileString(u"ScheduleType3", u"Description", u"Alpha Hall");
+    m_env.App().WriteProfileString(u"ScheduleType4", u"Description", u"beta Hall");
     m_env.App().SetActiveScheduleType(3);
     CHalvornDlg& w = Open();
     auto* combo = w.GetDlgItemAs<CComboBox>(IDC_MAIN_SCHEDULE_TYPE);
-    ASSERT_EQ(combo->GetCount(), 3);
+    ASSERT_EQ(combo->GetCount(), 4);
     EXPECT_EQ(combo->GetLBText(0), u"(Default)");
     EXPECT_EQ(combo->GetLBText(1), u"Alpha Hall");
-    EXPECT_EQ(combo->GetLBText(2), u"Zeta Hall");
+    EXPECT_EQ(combo->GetLBText(2), u"beta Hall") << "sorted without regard to case";
+    EXPECT_EQ(combo->GetLBText(3), u"Zeta Hall");
     EXPECT_EQ(combo->GetCurSel(), 1);
-    combo->SetCurSel(2);
+    combo->SetCurSel(3);
     w.OnScheduleTypeChanged();
     EXPECT_EQ(m_env.App().GetActiveScheduleType(), 1);
 }
@@ -346,6 +350,51 @@ TEST_F(MainWindowTest, RecentDocumentsKeepEightAndDropMissingFiles)
     const int before = w.GetMidweekRecentList()->GetSize();
     w.OnEditMeetingButton(static_cast<int>(MainCmd::RecentFileList) + 1);
     EXPECT_EQ(w.GetMidweekRecentList()->GetSize(), before - 1);
+}
+
+// A name with "&" shows as typed wherever the main window puts it on a control that takes "&" for
+// the mark of a key: the local congregation's link, the File menu's recent files and the Edit
+// button's list. What the control shows is its text with the key marks taken out.
+TEST_F(MainWindowTest, NamesWithAnAmpersandShowAsTyped)
+{
+    const auto shown = [](QString text) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    };
+    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+    tools->OpenCongregationDatabase(GetAppDataFolder() + u"HLVN_CongregationDatabase.XML");
+    IToolsLibraryPtr library = tools;
+    ToolsLib::CongregationPtr local;
+    ASSERT_TRUE(ToolsAddCongregation(library, CString(u"N\u00F8rd & S\u00FCd"), local));
+    local->SetLocal(true);
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    m_env.App().m_pToolsLibrary = library;
+
+    CHalvornDlg& w = Open();
+    w.show();
+    w.OnUpdateMostRecentList(WriteFile(u"Smith & Sons.MWB"));
+    QCoreApplication::processEvents();
+    // The File menu as the user opens it.
+    QMenu* file = w.GetMenu()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(w.mapToGlobal(QPoint(0, 0)));
+    QStringList fileMenu;
+    for (QAction* action : file->actions())
+        if (GetCommandId(action) == MainCmd::RecentFileList && action->isVisible())
+            fileMenu << action->text();
+    file->close();
+    ASSERT_EQ(fileMenu.size(), 1);
+    ASSERT_FALSE(w.GetMidweekEditMenu()->actions().isEmpty());
+    const QString link = w.GetCongregationLink()->GetWindowText().ToQString();
+    const QString editButton = w.GetMidweekEditMenu()->actions().front()->text();
+    EXPECT_EQ(shown(link).toStdString(), "N\u00F8rd & S\u00FCd");
+    EXPECT_TRUE(shown(fileMenu.front()).startsWith(QStringLiteral("1 "))) << shown(fileMenu.front()).toStdString();
+    EXPECT_TRUE(fileMenu.front().startsWith(QStringLiteral("&1 "))) << "the number keeps its key";
+    for (const QString& recent : {fileMenu.front(), editButton})
+        EXPECT_TRUE(shown(recent).endsWith(QStringLiteral("Smith & Sons.MWB"))) << shown(recent).toStdString();
+    EXPECT_EQ(w.GetCongregationLink()->GetURL(), CString(u"N\u00F8rd & S\u00FCd")) << "the link still names it";
+    m_env.App().m_pToolsLibrary = nullptr;
 }
 
 TEST_F(MainWindowTest, HandedOverDocumentsOpenByTheirExtension)

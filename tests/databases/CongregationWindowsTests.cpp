@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -633,6 +634,72 @@ TEST_F(CongregationWindowTest, NamesThatDifferOnlyInCaseKeepEntriesOfTheirOwn)
     });
     EXPECT_EQ(manager.DoModal(), IDOK);
     EXPECT_EQ(StoredCongregations(), QStringList{QStringLiteral("Alpha")});
+}
+
+// The congregation and speaker lists and the talk coordinator's list are in the user's collation
+// without regard to case: a lower-case name among the capitals where a reader looks for it, also
+// after a rename and an Add.
+TEST_F(CongregationWindowTest, ListsSortAsTheUserReadsThroughRenameAndAdd)
+{
+    SetCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    AddCongregation(u"Empty", 0, 0);
+    AddCongregation(u"Gamma", 0, 0);
+    for (const char16_t* name : {u"Zed Ax", u"de Wit", u"Bo Una", u"Al Moe"}) {
+        SpeakerPtr speaker;
+        ASSERT_TRUE(ToolsAddSpeaker(library, CString(u"Gamma"), CString(name), speaker));
+    }
+    ASSERT_TRUE(ToolsSaveCongregationDatabase(library));
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    ScriptedMessageBoxes boxes;
+    bool ran = false;
+    WhenShown<CCongregationDlg>([&](CCongregationDlg& manager) {
+        ran = true;
+        auto* list = Item<QListWidget>(manager, IDC_CONG_LIST);
+        const auto texts = [](QListWidget* l) {
+            QStringList shown;
+            for (int i = 0; i < l->count(); ++i)
+                shown << l->item(i)->text();
+            return shown.join(QLatin1Char('|')).toStdString();
+        };
+        const auto type = [&](const QString& name) {
+            auto* edit = Item<QLineEdit>(manager, IDC_CONG_NAME);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, name);
+        };
+        const QList<QListWidgetItem*> gamma = list->findItems(QStringLiteral("Gamma"), Qt::MatchExactly);
+        ASSERT_EQ(gamma.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(gamma[0]).center());
+        ASSERT_EQ(manager.GetDlgItemText(IDC_CONG_NAME), CString(u"Gamma"));
+        const std::string speakers = "Al Moe|Bo Una|de Wit|Zed Ax";
+        EXPECT_EQ(texts(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)), speakers);
+        auto* coordinator = Item<QComboBox>(manager, IDC_CONG_TALK_COORDINATOR);
+        QStringList offered;
+        for (int i = 0; i < coordinator->count(); ++i)
+            offered << coordinator->itemText(i);
+        EXPECT_EQ(offered.join(QLatin1Char('|')).toStdString(), speakers);
+
+        type(QStringLiteral("alpha"));
+        Click(manager, IDC_CONG_APPLY);
+        EXPECT_EQ(texts(list), "alpha|Empty");
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("alpha"));
+        EXPECT_EQ(texts(Item<QListWidget>(manager, IDC_CONG_SPEAKERS)), speakers);
+
+        Click(manager, IDC_CONG_ADD);
+        type(QStringLiteral("beta"));
+        Click(manager, IDC_CONG_APPLY);
+        EXPECT_EQ(texts(list), "alpha|beta|Empty");
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("beta"));
+        Click(manager, IDOK);
+    });
+    main.OnCommand(MainCmd::CongregationsManage);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(QLatin1Char('|')).toStdString();
+    SetCollationLocale(QLocale::system());
 }
 
 TEST_F(CongregationWindowTest, MovingASpeakerAndLinksThatAreRefused)

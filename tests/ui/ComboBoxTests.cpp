@@ -2,11 +2,13 @@
 // remembered entries with the Delete key, item tool tips and the lesson lists.
 #include "platform/afx/StringTable.h"
 #include "services/HalvornApp.h"
+#include "ui/DarkModeCheckListBox.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DatesComboBoxEx.h"
 #include "ui/DynComboBox.h"
 #include "ui/MyComboBox.h"
 #include "ui/SeparatorComboBox.h"
+#include "ui/SortedLists.h"
 #include "ui/TTComboBox.h"
 #include "UiTestSupport.h"
 
@@ -95,6 +97,69 @@ TEST(DialogTemplateControls, SortedCombosAndListsFollowTheUsersCollation)
     }
     EXPECT_EQ(shown, QStringList({"Afrikaans", "\u00C7esky", "\u010De\u0161tina", "Deutsch", "English"}))
         << "a renamed item moves to its place too";
+    SetCollationLocale(QLocale::system());
+}
+
+// Every way a sorted control is filled gives the collation order; an entry inserted at a place
+// stays there, and a renamed current entry stays current where it moves.
+TEST(DialogTemplateControls, SortedControlsKeepTheOrderWhateverFillsThemAndInsertedEntriesStay)
+{
+    SetCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QWidget host;
+    const auto comboTexts = [](const QComboBox& combo) {
+        QStringList texts;
+        for (int i = 0; i < combo.count(); ++i)
+            texts << combo.itemText(i);
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const auto listTexts = [](const QListWidget& list) {
+        QStringList texts;
+        for (int i = 0; i < list.count(); ++i)
+            texts << list.item(i)->text();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    std::unique_ptr<QWidget> comboWidget(CreateDialogControl({1, DlgCtrl::ComboBox, "", 0, 0, 80, 60, DlgStyle::Sort}, &host));
+    auto* combo = dynamic_cast<CComboBox*>(comboWidget.get());
+    ASSERT_NE(combo, nullptr);
+    combo->addItems({"Zed", "de Wit", "Bo"});
+    combo->addItem(QStringLiteral("alpha"), 7);
+    EXPECT_EQ(comboTexts(*combo), "alpha|Bo|de Wit|Zed");
+    EXPECT_EQ(combo->itemData(0).toInt(), 7) << "the data moves with its entry";
+    combo->InsertString(0, CString(u"~ all"));
+    combo->AddString(CString(u"cat"));
+    EXPECT_EQ(comboTexts(*combo), "~ all|alpha|Bo|cat|de Wit|Zed");
+
+    for (DlgCtrl kind : {DlgCtrl::ListBox, DlgCtrl::CheckListBox}) {
+        std::unique_ptr<QWidget> widget(CreateDialogControl({2, kind, "", 0, 0, 80, 60, DlgStyle::Sort}, &host));
+        auto* list = qobject_cast<QListWidget*>(widget.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(IsListBoxSorted(*list));
+        list->addItems({"Zulu theme", "apple theme", "Beta"});
+        EXPECT_EQ(ListBoxAddItem(*list, new QListWidgetItem(QStringLiteral("carrot"))), 2);
+        EXPECT_EQ(listTexts(*list), "apple theme|Beta|carrot|Zulu theme");
+        list->setCurrentRow(0);
+        list->item(0)->setText(QStringLiteral("zebra"));
+        EXPECT_EQ(listTexts(*list), "Beta|carrot|zebra|Zulu theme");
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("zebra")) << "the renamed entry stays current";
+        delete list->takeItem(1);
+        EXPECT_EQ(ListBoxInsertItem(*list, 1, new QListWidgetItem(QStringLiteral("zzz"))), 1);
+        EXPECT_EQ(listTexts(*list), "Beta|zzz|zebra|Zulu theme") << "an inserted entry is not sorted again";
+    }
+    std::unique_ptr<QWidget> checks(CreateDialogControl({3, DlgCtrl::CheckListBox, "", 0, 0, 80, 60, DlgStyle::Sort}, &host));
+    auto* checkList = dynamic_cast<DarkModeTools::CDarkModeCheckListBox*>(checks.get());
+    ASSERT_NE(checkList, nullptr);
+    for (const char16_t* heading : {u"Sound", u"attendant", u"Microphones"}) {
+        const int at = checkList->AddString(CString(heading));
+        checkList->SetItemData(at, static_cast<DWORD_PTR>(heading[0]));
+        checkList->SetCheck(at, heading[0] == u'a' ? 1 : 0);
+    }
+    EXPECT_EQ(listTexts(*checkList), "attendant|Microphones|Sound");
+    EXPECT_EQ(checkList->GetItemData(0), static_cast<DWORD_PTR>(u'a'));
+    EXPECT_EQ(checkList->GetCheck(0), 1);
+    QStringList options{"Zed", "de Wit", "Al"};
+    SortListTexts(options);
+    EXPECT_EQ(options.join(QLatin1Char('|')).toStdString(), "Al|de Wit|Zed");
     SetCollationLocale(QLocale::system());
 }
 

@@ -310,6 +310,33 @@ TEST_F(WeekendTalkDialogs, TheTalkMenuAddsTheTalkToTheSpeaker)
     EXPECT_TRUE(stored->GetTalkInfo(7));
 }
 
+// A speaker's name with "&" shows as typed in the speaker menu's lists (the "&" no key mark).
+TEST_F(WeekendTalkDialogs, TheSpeakerMenuShowsAnAmpersandInANameAsTyped)
+{
+    Speaker(u"East", u"Smith & Jones");
+    bool saved = false;
+    m_library->SaveCongregationDatabase(&saved);
+    CWeekendMeetingAwayTalkDlg dlg;
+    dlg.m_dtDate = COleDateTime(2026, 12, 20, 0, 0, 0);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.show();
+    Choose(dlg.CongregationCombo(), u"East");
+    QStringList shown;
+    WhenPopupShown([&shown](QMenu* popup) {
+        QMenu* manage = popup->actions().isEmpty() ? nullptr : popup->actions()[0]->menu();
+        ASSERT_NE(manage, nullptr);
+        for (QAction* name : manage->actions()[1]->menu()->actions()) {
+            QString text = name->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            text.remove(QLatin1Char('&'));
+            shown << text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        }
+    });
+    dlg.GetDlgItemAs<QPushButton>(IDC_AWAY_SPEAKER_MENU)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Smith & Jones"))) << shown.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(WeekendTalkDialogs, TheSpeakerMenuManagesTheChosenCongregationsSpeakers)
 {
     ScriptedMessageBoxes boxes;

@@ -15,6 +15,7 @@
 #include "midweek/dialogs/EditMeetingDialogs.h"
 #include "midweek/dialogs/QuickSummaryAssignments.h"
 #include "midweek/dialogs/SMCustomizeDlg.h"
+#include "midweek/dialogs/core/CustomisedLists.h"
 #include "midweek/dialogs/SpeakerNotesImagesDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/import/core/ImportTypes.h"
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMenuBar>
@@ -583,6 +586,87 @@ TEST_F(EditorSideDialogsTest, CustomisedListsRefillTheFormLists)
     }));
     EXPECT_GE(note->findText(QStringLiteral("Zone cleaning after the meeting")), 0);
     EXPECT_EQ(note->currentText(), QStringLiteral("typed note"));
+}
+
+// Customize Lists keeps each list in the user's collation without regard to case, as the user adds
+// entries through the text dialog; a modified entry stays where it was and stays selected, and OK
+// saves the lists in the order shown.
+TEST_F(EditorSideDialogsTest, CustomisedListsSortAsTheUserReadsAndModifyKeepsThePlace)
+{
+    SetCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    NewEditor(Day(2025, 3, 3), Day(2025, 3, 23));
+    const auto texts = [](QListWidget* list) {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        return shown.join(QLatin1Char('|')).toStdString();
+    };
+    ASSERT_TRUE(RunWithModal(32885, [&](QWidget* lists) {
+        auto* d = static_cast<CSMCustomizeDlg*>(lists);
+        QListWidget* list = d->GetListBox();
+        // The text dialog opened by Add or Modify: the text typed over whatever it holds, then OK.
+        const auto typeInto = [lists](const QString& text) {
+            WhenModalShownMatching([lists](QWidget* w) { return w != lists; }, [text](QWidget* dialog) {
+                auto* edit = static_cast<CEditTextDlg*>(dialog)->GetDlgItemAs<QPlainTextEdit>(IDC_EDIT_TEXT);
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, text);
+                QTest::mouseClick(static_cast<CEditTextDlg*>(dialog)->GetDlgItemAs<QPushButton>(IDOK), Qt::LeftButton);
+            }, 5000, QStringLiteral("the edit text dialog"));
+        };
+        // A radio button takes a click on its mark or its text, not on the empty rest of its width.
+        const auto click = [d](int id) {
+            auto* button = d->GetDlgItemAs<QAbstractButton>(id);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        const auto add = [&](const QString& text) {
+            typeInto(text);
+            click(IDC_CUST_ADD);
+        };
+
+        click(IDC_CUST_RADIO_FIRST + 1);
+        add(QStringLiteral("Zulu theme"));
+        add(QStringLiteral("apple theme"));
+        EXPECT_EQ(texts(list), "apple theme|Zulu theme");
+        EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), QStringLiteral("apple theme"))
+            << "the added entry is selected where it went";
+
+        click(IDC_CUST_RADIO_FIRST + 2);
+        add(QStringLiteral("Zed Method"));
+        add(QStringLiteral("talk"));
+        EXPECT_EQ(texts(list), "talk|Zed Method");
+
+        click(IDC_CUST_RADIO_FIRST);
+        for (const char* note : {"Visit in $MA1 and $MG", "Beta note", "Alpha note"})
+            add(QString::fromUtf8(note));
+        ASSERT_EQ(texts(list), "Alpha note|Beta note|Visit in $MA1 and $MG");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        typeInto(QStringLiteral("Zzz note"));
+        click(IDC_CUST_MODIFY);
+        EXPECT_EQ(texts(list), "Alpha note|Zzz note|Visit in $MA1 and $MG")
+            << "the changed entry is not sorted again";
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(list->currentItem()->isSelected());
+        EXPECT_TRUE(d->GetDlgItem(IDC_CUST_MODIFY)->isEnabled());
+        // The next Modify acts on the same entry.
+        typeInto(QStringLiteral("Zzz note, again"));
+        click(IDC_CUST_MODIFY);
+        EXPECT_EQ(texts(list), "Alpha note|Zzz note, again|Visit in $MA1 and $MG");
+        click(IDOK);
+    }));
+    const CCustomisedLists saved;
+    const auto savedTexts = [](const CStringArray& entries) {
+        QStringList out;
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            out << entries[i].ToQString();
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(savedTexts(saved.m_arrTheme), "apple theme|Zulu theme");
+    EXPECT_EQ(savedTexts(saved.m_arrMethod), "talk|Zed Method");
+    EXPECT_EQ(savedTexts(saved.m_arrNote), "Alpha note|Zzz note, again|Visit in $MA1 and $MG");
+    SetCollationLocale(QLocale::system());
 }
 
 // Customize Lists, Add on a list other than Material: the text dialog has its Insert Date button,
