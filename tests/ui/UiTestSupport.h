@@ -106,7 +106,8 @@ private:
     MessageBoxHandler m_previous;
 };
 
-// The item of a window's menu bar (one level down) whose text, without its "&", is text.
+// The item of a window's menu bar (one level down) whose text, without its "&" and the key shown
+// after a tab, is text.
 inline QAction* MenuItemByText(const QMenuBar* bar, const QString& text)
 {
     if (!bar)
@@ -115,7 +116,7 @@ inline QAction* MenuItemByText(const QMenuBar* bar, const QString& text)
         if (!menu->menu())
             continue;
         for (QAction* item : menu->menu()->actions()) {
-            if (item->text().remove(QLatin1Char('&')) == text)
+            if (item->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == text)
                 return item;
         }
     }
