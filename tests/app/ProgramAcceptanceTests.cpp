@@ -10,6 +10,7 @@
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/StartupTest.h"
+#include "app/core/BackupRules.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/RecentFileList.h"
 #include "app/core/RegistryArchive.h"
@@ -2376,5 +2377,49 @@ TEST_F(ProgramAcceptanceTest, ReportsOfAWeekendMemorialAndAConventionCarryTheMee
         CloseAsAUserDoes();
     });
     EXPECT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// A backup with an entry that would climb out of the data folder is refused whole, and the log the
+// restore shows says that nothing was restored.
+TEST_F(ProgramAcceptanceTest, ARefusedBackupSaysNothingWasRestored)
+{
+    const QString source = m_home.Path(QStringLiteral("source.txt"));
+    ASSERT_TRUE(QDir().mkpath(m_home.Path(QStringLiteral("backups"))));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("from the backup");
+    }
+    const QString zip = m_home.Path(QStringLiteral("backups/refused.zip"));
+    {
+        CSettingsArchiveWriter writer;
+        ASSERT_TRUE(writer.NewZip(CString(zip)));
+        writer.SetComment(CString(kSettingsArchiveComment));
+        ASSERT_TRUE(writer.AddFileAs(CString(source), QStringLiteral("Notes.txt")));
+        ASSERT_TRUE(writer.AddFileAs(CString(source), QStringLiteral("../../evil.txt")));
+        ASSERT_TRUE(writer.WriteAndClose()) << writer.GetLastErrorText().toStdString();
+    }
+    LogWindowCloser logs;
+    const ProgramRun run = StartProgram([&] {
+        WriteBackupLogEntry(1, 0, COleDateTime::GetCurrentTime(), CString(zip));
+        const auto restored = WhenOpened<CRestoreSettingsDlg>([&](CRestoreSettingsDlg& dialog) {
+            CGridCtrl* grid = dialog.GetGrid();
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->GetRowCount(), 1);
+            Click(grid->viewport(), grid->GetCellRect(0, 1).center());
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_RESTORE_RESTORE));
+        });
+        ChooseMenuCommand(MainCmd::RestoreSettings);
+        EXPECT_TRUE(WaitUntil([&] { return *restored && !logs.texts.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_FALSE(run.restartAsked);
+    ASSERT_EQ(logs.texts.size(), 1) << logs.texts.join(u'|').toStdString();
+    EXPECT_TRUE(logs.texts[0].contains(QStringLiteral("../../evil.txt"))) << logs.texts[0].toStdString();
+    EXPECT_TRUE(logs.texts[0].contains(QStringLiteral("Nothing was restored"))) << logs.texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_home.DataFolder() + QStringLiteral("/Notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_home.Path(QStringLiteral(".local/evil.txt"))));
     EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }
