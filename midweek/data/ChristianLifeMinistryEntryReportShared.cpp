@@ -72,7 +72,7 @@ void IWeekMeetingServices::LoadFieldMinistryArrangements(
 
 bool IWeekMeetingServices::GetSpecialEvent(const COleDateTime& date, SpecialEventInfo& event) const
 {
-    // The program's special-events database, as start-up read it.
+    // The program's own special-events database, with the changes made since start-up.
     CHalvornApp* app = AfxGetHalvornApp();
     return app && app->GetSpecialEvent(date, event);
 }
