@@ -109,9 +109,10 @@ void CCheckForUpdateDlg::ShowChangeLog(const QString& file)
     m_strChangeLogFile = file;
     delete m_pBrowser;
     m_pBrowser = new CWebBrowser();
+    // In the change-log pane, whose layout keeps it at the pane's size as the dialog is resized.
     m_pChangeLogPlace->layout()->addWidget(m_pBrowser);
     QPointer<CCheckForUpdateDlg> self(this);
-    m_pBrowser->CreateAsync(QRect(), this, [self, file] {
+    m_pBrowser->CreateAsync(m_pChangeLogPlace->rect(), this, [self, file] {
         if (!self || !self->m_pBrowser)
             return;
         self->m_pBrowser->DisableContextMenu();

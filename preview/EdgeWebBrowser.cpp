@@ -184,8 +184,14 @@ bool CWebBrowser::CreateWindowAt(const QRect& rect, QWidget* parent)
     // Before it goes into its parent: in a window not yet shown it prepares that window; into a
     // shown one it changes nothing the view would not.
     PrepareHostWindow(this);
-    setParent(parent);
-    setGeometry(rect);
+    // A browser already placed in a pane's layout stays there: the layout gives it the pane's
+    // rectangle and follows every resize. Commands still go to the parent given here.
+    QWidget* holder = parentWidget();
+    const bool laidOut = holder != nullptr && holder->layout() != nullptr && holder->layout()->indexOf(this) >= 0;
+    if (!laidOut) {
+        setParent(parent);
+        setGeometry(rect);
+    }
     m_pParent = parent;
     // The empty window shows the look's background until the page paints.
     setAutoFillBackground(true);

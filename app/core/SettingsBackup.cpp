@@ -18,6 +18,8 @@ void ReportError(const std::function<void(const QString&)>& error, const QString
         error(text);
 }
 
+constexpr UINT IDS_RESTORE_REFUSED_WHOLE = 47853;
+
 CString TableText(UINT id)
 {
     CString text;
@@ -109,7 +111,8 @@ SettingsRestoreOutcome RestoreSettingsArchiveFiles(const CString& zipPath, const
         return outcome;
     }
     if (!reader.CheckEntries()) {
-        ReportError(callbacks.error, reader.GetLastErrorText());
+        // The archive is refused whole: the user is told that nothing changed, not only why.
+        ReportError(callbacks.error, reader.GetLastErrorText() + u'\n' + TableText(IDS_RESTORE_REFUSED_WHOLE).ToQString());
         outcome.result = SettingsRestoreResult::Refused;
         return outcome;
     }

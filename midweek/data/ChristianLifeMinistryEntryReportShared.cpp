@@ -70,9 +70,11 @@ void IWeekMeetingServices::LoadFieldMinistryArrangements(
     }
 }
 
-bool IWeekMeetingServices::GetSpecialEvent(const COleDateTime& /*date*/, SpecialEventInfo& /*event*/) const
+bool IWeekMeetingServices::GetSpecialEvent(const COleDateTime& date, SpecialEventInfo& event) const
 {
-    return false;  // the special-events database installs its own services
+    // The program's own special-events database, with the changes made since start-up.
+    CHalvornApp* app = AfxGetHalvornApp();
+    return app && app->GetSpecialEvent(date, event);
 }
 
 int MaxMeetingsPerDay(const MinistryMeetingMap& days)

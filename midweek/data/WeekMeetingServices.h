@@ -1,6 +1,7 @@
 #pragma once
 // What a week record needs to know about the local congregation's meetings. The defaults ask the
-// tools library (Sunday and 10:00 without one); tests and special hosts install their own.
+// tools library (Sunday and 10:00 without one) and the application's special-events database;
+// tests and special hosts install their own.
 #include "platform/afx/OleDateTime.h"
 #include "platform/afx/String.h"
 

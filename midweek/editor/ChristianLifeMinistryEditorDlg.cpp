@@ -269,6 +269,9 @@ SpecialEventMap& CChristianLifeMinistryEditorDlg::SpecialEvents() const
     SpecialEventMap* events = g_specialEvents ? g_specialEvents() : nullptr;
     if (events)
         return *events;
+    // Without a provider the program's own database answers.
+    if (CHalvornApp* app = AfxGetHalvornApp())
+        return app->m_mapSpecialEvents;
     none.clear();
     return none;
 }

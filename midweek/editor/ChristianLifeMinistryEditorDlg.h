@@ -48,7 +48,7 @@ public:
     explicit CChristianLifeMinistryEditorDlg(QWidget* parent = nullptr);
     ~CChristianLifeMinistryEditorDlg() override;
 
-    // Where the special-events database comes from (the application's map); empty until set.
+    // Where the special-events database comes from; without a provider, the application's map.
     static void SetSpecialEventsProvider(std::function<SpecialEventMap*()> provider);
     // The calendar update of the midweek reports (kind 0 Google, 1 Outlook; allWeeks: every week of
     // the list, else the user chooses them). Until one is installed the calendar commands stay

@@ -322,6 +322,13 @@
     <xsl:if test="$classes &gt; 2"><col class="c-names"/></xsl:if>
   </xsl:template>
 
+  <xsl:template name="song-title">
+    <xsl:param name="song"/>
+    <xsl:if test="normalize-space($song/@Title) != ''">
+      <span class="song-title"><xsl:text> </xsl:text><xsl:value-of select="$song/@Title"/></span>
+    </xsl:if>
+  </xsl:template>
+
   <xsl:template name="song-row">
     <xsl:param name="song"/>
     <xsl:param name="prayer"/>
@@ -331,16 +338,21 @@
       <td class="item">
         <span class="bullet">&#8226;</span>
         <xsl:choose>
+          <!-- A song given as free text has the number 0 and the text as its title. -->
+          <xsl:when test="number($song) = 0 and normalize-space($song/@Title) != ''">
+            <span class="song-title"><xsl:value-of select="$song/@Title"/></span>
+          </xsl:when>
           <xsl:when test="string(number($song)) != 'NaN'">
             <xsl:value-of select="$label-Song"/>
             <xsl:text> </xsl:text>
             <xsl:value-of select="$song"/>
+            <xsl:call-template name="song-title"><xsl:with-param name="song" select="$song"/></xsl:call-template>
           </xsl:when>
-          <xsl:otherwise><xsl:value-of select="$song"/></xsl:otherwise>
+          <xsl:otherwise>
+            <xsl:value-of select="$song"/>
+            <xsl:call-template name="song-title"><xsl:with-param name="song" select="$song"/></xsl:call-template>
+          </xsl:otherwise>
         </xsl:choose>
-        <xsl:if test="normalize-space($song/@Title) != ''">
-          <span class="song-title"><xsl:text> </xsl:text><xsl:value-of select="$song/@Title"/></span>
-        </xsl:if>
       </td>
       <td class="role">
         <xsl:if test="$prayer">

@@ -444,7 +444,10 @@
         <xsl:with-param name="css" select="'song'"/>
         <xsl:with-param name="time" select="$song"/>
         <xsl:with-param name="theme">
+          <xsl:variable name="custom" select="number($song) = 0 and normalize-space($song/@Title) != ''"/>
           <xsl:choose>
+            <!-- A song given as free text has the number 0 and the text as its title. -->
+            <xsl:when test="$custom"/>
             <xsl:when test="string(number($song)) != 'NaN'">
               <xsl:call-template name="label">
                 <xsl:with-param name="key" select="'Song'"/>
@@ -455,9 +458,14 @@
             </xsl:when>
             <xsl:otherwise><xsl:value-of select="$song"/></xsl:otherwise>
           </xsl:choose>
-          <xsl:if test="normalize-space($song/@Title) != ''">
-            <span class="song-title"><xsl:text> </xsl:text><xsl:value-of select="$song/@Title"/></span>
-          </xsl:if>
+          <xsl:choose>
+            <xsl:when test="$custom">
+              <span class="song-title"><xsl:value-of select="$song/@Title"/></span>
+            </xsl:when>
+            <xsl:when test="normalize-space($song/@Title) != ''">
+              <span class="song-title"><xsl:text> </xsl:text><xsl:value-of select="$song/@Title"/></span>
+            </xsl:when>
+          </xsl:choose>
         </xsl:with-param>
         <xsl:with-param name="names">
           <xsl:if test="normalize-space($prayer) != ''">

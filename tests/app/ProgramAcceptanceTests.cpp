@@ -10,6 +10,7 @@
 #include "app/SettingsSheet.h"
 #include "app/SettingsUpdatePage.h"
 #include "app/StartupTest.h"
+#include "app/core/BackupRules.h"
 #include "app/core/MainWindowRules.h"
 #include "app/core/RecentFileList.h"
 #include "app/core/RegistryArchive.h"
@@ -21,6 +22,12 @@
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/core/MwbFile.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
+#include "midweek/reports/core/AssignmentSlipsDocument.h"
+#include "midweek/reports/core/CalendarExportDocument.h"
+#include "midweek/reports/core/MeetingWorkBookDocument.h"
+#include "midweek/reports/core/SlipDataExport.h"
+#include "midweek/reports/core/SlipSettings.h"
+#include "events/SpecialEventInfo.h"
 #include "rota/editor/core/DutyRota.h"
 #include "rota/editor/core/TmblFile.h"
 #include "rota/editor/CreateReportDlg.h"
@@ -54,6 +61,7 @@
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <map>
 #include <QAbstractButton>
@@ -2334,4 +2342,196 @@ TEST_F(ProgramMissingPartsTest, AReportPaneWithoutTheBrowserEngineSaysSoInABoxOf
     for (const MessageBoxesSeen::Box& box : seen.boxes)
         all += box.caption + QStringLiteral(": ") + box.text;
     ADD_FAILURE() << "no box about the browser: " << all.toStdString();
+}
+
+namespace {
+
+// The week of that Monday as the editor makes it, with its prayers and a special event on that date.
+std::unique_ptr<CChristianLifeMinistryEntry> SpecialEventWeek(const COleDateTime& monday, const COleDateTime& eventDate,
+                                                              bool memorial)
+{
+    auto week = std::make_unique<CChristianLifeMinistryEntry>(true);
+    COleDateTime weekDate = monday;
+    COleDateTime midweek(1899, 12, 30, 19, 0, 0);
+    COleDateTime weekend(1899, 12, 30, 10, 0, 0);
+    week->InitialiseWeek(weekDate, midweek, weekend, true);
+    week->Prayers.SetAt(0, CString(u"Ann Ames"));
+    week->Prayers.SetAt(1, CString(u"Carl Cole"));
+    week->SpecialEvent = true;
+    week->SpecialEventDate = eventDate;
+    week->Memorial = memorial;
+    week->EventStartTime = COleDateTime(1899, 12, 30, 19, 0, 0);
+    week->EventFinishTime = COleDateTime(1899, 12, 30, 20, 0, 0);
+    return week;
+}
+
+// The events the Set Special Event window keeps, in the program's special-events database.
+void KeepSpecialEvent(const COleDateTime& date, int midweekType, const CString& description)
+{
+    SpecialEventInfo event;
+    event.EventDate = date;
+    event.Description = description;
+    event.MidweekEventType = midweekType;
+    event.Start = date + COleDateTimeSpan(0, 19, 0, 0);
+    event.End = date + COleDateTimeSpan(0, 20, 0, 0);
+    TheApp().m_mapSpecialEvents[SpecialEventKey(date)] = event;
+    TheApp().SaveSpecialEventsDatabase();
+}
+
+std::vector<tinyxml2::XMLElement*> Children(tinyxml2::XMLElement* parent, const char* name)
+{
+    std::vector<tinyxml2::XMLElement*> found;
+    for (tinyxml2::XMLElement* e = parent ? parent->FirstChildElement(name) : nullptr; e; e = e->NextSiblingElement(name))
+        found.push_back(e);
+    return found;
+}
+
+QString DayOf(tinyxml2::XMLElement* dateElement)
+{
+    if (!dateElement)
+        return QStringLiteral("(none)");
+    return QStringLiteral("%1/%2/%3").arg(dateElement->IntAttribute("Month")).arg(dateElement->IntAttribute("Day"))
+        .arg(dateElement->IntAttribute("Year"));
+}
+
+}  // namespace
+
+// A Memorial on a Sunday keeps the Thursday meeting's date on every report of its week, and so does
+// a videoconference convention on a Friday, as the program's special-events database tells them.
+TEST_F(ProgramAcceptanceTest, ReportsOfAWeekendMemorialAndAConventionCarryTheMeetingDate)
+{
+    const COleDateTime memorialSunday(2027, 1, 3, 0, 0, 0);
+    const COleDateTime conventionFriday(2027, 1, 8, 0, 0, 0);
+    const COleDateTime firstThursday(2026, 12, 31, 0, 0, 0);
+    const COleDateTime secondThursday(2027, 1, 7, 0, 0, 0);
+    const QString exported = m_home.Path(QStringLiteral("S-89.TXT"));
+    const auto check = [&] {
+        KeepSpecialEvent(memorialSunday, MWBMemorial, CString(u"Memorial"));
+        KeepSpecialEvent(conventionFriday, MWBVideoconferenceConvention, CString(u"Convention"));
+        const auto memorialWeek = SpecialEventWeek(COleDateTime(2026, 12, 28, 0, 0, 0), memorialSunday, true);
+        const auto conventionWeek = SpecialEventWeek(COleDateTime(2027, 1, 4, 0, 0, 0), conventionFriday, false);
+        conventionWeek->VideoconferenceEvent = true;
+        const std::vector<MidweekReportWeek> weeks = {
+            {CString(u"December 28-January 3"), memorialWeek.get(), firstThursday},
+            {CString(u"January 4-10"), conventionWeek.get(), secondThursday}};
+
+        CChristianLifeMinistryEditorSettings settings;
+        settings.m_bIncludeStudents = false;
+        settings.m_bIncludeOpeningPrayer = true;
+        settings.m_bIncludeClosingPrayer = true;
+        settings.Save();
+        const CString dates[] = {FormatSlipDate(firstThursday, settings), FormatSlipDate(secondThursday, settings)};
+
+        // The slips tab.
+        {
+            AssignmentSlipsRequest request;
+            request.weeks = weeks;
+            request.styleName = CString(u"AssignmentSlips");
+            request.groupLanguage = TheApp().GetActiveGroupLanguage();
+            tinyxml2::XMLDocument slips;
+            ASSERT_TRUE(BuildAssignmentSlips(slips, request, settings));
+            QStringList shown;
+            for (tinyxml2::XMLElement* page : Children(slips.RootElement(), "Page"))
+                for (tinyxml2::XMLElement* slip : Children(page, "StudentSlip"))
+                    shown << QString::fromUtf8(slip->FirstChildElement("Date")->GetText());
+            const QString first = dates[0].ToQString();
+            const QString second = dates[1].ToQString();
+            EXPECT_EQ(shown, (QStringList{first, first, second, second})) << shown.join(u'|').toStdString();
+        }
+        // File > Export > S-89 x1 Data.
+        {
+            SlipDataRequest request;
+            request.weeks = weeks;
+            ASSERT_TRUE(ExportSlipData(CString(exported), 3, request));
+            QFile file(exported);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QString& line : {QStringLiteral("\"Ann Ames\";\"\";\"%1\";").arg(dates[0].ToQString()),
+                                        QStringLiteral("\"Carl Cole\";\"\";\"%1\";").arg(dates[0].ToQString()),
+                                        QStringLiteral("\"Ann Ames\";\"\";\"%1\";").arg(dates[1].ToQString())})
+                EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        }
+        // The workbook tab in a plain and in an S-140 style.
+        for (const char16_t* style : {u"Workbook.xsl", u"Workbook-S-140.xsl"}) {
+            SCOPED_TRACE(CString(style).ToQString().toStdString());
+            MeetingWorkBookRequest request;
+            request.weeks = weeks;
+            request.styleFileName = CString(style);
+            request.firstWeekMonday = COleDateTime(2026, 12, 28, 0, 0, 0);
+            request.lastWeekSunday = COleDateTime(2027, 1, 10, 0, 0, 0);
+            tinyxml2::XMLDocument report;
+            BuildMeetingWorkBook(report, request);
+            const auto meetings = Children(report.RootElement(), "Meeting");
+            ASSERT_EQ(meetings.size(), 2u);
+            EXPECT_EQ(DayOf(meetings[0]->FirstChildElement("MeetingDate")).toStdString(), "12/31/2026");
+            EXPECT_EQ(DayOf(meetings[1]->FirstChildElement("MeetingDate")).toStdString(), "1/7/2027");
+        }
+        // The calendar the Google calendar update hands over.
+        {
+            CalendarExportRequest request;
+            request.weeks = weeks;
+            request.range = {0, 1};
+            request.groupLanguage = TheApp().GetActiveGroupLanguage();
+            tinyxml2::XMLDocument calendar;
+            ASSERT_TRUE(BuildCalendarDocument(calendar, request));
+            const auto entries = Children(calendar.RootElement(), "Week");
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_STREQ(entries[0]->Attribute("Date"), "2026-12-31");
+            tinyxml2::XMLElement* memorial = entries[0]->FirstChildElement("MemorialInfo");
+            ASSERT_NE(memorial, nullptr) << "the Memorial's own event";
+            EXPECT_STREQ(memorial->Attribute("Date"), "2027-01-03");
+            EXPECT_STREQ(entries[1]->Attribute("Date"), "2027-01-07");
+            EXPECT_TRUE(entries[1]->BoolAttribute("RegionalConventionConference"));
+        }
+    };
+    const ProgramRun run = StartProgram([&] {
+        check();
+        CloseAsAUserDoes();
+    });
+    EXPECT_TRUE(run.reachedWindow);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+}
+
+// A backup with an entry that would climb out of the data folder is refused whole, and the log the
+// restore shows says that nothing was restored.
+TEST_F(ProgramAcceptanceTest, ARefusedBackupSaysNothingWasRestored)
+{
+    const QString source = m_home.Path(QStringLiteral("source.txt"));
+    ASSERT_TRUE(QDir().mkpath(m_home.Path(QStringLiteral("backups"))));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("from the backup");
+    }
+    const QString zip = m_home.Path(QStringLiteral("backups/refused.zip"));
+    {
+        CSettingsArchiveWriter writer;
+        ASSERT_TRUE(writer.NewZip(CString(zip)));
+        writer.SetComment(CString(kSettingsArchiveComment));
+        ASSERT_TRUE(writer.AddFileAs(CString(source), QStringLiteral("Notes.txt")));
+        ASSERT_TRUE(writer.AddFileAs(CString(source), QStringLiteral("../../evil.txt")));
+        ASSERT_TRUE(writer.WriteAndClose()) << writer.GetLastErrorText().toStdString();
+    }
+    LogWindowCloser logs;
+    const ProgramRun run = StartProgram([&] {
+        WriteBackupLogEntry(1, 0, COleDateTime::GetCurrentTime(), CString(zip));
+        const auto restored = WhenOpened<CRestoreSettingsDlg>([&](CRestoreSettingsDlg& dialog) {
+            CGridCtrl* grid = dialog.GetGrid();
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->GetRowCount(), 1);
+            Click(grid->viewport(), grid->GetCellRect(0, 1).center());
+            Click(dialog.GetDlgItemAs<QAbstractButton>(IDC_RESTORE_RESTORE));
+        });
+        ChooseMenuCommand(MainCmd::RestoreSettings);
+        EXPECT_TRUE(WaitUntil([&] { return *restored && !logs.texts.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_FALSE(run.restartAsked);
+    ASSERT_EQ(logs.texts.size(), 1) << logs.texts.join(u'|').toStdString();
+    EXPECT_TRUE(logs.texts[0].contains(QStringLiteral("../../evil.txt"))) << logs.texts[0].toStdString();
+    EXPECT_TRUE(logs.texts[0].contains(QStringLiteral("Nothing was restored"))) << logs.texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_home.DataFolder() + QStringLiteral("/Notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_home.Path(QStringLiteral(".local/evil.txt"))));
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
 }

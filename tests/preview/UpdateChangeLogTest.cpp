@@ -4,6 +4,7 @@
 
 #include "app/CheckForUpdateDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "resources/dialogs/BackupUpdateTemplates.h"
 #include "services/DataFolders.h"
 #include "support/Waits.h"
 
@@ -70,6 +71,28 @@ s.serve_forever()
         });
         ASSERT_TRUE(WaitFor([&done] { return done; }));
         EXPECT_TRUE(text.contains(QStringLiteral("Weeks to include on every tab"))) << text.toStdString();
+
+        // The browser fills the change-log pane, and follows it when the dialog grows.
+        QWidget* place = dialog.GetDlgItem(IDC_UPDATE_BROWSER);
+        ASSERT_NE(place, nullptr);
+        CWebBrowser* browser = dialog.GetChangeLogBrowser();
+        const auto inDialog = [&dialog](QWidget* widget) {
+            return QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+        };
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_TRUE(browser->GetView()->isVisible());
+        EXPECT_GT(place->width(), 100);
+        EXPECT_GT(place->height(), 50);
+        EXPECT_TRUE(WaitFor([&] { return inDialog(browser) == inDialog(place); }))
+            << "browser " << browser->width() << "x" << browser->height() << " in a pane of " << place->width() << "x"
+            << place->height();
+        EXPECT_EQ(browser->GetView()->size(), browser->size());
+        const QSize before = place->size();
+        dialog.resize(dialog.size() + QSize(160, 120));
+        ASSERT_TRUE(WaitFor([&] { return place->size() != before; }));
+        EXPECT_TRUE(WaitFor([&] { return inDialog(browser) == inDialog(place) && browser->GetView()->size() == place->size(); }))
+            << "browser " << browser->width() << "x" << browser->height() << " in a pane of " << place->width() << "x"
+            << place->height();
         dialog.OnNo();
     }
     EXPECT_FALSE(QFile::exists(localCopy)) << "the copy goes with the dialog";

@@ -2,6 +2,11 @@
 // and the details dialogs write through to the database event of the week.
 #include "databases/SpecialEventDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "midweek/reports/MidweekPreviewPane.h"
+#include "midweek/reports/core/AssignmentSlipsDocument.h"
+#include "midweek/reports/core/PreviewTabs.h"
+#include "midweek/reports/core/SlipSettings.h"
+#include "services/DataFolders.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
@@ -13,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
 #include <QRadioButton>
 
 using test_support::Day;
@@ -115,6 +124,79 @@ TEST_F(MidweekEditorSpecialEvents, MemorialDetailsReachTheDatabaseEvent)
     EXPECT_EQ(editor.GetSchedule().GetWeek(0)->MemorialInfo.Speaker, CString(u"Visiting Speaker"));
     EXPECT_EQ(m_app.m_mapSpecialEvents.at(u"2025-04-12").MemorialInfo.Speaker, CString(u"Visiting Speaker"));
     EXPECT_EQ(m_saves, 1);
+}
+
+// A Memorial on a Sunday and a videoconference convention on a Friday leave the Thursday meeting's
+// date on the slips and in the S-89 data of their weeks, as the special-events database tells them.
+TEST_F(MidweekEditorSpecialEvents, SlipsOfAWeekendMemorialAndAConventionCarryTheMeetingDate)
+{
+    const auto keep = [this](const COleDateTime& date, int type, const char16_t* description) {
+        SpecialEventInfo& event = m_app.m_mapSpecialEvents[SpecialEventKey(date)];
+        event.EventDate = date;
+        event.Description = description;
+        event.MidweekEventType = type;
+        event.Start = date + COleDateTimeSpan(0, 19, 0, 0);
+        event.End = date + COleDateTimeSpan(0, 20, 0, 0);
+    };
+    keep(Day(2027, 1, 3), MWBMemorial, u"Memorial");
+    keep(Day(2027, 1, 8), MWBVideoconferenceConvention, u"Convention");
+    // The slip template the program installs, and only the prayers' slips.
+    const QString slips = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips/");
+    ASSERT_TRUE(QDir().mkpath(slips));
+    QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles/AssignmentSlips/s-89-eng.jpg"),
+                slips + QStringLiteral("s-89-eng.jpg"));
+    CChristianLifeMinistryEditorSettings settings;
+    settings.m_bIncludeStudents = false;
+    settings.m_bIncludeOpeningPrayer = true;
+    settings.Save();
+
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 12, 28), Day(2027, 1, 10));
+    ASSERT_GE(editor.GetSchedule().GetWeekCount(), 2);
+    ASSERT_TRUE(editor.GetSchedule().GetWeek(0)->Memorial);
+    ASSERT_TRUE(editor.GetSchedule().GetWeek(1)->SpecialEvent);
+    // Each week's opening prayer, typed into its box.
+    for (int week = 0; week < 2; ++week) {
+        editor.SelectWeek(week);
+        auto* prayer = editor.GetDlgItemAs<QComboBox>(IDC_MWE_PRAYER_OPEN);
+        ASSERT_NE(prayer, nullptr);
+        prayer->setFocus();
+        QTest::keyClicks(prayer, QStringLiteral("Ann Ames"));
+    }
+    editor.SelectWeek(0);
+    ASSERT_EQ(editor.GetSchedule().GetWeek(1)->Prayers.GetAt(0), CString(u"Ann Ames"));
+    const QString first = FormatSlipDate(Day(2026, 12, 31), settings).ToQString();
+    const QString second = FormatSlipDate(Day(2027, 1, 7), settings).ToQString();
+
+    CMidweekPreviewPane* pane = editor.m_pPreviewPane;
+    ASSERT_NE(pane, nullptr);
+    // The slips tab asks first which weeks it shows: all of them.
+    WhenModalShownMatching([](QWidget* modal) { return modal->windowTitle() == u"Weeks to Include"; },
+                           [](QWidget* modal) { static_cast<DarkModeTools::CDarkModeDialogEx*>(modal)->OnCommand(IDOK); });
+    pane->SetCurrentTab(MWB::TabAssignmentSlips);
+    QFile xml(pane->GetFiles().slipsXml.ToQString());
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QStringList dates;
+    const QRegularExpression date(QStringLiteral("<Date>([^<]*)</Date>"));
+    const QString text = QString::fromUtf8(xml.readAll());
+    for (auto match = date.globalMatch(text); match.hasNext();)
+        dates << match.next().captured(1);
+    EXPECT_EQ(dates.join(u'|').toStdString(), (QStringList{first, second}).join(u'|').toStdString()) << text.toStdString();
+
+    // File > Export > S-89 x1 Data, the 11-2020 form.
+    const QString exported = QDir(GetAppDataFolder().ToQString()).filePath(QStringLiteral("S-89.TXT"));
+    CMidweekPreviewPane::SetSavePrompt([&exported](QWidget*, UINT, const CString&, CString& path, int& filter) {
+        path = CString(exported);
+        filter = 1;
+        return IDOK;
+    });
+    editor.OnCommand(ID_MWB_EXPORT_S89X1);
+    CMidweekPreviewPane::SetSavePrompt(nullptr);
+    QFile data(exported);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(data.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Ann Ames\";\"\";\"%1\";").arg(first))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"Ann Ames\";\"\";\"%1\";").arg(second))) << lines[2].toStdString();
 }
 
 } // namespace midweek_special_events_test

@@ -8,9 +8,14 @@
 #include "services/ServicesTestSupport.h"
 #include "services/XmlFile.h"
 #include "tests/midweek/reports/core/ReportTestSupport.h"
+#include "toolslib/ToolsLibrary.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace meeting_workbook_test {
 
@@ -259,6 +264,57 @@ TEST(MeetingWorkBookDocument, RulesOfStylesPageBreaksAndMeetingDates)
     week->SpecialEventDate = COleDateTime(2025, 1, 11, 0, 0, 0);
     services.events[20250111] = memorial;
     EXPECT_EQ(GetReportMeetingDate(*week, thursday), thursday) << "a Memorial on a Saturday";
+}
+
+// A middle and a concluding song given as free text show as that text alone on every shipped sheet,
+// through the document the editor builds and the transformation the preview runs.
+TEST(MeetingWorkBookDocument, FreeTextSongsShowAloneOnEveryShippedSheet)
+{
+    ServicesTestEnvironment env;
+    ScopedFixedClock clock{COleDateTime(2024, 12, 15, 10, 0, 0)};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir styles(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles"));
+    const QStringList sheets = styles.entryList({QStringLiteral("*.xsl")}, QDir::Files);
+    for (const QString& name : styles.entryList({QStringLiteral("*.xsl"), QStringLiteral("*.css"), QStringLiteral("*.xml")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(styles.filePath(name), dir.filePath(name))) << name.toStdString();
+    ToolsLib::CToolsLibrary library;
+    library.SetLogFile(CString(dir.filePath(QStringLiteral("tools.log"))));
+
+    auto week = MakeWeek(0);
+    week->CustomSongMiddle = true;
+    week->CustomSongMiddleText = CString(u"Special song");
+    week->CustomSongEnd = true;
+    week->CustomSongEndText = CString(u"Closing hymn");
+    int songSheets = 0;
+    for (const QString& sheet : sheets) {
+        SCOPED_TRACE(sheet.toStdString());
+        MeetingWorkBookRequest request;
+        request.tab = sheet.startsWith(u"Worksheet") ? MWB::TabWorksheet
+                      : sheet.startsWith(u"Custom")  ? MWB::TabCustom
+                                                     : MWB::TabWorkbook;
+        request.weeks = {{CString(u"January 6-12"), week.get(), Thursday(*week)}};
+        request.styleFileName = CString(sheet);
+        request.firstWeekMonday = week->WeekDate;
+        request.lastWeekSunday = week->WeekDate + COleDateTimeSpan(6, 0, 0, 0);
+        tinyxml2::XMLDocument document;
+        BuildMeetingWorkBook(document, request);
+        const QString xml = dir.filePath(QStringLiteral("MWE0001.XML"));
+        ASSERT_EQ(document.SaveFile(QFile::encodeName(xml).constData()), tinyxml2::XML_SUCCESS);
+        QByteArray page;
+        bool ok = false;
+        ASSERT_EQ(library.TransformXmlToPage(CString(xml), CString(dir.filePath(sheet)), page, &ok), S_OK);
+        ASSERT_TRUE(ok);
+        const QString text = QString::fromUtf8(page);
+        EXPECT_FALSE(text.contains(QStringLiteral("Song 0")));
+        // A sheet that shows the opening song shows the other two.
+        if (!text.contains(QStringLiteral("Song 10")))
+            continue;
+        ++songSheets;
+        EXPECT_TRUE(text.contains(QStringLiteral("Special song")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Closing hymn")));
+    }
+    EXPECT_GE(songSheets, 6) << "the schedules and the worksheets show songs";
 }
 
 }  // namespace meeting_workbook_test
