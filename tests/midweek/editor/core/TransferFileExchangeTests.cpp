@@ -5,12 +5,14 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/ToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
 
 #include "support/HexFixture.h"
+#include "support/Mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <memory>
@@ -760,6 +763,58 @@ TEST_F(TransferExchangeTest, TextsNoXmlDocumentCanHoldRefuseTheFileNamingTheReco
     ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error));
     m_boxes.clear();
     EXPECT_TRUE(Import(path, Hooks())) << (m_boxes.empty() ? std::string() : m_boxes[0].toStdString());
+}
+
+// Damaged copies of a transfer file, a bounded and seeded loop: each is refused and changes no
+// database, or is imported, and then every database it wrote reads again, in the library and in
+// another XML reader, and no week it filled holds a text a report could not hold. Long runs:
+// HALVORN_FUZZ_INPUTS and HALVORN_FUZZ_SEED (tests/support/Mutations.h).
+TEST_F(TransferExchangeTest, DamagedFilesAreRefusedOrImportIntoFilesEveryReaderTakes)
+{
+    const QByteArray good = ReadBytes(Export(AllParts()).ToQString());
+    MoveToTarget();
+    const QString congregations = Path(QStringLiteral("b/HLVN_CongregationDatabase.XML"));
+    const QString publishers = Path(QStringLiteral("b/HLVN_PublisherDatabase.XML"));
+    const QString path = Path(QStringLiteral("fuzz.MWT"));
+    test_support::Mutator mutator(test_support::FuzzSeed(1749));
+    const int inputs = test_support::FuzzInputs(150);
+    int imported = 0;
+    for (int i = 0; i < inputs; ++i) {
+        ASSERT_TRUE(WriteBytes(path, mutator.Mutate(good)));
+        const QByteArray congregationsBefore = ReadBytes(congregations);
+        const QByteArray publishersBefore = ReadBytes(publishers);
+        MoveToTarget();
+        m_boxes.clear();
+        if (!Import(CString(path), Hooks())) {
+            EXPECT_FALSE(m_boxes.empty()) << i << ": a refusal says why";
+            EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << i;
+            EXPECT_EQ(ReadBytes(publishers), publishersBefore) << i;
+            continue;
+        }
+        ++imported;
+        for (const QString& file : {congregations, publishers}) {
+            if (!QFileInfo::exists(file))
+                continue;  // nothing of that kind arrived yet
+            QXmlStreamReader reader(ReadBytes(file));
+            while (!reader.atEnd())
+                reader.readNext();
+            EXPECT_FALSE(reader.hasError()) << i << ": " << reader.errorString().toStdString();
+        }
+        CToolsLibrary reopened;
+        reopened.SetLogFile(CString(Path(QStringLiteral("reopened.log"))));
+        EXPECT_EQ(reopened.OpenCongregationDatabase(CString(congregations)), S_OK) << i;
+        EXPECT_EQ(reopened.OpenPublisherDatabase(CString(publishers)), S_OK) << i;
+        for (const auto& week : m_targetWeeks) {
+            CMemFile memory;
+            CArchive ar(&memory, CArchive::store);
+            ar.SetTextObserver([i](const CString& text) {
+                EXPECT_LT(XmlLimits::FindCharacterXmlCannotHold(text.ToQString()), 0) << i;
+            });
+            week->Serialize(ar);
+            ar.Close();
+        }
+    }
+    EXPECT_GT(imported, 0) << "some damage leaves a file that still imports";
 }
 
 // Two pictures of one event with the same file name but other contents both arrive, each under a
