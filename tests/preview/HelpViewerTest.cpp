@@ -244,6 +244,7 @@ TEST_F(HelpViewerTest, F1InTheSelectSlipsDialogShowsItsSection)
         CChristianLifeMinistrySelectSlipsDlg dialog;
         dialog.m_pWeek = &week;
         WhenModalShown([&](QWidget* window) {
+            const auto close = qScopeGuard([window] { static_cast<QDialog*>(window)->reject(); });
             QTest::keyClick(window, Qt::Key_F1);
             CHelpViewer* viewer = WaitForPage(QStringLiteral("Assignment slips - Halvorn Help"));
             if (viewer == nullptr)
@@ -253,7 +254,6 @@ TEST_F(HelpViewerTest, F1InTheSelectSlipsDialogShowsItsSection)
                 return top > -1e8 && top < 40;
             }, 10000);
             height = viewer->GetBrowser()->GetView()->height();
-            viewer->GetBrowser()->GetView()->grab().save(QStringLiteral("/tmp/h-help-section.png"));
         }, 30000);
         dialog.DoModal();
         EXPECT_GT(top, -5) << "the section is not above the window";
@@ -377,7 +377,16 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
                                             QStringLiteral("the help page on the screen")));
         EXPECT_TRUE(test_support::WaitUntil([viewer] { return QApplication::activeWindow() == viewer; },
                                             QStringLiteral("the help window active, taking the keys")));
-        const QString page = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName();
+        const QUrl shown(viewer->GetBrowser()->GetLocationURL().ToQString());
+        const QString page = shown.fileName();
+        // A topic that names a section of its page shows it at the top: the page is still for the
+        // click only then.
+        if (shown.hasFragment()) {
+            EXPECT_TRUE(test_support::WaitUntil([&] {
+                const double top = AnchorTop(viewer, shown.fragment());
+                return top > -5 && top < 40;
+            }, QStringLiteral("the section ") + shown.fragment() + QStringLiteral(" at the top of the help window")));
+        }
 
         const QPoint link = ContentsLink(viewer);
         ASSERT_GE(link.x(), 0) << "the page's contents link";
