@@ -20,6 +20,7 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
