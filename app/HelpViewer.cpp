@@ -85,7 +85,19 @@ void CHelpViewer::closeEvent(QCloseEvent* event)
 
 void CHelpViewer::Navigate(const QUrl& page)
 {
-    m_pBrowser->Navigate(CString(page.toString(QUrl::FullyEncoded)), nullptr);
+    // A topic may name a section of its page: that section comes to the top, also when the page
+    // is short or already shown (at another place, or scrolled by the user since).
+    const QString section = page.fragment();
+    const QUrl shown(m_pBrowser->GetLocationURL().ToQString());
+    if (!section.isEmpty() && !m_pBrowser->IsNavigating()
+        && shown.adjusted(QUrl::RemoveFragment) == page.adjusted(QUrl::RemoveFragment)) {
+        m_pBrowser->ShowSectionAtTop(section);
+        return;
+    }
+    m_pBrowser->Navigate(CString(page.toString(QUrl::FullyEncoded)), [this, section] {
+        if (!section.isEmpty())
+            m_pBrowser->ShowSectionAtTop(section);
+    });
 }
 
 void CHelpViewer::resizeEvent(QResizeEvent* event)

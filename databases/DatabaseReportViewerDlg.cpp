@@ -20,6 +20,7 @@
 #include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -184,7 +185,7 @@ BOOL CDatabaseReportViewerDlg::OnInitDialog()
     CreateTabs();
     PopulateStyleCombo();
     if (auto* import = GetDlgItemAs<QAbstractButton>(IDC_DBRV_IMPORT))
-        import->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(IsDarkModeObject() ? 20302 : 20301))));
+        import->setIcon(BitmapButtonIcon(IsDarkModeObject() ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap));
     if (auto* setup = GetDlgItemAs<QAbstractButton>(IDC_DBRV_SETUP))
         setup->setIcon(QIcon(QPixmap::fromImage(LoadPngBitmap(20291))));
     GetDlgItem(IDC_DBRV_SETUP)->setEnabled(GetDatabaseReportKindInfo(m_nReportKind).hasSetup

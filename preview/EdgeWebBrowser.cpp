@@ -33,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -457,6 +458,34 @@ CString CWebBrowser::GetLocationURL() const
         return CString();
     const QString url = m_pView->Url().toString(QUrl::FullyEncoded);
     return url == QLatin1String("about:blank") ? CString() : CString(url);
+}
+
+void CWebBrowser::ShowSectionAtTop(const QString& id)
+{
+    static const QRegularExpression plainId(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (m_pView == nullptr || !plainId.match(id).hasMatch())
+        return;
+    // The engine scrolls to a fragment only as far as the page goes: the room it lacks is added
+    // below the page, made anew for each section asked for.
+    static const char* const kScript = R"JS((function (id) {
+  var target = document.getElementById(id);
+  if (!target || !document.body) return false;
+  var room = document.getElementById('halvorn-section-room');
+  if (room) room.style.height = '0px';
+  var below = document.documentElement.scrollHeight - (target.getBoundingClientRect().top + window.scrollY);
+  var missing = window.innerHeight - below;
+  if (missing > 0) {
+    if (!room) {
+      room = document.createElement('div');
+      room.id = 'halvorn-section-room';
+      document.body.appendChild(room);
+    }
+    room.style.height = Math.ceil(missing) + 'px';
+  }
+  target.scrollIntoView();
+  return true;
+})('%1'))JS";
+    m_pView->RunScript(QString::fromLatin1(kScript).arg(id));
 }
 
 void CWebBrowser::SetZoomFactor(double factor)

@@ -66,6 +66,10 @@ public:
     void Navigate(const CString& url, std::function<void()> onCompleted);
     // The address shown; empty without a view or for a blank page.
     CString GetLocationURL() const;
+    // Brings the element of that id (letters, digits, "_" and "-") to the top of the page shown,
+    // with room after the page's end when the page is too short to scroll that far, as with a
+    // section near the end of a help page. Nothing for an id the page lacks.
+    void ShowSectionAtTop(const QString& id);
     // Runs the function later on the user-interface thread, from the event loop.
     void RunAsync(std::function<void()> function);
     void SetCallback(CallbackKind kind, std::function<void()> callback);

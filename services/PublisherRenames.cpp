@@ -1,6 +1,7 @@
 #include "services/PublisherRenames.h"
 
 #include "platform/afx/AtomicFile.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/DataFolders.h"
 #include "services/XmlFile.h"
 
@@ -47,7 +48,11 @@ bool RecordPublisherRename(const CString& oldName, const CString& newName)
     rename->SetAttribute("New", newName.ToQString().toUtf8().constData());
     root->InsertEndChild(rename);
     QDir().mkpath(GetAppDataFolder().ToQString());
-    return WriteFileAtomically(path, PrintXmlDocument(document));
+    // A name the reader would refuse is not written: the list stays as it was.
+    const QByteArray bytes = PrintXmlDocument(document);
+    if (!XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size())).isEmpty())
+        return false;
+    return WriteFileAtomically(path, bytes);
 }
 
 bool LoadPublisherRenames(std::vector<PublisherRename>& renames)

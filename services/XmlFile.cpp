@@ -422,13 +422,25 @@ bool SaveXml(const CString& path, const tinyxml2::XMLDocument& document, bool wo
         ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, CString(u"the document has text outside its root element"), 0);
         return false;
     }
+    // A text no XML document can hold stops the save before the file is replaced: the old file
+    // stays, rather than one that no reader takes.
+    struct Unstorable
+    {
+    };
+    XmlLimits::CXmlCharacterScan characters;
     try {
         CAtomicFile file(path);
         file.SetSyncToDisk(!working);
-        PrintXmlDocument(document, [&file](const char* data, std::size_t size) {
+        PrintXmlDocument(document, [&file, &characters](const char* data, std::size_t size) {
+            characters.Feed(data, size);
+            if (characters.Failed())
+                throw Unstorable();
             file.Write(data, static_cast<UINT>(size));
         });
         file.Close();
+    } catch (const Unstorable&) {
+        ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, CString(characters.Problem()), 0);
+        return false;
     } catch (const CFileException& error) {
         const int number = error.m_lOsError > 0 ? static_cast<int>(error.m_lOsError) : EIO;
         ShowXmlFileError(IDS_SAVE_FILE_ERROR, path, xmlfile_detail::ErrnoText(number), number);

@@ -209,6 +209,12 @@ bool Save(const CString& path, const tinyxml2::XMLDocument& doc, CString& reason
     AttributeBreaksPrinter printer;
     doc.Print(&printer);
     QByteArray bytes(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    // What the library's own reader (or any XML tool) would refuse is never written.
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!refused.isEmpty()) {
+        reason = CString(QStringLiteral("%1: cannot be saved (%2)").arg(path.ToQString(), refused));
+        return false;
+    }
     CFileException error;
     if (!WriteFileAtomically(path, bytes, &error)) {
         reason = CString(QStringLiteral("%1: cannot be saved (%2)").arg(path.ToQString(), error.ErrorText()));

@@ -28,6 +28,8 @@ constexpr DrawnPicture g_bitmaps[] = {
     {20230, DrawnShape::Tile, 0xFF6A1B9A, "D"},
     {20231, DrawnShape::Door, 0xFFC62828, ""},       // exit
     {20232, DrawnShape::Download, 0xFF00838F, ""},   // install slip templates
+    {20301, DrawnShape::Download, 0xFF2E7D32, ""},   // install template files (light look)
+    {20302, DrawnShape::Download, 0xFF81C784, ""},   // install template files (dark look)
     {20233, DrawnShape::People, 0xFF2E7D32, ""},     // field service groups
     {20235, DrawnShape::Disc, 0xFF1565C0, "?"},      // help
     {20236, DrawnShape::Disc, 0xFF00897B, "i"},      // about

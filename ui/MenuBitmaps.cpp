@@ -3,7 +3,9 @@
 #include "ui/DarkModeTools.h"
 #include "ui/MessageRouting.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QBitmap>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -108,6 +110,31 @@ QImage LoadPngBitmap(UINT id)
         return png;
     }
     return LoadBitmapResource(id);
+}
+
+QIcon BitmapButtonIcon(UINT id)
+{
+    const QImage picture = LoadBitmapResource(id);
+    if (picture.isNull()) {
+        return QIcon();
+    }
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setMask(pixmap.createMaskFromColor(picture.pixelColor(0, picture.height() - 1)));
+    return QIcon(pixmap);
+}
+
+void SetButtonBitmap(QAbstractButton* button, UINT id)
+{
+    if (button == nullptr) {
+        return;
+    }
+    const QIcon icon = BitmapButtonIcon(id);
+    if (icon.isNull()) {
+        return;
+    }
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setText(QString());
 }
 
 void SetMenuItemBitmap(MenuBitmapCache& cache, QMenu* menu, UINT item, WORD bitmapId, bool byPosition, bool faded)

@@ -9,7 +9,9 @@
 
 #include <map>
 
+class QAbstractButton;
 class QComboBox;
+class QIcon;
 class QMenu;
 
 enum class RecolourMode { Replace, Blend };
@@ -30,6 +32,15 @@ QImage LoadBitmapResource(UINT id);
 QImage LoadDrawnPng(UINT id);
 // The PNG of that id, else the bitmap of that id; null when neither exists.
 QImage LoadPngBitmap(UINT id);
+// A bitmap resource as the picture of a button, its key colour showing the button's face through;
+// null for an unknown id.
+QIcon BitmapButtonIcon(UINT id);
+// Gives the button that picture in place of its caption (the caption stays when the bitmap is
+// unknown, so the button never goes blank).
+void SetButtonBitmap(QAbstractButton* button, UINT id);
+// The picture of the buttons that install template files, for the window's look.
+inline constexpr UINT kInstallTemplatesBitmap = 20301;
+inline constexpr UINT kInstallTemplatesBitmapDark = 20302;
 
 // A window's pictures of its menu items, by item; they live as long as the window.
 using MenuBitmapCache = std::map<UINT, QImage>;

@@ -128,6 +128,12 @@ bool CPublicTalkImportDlg::FillPublicTalkInfo(PublicTalkInfo& record)
         ReportSiblingDatabaseError(e);
         return false;
     }
+    if (const CString unstorable = UnstorableImportedTalk(imported, m_nHomeTalk >= 0); !unstorable.IsEmpty()) {
+        CString text;
+        text.Format(u"The talks were not imported: %s.", unstorable.GetString());
+        AfxMessageBox(text.ToQString(), MB_ICONERROR);
+        return false;
+    }
     SetImportedMeetingTimes(imported, m_nHomeTalk >= 0, GetWeekMeetingServices());
     record = imported;
     return true;

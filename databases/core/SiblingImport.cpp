@@ -6,6 +6,7 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/profile/RegistryStore.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/HalvornApp.h"
 #include "services/Labels.h"
 #include "services/Languages.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -90,6 +92,46 @@ struct CongregationRow
     CString timeChanges;
     std::vector<SpeakerRow> speakers;
 };
+
+// The congregation database is an XML document: a text holding a character no XML document can
+// hold would make it a file no reader takes. What is wrong, naming the record; empty when nothing is.
+CString UnstorableText(const std::vector<CongregationRow>& congregations)
+{
+    const auto check = [](std::initializer_list<const CString*> texts, const MemoRow& memos, CString& character) {
+        std::vector<const CString*> all(texts);
+        all.push_back(&memos.notes);
+        for (const CString& memo : memos.memo)
+            all.push_back(&memo);
+        for (const CString* text : all) {
+            const QString value = text->ToQString();
+            if (const qsizetype at = XmlLimits::FindCharacterXmlCannotHold(value); at >= 0) {
+                character = CString(XmlLimits::CharacterName(value, at));
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto shown = [](const CString& name) { return XmlLimits::ShowCharactersXmlCannotHold(name.ToQString()); };
+    for (const CongregationRow& row : congregations) {
+        CString character;
+        QString record;
+        if (!check({&row.name, &row.link, &row.locationMap, &row.coordinator}, row.memos, character)
+            || !check({}, row.coordinatorMemos, character)) {
+            record = QStringLiteral("the congregation %1").arg(shown(row.name));
+        } else {
+            for (const SpeakerRow& speaker : row.speakers) {
+                if (!check({&speaker.name, &speaker.link}, speaker.memos, character)) {
+                    record = QStringLiteral("the speaker %1 of %2").arg(shown(speaker.name), shown(row.name));
+                    break;
+                }
+            }
+        }
+        if (!record.isEmpty())
+            return CString(QStringLiteral("%1 has a text with the character %2, which cannot be stored")
+                               .arg(record, character.ToQString()));
+    }
+    return CString();
+}
 
 void WriteMemos(const MemoRow& row, ToolsLib::Memos& memos)
 {
@@ -236,6 +278,13 @@ bool CKVDXDatabase::ImportCongregations()
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
             }
         }
+    }
+
+    if (const CString unstorable = UnstorableText(congregations); !unstorable.IsEmpty()) {
+        CString text;
+        text.Format(u"The congregations were not imported: %s.", unstorable.GetString());
+        AfxMessageBox(text.ToQString(), MB_ICONERROR);
+        return false;
     }
 
     CHalvornApp* app = AfxGetHalvornApp();

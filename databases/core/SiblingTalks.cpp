@@ -534,6 +534,10 @@ void CKVDXDatabase::FillTalkCombo(std::vector<TalkComboEntry>& entries, const CS
         text.Format(u"%s - %s (%s)", date.Format(VAR_DATEVALUEONLY).GetString(), speaker.GetString(),
                     congregation.GetString());
         entries.push_back({text, id});
+        // The talk belongs to the week when it falls in the same Monday-to-Sunday week, matched by
+        // that Monday. The list runs from today on, often past New Year: the week number alone
+        // ("%W") would also tick a talk of the same number a year later, which the import would
+        // then copy into this week.
         if (weekValid && DayNumber(GetMondayOfWeek(date)) == DayNumber(monday))
             matches.push_back(static_cast<int>(entries.size()) - 1);
     }

@@ -144,7 +144,10 @@ void CChristianLifeMinistryEditorDlg::OnImport()
             log.m_strText = report.GetLog();
             log.DoModal();
         }
-        return;
+        // A bad line of the plain list is logged and the rest of the file taken, so what it changed
+        // is still told; for the other imports a logged problem makes the import a failure.
+        if (dialog.m_nImportMode != kImportCsvMidweek)
+            return;
     }
     CString message;
     message.LoadString(changed.empty() ? IDS_IMPORT_NOTHING : IDS_IMPORT_DONE);

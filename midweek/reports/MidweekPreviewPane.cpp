@@ -25,8 +25,10 @@
 #include "services/StudyPoints.h"
 #include "services/ToolsAccess.h"
 #include "ui/FileDialogs.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/TabCtrlComplex.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -189,9 +191,11 @@ BOOL CMidweekPreviewPane::OnInitDialog()
 {
     CDarkModeDialogEx::OnInitDialog();
     m_cbStyle = GetDlgItemAs<QComboBox>(IDC_MWP_STYLE);
-    if (QWidget* install = GetDlgItem(IDC_MWP_INSTALL_TEMPLATE))
+    if (auto* install = GetDlgItemAs<QAbstractButton>(IDC_MWP_INSTALL_TEMPLATE)) {
+        SetButtonBitmap(install, IsDarkModeObject() ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap);
         install->setToolTip(LoadText(IDS_INSTALL_TEMPLATE_TIP).ToQString());
-    // The two small buttons are too narrow for the look's button padding: their "+" and "..." would be cut.
+    }
+    // The two small buttons are too narrow for the look's button padding: their picture and "..." would be cut.
     for (int id : {IDC_MWP_INSTALL_TEMPLATE, IDC_MWP_SLIP_SETTINGS})
         if (QWidget* small = GetDlgItem(id))
             small->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));

@@ -11,6 +11,7 @@
 #include "services/FileDialogFolders.h"
 #include "services/HalvornApp.h"
 #include "ui/FileDialogs.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MessageBoxes.h"
 
 #include <QAbstractButton>
@@ -94,9 +95,10 @@ BOOL CChristianLifeMinistryPersonalCopiesDlg::OnInitDialog()
     if (styles && styles->count() > 0)
         m_strStyle = CString(styles->itemText(0));
     UpdateData(FALSE);
-    // The program has no button images: the "+" face with its tool tip, as on the preview.
-    if (QWidget* install = GetDlgItem(IDC_PC_INSTALL))
+    if (auto* install = GetDlgItemAs<QAbstractButton>(IDC_PC_INSTALL)) {
+        SetButtonBitmap(install, IsDarkModeObject() ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap);
         install->setToolTip(LoadText(IDS_INSTALLING_TEMPLATES).ToQString());
+    }
     m_strStyle = TheApp().GetProfileString(u"RORORavovu", u"PersonalCopiesTemplateXSL", kDefaultStyle);
     if (styles == nullptr || styles->findText(m_strStyle.ToQString(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         m_strStyle = CString(kDefaultStyle);

@@ -415,6 +415,8 @@ DWORD_PTR CArchive::ReadCount()
 CArchive& CArchive::operator<<(const CString& str)
 {
     CheckStoring();
+    if (m_textObserver)
+        m_textObserver(str);
     const auto length = static_cast<ULONGLONG>(str.GetLength());
     // The tag and the length go out as one block: a record is mostly short texts.
     BYTE head[19] = {0xFF, 0xFE, 0xFF};

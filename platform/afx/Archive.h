@@ -29,6 +29,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 class CFile;
@@ -128,6 +129,10 @@ public:
     CArchive& operator<<(const void*) = delete;
     CArchive& operator<<(const char*) = delete;
 
+    // Called with every text a storing archive writes, before it is written: a check that sees each
+    // text of a record without a list of its fields.
+    void SetTextObserver(std::function<void(const CString&)> observer) { m_textObserver = std::move(observer); }
+
     // The file's path, as shown in errors.
     CString m_strFileName;
 
@@ -181,6 +186,7 @@ private:
     QHash<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
     QHash<const CRuntimeClass*, UINT> m_schemaMap;
+    std::function<void(const CString&)> m_textObserver;
 };
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb);

@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QBitmap>
 #include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
@@ -187,17 +186,13 @@ void CDutyRotaReports::Create()
         connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     }
     m_cbStyle = m_editor.GetDlgItemAs<QComboBox>(IDC_REPORT_STYLE);
-    if (QWidget* install = m_editor.GetDlgItem(IDC_REPORT_INSTALL_STYLE))
+    if (auto* install = m_editor.GetDlgItemAs<QPushButton>(IDC_REPORT_INSTALL_STYLE)) {
         install->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+        SetButtonBitmap(install, m_editor.IsDarkModeObject() ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap);
+    }
     if (auto* settings = m_editor.GetDlgItemAs<QPushButton>(IDC_REPORT_SETTINGS_BUTTON)) {
         settings->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
-        // The bitmap's key colour (its bottom-left pixel) shows the button through.
-        const QImage picture = LoadBitmapResource(20272);
-        if (!picture.isNull()) {
-            QPixmap pixmap = QPixmap::fromImage(picture);
-            pixmap.setMask(pixmap.createMaskFromColor(picture.pixelColor(0, picture.height() - 1)));
-            settings->setIcon(QIcon(pixmap));
-        }
+        settings->setIcon(BitmapButtonIcon(20272));
         settings->setToolTip(QStringLiteral("Report Settings"));
     }
     FillStylesheetCombo();

@@ -9,7 +9,9 @@
 #include "app/core/MainWindowRules.h"
 #include "databases/SpecialEventDlg.h"
 #include "databases/SpecialEventManagerDlg.h"
+#include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/reports/SelectSlipsDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/DataFolders.h"
@@ -206,6 +208,59 @@ TEST_F(HelpViewerTest, HelpFromTheSettingsSheetTakesClicksWhileTheSheetIsOpen)
     EXPECT_TRUE(backAtTheSheet) << "closing the help returns to the sheet";
 }
 
+// How far below the top of the help window the element of that id is (its top edge, in page
+// pixels); a large negative number when the page has none or does not answer.
+double AnchorTop(CHelpViewer* viewer, const QString& id)
+{
+    double top = -1e9;
+    bool answered = false;
+    viewer->GetBrowser()->GetView()->page()->runJavaScript(
+        QStringLiteral("(function () { const a = document.getElementById('%1');"
+                       " return a ? a.getBoundingClientRect().top : -1e9; })()").arg(id),
+        [&](const QVariant& result) {
+            top = result.toDouble();
+            answered = true;
+        });
+    WaitFor([&answered] { return answered; });
+    return top;
+}
+
+// F1 in a window whose topic names a section of a page shows that section at the top of the help
+// window, on the first help of the run and when the window already shows the page at another place.
+TEST_F(HelpViewerTest, F1InTheSelectSlipsDialogShowsItsSection)
+{
+    CChristianLifeMinistryEntry week(true);
+    week.WeekDate = COleDateTime(2027, 1, 4, 0, 0, 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first help of the run" : "the page shown already, at its top");
+        if (round == 1) {
+            ShowHelpTopic(CString(u"mwb-editor-section7.html"));
+            CHelpViewer* viewer = WaitForPage(QStringLiteral("Assignment slips - Halvorn Help"));
+            ASSERT_NE(viewer, nullptr);
+            Settle(300);
+        }
+        double top = -1e9;
+        int height = 0;
+        CChristianLifeMinistrySelectSlipsDlg dialog;
+        dialog.m_pWeek = &week;
+        WhenModalShown([&](QWidget* window) {
+            const auto close = qScopeGuard([window] { static_cast<QDialog*>(window)->reject(); });
+            QTest::keyClick(window, Qt::Key_F1);
+            CHelpViewer* viewer = WaitForPage(QStringLiteral("Assignment slips - Halvorn Help"));
+            if (viewer == nullptr)
+                return;
+            WaitFor([&] {
+                top = AnchorTop(viewer, QStringLiteral("SELECTED_SLIPS"));
+                return top > -1e8 && top < 40;
+            }, 10000);
+            height = viewer->GetBrowser()->GetView()->height();
+        }, 30000);
+        dialog.DoModal();
+        EXPECT_GT(top, -5) << "the section is not above the window";
+        EXPECT_LT(top, 40) << "the section is at the top, not further down (window " << height << " high)";
+    }
+}
+
 // --- Under a window manager ----------------------------------------------------------------------
 
 using test_support::IsAbove;
@@ -322,7 +377,16 @@ TEST_P(HelpFromModalDialogTest, HelpComesAboveTheDialogAndTakesClicks)
                                             QStringLiteral("the help page on the screen")));
         EXPECT_TRUE(test_support::WaitUntil([viewer] { return QApplication::activeWindow() == viewer; },
                                             QStringLiteral("the help window active, taking the keys")));
-        const QString page = QUrl(viewer->GetBrowser()->GetLocationURL().ToQString()).fileName();
+        const QUrl shown(viewer->GetBrowser()->GetLocationURL().ToQString());
+        const QString page = shown.fileName();
+        // A topic that names a section of its page shows it at the top: the page is still for the
+        // click only then.
+        if (shown.hasFragment()) {
+            EXPECT_TRUE(test_support::WaitUntil([&] {
+                const double top = AnchorTop(viewer, shown.fragment());
+                return top > -5 && top < 40;
+            }, QStringLiteral("the section ") + shown.fragment() + QStringLiteral(" at the top of the help window")));
+        }
 
         const QPoint link = ContentsLink(viewer);
         ASSERT_GE(link.x(), 0) << "the page's contents link";

@@ -375,6 +375,7 @@ TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
         const char* before;
         const char* after;
         bool loads;
+        const char* reason = "content outside the root element on line 1";
     } shapes[] = {
         {"as written", "<?xml version=\"1.0\"?>\r\n", "\r\n", true},
         {"comments, declarations and an element beside it", "\xEF\xBB\xBF<?xml version=\"1.0\"?><?pi a>b?><!-- a -->",
@@ -385,8 +386,11 @@ TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
         {"CDATA after it", "", "<![CDATA[x]]>", false},
         {"text before it", "abc", "", false},
         {"text after an element whose end tag has a blank after its \"<\"", "", "<Other><x>a< /x></Other>abc", false},
-        {"text after an end tag with a form feed after its \"<\"", "", "<Other><x>a<\f/x></Other>abc", false},
-        {"text after an end tag with a vertical tab after its \"<\"", "", "<Other><x>a<\v/x></Other>abc", false},
+        // No XML document holds these two characters anywhere: that is the first thing wrong.
+        {"text after an end tag with a form feed after its \"<\"", "", "<Other><x>a<\f/x></Other>abc", false,
+         "holds the character U+000C, which an XML document cannot hold"},
+        {"text after an end tag with a vertical tab after its \"<\"", "", "<Other><x>a<\v/x></Other>abc", false,
+         "holds the character U+000B, which an XML document cannot hold"},
     };
     for (const char* kind : kinds) {
         for (const auto& shape : shapes) {
@@ -407,8 +411,7 @@ TEST_F(XmlFileTest, ContentBesideTheRootIsRefusedInEveryKindOfFile)
             }
             ASSERT_EQ(m_boxes.size(), 1u);
             EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("An error was encountered when trying to read the file:")));
-            EXPECT_TRUE(m_boxes[0].text.contains(QStringLiteral("content outside the root element on line 1")))
-                << m_boxes[0].text.toStdString();
+            EXPECT_TRUE(m_boxes[0].text.contains(QString::fromUtf8(shape.reason))) << m_boxes[0].text.toStdString();
         }
     }
 }
@@ -447,6 +450,79 @@ TEST_F(XmlFileTest, ADocumentTheLoaderWouldRefuseIsNotSaved)
     doc.InsertEndChild(doc.NewComment("after"));
     doc.InsertEndChild(doc.NewElement("Extra"));
     EXPECT_TRUE(SaveXmlDocument(path, doc));
+}
+
+// The characters no XML document holds (the controls but tab, LF and CR; U+FFFE, U+FFFF; half a
+// surrogate pair), written out or as a reference: a file with one is refused as any damaged file,
+// and a document holding one is not written, the old file staying. Every other character passes.
+TEST_F(XmlFileTest, ACharacterNoXmlDocumentHoldsIsNeitherReadNorWritten)
+{
+    const struct {
+        const char* what;
+        QByteArray text;  // inside an attribute value and an element's text
+        const char* named;
+    } refused[] = {
+        {"U+0001", QByteArray("a\x01") + "b", "U+0001"},
+        {"U+000B alone", "\x0B", "U+000B"},
+        {"U+001F", "\x1F", "U+001F"},
+        {"U+FFFE", "\xEF\xBF\xBE", "U+FFFE"},
+        {"U+FFFF", "x\xEF\xBF\xBF", "U+FFFF"},
+        {"a surrogate written out", "\xED\xA0\x80", "U+D800"},
+        {"a reference to U+0001", "&#1;", "U+0001"},
+        {"a reference to U+0000", "&#x0;", "U+0000"},
+        {"a reference to U+FFFE", "&#xfffe;", "U+FFFE"},
+        {"a reference to half a pair", "&#56320;", "U+DC00"},
+        {"a reference past U+10FFFF", "&#x110000;", "U+110000"},
+    };
+    const CString path = Path("chars.xml");
+    const QByteArray old("<old>kept</old>\r\n");
+    for (const auto& c : refused) {
+        for (bool inAttribute : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (inAttribute ? " in a value" : " in a text"));
+            m_boxes.clear();
+            const QByteArray file = inAttribute ? "<Root>\n<Congregation Name=\"" + c.text + "\"/>\n</Root>"
+                                                : "<Root>\n<Congregation>" + c.text + "</Congregation>\n</Root>";
+            ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), file));
+            tinyxml2::XMLDocument doc;
+            EXPECT_FALSE(LoadXmlDocument(path, doc));
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].text.contains(
+                QStringLiteral("line 2 (in the element Congregation) holds the character %1, which an XML document cannot hold")
+                    .arg(QLatin1String(c.named))))
+                << m_boxes[0].text.toStdString();
+        }
+    }
+    // Saved: a document made in code holding the character is not written.
+    for (const char* text : {"Eas\x01side", "\x0B", "\xEF\xBF\xBF", "\xED\xB0\x80"}) {
+        for (bool inAttribute : {true, false}) {
+            SCOPED_TRACE(std::string(text) + (inAttribute ? " in a value" : " in a text"));
+            m_boxes.clear();
+            ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), old));
+            tinyxml2::XMLDocument doc;
+            MakeSample(doc, "x");
+            tinyxml2::XMLElement* element = doc.RootElement()->InsertNewChildElement("Congregation");
+            if (inAttribute)
+                element->SetAttribute("Name", text);
+            else
+                element->SetText(text);
+            EXPECT_FALSE(SaveXmlDocument(path, doc));
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("An error was encountered when trying to save the file:")));
+            EXPECT_TRUE(m_boxes[0].text.contains(QStringLiteral("which an XML document cannot hold"))) << m_boxes[0].text.toStdString();
+            EXPECT_EQ(ReadAll(path), old);
+            EXPECT_FALSE(SaveXmlWorkingFile(path, doc));
+            EXPECT_EQ(ReadAll(path), old);
+        }
+    }
+    // Tab, line breaks, U+0085, U+FFFD, a pair and their references are characters like any other.
+    m_boxes.clear();
+    const QByteArray good = "<Root A=\"&#9;&#10;&#13;&#x85;&#xFFFD;&#x1F600;\">\t\r\n\xC2\x85\xEF\xBF\xBD\xF0\x9F\x98\x80</Root>";
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(path.ToQString(), good));
+    tinyxml2::XMLDocument doc;
+    ASSERT_TRUE(LoadXmlDocument(path, doc));
+    EXPECT_TRUE(SaveXmlDocument(path, doc));
+    EXPECT_TRUE(LoadXmlDocument(path, doc));
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile)

@@ -47,4 +47,28 @@ TEST(ToolsXmlSave, LineBreaksAndTabsInValuesComeBackInEveryReader)
     EXPECT_STREQ(again.RootElement()->FirstChildElement("Arrangement")->Attribute("Location"), value);
 }
 
+// A value no XML document can hold is not written: the old file stays, and the reason names it.
+TEST(ToolsXmlSave, AValueNoXmlDocumentCanHoldIsNotWritten)
+{
+    QTemporaryDir dir;
+    const CString path(dir.filePath(QStringLiteral("Congregations.xml")));
+    for (const char* value : {"Eas\x01side", "\x0B", "\xEF\xBF\xBE"}) {
+        QFile old(path.ToQString());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("<old/>");
+        old.close();
+        tinyxml2::XMLDocument doc;
+        tinyxml2::XMLElement* root = doc.NewElement("Congregations");
+        doc.InsertEndChild(root);
+        root->InsertNewChildElement("Congregation")->SetAttribute("Name", value);
+        CString reason;
+        EXPECT_FALSE(ToolsLib::Xml::Save(path, doc, reason)) << value;
+        EXPECT_TRUE(reason.ToQString().contains(QStringLiteral("which an XML document cannot hold"))) << reason.ToQString().toStdString();
+        EXPECT_TRUE(reason.ToQString().contains(QStringLiteral("Congregation"))) << reason.ToQString().toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("<old/>"));
+        old.close();
+    }
+}
+
 } // namespace

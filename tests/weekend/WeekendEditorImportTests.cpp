@@ -115,7 +115,7 @@ TEST_F(WeekendEditorImport, DialogOffersTodayAndLaterTalksWithTheWeeksTalksChose
         QStringList away;
     } cases[] = {
         // Two home talks in the week: the earlier; both away talks of the week, ticked; the week of
-        // the same number a year later is not this week.
+        // the same number a year later is not this week (neither its home talk nor its away talk).
         {Day(2026, 12, 23), 1, {QStringLiteral("Adam (South)"), QStringLiteral("Brother A (North)")}},
         // A week without talks: nothing chosen, all later talks still offered.
         {Day(2027, 2, 3), -1, {}},
@@ -229,6 +229,7 @@ TEST_F(WeekendEditorImport, ImportMergesTheTalkKeepsWhatItMustAndReplacesTheAway
         EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_MEDIA_TEXT)->isVisibleTo(&dlg)) << "talk 12 has media";
         EXPECT_TRUE(dlg.GetDlgItem(IDC_WME_CONFIRMED_MARKER)->isEnabled());
         CGridCtrl* away = dlg.GetDlgItemAs<CGridCtrl>(IDC_WME_AWAY_TALKS);
+        // The away talks of the week, not the one of the same week number a year later.
         ASSERT_EQ(away->GetRowCount(), 3);
         EXPECT_EQ(away->GetItemText(1, 1), CString(u"Adam"));
         EXPECT_EQ(away->GetItemText(2, 1), CString(u"Brother A"));
@@ -296,6 +297,53 @@ TEST_F(WeekendEditorImport, AwayTalksAloneLeaveTheWeeksTalkAndCancelChangesNothi
     EXPECT_EQ(record.PublicTalkChairman, CString(u"Adam"));
     ASSERT_EQ(record.AwayTalks.size(), 2u);
     EXPECT_EQ(record.AwayTalks[0].Speaker, CString(u"Adam"));
+}
+
+// A talk whose texts hold a character no XML document can hold (the schedule's reports and
+// histories are XML) is not imported; the message names the talk, and the week stays as planned.
+TEST_F(WeekendEditorImport, ATalkWithATextNoXmlDocumentCanHoldIsToldAndImportsNothing)
+{
+    QFile rows(QStringLiteral(HALVORN_FIXTURES_DIR "/orvastel/talk-import.sql"));
+    ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        bool home;
+        const char* named;
+    } cases[] = {
+        {"a home talk's chairman", "'Carl'", "'Ca' || char(1) || 'rl'", true, "the home talk of Visiting B on 2026-12-27"},
+        {"an away talk's speaker", "'Brother A', 'North', '30', '2026-12-27", "'Bro' || char(65535) || 'ther', 'North', '30', '2026-12-27",
+         false, "the away talk of Bro<U+FFFF>ther on 2026-12-27"},
+    };
+    const QString sql = QString::fromUtf8(rows.readAll());
+    PlanTheWeek();
+    const PublicTalkInfo planned = m_request.Record;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        ASSERT_TRUE(m_sibling.Build(QString(sql).replace(QLatin1String(c.from), QLatin1String(c.to)), &error))
+            << error.toStdString();
+        m_request.Record = planned;
+        m_files.messages.clear();
+        const int result = Run([&](CWeekendMeetingDlg& dlg) {
+            WhenImportShown([&](CPublicTalkImportDlg& import) {
+                if (c.home)
+                    ChooseHomeTalk(import, 2);
+                Press(import, IDOK);
+            });
+            dlg.OnCommand(IDC_WME_IMPORT);
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(result, IDOK);
+        ASSERT_EQ(m_files.messages.size(), 1) << m_files.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(m_files.messages[0].startsWith(QStringLiteral("The talks were not imported: %1 has a text with the character")
+                                                       .arg(QLatin1String(c.named))))
+            << m_files.messages[0].toStdString();
+        EXPECT_EQ(m_request.Record.PublicTalkChairman, CString(u"Adam"));
+        EXPECT_EQ(m_request.Record.AwayTalks, planned.AwayTalks);
+    }
 }
 
 TEST_F(WeekendEditorImport, MissingOrDamagedDatabaseIsToldAndImportsNothing)

@@ -1,10 +1,13 @@
 #include "weekend/core/TalkImport.h"
 
 #include "midweek/data/WeekMeetingServices.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/WeekHelpers.h"
 #include "weekend/core/AwayTalkForm.h"
 
 #include <QChar>
+
+#include <initializer_list>
 
 namespace {
 
@@ -104,4 +107,36 @@ void MergeImportedTalk(PublicTalkInfo& current, const PublicTalkInfo& imported, 
         current.PublicTalkNumber = incoming.PublicTalkNumber;
     }
     current.AwayTalks = incoming.AwayTalks;
+}
+
+CString UnstorableImportedTalk(const PublicTalkInfo& imported, bool homeTalkRead)
+{
+    const auto first = [](std::initializer_list<const CString*> texts) {
+        for (const CString* text : texts) {
+            const QString value = text->ToQString();
+            if (const qsizetype at = XmlLimits::FindCharacterXmlCannotHold(value); at >= 0)
+                return XmlLimits::CharacterName(value, at);
+        }
+        return QString();
+    };
+    const auto problem = [](const QString& talk, const CString& speaker, const COleDateTime& date, const QString& character) {
+        const QString day = date.GetStatus() == COleDateTime::valid ? date.Format(u"%Y-%m-%d").ToQString() : QString();
+        return CString(QStringLiteral("the %1 of %2 on %3 has a text with the character %4, which cannot be stored")
+                           .arg(talk, XmlLimits::ShowCharactersXmlCannotHold(speaker.ToQString()), day, character));
+    };
+    const PublicTalkInfo& t = imported;
+    if (homeTalkRead) {
+        const QString character = first({&t.PublicTalkTheme, &t.PublicTalkSpeaker, &t.PublicTalkCongregation,
+                                         &t.PublicTalkChairman, &t.WatchtowerReader, &t.PublicTalkHospitality,
+                                         &t.WatchtowerConductor, &t.Interpreter, &t.Misc, &t.VideoConferenceHost,
+                                         &t.VideoConferenceCohost});
+        if (!character.isEmpty())
+            return problem(QStringLiteral("home talk"), t.PublicTalkSpeaker, t.MeetingDate, character);
+    }
+    for (const AwayTalk& away : t.AwayTalks) {
+        const QString character = first({&away.Speaker, &away.Congregation, &away.TalkNumber});
+        if (!character.isEmpty())
+            return problem(QStringLiteral("away talk"), away.Speaker, away.MeetingDate, character);
+    }
+    return CString();
 }

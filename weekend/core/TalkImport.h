@@ -23,3 +23,8 @@ void SetImportedMeetingTimes(PublicTalkInfo& imported, bool homeTalkRead, const 
 // empty and does not start with white space; the confirmed flag and the talk number come along
 // when a home talk was imported; the away talks are replaced by the imported ones.
 void MergeImportedTalk(PublicTalkInfo& current, const PublicTalkInfo& imported, bool homeTalkImported);
+
+// The schedule's reports and histories are XML documents: an imported text that holds a character
+// no XML document can hold is refused. What is wrong, naming the talk it was read for; empty when
+// nothing is. Only the texts the import reads are looked at.
+CString UnstorableImportedTalk(const PublicTalkInfo& imported, bool homeTalkRead);

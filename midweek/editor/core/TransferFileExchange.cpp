@@ -6,6 +6,7 @@
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
 #include "platform/com/ComError.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/HalvornApp.h"
 #include "services/ImageHelpers.h"
 #include "services/ToolsAccess.h"
@@ -375,16 +376,38 @@ bool StorableMeetingTime(const COleDateTime& time)
     return IsCalendarDate(time);
 }
 
-// The databases are XML files, which cannot hold U+0000: a text with it would be cut off there.
-bool StorableTransferText(const CString& text)
+// The databases, the schedule's reports and its histories are XML documents: a text holding a
+// character that no XML document can hold (a control character, U+FFFE, half a surrogate pair)
+// would make each of them a file that no reader takes, or be dropped by the next read. The texts of
+// a record are the ones its stored form writes, so no field is left out. The name of the first such
+// character; empty when there is none.
+template <typename Write>
+CString UnstorableCharacter(Write write)
 {
-    return !text.ToQString().contains(QChar(u'\0'));
+    CString found;
+    try {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.SetTextObserver([&found](const CString& text) {
+            if (!found.IsEmpty())
+                return;
+            const QString value = text.ToQString();
+            if (const qsizetype at = XmlLimits::FindCharacterXmlCannotHold(value); at >= 0)
+                found = CString(XmlLimits::CharacterName(value, at));
+        });
+        write(ar);
+        ar.Close();
+    } catch (const CException&) {
+        // A value the writer refuses is refused by the other checks; texts are all that counts here.
+    } catch (const gsl::narrowing_error&) {
+    }
+    return found;
 }
 
-bool StorableTransferTexts(std::initializer_list<const CString*> texts, const CString (&memos)[5])
+// How a message shows a record's name: its unstorable characters by their names.
+CString ShownName(const CString& name)
 {
-    return std::all_of(texts.begin(), texts.end(), [](const CString* text) { return StorableTransferText(*text); })
-           && std::all_of(std::begin(memos), std::end(memos), StorableTransferText);
+    return CString(XmlLimits::ShowCharactersXmlCannotHold(name.ToQString()));
 }
 
 }  // namespace
@@ -394,7 +417,16 @@ CString CheckTransferContents(const TransferFileContents& contents)
     CString problem;
     const auto refuse = [&problem](const char16_t* format, const CString& name) {
         if (problem.IsEmpty())
-            problem.Format(format, name.GetString());
+            problem.Format(format, ShownName(name).GetString());
+    };
+    // record: "the speaker %s" and the like.
+    const auto unstorable = [&problem](const char16_t* record, const CString& name, const CString& character) {
+        if (!problem.IsEmpty() || character.IsEmpty())
+            return;
+        CString named;
+        named.Format(record, ShownName(name).GetString());
+        problem.Format(u"%s has a text with the character %s, which cannot be stored", named.GetString(),
+                       character.GetString());
     };
     for (const TransferCongregation& record : contents.Congregations) {
         // The congregation database refuses a day outside Sunday (0) to Saturday (6) when it is read.
@@ -417,30 +449,33 @@ CString CheckTransferContents(const TransferFileContents& contents)
         // Each change is dated from the one before, the first from this day.
         if (!record.TimeChanges.Changes.empty() && !IsCalendarDate(record.TimeChanges.ValidFrom))
             refuse(u"the congregation %s has time changes without the day they start from", record.Name);
-        if (!StorableTransferTexts({&record.Name, &record.Notes, &record.Coordinator, &record.CoordinatorNotes,
-                                    &record.LocationMap, &record.CongregationLink}, record.Memos)
-            || !std::all_of(std::begin(record.CoordinatorMemos), std::end(record.CoordinatorMemos), StorableTransferText))
-            refuse(u"the congregation %s has a text with the character U+0000, which cannot be stored", record.Name);
         for (const TransferSpeaker& speaker : record.Speakers) {
             for (const COleDateTime& day : speaker.UnavailableDates) {
                 if (!IsCalendarDate(day))
                     refuse(u"the speaker %s has an unavailable day out of range", speaker.Name);
             }
-            if (!StorableTransferTexts({&speaker.Name, &speaker.Notes, &speaker.SpeakerLink}, speaker.Memos))
-                refuse(u"the speaker %s has a text with the character U+0000, which cannot be stored", speaker.Name);
+            unstorable(u"the speaker %s", speaker.Name, UnstorableCharacter([&speaker](CArchive& ar) { ar << speaker; }));
         }
+        unstorable(u"the congregation %s", record.Name, UnstorableCharacter([&record](CArchive& ar) { ar << record; }));
     }
-    for (const TransferPublisher& publisher : contents.Publishers) {
-        if (!StorableTransferText(publisher.Name) || !StorableTransferText(publisher.Notes))
-            refuse(u"the publisher %s has a text with the character U+0000, which cannot be stored", publisher.Name);
-    }
+    for (const TransferPublisher& publisher : contents.Publishers)
+        unstorable(u"the publisher %s", publisher.Name, UnstorableCharacter([&publisher](CArchive& ar) { ar << publisher; }));
     for (const COleDateTime& week : contents.Options.Weeks) {
         if (!IsCalendarDate(week) && problem.IsEmpty())
             problem = u"a week has no valid date";
     }
     for (const TransferWeekBlock& block : contents.Weeks) {
+        // A record read from the file is its own; storing it changes nothing of it.
+        CChristianLifeMinistryEntry* week =
+            block.Owned ? block.Owned.get() : const_cast<CChristianLifeMinistryEntry*>(block.Record);
+        if (week) {
+            const CString day = IsCalendarDate(week->WeekDate) ? week->WeekDate.Format(u"%Y-%m-%d") : CString();
+            unstorable(u"the week of %s", day, UnstorableCharacter([week](CArchive& ar) { week->Serialize(ar); }));
+        }
         if (!block.EventFound)
             continue;
+        unstorable(u"the special event %s", block.Event.Description,
+                   UnstorableCharacter([&block](CArchive& ar) { ar << block.Event; }));
         // The special-events database keys an event by its day and leaves out one without it.
         if (!IsCalendarDate(block.Event.EventDate) || !StorableTransferDate(block.Event.Start)
             || !StorableTransferDate(block.Event.End))

@@ -250,35 +250,30 @@ bool IsClassKind(const CString& kind)
     return std::any_of(std::begin(kinds), std::end(kinds), [&](const char16_t* k) { return kind == CString(k); });
 }
 
-// A file lists only some roles (say only the students): a role it does not name keeps its name.
-// "None" names the role with nobody, which empties it.
-template <typename Set>
-void IfGiven(const std::map<CString, CString>& map, const char16_t* kind, Set set)
+// The name a week's map gives a kind, or an empty text: a ticked role that the file leaves out for
+// a week it mentions is cleared, so a file is the whole of those weeks. Roles the user does not
+// want replaced are the ones left unticked.
+CString Given(const std::map<CString, CString>& map, const char16_t* kind)
 {
     const auto it = map.find(CString(kind));
-    if (it != map.end())
-        set(it->second);
+    return it != map.end() ? it->second : CString();
 }
 
-bool HoldsAName(const std::map<CString, CString>& map)
-{
-    return std::any_of(map.begin(), map.end(), [](const auto& entry) { return !entry.second.IsEmpty(); });
-}
-
+// A class the file names nobody in keeps its students.
 void ApplyStudentItems(const std::map<CString, CString>& map, int c, CChristianLifeMinistryEntry& week)
 {
-    IfGiven(map, u"BibleReading", [&](const CString& name) { week.SetBibleReadingStudentName(c, name); });
+    week.SetBibleReadingStudentName(c, Given(map, u"BibleReading"));
     // The first two student items give way to the teaching parts the week has.
     static const char16_t* const students[] = {u"Apply1", u"Apply2", u"Apply3", u"Apply4"};
     for (int item = 1; item <= 4; ++item) {
         if ((item == 1 && week.TeachingIncluded) || (item == 2 && week.Teaching2Included))
             continue;
-        IfGiven(map, students[item - 1], [&](const CString& name) { week.SetStudentName(c, item, name); });
+        week.SetStudentName(c, item, Given(map, students[item - 1]));
     }
     static const char16_t* const assistants[] = {u"Apply1Assistant", u"Apply2Assistant", u"Apply3Assistant",
                                                  u"Apply4Assistant"};
     for (int item = 1; item <= 4; ++item)
-        IfGiven(map, assistants[item - 1], [&](const CString& name) { week.SetAssistantName(c, item, name); });
+        week.SetAssistantName(c, item, Given(map, assistants[item - 1]));
 }
 
 }  // namespace
@@ -297,10 +292,11 @@ void ReadAssignmentListCsv(const CCsvTable& table, AssignmentListTable& weeks, I
         COleDateTime date;
         if (!ParseCsvDate(CString(row.cells[0]), date))
             continue;
+        // The week counts as mentioned even when the line names nobody: its ticked roles are cleared.
         AssignmentListWeek& week = weeks[DateToKey(GetMondayOfWeek(date))];
-        CString name(row.cells[1]);
-        if (name == CString(u"None"))
-            name.Empty();
+        const CString name(row.cells[1]);
+        if (name.IsEmpty() || name == CString(u"None"))
+            continue;
         const CString kind(row.cells[2]);
         if (!IsClassKind(kind)) {
             week.general[kind] = name;
@@ -330,36 +326,35 @@ void ApplyAssignmentListWeeks(const AssignmentListTable& table, const ImportWeek
         const AssignmentListWeek& list = found->second;
         auto general = [&](int role, const char16_t* kind, void (E::*setter)(CString)) {
             if (ticked(role))
-                IfGiven(list.general, kind, [&](const CString& name) { (week->*setter)(name); });
+                (week->*setter)(Given(list.general, kind));
         };
         general(3, u"Chairman", &E::SetChairman);
         if (ticked(4)) {
-            IfGiven(list.classes[1], u"AuxiliaryCounselor", [&](const CString& name) { week->SetAuxCounsellor1Name(name); });
-            IfGiven(list.classes[2], u"AuxiliaryCounselor", [&](const CString& name) { week->SetAuxCounsellor2Name(name); });
+            week->SetAuxCounsellor1Name(Given(list.classes[1], u"AuxiliaryCounselor"));
+            week->SetAuxCounsellor2Name(Given(list.classes[2], u"AuxiliaryCounselor"));
         }
         general(5, u"OpeningPrayer", &E::SetPrayerOpen);
         general(6, u"TreasuresTalk", &E::SetTreasures1Name);
         general(7, u"Gems", &E::SetTreasures2Name);
         if (ticked(8)) {
             if (week->TeachingIncluded) {
-                IfGiven(list.classes[0], u"Apply1", [&](const CString& name) { week->SetTeachingMainHallName(name); });
-                IfGiven(list.classes[1], u"Apply1", [&](const CString& name) { week->SetTeachingAuxClass1Name(name); });
-                IfGiven(list.classes[2], u"Apply1", [&](const CString& name) { week->SetTeachingAuxClass2Name(name); });
+                week->SetTeachingMainHallName(Given(list.classes[0], u"Apply1"));
+                week->SetTeachingAuxClass1Name(Given(list.classes[1], u"Apply1"));
+                week->SetTeachingAuxClass2Name(Given(list.classes[2], u"Apply1"));
             }
             if (week->Teaching2Included) {
-                IfGiven(list.classes[0], u"Apply2", [&](const CString& name) { SetTeaching2MainHallName(*week, name); });
-                IfGiven(list.classes[1], u"Apply2", [&](const CString& name) { SetTeaching2AuxClass1Name(*week, name); });
-                IfGiven(list.classes[2], u"Apply2", [&](const CString& name) { SetTeaching2AuxClass2Name(*week, name); });
+                SetTeaching2MainHallName(*week, Given(list.classes[0], u"Apply2"));
+                SetTeaching2AuxClass1Name(*week, Given(list.classes[1], u"Apply2"));
+                SetTeaching2AuxClass2Name(*week, Given(list.classes[2], u"Apply2"));
             }
         }
         if (ticked(9)) {
             for (int c = 0; c < 3; ++c)
-                ApplyStudentItems(list.classes[c], c, *week);
-            // A class the file fills is in use; one it leaves out stays as it was.
-            if (HoldsAName(list.classes[1]))
-                week->AuxClass1 = true;
-            if (HoldsAName(list.classes[2]))
-                week->AuxClass2 = true;
+                if (!list.classes[c].empty())
+                    ApplyStudentItems(list.classes[c], c, *week);
+            // The classes the file fills are the classes in use.
+            week->AuxClass1 = !list.classes[1].empty();
+            week->AuxClass2 = !list.classes[2].empty();
         }
         general(10, u"Living1", &E::SetLiving1Name);
         general(10, u"Living2", &E::SetLiving2Name);

@@ -113,9 +113,10 @@ TEST(SpecialEventsDatabase, DamagedFileIsNamedWithItsFaultAndNeverSavedOver)
         {QByteArray(""), "the file is empty"},
         {QByteArray("<SpecialEvents>\n<SpecialEvent><Event>\xC0\xAF</Event></SpecialEvent></SpecialEvents>"),
          "line 2 holds bytes that are not UTF-8 text"},
-        // A form feed after "<" ends the root for tinyxml2: the text beside it loaded, every save failed.
+        // A form feed after "<" ended the root for tinyxml2: the text beside it loaded, every save
+        // failed. No XML document holds a form feed at all.
         {test_support::ReadFileBytes(QStringLiteral(HALVORN_FIXTURES_DIR "/special-events/end-tag-form-feed.xml")),
-         "content outside the root element on line 5"},
+         "holds the character U+000C, which an XML document cannot hold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

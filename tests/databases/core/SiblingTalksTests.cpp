@@ -491,6 +491,56 @@ INSERT INTO [Congregation Speaker Talks] VALUES
     EXPECT_EQ(app.GetProfileString(u"Options", u"Speaker_Notes_ENG", u""), CString(u"Notes"));
 }
 
+// The congregation database is an XML document: a text that no XML document can hold refuses the
+// import, naming the record, before anything is added or saved.
+TEST_P(SiblingQueries, ImportRefusesTextsNoXmlDocumentCanHoldNamingTheRecord)
+{
+    const struct
+    {
+        int code;
+        const char* name;
+    } characters[] = {{1, "U+0001"}, {11, "U+000B"}, {31, "U+001F"}, {65534, "U+FFFE"}, {65535, "U+FFFF"}};
+    const struct
+    {
+        const char* place;
+        const char* sql;  // %1: the character
+        const char* record;
+    } places[] = {
+        {"a congregation's memo",
+         "INSERT INTO [Congregations] ([Congregations], [Local], [memo1]) VALUES ('Northside', -1, 'a' || %1 || 'b');",
+         "the congregation Northside"},
+        {"a congregation's name",
+         "INSERT INTO [Congregations] ([Congregations], [Local]) VALUES ('Eas' || %1 || 'side', 0);",
+         "the congregation Eas<{c}>side"},
+        {"a speaker's notes",
+         "INSERT INTO [Congregations] ([Congregations], [Local]) VALUES ('Northside', -1);"
+         "INSERT INTO [Congregation Speakers] ([id], [Speaker], [Congregation], [Notes]) VALUES (1, 'Zeno', 'Northside', 'x' || %1);",
+         "the speaker Zeno of Northside"},
+    };
+    for (const auto& character : characters) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(place.place) + " holding " + character.name);
+            Build(QString::fromLatin1(place.sql).arg(QStringLiteral("char(%1)").arg(character.code)));
+            messages.clear();
+            {
+                CKVDXDatabase reader;
+                ASSERT_TRUE(reader.IsOpen());
+                EXPECT_FALSE(ImportCongregationsFromSibling(reader));
+            }
+            ASSERT_EQ(messages.size(), 1);
+            const QString name = QString::fromLatin1(character.name);
+            const QString record = QString::fromLatin1(place.record).replace(QStringLiteral("{c}"), name);
+            EXPECT_TRUE(messages[0].contains(
+                QStringLiteral("%1 has a text with the character %2, which cannot be stored").arg(record, name)))
+                << messages[0].toStdString();
+            EXPECT_FALSE(QFile::exists(CongregationFile())) << "nothing saved";
+            CStringArray names;
+            library->GetCongregationNames(names);
+            EXPECT_EQ(names.GetSize(), 0) << "nothing added";
+        }
+    }
+}
+
 TEST_F(SiblingDatabase, CommandsAreOfferedFromVersion20_0_3WithTheDatabaseInPlace)
 {
     EXPECT_FALSE(CKVDXDatabase::IsProgramInstalled());

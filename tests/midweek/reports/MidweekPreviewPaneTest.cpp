@@ -26,6 +26,7 @@
 #include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/EditEx.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MultilineToolTipCtrl.h"
 #include "ui/UiTestSupport.h"
 
@@ -978,6 +979,48 @@ TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 30000);
     QFile::remove(entry);
     FindInstalledBrowsers();
+}
+
+// The picture a button shows, as pixels; null without one.
+QImage ButtonPicture(const QAbstractButton* button)
+{
+    return button && !button->icon().isNull() ? button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32)
+                                              : QImage();
+}
+
+// The buttons that install template files show their picture of the look, not a "+": the one
+// beside the report's style and the one of Personal Copies, opened from the report's button.
+TEST_F(MidweekPreviewTest, TemplateInstallButtonsShowThePictureOfTheLook)
+{
+    bool added = false;
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 0"), CString(), 0, 2, 1, true, true, true, &added), S_OK);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ScopedUiLook look(dark);
+        const QImage expected = BitmapButtonIcon(dark ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap)
+                                    .pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_NE(expected, BitmapButtonIcon(dark ? kInstallTemplatesBitmap : kInstallTemplatesBitmapDark)
+                                .pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+        CMidweekPreviewPane& pane = NewPane();
+        auto* install = pane.GetDlgItemAs<QAbstractButton>(IDC_MWP_INSTALL_TEMPLATE);
+        ASSERT_NE(install, nullptr);
+        EXPECT_TRUE(install->text().isEmpty()) << install->text().toStdString();
+        EXPECT_EQ(ButtonPicture(install), expected);
+
+        pane.SetCurrentTab(MWB::TabWorkbook);
+        QImage personal;
+        QString caption = QStringLiteral("<no dialog>");
+        WhenModalShown([&](QWidget* window) {
+            auto* button = static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window)->GetDlgItemAs<QAbstractButton>(IDC_PC_INSTALL);
+            caption = button ? button->text() : QStringLiteral("<no button>");
+            personal = ButtonPicture(button);
+            static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window)->OnCommand(IDCANCEL);
+        });
+        Command(pane, IDC_MWP_PERSONAL_COPIES);
+        EXPECT_TRUE(caption.isEmpty()) << caption.toStdString();
+        EXPECT_EQ(personal, expected);
+    }
 }
 
 TEST_F(MidweekPreviewTest, PersonalCopiesOfChosenPublishers)

@@ -13,12 +13,14 @@
 #include "support/TestDates.h"
 #include "ui/GridCtrl.h"
 #include "ui/LookChecks.h"
+#include "ui/MenuBitmaps.h"
 #include "ui/MessageRouting.h"
 #include "ui/StatusBar.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -301,6 +303,14 @@ TEST_P(DutyRotaReportsLookTest, TabsAndButtonsReadWell)
     EXPECT_FALSE(hint.intersects(button));
     EXPECT_TRUE(ZoomCombo()->isVisible());
     EXPECT_LE(ZoomCombo()->sizeHint().width(), ZoomCombo()->width() + 1);
+    // The style sheet install button shows the picture of the look, not a "+".
+    auto* install = editor.GetDlgItemAs<QAbstractButton>(IDC_REPORT_INSTALL_STYLE);
+    ASSERT_NE(install, nullptr);
+    EXPECT_TRUE(install->text().isEmpty()) << install->text().toStdString();
+    ASSERT_FALSE(install->icon().isNull());
+    const auto pixels = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+    EXPECT_EQ(pixels(install->icon()),
+              pixels(BitmapButtonIcon(GetParam() ? kInstallTemplatesBitmapDark : kInstallTemplatesBitmap)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DutyRotaReportsLookTest, ::testing::Bool());

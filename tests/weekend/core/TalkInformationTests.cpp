@@ -101,10 +101,13 @@ TEST(TalkInformation, AFileThatIsNotATalkInformationFileIsRefusedAndLeftAsItWas)
          "the root element <TalkInfo> on line 2 is not \"PublicTalkTitles\"", true},
         {"<publictalktitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng></publictalktitles>",
          "the root element <publictalktitles> on line 1", true},
+        // No XML document holds a form feed or a vertical tab: that is said before what follows.
         {"<PublicTalkTitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng><\f/PublicTalkTitles>\ntext",
-         "content outside the root element on line 2", false},
+         "line 1 (in the element PublicTalk) holds the character U+000C", false},
         {"<PublicTalkTitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng><\v/PublicTalkTitles><x/>text",
-         "content outside the root element on line 1", false},
+         "line 1 (in the element PublicTalk) holds the character U+000B", false},
+        {"<PublicTalkTitles><eng><PublicTalk Number=\"7\" Excluded=\"true\"/></eng>< /PublicTalkTitles>\ntext",
+         "content outside the root element on line 2", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

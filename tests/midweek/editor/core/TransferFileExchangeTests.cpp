@@ -5,12 +5,14 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/File.h"
 #include "platform/afx/MessageBox.h"
+#include "platform/xml/XmlLimits.h"
 #include "services/ServicesTestSupport.h"
 #include "services/ToolsAccess.h"
 #include "toolslib/ToolsLibrary.h"
 #include "toolslib/ToolsObjects.h"
 
 #include "support/HexFixture.h"
+#include "support/Mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <memory>
@@ -674,6 +677,144 @@ TEST_F(TransferExchangeTest, ValuesADatabaseCannotReadBackRefuseTheFile)
     ASSERT_TRUE(Import(CString(Path(QStringLiteral("out.MWT"))), Hooks()));
     CToolsLibrary reopened;
     EXPECT_EQ(reopened.OpenCongregationDatabase(CString(congregations)), S_OK);
+}
+
+// A text holding a character that no XML document can hold (a control character, U+FFFE, U+FFFF,
+// half a surrogate pair) would make the databases, the schedule's reports and its histories files
+// that no reader takes: the file is refused, naming the record, and nothing is stored.
+TEST_F(TransferExchangeTest, TextsNoXmlDocumentCanHoldRefuseTheFileNamingTheRecord)
+{
+    const CString exported = Export(AllParts());
+    MoveToTarget();
+    const QString congregations = Path(QStringLiteral("b/HLVN_CongregationDatabase.XML"));
+    const QString publishers = Path(QStringLiteral("b/HLVN_PublisherDatabase.XML"));
+    const QByteArray congregationsBefore = ReadBytes(congregations);
+    const QByteArray publishersBefore = ReadBytes(publishers);
+    const struct
+    {
+        char16_t unit;
+        const char* name;
+    } characters[] = {
+        {u'\x01', "U+0001"}, {u'\x0B', "U+000B"}, {u'\x1F', "U+001F"}, {u'\xFFFE', "U+FFFE"},
+        {u'\xFFFF', "U+FFFF"}, {u'\xD800', "U+D800"}, {u'\xDFFF', "U+DFFF"},
+    };
+    using Craft = std::function<void(TransferFileContents&, const CString&)>;
+    // Each place with the record its message names, given the character's name.
+    const struct
+    {
+        const char* place;
+        Craft craft;
+        std::function<QString(const QString&)> record;
+    } places[] = {
+        {"a congregation's memo", [](TransferFileContents& c, const CString& t) { c.Congregations[0].Memos[0] = t; },
+         [](const QString&) { return QStringLiteral("the congregation Eastside"); }},
+        {"a congregation's name",
+         [](TransferFileContents& c, const CString& t) { c.Congregations[0].Name = CString(u"Eas") + t + CString(u"side"); },
+         [](const QString& name) { return QStringLiteral("the congregation Eas<%1>side").arg(name); }},
+        {"a week's Bible reading",
+         [](TransferFileContents& c, const CString& t) {
+             c.Weeks[0].Owned->WeeklyBibleReading = CString(u"Genesis ") + t + CString(u"1");
+         },
+         [](const QString&) { return QStringLiteral("the week of 2025-01-06"); }},
+    };
+    const auto check = [&](const std::string& what, const Craft& craft, const QString& named) {
+        TransferFileContents contents;
+        CString error;
+        ASSERT_TRUE(LoadTransferFile(exported, contents, error)) << error.ToStdString();
+        ASSERT_FALSE(contents.Weeks.empty());
+        craft(contents, CString());
+        const CString path(Path(QStringLiteral("unstorable.MWT")));
+        ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error)) << what;
+        m_boxes.clear();
+        EXPECT_FALSE(Import(path, Hooks())) << what;
+        ASSERT_EQ(m_boxes.size(), 1u) << what;
+        EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("cannot be imported"))) << what << ": " << m_boxes[0].toStdString();
+        EXPECT_TRUE(m_boxes[0].contains(named)) << what << ": " << m_boxes[0].toStdString();
+        EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << what;
+        EXPECT_EQ(ReadBytes(publishers), publishersBefore) << what;
+        EXPECT_TRUE(m_targetWeeks[0]->WeeklyBibleReading.IsEmpty()) << what;
+        EXPECT_TRUE(App().m_mapSpecialEvents.empty()) << what;
+    };
+    for (const auto& character : characters) {
+        const CString text(QString(QChar(character.unit)));
+        const QString name = QString::fromUtf8(character.name);
+        for (const auto& place : places)
+            check(std::string(place.place) + " holding " + character.name,
+                  [&](TransferFileContents& c, const CString&) { place.craft(c, text); },
+                  place.record(name) + QStringLiteral(" has a text with the character ") + name);
+    }
+    // Every other record the file carries, once each.
+    const CString bad(QString(QChar(u'\x01')));
+    check("a speaker's notes", [&](TransferFileContents& c, const CString&) { c.Congregations[0].Speakers.at(0).Notes = bad; },
+          QStringLiteral("the speaker Sam has a text with the character U+0001"));
+    check("a publisher's name", [&](TransferFileContents& c, const CString&) { c.Publishers.at(1).Name = CString(u"B") + bad; },
+          QStringLiteral("the publisher B<U+0001> has a text with the character U+0001"));
+    check("an event's text", [&](TransferFileContents& c, const CString&) { c.Weeks.at(1).Event.TextAfterImage = bad; },
+          QStringLiteral("the special event Memorial has a text with the character U+0001"));
+    check("a week's weekend talk", [&](TransferFileContents& c, const CString&) { c.Weeks.at(1).Owned->PublicTalkInfo.PublicTalkTheme = bad; },
+          QStringLiteral("the week of 2025-01-13 has a text with the character U+0001"));
+
+    // A pair of surrogates is one character and travels.
+    TransferFileContents contents;
+    CString error;
+    ASSERT_TRUE(LoadTransferFile(exported, contents, error));
+    contents.Weeks[0].Owned->WeeklyBibleReading = CString(QString::fromUtf16(u"Psalm \U0001F600 1"));
+    const CString path(Path(QStringLiteral("pair.MWT")));
+    ASSERT_TRUE(StoreArchiveAtomically(path, [&](CArchive& ar) { WriteTransferArchive(ar, contents); }, error));
+    m_boxes.clear();
+    EXPECT_TRUE(Import(path, Hooks())) << (m_boxes.empty() ? std::string() : m_boxes[0].toStdString());
+}
+
+// Damaged copies of a transfer file, a bounded and seeded loop: each is refused and changes no
+// database, or is imported, and then every database it wrote reads again, in the library and in
+// another XML reader, and no week it filled holds a text a report could not hold. Long runs:
+// HALVORN_FUZZ_INPUTS and HALVORN_FUZZ_SEED (tests/support/Mutations.h).
+TEST_F(TransferExchangeTest, DamagedFilesAreRefusedOrImportIntoFilesEveryReaderTakes)
+{
+    const QByteArray good = ReadBytes(Export(AllParts()).ToQString());
+    MoveToTarget();
+    const QString congregations = Path(QStringLiteral("b/HLVN_CongregationDatabase.XML"));
+    const QString publishers = Path(QStringLiteral("b/HLVN_PublisherDatabase.XML"));
+    const QString path = Path(QStringLiteral("fuzz.MWT"));
+    test_support::Mutator mutator(test_support::FuzzSeed(1749));
+    const int inputs = test_support::FuzzInputs(150);
+    int imported = 0;
+    for (int i = 0; i < inputs; ++i) {
+        ASSERT_TRUE(WriteBytes(path, mutator.Mutate(good)));
+        const QByteArray congregationsBefore = ReadBytes(congregations);
+        const QByteArray publishersBefore = ReadBytes(publishers);
+        MoveToTarget();
+        m_boxes.clear();
+        if (!Import(CString(path), Hooks())) {
+            EXPECT_FALSE(m_boxes.empty()) << i << ": a refusal says why";
+            EXPECT_EQ(ReadBytes(congregations), congregationsBefore) << i;
+            EXPECT_EQ(ReadBytes(publishers), publishersBefore) << i;
+            continue;
+        }
+        ++imported;
+        for (const QString& file : {congregations, publishers}) {
+            if (!QFileInfo::exists(file))
+                continue;  // nothing of that kind arrived yet
+            QXmlStreamReader reader(ReadBytes(file));
+            while (!reader.atEnd())
+                reader.readNext();
+            EXPECT_FALSE(reader.hasError()) << i << ": " << reader.errorString().toStdString();
+        }
+        CToolsLibrary reopened;
+        reopened.SetLogFile(CString(Path(QStringLiteral("reopened.log"))));
+        EXPECT_EQ(reopened.OpenCongregationDatabase(CString(congregations)), S_OK) << i;
+        EXPECT_EQ(reopened.OpenPublisherDatabase(CString(publishers)), S_OK) << i;
+        for (const auto& week : m_targetWeeks) {
+            CMemFile memory;
+            CArchive ar(&memory, CArchive::store);
+            ar.SetTextObserver([i](const CString& text) {
+                EXPECT_LT(XmlLimits::FindCharacterXmlCannotHold(text.ToQString()), 0) << i;
+            });
+            week->Serialize(ar);
+            ar.Close();
+        }
+    }
+    EXPECT_GT(imported, 0) << "some damage leaves a file that still imports";
 }
 
 // Two pictures of one event with the same file name but other contents both arrive, each under a

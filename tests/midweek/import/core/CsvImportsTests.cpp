@@ -218,20 +218,21 @@ TEST(AssignmentListCsvImport, MonthFirstListFillsTickedRolesOfTheWeeksItNames)
     ImportReport applied;
     ApplyAssignmentListWeeks(list, schedule.list, roles, applied);
 
-    // 6 January: the listed names; "None" empties a role; roles the file does not give keep theirs.
+    // 6 January: the listed names; a ticked role the file does not give for the week is cleared.
     EXPECT_EQ(schedule[0].GetChairman(), CString(u"Ann"));
     EXPECT_TRUE(schedule[0].Names.GetAt(2).IsEmpty());
-    EXPECT_EQ(schedule[0].GetPrayerOpen(), CString(u"old prayer"));
-    EXPECT_EQ(schedule[0].Students[0].GetAt(0), CString(u"old reader"));
+    EXPECT_TRUE(schedule[0].GetPrayerOpen().IsEmpty());
+    EXPECT_TRUE(schedule[0].Students[0].GetAt(0).IsEmpty());             // the main hall has a line
     EXPECT_EQ(schedule[0].TeachingNames.GetAt(0), CString(u"Bob"));       // a week with a teaching part
     EXPECT_EQ(schedule[0].Students[0].GetAt(1), CString(u"old student")); // ... keeps student item 1
     EXPECT_EQ(schedule[0].Students[1].GetAt(0), CString(u"Carl, Jr."));
     EXPECT_TRUE(schedule[0].AuxClass1);
-    // 13 January: only a "None" chairman, so only the chairman is emptied.
+    // 13 January: only a "None" chairman: the roles are cleared, the students (no class named) kept,
+    // and the week has the main hall only.
     EXPECT_TRUE(schedule[1].GetChairman().IsEmpty());
-    EXPECT_EQ(schedule[1].Names.GetAt(2), CString(u"old gems"));
+    EXPECT_TRUE(schedule[1].Names.GetAt(2).IsEmpty());
     EXPECT_EQ(schedule[1].Students[0].GetAt(0), CString(u"old reader"));
-    EXPECT_TRUE(schedule[1].AuxClass1);
+    EXPECT_FALSE(schedule[1].AuxClass1);
     // 20 January is not in the file.
     EXPECT_EQ(schedule[2].GetChairman(), CString(u"old chairman"));
     // 27 January has no teaching part: "Apply1" is student item 1.
