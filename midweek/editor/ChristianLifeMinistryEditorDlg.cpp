@@ -1005,9 +1005,13 @@ void CChristianLifeMinistryEditorDlg::FollowChangesInPreview()
 {
     // The preview follows every change the schedule counts, whichever command made it.
     QPointer<CMidweekPreviewPane> pane(m_pPreviewPane);
-    m_schedule.SetChangeListener([pane] {
+    QPointer<CChristianLifeMinistryEditorDlg> self(this);
+    m_schedule.SetChangeListener([pane, self] {
         if (pane)
             pane->FollowHost();
+        // So do the per-name index and the history pane.
+        if (self)
+            self->FollowAssignmentChanges();
     });
     // A text typed into the form reaches the week (and so the preview) when its box loses the
     // focus, not with every key.
