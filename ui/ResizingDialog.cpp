@@ -261,8 +261,16 @@ void CResizingDialog::ApplySizeConstraints()
 {
     // A menu bar the derived dialog added after this base's OnInitDialog is part of the size the
     // dialog opens with; and the kept size already holds it, so the menu must not grow it again.
-    const int menuHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
-    m_rcInitial.setSize(QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + menuHeight));
+    // So are the bars a dialog put above or below its form (a tool bar, a status bar): at the
+    // smallest size they would cover the form's edge.
+    int barsHeight = GetMenu() ? GetMenu()->sizeHint().height() : 0;
+    QGridLayout* frame = GetFrameLayout();
+    for (int n = 0; frame != nullptr && n < frame->count(); ++n) {
+        QWidget* bar = frame->itemAt(n)->widget();
+        if (bar != nullptr && bar != GetClientArea() && bar != m_pHorzBar && bar != m_pVertBar && !bar->isHidden())
+            barsHeight += std::max(bar->height(), bar->sizeHint().height());
+    }
+    m_rcInitial.setSize(QSize(GetInitialClientSize().width(), GetInitialClientSize().height() + barsHeight));
     if (m_restoredSize.isValid() && IsInitialised()) {
         const QSize normal = m_restoredSize.expandedTo(m_bMinimumSizeTracking ? m_rcInitial.size() : QSize());
         const Qt::WindowStates states = windowState();
@@ -472,8 +480,17 @@ void CResizingDialog::UpdateScrollBars(int width, int height, UINT sizeType)
     if (m_pHorzBar == nullptr) {
         return;
     }
+    // A bar that comes or goes resizes the form at once, and that size is handled first: the size
+    // this call was given is out of date then.
+    const unsigned call = ++m_nScrollBarUpdates;
     SetScrollPage(SB_HORZ, width);
+    if (call != m_nScrollBarUpdates) {
+        return;
+    }
     SetScrollPage(SB_VERT, height);
+    if (call != m_nScrollBarUpdates) {
+        return;
+    }
     for (const int bar : {SB_HORZ, SB_VERT}) {
         const ScrollBarInfo info = GetScrollInfo(bar);
         const int last = info.max - info.page + 1;

@@ -121,4 +121,5 @@ private:
     ScrollBarInfo m_horzInfo;
     ScrollBarInfo m_vertInfo;
     bool m_bSyncingBars = false;
+    unsigned m_nScrollBarUpdates = 0;
 };

@@ -56,6 +56,52 @@ bool StackDirectlyBelow(QWidget* window, QWidget* sibling)
 #endif
 }
 
+bool KeepAboveOtherWindows(QWidget* window, bool on)
+{
+    if (window == nullptr || !window->isVisible())
+        return false;
+#if defined(HALVORN_HAVE_XCB)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr)
+        return false;
+    const xcb_intern_atom_cookie_t stateCookie = xcb_intern_atom(connection, 0, 13, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t aboveCookie = xcb_intern_atom(connection, 0, 19, "_NET_WM_STATE_ABOVE");
+    xcb_intern_atom_reply_t* state = xcb_intern_atom_reply(connection, stateCookie, nullptr);
+    xcb_intern_atom_reply_t* above = xcb_intern_atom_reply(connection, aboveCookie, nullptr);
+    const bool atoms = state != nullptr && above != nullptr;
+    // The window manager's state request: remove (0) or add (1), the state, and source 1 (a program).
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    if (atoms) {
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window->window()->winId());
+        message.type = state->atom;
+        message.data.data32[0] = on ? 1 : 0;
+        message.data.data32[1] = above->atom;
+        message.data.data32[3] = 1;
+    }
+    std::free(state);
+    std::free(above);
+    if (!atoms)
+        return false;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+#else
+    Q_UNUSED(on);
+    return false;
+#endif
+}
+
 namespace {
 
 class OwnedWindowAbove : public QObject
@@ -128,7 +174,7 @@ private:
         QPointer<QWidget> window(m_window);
         QPointer<QWindow> above(dialog);
         // After the window manager's own restacking; not while the window belongs to that dialog
-        // (it stands above it then).
+        // (it is kept above every window then, see KeepAboveOtherWindows).
         QTimer::singleShot(0, m_window, [window, above] {
             QWindow* own = window ? window->windowHandle() : nullptr;
             if (own == nullptr || above == nullptr || !window->isVisible() || own->transientParent() == above)

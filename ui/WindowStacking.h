@@ -11,3 +11,7 @@ void KeepAboveOwner(QWidget& window, QWidget& owner);
 // Asks the window manager to stack one top-level window right below another. True when the request
 // went to it; false where the platform needs none (or no window manager can take it).
 bool StackDirectlyBelow(QWidget* window, QWidget* sibling);
+
+// Asks the window manager to keep a top-level window above every other window (on) or to stack it
+// as usual again (off). False where the platform needs none (or no window manager can take it).
+bool KeepAboveOtherWindows(QWidget* window, bool on);

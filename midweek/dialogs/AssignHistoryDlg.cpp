@@ -12,6 +12,7 @@
 #include "ui/MyTreeCtrl.h"
 #include "ui/TabCtrlComplex.h"
 #include "ui/UiTexts.h"
+#include "ui/WindowStacking.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -464,6 +465,10 @@ void CAssignHistoryDlg::SetServedDialog(QWidget* dialog)
         return;
     QWidget* owner = dialog != nullptr ? dialog : parentWidget();
     own->setTransientParent(owner != nullptr ? owner->window()->windowHandle() : nullptr);
+    // The window manager still holds the window for the editor's, as it was shown: it would stack
+    // it with the editor, under the dialog or below the editor at a click on it. Above every window
+    // while the dialog runs, it stays where the user picks names in it.
+    KeepAboveOtherWindows(this, dialog != nullptr);
 }
 
 void CAssignHistoryDlg::closeEvent(QCloseEvent* event)

@@ -67,6 +67,8 @@ public:
     QTreeWidget* GetFullTree() const { return m_pFullTree; }
     DarkModeTools::TabCtrlComplex* GetTabControl() const { return m_pTab; }
     const NameHistoryIndex& GetShownHistory() const { return m_mapShownHistory; }
+    // The name box the window serves (none: nullptr).
+    QComboBox* GetNameBox() const { return m_pNameBox; }
     int GetRole() const { return m_nRole; }
 
 protected:

@@ -154,11 +154,10 @@ void CChristianLifeMinistryValidationDlg::FillErrorGrid()
     m_pGrid->resizeRowsToContents();
     m_pGrid->AutoSizeColumns();
     m_pGrid->SetColumnWidth(0, 26);
-    // The last column takes the rest of the width.
-    const int used = m_pGrid->GetColumnWidth(0) + m_pGrid->GetColumnWidth(1);
-    const int available = m_pGrid->viewport()->width() - used;
-    if (available > m_pGrid->GetColumnWidth(2))
-        m_pGrid->SetColumnWidth(2, available);
+    // The last column takes the rest of the width, and no more: also once the rows need the
+    // vertical scroll bar, which takes its width from the rows' (a wider column scrolled sideways,
+    // and a click on a row then scrolled the remove icons out of view).
+    m_pGrid->horizontalHeader()->setStretchLastSection(true);
 }
 
 bool CChristianLifeMinistryValidationDlg::RunValidation(std::unique_ptr<CChristianLifeMinistryValidationDlg>& holder,

@@ -255,7 +255,10 @@ CChristianLifeMinistryEditorDlg::CChristianLifeMinistryEditorDlg(QWidget* parent
         m_nPageBreakMode = app->GetProfileInt(u"Options", u"SM_PageBreakMode", 0);
         m_schedule.m_nGroupLanguage = app->GetActiveGroupLanguage();
     }
+    // With scroll bars the window may be made smaller than its design and scrolls over it; without
+    // them the design size is its smallest (the base sets that again).
     m_bScrolling = m_bDisplayScrollBars;
+    m_bMinimumSizeTracking = false;
     m_nRefreshedSpecialEventsMessage = RegisterWindowMessage(u"UWM_REFRESHED_SPECIAL_EVENTS");
     m_nUpdateMostRecentListMessage = RegisterWindowMessage(u"UWM_UPDATE_MOST_RECENT_LIST");
     MapMessages();
@@ -500,6 +503,7 @@ BOOL CChristianLifeMinistryEditorDlg::OnInitDialog()
     if (m_bOpenExisting && m_modified.IsAnyModified())
         PostMessage(this, m_nRefreshedSpecialEventsMessage);
     InitViewSide();
+    InitialiseScrollBars();
     // A transfer file handed to the main window: its import runs once the window is shown.
     if (!m_strTransferImportPath.IsEmpty()) {
         QTimer::singleShot(0, this, [this] {
@@ -996,9 +1000,13 @@ void CChristianLifeMinistryEditorDlg::FollowChangesInPreview()
 {
     // The preview follows every change the schedule counts, whichever command made it.
     QPointer<CMidweekPreviewPane> pane(m_pPreviewPane);
-    m_schedule.SetChangeListener([pane] {
+    QPointer<CChristianLifeMinistryEditorDlg> self(this);
+    m_schedule.SetChangeListener([pane, self] {
         if (pane)
             pane->FollowHost();
+        // So do the per-name index and the history pane.
+        if (self)
+            self->FollowAssignmentChanges();
     });
     // A text typed into the form reaches the week (and so the preview) when its box loses the
     // focus, not with every key.

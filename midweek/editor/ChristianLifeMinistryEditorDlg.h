@@ -384,7 +384,12 @@ public:
     void AddIndexEntryByText(int role, const CString& text, const COleDateTime& date, const CString& name);
     void AddIndexEntryByItem(int role, const CString& detail, const CString& text, const COleDateTime& date,
                              const CString& name);
-    void AddHistoryBeyondSchedule();
+    // Adds to a copy of the live index what the tools library keeps after the schedule's last week.
+    void AddHistoryBeyondSchedule(NameHistoryIndex& index);
+    // The live index and the history pane show the weeks as a command left them: rebuilt when a
+    // week changed since they were made (the first at once, the pane in the next turn).
+    void BringAssignmentIndexUpToDate();
+    void FollowAssignmentChanges();
     const NameHistoryIndex& GetAssignmentIndex() const;
     const NameHistoryIndex& GetHistorySnapshot() const;
     CAssignHistoryDlg* GetAssignmentHistoryPane() const;

@@ -35,6 +35,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gsl/gsl>
 #include <tinyxml2.h>
@@ -126,6 +127,11 @@ struct CChristianLifeMinistryEditorDlg::AssignState
     std::map<int, CString> boundNames;
     // The name box the pane shows the history for (0: none).
     int paneBox = 0;
+    // The schedule's revision the live index was built from; the live index's build the pane shows.
+    unsigned indexedRevision = 0;
+    unsigned indexBuild = 0;
+    unsigned paneBuild = 0;
+    bool followPending = false;
     int swapSourceCombo = 0;
     UINT swapSourceLabel = 0;
     std::map<UINT, CChristianLifeMinistryEntry*> swapItems;
@@ -296,6 +302,7 @@ void CChristianLifeMinistryEditorDlg::BuildHistoryAssignmentIndex()
 {
     BuildNameHistoryIndex(m_mapHistory, AssignmentIndexLabels::Load(), m_pAssign->live);
     m_pAssign->snapshot = m_pAssign->live;
+    ++m_pAssign->indexBuild;
 }
 
 void CChristianLifeMinistryEditorDlg::RebuildAssignmentIndex()
@@ -306,6 +313,39 @@ void CChristianLifeMinistryEditorDlg::RebuildAssignmentIndex()
     for (int n = 0; n < m_schedule.GetWeekCount(); ++n)
         weeks.push_back(m_schedule.GetWeek(n));
     ::RebuildAssignmentIndex(m_pAssign->snapshot, weeks, AssignmentIndexLabels::Load(), m_pAssign->live);
+    m_pAssign->indexedRevision = m_schedule.GetRevision();
+    ++m_pAssign->indexBuild;
+}
+
+void CChristianLifeMinistryEditorDlg::BringAssignmentIndexUpToDate()
+{
+    if (m_pAssign && m_pAssign->indexedRevision != m_schedule.GetRevision())
+        RebuildAssignmentIndex();
+}
+
+void CChristianLifeMinistryEditorDlg::FollowAssignmentChanges()
+{
+    // Every command that changes a week counts a revision (auto assign, a swap, an import, a
+    // transfer, the weekend meeting's results, a name picked in a side window ...): after it the
+    // index, and the pane that shows a copy of it, follow in the next turn, once the command has
+    // put the week into the form.
+    if (!m_pAssign || m_pAssign->followPending)
+        return;
+    m_pAssign->followPending = true;
+    QPointer<CChristianLifeMinistryEditorDlg> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_pAssign)
+            return;
+        AssignState& state = *self->m_pAssign;
+        state.followPending = false;
+        self->BringAssignmentIndexUpToDate();
+        // Only while the pane serves the editor's own box (not a dialog's, nor none).
+        CAssignHistoryDlg* pane = state.pane.get();
+        if (pane == nullptr || state.paneBox == 0 || state.paneBuild == state.indexBuild
+            || pane->GetNameBox() != self->GetDlgItemAs<QComboBox>(state.paneBox))
+            return;
+        self->OnNameBoxFocus(state.paneBox);
+    });
 }
 
 void CChristianLifeMinistryEditorDlg::AddIndexEntryByLabelId(int role, UINT labelId, const COleDateTime& date,
@@ -352,12 +392,14 @@ void CChristianLifeMinistryEditorDlg::OnNameBoxFocus(int id)
     m_pAssign->paneBox = id;
     CString& bound = m_pAssign->boundNames[id];
     bound = CString(combo->currentText());
+    BringAssignmentIndexUpToDate();
     pane->SetReferenceDate(m_pCurrentWeek->WeekDate);
     pane->PopulateHistory(role, m_pAssign->live, combo, &bound, true);
+    m_pAssign->paneBuild = m_pAssign->indexBuild;
     pane->EnableControls(true);
 }
 
-void CChristianLifeMinistryEditorDlg::AddHistoryBeyondSchedule()
+void CChristianLifeMinistryEditorDlg::AddHistoryBeyondSchedule(NameHistoryIndex& index)
 {
     const CChristianLifeMinistryEntry* last = m_schedule.GetWeek(m_schedule.GetWeekCount() - 1);
     IToolsLibraryPtr* library = ToolsLibrary();
@@ -370,7 +412,7 @@ void CChristianLifeMinistryEditorDlg::AddHistoryBeyondSchedule()
         // The editor's own history load has named the unreadable file; the schedule's weeks remain.
         items.clear();
     }
-    ::AddHistoryBeyondSchedule(m_pAssign->live, items, AssignmentIndexLabels::Load());
+    ::AddHistoryBeyondSchedule(index, items, AssignmentIndexLabels::Load());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -525,16 +567,17 @@ bool CChristianLifeMinistryEditorDlg::RunAutoAssign()
 
     try {
         if (settings.m_bSelectNames) {
-            const NameHistoryIndex kept = m_pAssign->live;
-            AddHistoryBeyondSchedule();
+            // The dialog sees the weeks beyond the schedule too; the live index itself, which the
+            // pane shows, keeps to the history and the schedule.
+            BringAssignmentIndexUpToDate();
+            NameHistoryIndex names = m_pAssign->live;
+            AddHistoryBeyondSchedule(names);
             CChristianLifeMinistryAutoAssignSelectNamesDlg dialog(this);
             dialog.m_pAssignments = &items;
-            for (const auto& [name, history] : m_pAssign->live)
+            for (const auto& [name, history] : names)
                 dialog.m_NameHistory[name].assign(history.m_listHistory.begin(), history.m_listHistory.end());
             dialog.m_pReferenceWeek = m_pCurrentWeek;
-            const INT_PTR result = dialog.DoModal();
-            m_pAssign->live = kept;
-            if (result != IDOK)
+            if (dialog.DoModal() != IDOK)
                 return false;
         }
 

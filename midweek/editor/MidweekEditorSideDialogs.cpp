@@ -493,6 +493,7 @@ void CChristianLifeMinistryEditorDlg::OnDiscussionWithVideo()
         }
     }
     CAssignHistoryDlg* pane = GetAssignmentHistoryPane();
+    BringAssignmentIndexUpToDate();
     if (pane)
         dialog.SetHistoryPane(pane, GetAssignmentIndex());
     const QByteArray before = WeekFingerprint(*week);

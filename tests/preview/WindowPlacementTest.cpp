@@ -4,19 +4,23 @@
 // left, maximised when they were closed so; the report viewer opens maximised every time and keeps
 // its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
 // where it was left; its Assignment History window and Script Builder stay above it, right below a
-// dialog of the editor while one is open.
+// dialog of the editor while one is open; Discussion with Video uses the history window where the
+// program put it, with the editor in its normal size and maximised.
 #include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/dialogs/AssignHistoryDlg.h"
+#include "midweek/dialogs/ChristianLifeMinistryDiscussionsDlg.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/ScriptBuilderDlg.h"
 #include "preview/EditorsFromMainWindow.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/MidweekEditorTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "support/Waits.h"
 #include "support/WindowStacking.h"
 #include "support/WindowSystemClicks.h"
+#include "toolslib/ToolsLibrary.h"
 #include "ui/DarkModeDialogEx.h"
 #include "ui/MessageRouting.h"
 #include "ui/ResizingDialog.h"
@@ -27,12 +31,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 namespace {
@@ -371,6 +377,99 @@ TEST_F(WindowManagerEditorPlacementTest, ItsWindowsStayAboveTheEditor)
         EXPECT_TRUE(afterClick);
         EXPECT_TRUE(test_support::WaitUntil(aboveEditor, QStringLiteral("both above the editor again")));
     });
+}
+
+// The middle of the history window's line of that name, on the screen (none: -1, -1).
+QPoint NameInPane(QTreeWidget* tree, const QString& name)
+{
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        if (QTreeWidgetItem* item = tree->topLevelItem(n); item->text(0).startsWith(name))
+            return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
+    return QPoint(-1, -1);
+}
+
+// Discussion with Video drives the Assignment History window. Where the program puts both windows,
+// with the editor in its normal size and maximised, and also after a click on the editor behind the
+// dialog, a name clicked in the history window goes into the dialog's box that has the focus.
+TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowServesDiscussionWithVideoWhereItStands)
+{
+    // Two brothers who may take the discussion with video.
+    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+    tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+    for (const char16_t* name : {u"Abel", u"Boaz"}) {
+        bool added = false;
+        tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        tools->FindPublisher(CString(name), publisher, &found);
+        ASSERT_TRUE(found);
+        publisher->SetAssignment(0x8000, true);
+    }
+    m_env.App().m_pToolsLibrary = tools;
+
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        bool ranDialog = false;
+        QString picked;
+        OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [&](CChristianLifeMinistryEditorDlg& editor) {
+            ASSERT_TRUE(Settled(editor, false));
+            if (maximised) {
+                editor.showMaximized();
+                ASSERT_TRUE(Settled(editor, true));
+            }
+            // Both weeks hold the discussion with video; Boaz had it in the second.
+            for (int n = 0; n < 2; ++n)
+                editor.GetSchedule().GetWeek(n)->TeachingIncluded = true;
+            editor.GetSchedule().GetWeek(1)->TeachingNames.SetAt(0, CString(u"Boaz"));
+            editor.SelectWeek(1);
+            editor.SelectWeek(0);
+            CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+            ASSERT_NE(pane, nullptr);
+            ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
+                                                QStringLiteral("the history window")));
+
+            WhenModalShownMatching(
+                [](QWidget* w) { return dynamic_cast<CChristianLifeMinistryDiscussionsDlg*>(w) != nullptr; },
+                [&](QWidget* w) {
+                    auto* dialog = static_cast<CChristianLifeMinistryDiscussionsDlg*>(w);
+                    ranDialog = true;
+                    auto* mainHall = dialog->GetDlgItemAs<QComboBox>(34530);
+                    ASSERT_NE(mainHall, nullptr);
+                    QTreeWidget* tree = pane->GetRoleTree();
+                    ASSERT_TRUE(test_support::WaitUntil(
+                        [&] {
+                            return dialog->windowHandle()->isExposed() && pane->windowHandle()->isExposed()
+                                   && tree->isEnabled() && NameInPane(tree, QStringLiteral("Boaz")) != QPoint(-1, -1);
+                        },
+                        QStringLiteral("the history window serving the main hall's box")));
+                    // A click on the editor behind the dialog: the window manager raises the editor
+                    // with its dialog.
+                    QPoint inEditor(-1, -1);
+                    for (QWidget* child : editor.GetClientArea()->findChildren<QWidget*>()) {
+                        const QPoint at = child->mapToGlobal(child->rect().center());
+                        if (child->isVisible() && !dialog->frameGeometry().contains(at) && !pane->frameGeometry().contains(at)
+                            && QGuiApplication::primaryScreen()->availableGeometry().contains(at))
+                            inEditor = at;
+                    }
+                    ASSERT_NE(inEditor, QPoint(-1, -1));
+                    ASSERT_TRUE(test_support::ClickOnScreen(inEditor));
+                    ASSERT_TRUE(test_support::WaitUntil([&] { return StackedInOrder({&editor, dialog}); },
+                                                        QStringLiteral("the dialog above the clicked editor")));
+                    // The name where the window stands, clicked as a user clicks it.
+                    ASSERT_TRUE(test_support::ClickOnScreen(NameInPane(tree, QStringLiteral("Boaz"))));
+                    EXPECT_TRUE(test_support::WaitUntil([&] { return mainHall->currentText() == QStringLiteral("Boaz"); },
+                                                        QStringLiteral("the clicked name in the main hall's box")));
+                    picked = mainHall->currentText();
+                    dialog->EndDialog(IDCANCEL);
+                },
+                5000, QStringLiteral("Discussion with Video"));
+            QTest::mouseClick(editor.GetDlgItem(IDC_MWE_EDIT_DISCUSSIONS), Qt::LeftButton);
+            if (maximised)
+                editor.showNormal();
+        });
+        EXPECT_TRUE(ranDialog);
+        EXPECT_EQ(picked, QStringLiteral("Boaz"));
+    }
 }
 
 }  // namespace

@@ -446,6 +446,89 @@ TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheNameBoxes)
     EXPECT_NE(editor.GetAssignmentHistoryPane(), nullptr);
 }
 
+// The history window follows the commands that change the weeks, while the chairman's box keeps
+// the focus and no other week is chosen: a swap with the next week, then Auto Assign from the menu.
+TEST_F(MidweekEditorAssignTest, HistoryPaneFollowsTheCommandsThatChangeTheWeeks)
+{
+    AddPublishers({{u"Amy", 0x8}, {u"Ben", 0x8}, {u"Cid", 0x8}});
+    AfxGetHalvornApp()->WriteProfileInt(u"RORORavovu", u"AutoAssign_SelectNames", 0);
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 3, 3), Day(2025, 3, 16));
+    CMidweekSchedule& schedule = editor.GetSchedule();
+    schedule.GetWeek(0)->SetChairman(u"Ben");
+    schedule.GetWeek(1)->SetChairman(u"Cid");
+    editor.LoadWeekToControls();
+    editor.SelectWeek(1);
+    editor.SelectWeek(0);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+    ASSERT_NE(chairman, nullptr);
+    QTest::mouseClick(chairman->lineEdit(), Qt::LeftButton);
+    CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+    ASSERT_NE(pane, nullptr);
+    QTreeWidget* tree = pane->GetRoleTree();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return tree->isEnabled() && pane->GetRole() == 0; },
+                                        QStringLiteral("the history window serving the chairman's box")));
+    const auto lineOf = [tree](const QString& name) {
+        for (int n = 0; n < tree->topLevelItemCount(); ++n)
+            if (const QString text = tree->topLevelItem(n)->text(0); text.section(u' ', 0, 0) == name)
+                return text;
+        return QString();
+    };
+    // What the window should say of each brother: the newest week he is chairman in, and how often.
+    const auto fromWeeks = [&](const QString& name) {
+        QString date;
+        int count = 0;
+        for (int n = 0; n < schedule.GetWeekCount(); ++n)
+            if (schedule.GetWeek(n)->GetChairman().ToQString() == name) {
+                date = schedule.GetWeek(n)->WeekDate.Format(VAR_DATEVALUEONLY).ToQString();
+                ++count;
+            }
+        return QStringLiteral("%1 : (%2) [%3]").arg(name, date).arg(count);
+    };
+    // Every brother the window lists (the box's names that have a history) as the weeks say.
+    const auto followsTheWeeks = [&](const QString& after) {
+        return test_support::WaitUntil(
+            [&] {
+                for (int n = 0; n < tree->topLevelItemCount(); ++n) {
+                    const QString text = tree->topLevelItem(n)->text(0);
+                    if (text != fromWeeks(text.section(u' ', 0, 0)))
+                        return false;
+                }
+                return tree->topLevelItemCount() > 0;
+            },
+            QStringLiteral("the history window after ") + after);
+    };
+    EXPECT_TRUE(followsTheWeeks(QStringLiteral("its opening")));
+    EXPECT_EQ(lineOf(QStringLiteral("Cid")), fromWeeks(QStringLiteral("Cid")));
+
+    // Chairman of this week and of the next swapped through the swap button's menu.
+    QMenu* swap = PressSwap(editor, 6705);
+    ASSERT_NE(swap, nullptr);
+    QMenu* chairmen = Submenu(swap, QStringLiteral("Chairman"));
+    ASSERT_NE(chairmen, nullptr);
+    ASSERT_EQ(chairmen->actions().size(), 1);
+    m_boxes.answers = {IDYES};
+    chairmen->actions().at(0)->trigger();
+    ASSERT_EQ(chairman->currentText(), QStringLiteral("Cid"));
+    EXPECT_TRUE(followsTheWeeks(QStringLiteral("the swap")));
+    EXPECT_EQ(lineOf(QStringLiteral("Ben")), fromWeeks(QStringLiteral("Ben")));
+
+    // Auto Assign from the menu, over both weeks.
+    QAction* autoAssign = nullptr;
+    for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == ID_AUTO_ASSIGN && !action->menu())
+            autoAssign = action;
+    ASSERT_NE(autoAssign, nullptr);
+    m_boxes.answers = {IDYES};
+    editor.m_autoAssignRandom.seed(1);
+    autoAssign->trigger();
+    ASSERT_NE(schedule.GetWeek(1)->GetChairman(), CString(u"Ben")) << "Auto Assign left the next week as it was";
+    EXPECT_TRUE(followsTheWeeks(QStringLiteral("Auto Assign")));
+    EXPECT_TRUE(tree->isEnabled());
+}
+
 // The Discussion with Video dialog drives the history window: a name box that gets the focus shows
 // its kind (7 main hall, 8 the first classroom), a name chosen there goes into that box, and the
 // window is greyed again when the dialog ends.

@@ -55,6 +55,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -64,6 +65,7 @@
 #include <set>
 #include <utility>
 #include "support/TestDates.h"
+#include "support/Waits.h"
 
 using test_support::Day;
 
@@ -351,6 +353,33 @@ TEST_F(EditorSideDialogsTest, ValidationComesBeforeTheExport)
     editor.OnCommand(34490);
     ASSERT_EQ(m_boxes.asked.size(), 2);
     EXPECT_TRUE(m_boxes.asked[1].contains(QStringLiteral("MWBData_"))) << m_boxes.asked[1].toStdString();
+}
+
+// The findings of a schedule of empty weeks: the grid fits its window, the last column filling the
+// width without a horizontal scroll bar, and a click on a row's text leaves the remove icons whole.
+TEST_F(EditorSideDialogsTest, ValidationGridFitsItsWindow)
+{
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2025, 1, 20), Day(2025, 2, 10));
+    m_boxes.answers = {IDYES};
+    editor.OnCommand(34490);
+    CChristianLifeMinistryValidationDlg* window = editor.GetValidationWindow();
+    ASSERT_NE(window, nullptr);
+    CGridCtrl* grid = window->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return grid->isVisible() && grid->verticalScrollBar()->isVisible(); },
+                                        QStringLiteral("the findings, more than the grid shows at once")));
+    const auto columns = [grid] { return grid->GetColumnWidth(0) + grid->GetColumnWidth(1) + grid->GetColumnWidth(2); };
+    EXPECT_EQ(columns(), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->GetFixedRowsView()->columnWidth(2), grid->GetColumnWidth(2)) << "the heading over its column";
+    // A click on the text of the fourth finding selects it and scrolls nothing sideways.
+    const QRect text = grid->GetCellRect(4, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(text.center().x(), text.center().y()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->IsCellSelected(4, 2));
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->GetCellRect(4, 0).left(), 0);
+    window->hide();
 }
 
 // The demonstrations of a Living item: the dialog gets a copy of the set, the meeting date and the
