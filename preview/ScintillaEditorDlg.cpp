@@ -250,7 +250,9 @@ BOOL CScintillaEditorDlg::OnInitDialog()
 
 bool CScintillaEditorDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ctrlEditor.viewport() && event->type() == QEvent::Wheel) {
+    // The type first: the filter also hears the events of the editor's own destruction, when it is
+    // no longer a scroll area to ask for its viewport.
+    if (event->type() == QEvent::Wheel && watched == m_ctrlEditor.viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
             // Away from the user zooms in, towards the user zooms out: a step a notch, as the
