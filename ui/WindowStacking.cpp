@@ -12,8 +12,56 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#endif
+
+#if defined(HALVORN_HAVE_XCB)
+namespace {
+
+xcb_connection_t* WindowSystemConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// 0 when the server does not answer.
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+// A client message about window to the window manager, through the root window.
+bool SendToWindowManager(xcb_connection_t* connection, QWidget* window, xcb_atom_t type,
+                         std::array<uint32_t, 5> data)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr || type == 0)
+        return false;
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->window()->winId());
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+}  // namespace
 #endif
 
 bool StackDirectlyBelow(QWidget* window, QWidget* sibling)
@@ -21,36 +69,13 @@ bool StackDirectlyBelow(QWidget* window, QWidget* sibling)
     if (window == nullptr || sibling == nullptr || !window->isVisible() || !sibling->isVisible())
         return false;
 #if defined(HALVORN_HAVE_XCB)
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = WindowSystemConnection();
     if (connection == nullptr)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen == nullptr)
-        return false;
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, 19, "_NET_RESTACK_WINDOW");
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (atom == nullptr)
         return false;
     // The window manager's restack request: source 2 (openbox takes it from no other), the sibling,
     // and Below (1).
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window->window()->winId());
-    message.type = atom->atom;
-    message.data.data32[0] = 2;
-    message.data.data32[1] = static_cast<uint32_t>(sibling->window()->winId());
-    message.data.data32[2] = 1;
-    std::free(atom);
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    return true;
+    return SendToWindowManager(connection, window, Atom(connection, "_NET_RESTACK_WINDOW"),
+                               {2, static_cast<uint32_t>(sibling->window()->winId()), 1, 0, 0});
 #else
     return false;
 #endif
@@ -61,41 +86,15 @@ bool KeepAboveOtherWindows(QWidget* window, bool on)
     if (window == nullptr || !window->isVisible())
         return false;
 #if defined(HALVORN_HAVE_XCB)
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = WindowSystemConnection();
     if (connection == nullptr)
         return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen == nullptr)
+    const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
+    if (above == 0)
         return false;
-    const xcb_intern_atom_cookie_t stateCookie = xcb_intern_atom(connection, 0, 13, "_NET_WM_STATE");
-    const xcb_intern_atom_cookie_t aboveCookie = xcb_intern_atom(connection, 0, 19, "_NET_WM_STATE_ABOVE");
-    xcb_intern_atom_reply_t* state = xcb_intern_atom_reply(connection, stateCookie, nullptr);
-    xcb_intern_atom_reply_t* above = xcb_intern_atom_reply(connection, aboveCookie, nullptr);
-    const bool atoms = state != nullptr && above != nullptr;
     // The window manager's state request: remove (0) or add (1), the state, and source 1 (a program).
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    if (atoms) {
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = static_cast<xcb_window_t>(window->window()->winId());
-        message.type = state->atom;
-        message.data.data32[0] = on ? 1 : 0;
-        message.data.data32[1] = above->atom;
-        message.data.data32[3] = 1;
-    }
-    std::free(state);
-    std::free(above);
-    if (!atoms)
-        return false;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    return true;
+    return SendToWindowManager(connection, window, Atom(connection, "_NET_WM_STATE"),
+                               {on ? 1U : 0U, above, 0, 1, 0});
 #else
     Q_UNUSED(on);
     return false;
