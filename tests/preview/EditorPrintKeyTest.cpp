@@ -114,19 +114,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    static CWebBrowser* ShownPage(QWidget& editor)
-    {
-        CWebBrowser* browser = nullptr;
-        WaitFor([&] {
-            for (CWebBrowser* candidate : editor.findChildren<CWebBrowser*>())
-                if (candidate->isVisible() && candidate->HasView() && !candidate->IsNavigating()
-                    && !candidate->GetLocationURL().IsEmpty())
-                    browser = candidate;
-            return browser != nullptr;
-        }, 30000);
-        return browser;
-    }
-
     // A click into the page gives it the keyboard, as for a user.
     static bool ClickIntoThePage(CWebBrowser& browser)
     {

@@ -88,20 +88,6 @@ protected:
         return nullptr;
     }
 
-    // The page a window's browser shows once it has loaded one.
-    static CWebBrowser* ShownPage(QWidget& window)
-    {
-        CWebBrowser* browser = nullptr;
-        WaitFor([&] {
-            for (CWebBrowser* candidate : window.findChildren<CWebBrowser*>())
-                if (candidate->isVisible() && candidate->HasView() && !candidate->IsNavigating()
-                    && !candidate->GetLocationURL().IsEmpty())
-                    browser = candidate;
-            return browser != nullptr;
-        }, 30000);
-        return browser;
-    }
-
     QString m_congregations;
     std::unique_ptr<CChristianLifeMinistryEntry> m_week;
 };

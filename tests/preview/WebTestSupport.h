@@ -143,6 +143,21 @@ inline bool ScreenShowsLightPage(QWidget* window, const QRect& area)
     return light * 16 > shot.width() * shot.height() / 2;
 }
 
+// The browser of a window that shows a loaded page (the last visible one found), waited for; null
+// when none has loaded one in time.
+inline CWebBrowser* ShownPage(QWidget& window)
+{
+    CWebBrowser* browser = nullptr;
+    WaitFor([&] {
+        for (CWebBrowser* candidate : window.findChildren<CWebBrowser*>())
+            if (candidate->isVisible() && candidate->HasView() && !candidate->IsNavigating()
+                && !candidate->GetLocationURL().IsEmpty())
+                browser = candidate;
+        return browser != nullptr;
+    }, 30000);
+    return browser;
+}
+
 // The text of the page a browser shows; empty when the engine does not answer.
 inline QString ShownPageText(CWebBrowser& browser)
 {
