@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -55,6 +56,10 @@ void CSplashDlg::ShowSplash()
     m_strFixed = QStringLiteral("Halvorn \u2013 meeting schedules for the congregation");
     m_pVersion->setText(m_strVersion);
     m_pFixed->setText(m_strFixed);
+    // The window stands where its template puts it, the screen's top-left corner: a window manager
+    // would centre a splash it is not given a place for.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().topLeft());
     show();
     raise();
     // A window server maps the window a moment after show(): until it is exposed nothing it paints

@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -430,6 +431,27 @@ TEST_F(ShellTest, SplashShowsPictureAndVersion)
     splash.LoadPicture(QStringLiteral(":/no/such/picture.png"));
     EXPECT_FALSE(splash.HasPicture());
     EXPECT_FALSE(splash.GetFixedText().isEmpty());
+}
+
+// The splash stands where its template puts it; a window manager centres a splash given no place.
+class WindowManagerSplashTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+TEST_F(WindowManagerSplashTest, SplashStandsAtTheScreensTopLeftCorner)
+{
+    CSplashDlg splash;
+    splash.ShowSplash();
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    EXPECT_TRUE(test_support::WaitUntil([&] { return splash.frameGeometry().topLeft() == corner; },
+                                        QStringLiteral("the splash at the screen's corner")))
+        << splash.frameGeometry().x() << "," << splash.frameGeometry().y();
 }
 
 TEST_F(ShellTest, SecondInstanceHandsItsFileOverAndEnds)
