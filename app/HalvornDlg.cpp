@@ -1210,7 +1210,8 @@ void CHalvornDlg::UpdateMenuState()
         }
     }
 
-    // The two scroll-bar options; a stored value other than 0 or 1 raises the narrowing error.
+    // The two scroll-bar options. A stored value other than 0 or 1 reads as on: a narrowing error
+    // there would stop the program over a setting.
     if (app) {
         if (QAction* action = FindCommandAction(MainCmd::MeetingEditorScrollBars))
             action->setChecked(ReadScrollBarsOption(*app, u"MeetingEditor_DisplayScrollBars"));
