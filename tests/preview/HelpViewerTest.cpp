@@ -56,15 +56,15 @@
 
 namespace {
 
-// The help pages, copied into the installed folder as the installer puts them; that folder.
-QString InstallHelpPages()
+// The help pages, copied into the folder as the installer (or the download of the help) puts them;
+// that folder.
+QString InstallHelpPages(const QString& folder)
 {
     const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
-    const QString installed = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
-    QDir().mkpath(installed);
+    QDir().mkpath(folder);
     for (const QString& name : QDir(built).entryList(QDir::Files))
-        QFile::copy(built + name, installed + name);
-    return installed;
+        QFile::copy(built + name, folder + name);
+    return folder;
 }
 
 class HelpViewerTest : public ::testing::Test
@@ -84,7 +84,7 @@ protected:
         for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML"})
             QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name),
                         GetAppDataFolder().ToQString() + QLatin1String(name));
-        m_installed = InstallHelpPages();
+        m_installed = InstallHelpPages(GetCommonAppDataFolder().ToQString() + QStringLiteral("help/"));
     }
     ~HelpViewerTest() override
     {
@@ -465,7 +465,8 @@ protected:
             RunEventLoopWhileBoxIsUp();
             return IDOK;
         });
-        InstallHelpPages();
+        // The installed folder is the source's here: the help as the user downloads it instead.
+        InstallHelpPages(GetAppDataFolder().ToQString() + QStringLiteral("Help/"));
     }
     ~WindowManagerHelpFromModelessWindowTest() override
     {
@@ -511,7 +512,8 @@ TEST_F(WindowManagerHelpFromModelessWindowTest, ClosingTheHelpOfReportSettingsRe
         ASSERT_TRUE(test_support::WaitUntil([] {
             CHelpViewer* viewer = CHelpViewer::Instance();
             return viewer && viewer->isVisible() && viewer->GetBrowser()->HasView() && !viewer->GetBrowser()->IsNavigating()
-                   && !viewer->GetBrowser()->GetDocumentTitle().IsEmpty() && QApplication::activeWindow() == viewer;
+                   && viewer->GetBrowser()->GetDocumentTitle() == CString(u"Duty rota report settings - Halvorn Help")
+                   && QApplication::activeWindow() == viewer;
         }, QStringLiteral("the help window active on the page of Report Settings")));
 
         ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("alt+F4")));
