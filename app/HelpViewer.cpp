@@ -17,6 +17,19 @@ QPointer<CHelpViewer>& Viewer()
     return viewer;
 }
 
+// Whether the window can take the keyboard: a modal window blocks every window but itself and the
+// windows it owns.
+bool TakesKeys(const QWidget* window)
+{
+    if (window == nullptr || !window->isVisible())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    for (const QWidget* w = window; w != nullptr && modal != nullptr; w = w->parentWidget())
+        if (w == modal)
+            return true;
+    return modal == nullptr;
+}
+
 }  // namespace
 
 CHelpViewer::CHelpViewer() : QWidget(nullptr, Qt::Window)
@@ -49,6 +62,11 @@ void CHelpViewer::ShowPage(const QUrl& page)
     if (!Viewer())
         Viewer() = new CHelpViewer;
     CHelpViewer* viewer = Viewer();
+    // The window where F1 was pressed gets the keyboard back, which may be a window beside the modal
+    // one (the owner), not the owner itself.
+    QWidget* active = QApplication::activeWindow();
+    if (active != viewer)
+        viewer->m_pAskedFrom = active;
     viewer->SetOwner(QApplication::activeModalWidget());
     viewer->m_page = page;
     if (viewer->m_bReady)
@@ -77,9 +95,10 @@ void CHelpViewer::SetOwner(QWidget* owner)
 void CHelpViewer::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (m_pOwner && m_pOwner->isVisible()) {
-        m_pOwner->raise();
-        m_pOwner->activateWindow();
+    QWidget* back = TakesKeys(m_pAskedFrom) ? m_pAskedFrom.data() : m_pOwner.data();
+    if (back && back->isVisible()) {
+        back->raise();
+        back->activateWindow();
     }
 }
 

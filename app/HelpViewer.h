@@ -2,7 +2,8 @@
 // The help window: one window of the program's own browser that shows the offline help pages. Each
 // Help button or F1 brings it forward on the asked page; it stays open beside the other windows.
 // Asked for from a modal window, it belongs to that window while it shows: it takes clicks and keys
-// although the modal window blocks the rest, stays in front of it, and closing it returns there.
+// although the modal window blocks the rest, and stays in front of it. Closing it returns to the
+// window where the help was asked for (a window beside the modal one, too), else to its owner.
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -33,6 +34,8 @@ private:
 
     CWebBrowser* m_pBrowser = nullptr;
     QPointer<QWidget> m_pOwner;
+    // The window that was active when the help was asked for last.
+    QPointer<QWidget> m_pAskedFrom;
     QUrl m_page;
     bool m_bReady = false;
 };

@@ -36,8 +36,8 @@ bool SaveXmlWorkingFile(const CString& path, const tinyxml2::XMLDocument& docume
 
 // Waits until another program has released the file: true once it can be opened for reading. A
 // missing or unreadable file shows the system's text and gives false at once. The wait is bounded
-// (maxWaitMs, default 60 s in total); when the file stays locked the user may go on waiting or give
-// up (false).
+// (maxWaitMs, default 60 s in total); a file still locked then shows the system's text too and gives
+// false.
 inline constexpr int kDefaultFileReadableWaitMs = 60000;
 bool WaitForFileReadable(const CString& path, int maxWaitMs = kDefaultFileReadableWaitMs);
 

@@ -1,7 +1,8 @@
 // The help window as the user meets it: Help on the main window shows the installed contents page
 // in the program's own browser window, named after the page it shows, and a window's topic follows.
 // Under a window manager (the wm tests): help asked from a modal dialog comes above it on its first
-// open, takes clicks there, and closing it returns to the dialog as the user left it.
+// open, takes clicks there, and closing it returns to the dialog as the user left it; help asked
+// from a modeless window of a modal one (the duty rota editor's Report Settings) returns there.
 #include "app/AppShell.h"
 #include "app/HalvornDlg.h"
 #include "app/HelpViewer.h"
@@ -13,7 +14,11 @@
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
 #include "midweek/reports/SelectSlipsDlg.h"
 #include "platform/afx/MessageBox.h"
+#include "preview/EditorsFromMainWindow.h"
+#include "resources/dialogs/MainWindowTemplates.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
+#include "rota/editor/CreateReportDlg.h"
+#include "rota/reports/ExportSettingsDlg.h"
 #include "services/DataFolders.h"
 #include "services/Help.h"
 #include "services/ProcessRunner.h"
@@ -22,6 +27,7 @@
 #include "WebTestSupport.h"
 #include "support/Waits.h"
 #include "support/WindowStacking.h"
+#include "support/WindowSystemClicks.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +40,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointF>
 #include <QProcess>
 #include <QScopeGuard>
@@ -48,6 +55,17 @@
 #include <string>
 
 namespace {
+
+// The help pages, copied into the folder as the installer (or the download of the help) puts them;
+// that folder.
+QString InstallHelpPages(const QString& folder)
+{
+    const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
+    QDir().mkpath(folder);
+    for (const QString& name : QDir(built).entryList(QDir::Files))
+        QFile::copy(built + name, folder + name);
+    return folder;
+}
 
 class HelpViewerTest : public ::testing::Test
 {
@@ -66,11 +84,7 @@ protected:
         for (const char* name : {"Reminders.XML", "AssignHistory.XML", "ForeignAssignHistory.XML"})
             QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/data/") + QLatin1String(name),
                         GetAppDataFolder().ToQString() + QLatin1String(name));
-        const QString built = QStringLiteral(HALVORN_BINARY_DIR "/share/halvorn/help/");
-        m_installed = GetCommonAppDataFolder().ToQString() + QStringLiteral("help/");
-        QDir().mkpath(m_installed);
-        for (const QString& name : QDir(built).entryList(QDir::Files))
-            QFile::copy(built + name, m_installed + name);
+        m_installed = InstallHelpPages(GetCommonAppDataFolder().ToQString() + QStringLiteral("help/"));
     }
     ~HelpViewerTest() override
     {
@@ -437,5 +451,85 @@ const HelpAsked kHelpAsked[] = {
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, HelpFromModalDialogTest, ::testing::ValuesIn(kHelpAsked),
                          [](const ::testing::TestParamInfo<HelpAsked>& info) { return std::string(info.param.name); });
+
+// The duty rota editor as the main window opens it, with Help and F1 as start-up gives them.
+class WindowManagerHelpFromModelessWindowTest : public EditorsFromMainWindowTest
+{
+protected:
+    WindowManagerHelpFromModelessWindowTest()
+    {
+        InstallShellUi();
+        // Every question answered with OK as the editors' tests answer it, not by a task dialog.
+        AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+            m_boxes << text;
+            RunEventLoopWhileBoxIsUp();
+            return IDOK;
+        });
+        // The installed folder is the source's here: the help as the user downloads it instead.
+        InstallHelpPages(GetAppDataFolder().ToQString() + QStringLiteral("Help/"));
+    }
+    ~WindowManagerHelpFromModelessWindowTest() override
+    {
+        if (CHelpViewer* viewer = CHelpViewer::Instance())
+            delete viewer;
+        SetHelpPageViewer(nullptr);
+        DarkModeTools::CDarkModeDialogEx::SetHelpTopicHandler(nullptr);
+        SetProcessRunnerUi({});
+    }
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
+    }
+};
+
+QString ActiveWindowName()
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->windowTitle() : QStringLiteral("none");
+}
+
+// F1 in Report Settings, a window beside the modal editor, shows its help; the window manager's
+// close of the help (Alt+F4) returns the keyboard to Report Settings, not to the editor, so the
+// Escape that follows closes Report Settings only.
+TEST_F(WindowManagerHelpFromModelessWindowTest, ClosingTheHelpOfReportSettingsReturnsToReportSettings)
+{
+    OpenFromTheMainWindow<CCreateReportDlg>(IDC_MAIN_CREATE_ASSIGNMENTS, [](CCreateReportDlg& editor) {
+        ASSERT_TRUE(test_support::WaitUntil([&editor] { return QApplication::activeWindow() == &editor; },
+                                            QStringLiteral("the editor active")));
+        QAction* item = nullptr;
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (!action->menu() && action->text().remove(u'&').section(u'\t', 0, 0) == QStringLiteral("Report Settings"))
+                item = action;
+        ASSERT_NE(item, nullptr) << "Edit > Report Settings";
+        item->trigger();
+        QWidget* settings = editor.GetExportSettingsDlg();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(test_support::WaitUntil([settings] { return settings->isVisible() && QApplication::activeWindow() == settings; },
+                                            QStringLiteral("Report Settings active")));
+
+        ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("F1")));
+        ASSERT_TRUE(test_support::WaitUntil([] {
+            CHelpViewer* viewer = CHelpViewer::Instance();
+            return viewer && viewer->isVisible() && viewer->GetBrowser()->HasView() && !viewer->GetBrowser()->IsNavigating()
+                   && viewer->GetBrowser()->GetDocumentTitle() == CString(u"Duty rota report settings - Halvorn Help")
+                   && QApplication::activeWindow() == viewer;
+        }, QStringLiteral("the help window active on the page of Report Settings")));
+
+        ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("alt+F4")));
+        ASSERT_TRUE(test_support::WaitUntil([] { return CHelpViewer::Instance() == nullptr || !CHelpViewer::Instance()->isVisible(); },
+                                            QStringLiteral("the help window closed by the window manager")));
+        EXPECT_TRUE(test_support::WaitUntil([settings] { return QApplication::activeWindow() == settings; },
+                                            QStringLiteral("Report Settings active again after its help closed")))
+            << "active: " << ActiveWindowName().toStdString();
+
+        ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("Escape")));
+        EXPECT_TRUE(test_support::WaitUntil([&editor, settings] { return !settings->isVisible() || !editor.isVisible(); },
+                                            QStringLiteral("Escape closing a window")));
+        EXPECT_FALSE(settings->isVisible()) << "Escape left Report Settings open";
+        EXPECT_TRUE(editor.isVisible()) << "Escape closed the editor too";
+        EXPECT_EQ(QApplication::activeModalWidget(), &editor);
+    });
+}
 
 }  // namespace
