@@ -76,11 +76,40 @@ const char*& CurrentWriteFalse()
 
 namespace {
 
-void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason, int number)
+constexpr UINT IDS_READ_FILE_ERROR = 1275;
+
+CString XmlFileErrorText(UINT messageId, const CString& path, const CString& reason, int number)
 {
     CString text;
     text.Format(messageId, path, reason, number);
-    AfxMessageBox(text.ToQString(), MB_ICONINFORMATION);
+    return text;
+}
+
+void ShowXmlFileError(UINT messageId, const CString& path, const CString& reason, int number)
+{
+    AfxMessageBox(XmlFileErrorText(messageId, path, reason, number).ToQString(), MB_ICONINFORMATION);
+}
+
+// The bounds, then the parse, of a text read whole; on failure the reason and its number.
+bool ParseXmlText(const QByteArray& bytes, tinyxml2::XMLDocument& document, CString& reason, int& number)
+{
+    if (bytes.size() > XmlLimits::kMaxFileBytes) {
+        reason = CString(XmlLimits::TooLargeText());
+        number = EFBIG;
+        return false;
+    }
+    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!refused.isEmpty()) {
+        reason = CString(refused);
+        number = 0;
+        return false;
+    }
+    if (document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size())) != tinyxml2::XML_SUCCESS) {
+        reason = CString(document.ErrorName());
+        number = document.ErrorLineNum();
+        return false;
+    }
+    return true;
 }
 
 // What a byte of a document's text becomes in the print: itself (0), a line end (1), one of
@@ -345,8 +374,6 @@ private:
 
 bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
 {
-    constexpr UINT IDS_READ_FILE_ERROR = 1275;
-
     errno = 0;
     FILE* file = std::fopen(QFile::encodeName(path.ToQString()).constData(), "rb");
     if (!file) {
@@ -381,14 +408,10 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
         ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(XmlLimits::TooLargeText()), EFBIG);
         return false;
     }
-    const QString refused = XmlLimits::CheckXmlText(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!refused.isEmpty()) {
-        ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(refused), 0);
-        return false;
-    }
-    const tinyxml2::XMLError parsed = document.Parse(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (parsed != tinyxml2::XML_SUCCESS) {
-        ShowXmlFileError(IDS_READ_FILE_ERROR, path, CString(document.ErrorName()), document.ErrorLineNum());
+    CString reason;
+    int number = 0;
+    if (!ParseXmlText(bytes, document, reason, number)) {
+        ShowXmlFileError(IDS_READ_FILE_ERROR, path, reason, number);
         return false;
     }
     if (!closed) {
@@ -396,6 +419,16 @@ bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document)
         return false;
     }
     return true;
+}
+
+bool ParseXmlBytes(const QByteArray& bytes, const CString& name, tinyxml2::XMLDocument& document, CString& error)
+{
+    CString reason;
+    int number = 0;
+    if (ParseXmlText(bytes, document, reason, number))
+        return true;
+    error = XmlFileErrorText(IDS_READ_FILE_ERROR, name, reason, number);
+    return false;
 }
 
 namespace {

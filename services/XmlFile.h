@@ -26,6 +26,9 @@ void PrintXmlDocument(const tinyxml2::XMLDocument& document, const XmlBytesSink&
 // Parses the file into the document. On failure shows message 1275 and returns false; a file with
 // text, CDATA or a stray end tag beside its root element is refused too.
 bool LoadXmlDocument(const CString& path, tinyxml2::XMLDocument& document);
+// The same checks and parse for bytes already in memory (an entry of a downloaded archive), without
+// a message: on failure false, with message 1275 for `name` in `error` for the caller to show.
+bool ParseXmlBytes(const QByteArray& bytes, const CString& name, tinyxml2::XMLDocument& document, CString& error);
 // Writes the document (indented, CR LF line ends) over the file. On failure shows message 161 and
 // returns false; the old file is then unchanged. A document the loader would refuse (text beside
 // the root element) is not written.

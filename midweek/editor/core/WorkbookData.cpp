@@ -4,6 +4,7 @@
 #include "platform/afx/AtomicFile.h"
 #include "platform/afx/Exceptions.h"
 #include "services/WeekHelpers.h"
+#include "services/XmlFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,6 +237,21 @@ bool EscapesFolder(const QString& name)
     return false;
 }
 
+// Empty when the reader takes the bytes as a workbook data file; otherwise its message, naming the
+// entry as `shown`.
+QString RefusedWorkbookData(const QByteArray& bytes, const QString& shown)
+{
+    tinyxml2::XMLDocument document;
+    CString error;
+    if (!ParseXmlBytes(bytes, CString(shown), document, error))
+        return error.ToQString();
+    if (document.FirstChildElement("MeetingWorkBook") == nullptr) {
+        error.Format(1275, static_cast<LPCTSTR>(CString(shown)), u"MeetingWorkBook node missing", -999);
+        return error.ToQString();
+    }
+    return QString();
+}
+
 struct ZipCloser
 {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -269,6 +285,7 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
         zip_uint64_t index;
         QString name;
         zip_uint64_t size;
+        QString entry;  // as the archive spells it
     };
     std::vector<Wanted> wanted;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -294,7 +311,7 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
             result.error = QStringLiteral("The workbook data file %1 in the archive is too large.").arg(name);
             return result;
         }
-        wanted.push_back({index, fileName, st.size});
+        wanted.push_back({index, fileName, st.size, name});
     }
     if (wanted.empty()) {
         result.error = QStringLiteral("The workbook data archive holds no workbook data files.");
@@ -311,30 +328,36 @@ WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, con
                 return result;
             }
             std::unique_ptr<zip_file_t, decltype(&zip_fclose)> closer(entry, &zip_fclose);
+            QByteArray bytes;
+            bytes.reserve(static_cast<qsizetype>(item.size));
+            char buffer[65536];
+            zip_int64_t read;
+            while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+                // An entry may not hold more than it says: the size was checked, not the bytes.
+                if (static_cast<zip_uint64_t>(bytes.size()) + static_cast<zip_uint64_t>(read) > item.size) {
+                    result.error = QStringLiteral("The workbook data file %1 holds more than it says.").arg(item.name);
+                    return result;
+                }
+                bytes.append(buffer, static_cast<qsizetype>(read));
+            }
+            if (read < 0 || static_cast<zip_uint64_t>(bytes.size()) != item.size) {
+                result.error = QStringLiteral("The workbook data file %1 cannot be unpacked: %2")
+                                   .arg(item.name, read < 0 ? QString::fromUtf8(zip_file_strerror(entry))
+                                                            : QStringLiteral("it ends early"));
+                return result;
+            }
+            // Read as the program reads its data file: one it would refuse must not replace one it reads.
+            if (const QString refused = RefusedWorkbookData(bytes, archivePath + u'/' + item.entry); !refused.isEmpty()) {
+                result.error = refused;
+                return result;
+            }
             auto file = std::make_unique<CAtomicFile>();
             CFileException error;
             if (!file->Open(CString(folder + u'/' + item.name), CFile::modeCreate | CFile::modeWrite, &error)) {
                 result.error = error.ErrorText();
                 return result;
             }
-            zip_uint64_t written = 0;
-            char buffer[65536];
-            zip_int64_t read;
-            while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
-                written += static_cast<zip_uint64_t>(read);
-                // An entry may not hold more than it says: the size was checked, not the bytes.
-                if (written > item.size) {
-                    result.error = QStringLiteral("The workbook data file %1 holds more than it says.").arg(item.name);
-                    return result;
-                }
-                file->Write(buffer, static_cast<UINT>(read));
-            }
-            if (read < 0 || written != item.size) {
-                result.error = QStringLiteral("The workbook data file %1 cannot be unpacked: %2")
-                                   .arg(item.name, read < 0 ? QString::fromUtf8(zip_file_strerror(entry))
-                                                            : QStringLiteral("it ends early"));
-                return result;
-            }
+            file->Write(bytes.constData(), static_cast<UINT>(bytes.size()));
             staged.push_back(std::move(file));
         }
         // All read: now they replace the old files.

@@ -99,8 +99,10 @@ struct WorkbookArchiveResult
 
 // Unpacks the workbook data files of the archive into the data folder. The archive is checked
 // whole first (sizes, count, names: one that would leave the folder refuses the archive); every
-// file is written beside its target and all replace their targets only once all were read, so a
-// failure leaves the data folder as it was. Other entries are left in the archive.
+// file is read as the program reads its data file (well-formed, within the reader's bounds, a
+// "MeetingWorkBook" root) and written beside its target, and all replace their targets only once
+// all were read, so a failure (the reader's message for a refused file) leaves the data folder as
+// it was. Other entries are left in the archive.
 WorkbookArchiveResult ExtractWorkbookDataArchive(const QString& archivePath, const QString& dataFolder);
 
 // --- The download count ---------------------------------------------------------------------------

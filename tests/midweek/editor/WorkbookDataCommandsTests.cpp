@@ -1,15 +1,19 @@
 // The midweek editor's workbook data commands against servers on this machine: F6 downloads the
 // archive from a local web server and fills the weeks, a newer data version asks for an update, a
-// broken or hostile archive is reported and changes nothing; the export mails the data file to a
+// broken or hostile archive is reported and changes nothing (also for the main window's check of the
+// latest schedule information, Ctrl+Shift+M); the export mails the data file to a
 // local SMTP server or hands it to the tools program; the download count goes out only when allowed.
+#include "app/HalvornDlg.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "midweek/editor/WorkbookDataUpdate.h"
 #include "midweek/editor/core/WorkbookData.h"
+#include "platform/afx/Clock.h"
 #include "platform/afx/MessageBox.h"
 #include "services/DataFolders.h"
 #include "services/HalvornApp.h"
 #include "services/ServicesTestSupport.h"
+#include "services/SettingsRecords.h"
 #include "services/WeekHelpers.h"
 #include "support/ZipTestSupport.h"
 #include "ui/LogDlg.h"
@@ -29,8 +33,10 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 
 #include <functional>
@@ -329,6 +335,72 @@ TEST_F(WorkbookCommandsTest, BrokenAndHostileArchivesAreReportedAndChangeNothing
         EXPECT_FALSE(QFile::exists(outside));
         EXPECT_EQ(QFile::exists(ArchivePath()), c.archiveKept);
     }
+}
+
+// The main window's check fetches the archive before it reads the data file: a downloaded data file
+// the program cannot read replaces nothing, the reader's message and the failed download are told;
+// a good one still replaces the user's file.
+TEST_F(WorkbookCommandsTest, TheMainWindowsCheckKeepsTheDataFileWhenTheDownloadedOneIsBroken)
+{
+    WebServer server(m_web.path());
+    ASSERT_GT(server.Port(), 0);
+    UseServer(server.Port());  // before the window: it sets up the download when it is made
+    const COleDateTime monday = GetMondayOfWeek(GetClock().Now());
+    const auto dataUpTo = [](const COleDateTime& week) {
+        return QByteArray("<?xml version=\"1.0\"?>\r\n<MeetingWorkBook Version=\"1600\">\r\n    <")
+               + DateToWeekKey(week).ToQString().toLatin1() + "/>\r\n</MeetingWorkBook>\r\n";
+    };
+    const COleDateTime next = monday + COleDateTimeSpan(7, 0, 0, 0);
+    const COleDateTime later = monday + COleDateTimeSpan(35, 0, 0, 0);
+    const QByteArray userData = dataUpTo(next);
+    ASSERT_TRUE(ServicesTestEnvironment::WriteBytes(DataPath("MWBData_ENG.XML"), userData));
+    const QByteArray update = dataUpTo(later);
+
+    // The window leaves its download in place; later tests start without it.
+    const auto downloadReset = qScopeGuard([] { SetWorkbookDataDownloader(nullptr); });
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto pressCtrlShiftM = [this, &main] {
+        m_boxes.asked.clear();
+        // The boxes of the check before took the focus away.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    struct Case
+    {
+        const char* label;
+        QByteArray data;
+        const char* reason;
+    } broken[] = {
+        {"cut short", update.left(update.size() - 24), "Error: XML_ERROR_"},
+        {"a stray end tag", update + "</W>", "MWBData_ENG.XML"},
+        {"another document", "<html><body/></html>", "MeetingWorkBook node missing"},
+    };
+    for (const Case& c : broken) {
+        SCOPED_TRACE(c.label);
+        Publish({{"MWBData_ENG.XML", c.data}});
+        pressCtrlShiftM();
+        ASSERT_EQ(m_boxes.asked.size(), 2) << AskedText().toStdString();
+        EXPECT_TRUE(m_boxes.asked[0].startsWith(QStringLiteral("An error was encountered when trying to read the file")))
+            << AskedText().toStdString();
+        EXPECT_TRUE(m_boxes.asked[0].contains(QStringLiteral("MWBDataUpdate.zip/MWBData_ENG.XML")));
+        EXPECT_TRUE(m_boxes.asked[0].contains(QString::fromLatin1(c.reason))) << m_boxes.asked[0].toStdString();
+        EXPECT_EQ(m_boxes.asked[1].toStdString(), LoadText(4070).ToQString().toStdString());
+        EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DataPath("MWBData_ENG.XML")).toStdString(), userData.toStdString());
+    }
+
+    // A good archive replaces the file, and its newest week is what the user is told.
+    Publish({{"MWBData_ENG.XML", update}});
+    pressCtrlShiftM();
+    CString latest;
+    latest.Format(4068, static_cast<LPCTSTR>(CString(QLocale().toString(later.ToQDate(), QLocale::ShortFormat))));
+    EXPECT_EQ(AskedText().toStdString(), latest.ToQString().toStdString());
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(DataPath("MWBData_ENG.XML")).toStdString(), update.toStdString());
 }
 
 TEST_F(WorkbookCommandsTest, WithoutAnUpdateServerTheCommandSaysSo)

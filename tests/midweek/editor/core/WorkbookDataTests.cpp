@@ -1,6 +1,7 @@
 // The monthly workbook data without a window: which weeks an answer covers, the data version,
 // filling weeks and stopping at a broken one, pruning old weeks, the names and the archive of a
-// submission, and unpacking update archives that are good, broken, hostile or too large.
+// submission, and unpacking update archives that are good, broken, hostile, too large or hold a
+// data file the program cannot read.
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/core/WorkbookData.h"
 #include "services/ServicesTestSupport.h"
@@ -194,6 +195,12 @@ TEST(WorkbookData, TheSubmissionArchiveHoldsTheDataFile)
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// A data file the reader takes, told apart by its text.
+QByteArray Book(const char* text)
+{
+    return QByteArray("<?xml version=\"1.0\"?>\r\n<MeetingWorkBook Version=\"1600\">") + text + "</MeetingWorkBook>\r\n";
+}
+
 class WorkbookArchiveTest : public ::testing::Test
 {
 protected:
@@ -218,15 +225,15 @@ protected:
 
 TEST_F(WorkbookArchiveTest, TheWorkbookDataFilesReplaceTheOldOnes)
 {
-    MakeZip(Archive(), {{"MWBData_ENG.XML", "new english"}, {"mwbdata_fra.xml", "new french"},
+    MakeZip(Archive(), {{"MWBData_ENG.XML", Book("new english")}, {"mwbdata_fra.xml", Book("new french")},
                         {"ReadMe.txt", "not taken"}, {"Other/MWBData_ITA.XML", "not at the top"}});
     const WorkbookArchiveResult result = ExtractWorkbookDataArchive(Archive(), DataFolder());
     EXPECT_TRUE(result.opened);
     ASSERT_TRUE(result.extracted) << result.error.toStdString();
     // Under the names the program opens, whatever the archive's spelling.
     EXPECT_EQ(result.files, (QStringList{"MWBData_ENG.XML", "MWBData_FRA.XML"}));
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), QByteArray("new english"));
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_FRA.XML")), QByteArray("new french"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), Book("new english"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_FRA.XML")), Book("new french"));
     EXPECT_FALSE(QFile::exists(Data("mwbdata_fra.xml")));
     EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_DEU.XML")), QByteArray("old german"));
     EXPECT_FALSE(QFile::exists(Data("ReadMe.txt")));
@@ -236,12 +243,12 @@ TEST_F(WorkbookArchiveTest, TheWorkbookDataFilesReplaceTheOldOnes)
 // An entry in lower case replaces the file the program reads instead of landing beside it.
 TEST_F(WorkbookArchiveTest, AnEntryInOtherCaseUpdatesTheFileTheProgramReads)
 {
-    MakeZip(Archive(), {{"mwbdata_eng.xml", "new english"}, {"MwbData_Deu.Xml", "new german"}});
+    MakeZip(Archive(), {{"mwbdata_eng.xml", Book("new english")}, {"MwbData_Deu.Xml", Book("new german")}});
     const WorkbookArchiveResult result = ExtractWorkbookDataArchive(Archive(), DataFolder());
     ASSERT_TRUE(result.extracted) << result.error.toStdString();
     EXPECT_EQ(result.files, (QStringList{"MWBData_ENG.XML", "MWBData_DEU.XML"}));
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), QByteArray("new english"));
-    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_DEU.XML")), QByteArray("new german"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_ENG.XML")), Book("new english"));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(Data("MWBData_DEU.XML")), Book("new german"));
     EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"MWBData_DEU.XML", "MWBData_ENG.XML"}));
 }
@@ -255,12 +262,21 @@ TEST_F(WorkbookArchiveTest, AHostileOrUselessArchiveChangesNothing)
         std::vector<std::pair<QByteArray, QByteArray>> entries;
         const char* reason;
     } cases[] = {
-        {"escaping", {{"MWBData_ENG.XML", "new"}, {"../evil.XML", "out"}}, "unsafe name"},
+        {"escaping", {{"MWBData_ENG.XML", Book("new")}, {"../evil.XML", "out"}}, "unsafe name"},
         {"absolute", {{"/tmp/MWBData_ENG.XML", "out"}}, "unsafe name"},
         {"backslashes", {{"..\\MWBData_ENG.XML", "out"}}, "unsafe name"},
         {"no data files", {{"ReadMe.txt", "hello"}}, "no workbook data"},
-        {"one file twice", {{"MWBData_ENG.XML", "new"}, {"mwbdata_eng.xml", "other"}}, "twice"},
-        {"too large", {{"MWBData_DEU.XML", "new"}, {"MWBData_ENG.XML", bomb}}, ""},
+        {"one file twice", {{"MWBData_ENG.XML", Book("new")}, {"mwbdata_eng.xml", Book("other")}}, "twice"},
+        {"too large", {{"MWBData_DEU.XML", Book("new")}, {"MWBData_ENG.XML", bomb}}, ""},
+        // A file the reader refuses stops the good one beside it too, with the reader's message.
+        {"not well-formed", {{"MWBData_DEU.XML", Book("new")}, {"MWBData_ENG.XML", "<MeetingWorkBook><W20250106>"}},
+         "MWBDataUpdate.zip/MWBData_ENG.XML\nError: XML_ERROR_"},
+        {"cut short", {{"MWBData_DEU.XML", Book("new")}, {"MWBData_ENG.XML", Book("new").left(40)}}, "MWBData_ENG.XML"},
+        {"empty", {{"MWBData_DEU.XML", Book("new")}, {"MWBData_ENG.XML", ""}}, "XML_ERROR_EMPTY_DOCUMENT"},
+        {"a character XML cannot hold", {{"MWBData_ENG.XML", Book("new \x01")}}, "U+0001"},
+        {"text beside the root", {{"MWBData_ENG.XML", Book("new") + "stray"}}, "MWBData_ENG.XML"},
+        {"another document", {{"MWBData_DEU.XML", Book("new")}, {"MWBData_ENG.XML", "<html><body/></html>"}},
+         "MeetingWorkBook node missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -276,7 +292,7 @@ TEST_F(WorkbookArchiveTest, AHostileOrUselessArchiveChangesNothing)
 
 TEST_F(WorkbookArchiveTest, BrokenArchivesAreNotOpened)
 {
-    const QByteArray good = MakeZip(Archive(), {{"MWBData_ENG.XML", "new english"}});
+    const QByteArray good = MakeZip(Archive(), {{"MWBData_ENG.XML", Book("new english")}});
     ASSERT_FALSE(good.isEmpty());
     for (const QByteArray& bytes : {QByteArray("<html>404</html>"), good.left(good.size() / 2), QByteArray()}) {
         ServicesTestEnvironment::WriteBytes(Archive(), bytes);
