@@ -289,6 +289,12 @@ void ApplyDarkCalendarColors(QCalendarWidget* calendar)
     p.setColor(QPalette::HighlightedText, text);
     p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(DarkDimmedTextColour));
     calendar->setPalette(p);
+    // Under the program's style sheet a child no longer inherits its parent's palette. The day grid
+    // reads the colours of its cells (the other months' days among them) from its own palette, so
+    // it takes the calendar's.
+    if (auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->setPalette(p);
+    }
     if (QWidget* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         QPalette barPalette = p;
         barPalette.setColor(QPalette::Window, ToQColor(DarkCalendarTitleColour));

@@ -19,6 +19,7 @@
 #include "services/Languages.h"
 #include "services/WeekHelpers.h"
 #include "ui/ComboBox.h"
+#include "ui/DarkModeDateTimeCtrl.h"
 #include "ui/DarkModeMFCLinkCtrl.h"
 #include "ui/GridCtrl.h"
 #include "ui/Hyperlink.h"
@@ -36,6 +37,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
@@ -43,10 +45,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -944,6 +949,68 @@ TEST_F(MainWindowTest, AltUnderlinesTheAcceleratorsOfTheDarkMenuBar)
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_FALSE(bar->hasFocus());
     EXPECT_EQ(painted(), plain);
+}
+
+// Dark look: the calendar that drops down from a date field (the event's date of "Add Event", opened
+// through the special-events manager) paints the days of the next month in the same dimmed grey as
+// the main window's own calendar.
+TEST_F(MainWindowTest, DarkDateDropDownDimsTheDaysOfOtherMonthsLikeTheMainCalendar)
+{
+    ScopedUiLook dark(true);
+    CHalvornDlg& w = Open();
+    w.show();
+    std::optional<QColor> painted;
+    QVariant modelForeground;
+    WhenModalShownMatching(
+        [](QWidget* window) { return dynamic_cast<CSpecialEventManagerDlg*>(window) != nullptr; },
+        [&](QWidget* window) {
+            auto* manager = dynamic_cast<CSpecialEventManagerDlg*>(window);
+            WhenModalShownMatching(
+                [](QWidget* dialog) { return dynamic_cast<CSpecialEventDlg*>(dialog) != nullptr; },
+                [&](QWidget* window) {
+                    auto* dialog = dynamic_cast<CSpecialEventDlg*>(window);
+                    auto* date = dialog->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SE_DATE);
+                    ASSERT_NE(date, nullptr);
+                    // A click on the field's arrow.
+                    QStyleOptionComboBox option;
+                    option.initFrom(date);
+                    option.subControls = QStyle::SC_All;
+                    const QRect arrow = date->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                      QStyle::SC_ComboBoxArrow, date);
+                    ASSERT_FALSE(arrow.isEmpty());
+                    QTest::mouseClick(date, Qt::LeftButton, {}, arrow.center());
+                    QCalendarWidget* calendar = date->calendarWidget();
+                    ASSERT_TRUE(test_support::WaitUntil([&] { return calendar->isVisible(); },
+                                                        QStringLiteral("the drop-down calendar")));
+                    auto* view = calendar->findChild<QTableView*>();
+                    ASSERT_NE(view, nullptr);
+                    // Six weeks are shown: the last day of the grid always belongs to the next month.
+                    const QModelIndex next = view->model()->index(view->model()->rowCount() - 1,
+                                                                  view->model()->columnCount() - 1);
+                    modelForeground = view->model()->data(next, Qt::ForegroundRole);
+                    const QImage cell = view->viewport()->grab(view->visualRect(next)).toImage().convertToFormat(
+                        QImage::Format_RGB32);
+                    // The text is lighter than the day area: its brightest pixel is its colour.
+                    QColor brightest(Qt::black);
+                    for (int y = 0; y < cell.height(); ++y)
+                        for (int x = 0; x < cell.width(); ++x)
+                            if (qGray(cell.pixel(x, y)) > qGray(brightest.rgb()))
+                                brightest = QColor(cell.pixel(x, y));
+                    painted = brightest;
+                    QTest::keyClick(calendar, Qt::Key_Escape);
+                    dialog->EndDialog(IDCANCEL);
+                });
+            static_cast<QPushButton*>(manager->GetDlgItem(IDC_SEM_ADD))->click();
+            manager->EndDialog(IDCANCEL);
+        });
+    w.OnCommand(MainCmd::SpecialEvents);
+    ASSERT_TRUE(painted.has_value()) << "the drop-down was not opened";
+    const QColor dimmed = DarkModeTools::ToQColor(DarkModeTools::DarkDimmedTextColour);
+    // Smoothing may take a unit off the text's own colour; the general grey is 19 units darker.
+    const int off = std::max({std::abs(painted->red() - dimmed.red()), std::abs(painted->green() - dimmed.green()),
+                              std::abs(painted->blue() - dimmed.blue())});
+    EXPECT_LE(off, 3) << painted->name().toStdString() << " painted, " << dimmed.name().toStdString() << " wanted";
+    EXPECT_EQ(modelForeground.value<QColor>().name().toStdString(), dimmed.name().toStdString());
 }
 
 class MainWindowLookTest : public MainWindowTest, public ::testing::WithParamInterface<bool>
