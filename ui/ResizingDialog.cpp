@@ -198,8 +198,10 @@ QRect ComputeRestoredWindowRect(const WindowPlacementRecord& record, const QRect
     if (!frame.intersects(work)) {
         return QRect(work.topLeft(), size);
     }
-    // Partly off the screen: moved just enough to be whole on it; one larger than the work area
-    // keeps its top-left corner on it.
+    // Partly off the screen: moved just enough to be whole on it (not to the work area's corner,
+    // which would also send a window left flush against the right edge, or one whose stored edge
+    // is a pixel beyond it, across the screen); one larger than the work area keeps its top-left
+    // corner on it.
     const int x = std::max(work.left(), std::min(stored.x(), work.left() + work.width() - frame.width()));
     const int y = std::max(work.top(), std::min(stored.y(), work.top() + work.height() - frame.height()));
     return QRect(QPoint(x, y), size);
