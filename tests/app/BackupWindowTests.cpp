@@ -399,6 +399,37 @@ TEST_F(BackupWindowTest, RestoreDialogListsEachArchiveOnceAndWaitsForARow)
     EXPECT_TRUE(dialog.GetChosenPath() == u"/gone/two.zip");
 }
 
+// The backup history opened from the menu draws the lines between its rows, none between its columns.
+TEST_F(BackupWindowTest, RestoreDialogFromTheMenuDrawsOnlyTheLinesBetweenRows)
+{
+    WriteBackupLogEntry(1, 1, COleDateTime(2026, 12, 14, 15, 7, 0), CString(env.Root() + QStringLiteral("/one.zip")));
+    WriteBackupLogEntry(2, 0, COleDateTime(2026, 12, 15, 9, 30, 0), u"/gone/two.zip");
+    CHalvornDlg& w = Open();
+    QAction* restore = MenuItemByText(w.GetMenu(), QStringLiteral("Restore Settings"));
+    ASSERT_NE(restore, nullptr);
+    bool seen = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CRestoreSettingsDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        CGridCtrl* grid = dialog->GetGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        EXPECT_TRUE(grid->HasHorizontalLinesOnly());
+        EXPECT_FALSE(grid->showGrid());
+        const QImage image = GrabImage(grid->viewport());
+        const int between = grid->columnViewportPosition(0) + grid->columnWidth(0) - 1;
+        const int under = grid->rowViewportPosition(0) + grid->rowHeight(0) - 1;
+        const QString line = PixelAt(image, between - 2, under).name();
+        EXPECT_NE(line, PixelAt(image, between - 2, under - 2).name()) << "the line under the first row";
+        for (int y : {grid->rowViewportPosition(0) + 2, under - 2, under + 3})
+            EXPECT_NE(PixelAt(image, between, y).name(), line) << "a line between the columns at y " << y;
+        dialog->EndDialog(IDCANCEL);
+    });
+    restore->trigger();
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(BackupWindowTest, BackupPageEnablesItsControlsAndAsksBeforeLeaving)
 {
     CSettingsAutomaticBackupPage page;
