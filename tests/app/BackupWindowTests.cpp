@@ -74,6 +74,7 @@ protected:
         window.reset();
         CHalvornDlg::SetRestartHandler(nullptr);
         CHalvornDlg::SetZipPrompt(nullptr);
+        CHalvornDlg::SetRestoreChooser(nullptr);
         CHalvornDlg::SetXmlPrompt(nullptr);
         CHalvornDlg::SetCongregationExportChooser(nullptr);
         SetProcessRunnerUi({});
