@@ -96,6 +96,8 @@ QPointer<QWidget>& CloseRequestTarget()
 #endif
 
 bool g_endingOnCloseRequest = false;
+// The main window's close runs inside a step of the end on a close request.
+bool g_closeRunning = false;
 
 // A modal window ends as its Cancel ends it: the dialogs of the program with IDCANCEL (their
 // openers then act as on a Cancel; the questions a Cancel button asks are not asked), Qt's own
@@ -146,11 +148,19 @@ void EndOnCloseRequestStep(QPointer<QWidget> window, bool closeAsked, int step)
         next(closeAsked);
         return;
     }
+    // The close still runs (a backup being written): what it shows next, its message at the end
+    // too, has nobody to read it either. Waiting for that counts no step.
+    if (g_closeRunning) {
+        QTimer::singleShot(50, qApp, [window, step] { EndOnCloseRequestStep(window, true, step); });
+        return;
+    }
     if (!window || !window->isVisible() || closeAsked)
         return;
     // The windows the close opens (a question, a progress window) end as the steps go on.
     next(true);
+    g_closeRunning = true;
     window->close();
+    g_closeRunning = false;
 #ifdef Q_OS_UNIX
     // A window that stays (its close was refused) takes the next request politely again; once it is
     // closed, nothing is left to ask.

@@ -21,15 +21,17 @@
 #include "ui/PersistentWaitCursor.h"
 #include "ui/TaskDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -41,33 +43,40 @@ const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kBackupTimerMs = 1800000;
 bool g_backupRunning = false;
 
-// The status bar's progress bar for a backup or a restore, with a Cancel button for backups.
+// The status bar's progress bar for a backup or a restore, in pane 0, with a Cancel button for
+// backups. Pane 1 beside it names the file at work. A backup's bar shows no text, a restore's its
+// percentage.
 class CStatusProgress
 {
 public:
-    CStatusProgress(DarkModeTools::CDarkModeStatusBar* bar, bool withCancel) : m_pBar(bar)
+    CStatusProgress(DarkModeTools::CDarkModeStatusBar* bar, bool backup) : m_pBar(bar), m_bShowPercent(!backup)
     {
         if (!m_pBar)
             return;
         const QRect pane = m_pBar->GetItemRect(0);
         m_pProgress = new QProgressBar(m_pBar);
         m_pProgress->setRange(0, 100);
-        m_pProgress->setTextVisible(true);
+        m_pProgress->setTextVisible(m_bShowPercent);
+        m_pProgress->setFormat(QString());
         if (DarkModeTools::IsDarkMode())
             m_pProgress->setStyleSheet(QStringLiteral("QProgressBar{background:#333333;color:white;border:1px solid #555555}"
                                                       "QProgressBar::chunk{background:#007ACC}"));
-        // Pane 0 holds the menu prompts and may be narrow: the bar takes a third of the bar at least.
-        int width = std::max(pane.width(), m_pBar->width() / 3) - 4;
-        if (withCancel) {
-            m_pCancel = new QPushButton(QStringLiteral("Cancel"), m_pBar);
+        int width = pane.width() - 4;
+        if (backup) {
+            // Pane 0 is narrow: the button is a square of the pane's height, told by its tip.
+            m_pCancel = new QToolButton(m_pBar);
             m_pCancel->setObjectName(QStringLiteral("BackupCancel"));
-            const int buttonWidth = m_pCancel->sizeHint().width();
-            width -= buttonWidth + 4;
-            m_pCancel->setGeometry(pane.left() + 2 + width + 4, pane.top(), buttonWidth, pane.height());
-            QObject::connect(m_pCancel, &QPushButton::clicked, [this] { m_cancel = true; });
+            m_pCancel->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
+            m_pCancel->setToolTip(QStringLiteral("Cancel"));
+            m_pCancel->setAccessibleName(QStringLiteral("Cancel"));
+            m_pCancel->setAutoRaise(true);
+            const int side = std::max(0, pane.height() - 2);
+            width -= side + 2;
+            m_pCancel->setGeometry(pane.right() - 1 - side, pane.top() + 1, side, side);
+            QObject::connect(m_pCancel, &QToolButton::clicked, [this] { m_cancel = true; });
             m_pCancel->show();
         }
-        m_pProgress->setGeometry(pane.left() + 2, pane.top() + 2, std::max(width, 40), pane.height() - 4);
+        m_pProgress->setGeometry(pane.left() + 2, pane.top() + 2, std::max(width, 0), std::max(0, pane.height() - 4));
         m_pProgress->setObjectName(QStringLiteral("BackupProgress"));
         m_pProgress->show();
     }
@@ -84,7 +93,8 @@ public:
     {
         if (m_pProgress) {
             m_pProgress->setValue(percent);
-            m_pProgress->setFormat(QStringLiteral("%1%").arg(percent));
+            if (m_bShowPercent)
+                m_pProgress->setFormat(QStringLiteral("%1%").arg(percent));
         }
         if (m_pBar && !text.isEmpty())
             m_pBar->SetPaneText(1, CString(text));
@@ -95,8 +105,9 @@ public:
 
 private:
     DarkModeTools::CDarkModeStatusBar* m_pBar;
+    bool m_bShowPercent;
     QProgressBar* m_pProgress = nullptr;
-    QPushButton* m_pCancel = nullptr;
+    QToolButton* m_pCancel = nullptr;
     std::atomic<bool> m_cancel{false};
 };
 

@@ -78,6 +78,7 @@ BOOL CRestoreSettingsDlg::OnInitDialog()
         m_pGrid->SetEditable(false);
         m_pGrid->setShowGrid(true);
         m_pGrid->setGridStyle(Qt::SolidLine);
+        m_pGrid->SetHorizontalLinesOnly(true);
         m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_pGrid->horizontalHeader()->hide();

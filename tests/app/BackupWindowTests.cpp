@@ -16,6 +16,7 @@
 #include "services/ProcessRunner.h"
 #include "services/ProgramVersion.h"
 #include "toolslib/ToolsLibrary.h"
+#include "ui/DarkModeBars.h"
 #include "ui/DarkModeCheckListBox.h"
 #include "ui/GridCtrl.h"
 #include "ui/HttpDownloadDlg.h"
@@ -43,6 +44,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -72,6 +74,7 @@ protected:
         window.reset();
         CHalvornDlg::SetRestartHandler(nullptr);
         CHalvornDlg::SetZipPrompt(nullptr);
+        CHalvornDlg::SetRestoreChooser(nullptr);
         CHalvornDlg::SetXmlPrompt(nullptr);
         CHalvornDlg::SetCongregationExportChooser(nullptr);
         SetProcessRunnerUi({});
@@ -155,6 +158,86 @@ TEST_F(BackupWindowTest, ManualBackupIsLoggedAndItsRestoreRestarts)
     w.RestoreSettingsArchive(CString(env.Root() + QStringLiteral("/junk.zip")));
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(logs.size(), 1);
+}
+
+// While an archive is written or restored, the status bar's progress stays in pane 0 (the backup's
+// Cancel with it) and pane 1 beside it names the file at work; the backup's bar shows no text, the
+// restore's its percentage.
+TEST_F(BackupWindowTest, ProgressStaysInPaneZeroAndPaneOneNamesTheFile)
+{
+    // Bytes that do not pack, so that the archive takes its time.
+    QByteArray noise(8 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(45);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    ServicesTestEnvironment::WriteBytes(GetAppDataFolder().ToQString() + QStringLiteral("Publishers.xml"), noise);
+    CHalvornDlg& w = Open();
+    DarkModeTools::CDarkModeStatusBar* status = nullptr;
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (auto* bar = dynamic_cast<DarkModeTools::CDarkModeStatusBar*>(child))
+            status = bar;
+    }
+    ASSERT_NE(status, nullptr);
+    const QString zip = env.Root() + QStringLiteral("/manual.zip");
+    CHalvornDlg::SetZipPrompt([&zip](QWidget*, bool, CString& path) {
+        path = CString(zip);
+        return IDOK;
+    });
+    CHalvornDlg::SetRestoreChooser([&zip](QWidget*, CString& path) -> INT_PTR {
+        path = CString(zip);
+        return IDOK;
+    });
+    struct Sample
+    {
+        bool taken = false;
+        QRect bar;
+        QRect cancel;
+        QString barText;
+        QString paneOne;
+        QRect paneZeroRect;
+        QRect paneOneRect;
+    };
+    Sample sample;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        auto* bar = w.findChild<QProgressBar*>(QStringLiteral("BackupProgress"));
+        const QString paneOne = status->GetPaneText(1).ToQString();
+        if (sample.taken || !bar || !bar->isVisible() || paneOne.isEmpty())
+            return;
+        sample.taken = true;
+        sample.bar = bar->geometry();
+        if (auto* cancel = w.findChild<QWidget*>(QStringLiteral("BackupCancel")))
+            sample.cancel = cancel->isVisible() ? cancel->geometry() : QRect();
+        sample.barText = bar->text();
+        sample.paneOne = paneOne;
+        sample.paneZeroRect = status->GetItemRect(0);
+        sample.paneOneRect = status->GetItemRect(1);
+    });
+    sampler.start();
+
+    QAction* backup = MenuItemByText(w.GetMenu(), QStringLiteral("Backup Settings"));
+    ASSERT_NE(backup, nullptr);
+    backup->trigger();
+    ASSERT_TRUE(QFileInfo::exists(zip));
+    ASSERT_TRUE(sample.taken);
+    EXPECT_TRUE(sample.paneZeroRect.contains(sample.bar)) << sample.bar.x() << "+" << sample.bar.width();
+    ASSERT_TRUE(sample.cancel.isValid());
+    EXPECT_TRUE(sample.paneZeroRect.contains(sample.cancel)) << sample.cancel.x() << "+" << sample.cancel.width();
+    EXPECT_FALSE(sample.bar.intersects(sample.cancel));
+    EXPECT_FALSE(sample.bar.intersects(sample.paneOneRect));
+    EXPECT_TRUE(sample.barText.isEmpty()) << sample.barText.toStdString();
+    EXPECT_FALSE(sample.paneOne.isEmpty());
+    EXPECT_TRUE(status->GetPaneText(1).IsEmpty());
+
+    sample = Sample();
+    QAction* restore = MenuItemByText(w.GetMenu(), QStringLiteral("Restore Settings"));
+    ASSERT_NE(restore, nullptr);
+    restore->trigger();
+    ASSERT_TRUE(sample.taken);
+    EXPECT_TRUE(sample.paneZeroRect.contains(sample.bar)) << sample.bar.x() << "+" << sample.bar.width();
+    EXPECT_FALSE(sample.cancel.isValid());
+    EXPECT_TRUE(sample.barText.endsWith(u'%')) << sample.barText.toStdString();
+    EXPECT_FALSE(sample.paneOne.isEmpty());
 }
 
 TEST_F(BackupWindowTest, ClosingAsksInPromptModeAndCancelKeepsTheWindow)
@@ -397,6 +480,37 @@ TEST_F(BackupWindowTest, RestoreDialogListsEachArchiveOnceAndWaitsForARow)
     answer = IDYES;
     dialog.OnRestore();
     EXPECT_TRUE(dialog.GetChosenPath() == u"/gone/two.zip");
+}
+
+// The backup history opened from the menu draws the lines between its rows, none between its columns.
+TEST_F(BackupWindowTest, RestoreDialogFromTheMenuDrawsOnlyTheLinesBetweenRows)
+{
+    WriteBackupLogEntry(1, 1, COleDateTime(2026, 12, 14, 15, 7, 0), CString(env.Root() + QStringLiteral("/one.zip")));
+    WriteBackupLogEntry(2, 0, COleDateTime(2026, 12, 15, 9, 30, 0), u"/gone/two.zip");
+    CHalvornDlg& w = Open();
+    QAction* restore = MenuItemByText(w.GetMenu(), QStringLiteral("Restore Settings"));
+    ASSERT_NE(restore, nullptr);
+    bool seen = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CRestoreSettingsDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        CGridCtrl* grid = dialog->GetGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        EXPECT_TRUE(grid->HasHorizontalLinesOnly());
+        EXPECT_FALSE(grid->showGrid());
+        const QImage image = GrabImage(grid->viewport());
+        const int between = grid->columnViewportPosition(0) + grid->columnWidth(0) - 1;
+        const int under = grid->rowViewportPosition(0) + grid->rowHeight(0) - 1;
+        const QString line = PixelAt(image, between - 2, under).name();
+        EXPECT_NE(line, PixelAt(image, between - 2, under - 2).name()) << "the line under the first row";
+        for (int y : {grid->rowViewportPosition(0) + 2, under - 2, under + 3})
+            EXPECT_NE(PixelAt(image, between, y).name(), line) << "a line between the columns at y " << y;
+        dialog->EndDialog(IDCANCEL);
+    });
+    restore->trigger();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(BackupWindowTest, BackupPageEnablesItsControlsAndAsksBeforeLeaving)

@@ -215,6 +215,12 @@ public:
             QString text;
             for (QLabel* label : modal->findChildren<QLabel*>())
                 text += label->text() + u'\n';
+            if (std::any_of(leaveOpen.begin(), leaveOpen.end(), [&text](const QString& part) { return text.contains(part); })) {
+                if (modal != m_pLeft)
+                    said << text;
+                m_pLeft = modal;
+                return;
+            }
             said << text;
             // Yes only where this suite means it (the restore's question); No to the others
             // (the small screen, saving an editor's document), OK to what only informs.
@@ -241,10 +247,13 @@ public:
     QStringList unexpected;
     // Further questions a test answers Yes (by a part of their text).
     QStringList yesTo;
+    // Messages a test leaves for the program to end (by a part of their text): noted once, not answered.
+    QStringList leaveOpen;
 
 private:
     QTimer m_timer;
     QPointer<QWidget> m_pSeen;
+    QPointer<QWidget> m_pLeft;
     QElapsedTimer m_seenFor;
 };
 
@@ -1523,6 +1532,51 @@ std::function<void()> TypeThenRequestClose(UINT command, std::function<void(Wind
 }
 
 }  // namespace
+
+// A close request (a logout) with the backup at each close made without asking: nobody is there to
+// read "Halvorn settings saved!" either, so the program ends with the archive, its log entry and
+// the date of the last backup written.
+TEST_F(ProgramKeepsWindowsAndChoicesTest, ACloseRequestWithTheAutomaticBackupEndsWithTheArchiveLogged)
+{
+    const QString backups = m_home.Path(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString saved = QStringLiteral("Halvorn settings saved!");
+    m_answers.leaveOpen << saved;
+    // The message left open holds the waits below it: past the deadline it is answered, so that
+    // a failing run ends.
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(30000);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        late = MainWindow() != nullptr;
+        m_answers.leaveOpen.clear();
+    });
+    ProgramRun run = StartProgram([&] {
+        UseSettingsSheet([&](CSettingsSheet& sheet) { ChooseEssentialBackups(sheet, IDC_BACKUP_MODE_AUTOMATIC, backups); });
+        deadline.start();
+        ::raise(SIGTERM);
+        EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 60000));
+    });
+    deadline.stop();
+    ASSERT_TRUE(run.reachedWindow);
+    EXPECT_FALSE(late) << "the program ends unanswered: " << m_answers.said.join(u'|').toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList archives = QDir(backups).entryList({QStringLiteral("HLVN-BACKUP-ESSENTIAL-*.ZIP")}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_TRUE(m_answers.unexpected.isEmpty()) << m_answers.unexpected.join(u'|').toStdString();
+
+    // The next start offers the archive for a restore and knows when it was made.
+    run = StartProgram([&] {
+        const QByteArray log = FileBytes(GetBackupLogPath().ToQString());
+        EXPECT_EQ(log.count("<LogEntry"), 1) << log.constData();
+        EXPECT_TRUE(log.contains(archives[0].toUtf8())) << log.constData();
+        EXPECT_TRUE(ReadLastBackupDate().has_value());
+        m_answers.leaveOpen.clear();
+        CloseAsAUserDoes();
+    });
+    ASSERT_TRUE(run.reachedWindow);
+}
 
 // A close request (a logout) while an editor holds changes of a document from a folder the user may
 // read but not write (a shared folder, a protected stick): the work is kept in the data folder
