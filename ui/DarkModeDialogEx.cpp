@@ -774,6 +774,13 @@ void CDarkModeDialogEx::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (!isWindow()
+        && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A page or pane inside another window: Escape and Enter are that window's (its Cancel, its
+        // default button). Answered here they would only hide the page in its place.
+        event->ignore();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // A focused push button has taken Enter itself. Otherwise the template's default button

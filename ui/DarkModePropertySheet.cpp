@@ -55,15 +55,6 @@ BOOL CDarkModeMFCPropertyPage::OnInitDialog()
     return TRUE;
 }
 
-void CDarkModeMFCPropertyPage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    CDarkModeDialogEx::keyPressEvent(event);
-}
-
 BOOL CDarkModeMFCPropertyPage::OnSetActive()
 {
     return TRUE;

@@ -42,8 +42,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // Enter and Escape belong to the sheet's buttons.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CDarkModeMFCPropertySheet;

@@ -254,16 +254,6 @@ BOOL CMidweekPreviewPane::OnInitDialog()
     return TRUE;
 }
 
-void CMidweekPreviewPane::keyPressEvent(QKeyEvent* event)
-{
-    // A pane inside the editor: Escape and Enter belong to the editor, not to this dialog base.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    CDarkModeDialogEx::keyPressEvent(event);
-}
-
 void CMidweekPreviewPane::DoDataExchange(CDataExchange* pDX)
 {
     CDarkModeDialogEx::DoDataExchange(pDX);

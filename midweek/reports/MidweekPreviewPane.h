@@ -160,7 +160,6 @@ protected:
     void OnCancel() override {}
     void DoDataExchange(CDataExchange* pDX) override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

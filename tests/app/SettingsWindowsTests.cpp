@@ -1,5 +1,7 @@
 // The settings sheet with its pages, the about box and the system information dialog.
 #include "app/AboutDlg.h"
+#include "app/HalvornDlg.h"
+#include "app/core/MainWindowRules.h"
 #include "app/SettingsSheet.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/SettingsTemplates.h"
@@ -13,6 +15,7 @@
 #include "ui/TextFitCheck.h"
 #include "ui/GridCtrl.h"
 #include "ui/LogDlg.h"
+#include "ui/MessageRouting.h"
 #include "ui/MenuBitmaps.h"
 #include "ui/UiTestSupport.h"
 #include "support/Waits.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
@@ -32,10 +36,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -486,6 +492,47 @@ TEST_F(SettingsWindowsTest, AboutBoxMakesTheCreditsOnceAndSystemInfoFillsItsGrid
     EXPECT_EQ(info.GetFacts().at(CString(u"Application")).at(CString(u"Version")), CString(u"25.4.3.0"));
     info.OnCopy();
     EXPECT_TRUE(m_boxes.contains(QStringLiteral("Copied to clipboard!")));
+}
+
+// Escape in the credits text, the about box opened from the main window's Help menu: the box closes
+// as its own Escape closes it, and the page it was typed into is never hidden inside the tabs.
+TEST_F(SettingsWindowsTest, EscapeInTheCreditsTextClosesTheAboutBoxAndNeverHidesThePage)
+{
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    QAction* item = nullptr;
+    for (QAction* action : main.GetMenu()->findChildren<QAction*>())
+        if (GetCommandId(action) == MainCmd::AboutBox && !action->menu())
+            item = action;
+    ASSERT_NE(item, nullptr);
+
+    bool ran = false;
+    bool closed = false;
+    bool pageHidden = false;
+    WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CAboutDlg*>(w) != nullptr; }, [&](QWidget* w) {
+        auto& about = *dynamic_cast<CAboutDlg*>(w);
+        ran = true;
+        QTabWidget* tabs = about.GetTabs();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QTextBrowser* credits = about.m_creditsPage.GetBrowser();
+        ASSERT_NE(credits, nullptr);
+        ASSERT_TRUE(test_support::WaitUntil([&] { return credits->isVisible(); }, QStringLiteral("the credits text")));
+        QTest::mouseClick(credits->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        credits->setFocus();
+        ASSERT_TRUE(test_support::WaitUntil([&] { return QApplication::focusWidget() == credits; },
+                                            QStringLiteral("the keyboard in the credits text")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        closed = !about.isVisible();
+        // Hidden on its own, not merely with the box.
+        pageHidden = about.m_creditsPage.isHidden();
+        EXPECT_EQ(about.GetModalResult(), IDCANCEL);
+    });
+    item->trigger();
+    ASSERT_TRUE(ran) << "no about box came up";
+    EXPECT_TRUE(closed) << "Escape left the about box open";
+    EXPECT_FALSE(pageHidden) << "Escape hid the credits page inside the box";
 }
 
 TEST_F(SettingsWindowsTest, ExclusionGridShowsEachTypeAndAWeeklyReportResetsPerMeetingChoices)

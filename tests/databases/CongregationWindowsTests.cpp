@@ -25,6 +25,7 @@
 #include "support/DateParts.h"
 #include "services/ServicesTestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -277,6 +279,49 @@ TEST_F(CongregationWindowTest, ThreeCongregationsThroughTheMainWindowAreAllKept)
     ASSERT_EQ(alan->GetUnavailableDates().size(), 1u);
     EXPECT_EQ(alan->GetUnavailableDates()[0].from, KeyToDate(DateToKey(COleDateTime::GetCurrentTime() + COleDateTimeSpan(2, 0, 0, 0))));
     EXPECT_TRUE(boxes.asked.isEmpty()) << boxes.asked.join(QLatin1Char('|')).toStdString();
+}
+
+// Escape and Enter in a memo field, the manager opened from the main window: the manager answers as
+// its own keys do (Escape cancels, Enter is its Close), and the memo page inside its tabs stays.
+TEST_F(CongregationWindowTest, EscapeAndEnterInAMemoPageAreTheManagersKeys)
+{
+    AddCongregation(u"Eastgate", 0, 0);
+    const struct
+    {
+        Qt::Key key;
+        int result;
+    } cases[] = {{Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}, {Qt::Key_Enter, IDOK}};
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        bool ran = false;
+        bool closed = false;
+        bool pageHidden = false;
+        int result = 0;
+        WhenShown<CCongregationDlg>([&](CCongregationDlg& manager) {
+            ran = true;
+            ASSERT_TRUE(manager.SelectCongregation(CString(u"Eastgate")));
+            CMemoInfoPage* page = manager.GetMemoPage(0);
+            ASSERT_TRUE(page && page->isVisible());
+            auto* memo = Item<QLineEdit>(*page, IDC_MEMO_NOTES + 1);
+            ASSERT_TRUE(memo && memo->isEnabled());
+            QTest::mouseClick(memo, Qt::LeftButton);
+            memo->setFocus();
+            ASSERT_TRUE(test_support::WaitUntil([&] { return QApplication::focusWidget() == memo; },
+                                                QStringLiteral("the keyboard in the memo field")));
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            closed = !manager.isVisible();
+            result = static_cast<int>(manager.GetModalResult());
+            pageHidden = page->isHidden();
+        });
+        main.OnCommand(MainCmd::CongregationsManage);
+        ASSERT_TRUE(ran) << "no congregation manager came up";
+        EXPECT_TRUE(closed) << "the manager stayed open";
+        EXPECT_EQ(result, c.result);
+        EXPECT_FALSE(pageHidden) << "the key hid the memo page inside the manager";
+    }
 }
 
 // A click into the hour of the weekend meeting time and "14" typed make the meeting 14:00.
