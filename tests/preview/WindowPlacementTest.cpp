@@ -5,7 +5,8 @@
 // its normal place and size; the midweek editor's Script Builder, closed and asked for again, shows
 // where it was left; its Assignment History window and Script Builder stay above it, right below a
 // dialog of the editor while one is open; Discussion with Video uses the history window where the
-// program put it, with the editor in its normal size and maximised.
+// program put it, with the editor in its normal size and maximised; the history window lists the
+// weeks saved into the history and its tabs switch when clicked.
 #include "app/core/MainWindowRules.h"
 #include "databases/DatabaseReportViewerDlg.h"
 #include "midweek/dialogs/AssignHistoryDlg.h"
@@ -24,6 +25,7 @@
 #include "ui/DarkModeDialogEx.h"
 #include "ui/MessageRouting.h"
 #include "ui/ResizingDialog.h"
+#include "ui/TabCtrlComplex.h"
 #include "ui/UiProfile.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +38,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <map>
 
 namespace {
 
@@ -470,6 +476,94 @@ TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowServesDiscussionWithVid
         EXPECT_TRUE(ranDialog);
         EXPECT_EQ(picked, QStringLiteral("Boaz"));
     }
+}
+
+// From a fresh profile: brothers who may be chairman, a schedule made from the main window with
+// its chairmen given and saved into the assignment history, then a schedule of later weeks. The
+// history window lists the saved weeks for the chairman's box clicked, and its tabs, clicked where
+// they stand, switch between the role's page and the full history.
+TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowListsTheSavedWeeksAndItsTabsSwitch)
+{
+    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+    tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+    for (const char16_t* name : {u"Abel", u"Boaz", u"Cid"}) {
+        bool added = false;
+        tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
+        ToolsLib::PublisherPtr publisher;
+        bool found = false;
+        tools->FindPublisher(CString(name), publisher, &found);
+        ASSERT_TRUE(found);
+        publisher->SetAssignment(0x8, true);
+    }
+    m_env.App().m_pToolsLibrary = tools;
+    AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
+        m_boxes << text;
+        return text.startsWith(QStringLiteral("Update assignment history")) ? IDYES : IDOK;
+    });
+
+    // What the window should say of each chairman: his newest week and how many weeks.
+    std::map<QString, std::pair<QString, int>> expected;
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [&](CChristianLifeMinistryEditorDlg& editor) {
+        CMidweekSchedule& schedule = editor.GetSchedule();
+        for (int n = 0; n < schedule.GetWeekCount(); ++n) {
+            const QString name = n % 2 == 0 ? QStringLiteral("Abel") : QStringLiteral("Boaz");
+            schedule.GetWeek(n)->SetChairman(CString(name));
+            auto& [date, count] = expected[name];
+            date = schedule.GetWeek(n)->WeekDate.Format(VAR_DATEVALUEONLY).ToQString();
+            ++count;
+        }
+        editor.LoadWeekToControls();
+        editor.m_strSchedulePath = CString(m_env.Root() + QStringLiteral("/first.MWB"));
+        ASSERT_TRUE(editor.SaveSchedule(false, true));
+    });
+    ASSERT_TRUE(m_boxes.contains(QStringLiteral("Update assignment history?"))) << m_boxes.join(u'|').toStdString();
+    ASSERT_EQ(expected.size(), 2u);
+
+    // A month later, a new schedule.
+    const COleDateTime later = COleDateTime::GetCurrentTime() + COleDateTimeSpan(42, 0, 0, 0);
+    ASSERT_TRUE(MainWindow().GetCalendar()->SetSelRange(later, later + COleDateTimeSpan(13, 0, 0, 0)));
+    bool checked = false;
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [&](CChristianLifeMinistryEditorDlg& editor) {
+        ASSERT_TRUE(Settled(editor, false));
+        CAssignHistoryDlg* pane = editor.GetAssignmentHistoryPane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(test_support::WaitUntil([pane] { return pane->isVisible() && pane->windowHandle()->isExposed(); },
+                                            QStringLiteral("the history window")));
+        QTabBar* tabs = pane->GetTabControl()->tabBar();
+        const auto lines = [](QTreeWidget* tree) {
+            QStringList texts;
+            for (int n = 0; n < tree->topLevelItemCount(); ++n)
+                texts << tree->topLevelItem(n)->text(0);
+            texts.sort();
+            return texts;
+        };
+        QStringList saved;
+        for (const auto& [name, last] : expected)
+            saved << QStringLiteral("%1 : (%2) [%3]").arg(name, last.first).arg(last.second);
+
+        auto* chairman = editor.GetDlgItemAs<QComboBox>(IDC_MWE_CHAIRMAN);
+        ASSERT_NE(chairman, nullptr);
+        const QPoint box = chairman->lineEdit()->mapToGlobal(chairman->lineEdit()->rect().center());
+        ASSERT_FALSE(pane->frameGeometry().contains(box));
+        ASSERT_TRUE(test_support::ClickOnScreen(box));
+        EXPECT_TRUE(test_support::WaitUntil(
+            [&] { return pane->GetRole() == 0 && tabs->isEnabled() && lines(pane->GetRoleTree()) == saved; },
+            QStringLiteral("the saved chairmen in the history window")))
+            << lines(pane->GetRoleTree()).join(u'|').toStdString();
+        EXPECT_TRUE(pane->GetRoleTree()->isEnabled());
+
+        for (const int page : {1, 0}) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(test_support::ClickOnScreen(tabs->mapToGlobal(tabs->tabRect(page).center())));
+            QTreeWidget* tree = page == 1 ? pane->GetFullTree() : pane->GetRoleTree();
+            EXPECT_TRUE(test_support::WaitUntil(
+                [&] { return tabs->currentIndex() == page && tree->isEnabled() && lines(tree) == saved; },
+                QStringLiteral("the clicked page with the saved chairmen")))
+                << tabs->currentIndex() << ' ' << lines(tree).join(u'|').toStdString();
+        }
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
