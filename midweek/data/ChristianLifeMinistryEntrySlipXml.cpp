@@ -119,9 +119,9 @@ void CChristianLifeMinistryEntry::WriteStudentSlipXml(tinyxml2::XMLDocument& doc
                                                       int nClass, int& nSlipCount, int nSlipsPerPage, int nItemCount,
                                                       int nPartNumber) const
 {
-    // A part nobody is assigned to yet would print as a blank slip to hand to no one.
-    CString name = student;
-    if (IsVideoMethod(assignment) || name.Trim().IsEmpty())
+    // A part nobody is assigned to yet still gets its slip (the name is written in by hand);
+    // only a video has none.
+    if (IsVideoMethod(assignment))
         return;
     const int perPage = nSlipsPerPage < 1 ? 1 : nSlipsPerPage;  // a broken setting must not divide by zero
     const int slip = nSlipCount++;

@@ -585,7 +585,7 @@ TEST_F(ReportXmlTest, SlipCountsPositionsAndVideos)
     EXPECT_EQ(counts.Slips(), (std::vector<std::string>{"R0 0 1 0", "S1 2 1 1", "S2 2 2 2", "S3 3 1 3"}));
 }
 
-TEST_F(ReportXmlTest, UnassignedPartsGetNoSlip)
+TEST_F(ReportXmlTest, UnassignedPartsStillGetTheirSlip)
 {
     // Bible reading and item 2 of the main class have nobody yet; item 1 has only an assistant.
     week.Students[0].SetAt(0, CString());
@@ -593,10 +593,9 @@ TEST_F(ReportXmlTest, UnassignedPartsGetNoSlip)
     week.Students[0].SetAt(3, CString());
     SlipRun run;
     run.Write(week, 1, nullptr, true, false, false);
-    // The remaining item keeps its place in the meeting and the counter skips the empty parts.
-    EXPECT_EQ(run.Slips(), (std::vector<std::string>{"S3 7 1 3"}));
-    EXPECT_EQ(run.count, 1);
-    EXPECT_EQ(run.document.RootElement()->FirstChildElement("Page")->NextSiblingElement("Page"), nullptr);
+    // Each keeps its slip, with the name left for the hand, in its place in the meeting.
+    EXPECT_EQ(run.Slips(), (std::vector<std::string>{" 0 1 0", "   2 1 1", " 3 1 2", "S3 7 1 3"}));
+    EXPECT_EQ(run.count, 4);
 }
 
 TEST_F(ReportXmlTest, SlipSelectionFirstWeekAndCounselFormat)
