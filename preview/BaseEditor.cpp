@@ -127,7 +127,7 @@ void CBaseEditor::AddStyleTitle(QComboBox* pCombo, const QString& fileName)
 }
 
 bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDescription, const CString& strPrefix,
-                                        const CString& strTargetFolder)
+                                        const CString& strTargetFolder, const CString& strHidden)
 {
     const QStringList filters = MfcFilterToNameFilters(BuildTemplateFilter(strDescription, strPrefix));
     QFileDialog dialog(m_pOwner);
@@ -142,11 +142,12 @@ bool CBaseEditor::InstallCustomTemplate(QComboBox* pCombo, const CString& strDes
         return false;
     RememberFileDialogFolder(kind, dialog.selectedFiles().constFirst());
     const int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return InstallTemplateFiles(pCombo, dialog.selectedFiles(), filterIndex, strPrefix, strTargetFolder);
+    return InstallTemplateFiles(pCombo, dialog.selectedFiles(), filterIndex, strPrefix, strTargetFolder, strHidden);
 }
 
 bool CBaseEditor::InstallTemplateFiles(QComboBox* pCombo, const QStringList& files, int filterIndex,
-                                       const CString& strPrefix, const CString& strTargetFolder)
+                                       const CString& strPrefix, const CString& strTargetFolder,
+                                       const CString& strHidden)
 {
     QString target = QString(strTargetFolder.ToQString()).replace(u'\\', u'/');
     if (!target.endsWith(u'/'))
@@ -167,12 +168,22 @@ bool CBaseEditor::InstallTemplateFiles(QComboBox* pCombo, const QStringList& fil
             }
             for (const TemplateArchiveRefusal& refusal : contents.refused)
                 refused << QStringLiteral("%1 (%2): %3").arg(refusal.entryName, info.fileName(), refusal.reason);
-            for (const TemplateArchiveFile& file : contents.files)
-                pending.push_back({path, file.fileName, file.data, true});
+            for (const TemplateArchiveFile& file : contents.files) {
+                if (IsHiddenStyleSheetName(file.fileName, strHidden))
+                    refused << QStringLiteral("%1 (%2): %3").arg(file.fileName, info.fileName(),
+                                                                 LoadPreviewString(IDS_TEMPLATE_HIDDEN_STYLE));
+                else
+                    pending.push_back({path, file.fileName, file.data, true});
+            }
             continue;
         }
         if (!IsInstallableTemplateName(info.fileName(), strPrefix)) {
             refused << LoadPreviewString(IDS_TEMPLATE_NOT_TEMPLATE).arg(info.fileName(), strPrefix.ToQString());
+            continue;
+        }
+        // The list never shows this one: it would be selected now and gone at the next drop-down.
+        if (IsHiddenStyleSheetName(info.fileName(), strHidden)) {
+            refused << QStringLiteral("%1: %2").arg(info.fileName(), LoadPreviewString(IDS_TEMPLATE_HIDDEN_STYLE));
             continue;
         }
         QFile file(path);

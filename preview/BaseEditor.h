@@ -45,12 +45,15 @@ public:
     // Fills the combo with the titles of the data folder's templates matching the pattern.
     static void PopulateTemplateList(QComboBox* pCombo, const CString& strPattern, const CString& strExclude);
     // Lets the user pick templates or zip archives of them and installs them into the folder. True
-    // when the dialog was confirmed and nothing failed that stops the installation.
+    // when the dialog was confirmed and nothing failed that stops the installation. The prefix and
+    // strHidden are those of the combo's list (its pattern is prefix*.xsl, strHidden its excluded
+    // title): only what the list shows afterwards is taken, so an installed style never drops out
+    // of the list the next time it is filled.
     bool InstallCustomTemplate(QComboBox* pCombo, const CString& strDescription, const CString& strPrefix,
-                               const CString& strTargetFolder);
+                               const CString& strTargetFolder, const CString& strHidden = CString());
     // The same for chosen files (filterIndex 2: zip archives).
     bool InstallTemplateFiles(QComboBox* pCombo, const QStringList& files, int filterIndex, const CString& strPrefix,
-                              const CString& strTargetFolder);
+                              const CString& strTargetFolder, const CString& strHidden = CString());
     // Replaces the placeholder of the submenu at nSubMenu/nSubSubMenu by the computer's browsers.
     void BuildBrowserMenu(QMenu* pMenu, int nSubMenu, int nSubSubMenu);
 

@@ -444,7 +444,8 @@ void CMidweekPreviewPane::OnInstallTemplate()
     CString folder = GetAppDataFolder();
     if (tab == MWB::TabAssignmentSlips)
         folder += CString(u"AssignmentSlips");
-    if (!InstallCustomTemplate(m_cbStyle, caption, CString(info.templatePrefix), folder))
+    // What the tab's list hides (the personal copies' sheet) is not taken either.
+    if (!InstallCustomTemplate(m_cbStyle, caption, CString(info.templatePrefix), folder, CString(info.hiddenStyle)))
         return;
     UpdateData(TRUE);
     SaveStyleForTab(tab, m_strStyle, m_mapTabStyles);

@@ -6,6 +6,8 @@
 #include "platform/afx/Exceptions.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/BaseEditor.h"
+#include "preview/core/PreviewStrings.h"
+#include "preview/core/TemplateInstall.h"
 #include "resources/dialogs/MidweekReportTemplates.h"
 #include "services/DataFolders.h"
 #include "services/FileDialogFolders.h"
@@ -91,7 +93,7 @@ BOOL CChristianLifeMinistryPersonalCopiesDlg::OnInitDialog()
         connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnNamesChanged(); });
     UpdateData(TRUE);
     auto* styles = GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
-    CBaseEditor::PopulateTemplateList(styles, CString(u"Workbook-S-140-Personal*.xsl"), CString());
+    CBaseEditor::PopulateTemplateList(styles, CString(kDefaultStyle) + u"*.xsl", CString());
     if (styles && styles->count() > 0)
         m_strStyle = CString(styles->itemText(0));
     UpdateData(FALSE);
@@ -181,8 +183,15 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnInstall()
     }
     auto* styles = GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
     const QString folder = GetAppDataFolder().ToQString();
+    QStringList refused;
     for (const QString& source : files) {
         const QFileInfo info(source);
+        // The file box's filter is only an offer (a name can be typed): a file the style list would
+        // not show next time, or one that is no template, is not copied into the data folder.
+        if (!IsInstallableTemplateName(info.fileName(), CString(kDefaultStyle))) {
+            refused << LoadPreviewString(IDS_TEMPLATE_NOT_TEMPLATE).arg(info.fileName(), QString::fromUtf16(kDefaultStyle));
+            continue;
+        }
         const QString target = folder + info.fileName();
         // A file chosen from the data folder itself is installed already (two files that do not
         // exist would compare equal: a missing source must fail below, not pass as installed).
@@ -208,6 +217,8 @@ void CChristianLifeMinistryPersonalCopiesDlg::OnInstall()
             styles->findText(info.completeBaseName(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             styles->addItem(info.completeBaseName());
     }
+    if (!refused.isEmpty())
+        AfxMessageBox(LoadPreviewString(IDS_TEMPLATE_REFUSED).arg(refused.join(u'\n')), MB_ICONWARNING);
 }
 
 void CChristianLifeMinistryPersonalCopiesDlg::OnOK()

@@ -35,6 +35,7 @@ inline constexpr UINT IDS_TEMPLATE_ENTRY_UNREADABLE = 46106;
 inline constexpr UINT IDS_TEMPLATE_REFUSED = 46107;        // %1 archive or "", %2 list
 inline constexpr UINT IDS_TEMPLATE_REPLACE = 46108;        // %1 list
 inline constexpr UINT IDS_TEMPLATE_NOT_TEMPLATE = 46109;   // %1 file, %2 prefix
+inline constexpr UINT IDS_TEMPLATE_HIDDEN_STYLE = 46121;   // a reason
 inline constexpr UINT IDS_TEMPLATE_ZIP_UNREADABLE = 46117; // %1 archive, %2 reason
 inline constexpr UINT IDS_TEMPLATE_COPY_FAILED = 46119;    // %1 source, %2 target, %3 reason
 inline constexpr UINT IDS_PREVIEW_FIND_LABEL = 46110;

@@ -59,6 +59,12 @@ bool IsStyleSheetName(const QString& fileName)
     return fileName.endsWith(QLatin1String(".xsl"), Qt::CaseInsensitive);
 }
 
+bool IsHiddenStyleSheetName(const QString& fileName, const CString& hidden)
+{
+    return !hidden.IsEmpty() && IsStyleSheetName(fileName)
+        && CString(QFileInfo(fileName).completeBaseName()).CompareNoCase(hidden) == 0;
+}
+
 namespace {
 
 QString Text(UINT id, const char* fallback)

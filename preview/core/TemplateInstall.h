@@ -22,6 +22,9 @@ CString BuildTemplateFilter(const CString& description, const CString& prefix);
 bool IsInstallableTemplateName(const QString& fileName, const CString& prefix);
 // True for ".xsl" (any case): such a file becomes an item of the style combo.
 bool IsStyleSheetName(const QString& fileName);
+// True for the style sheet whose title is the one a style list never shows (ignoring case, as the
+// list compares); false when hidden is empty.
+bool IsHiddenStyleSheetName(const QString& fileName, const CString& hidden);
 
 struct TemplateArchiveFile
 {

@@ -9,11 +9,13 @@
 
 namespace {
 
+// The schedule tabs install "Workbook-S-140..." templates only, the names their list shows: a
+// "Workbook-Mine.xsl" taken in would be selected and then gone from the list at its next drop-down.
 constexpr PreviewTabInfo kTabs[] = {
     {MWB::TabEditor, u"Workbook-S-140*.xsl", u"Workbook-S-140-Personal", u"MWB_EditorStyle", u"Workbook",
-     u"SM_ZoomFactor_Editor", u"Workbook"},
+     u"SM_ZoomFactor_Editor", u"Workbook-S-140"},
     {MWB::TabWorkbook, u"Workbook-S-140*.xsl", u"Workbook-S-140-Personal", u"MWB_Style", u"Workbook",
-     u"SM_ZoomFactor_Workbook", u"Workbook"},
+     u"SM_ZoomFactor_Workbook", u"Workbook-S-140"},
     {MWB::TabWorksheet, u"Worksheet*.xsl", u"", u"MWB_WorksheetStyle", u"Worksheet", u"SM_ZoomFactor_Worksheet",
      u"Worksheet"},
     {MWB::TabAssignmentSlips, u"\\AssignmentSlips\\AssignmentSlips*.xsl", u"", u"MWB_SlipStyle", u"AssignmentSlips",

@@ -943,6 +943,68 @@ TEST_F(MidweekPreviewTest, PersonalCopiesTemplateInstallKeepsTheOldFileOnFailure
     dialog.DestroyWindow();
 }
 
+// Personal Copies, opened from the workbook tab's button, installs through its own button only
+// the sheets its style list shows: a name typed past the file box's filter is not copied into the
+// data folder (where it could replace any file of that name), and the next opening still lists
+// what was installed.
+TEST_F(MidweekPreviewTest, PersonalCopiesInstallsOnlyWhatItsListShows)
+{
+    bool added = false;
+    ASSERT_EQ(m_app.m_pToolsLibrary->AddPublisher(CString(u"Chairman Week 0"), CString(), 0, 2, 1, true, true, true, &added), S_OK);
+    QTemporaryDir dir;
+    const QString data = GetAppDataFolder().ToQString();
+    for (const char* name : {"Workbook-S-140-Personal-New.xsl", "Workbook-Mine.xsl", "Reminders.XML"})
+        ServicesTestEnvironment::WriteBytes(dir.filePath(QLatin1String(name)), "<x/>");
+    ServicesTestEnvironment::WriteBytes(data + QStringLiteral("Reminders.XML"), "kept");
+    CChristianLifeMinistryPersonalCopiesDlg::SetInstallFilesPrompt([&](QWidget*) {
+        return QStringList{dir.filePath(QStringLiteral("Workbook-Mine.xsl")), dir.filePath(QStringLiteral("Reminders.XML")),
+                           dir.filePath(QStringLiteral("Workbook-S-140-Personal-New.xsl"))};
+    });
+    CMidweekPreviewPane& pane = NewPane();
+    pane.SetCurrentTab(MWB::TabWorkbook);
+    QStringList listed;
+    WhenModalShown([&listed](QWidget* window) {
+        auto* d = static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window);
+        d->GetDlgItemAs<QAbstractButton>(IDC_PC_INSTALL)->click();
+        auto* styles = d->GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
+        for (int i = 0; i < styles->count(); ++i)
+            listed << styles->itemText(i);
+        d->OnCommand(IDCANCEL);
+    });
+    Command(pane, IDC_MWP_PERSONAL_COPIES);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Workbook-S-140-Personal-New"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("Workbook-Mine")));
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("Workbook-S-140-Personal-New.xsl")));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("Workbook-Mine.xsl")));
+    EXPECT_EQ(ServicesTestEnvironment::ReadBytes(data + QStringLiteral("Reminders.XML")), QByteArray("kept"));
+    const QStringList warned = m_boxes.asked.filter(QStringLiteral("not installed"));
+    ASSERT_EQ(warned.size(), 1) << m_boxes.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(warned.constFirst().contains(QStringLiteral("Workbook-Mine.xsl")));
+    EXPECT_TRUE(warned.constFirst().contains(QStringLiteral("Reminders.XML")));
+    CChristianLifeMinistryPersonalCopiesDlg::SetInstallFilesPrompt(nullptr);
+
+    listed.clear();
+    WhenModalShown([&listed](QWidget* window) {
+        auto* styles = static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window)->GetDlgItemAs<QComboBox>(IDC_PC_STYLE);
+        for (int i = 0; i < styles->count(); ++i)
+            listed << styles->itemText(i);
+        static_cast<CChristianLifeMinistryPersonalCopiesDlg*>(window)->OnCommand(IDCANCEL);
+    });
+    Command(pane, IDC_MWP_PERSONAL_COPIES);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Workbook-S-140-Personal-New"))) << "listed when the dialog opens again";
+}
+
+// Every preview tab installs under the names its style list matches, so that an installed style
+// is listed again whenever the list is filled.
+TEST(MidweekPreviewTabs, EachTabInstallsTheNamesItsListShows)
+{
+    for (int tab = 0; tab < 5; ++tab) {
+        const PreviewTabInfo& info = GetPreviewTabInfo(tab);
+        const QString pattern = QString::fromUtf16(info.stylePattern).section(u'\\', -1);
+        EXPECT_EQ(QString::fromUtf16(info.templatePrefix) + QStringLiteral("*.xsl"), pattern) << tab;
+    }
+}
+
 // Preview in Browser hands the page to the browser's command line and returns: the editor does not
 // wait for it.
 TEST_F(MidweekPreviewTest, PreviewInBrowserDoesNotWaitForTheBrowser)
