@@ -112,7 +112,7 @@ BOOL CSpecialEventManagerDlg::OnInitDialog()
     CSpecialEventFormDlg::OnInitDialog();
     m_bLoading = true;
     for (CMultilineToolTipCtrl& tip : m_aToolTips) {
-        tip.SetTitle(LoadText(1728));
+        tip.SetTitle(TTI_INFO, LoadText(1728));
         tip.Activate(TRUE);
     }
     GetDlgItem(IDC_SEM_CLOSE)->setGeometry(GetDlgItem(IDCANCEL)->geometry());

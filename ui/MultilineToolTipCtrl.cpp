@@ -1,10 +1,14 @@
 #include "ui/MultilineToolTipCtrl.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QBuffer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QToolTip>
 #include <QWidget>
 
@@ -24,7 +28,46 @@ int WidestTipLine(const QStringList& lines, const QFont& font)
     return widest;
 }
 
+namespace {
+
+// The title's icon as the tip's rich text shows it: the style's standard icon at the small icon
+// size, carried in the text itself, so that the tip needs no file and follows the look.
+QString TitleIconHtml(UINT icon, const QWidget* tool)
+{
+    QStyle::StandardPixmap which = QStyle::SP_MessageBoxInformation;
+    switch (icon) {
+    case TTI_INFO: which = QStyle::SP_MessageBoxInformation; break;
+    case TTI_WARNING: which = QStyle::SP_MessageBoxWarning; break;
+    case TTI_ERROR: which = QStyle::SP_MessageBoxCritical; break;
+    default: return QString();
+    }
+    QStyle* style = tool != nullptr ? tool->style() : QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tool);
+    const qreal ratio = tool != nullptr ? tool->devicePixelRatioF() : qApp->devicePixelRatio();
+    const QPixmap pixmap = style->standardIcon(which, nullptr, tool).pixmap(QSize(side, side), ratio);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (pixmap.isNull() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG")) {
+        return QString();
+    }
+    return QStringLiteral("<img src='data:image/png;base64,%1' width=%2 height=%2 align='middle'>&nbsp;")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(side);
+}
+
+}  // namespace
+
 CMultilineToolTipCtrl::CMultilineToolTipCtrl(QObject* parent) : QObject(parent) {}
+
+BOOL CMultilineToolTipCtrl::SetTitle(UINT icon, const CString& title)
+{
+    if (icon > TTI_ERROR) {
+        return FALSE;
+    }
+    m_nTitleIcon = icon;
+    m_strTitle = title;
+    return TRUE;
+}
 
 void CMultilineToolTipCtrl::Prepare(QWidget* tool, const CString& text)
 {
@@ -96,8 +139,9 @@ QString CMultilineToolTipCtrl::GetShownText(QWidget* tool) const
     for (QString& line : lines) {
         line = line.toHtmlEscaped();
     }
-    return QStringLiteral("<p style='white-space:pre'><b>%1</b><br>%2</p>")
-        .arg(m_strTitle.ToQString().toHtmlEscaped(), lines.join(QStringLiteral("<br>")));
+    return QStringLiteral("<p style='white-space:pre'>%1<b>%2</b><br>%3</p>")
+        .arg(TitleIconHtml(m_nTitleIcon, it->widget), m_strTitle.ToQString().toHtmlEscaped(),
+             lines.join(QStringLiteral("<br>")));
 }
 
 void CMultilineToolTipCtrl::ShowTip(QWidget* tool, const QPoint& globalPos)
@@ -136,7 +180,7 @@ void AddHintToolTips(std::span<CMultilineToolTipCtrl> tips, std::span<const std:
     const std::size_t count = std::min(tips.size(), texts.size());
     for (std::size_t i = 0; i < count; ++i) {
         CMultilineToolTipCtrl& tip = tips[i];
-        tip.SetTitle(LoadText(1727));
+        tip.SetTitle(TTI_INFO, LoadText(1727));
         tip.Activate(active ? TRUE : FALSE);
         if (QWidget* control = findControl(texts[i].first)) {
             tip.AddTool(control, LoadText(texts[i].second));

@@ -1,6 +1,7 @@
 // The main window as the user meets it: Create follows the chosen range, bold days, the group and
 // schedule-type combos, recent documents, hand-overs by extension, the language menu and its looks.
 #include "app/HalvornDlg.h"
+#include "app/SettingsSheet.h"
 #include "app/core/MainWindowRules.h"
 #include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
 #include "databases/SpecialEventDlg.h"
@@ -9,6 +10,7 @@
 #include "rota/editor/CreateReportDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "resources/dialogs/MainWindowTemplates.h"
+#include "resources/dialogs/SettingsTemplates.h"
 #include "services/HalvornApp.h"
 #include "services/DataFolders.h"
 #include "services/ProcessRunner.h"
@@ -41,15 +43,19 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1123,6 +1129,86 @@ TEST_P(MainWindowLookTest, MenuPicturesSitOnTheColourOfTheirMenu)
     }
     EXPECT_GT(pictures, 10);
     EXPECT_GT(greyed, 0);
+}
+
+// Where the picture's opaque pixels are painted as they are in the painted widget; null when
+// nowhere (its soft edge blends with what lies below and is not compared).
+std::optional<QPoint> OpaquePictureIn(const QImage& painted, const QImage& picture)
+{
+    for (int y = 0; y + picture.height() <= painted.height(); ++y) {
+        for (int x = 0; x + picture.width() <= painted.width(); ++x) {
+            bool same = true;
+            for (int py = 0; py < picture.height() && same; ++py)
+                for (int px = 0; px < picture.width() && same; ++px) {
+                    const QRgb pixel = picture.pixel(px, py);
+                    same = qAlpha(pixel) < 255 || (pixel & 0xffffff) == (painted.pixel(x + px, y + py) & 0xffffff);
+                }
+            if (same)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// Options > Settings, the pointer rested on the Microphones box of the General page: its "Hint"
+// balloon shows the information icon before the bold title, in either look.
+TEST_P(MainWindowLookTest, GeneralSettingsHintShowsTheInformationIconBeforeItsTitle)
+{
+    ScopedUiLook look(GetParam());
+    CHalvornDlg& w = Open();
+    w.show();
+    QAction* settings = w.FindCommandAction(MainCmd::Settings);
+    ASSERT_NE(settings, nullptr);
+    QString text;
+    QImage painted;
+    QImage icon;
+    bool driven = false;
+    WhenModalShownMatching([](QWidget* window) { return dynamic_cast<CSettingsSheet*>(window) != nullptr; },
+                           [&](QWidget* window) {
+        driven = true;
+        auto* sheet = dynamic_cast<CSettingsSheet*>(window);
+        QWidget* mike = sheet->m_generalPage.GetDlgItem(IDC_GEN_MIKE);
+        const auto close = [window] {
+            window->findChild<QPushButton*>(QStringLiteral("PropertySheetButton_%1").arg(IDCANCEL))->click();
+        };
+        const auto ready = test_support::WaitUntil([&] { return mike->isVisible() && QApplication::activeWindow() == window; },
+                                                   QStringLiteral("the General page in the active sheet"));
+        if (!ready) {
+            ADD_FAILURE() << ready.message();
+            close();
+            return;
+        }
+        QToolTip::hideText();
+        // The pointer comes to rest on the box through the sheet's window, as a user's does.
+        QWindow* handle = window->windowHandle();
+        QTest::mouseMove(handle, handle->mapFromGlobal(mike->mapToGlobal(QPoint(2, 2))));
+        QTest::mouseMove(handle, handle->mapFromGlobal(mike->mapToGlobal(mike->rect().center())));
+        EXPECT_TRUE(test_support::WaitUntil([] { return QToolTip::isVisible(); }, QStringLiteral("the hint of Microphones")));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* label = qobject_cast<QLabel*>(top); label && top->inherits("QTipLabel") && top->isVisible()) {
+                text = label->text();
+                painted = GrabImage(label);
+            }
+        const int side = mike->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, mike);
+        icon = mike->style()
+                   ->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, mike)
+                   .pixmap(QSize(side, side), 1.0)
+                   .toImage()
+                   .convertToFormat(QImage::Format_ARGB32);
+        painted.save(QStringLiteral("/tmp/halvorn-settings-hint-%1.png").arg(GetParam() ? "dark" : "light"));
+        QToolTip::hideText();
+        close();
+    });
+    settings->trigger();
+    ASSERT_TRUE(driven);
+    ASSERT_FALSE(painted.isNull()) << "no tip was shown";
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>Hint</b>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("microphone users are required<br>for each meeting."))) << text.toStdString();
+    const std::optional<QPoint> at = OpaquePictureIn(painted, icon);
+    ASSERT_TRUE(at) << "the information icon is not in the tip";
+    // Beside the title, on the first line, at the tip's left.
+    EXPECT_LT(at->y(), painted.height() / 2);
+    EXPECT_LT(at->x(), painted.width() / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainWindowLookTest, ::testing::Bool());

@@ -416,8 +416,9 @@ TEST_F(SpecialEventWindows, DetailsButtonsSummariseTheSelectedEvent)
     QWidget* video = manager.GetDlgItem(IDC_SE_VIDEOCONFERENCE);
     QWidget* memorial = manager.GetDlgItem(IDC_SE_MEMORIAL);
     const QString tip = HoverToolTip(video);
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("<p style='white-space:pre'><b>Summary</b><br>Text before:<br>Watch now<br>")))
-        << tip.toStdString();
+    // The information icon, then the bold title over the lines.
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("<p style='white-space:pre'><img src='data:image/png;base64,"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("<b>Summary</b><br>Text before:<br>Watch now<br>"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("<br>Image:<br>stream.png (60%)<br>"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("<br>Text after:<br>Pray</p>"))) << tip.toStdString();
     for (QWidget* top : QApplication::topLevelWidgets())

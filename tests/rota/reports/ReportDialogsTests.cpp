@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -709,10 +710,11 @@ TEST_F(ReportDialogsTest, ToolTipsFollowTheOptionWhenTheEditorOpens)
 {
     CCreateReportDlg& first = NewEditor();
     EXPECT_TRUE(first.AreToolTipsOn());
-    // Resting on the grid opens its balloon: the bold "Hint" over the text.
+    // Resting on the grid opens its balloon: the information icon and the bold "Hint" over the text.
     const QString tip = HoverToolTip(first.GetDlgItem(IDC_REPORT_GRID));
     EXPECT_TRUE(tip.contains(QStringLiteral("This is the report."))) << tip.toStdString();
-    EXPECT_TRUE(tip.contains(QStringLiteral("<b>Hint</b>"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QRegularExpression(QStringLiteral("<img src='data:image/png;base64,[^']+'[^>]*>&nbsp;<b>Hint</b>"))))
+        << tip.toStdString();
     EXPECT_FALSE(first.GetToolTip(1).GetPreparedText(first.GetDlgItem(IDC_REPORT_HIGHLIGHT)).isEmpty());
     EXPECT_FALSE(first.GetToolTip(2).GetPreparedText(first.GetDlgItem(IDC_REPORT_NOTICE_BOARD)).isEmpty());
     m_env.App().WriteProfileInt(u"Options", u"ShowToolTips", 0);
