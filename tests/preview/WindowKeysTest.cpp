@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -144,6 +145,25 @@ protected:
         return driven;
     }
 
+    // Makes a window the active one as a program asks the window manager to, asking again now and
+    // then: on a loaded machine the window manager may pass over a request.
+    static bool Activate(QWidget& window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 asked = -1000;
+        return WaitFor([&] {
+            if (QApplication::activeWindow() == &window)
+                return true;
+            if (clock.elapsed() - asked >= 500) {
+                asked = clock.elapsed();
+                window.raise();
+                window.activateWindow();
+            }
+            return false;
+        }, test_support::kWaitLimitMs);
+    }
+
     std::vector<std::pair<QWidget*, UINT>> m_ran;
     bool m_bTapOnly = true;
     CAcceleratorTable::CommandTap m_previousTap;
@@ -178,13 +198,11 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
         CAssignHistoryDlg* history = editor.findChild<CAssignHistoryDlg*>();
         ASSERT_NE(history, nullptr);
         QTest::mouseClick(history->GetDlgItem(IDC_HISTORY_FILTER), Qt::LeftButton);
-        history->activateWindow();
-        ASSERT_TRUE(WaitFor([history] { return QApplication::activeWindow() == history; }, test_support::kWaitLimitMs));
+        ASSERT_TRUE(Activate(*history));
         FocusAndType(history->GetDlgItem(IDC_HISTORY_FILTER), QStringLiteral("Zeal"));
         history->GetDlgItem(IDC_HISTORY_FILTER)->setFocus();
         ExpectEveryKeyRuns(*history, MidweekKeys(), "the history window's filter");
-        editor.activateWindow();
-        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
+        ASSERT_TRUE(Activate(editor));
 
         // Now for real, once the page has come.
         bool page = WaitFor([&editor] {
