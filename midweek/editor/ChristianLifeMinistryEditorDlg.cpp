@@ -1474,6 +1474,8 @@ void CChristianLifeMinistryEditorDlg::OnDateRange()
     RefreshWeekListItems();
     if (moved)
         LoadWeekToControls();
+    else
+        EnableWeekControls();  // the weeks before and after the current one may have come or gone
     SetModified(true);
 }
 

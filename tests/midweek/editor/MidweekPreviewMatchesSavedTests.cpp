@@ -245,6 +245,22 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
              EXPECT_EQ(editor.GetSchedule().GetWeek(4)->WeekDate, Day(2025, 2, 3));
          },
          "<EndDate Day=\"9\" Month=\"2\" Year=\"2025\"/>", "<EndDate Day=\"26\""},
+        {"Date Range grows the schedule from its last week: the next week can be reached", 2, nullptr,
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             WhenModalShown([](QWidget* modal) {
+                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
+                 ASSERT_NE(range, nullptr);
+                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(4);
+                 range->OnCommand(IDOK);
+             });
+             editor.OnCommand(ID_MWE_DATE_RANGE);
+         },
+         [](CChristianLifeMinistryEditorDlg& editor) {
+             ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
+             EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 2);
+             EXPECT_TRUE(editor.GetDlgItem(IDC_MWE_NEXT_WEEK)->isEnabled());
+         },
+         "", ""},
         {"Set Special Event", 1, nullptr, [this](CChristianLifeMinistryEditorDlg& editor) { SetSpecialEvent(editor); },
          [](CChristianLifeMinistryEditorDlg& editor) {
              const CChristianLifeMinistryEntry& week = *editor.GetSchedule().GetWeek(1);
