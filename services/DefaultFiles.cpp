@@ -105,7 +105,10 @@ const std::vector<CString>& GetDefaultFileNames()
 
 bool IsDefaultReportTemplate(const CString& name)
 {
-    for (const char16_t* prefix : {u"Work", u"Counsel", u"TMBLSchedule", u"PublisherDB", u"CongDB", u"TalkDB", u"Custom"}) {
+    // Everything shipped under the slips folder is the program's own slip template (style sheets,
+    // CSS and the form image), so a later release's slips reach users who already have them.
+    for (const char16_t* prefix : {u"Work", u"Counsel", u"TMBLSchedule", u"PublisherDB", u"CongDB", u"TalkDB", u"Custom",
+                                   u"AssignmentSlips/"}) {
         if (name.ToQString().startsWith(QString::fromUtf16(prefix), Qt::CaseSensitive)) {
             return true;
         }

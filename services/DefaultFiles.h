@@ -7,9 +7,10 @@
 
 #include <vector>
 
-// The 86 names, in the order they are installed.
+// The names, in the order they are installed; the slip templates go into the slips folder.
 const std::vector<CString>& GetDefaultFileNames();
-// Report templates are refreshed from the installed copy; every other file is the user's data.
+// Report and slip templates are refreshed from the installed copy; every other file is the user's
+// data.
 bool IsDefaultReportTemplate(const CString& name);
 // Where a default file goes in the user's data folder.
 CString GetDefaultFileTarget(const CString& name);

@@ -92,6 +92,7 @@ TEST(DefaultFilesTest, ListAndShippedFiles)
     EXPECT_EQ(unique.size(), 90);
     EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Workbook-S-140.xsl")));
     EXPECT_TRUE(IsDefaultReportTemplate(CString(u"Custom--S-140--Student-Assignments.css")));
+    EXPECT_TRUE(IsDefaultReportTemplate(CString(u"AssignmentSlips/s-89-eng.css")));
     EXPECT_FALSE(IsDefaultReportTemplate(CString(u"HLVN_PublisherDatabase.XML")));
     EXPECT_FALSE(IsDefaultReportTemplate(CString(u"workbook.xsl")));  // case-sensitive
 
@@ -147,10 +148,28 @@ TEST(DefaultFilesTest, FreshUserThenUpdatesAndEdits)
     const QString readOnly = user + QStringLiteral("CongDB--Congregation Report.xsl");
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
     WriteFile(installed + QStringLiteral("CongDB--Congregation Report.xsl"), "v2 cong");
+    // The slip templates in their sub-folder follow the same rule.
+    struct SlipCase
+    {
+        const char* name;
+        bool installedNewer;
+    };
+    const SlipCase slipCases[] = {{"AssignmentSlips/AssignmentSlips.xsl", true},
+                                  {"AssignmentSlips/AssignmentSlips.css", false},
+                                  {"AssignmentSlips/s-89-eng.css", true},
+                                  {"AssignmentSlips/s-89-eng.jpg", false}};
+    for (const SlipCase& slip : slipCases) {
+        const QString name = QString::fromLatin1(slip.name);
+        WriteFile(slip.installedNewer ? installed + name : user + name, "newer " + name.toUtf8());
+    }
     // A missing installed file whose user copy exists is no error.
     QFile::remove(installed + QStringLiteral("Reminders.XML"));
 
     ASSERT_TRUE(InstallDefaultFiles());
+    for (const SlipCase& slip : slipCases) {
+        const QString name = QString::fromLatin1(slip.name);
+        EXPECT_EQ(ReadFile(user + name).toStdString(), "newer " + name.toStdString());
+    }
     EXPECT_EQ(ReadFile(user + QStringLiteral("Worksheet.css")), "edited by the user");
     EXPECT_EQ(ReadFile(user + QStringLiteral("HLVN_PublisherDatabase.XML")), "publishers");
     EXPECT_EQ(ReadFile(user + QStringLiteral("Workbook-S-140.xsl")), "v2");
