@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace DarkModeTools {
 
@@ -71,8 +73,44 @@ bool CDarkModeDateTimeCtrl::IsSeparatorOfFormat(QChar c) const
     return !c.isLetterOrNumber() && c != QLatin1Char('\'') && displayFormat().contains(c);
 }
 
+namespace {
+// F4 and Alt+Down are the keys of a drop-down; they are no steps of the date.
+bool IsDropDownKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+}  // namespace
+
+void CDarkModeDateTimeCtrl::OpenCalendar()
+{
+    if (!calendarPopup() || isReadOnly() || !isEnabled()) {
+        return;
+    }
+    // The calendar opens only from a press on the arrow: press there, as the mouse would.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    if (arrow.isEmpty()) {
+        return;
+    }
+    const QPointF at = QRectF(arrow).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
 void CDarkModeDateTimeCtrl::keyPressEvent(QKeyEvent* event)
 {
+    if (IsDropDownKey(*event)) {
+        // A field without a calendar (a time) has nothing to drop down.
+        m_bMovedOnByDigit = false;
+        OpenCalendar();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
     const bool one = plain && typed.size() == 1;
