@@ -3,6 +3,7 @@
 #include "platform/afx/DatePictures.h"
 #include "ui/DarkModeTools.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -134,10 +135,30 @@ void CDarkModeDateTimeCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_bMovedOnByDigit = false;
     QDateTimeEdit::mousePressEvent(event);
+    // The calendar is made when it first drops down; its keys go to its table of days.
+    if (QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr; calendar && calendar->isVisible()) {
+        for (QAbstractItemView* days : calendar->findChildren<QAbstractItemView*>()) {
+            days->installEventFilter(this);
+        }
+    }
 }
 
 bool CDarkModeDateTimeCtrl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != lineEdit() && event->type() == QEvent::KeyPress) {
+        // F4 and Alt+Up close the dropped-down calendar on the day moved to (Esc goes back to the
+        // day it opened on); they are no steps in the month.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool closes = (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+                            (key->key() == Qt::Key_Up && modifiers == Qt::AltModifier);
+        if (closes && calendarPopup()) {
+            if (QWidget* popup = calendarWidget()->window(); popup != window()) {
+                popup->hide();
+            }
+            return true;
+        }
+    }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // The press has put the caret into a part (the picker follows the caret to its part); a

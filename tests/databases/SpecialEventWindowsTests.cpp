@@ -167,7 +167,7 @@ static QCalendarWidget* DroppedDownCalendar()
 }
 
 // Database > Special Events > Add Event: F4 and Alt+Down drop the date's calendar down and leave the
-// date as it was; Right and Enter in the calendar make the next day the event's date. In the start
+// date as it was, Alt+Up closes it; Right and Enter in the calendar make the next day the event's date. In the start
 // time, which has no calendar, they change nothing.
 TEST_F(SpecialEventWindows, DropDownKeysOpenTheCalendarOfANewEventsDate)
 {
@@ -187,6 +187,8 @@ TEST_F(SpecialEventWindows, DropDownKeysOpenTheCalendarOfANewEventsDate)
         const QString today = COleDateTime(2026, 12, 18, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString();
         QString shownWhenOpen = QStringLiteral("(no calendar)");
         QString chosen;
+        bool closedByAltUp = false;
+        QString shownAfterAltUp;
         QString startBefore;
         QString startAfter;
         bool timeDroppedDown = false;
@@ -222,10 +224,19 @@ TEST_F(SpecialEventWindows, DropDownKeysOpenTheCalendarOfANewEventsDate)
                         if (QApplication::focusWidget() != date)
                             return confirm();
                         QTest::keyClick(QApplication::focusWidget(), drop.key, drop.modifiers);
-                        QCalendarWidget* calendar = DroppedDownCalendar();
-                        if (calendar == nullptr)
+                        if (DroppedDownCalendar() == nullptr)
                             return confirm();
                         shownWhenOpen = date->text();
+                        // Alt+Up closes it again and moves no week up.
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+                        closedByAltUp = QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                                        test_support::kWaitLimitMs);
+                        shownAfterAltUp = date->text();
+                        if (QWidget* popup = QApplication::activePopupWidget())
+                            popup->hide();
+                        QTest::keyClick(QApplication::focusWidget(), drop.key, drop.modifiers);
+                        if (DroppedDownCalendar() == nullptr)
+                            return confirm();
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                         (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
@@ -242,6 +253,8 @@ TEST_F(SpecialEventWindows, DropDownKeysOpenTheCalendarOfANewEventsDate)
         main.OnCommand(MainCmd::SpecialEvents);
         ASSERT_TRUE(added);
         EXPECT_EQ(shownWhenOpen.toStdString(), today.toStdString());
+        EXPECT_TRUE(closedByAltUp);
+        EXPECT_EQ(shownAfterAltUp.toStdString(), today.toStdString());
         EXPECT_EQ(chosen.toStdString(), COleDateTime(2026, 12, 19, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString().toStdString());
         EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-19"), 1u);
         EXPECT_FALSE(startBefore.isEmpty()) << "the start time was there to try";
