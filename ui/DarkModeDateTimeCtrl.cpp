@@ -3,10 +3,13 @@
 #include "platform/afx/DatePictures.h"
 #include "ui/DarkModeTools.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace DarkModeTools {
 
@@ -71,8 +74,44 @@ bool CDarkModeDateTimeCtrl::IsSeparatorOfFormat(QChar c) const
     return !c.isLetterOrNumber() && c != QLatin1Char('\'') && displayFormat().contains(c);
 }
 
+namespace {
+// F4 and Alt+Down are the keys of a drop-down; they are no steps of the date.
+bool IsDropDownKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+}  // namespace
+
+void CDarkModeDateTimeCtrl::OpenCalendar()
+{
+    if (!calendarPopup() || isReadOnly() || !isEnabled()) {
+        return;
+    }
+    // The calendar opens only from a press on the arrow: press there, as the mouse would.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    if (arrow.isEmpty()) {
+        return;
+    }
+    const QPointF at = QRectF(arrow).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
 void CDarkModeDateTimeCtrl::keyPressEvent(QKeyEvent* event)
 {
+    if (IsDropDownKey(*event)) {
+        // A field without a calendar (a time) has nothing to drop down.
+        m_bMovedOnByDigit = false;
+        OpenCalendar();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
     const bool one = plain && typed.size() == 1;
@@ -96,10 +135,30 @@ void CDarkModeDateTimeCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_bMovedOnByDigit = false;
     QDateTimeEdit::mousePressEvent(event);
+    // The calendar is made when it first drops down; its keys go to its table of days.
+    if (QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr; calendar && calendar->isVisible()) {
+        for (QAbstractItemView* days : calendar->findChildren<QAbstractItemView*>()) {
+            days->installEventFilter(this);
+        }
+    }
 }
 
 bool CDarkModeDateTimeCtrl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != lineEdit() && event->type() == QEvent::KeyPress) {
+        // F4 and Alt+Up close the dropped-down calendar on the day moved to (Esc goes back to the
+        // day it opened on); they are no steps in the month.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool closes = (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+                            (key->key() == Qt::Key_Up && modifiers == Qt::AltModifier);
+        if (closes && calendarPopup()) {
+            if (QWidget* popup = calendarWidget()->window(); popup != window()) {
+                popup->hide();
+            }
+            return true;
+        }
+    }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // The press has put the caret into a part (the picker follows the caret to its part); a

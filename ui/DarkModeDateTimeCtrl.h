@@ -31,6 +31,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Drops the calendar down, as a click on its arrow does (F4, Alt+Down).
+    void OpenCalendar();
     bool IsSeparatorOfFormat(QChar c) const;
 
     bool m_bNeverShown = false;

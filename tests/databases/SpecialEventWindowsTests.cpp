@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,117 @@ TEST_F(SpecialEventWindows, AClickIntoTheDayOfANewEventsDateTakesTheDigitsTyped)
     EXPECT_EQ(shown, COleDateTime(2026, 12, 22, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString());
     EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-22"), 1u);
     EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-18"), 0u);
+}
+
+// The calendar that F4 or Alt+Down has dropped down from the focused field, once it is up.
+static QCalendarWidget* DroppedDownCalendar()
+{
+    QCalendarWidget* calendar = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            calendar = popup != nullptr && popup->isVisible() ? popup->findChild<QCalendarWidget*>() : nullptr;
+            return calendar != nullptr;
+        },
+        test_support::kWaitLimitMs);
+    return calendar;
+}
+
+// Database > Special Events > Add Event: F4 and Alt+Down drop the date's calendar down and leave the
+// date as it was, Alt+Up closes it; Right and Enter in the calendar make the next day the event's date. In the start
+// time, which has no calendar, they change nothing.
+TEST_F(SpecialEventWindows, DropDownKeysOpenTheCalendarOfANewEventsDate)
+{
+    struct DropDownKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    for (const DropDownKey& drop : {DropDownKey{Qt::Key_F4, Qt::NoModifier, "F4"},
+                                    DropDownKey{Qt::Key_Down, Qt::AltModifier, "Alt+Down"}}) {
+        SCOPED_TRACE(drop.name);
+        m_env.App().m_mapSpecialEvents.clear();
+        ScopedFixedClock clock(COleDateTime(2026, 12, 18, 9, 0, 0));
+        CHalvornDlg main;
+        main.Create(nullptr);
+        main.show();
+        const QString today = COleDateTime(2026, 12, 18, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString();
+        QString shownWhenOpen = QStringLiteral("(no calendar)");
+        QString chosen;
+        bool closedByAltUp = false;
+        QString shownAfterAltUp;
+        QString startBefore;
+        QString startAfter;
+        bool timeDroppedDown = false;
+        bool added = false;
+        WhenModalShownMatching(
+            [](QWidget* w) { return dynamic_cast<CSpecialEventManagerDlg*>(w) != nullptr; },
+            [&](QWidget* w) {
+                auto* manager = dynamic_cast<CSpecialEventManagerDlg*>(w);
+                WhenModalShownMatching(
+                    [](QWidget* e) { return dynamic_cast<CSpecialEventDlg*>(e) != nullptr; },
+                    [&](QWidget* e) {
+                        auto* event = dynamic_cast<CSpecialEventDlg*>(e);
+                        // Whatever fails below, the dialog is confirmed, so that the test goes on.
+                        auto confirm = [event] { event->GetDlgItemAs<QAbstractButton>(IDOK)->click(); };
+                        event->GetDlgItemAs<QComboBox>(IDC_SE_DESCRIPTION)->setEditText(QStringLiteral("Convention"));
+                        if (!QTest::qWaitForWindowActive(event))
+                            return confirm();
+                        auto* start = event->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SE_START);
+                        if (!start->isEnabled())
+                            event->GetDlgItemAs<QAbstractButton>(IDC_SE_ALL_DAY)->click();
+                        if (start->isEnabled()) {
+                            start->setFocus();
+                            startBefore = start->text();
+                            QTest::keyClick(QApplication::focusWidget(), drop.key, drop.modifiers);
+                            QApplication::processEvents();
+                            timeDroppedDown = QApplication::activePopupWidget() != nullptr;
+                            if (QWidget* popup = QApplication::activePopupWidget())
+                                popup->hide();
+                            startAfter = start->text();
+                        }
+                        auto* date = event->GetDlgItemAs<DarkModeTools::CDarkModeDateTimeCtrl>(IDC_SE_DATE);
+                        date->setFocus();
+                        if (QApplication::focusWidget() != date)
+                            return confirm();
+                        QTest::keyClick(QApplication::focusWidget(), drop.key, drop.modifiers);
+                        if (DroppedDownCalendar() == nullptr)
+                            return confirm();
+                        shownWhenOpen = date->text();
+                        // Alt+Up closes it again and moves no week up.
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+                        closedByAltUp = QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                                        test_support::kWaitLimitMs);
+                        shownAfterAltUp = date->text();
+                        if (QWidget* popup = QApplication::activePopupWidget())
+                            popup->hide();
+                        QTest::keyClick(QApplication::focusWidget(), drop.key, drop.modifiers);
+                        if (DroppedDownCalendar() == nullptr)
+                            return confirm();
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                              test_support::kWaitLimitMs);
+                        if (QWidget* popup = QApplication::activePopupWidget())
+                            popup->hide();
+                        chosen = date->text();
+                        confirm();
+                    });
+                manager->GetDlgItemAs<QAbstractButton>(IDC_SEM_ADD)->click();
+                added = true;
+                manager->EndDialog(IDCANCEL);
+            });
+        main.OnCommand(MainCmd::SpecialEvents);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(shownWhenOpen.toStdString(), today.toStdString());
+        EXPECT_TRUE(closedByAltUp);
+        EXPECT_EQ(shownAfterAltUp.toStdString(), today.toStdString());
+        EXPECT_EQ(chosen.toStdString(), COleDateTime(2026, 12, 19, 0, 0, 0).Format(VAR_DATEVALUEONLY).ToQString().toStdString());
+        EXPECT_EQ(m_env.App().m_mapSpecialEvents.count(u"2026-12-19"), 1u);
+        EXPECT_FALSE(startBefore.isEmpty()) << "the start time was there to try";
+        EXPECT_FALSE(timeDroppedDown);
+        EXPECT_EQ(startAfter.toStdString(), startBefore.toStdString());
+    }
 }
 
 TEST_F(SpecialEventWindows, ManagerEditsAskBeforeTheyAreLostAndApplyDropsOtherKindsMedia)
