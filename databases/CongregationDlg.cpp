@@ -648,17 +648,26 @@ void CCongregationDlg::OnDelete()
     OnSelectCongregation();
 }
 
+bool CCongregationDlg::MayLeaveEdits()
+{
+    if (!m_bModified)
+        return true;
+    const int answer = AskCongregation(IDS_CONG_APPLY_FIRST, MB_YESNOCANCEL | MB_ICONQUESTION);
+    // A failed Apply keeps the window open, so that the edits are not lost.
+    return answer == IDNO || (answer == IDYES && OnApply());
+}
+
 void CCongregationDlg::OnOK()
 {
-    if (m_bModified) {
-        const int answer = AskCongregation(IDS_CONG_APPLY_FIRST, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDCANCEL)
-            return;
-        // A failed Apply keeps the window open, so that the edits are not lost.
-        if (answer == IDYES && !OnApply())
-            return;
-    }
-    EndDialog(IDOK);
+    if (MayLeaveEdits())
+        EndDialog(IDOK);
+}
+
+void CCongregationDlg::OnCancel()
+{
+    // Escape and the close box ask as Close does: typed edits are never dropped unasked.
+    if (MayLeaveEdits())
+        EndDialog(IDCANCEL);
 }
 
 void CCongregationDlg::OnTimeChanges()

@@ -53,9 +53,12 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
     QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) override;
 
 private:
+    // Asks about unapplied edits; false keeps the window open.
+    bool MayLeaveEdits();
     void FillDayCombos();
     void FillCongregationList();
     void SetupTabs();

@@ -46,6 +46,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -321,6 +322,83 @@ TEST_F(CongregationWindowTest, EscapeAndEnterInAMemoPageAreTheManagersKeys)
         EXPECT_TRUE(closed) << "the manager stayed open";
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(pageHidden) << "the key hid the memo page inside the manager";
+    }
+}
+
+// A memo typed but not applied, the manager opened from the main window: Escape to the memo field
+// and the window manager's close box ask as Close does. Cancel keeps the typing, No drops it, Yes
+// applies it to the database file.
+TEST_F(CongregationWindowTest, EscapeAndTheCloseBoxAskBeforeATypedMemoIsLost)
+{
+    const auto stored = [this] {
+        QFile file(DatabasePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    enum class Way { Escape, CloseBox };
+    const struct
+    {
+        Way way;
+        int answer;
+    } cases[] = {{Way::Escape, IDNO}, {Way::Escape, IDYES}, {Way::CloseBox, IDNO}, {Way::CloseBox, IDYES}};
+    const QString memoText = QStringLiteral("ring before noon");
+    CHalvornDlg main;
+    main.Create(nullptr);
+    main.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.way == Way::Escape ? "Escape" : "close box") << " answered " << c.answer);
+        // Each case starts from a new file without the memo.
+        QFile::remove(DatabasePath());
+        Open();
+        AddCongregation(u"Eastgate", 0, 0);
+        const QByteArray before = stored();
+        ASSERT_FALSE(before.contains(memoText.toUtf8()));
+        ScriptedMessageBoxes boxes;
+        bool ran = false;
+        bool closed = false;
+        int result = 0;
+        WhenShown<CCongregationDlg>([&](CCongregationDlg& manager) {
+            ran = true;
+            ASSERT_TRUE(manager.SelectCongregation(CString(u"Eastgate")));
+            auto* memo = Item<QLineEdit>(*manager.GetMemoPage(0), IDC_MEMO_NOTES + 1);
+            ASSERT_TRUE(memo && memo->isEnabled());
+            QTest::mouseClick(memo, Qt::LeftButton);
+            memo->setFocus();
+            ASSERT_TRUE(test_support::WaitUntil([&] { return QApplication::focusWidget() == memo; },
+                                                QStringLiteral("the keyboard in the memo field")));
+            QTest::keyClicks(QApplication::focusWidget(), memoText);
+            const auto leave = [&] {
+                if (c.way == Way::Escape)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else {
+                    // To the native window, as the window system delivers its close box.
+                    QCloseEvent close;
+                    QApplication::sendEvent(manager.windowHandle(), &close);
+                }
+            };
+            boxes.answers = {IDCANCEL};
+            leave();
+            EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Would you like to apply your changes first?")});
+            ASSERT_TRUE(manager.isVisible()) << "Cancel closed the manager";
+            EXPECT_EQ(memo->text(), memoText);
+            boxes.asked.clear();
+            boxes.answers = {c.answer};
+            if (QApplication::focusWidget() != memo)
+                memo->setFocus();
+            leave();
+            EXPECT_EQ(boxes.asked.size(), 1);
+            closed = !manager.isVisible();
+            result = static_cast<int>(manager.GetModalResult());
+            if (!closed)
+                manager.EndDialog(IDCANCEL);
+        });
+        main.OnCommand(MainCmd::CongregationsManage);
+        ASSERT_TRUE(ran) << "no congregation manager came up";
+        EXPECT_TRUE(closed) << "the manager stayed open";
+        EXPECT_EQ(result, IDCANCEL);
+        if (c.answer == IDNO)
+            EXPECT_EQ(stored(), before) << "No changed the database file";
+        else
+            EXPECT_TRUE(stored().contains(memoText.toUtf8())) << "Yes did not save the memo";
     }
 }
 
