@@ -12,6 +12,8 @@
 #include "databases/SpecialEventManagerDlg.h"
 #include "midweek/data/ChristianLifeMinistryEntry.h"
 #include "midweek/editor/ChristianLifeMinistryDateRange.h"
+#include "midweek/editor/ChristianLifeMinistryEditorDlg.h"
+#include "preview/ScriptBuilderDlg.h"
 #include "midweek/reports/SelectSlipsDlg.h"
 #include "platform/afx/MessageBox.h"
 #include "preview/EditorsFromMainWindow.h"
@@ -529,6 +531,66 @@ TEST_F(WindowManagerHelpFromModelessWindowTest, ClosingTheHelpOfReportSettingsRe
         EXPECT_FALSE(settings->isVisible()) << "Escape left Report Settings open";
         EXPECT_TRUE(editor.isVisible()) << "Escape closed the editor too";
         EXPECT_EQ(QApplication::activeModalWidget(), &editor);
+    });
+}
+
+
+// The help closed by the window manager opens again on the next F1, with its page: F1 in the
+// midweek editor's Script Builder, Alt+F4 on the help, F1 in the Script Builder again (no click in
+// between: closing the help gave it the keyboard back), and so on; then F1 in the editor.
+TEST_F(WindowManagerHelpFromModelessWindowTest, HelpClosedByTheWindowManagerOpensAgainOnF1)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [](CChristianLifeMinistryEditorDlg& editor) {
+        QAction* open = nullptr;
+        for (QAction* action : editor.GetMenu()->findChildren<QAction*>())
+            if (!action->menu() && action->text().remove(u'&').section(u'\t', 0, 0) == QStringLiteral("Script Builder"))
+                open = action;
+        ASSERT_NE(open, nullptr) << "Options > Script Builder";
+        open->trigger();
+        QWidget* builder = editor.GetScriptBuilder();
+        ASSERT_NE(builder, nullptr);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round == 0 ? "the first help" : "the help after the window manager closed it");
+            // The user clicks the new Script Builder's title bar; closing the help gives it the keyboard back.
+            if (round == 0) {
+                ASSERT_TRUE(test_support::WaitUntil([builder] { return builder->isVisible() && builder->windowHandle()->isExposed(); },
+                                                    QStringLiteral("the Script Builder on the screen")));
+                const QRect frame = builder->frameGeometry();
+                ASSERT_TRUE(test_support::ClickOnScreen(QPoint(frame.center().x(), (frame.top() + builder->geometry().top()) / 2)));
+            }
+            ASSERT_TRUE(test_support::WaitUntil([builder] { return builder->isVisible() && QApplication::activeWindow() == builder; },
+                                                QStringLiteral("the Script Builder active")))
+                << "visible " << builder->isVisible() << ", active: " << ActiveWindowName().toStdString();
+            ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("F1")));
+            ASSERT_TRUE(test_support::WaitUntil([] {
+                CHelpViewer* viewer = CHelpViewer::Instance();
+                return viewer && viewer->isVisible() && viewer->GetBrowser()->HasView() && !viewer->GetBrowser()->IsNavigating()
+                       && viewer->GetBrowser()->GetDocumentTitle() == CString(u"Script builder - Halvorn Help")
+                       && QApplication::activeWindow() == viewer;
+            }, QStringLiteral("the help window active on the page of the Script Builder")))
+                << "help: " << (CHelpViewer::Instance() ? CHelpViewer::Instance()->windowTitle().toStdString() : std::string("none"))
+                << ", active: " << ActiveWindowName().toStdString();
+            CHelpViewer* viewer = CHelpViewer::Instance();
+            EXPECT_TRUE(test_support::WaitUntil([viewer] { return ScreenShowsLightPage(viewer, viewer->GetBrowser()->geometry()); },
+                                                QStringLiteral("the help page on the screen")));
+            ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("alt+F4")));
+            ASSERT_TRUE(test_support::WaitUntil([] { return CHelpViewer::Instance() == nullptr || !CHelpViewer::Instance()->isVisible(); },
+                                                QStringLiteral("the help window closed by the window manager")));
+        }
+        EXPECT_TRUE(builder->isVisible()) << "Alt+F4 closed the Script Builder";
+        EXPECT_EQ(QApplication::activeModalWidget(), &editor);
+
+        // And in the editor itself, after the help of its Script Builder was closed.
+        const QRect frame = editor.frameGeometry();
+        ASSERT_TRUE(test_support::ClickOnScreen(QPoint(frame.left() + frame.width() / 3, (frame.top() + editor.geometry().top()) / 2)));
+        ASSERT_TRUE(test_support::WaitUntil([&editor] { return QApplication::activeWindow() == &editor; },
+                                            QStringLiteral("the editor active")));
+        ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("F1")));
+        EXPECT_TRUE(test_support::WaitUntil([] {
+            CHelpViewer* viewer = CHelpViewer::Instance();
+            return viewer && viewer->isVisible() && viewer->GetBrowser()->HasView() && !viewer->GetBrowser()->IsNavigating()
+                   && viewer->GetBrowser()->GetDocumentTitle() == CString(u"Meeting editor - Halvorn Help");
+        }, QStringLiteral("the help window on the page of the editor")));
     });
 }
 
