@@ -396,6 +396,8 @@ void CMidweekPreviewPane::CheckStyleFileExists()
 
 void CMidweekPreviewPane::OnTabChanged()
 {
+    // The user left the form: what it holds goes into the week before a page is made from it.
+    StoreFormEdits();
     const int tab = GetCurrentTab();
     const bool slips = tab == MWB::TabAssignmentSlips;
     // The slips tab without a template shows how to install one; there is no sheet to look for, nor
@@ -581,6 +583,12 @@ void CMidweekPreviewPane::NavigateWithZoom(const CString& address, int tab, std:
         if (auto pending = std::exchange(self->m_fnWhenLoaded, {}))
             pending(*self->m_pWebBrowser);
     });
+}
+
+void CMidweekPreviewPane::StoreFormEdits()
+{
+    if (m_host.IsModified())
+        m_host.StoreForm();
 }
 
 void CMidweekPreviewPane::UpdatePreviewEx(bool print)
@@ -1016,13 +1024,13 @@ void CMidweekPreviewPane::OnSlipSettings()
         text.Format(LoadText(IDS_SLIPS_PER_PAGE), dialog.m_settings.m_nSlipsPerPage + 1);
         m_statusBar.showSlipsPerPage(text);
     }
+    StoreFormEdits();
     UpdatePreviewEx(false);
 }
 
 void CMidweekPreviewPane::OnSlipModeChanged()
 {
-    if (m_host.IsModified())
-        m_host.StoreForm();
+    StoreFormEdits();
     if (GetSlipMode() != 0) {
         UpdateAssignmentSlipsPreview();
         return;
@@ -1044,8 +1052,7 @@ void CMidweekPreviewPane::OnPersonalCopies()
     CChristianLifeMinistryPersonalCopiesDlg dialog(m_host.GetHostWindow());
     dialog.m_bLimit = 1;
     ToolsGetFieldServiceGroups(TheApp().m_pToolsLibrary, dialog.m_mapPublishers);
-    if (m_host.IsModified())
-        m_host.StoreForm();
+    StoreFormEdits();
     // Every week of the list counts, whatever weeks the reports include.
     dialog.m_mapAssignedNames = CollectAssignedNames(m_host.GetReportWeeks());
     m_aryPersonalCopyNames.clear();

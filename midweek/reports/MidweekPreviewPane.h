@@ -69,6 +69,8 @@ public:
     // --- Reports -------------------------------------------------------------------------------
     void UpdatePreview(int week, int tab, const std::vector<bool>* weeks);
     void UpdatePreviewEx(bool print);
+    // Pending edits of the week form into its week, before a page is made on the user's word.
+    void StoreFormEdits();
     // The host's weeks or current week changed: on the next idle turn the current tab is rebuilt,
     // once, when what it shows is older than that. It never writes into the host's weeks.
     void FollowHost();

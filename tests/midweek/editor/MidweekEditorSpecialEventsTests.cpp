@@ -199,4 +199,38 @@ TEST_F(MidweekEditorSpecialEvents, SlipsOfAWeekendMemorialAndAConventionCarryThe
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"Ann Ames\";\"\";\"%1\";").arg(second))) << lines[2].toStdString();
 }
 
+// A name typed into the week's form and not yet stored is on the slips as soon as the slips tab is
+// chosen again.
+TEST_F(MidweekEditorSpecialEvents, TheSlipsTabTakesANameStillInTheForm)
+{
+    const QString slips = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips/");
+    ASSERT_TRUE(QDir().mkpath(slips));
+    QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles/AssignmentSlips/s-89-eng.jpg"),
+                slips + QStringLiteral("s-89-eng.jpg"));
+    CChristianLifeMinistryEditorSettings settings;
+    settings.m_bIncludeStudents = false;
+    settings.m_bIncludeOpeningPrayer = true;
+    settings.Save();
+
+    CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2027, 1, 4), Day(2027, 1, 10));
+    CMidweekPreviewPane* pane = editor.m_pPreviewPane;
+    ASSERT_NE(pane, nullptr);
+    // The slips shown once, as a user first opens them; then back to the form.
+    WhenModalShownMatching([](QWidget* modal) { return modal->windowTitle() == u"Weeks to Include"; },
+                           [](QWidget* modal) { static_cast<DarkModeTools::CDarkModeDialogEx*>(modal)->OnCommand(IDOK); });
+    pane->SetCurrentTab(MWB::TabAssignmentSlips);
+    pane->SetCurrentTab(MWB::TabEditor);
+
+    auto* prayer = editor.GetDlgItemAs<QComboBox>(IDC_MWE_PRAYER_OPEN);
+    ASSERT_NE(prayer, nullptr);
+    prayer->setFocus();
+    QTest::keyClicks(prayer, QStringLiteral("Cy Crane"));
+    pane->SetCurrentTab(MWB::TabAssignmentSlips);
+
+    QFile xml(pane->GetFiles().slipsXml.ToQString());
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Cy Crane"))) << text.toStdString();
+}
+
 } // namespace midweek_special_events_test

@@ -401,6 +401,8 @@ TEST_F(MidweekPreviewTest, PrintOnTheEditorTabCanBeCancelled)
     EXPECT_EQ(m_host.stored, 0) << "nothing is rebuilt";
     EXPECT_TRUE(m_boxes.asked.last().startsWith(QStringLiteral("Printing from the Editor tab is not recommended")));
     pane.SetCurrentTab(MWB::TabWorkbook);
+    EXPECT_EQ(m_host.stored, 1) << "leaving the form stores it";
+    m_host.stored = 0;
     m_boxes.asked.clear();
     pane.OnPrint();
     EXPECT_TRUE(m_boxes.asked.isEmpty());
