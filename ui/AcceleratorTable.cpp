@@ -150,8 +150,9 @@ bool CAcceleratorTable::eventFilter(QObject* watched, QEvent* event)
     if (key == nullptr)
         return false;
     if (press) {
-        // A key of the table that still arrives as a key press found no shortcut (the window
-        // system's Ctrl with the keypad's + is one), and a text field would type it: the table runs it.
+        // A key of the table that still arrives as a key press found no shortcut, and a text field
+        // would type it: the window system's shortcut lookup knows a keypad key only as its twin of
+        // the main keyboard, so Ctrl with the keypad's + misses a table that has no Ctrl++.
         const Key found = *key;
         event->accept();
         Run(found);

@@ -103,6 +103,15 @@ protected:
         }
     }
 
+    // The key typed through the window system, where the keyboard is, runs the command once.
+    void TypeOnScreenRuns(QWidget& window, const char* key, UINT id)
+    {
+        m_ran.clear();
+        ASSERT_TRUE(test_support::TypeOnScreen(QString::fromLatin1(key)));
+        EXPECT_TRUE(WaitFor([this] { return !m_ran.empty(); }, test_support::kWaitLimitMs)) << key;
+        EXPECT_EQ(m_ran, (std::vector<std::pair<QWidget*, UINT>>{{&window, id}})) << key;
+    }
+
     static void FocusAndType(QWidget* control, const QString& text)
     {
         ASSERT_NE(control, nullptr);
@@ -202,6 +211,9 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
                                 {"Ctrl+Num++", 33054}, {"Ctrl+-", 33055}, {"Ctrl+Num+-", 33055}, {"Ctrl+0", 33056},
                                 {"Ctrl+Num+0", 33056}},
                                "the Script Editor");
+            // Its text takes the keypad's + from the window system as a key it would type.
+            TypeOnScreenRuns(script, "ctrl+KP_Add", 33054);
+            TypeOnScreenRuns(script, "ctrl+KP_Subtract", 33055);
         })) << "Ctrl+U opened no Script Editor";
         EXPECT_EQ(TextOf(editor.GetDlgItem(IDC_MWE_BIBLE_READING)), QStringLiteral("Gen 6"));
 
@@ -237,10 +249,7 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorZoomKeysFromTheKeyboardRunInIts
             control->setFocus();
             for (const auto& [key, id] : keys) {
                 SCOPED_TRACE(std::string(key) + " in " + text);
-                m_ran.clear();
-                ASSERT_TRUE(test_support::TypeOnScreen(QString::fromLatin1(key)));
-                EXPECT_TRUE(WaitFor([this] { return !m_ran.empty(); }, test_support::kWaitLimitMs));
-                EXPECT_EQ(m_ran, (std::vector<std::pair<QWidget*, UINT>>{{&editor, id}}));
+                TypeOnScreenRuns(editor, key, id);
                 EXPECT_EQ(TextOf(control), QString::fromLatin1(text));
             }
         }
