@@ -122,10 +122,10 @@ void CAcceleratorTable::Run(const Key& key)
         m_run(key.id);
 }
 
-bool CAcceleratorTable::Holds(const QKeyEvent& pressed) const
+const CAcceleratorTable::Key* CAcceleratorTable::Find(const QKeyEvent& pressed) const
 {
     if (!m_bEnabled || pressed.key() == Qt::Key_unknown || (m_applies && !m_applies()))
-        return false;
+        return nullptr;
     const QKeyCombination combination = pressed.keyCombination();
     // A key of the keypad also counts as the same key of the main keyboard, as Qt's shortcuts take it.
     const QKeyCombination mainKeyboard(combination.keyboardModifiers() & ~Qt::KeypadModifier, combination.key());
@@ -133,18 +133,31 @@ bool CAcceleratorTable::Holds(const QKeyEvent& pressed) const
         if (!key.shortcut || !key.shortcut->isEnabled() || (key.item && !key.item->isEnabled()))
             continue;
         if (Matches(key.shortcut->key(), combination) || Matches(key.shortcut->key(), mainKeyboard))
-            return true;
+            return &key;
     }
-    return false;
+    return nullptr;
 }
 
 bool CAcceleratorTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() || m_window == nullptr)
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((event->type() != QEvent::ShortcutOverride && !press) || !watched->isWidgetType() || m_window == nullptr)
         return false;
     auto* control = static_cast<QWidget*>(watched);
-    if (control->window() != m_window || !Holds(*static_cast<QKeyEvent*>(event)) || KeepsItsOwnKeys(control, m_window))
+    if (control->window() != m_window || KeepsItsOwnKeys(control, m_window))
         return false;
+    const Key* key = Find(*static_cast<QKeyEvent*>(event));
+    if (key == nullptr)
+        return false;
+    if (press) {
+        // A key of the table that still arrives as a key press found no shortcut, and a text field
+        // would type it: the window system's shortcut lookup knows a keypad key only as its twin of
+        // the main keyboard, so Ctrl with the keypad's + misses a table that has no Ctrl++.
+        const Key found = *key;
+        event->accept();
+        Run(found);
+        return true;
+    }
     // Not claimed: the window's shortcut runs and the control never sees the key.
     event->ignore();
     return true;

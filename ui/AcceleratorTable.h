@@ -69,7 +69,8 @@ private:
     };
     void AddKey(const QKeySequence& keys, UINT id, QAction* item);
     void Run(const Key& key);
-    bool Holds(const QKeyEvent& pressed) const;
+    bool Holds(const QKeyEvent& pressed) const { return Find(pressed) != nullptr; }
+    const Key* Find(const QKeyEvent& pressed) const;
 
     QPointer<QWidget> m_window;
     std::function<void(UINT)> m_run;

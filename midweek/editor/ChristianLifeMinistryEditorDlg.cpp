@@ -393,7 +393,8 @@ void CChristianLifeMinistryEditorDlg::MapMessages()
     map.OnUpdateCommandUI(ID_MWE_DATE_RANGE, [this](CCmdUI* ui) { ui->Enable(!m_bReferenceMode); });
     map.OnUpdateCommandUI(ID_MWE_REMOVE_SPECIAL_EVENT, [this](CCmdUI* ui) {
         const CChristianLifeMinistryEntry* week = m_schedule.GetCurrentWeek();
-        ui->Enable(week && week->SpecialEvent);
+        // A no-meeting week is reset by it too, marked by hand or by an event.
+        ui->Enable(week && (week->SpecialEvent || week->NoMeeting));
     });
 }
 
@@ -878,7 +879,9 @@ void CChristianLifeMinistryEditorDlg::EnableWeekControls()
                                             IDC_MWE_FULL_SCREEN,  IDC_MWE_STYLE_LABEL,         IDC_MWE_STYLE,
                                             IDC_MWE_LOCK,         IDC_MWE_INSTALL_TEMPLATE,    IDC_MWE_BIBLE_READING,
                                             IDC_MWE_BIBLE_READING_LABEL, IDC_MWE_BROWSER_PLACEHOLDER};
-    static const std::set<int> noMeetingNote{IDC_MWE_NOTE_LABEL, IDC_MWE_NOTE, IDC_MWE_SPECIAL_EVENT_MENU};
+    // The box that made the week a no-meeting week stays usable, or a week marked by hand could
+    // never be unmarked.
+    static const std::set<int> noMeetingNote{IDC_MWE_NOTE_LABEL, IDC_MWE_NOTE, IDC_MWE_SPECIAL_EVENT_MENU, IDC_MWE_NO_MEETING};
     const bool fromTemplateYearsOn = m_schedule.m_dateFirstWeek.GetStatus() == COleDateTime::valid &&
                                      m_schedule.m_dateFirstWeek.GetYear() >= 2018;
     QList<QWidget*> children = GetClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -1141,7 +1144,7 @@ void CChristianLifeMinistryEditorDlg::OnSpecialEventMenu()
         else if (id == ID_MWE_SET_SPECIAL_EVENT)
             on = on && !week->SpecialEvent;
         else if (id == ID_MWE_REMOVE_SPECIAL_EVENT)
-            on = on && week->SpecialEvent;
+            on = on && (week->SpecialEvent || week->NoMeeting);
         else if (id == ID_MWE_VIDEOCONFERENCE_INFO)
             on = on && week->VideoconferenceEvent;
         else if (id == ID_MWE_BETHEL_SPEAKER_INFO)

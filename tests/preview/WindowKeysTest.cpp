@@ -21,6 +21,7 @@
 #include "resources/dialogs/WeekendMeetingTemplates.h"
 #include "rota/editor/CreateReportDlg.h"
 #include "rota/editor/core/DutyRota.h"
+#include "support/WindowSystemClicks.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/FeatureWindows.h"
 #include "ui/GridCtrl.h"
@@ -101,6 +102,15 @@ protected:
             EXPECT_EQ(m_ran, (std::vector<std::pair<QWidget*, UINT>>{{&window, id}}));
             EXPECT_EQ(TextOf(focus), text);
         }
+    }
+
+    // The key typed through the window system, where the keyboard is, runs the command once.
+    void TypeOnScreenRuns(QWidget& window, const char* key, UINT id)
+    {
+        m_ran.clear();
+        ASSERT_TRUE(test_support::TypeOnScreen(QString::fromLatin1(key)));
+        EXPECT_TRUE(WaitFor([this] { return !m_ran.empty(); }, test_support::kWaitLimitMs)) << key;
+        EXPECT_EQ(m_ran, (std::vector<std::pair<QWidget*, UINT>>{{&window, id}})) << key;
     }
 
     static void FocusAndType(QWidget* control, const QString& text)
@@ -219,6 +229,9 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
                                 {"Ctrl+Num++", 33054}, {"Ctrl+-", 33055}, {"Ctrl+Num+-", 33055}, {"Ctrl+0", 33056},
                                 {"Ctrl+Num+0", 33056}},
                                "the Script Editor");
+            // Its text takes the keypad's + from the window system as a key it would type.
+            TypeOnScreenRuns(script, "ctrl+KP_Add", 33054);
+            TypeOnScreenRuns(script, "ctrl+KP_Subtract", 33055);
         })) << "Ctrl+U opened no Script Editor";
         EXPECT_EQ(TextOf(editor.GetDlgItem(IDC_MWE_BIBLE_READING)), QStringLiteral("Gen 6"));
 
@@ -235,6 +248,29 @@ TEST_F(WindowManagerWindowKeysTest, MidweekEditorKeysRunFromItsFieldsAndCtrlUOpe
         })) << "Ctrl+Shift+W opened no weekend editor; ran " << m_ran.size() << ", boxes: " << m_boxes.join(u'|').toStdString()
             << ", modal: " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
         EXPECT_EQ(TextOf(editor.GetDlgItem(IDC_MWE_CHAIRMAN)), QStringLiteral("Ben"));
+    });
+}
+
+// The keypad's zoom keys as the window system sends them (Ctrl with the keypad's +, - and the main
+// keyboard's =, -, 0) into the Bible reading and an editable name box: the preview zooms and the
+// text stays as typed.
+TEST_F(WindowManagerWindowKeysTest, MidweekEditorZoomKeysFromTheKeyboardRunInItsFields)
+{
+    OpenFromTheMainWindow<CChristianLifeMinistryEditorDlg>(IDC_MAIN_CREATE_MEETING, [this](CChristianLifeMinistryEditorDlg& editor) {
+        ASSERT_TRUE(WaitFor([&editor] { return QApplication::activeWindow() == &editor; }, test_support::kWaitLimitMs));
+        const std::vector<std::pair<const char*, UINT>> keys{{"ctrl+KP_Add", 35027},      {"ctrl+equal", 35027},
+                                                             {"ctrl+KP_Subtract", 35028}, {"ctrl+minus", 35028},
+                                                             {"ctrl+0", 35024}};
+        for (const auto& [field, text] : {std::pair{IDC_MWE_BIBLE_READING, "Gen 5"}, std::pair{IDC_MWE_CHAIRMAN, "Brother A"}}) {
+            QWidget* control = editor.GetDlgItem(field);
+            FocusAndType(control, QString::fromLatin1(text));
+            control->setFocus();
+            for (const auto& [key, id] : keys) {
+                SCOPED_TRACE(std::string(key) + " in " + text);
+                TypeOnScreenRuns(editor, key, id);
+                EXPECT_EQ(TextOf(control), QString::fromLatin1(text));
+            }
+        }
     });
 }
 

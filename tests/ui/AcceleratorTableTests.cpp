@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,6 +131,32 @@ TEST_F(AcceleratorTableTest, EveryKeyRunsItsCommandWhateverControlHasTheFocusAnd
             EXPECT_EQ(TextOf(control), before);
         }
     }
+}
+
+// Ctrl with the keypad's + as the window system delivers it: no shortcut takes it and it comes as a
+// key press with its "+", which a text field would type. The table runs it; off, the field has it.
+TEST_F(AcceleratorTableTest, AKeyOfTheTableThatNoShortcutTookRunsFromItsKeyPress)
+{
+    const auto press = [](QWidget* control) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, QStringLiteral("+"));
+        QApplication::sendEvent(control, &key);
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{m_window.line, m_window.combo}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        m_window.Fill();
+        Focus(control);
+        m_window.ran.clear();
+        press(control);
+        EXPECT_EQ(m_window.ran, std::vector<UINT>{35027});
+        EXPECT_EQ(TextOf(control), control == m_window.line ? QStringLiteral("Gen 5") : QStringLiteral("Ben"));
+    }
+    m_window.table->SetEnabled(false);
+    m_window.Fill();
+    Focus(m_window.line);
+    m_window.ran.clear();
+    press(m_window.line);
+    EXPECT_TRUE(m_window.ran.empty());
+    EXPECT_EQ(m_window.line->text(), QStringLiteral("Gen 5+"));
 }
 
 TEST_F(AcceleratorTableTest, KeysOutsideTheTableOrOfAGreyedItemOrAnOffTableStayTheControls)
