@@ -380,8 +380,12 @@ void CDemoPickerDlg::FillRowsIntoGrid()
     }
     StretchColumns();
     m_pGrid->setUpdatesEnabled(true);
+    // The row shown chosen is the one Select takes: the first, or none.
     if (!m_rows.empty()) {
         m_pGrid->SetFocusCell(1, 0);
+        m_pGrid->SetSelectedRange(CCellRange{1, 0, 1, kPickerColumnCount - 1});
+    } else {
+        m_pGrid->SetSelectedRange(CCellRange{});
     }
 }
 

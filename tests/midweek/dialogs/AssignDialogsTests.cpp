@@ -188,8 +188,14 @@ TEST_F(AssignDialogsTest, PickerKeepsItsFiltersAndSortAcrossReopen)
         picker.CheckDlgButton(IDC_PICK_SISTER, BST_CHECKED);
         picker.OnCommand(IDC_PICK_SISTER);
         EXPECT_EQ(picker.GetRows().size(), 3u);
+        // Row 3 chosen, then the list sorted: the row shown chosen is again the one Select takes.
+        picker.GetGrid()->SetFocusCell(3, 0);
+        picker.GetGrid()->SetSelectedRange(CCellRange{3, 0, 3, 2});
         picker.OnGridClick(0, 0);  // flips to descending
         EXPECT_EQ(Names(picker).front(), CString(u"Carla Brandt"));
+        EXPECT_EQ(picker.GetGrid()->GetFocusCell().row, 1);
+        EXPECT_TRUE(picker.GetGrid()->IsCellSelected(1, 0));
+        EXPECT_FALSE(picker.GetGrid()->IsCellSelected(3, 0)) << "the old highlight goes";
         picker.CheckDlgButton(IDC_PICK_ELDER, BST_UNCHECKED);
         picker.OnCommand(IDC_PICK_ELDER);
         EXPECT_EQ(Names(picker), (std::vector<CString>{CString(u"Carla Brandt"), CString(u"Bruno Adler")}));
