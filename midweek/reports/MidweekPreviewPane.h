@@ -69,8 +69,6 @@ public:
     // --- Reports -------------------------------------------------------------------------------
     void UpdatePreview(int week, int tab, const std::vector<bool>* weeks);
     void UpdatePreviewEx(bool print);
-    // Pending edits of the week form into its week, before a page is made on the user's word.
-    void StoreFormEdits();
     // The host's weeks or current week changed: on the next idle turn the current tab is rebuilt,
     // once, when what it shows is older than that. It never writes into the host's weeks.
     void FollowHost();
@@ -165,6 +163,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Pending edits of the week form into its week, before a page is made on the user's word.
+    void StoreFormEdits();
     void MapMessages();
     void OnBrowserReady();
     void OnTabChanged();

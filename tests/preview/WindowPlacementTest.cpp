@@ -183,6 +183,23 @@ protected:
             GTEST_SKIP() << "needs an X server with a window manager (the wm tests of scripts/test)";
     }
 
+    // A publishers database of brothers who each hold `assignment`, as the program's.
+    void UsePublishers(std::initializer_list<const char16_t*> names, int assignment)
+    {
+        auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
+        tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
+        for (const char16_t* name : names) {
+            bool added = false;
+            tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
+            ToolsLib::PublisherPtr publisher;
+            bool found = false;
+            tools->FindPublisher(CString(name), publisher, &found);
+            ASSERT_TRUE(found) << QString::fromStdU16String(name).toStdString();
+            publisher->SetAssignment(assignment, true);
+        }
+        m_env.App().m_pToolsLibrary = tools;
+    }
+
     // Esc, typed where the keyboard is once the window manager has given it to the editor, closes
     // the editor as a user closes it.
     static void CloseWithEscape(QWidget& editor)
@@ -400,18 +417,7 @@ QPoint NameInPane(QTreeWidget* tree, const QString& name)
 TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowServesDiscussionWithVideoWhereItStands)
 {
     // Two brothers who may take the discussion with video.
-    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
-    tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
-    for (const char16_t* name : {u"Abel", u"Boaz"}) {
-        bool added = false;
-        tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
-        ToolsLib::PublisherPtr publisher;
-        bool found = false;
-        tools->FindPublisher(CString(name), publisher, &found);
-        ASSERT_TRUE(found);
-        publisher->SetAssignment(0x8000, true);
-    }
-    m_env.App().m_pToolsLibrary = tools;
+    UsePublishers({u"Abel", u"Boaz"}, 0x8000);
 
     for (const bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "normal");
@@ -484,18 +490,7 @@ TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowServesDiscussionWithVid
 // they stand, switch between the role's page and the full history.
 TEST_F(WindowManagerEditorPlacementTest, TheHistoryWindowListsTheSavedWeeksAndItsTabsSwitch)
 {
-    auto tools = std::make_shared<ToolsLib::CToolsLibrary>();
-    tools->OpenPublisherDatabase(CString(m_env.Root() + QStringLiteral("/publishers.xml")));
-    for (const char16_t* name : {u"Abel", u"Boaz", u"Cid"}) {
-        bool added = false;
-        tools->AddPublisher(CString(name), CString(), 0, 1, 1, false, true, true, &added);
-        ToolsLib::PublisherPtr publisher;
-        bool found = false;
-        tools->FindPublisher(CString(name), publisher, &found);
-        ASSERT_TRUE(found);
-        publisher->SetAssignment(0x8, true);
-    }
-    m_env.App().m_pToolsLibrary = tools;
+    UsePublishers({u"Abel", u"Boaz", u"Cid"}, 0x8);
     AfxSetMessageBoxHandler([this](const QString& text, UINT, UINT) {
         m_boxes << text;
         return text.startsWith(QStringLiteral("Update assignment history")) ? IDYES : IDOK;

@@ -43,6 +43,20 @@ protected:
         CChristianLifeMinistryEditorDlg::SetSpecialEventsProvider(nullptr);
     }
 
+    // The slip template the program installs, and only the prayers' slips.
+    static CChristianLifeMinistryEditorSettings UsePrayerSlipsOnly()
+    {
+        const QString slips = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips/");
+        EXPECT_TRUE(QDir().mkpath(slips));
+        QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles/AssignmentSlips/s-89-eng.jpg"),
+                    slips + QStringLiteral("s-89-eng.jpg"));
+        CChristianLifeMinistryEditorSettings settings;
+        settings.m_bIncludeStudents = false;
+        settings.m_bIncludeOpeningPrayer = true;
+        settings.Save();
+        return settings;
+    }
+
     CHalvornApp m_app;
     ScriptedMessageBoxes m_boxes;
     int m_saves = 0;
@@ -140,15 +154,7 @@ TEST_F(MidweekEditorSpecialEvents, SlipsOfAWeekendMemorialAndAConventionCarryThe
     };
     keep(Day(2027, 1, 3), MWBMemorial, u"Memorial");
     keep(Day(2027, 1, 8), MWBVideoconferenceConvention, u"Convention");
-    // The slip template the program installs, and only the prayers' slips.
-    const QString slips = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips/");
-    ASSERT_TRUE(QDir().mkpath(slips));
-    QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles/AssignmentSlips/s-89-eng.jpg"),
-                slips + QStringLiteral("s-89-eng.jpg"));
-    CChristianLifeMinistryEditorSettings settings;
-    settings.m_bIncludeStudents = false;
-    settings.m_bIncludeOpeningPrayer = true;
-    settings.Save();
+    const CChristianLifeMinistryEditorSettings settings = UsePrayerSlipsOnly();
 
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2026, 12, 28), Day(2027, 1, 10));
     ASSERT_GE(editor.GetSchedule().GetWeekCount(), 2);
@@ -203,29 +209,29 @@ TEST_F(MidweekEditorSpecialEvents, SlipsOfAWeekendMemorialAndAConventionCarryThe
 // chosen again.
 TEST_F(MidweekEditorSpecialEvents, TheSlipsTabTakesANameStillInTheForm)
 {
-    const QString slips = GetAppDataFolder().ToQString() + QStringLiteral("AssignmentSlips/");
-    ASSERT_TRUE(QDir().mkpath(slips));
-    QFile::copy(QStringLiteral(HALVORN_SOURCE_DIR "/resources/styles/AssignmentSlips/s-89-eng.jpg"),
-                slips + QStringLiteral("s-89-eng.jpg"));
-    CChristianLifeMinistryEditorSettings settings;
-    settings.m_bIncludeStudents = false;
-    settings.m_bIncludeOpeningPrayer = true;
-    settings.Save();
+    UsePrayerSlipsOnly();
 
     CChristianLifeMinistryEditorDlg& editor = NewEditor(Day(2027, 1, 4), Day(2027, 1, 10));
     CMidweekPreviewPane* pane = editor.m_pPreviewPane;
     ASSERT_NE(pane, nullptr);
+    auto* tabs = pane->GetDlgItemAs<QTabWidget>(IDC_MWP_TABS);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs->window()));
+    const auto clickTab = [tabs](int tab) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+        EXPECT_EQ(tabs->currentIndex(), tab);
+    };
     // The slips shown once, as a user first opens them; then back to the form.
     WhenModalShownMatching([](QWidget* modal) { return modal->windowTitle() == u"Weeks to Include"; },
                            [](QWidget* modal) { static_cast<DarkModeTools::CDarkModeDialogEx*>(modal)->OnCommand(IDOK); });
-    pane->SetCurrentTab(MWB::TabAssignmentSlips);
-    pane->SetCurrentTab(MWB::TabEditor);
+    clickTab(MWB::TabAssignmentSlips);
+    clickTab(MWB::TabEditor);
 
     auto* prayer = editor.GetDlgItemAs<QComboBox>(IDC_MWE_PRAYER_OPEN);
     ASSERT_NE(prayer, nullptr);
     prayer->setFocus();
     QTest::keyClicks(prayer, QStringLiteral("Cy Crane"));
-    pane->SetCurrentTab(MWB::TabAssignmentSlips);
+    clickTab(MWB::TabAssignmentSlips);
 
     QFile xml(pane->GetFiles().slipsXml.ToQString());
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));

@@ -210,20 +210,26 @@ struct EditorCommandCase
     const char* gone;    // text it no longer holds (empty: none)
 };
 
+// Date Range with the end week at `index` of its list, confirmed.
+std::function<void(CChristianLifeMinistryEditorDlg&)> DateRangeEndingAt(int index)
+{
+    return [index](CChristianLifeMinistryEditorDlg& editor) {
+        WhenModalShown([index](QWidget* modal) {
+            auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
+            ASSERT_NE(range, nullptr);
+            range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(index);
+            range->OnCommand(IDOK);
+        });
+        editor.OnCommand(ID_MWE_DATE_RANGE);
+    };
+}
+
 TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAsSaved)
 {
     const CString csv(QStringLiteral(HALVORN_FIXTURES_DIR "/import/assignment-list-month-first.csv"));
     const EditorCommandCase cases[] = {
         {"Date Range cuts the schedule before the current week", 2, nullptr,
-         [](CChristianLifeMinistryEditorDlg& editor) {
-             WhenModalShown([](QWidget* modal) {
-                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
-                 ASSERT_NE(range, nullptr);
-                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(0);
-                 range->OnCommand(IDOK);
-             });
-             editor.OnCommand(ID_MWE_DATE_RANGE);
-         },
+         DateRangeEndingAt(0),
          [](CChristianLifeMinistryEditorDlg& editor) {
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 1);
              EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 0);
@@ -231,30 +237,14 @@ TEST_F(MidweekPreviewMatchesSavedTest, EachWeekChangingCommandLeavesThePreviewAs
          },
          "6-12", "20-26"},
         {"Date Range adds two weeks", 1, nullptr,
-         [](CChristianLifeMinistryEditorDlg& editor) {
-             WhenModalShown([](QWidget* modal) {
-                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
-                 ASSERT_NE(range, nullptr);
-                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(4);
-                 range->OnCommand(IDOK);
-             });
-             editor.OnCommand(ID_MWE_DATE_RANGE);
-         },
+         DateRangeEndingAt(4),
          [](CChristianLifeMinistryEditorDlg& editor) {
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
              EXPECT_EQ(editor.GetSchedule().GetWeek(4)->WeekDate, Day(2025, 2, 3));
          },
          "<EndDate Day=\"9\" Month=\"2\" Year=\"2025\"/>", "<EndDate Day=\"26\""},
         {"Date Range grows the schedule from its last week: the next week can be reached", 2, nullptr,
-         [](CChristianLifeMinistryEditorDlg& editor) {
-             WhenModalShown([](QWidget* modal) {
-                 auto* range = dynamic_cast<CChristianLifeMinistryDateRange*>(modal);
-                 ASSERT_NE(range, nullptr);
-                 range->GetDlgItemAs<QComboBox>(IDC_MWE_DATE_RANGE_END)->setCurrentIndex(4);
-                 range->OnCommand(IDOK);
-             });
-             editor.OnCommand(ID_MWE_DATE_RANGE);
-         },
+         DateRangeEndingAt(4),
          [](CChristianLifeMinistryEditorDlg& editor) {
              ASSERT_EQ(editor.GetSchedule().GetWeekCount(), 5);
              EXPECT_EQ(editor.GetSchedule().m_nCurrentWeek, 2);
