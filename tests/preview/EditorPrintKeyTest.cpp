@@ -314,14 +314,9 @@ TEST_F(EditorPrintKeyTest, MidweekWorkbookTabPrintsItsPageOnceItIsThere)
         CWebBrowser* page = ShownPage(editor);
         ASSERT_NE(page, nullptr) << "the preview never showed a page";
         Settle(300);
-        QTabBar* tabs = nullptr;
-        int workbook = -1;
-        for (QTabBar* bar : editor.findChildren<QTabBar*>())
-            for (int n = 0; n < bar->count(); ++n)
-                if (bar->tabText(n).remove(u'&') == QStringLiteral("Workbook")) {
-                    tabs = bar;
-                    workbook = n;
-                }
+        const auto [bar, index] = TabByText(editor, QStringLiteral("Workbook"));
+        QTabBar* tabs = bar;
+        const int workbook = index;
         ASSERT_NE(tabs, nullptr) << "no Workbook tab";
         bool asked = false;
         WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CChristianLifeMinistryWeeksToPrint*>(w) != nullptr; },

@@ -108,14 +108,9 @@ TEST_F(MidweekTemplateInstallTest, AnInstalledStyleStaysInTheListOfItsTab)
         EXPECT_EQ(combo->currentText(), QStringLiteral("Workbook-S-140-Mine"));
 
         // The workbook tab hides the personal copies' sheet: it is not installed from there.
-        QTabBar* tabs = nullptr;
-        int workbook = -1;
-        for (QTabBar* bar : editor.findChildren<QTabBar*>())
-            for (int n = 0; n < bar->count(); ++n)
-                if (bar->tabText(n).remove(u'&') == QStringLiteral("Workbook")) {
-                    tabs = bar;
-                    workbook = n;
-                }
+        const auto [bar, index] = TabByText(editor, QStringLiteral("Workbook"));
+        QTabBar* tabs = bar;
+        const int workbook = index;
         ASSERT_NE(tabs, nullptr) << "no Workbook tab";
         WhenModalShownMatching([](QWidget* w) { return dynamic_cast<CChristianLifeMinistryWeeksToPrint*>(w) != nullptr; },
                                [](QWidget* w) { dynamic_cast<CChristianLifeMinistryWeeksToPrint*>(w)->OnCommand(IDOK); });

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -121,6 +122,17 @@ inline QAction* MenuItemByText(const QMenuBar* bar, const QString& text)
         }
     }
     return nullptr;
+}
+
+// The tab bar inside a window that has a tab whose text, without its "&", is text, and that tab's
+// index; {nullptr, -1} when none has.
+inline std::pair<QTabBar*, int> TabByText(const QWidget& window, const QString& text)
+{
+    for (QTabBar* bar : window.findChildren<QTabBar*>())
+        for (int n = 0; n < bar->count(); ++n)
+            if (bar->tabText(n).remove(QLatin1Char('&')) == text)
+                return {bar, n};
+    return {nullptr, -1};
 }
 
 // Runs `action` on the first modal window that appears (polled from the event loop, in which the
