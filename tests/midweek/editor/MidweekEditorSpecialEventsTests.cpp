@@ -8,6 +8,7 @@
 #include "midweek/reports/core/SlipSettings.h"
 #include "services/DataFolders.h"
 #include "resources/dialogs/MidweekEditorTemplates.h"
+#include "resources/dialogs/MidweekReportTemplates.h"
 #include "resources/dialogs/SpecialEventTemplates.h"
 #include "services/HalvornApp.h"
 #include "tests/midweek/editor/EditorWindowsSupport.h"
@@ -23,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 using test_support::Day;
 
