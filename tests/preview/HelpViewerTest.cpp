@@ -581,10 +581,18 @@ TEST_F(WindowManagerHelpFromModelessWindowTest, HelpClosedByTheWindowManagerOpen
         EXPECT_EQ(QApplication::activeModalWidget(), &editor);
 
         // And in the editor itself, after the help of its Script Builder was closed.
+        // On the editor's title bar where the Script Builder, which stays above it, does not stand.
         const QRect frame = editor.frameGeometry();
-        ASSERT_TRUE(test_support::ClickOnScreen(QPoint(frame.left() + frame.width() / 3, (frame.top() + editor.geometry().top()) / 2)));
+        const int titleY = (frame.top() + editor.geometry().top()) / 2;
+        QPoint title;
+        for (int x = frame.left() + 40; x < frame.right() - 150 && title.isNull(); x += 20)
+            if (!builder->frameGeometry().contains(QPoint(x, titleY)))
+                title = QPoint(x, titleY);
+        ASSERT_FALSE(title.isNull()) << "the Script Builder covers the editor's whole title bar";
+        ASSERT_TRUE(test_support::ClickOnScreen(title));
         ASSERT_TRUE(test_support::WaitUntil([&editor] { return QApplication::activeWindow() == &editor; },
-                                            QStringLiteral("the editor active")));
+                                            QStringLiteral("the editor active")))
+            << "active: " << ActiveWindowName().toStdString();
         ASSERT_TRUE(test_support::TypeOnScreen(QStringLiteral("F1")));
         EXPECT_TRUE(test_support::WaitUntil([] {
             CHelpViewer* viewer = CHelpViewer::Instance();
